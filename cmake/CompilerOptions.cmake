@@ -1,0 +1,19 @@
+# Warning set and sanitizers for the project's own targets (never third-party code).
+option(LEDROVO_WERROR "Treat warnings as errors" OFF)
+option(LEDROVO_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+
+add_library(ledrovo_options INTERFACE)
+target_compile_features(ledrovo_options INTERFACE cxx_std_20)
+target_compile_options(ledrovo_options INTERFACE
+    -Wall -Wextra -Wundef -Wpointer-arith -Wformat=2 -Wnon-virtual-dtor -Wold-style-cast
+    -Woverloaded-virtual -Wshadow -Wimplicit-fallthrough)
+if(LEDROVO_WERROR)
+    target_compile_options(ledrovo_options INTERFACE -Werror)
+endif()
+target_compile_definitions(ledrovo_options INTERFACE
+    QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+if(LEDROVO_SANITIZE)
+    target_compile_options(ledrovo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(ledrovo_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the program and starts it beside the cloud-server stand-in
+# on 127.0.0.1, so that a new user can register and work. Without a display it starts a
+# virtual one (Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+build=build
+port=${LEDROVO_SERVER_PORT:-8080}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDROVO_BUILD_TESTS=OFF \
+    -DLEDROVO_API_BASE_URL="http://127.0.0.1:$port"
+cmake --build "$build" --parallel "$(nproc)"
+
+server_pid=
+if [[ -x "$build/tools/cloud-server/ledrovo-cloud-server" ]]; then
+    data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ledrovo-cloud-server
+    mkdir -p "$data_dir"
+    "$build/tools/cloud-server/ledrovo-cloud-server" --host 127.0.0.1 --port "$port" --database "$data_dir/server.db" &
+    server_pid=$!
+    trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true' EXIT
+fi
+
+program="$build/ledrovo"
+[[ -x "$program" ]] || program="$build/src/host/ledrovo"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    exec_prefix=(xvfb-run -a -s "-screen 0 1600x900x24")
+else
+    exec_prefix=()
+fi
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    "${exec_prefix[@]}" dbus-run-session -- bash -c 'echo -n "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$0" "$@"' "$program" "$@"
+else
+    "${exec_prefix[@]}" "$program" "$@"
+fi
