@@ -58,13 +58,7 @@ protected:
         const auto tenant
             = TenantsCompanion {.id = u"t1"_s, .companyName = u"Co"_s, .createdAt = moment, .updatedAt = moment};
         wait(_database->insert(_database->tenants(), tenant));
-        const auto account = AccountsCompanion {.id = u"a1"_s,
-                                                .tenantId = u"t1"_s,
-                                                .accountTypeId = 1,
-                                                .code = u"1110"_s,
-                                                .nameEn = u"Cash"_s,
-                                                .createdAt = moment,
-                                                .updatedAt = moment};
+        const auto account = accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, moment);
         wait(_database->insert(_database->accounts(), account));
         const auto queued = PendingSyncsCompanion {.entityType = u"account"_s,
                                                    .entityId = u"a1"_s,
