@@ -263,6 +263,19 @@ QSet<QString> Executor::takeCommittedWrites()
     return std::exchange(_committedWrites, {});
 }
 
+qint64 Executor::aggregate(const Statement& rows, const QString& function)
+{
+    const QList<SqlRow> result = select(QStringLiteral("SELECT %1 FROM (%2)").arg(function, rows.text), rows.arguments);
+    return ColumnType<qint64>::fromSql(result.first().value(0));
+}
+
+double Executor::aggregateReal(const Statement& rows, const QString& expression)
+{
+    const QList<SqlRow> result
+        = select(QStringLiteral("SELECT COALESCE(SUM(%1), 0.0) FROM (%2)").arg(expression, rows.text), rows.arguments);
+    return ColumnType<double>::fromSql(result.first().value(0));
+}
+
 Statement Executor::insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode)
 {
     Statement statement;

@@ -71,6 +71,21 @@ public:
         return rows;
     }
 
+    // The number of rows the select yields.
+    template <typename R>
+    qint64 count(const Select<R>& query)
+    {
+        return aggregate(query.statement(), QStringLiteral("COUNT(*)"));
+    }
+
+    // The sum of one numeric expression over the rows the select yields (0.0 when there are none),
+    // e.g. sum(query, u"remaining_amount"_s).
+    template <typename R>
+    double sum(const Select<R>& query, const QString& expression)
+    {
+        return aggregateReal(query.statement(), expression);
+    }
+
     // Null when no row matches; throws MappingError when several do.
     template <typename R>
     std::optional<R> getSingleOrNull(const Select<R>& query)
@@ -210,6 +225,9 @@ private:
     static int authorize(void* executor, int action, const char* first, const char*, const char*, const char*);
     QList<SqlRow> run(const QString& sql, const SqlValues& arguments, bool allStatements);
     void recordFinished(const Access& access);
+
+    qint64 aggregate(const Statement& rows, const QString& function);
+    double aggregateReal(const Statement& rows, const QString& expression);
 
     static Statement insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode);
     static Statement upsertStatement(const TableInfo& table, const QString& excludedName, const ColumnValues& columns);

@@ -92,6 +92,8 @@ TEST_F(AppDatabaseTest, createsANewFileWithAllTablesAndTheSeeds)
     expected.sort();
     EXPECT_EQ(tableNames(), expected);
     EXPECT_EQ(sql::ColumnType<qint64>::fromSql(scalar(u"PRAGMA user_version"_s)), 7);
+    // SQLite's temporary files go to the temporary directory.
+    EXPECT_EQ(sql::ColumnType<QString>::fromSql(scalar(u"PRAGMA temp_store_directory"_s)), Paths::temporary());
 }
 
 TEST_F(AppDatabaseTest, seedsOnlyOnceAcrossReopening)
