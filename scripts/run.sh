@@ -29,7 +29,12 @@ else
     exec_prefix=()
 fi
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
-    "${exec_prefix[@]}" dbus-run-session -- bash -c 'echo -n "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$0" "$@"' "$program" "$@"
+    # No session bus (a bare console or a container): start one with a keyring of the
+    # program's own, so that the sign-in tokens can be kept in the secure store.
+    keyring_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ledrovo-keyring
+    export LEDROVO_KEYRING_PASSWORD=${LEDROVO_KEYRING_PASSWORD:-ledrovo}
+    mkdir -p "$keyring_dir"
+    "${exec_prefix[@]}" dbus-run-session -- bash -c 'eval "$(echo -n "$LEDROVO_KEYRING_PASSWORD" | XDG_DATA_HOME="$1" gnome-keyring-daemon --unlock --components=secrets)"; shift; exec "$@"' _ "$keyring_dir" "$program" "$@"
 else
     "${exec_prefix[@]}" "$program" "$@"
 fi

@@ -1,0 +1,326 @@
+#include "core/services/AuthService.h"
+
+#include "data/api/ApiToken.h"
+
+#include <spdlog/spdlog.h>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// Marks on requests of the service's own client.
+const QString refreshRequestFlag = QStringLiteral("auth.refreshRequest");
+const QString repeatedFlag = QStringLiteral("auth.repeatedAfterRefresh");
+
+const QString unexpectedMessage = QStringLiteral("An unexpected error occurred");
+const QString unexpectedMessageAr = QStringLiteral("حدث خطأ غير متوقع");
+
+std::unique_ptr<AuthService>& installedInstance()
+{
+    static std::unique_ptr<AuthService> service;
+    return service;
+}
+
+QByteArray bearer(const QString& token)
+{
+    return "Bearer " + token.toUtf8();
+}
+
+} // namespace
+
+// The hooks of the service's own client: the session's headers on every request, and one refresh and one
+// repetition on 401. The refresh request and a repeated request never enter the 401 handling again.
+class AuthServiceInterceptor : public HttpInterceptor
+{
+public:
+    explicit AuthServiceInterceptor(AuthService& service)
+        : _service(service)
+    {
+    }
+
+    QCoro::Task<std::optional<HttpResponse>> onRequest(HttpRequest& request) override
+    {
+        // The server takes the refresh token from the body; the expired access token has no use there.
+        if (_service._accessToken && !request.flags.contains(refreshRequestFlag))
+            request.headers.set("Authorization", bearer(*_service._accessToken));
+        if (_service._currentTenant && !_service._currentTenant->id.isEmpty())
+            request.headers.set("X-Tenant-ID", _service._currentTenant->id.toUtf8());
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<std::optional<HttpResponse>> onError(const HttpException& error, HttpClient& client) override
+    {
+        const HttpRequest& failed = error.request();
+        if (error.statusCode() != 401 || !_service._refreshToken || failed.flags.contains(refreshRequestFlag)
+            || failed.flags.contains(repeatedFlag))
+            co_return std::nullopt;
+
+        bool refreshed = false;
+        try {
+            co_await _service._refreshAccessToken();
+            refreshed = true;
+        } catch (const std::exception& refreshError) {
+            spdlog::error("Token refresh failed: {}", refreshError.what());
+        }
+        if (refreshed) {
+            HttpRequest repeated = failed;
+            repeated.flags.insert(repeatedFlag);
+            if (_service._accessToken)
+                repeated.headers.set("Authorization", bearer(*_service._accessToken));
+            try {
+                co_return co_await client.send(std::move(repeated));
+            } catch (const HttpException& repeatError) {
+                spdlog::error("Repeated request failed after a token refresh: {}", repeatError.what());
+            }
+        }
+        co_await _service.logout();
+        co_return std::nullopt;
+    }
+
+private:
+    AuthService& _service;
+};
+
+AuthService::AuthService(std::shared_ptr<SecureStore> store, HttpOptions httpOptions, Now now)
+    : _store(std::move(store))
+    , _now(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); }))
+    , _client(std::make_unique<HttpClient>(std::move(httpOptions)))
+{
+    _client->addInterceptor(std::make_shared<AuthServiceInterceptor>(*this));
+}
+
+AuthService::~AuthService() = default;
+
+AuthService& AuthService::instance()
+{
+    auto& service = installedInstance();
+    if (!service)
+        service = std::make_unique<AuthService>(SecureStore::shared());
+    return *service;
+}
+
+void AuthService::installInstance(std::unique_ptr<AuthService> service)
+{
+    installedInstance() = std::move(service);
+}
+
+QCoro::Task<bool> AuthService::initialize()
+{
+    try {
+        _accessToken = co_await _store->read(QString::fromLatin1(accessTokenKey));
+        _refreshToken = co_await _store->read(QString::fromLatin1(refreshTokenKey));
+        if (const auto userData = co_await _store->read(QString::fromLatin1(userDataKey)))
+            _currentUser = ApiUser::fromJson(Json::parse(userData->toStdString()), _now());
+        if (const auto tenantData = co_await _store->read(QString::fromLatin1(tenantDataKey)))
+            _currentTenant = ApiTenant::fromJson(Json::parse(tenantData->toStdString()), _now());
+        if (!_accessToken)
+            co_return false;
+        spdlog::info("Auth restored from storage for user: {}",
+                     _currentUser ? _currentUser->email.toStdString() : std::string("null"));
+        co_return true;
+    } catch (const std::exception& error) {
+        spdlog::error("Failed to restore the session: {}", error.what());
+        co_return false;
+    }
+}
+
+QCoro::Task<AuthResult> AuthService::login(QString email, QString password)
+{
+    Json body = Json::object();
+    body["email"] = toUtf8(email);
+    body["password"] = toUtf8(password);
+    co_return co_await _signIn(
+        QStringLiteral("/api/v1/auth/login"), std::move(body), email, false, QStringLiteral("LOGIN_FAILED"));
+}
+
+QCoro::Task<AuthResult> AuthService::registerAccount(
+    QString email, QString password, QString fullName, QString businessName, std::optional<QString> phone)
+{
+    Json body = Json::object();
+    body["email"] = toUtf8(email);
+    body["password"] = toUtf8(password);
+    body["full_name"] = toUtf8(fullName);
+    body["tenant_name"] = toUtf8(businessName);
+    body["tenant_name_ar"] = nullptr;
+    body["phone"] = phone ? Json(toUtf8(*phone)) : Json();
+    body["currency_code"] = "SDG";
+    co_return co_await _signIn(
+        QStringLiteral("/api/v1/auth/register"), std::move(body), email, true, QStringLiteral("REGISTER_FAILED"));
+}
+
+QCoro::Task<AuthResult>
+AuthService::_signIn(QString path, Json body, QString email, bool tokensNested, QString failureCode)
+{
+    std::optional<HttpException> clientFailure;
+    try {
+        const HttpResponse response = co_await _client->post(path, std::move(body));
+        const Json& answer = response.body;
+        const ApiToken token = ApiToken::fromJson(tokensNested ? answer.at("tokens") : answer);
+        ApiUser user = ApiUser::fromJson(answer.at("user"), _now());
+        ApiTenant tenant = ApiTenant::fromJson(answer.at("tenant"), _now());
+        // Without a tenant id every later request would go out with an empty "X-Tenant-ID".
+        if (tenant.id.isEmpty())
+            throw std::invalid_argument("the answer names no tenant id");
+        _accessToken = token.accessToken;
+        _refreshToken = token.refreshToken;
+        _currentUser = user;
+        _currentTenant = tenant;
+        try {
+            co_await _saveAuthState();
+        } catch (...) {
+            _clearSession();
+            throw;
+        }
+        spdlog::info("{} successful for: {}", tokensNested ? "Registration" : "Login", email.toStdString());
+        co_return AuthResult::success(std::move(user), std::move(tenant));
+    } catch (const HttpException& error) {
+        clientFailure = error;
+    } catch (const std::exception& error) {
+        spdlog::error("{} failed unexpectedly: {}", tokensNested ? "Registration" : "Login", error.what());
+        co_return AuthResult::failure(QStringLiteral("UNKNOWN"), unexpectedMessage, unexpectedMessageAr);
+    }
+    const QString message = extractErrorMessage(*clientFailure);
+    spdlog::error("{} failed: {}", tokensNested ? "Registration" : "Login", message.toStdString());
+    co_return AuthResult::failure(failureCode, message, arabicErrorMessage(message));
+}
+
+QCoro::Task<> AuthService::_saveAuthState()
+{
+    if (_accessToken)
+        co_await _store->write(QString::fromLatin1(accessTokenKey), *_accessToken);
+    if (_refreshToken)
+        co_await _store->write(QString::fromLatin1(refreshTokenKey), *_refreshToken);
+    if (_currentUser)
+        co_await _store->write(QString::fromLatin1(userDataKey), fromUtf8(_currentUser->toJson().dump()));
+    if (_currentTenant)
+        co_await _store->write(QString::fromLatin1(tenantDataKey), fromUtf8(_currentTenant->toJson().dump()));
+}
+
+void AuthService::_clearSession()
+{
+    _accessToken.reset();
+    _refreshToken.reset();
+    _currentUser.reset();
+    _currentTenant.reset();
+}
+
+QCoro::Task<> AuthService::logout()
+{
+    _clearSession();
+    try {
+        for (const char* key : {accessTokenKey, refreshTokenKey, userDataKey, tenantDataKey})
+            co_await _store->remove(QString::fromLatin1(key));
+        spdlog::info("Logged out");
+    } catch (const std::exception& error) {
+        // The session is gone from memory; a store that refuses the removal only means the next start may
+        // restore it, which the user can end by logging out again.
+        spdlog::error("Logout could not clear the stored session: {}", error.what());
+    }
+}
+
+QCoro::Task<DeleteAccountResult> AuthService::deleteAccount()
+{
+    if (!_accessToken)
+        co_return DeleteAccountResult::failure(QStringLiteral("Not authenticated"), QStringLiteral("غير مسجل الدخول"));
+
+    std::optional<HttpException> clientFailure;
+    try {
+        const HttpResponse response = co_await _client->deleteResource(QStringLiteral("/api/v1/auth/me"));
+        QString message = QStringLiteral("Account deleted");
+        QString messageAr = QStringLiteral("تم حذف الحساب");
+        if (!response.body.is_null()) {
+            if (!response.body.is_object())
+                throw std::invalid_argument("the answer to the account deletion is not a JSON object");
+            if (const auto found = response.body.find("message"); found != response.body.end() && found->is_string())
+                message = jsonText(*found);
+            if (const auto found = response.body.find("message_ar"); found != response.body.end() && found->is_string())
+                messageAr = jsonText(*found);
+        }
+        co_await logout();
+        spdlog::info("Account deleted");
+        co_return DeleteAccountResult::success(message, messageAr);
+    } catch (const HttpException& error) {
+        clientFailure = error;
+    } catch (const std::exception& error) {
+        spdlog::error("Account deletion failed unexpectedly: {}", error.what());
+        co_return DeleteAccountResult::failure(unexpectedMessage, unexpectedMessageAr);
+    }
+    const QString message = extractErrorMessage(*clientFailure);
+    spdlog::error("Account deletion failed: {}", message.toStdString());
+    co_return DeleteAccountResult::failure(message, arabicErrorMessage(message));
+}
+
+QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
+{
+    if (!_accessToken)
+        _accessToken = co_await _store->read(QString::fromLatin1(accessTokenKey));
+    co_return _accessToken;
+}
+
+QCoro::Task<bool> AuthService::tryRefreshToken()
+{
+    if (!_refreshToken)
+        co_return false;
+    try {
+        co_await _refreshAccessToken();
+        co_return true;
+    } catch (const std::exception& error) {
+        spdlog::error("Token refresh failed: {}", error.what());
+    }
+    co_await logout();
+    co_return false;
+}
+
+QCoro::Task<> AuthService::_refreshAccessToken()
+{
+    if (!_refreshToken)
+        throw std::runtime_error("No refresh token");
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/api/v1/auth/refresh");
+    request.body = Json::object({{"refresh_token", toUtf8(*_refreshToken)}});
+    request.flags.insert(refreshRequestFlag);
+    const HttpResponse response = co_await _client->send(std::move(request));
+    const ApiToken token = ApiToken::fromJson(response.body);
+    _accessToken = token.accessToken;
+    _refreshToken = token.refreshToken;
+    co_await _store->write(QString::fromLatin1(accessTokenKey), token.accessToken);
+    co_await _store->write(QString::fromLatin1(refreshTokenKey), token.refreshToken);
+}
+
+QString AuthService::extractErrorMessage(const HttpException& failure)
+{
+    if (const auto& response = failure.response(); response && response->body.is_object()) {
+        const Json& body = response->body;
+        if (const auto detail = body.find("detail"); detail != body.end()) {
+            if (detail->is_array() && !detail->empty() && detail->front().is_object()
+                && detail->front().contains("msg"))
+                return jsonText(detail->front().at("msg"));
+            return jsonText(*detail);
+        }
+    }
+    return failure.message().isEmpty() ? QStringLiteral("Unknown error") : failure.message();
+}
+
+QString AuthService::arabicErrorMessage(const QString& message)
+{
+    const QString lowered = message.toLower();
+    const auto has = [&lowered](const char* part) { return lowered.contains(QLatin1String(part)); };
+    if (has("email already registered") || has("email already exists"))
+        return QStringLiteral("البريد الإلكتروني مسجل مسبقاً. جرب تسجيل الدخول بدلاً من ذلك");
+    if (has("invalid email") || has("invalid credentials"))
+        return QStringLiteral("البريد الإلكتروني أو كلمة المرور غير صحيحة");
+    if (has("password") && has("8"))
+        return QStringLiteral("كلمة المرور يجب أن تكون 8 أحرف على الأقل");
+    if (has("password"))
+        return QStringLiteral("كلمة المرور غير صالحة");
+    if (has("connection") || has("network") || has("timeout"))
+        return QStringLiteral("خطأ في الاتصال. تحقق من الإنترنت وحاول مرة أخرى");
+    if (has("server") || has("500"))
+        return QStringLiteral("خطأ في الخادم. حاول مرة أخرى لاحقاً");
+    return QStringLiteral("فشلت العملية. حاول مرة أخرى");
+}
+
+} // namespace ledrovo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/services/AuthResult.h"
+#include "data/api/ApiTenant.h"
+#include "data/api/ApiUser.h"
+#include "platform/http/HttpClient.h"
+#include "platform/services/SecureStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ledrovo
+{
+
+// The client of the cloud account: log-in, registration, token refresh, account deletion, and the session
+// (tokens, user, tenant) kept in memory and in the secure store so that the next start restores it.
+// One instance serves the program; it has its own HTTP client. UI thread only.
+class AuthService
+{
+public:
+    static constexpr const char* accessTokenKey = "ledrovee_access_token";
+    static constexpr const char* refreshTokenKey = "ledrovee_refresh_token";
+    static constexpr const char* userDataKey = "ledrovee_user_data";
+    static constexpr const char* tenantDataKey = "ledrovee_tenant_data";
+
+    using Now = std::function<QDateTime()>;
+
+    explicit AuthService(std::shared_ptr<SecureStore> store, HttpOptions httpOptions = {}, Now now = {});
+    ~AuthService();
+    AuthService(const AuthService&) = delete;
+    AuthService& operator=(const AuthService&) = delete;
+
+    // The program's instance: the shared secure store and the build-time server address, unless one was installed.
+    static AuthService& instance();
+    // Replaces the program's instance (tests, and runs against another server). Call before anyone holds it.
+    static void installInstance(std::unique_ptr<AuthService> service);
+
+    // True when a stored session was found (an access token was stored). Never throws.
+    QCoro::Task<bool> initialize();
+    QCoro::Task<AuthResult> login(QString email, QString password);
+    // `register` is a reserved word in C++; this is the registration of a new user with a new business.
+    QCoro::Task<AuthResult> registerAccount(
+        QString email, QString password, QString fullName, QString businessName, std::optional<QString> phone);
+    // Forgets the session here; the server is not told. The device id stays.
+    QCoro::Task<> logout();
+    QCoro::Task<DeleteAccountResult> deleteAccount();
+    QCoro::Task<std::optional<QString>> getAccessToken();
+    // True when a new token pair was obtained; a refused refresh signs out. Never throws.
+    QCoro::Task<bool> tryRefreshToken();
+
+    const std::optional<QString>& accessToken() const { return _accessToken; }
+    const std::optional<QString>& refreshToken() const { return _refreshToken; }
+    const std::optional<ApiUser>& currentUser() const { return _currentUser; }
+    const std::optional<ApiTenant>& currentTenant() const { return _currentTenant; }
+    HttpClient& httpClient() { return *_client; }
+
+    // The message of a failed call: the body's "detail" (or the first "msg" of a "detail" list), else the
+    // client's own message, else "Unknown error".
+    static QString extractErrorMessage(const HttpException& failure);
+    // The Arabic text shown for an English (or server) message.
+    static QString arabicErrorMessage(const QString& message);
+
+private:
+    friend class AuthServiceInterceptor;
+
+    QCoro::Task<AuthResult> _signIn(QString path, Json body, QString email, bool tokensNested, QString failureCode);
+    QCoro::Task<> _saveAuthState();
+    QCoro::Task<> _refreshAccessToken();
+    void _clearSession();
+
+    std::shared_ptr<SecureStore> _store;
+    Now _now;
+    std::unique_ptr<HttpClient> _client;
+    std::optional<QString> _accessToken;
+    std::optional<QString> _refreshToken;
+    std::optional<ApiUser> _currentUser;
+    std::optional<ApiTenant> _currentTenant;
+};
+
+} // namespace ledrovo

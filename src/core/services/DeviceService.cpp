@@ -1,0 +1,62 @@
+#include "core/services/DeviceService.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDebug>
+#include <QUuid>
+
+namespace ledrovo
+{
+
+DeviceService::DeviceService(std::shared_ptr<SecureStore> store)
+    : _store(std::move(store))
+{
+}
+
+DeviceService& DeviceService::instance()
+{
+    static DeviceService service(SecureStore::shared());
+    return service;
+}
+
+QCoro::Task<QString> DeviceService::getDeviceId()
+{
+    qDebug().noquote() << "DeviceService.getDeviceId: Starting...";
+    while (_lookingUp)
+        co_await qCoro(this, &DeviceService::lookupFinished);
+    if (_deviceId) {
+        qDebug().noquote() << "DeviceService.getDeviceId: Using cached ID";
+        co_return *_deviceId;
+    }
+
+    _lookingUp = true;
+    try {
+        qDebug().noquote() << "DeviceService.getDeviceId: Reading from storage...";
+        std::optional<QString> stored = co_await _store->read(QString::fromLatin1(deviceIdKey));
+        qDebug().noquote() << "DeviceService.getDeviceId: Storage read complete, storedId="
+                           << stored.value_or(QStringLiteral("null"));
+        if (!stored || stored->isEmpty()) {
+            stored = co_await _generateDeviceId();
+            co_await _store->write(QString::fromLatin1(deviceIdKey), *stored);
+        }
+        _deviceId = stored;
+    } catch (...) {
+        _lookingUp = false;
+        Q_EMIT lookupFinished();
+        throw;
+    }
+    _lookingUp = false;
+    Q_EMIT lookupFinished();
+    co_return *_deviceId;
+}
+
+QCoro::Task<QString> DeviceService::_generateDeviceId()
+{
+    std::optional<QString> salt = co_await _store->read(QString::fromLatin1(deviceSaltKey));
+    if (!salt || salt->isEmpty()) {
+        salt = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        co_await _store->write(QString::fromLatin1(deviceSaltKey), *salt);
+    }
+    co_return QStringLiteral("ledrovee_") + *salt;
+}
+
+} // namespace ledrovo

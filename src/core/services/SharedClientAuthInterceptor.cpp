@@ -1,0 +1,61 @@
+#include "core/services/SharedClientAuthInterceptor.h"
+
+#include "core/services/AuthService.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/LoggingInterceptor.h"
+
+#include <spdlog/spdlog.h>
+
+namespace ledrovo
+{
+
+namespace
+{
+const QString repeatedFlag = QStringLiteral("shared.repeatedAfterRefresh");
+}
+
+SharedClientAuthInterceptor::SharedClientAuthInterceptor(AuthService& service)
+    : _service(service)
+{
+}
+
+QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onRequest(HttpRequest& request)
+{
+    if (!_service.accessToken())
+        co_return std::nullopt;
+    if (const auto token = co_await _service.getAccessToken())
+        request.headers.set("Authorization", "Bearer " + token->toUtf8());
+    if (const auto& tenant = _service.currentTenant(); tenant && !tenant->id.isEmpty())
+        request.headers.set("X-Tenant-ID", tenant->id.toUtf8());
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onError(const HttpException& error,
+                                                                              HttpClient& client)
+{
+    if (error.statusCode() != 401 || error.request().flags.contains(repeatedFlag))
+        co_return std::nullopt;
+    if (!co_await _service.tryRefreshToken())
+        co_return std::nullopt;
+
+    HttpRequest repeated = error.request();
+    repeated.flags.insert(repeatedFlag);
+    if (const auto token = co_await _service.getAccessToken())
+        repeated.headers.set("Authorization", "Bearer " + token->toUtf8());
+    try {
+        co_return co_await client.send(std::move(repeated));
+    } catch (const HttpException& repeatError) {
+        spdlog::error("Repeated request failed after a token refresh: {}", repeatError.what());
+    }
+    co_return std::nullopt;
+}
+
+std::unique_ptr<HttpClient> createSharedHttpClient(AuthService& service, HttpOptions options)
+{
+    auto client = std::make_unique<HttpClient>(std::move(options));
+    client->addInterceptor(std::make_shared<LoggingInterceptor>());
+    client->addInterceptor(std::make_shared<SharedClientAuthInterceptor>(service));
+    return client;
+}
+
+} // namespace ledrovo

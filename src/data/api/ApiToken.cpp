@@ -1,0 +1,34 @@
+#include "data/api/ApiToken.h"
+
+#include "data/api/ApiJson.h"
+
+namespace ledrovo
+{
+
+namespace
+{
+constexpr const char* record = "ApiToken";
+}
+
+ApiToken ApiToken::fromJson(const Json& json)
+{
+    apijson::requireObject(json, record);
+    ApiToken token;
+    token.accessToken = apijson::text(json, record, "access_token", QString());
+    token.refreshToken = apijson::text(json, record, "refresh_token", QString());
+    token.tokenType = apijson::text(json, record, "token_type", QStringLiteral("bearer"));
+    token.expiresInSeconds = apijson::wholeNumber(json, record, "expires_in", 3600);
+    return token;
+}
+
+Json ApiToken::toJson() const
+{
+    Json json = Json::object();
+    json["access_token"] = toUtf8(accessToken);
+    json["refresh_token"] = toUtf8(refreshToken);
+    json["token_type"] = toUtf8(tokenType);
+    json["expires_in"] = expiresInSeconds;
+    return json;
+}
+
+} // namespace ledrovo

@@ -1,0 +1,242 @@
+#include "platform/http/HttpClient.h"
+
+#include "core/config/BuildConfig.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+Json decodeBody(const QByteArray& raw)
+{
+    if (raw.isEmpty())
+        return Json();
+    Json parsed = Json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
+    if (parsed.is_discarded())
+        return Json(raw.toStdString());
+    return parsed;
+}
+
+HttpFailureKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return HttpFailureKind::ConnectionError;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return HttpFailureKind::ConnectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpFailureKind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return HttpFailureKind::Cancelled;
+    default:
+        return HttpFailureKind::Unknown;
+    }
+}
+
+QString seconds(std::chrono::milliseconds duration)
+{
+    return QString::number(static_cast<double>(duration.count()) / 1000.0);
+}
+
+} // namespace
+
+QUrl HttpOptions::defaultBaseUrl()
+{
+    return QUrl(QString::fromUtf8(BuildConfig::apiBaseUrl));
+}
+
+HttpClient::HttpClient(HttpOptions options)
+    : _options(std::move(options))
+    , _network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
+{
+    _interceptors.push_back(std::move(interceptor));
+}
+
+QUrl HttpClient::urlFor(const HttpRequest& request) const
+{
+    QUrl url(request.path);
+    if (url.scheme().isEmpty()) {
+        QString base = _options.baseUrl.toString();
+        while (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        const QString path = request.path.startsWith(QLatin1Char('/')) ? request.path : QLatin1Char('/') + request.path;
+        url = QUrl(base + path);
+    }
+    if (!request.query.isEmpty())
+        url.setQuery(request.query);
+    return url;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    for (const auto& [name, value] : _options.headers.entries()) {
+        if (!request.headers.contains(name))
+            request.headers.set(name, value);
+    }
+    if (request.connectTimeout.count() <= 0)
+        request.connectTimeout = _options.connectTimeout;
+    if (request.receiveTimeout.count() <= 0)
+        request.receiveTimeout = _options.receiveTimeout;
+
+    // The interceptors may outlive nothing here: copy the chain so one added mid-call does not join it.
+    const auto interceptors = _interceptors;
+    std::optional<HttpException> failure;
+    std::optional<HttpResponse> response;
+    try {
+        for (const auto& interceptor : interceptors) {
+            response = co_await interceptor->onRequest(request);
+            if (response)
+                break;
+        }
+        if (!response)
+            response = co_await _transmit(request);
+        for (const auto& interceptor : interceptors)
+            co_await interceptor->onResponse(*response);
+        co_return std::move(*response);
+    } catch (const HttpException& error) {
+        failure = error;
+    }
+
+    // A coroutine cannot wait inside a catch block, so the error chain runs here.
+    for (const auto& interceptor : interceptors) {
+        std::optional<HttpResponse> resolved = co_await interceptor->onError(*failure, *this);
+        if (resolved)
+            co_return std::move(*resolved);
+    }
+    throw *failure;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QString path, QUrlQuery query)
+{
+    HttpRequest request;
+    request.method = "GET";
+    request.path = std::move(path);
+    request.query = std::move(query);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, std::optional<Json> body)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = std::move(path);
+    request.body = std::move(body);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::patch(QString path, std::optional<Json> body)
+{
+    HttpRequest request;
+    request.method = "PATCH";
+    request.path = std::move(path);
+    request.body = std::move(body);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::deleteResource(QString path, std::optional<Json> body)
+{
+    HttpRequest request;
+    request.method = "DELETE";
+    request.path = std::move(path);
+    request.body = std::move(body);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
+{
+    QNetworkRequest networkRequest(urlFor(request));
+    for (const auto& [name, value] : request.headers.entries())
+        networkRequest.setRawHeader(name, value);
+    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+
+    QPointer<QNetworkReply> reply = _network->sendCustomRequest(networkRequest, request.method, payload);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> replyOwner(reply.data(),
+                                                                        [](QNetworkReply* r) { r->deleteLater(); });
+
+    // Until the request has gone out the connect time-out runs; after that the receive time-out runs and
+    // restarts with every piece of the answer, so a slow but steady download is not cut off.
+    std::optional<HttpFailureKind> timedOut;
+    QTimer connectTimer;
+    QTimer receiveTimer;
+    connectTimer.setSingleShot(true);
+    receiveTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = HttpFailureKind::ConnectionTimeout;
+        reply->abort();
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = HttpFailureKind::ReceiveTimeout;
+        reply->abort();
+    });
+    const auto startReceiving = [&connectTimer, &receiveTimer, &request] {
+        connectTimer.stop();
+        receiveTimer.start(request.receiveTimeout);
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, &receiveTimer, startReceiving);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &receiveTimer, startReceiving);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &receiveTimer, startReceiving);
+    connectTimer.start(request.connectTimeout);
+
+    co_await reply.data();
+    connectTimer.stop();
+    receiveTimer.stop();
+
+    if (timedOut == HttpFailureKind::ConnectionTimeout) {
+        throw HttpException(*timedOut,
+                            QStringLiteral("Connection timeout: no connection to the server within %1 s")
+                                .arg(seconds(request.connectTimeout)),
+                            request);
+    }
+    if (timedOut == HttpFailureKind::ReceiveTimeout) {
+        throw HttpException(*timedOut,
+                            QStringLiteral("Receive timeout: the server did not answer within %1 s")
+                                .arg(seconds(request.receiveTimeout)),
+                            request);
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        throw HttpException(
+            kindOf(reply->error()), QStringLiteral("Connection error: %1").arg(reply->errorString()), request);
+    }
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        response.headers.set(name, value);
+    response.rawBody = reply->readAll();
+    response.body = decodeBody(response.rawBody);
+    response.request = request;
+    if (response.statusCode < 200 || response.statusCode >= 300) {
+        const int statusCode = response.statusCode;
+        throw HttpException(HttpFailureKind::BadResponse,
+                            QStringLiteral("The server answered with status %1").arg(statusCode),
+                            std::move(request),
+                            std::move(response));
+    }
+    co_return response;
+}
+
+} // namespace ledrovo

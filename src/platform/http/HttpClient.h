@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/http/HttpException.h"
+#include "platform/http/HttpHeaders.h"
+#include "platform/http/HttpInterceptor.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/HttpResponse.h"
+#include "platform/http/Json.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace ledrovo
+{
+
+struct HttpOptions
+{
+    // The REST server's build-time address unless a caller (a test) gives another.
+    QUrl baseUrl = defaultBaseUrl();
+    std::chrono::milliseconds connectTimeout {30000};
+    std::chrono::milliseconds receiveTimeout {30000};
+    HttpHeaders headers {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+
+    static QUrl defaultBaseUrl();
+};
+
+// A JSON client over QNetworkAccessManager with a chain of interceptors. Lives on the UI thread.
+class HttpClient
+{
+public:
+    explicit HttpClient(HttpOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    const HttpOptions& options() const { return _options; }
+    void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+
+    // Answers with a 2xx response or throws HttpException; runs the whole interceptor chain.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    QCoro::Task<HttpResponse> get(QString path, QUrlQuery query = {});
+    QCoro::Task<HttpResponse> post(QString path, std::optional<Json> body = {});
+    QCoro::Task<HttpResponse> patch(QString path, std::optional<Json> body = {});
+    QCoro::Task<HttpResponse> deleteResource(QString path, std::optional<Json> body = {});
+
+    // The URL a request goes to: its path appended to the base URL, or the path itself when it is a full URL.
+    QUrl urlFor(const HttpRequest& request) const;
+
+private:
+    QCoro::Task<HttpResponse> _transmit(HttpRequest request);
+
+    HttpOptions _options;
+    std::unique_ptr<QNetworkAccessManager> _network;
+    std::vector<std::shared_ptr<HttpInterceptor>> _interceptors;
+};
+
+} // namespace ledrovo

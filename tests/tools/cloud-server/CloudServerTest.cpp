@@ -1,0 +1,209 @@
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using testsupport::CloudServerProcess;
+
+namespace
+{
+
+const QString registerPath = QStringLiteral("/api/v1/auth/register");
+const QString loginPath = QStringLiteral("/api/v1/auth/login");
+const QString refreshPath = QStringLiteral("/api/v1/auth/refresh");
+const QString mePath = QStringLiteral("/api/v1/auth/me");
+const QString tenantPath = QStringLiteral("/tenant");
+
+QJsonObject credentials(const QString& email, const QString& password)
+{
+    return QJsonObject {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+}
+
+QString detailOf(const CloudServerProcess::Answer& answer)
+{
+    const QJsonValue detail = answer.body.toObject().value(QStringLiteral("detail"));
+    if (detail.isArray())
+        return detail.toArray().first().toObject().value(QStringLiteral("msg")).toString();
+    return detail.toString();
+}
+
+QByteArray accessToken(const QJsonObject& tokens)
+{
+    return tokens.value(QStringLiteral("access_token")).toString().toUtf8();
+}
+
+class CloudServerTest : public ::testing::Test
+{
+protected:
+    CloudServerProcess server;
+};
+
+TEST_F(CloudServerTest, registeredUserLogsInAndGetsUserTenantAndTokens)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+
+    const auto answer = server.call(QStringLiteral("POST"),
+                                    loginPath,
+                                    credentials(QStringLiteral("Amna@Example.com"), QStringLiteral("secret123")));
+
+    ASSERT_EQ(answer.status, 200);
+    const QJsonObject body = answer.body.toObject();
+    EXPECT_FALSE(body.value(QStringLiteral("access_token")).toString().isEmpty());
+    EXPECT_FALSE(body.value(QStringLiteral("refresh_token")).toString().isEmpty());
+    EXPECT_EQ(body.value(QStringLiteral("expires_in")).toInt(), 3600);
+    const QJsonObject user = body.value(QStringLiteral("user")).toObject();
+    const QJsonObject tenant = body.value(QStringLiteral("tenant")).toObject();
+    EXPECT_EQ(user.value(QStringLiteral("email")).toString(), QStringLiteral("amna@example.com"));
+    EXPECT_FALSE(tenant.value(QStringLiteral("id")).toString().isEmpty());
+    EXPECT_EQ(user.value(QStringLiteral("tenant_id")), tenant.value(QStringLiteral("id")));
+    EXPECT_EQ(tenant.value(QStringLiteral("currency_code")).toString(), QStringLiteral("SDG"));
+}
+
+TEST_F(CloudServerTest, wrongPasswordAndUnknownUserGetTheSameRefusal)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+
+    const auto wrongPassword
+        = server.call(QStringLiteral("POST"),
+                      loginPath,
+                      credentials(QStringLiteral("amna@example.com"), QStringLiteral("wrong-pass")));
+    const auto unknownUser
+        = server.call(QStringLiteral("POST"),
+                      loginPath,
+                      credentials(QStringLiteral("nobody@example.com"), QStringLiteral("secret123")));
+
+    EXPECT_EQ(wrongPassword.status, 401);
+    EXPECT_EQ(unknownUser.status, 401);
+    EXPECT_EQ(wrongPassword.body, unknownUser.body);
+    EXPECT_EQ(detailOf(wrongPassword), QStringLiteral("Invalid email or password"));
+}
+
+TEST_F(CloudServerTest, registrationRefusesTakenAddressesAndBadInput)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    const auto register_ = [this](const QString& email, const QString& password) {
+        return server.call(QStringLiteral("POST"),
+                           registerPath,
+                           QJsonObject {{QStringLiteral("email"), email},
+                                        {QStringLiteral("password"), password},
+                                        {QStringLiteral("full_name"), QStringLiteral("Amna")},
+                                        {QStringLiteral("tenant_name"), QStringLiteral("Shop")}});
+    };
+
+    const auto taken = register_(QStringLiteral("AMNA@example.com"), QStringLiteral("secret123"));
+    EXPECT_EQ(taken.status, 400);
+    EXPECT_EQ(detailOf(taken), QStringLiteral("Email already registered"));
+
+    const auto shortPassword = register_(QStringLiteral("new@example.com"), QStringLiteral("short"));
+    EXPECT_EQ(shortPassword.status, 422);
+    EXPECT_EQ(detailOf(shortPassword), QStringLiteral("Password must be at least 8 characters"));
+
+    const auto badAddress = register_(QStringLiteral("not-an-address"), QStringLiteral("secret123"));
+    EXPECT_EQ(badAddress.status, 422);
+}
+
+TEST_F(CloudServerTest, passwordsAreStoredSaltedAndHashed)
+{
+    server.registerAccount(QStringLiteral("one@example.com"), QStringLiteral("same-password"));
+    server.registerAccount(QStringLiteral("two@example.com"), QStringLiteral("same-password"));
+
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(server.databasePath().toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(connection, "SELECT password_hash FROM users", -1, &statement, nullptr), SQLITE_OK);
+    QStringList hashes;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        hashes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+
+    ASSERT_EQ(hashes.size(), 2);
+    EXPECT_NE(hashes[0], hashes[1]);
+    for (const QString& hash : hashes)
+        EXPECT_FALSE(hash.contains(QStringLiteral("same-password")));
+}
+
+TEST_F(CloudServerTest, refreshTokenIsGoodForOneRefresh)
+{
+    const QJsonObject tokens = server.registerAccount(QStringLiteral("amna@example.com"));
+    const QJsonObject body {{QStringLiteral("refresh_token"), tokens.value(QStringLiteral("refresh_token"))}};
+
+    const auto first = server.call(QStringLiteral("POST"), refreshPath, body);
+    const auto second = server.call(QStringLiteral("POST"), refreshPath, body);
+
+    ASSERT_EQ(first.status, 200);
+    EXPECT_NE(first.body.toObject().value(QStringLiteral("access_token")),
+              tokens.value(QStringLiteral("access_token")));
+    EXPECT_EQ(second.status, 401);
+}
+
+TEST_F(CloudServerTest, everyAuthenticatedRequestIsCheckedAgainstTokenAndTenant)
+{
+    const QJsonObject first = server.registerAccount(QStringLiteral("first@example.com"));
+    server.registerAccount(QStringLiteral("second@example.com"));
+    const auto secondLogin
+        = server.call(QStringLiteral("POST"),
+                      loginPath,
+                      credentials(QStringLiteral("second@example.com"), QStringLiteral("secret123")));
+    const QString secondTenant
+        = secondLogin.body.toObject().value(QStringLiteral("tenant")).toObject().value(QStringLiteral("id")).toString();
+    const QJsonObject change {{QStringLiteral("name"), QStringLiteral("Renamed")}};
+
+    EXPECT_EQ(server.call(QStringLiteral("PATCH"), tenantPath, change).status, 401);
+    EXPECT_EQ(server.call(QStringLiteral("PATCH"), tenantPath, change, "made-up-token").status, 401);
+
+    // The first user's token with the second user's tenant.
+    EXPECT_EQ(
+        server.call(QStringLiteral("PATCH"), tenantPath, change, accessToken(first), secondTenant.toUtf8()).status,
+        403);
+
+    const auto own = server.call(QStringLiteral("PATCH"), tenantPath, change, accessToken(first));
+    EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.body.toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Renamed"));
+
+    server.expireAccessTokens();
+    EXPECT_EQ(server.call(QStringLiteral("PATCH"), tenantPath, change, accessToken(first)).status, 401);
+}
+
+TEST_F(CloudServerTest, deletedAccountCanNoLongerLogIn)
+{
+    const QJsonObject tokens = server.registerAccount(QStringLiteral("amna@example.com"));
+
+    const auto deleted = server.call(QStringLiteral("DELETE"), mePath, {}, accessToken(tokens));
+
+    ASSERT_EQ(deleted.status, 200);
+    EXPECT_EQ(deleted.body.toObject().value(QStringLiteral("message_ar")).toString(), QStringLiteral("تم حذف الحساب"));
+    EXPECT_EQ(server
+                  .call(QStringLiteral("POST"),
+                        loginPath,
+                        credentials(QStringLiteral("amna@example.com"), QStringLiteral("secret123")))
+                  .status,
+              401);
+    EXPECT_EQ(server.call(QStringLiteral("DELETE"), mePath, {}, accessToken(tokens)).status, 401);
+}
+
+TEST_F(CloudServerTest, answersARouteWithAChosenStatusOrDelay)
+{
+    server.setFault(QStringLiteral("POST"),
+                    loginPath,
+                    503,
+                    QJsonObject {{QStringLiteral("detail"), QStringLiteral("Down for maintenance")}});
+    const auto faulted = server.call(QStringLiteral("POST"), loginPath, credentials(QStringLiteral("a@b.cd"), {}));
+    EXPECT_EQ(faulted.status, 503);
+    EXPECT_EQ(detailOf(faulted), QStringLiteral("Down for maintenance"));
+    // A fault answers once unless told otherwise.
+    EXPECT_EQ(server.call(QStringLiteral("POST"), loginPath, credentials(QStringLiteral("a@b.cd"), {})).status, 401);
+
+    server.setFault(QStringLiteral("POST"), loginPath, std::nullopt, {}, 300);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(server.call(QStringLiteral("POST"), loginPath, credentials(QStringLiteral("a@b.cd"), {})).status, 401);
+    EXPECT_GE(timer.elapsed(), 300);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), loginPath), 3);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// The REST server stand-in: serves the cloud-account endpoints on one address over its own SQLite file.
+#include "CloudServer.h"
+#include "ServerStore.h"
+#include "SqliteStatement.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ledrovo-cloud-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("REST server stand-in for Ledrovo's cloud account"));
+    parser.addHelpOption();
+    const QCommandLineOption hostOption(QStringLiteral("host"),
+                                        QStringLiteral("Address to listen on"),
+                                        QStringLiteral("address"),
+                                        QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free port)"),
+                                        QStringLiteral("port"),
+                                        QStringLiteral("8080"));
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"), QStringLiteral("SQLite file of the server"), QStringLiteral("path"));
+    const QCommandLineOption accessOption(QStringLiteral("access-token-seconds"),
+                                          QStringLiteral("Lifetime of access tokens"),
+                                          QStringLiteral("seconds"),
+                                          QStringLiteral("3600"));
+    const QCommandLineOption controlOption(
+        QStringLiteral("test-control"),
+        QStringLiteral("Accept the /_control/ routes that tests use to inject failures"));
+    parser.addOptions({hostOption, portOption, databaseOption, accessOption, controlOption});
+    parser.process(application);
+
+    if (!parser.isSet(databaseOption)) {
+        std::fprintf(stderr, "--database is required\n");
+        return 2;
+    }
+    const QHostAddress host(parser.value(hostOption));
+    bool portValid = false;
+    const uint port = parser.value(portOption).toUInt(&portValid);
+    if (host.isNull() || !portValid || port > 65535) {
+        std::fprintf(stderr, "invalid --host or --port\n");
+        return 2;
+    }
+
+    try {
+        constexpr qint64 refreshTokenSeconds = 30LL * 24 * 3600;
+        cloudserver::ServerStore store(
+            parser.value(databaseOption), parser.value(accessOption).toLongLong(), refreshTokenSeconds);
+        cloudserver::CloudServer server(store, parser.isSet(controlOption));
+        const quint16 listening = server.listen(host, static_cast<quint16>(port));
+        if (listening == 0) {
+            std::fprintf(stderr, "cannot listen on %s:%u\n", qPrintable(host.toString()), port);
+            return 1;
+        }
+        // Tests that ask for port 0 read the chosen port from this line.
+        std::printf("Listening on %s:%u\n", qPrintable(host.toString()), static_cast<unsigned>(listening));
+        std::fflush(stdout);
+        return QCoreApplication::exec();
+    } catch (const cloudserver::SqliteError& error) {
+        std::fprintf(stderr, "database error: %s\n", error.what());
+        return 1;
+    }
+}
