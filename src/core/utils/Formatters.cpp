@@ -1,0 +1,187 @@
+#include "core/utils/Formatters.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Formatters
+{
+
+namespace
+{
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// Inserts "," between groups of three digits of the integral part of an already formatted number.
+QString groupIntegralPart(const QString& number)
+{
+    const bool isNegative = number.startsWith(QLatin1Char('-'));
+    const QString unsignedNumber = isNegative ? number.mid(1) : number;
+    const qsizetype pointIndex = unsignedNumber.indexOf(QLatin1Char('.'));
+    QString integral = pointIndex < 0 ? unsignedNumber : unsignedNumber.left(pointIndex);
+    const QString fraction = pointIndex < 0 ? QString() : unsignedNumber.mid(pointIndex);
+    for (qsizetype index = integral.size() - 3; index > 0; index -= 3)
+        integral.insert(index, QLatin1Char(','));
+    return (isNegative ? QStringLiteral("-") : QString()) + integral + fraction;
+}
+
+// One field of a date pattern: the run of one letter and its length.
+QString formatField(QChar letter, qsizetype count, const QDateTime& moment)
+{
+    const QDate day = moment.date();
+    const QTime time = moment.time();
+    switch (letter.unicode()) {
+    case 'y':
+        return count == 2 ? twoDigits(day.year() % 100) : QString::number(day.year());
+    case 'M':
+        if (count >= 3)
+            return arabicMonthName(day.month());
+        return count == 2 ? twoDigits(day.month()) : QString::number(day.month());
+    case 'd':
+        return count == 2 ? twoDigits(day.day()) : QString::number(day.day());
+    case 'E':
+        return arabicDayName(day.dayOfWeek());
+    case 'H':
+        return count == 2 ? twoDigits(time.hour()) : QString::number(time.hour());
+    case 'h': {
+        const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        return count == 2 ? twoDigits(hour) : QString::number(hour);
+    }
+    case 'm':
+        return count == 2 ? twoDigits(time.minute()) : QString::number(time.minute());
+    case 's':
+        return count == 2 ? twoDigits(time.second()) : QString::number(time.second());
+    case 'a':
+        return time.hour() < 12 ? QStringLiteral("ص") : QStringLiteral("م");
+    default:
+        return QString(count, letter);
+    }
+}
+
+} // namespace
+
+QString fixed(double amount, int decimals)
+{
+    QString text = QString::number(amount, 'f', decimals);
+    // "-0.00" reads as a debt of nothing; show it as zero.
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
+        text.remove(0, 1);
+    return text;
+}
+
+QString grouped(double amount, int decimals)
+{
+    return groupIntegralPart(fixed(amount, decimals));
+}
+
+QString shortest(double amount)
+{
+    if (!std::isfinite(amount))
+        return QString::number(amount);
+    QString text = QString::number(amount, 'g', std::numeric_limits<double>::max_digits10);
+    // 'g' picks the shortest of up to 17 digits only for some values; try fewer digits first.
+    for (int precision = 1; precision <= std::numeric_limits<double>::max_digits10; ++precision) {
+        const QString candidate = QString::number(amount, 'g', precision);
+        if (candidate.toDouble() == amount) {
+            text = candidate;
+            break;
+        }
+    }
+    if (text.contains(QLatin1Char('e'))) {
+        text = QString::number(amount, 'f', std::numeric_limits<double>::max_digits10);
+        while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QStringLiteral(".0")))
+            text.chop(1);
+    }
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+std::optional<double> parseAmount(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const QChar character : trimmed) {
+        if (!character.isDigit() && character != QLatin1Char('.') && character != QLatin1Char('-')
+            && character != QLatin1Char('+'))
+            return std::nullopt;
+        // isDigit accepts Arabic-Indic and other digits that toDouble does not read.
+        if (character.isDigit() && (character < QLatin1Char('0') || character > QLatin1Char('9')))
+            return std::nullopt;
+    }
+    bool isNumber = false;
+    const double value = trimmed.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString dateTime(const QDateTime& moment, const QString& pattern)
+{
+    QString result;
+    for (qsizetype index = 0; index < pattern.size();) {
+        const QChar letter = pattern.at(index);
+        if (letter == QLatin1Char('\'')) {
+            const qsizetype end = pattern.indexOf(QLatin1Char('\''), index + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end;
+            result += end == index + 1 ? QStringLiteral("'") : pattern.mid(index + 1, stop - index - 1);
+            index = stop + 1;
+            continue;
+        }
+        if (!QStringLiteral("yMdEHhmsa").contains(letter)) {
+            result += letter;
+            ++index;
+            continue;
+        }
+        qsizetype count = 1;
+        while (index + count < pattern.size() && pattern.at(index + count) == letter)
+            ++count;
+        result += formatField(letter, count, moment);
+        index += count;
+    }
+    return result;
+}
+
+QString date(const QDate& day, const QString& pattern)
+{
+    return dateTime(QDateTime(day, QTime(0, 0)), pattern);
+}
+
+QString hoursMinutes(const QDateTime& moment)
+{
+    return dateTime(moment, QStringLiteral("HH:mm"));
+}
+
+QString arabicMonthName(int month)
+{
+    static const QStringList names {QStringLiteral("يناير"),
+                                    QStringLiteral("فبراير"),
+                                    QStringLiteral("مارس"),
+                                    QStringLiteral("أبريل"),
+                                    QStringLiteral("مايو"),
+                                    QStringLiteral("يونيو"),
+                                    QStringLiteral("يوليو"),
+                                    QStringLiteral("أغسطس"),
+                                    QStringLiteral("سبتمبر"),
+                                    QStringLiteral("أكتوبر"),
+                                    QStringLiteral("نوفمبر"),
+                                    QStringLiteral("ديسمبر")};
+    return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
+}
+
+QString arabicDayName(int dayOfWeek)
+{
+    static const QStringList names {QStringLiteral("الاثنين"),
+                                    QStringLiteral("الثلاثاء"),
+                                    QStringLiteral("الأربعاء"),
+                                    QStringLiteral("الخميس"),
+                                    QStringLiteral("الجمعة"),
+                                    QStringLiteral("السبت"),
+                                    QStringLiteral("الأحد")};
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? names.at(dayOfWeek - 1) : QString();
+}
+
+} // namespace Formatters

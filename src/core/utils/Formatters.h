@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The one place that turns numbers and dates into text and amounts back into numbers.
+// Numbers use Western digits 0-9, "." as the decimal point and "," for grouping; dates use Arabic month and
+// day names with Western digits. Nothing else calls QString::number or QLocale::toString on an amount.
+//
+//     Formatters::fixed(1500, 2)                      // "1500.00"
+//     Formatters::grouped(1234567.5)                  // "1,234,567.50"  (the pattern "#,##0.00")
+//     Formatters::date(day, "EEEE، d MMMM yyyy")      // "الأحد، 14 ديسمبر 2026"
+//     Formatters::parseAmount(" 12.5 ")               // 12.5; nullopt for "abc", "nan", "inf"
+namespace Formatters
+{
+
+// Fixed decimals, no grouping: 1500 → "1500.00". A negative zero prints without its sign.
+QString fixed(double amount, int decimals);
+
+// Fixed decimals with "," between groups of three: 1234567.5 → "1,234,567.50".
+QString grouped(double amount, int decimals = 2);
+
+// The shortest text that reads back as the same double, with at least one decimal: 15 → "15.0", 0.1 → "0.1".
+QString shortest(double amount);
+
+// Strict amount parsing: trims, accepts an optional sign and "." as the decimal point, refuses grouping,
+// empty text, NaN and infinity.
+std::optional<double> parseAmount(const QString& text);
+
+// Formats with a pattern of these fields (other letters must be quoted with '...'; every other character is
+// copied): yyyy yy MMMM MMM MM M dd d EEEE EEE HH H hh h mm m ss s a.
+// MMMM and MMM give the Arabic month name, EEEE and EEE the Arabic day name, a gives "ص" or "م".
+QString dateTime(const QDateTime& moment, const QString& pattern);
+QString date(const QDate& day, const QString& pattern);
+
+// Hours and minutes, 24-hour clock: "09:05".
+QString hoursMinutes(const QDateTime& moment);
+
+// Arabic names: month 1-12, weekday 1 (Monday) - 7 (Sunday) as QDate::dayOfWeek numbers them.
+QString arabicMonthName(int month);
+QString arabicDayName(int dayOfWeek);
+
+} // namespace Formatters

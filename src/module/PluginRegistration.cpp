@@ -1,0 +1,43 @@
+#include "module/PluginRegistration.h"
+
+#include "platform/services/Connectivity.h"
+#include "platform/services/FilePicker.h"
+#include "platform/services/PluginRegistry.h"
+#include "platform/services/Share.h"
+#include "platform/services/SqliteLibrary.h"
+#include "platform/services/UrlLauncher.h"
+
+namespace ledrovo
+{
+
+namespace
+{
+
+using RegistrationEntry = void (*)(LedrovoPluginRegistrarRef);
+
+void registerPlugin(PluginRegistry& registry, const char* pluginName, RegistrationEntry entry)
+{
+    entry(toRegistrarRef(registry.registrarForPlugin(QString::fromUtf8(pluginName))));
+}
+
+// Stands for a plug-in whose service is not part of the program yet: the name is registered, so the
+// order holds, but lookups by the name find no service.
+void registerPlaceholder(PluginRegistry& registry, const char* pluginName)
+{
+    registry.registrarForPlugin(QString::fromUtf8(pluginName));
+}
+
+} // namespace
+
+void registerAllPlugins(PluginRegistry& registry)
+{
+    registerPlugin(registry, PluginNames::connectivity, ConnectivityPluginRegisterWithRegistrar);
+    registerPlugin(registry, PluginNames::fileSelector, FileSelectorPluginRegisterWithRegistrar);
+    registerPlaceholder(registry, PluginNames::firebaseCore);
+    registerPlaceholder(registry, PluginNames::secureStorage);
+    registerPlugin(registry, PluginNames::share, SharePluginRegisterWithRegistrar);
+    registerPlugin(registry, PluginNames::sqliteLibrary, SqliteLibraryPluginRegisterWithRegistrar);
+    registerPlugin(registry, PluginNames::urlLauncher, UrlLauncherPluginRegisterWithRegistrar);
+}
+
+} // namespace ledrovo

@@ -1,0 +1,10 @@
+#include "platform/router/RouterShell.h"
+
+RouterShell::RouterShell(QWidget* parent)
+    : QWidget(parent)
+    , _pageHost(new QStackedWidget(this))
+{
+    _pageHost->setObjectName(QStringLiteral("shellPageHost"));
+}
+
+void RouterShell::setLocation(const RouteState&) { }

@@ -1,0 +1,36 @@
+#include "platform/ui/AppFonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+namespace AppFonts
+{
+
+QStringList fontFolders()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QStringList folders {programFolder + QStringLiteral("/data/fonts"),
+                         programFolder + QStringLiteral("/../data/fonts")};
+    const QString testAssets = qEnvironmentVariable("LEDROVO_TEST_ASSETS");
+    if (!testAssets.isEmpty())
+        folders << testAssets + QStringLiteral("/fonts");
+    return folders;
+}
+
+bool loadCairo()
+{
+    if (QFontDatabase::families().contains(family))
+        return true;
+    for (const QString& folder : fontFolders()) {
+        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("Cairo_*.ttf")}, QDir::Files);
+        if (files.isEmpty())
+            continue;
+        for (const QFileInfo& file : files)
+            QFontDatabase::addApplicationFont(file.absoluteFilePath());
+        break;
+    }
+    return QFontDatabase::families().contains(family);
+}
+
+} // namespace AppFonts

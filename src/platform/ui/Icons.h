@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// The application's icon set, drawn as vectors at any size in the colour asked for (the widget's text colour
+// when none is given). Directional icons are mirrored in right-to-left layouts.
+//
+//     button->setIcon(Icons::icon(IconName::Add));
+//     item->setIcon(Icons::icon(IconName::Dashboard, IconStyle::Filled, theme.primary));
+enum class IconName
+{
+    Dashboard,
+    AccountTree,
+    ReceiptLong,
+    People,
+    Inventory,
+    BarChart,
+    Wallet,
+    AccountBalance,
+    Email,
+    Lock,
+    Add,
+    Edit,
+    Delete,
+    Save,
+    Refresh,
+    Search,
+    Print,
+    Share,
+    Filter,
+    Settings,
+    Sync,
+    Close,
+    Check,
+    Calendar,
+    ArrowBack,
+    ChevronForward,
+    Info,
+    Warning,
+};
+
+enum class IconStyle
+{
+    Outlined,
+    Filled,
+};
+
+namespace Icons
+{
+
+QIcon icon(IconName name, IconStyle style = IconStyle::Outlined, const QColor& color = {});
+// True for icons that point along the reading direction.
+bool isDirectional(IconName name);
+
+} // namespace Icons

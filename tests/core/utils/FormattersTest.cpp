@@ -1,0 +1,140 @@
+#include "core/utils/Formatters.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace
+{
+
+struct NumberCase
+{
+    const char* name;
+    double amount;
+    int decimals;
+    const char* fixedText;
+    const char* groupedText;
+};
+
+class NumberText : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(NumberText, usesWesternDigitsPointAndCommaGrouping)
+{
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(Formatters::fixed(c.amount, c.decimals), QString::fromUtf8(c.fixedText));
+    EXPECT_EQ(Formatters::grouped(c.amount, c.decimals), QString::fromUtf8(c.groupedText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         NumberText,
+                         ::testing::Values(NumberCase {"whole", 1500, 2, "1500.00", "1,500.00"},
+                                           NumberCase {"millions", 1234567.5, 2, "1234567.50", "1,234,567.50"},
+                                           NumberCase {"negative", -1234.5, 2, "-1234.50", "-1,234.50"},
+                                           NumberCase {"small", 999.994, 2, "999.99", "999.99"},
+                                           NumberCase {"negativeZero", -0.001, 2, "0.00", "0.00"},
+                                           NumberCase {"noDecimals", 2070.4, 0, "2070", "2,070"},
+                                           NumberCase {
+                                               "roundsUpIntoNewGroup", 999999.999, 2, "1000000.00", "1,000,000.00"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ShortestCase
+{
+    const char* name;
+    double amount;
+    const char* text;
+};
+
+class ShortestText : public ::testing::TestWithParam<ShortestCase>
+{
+};
+
+TEST_P(ShortestText, readsBackAsTheSameDouble)
+{
+    const ShortestCase& c = GetParam();
+    const QString text = Formatters::shortest(c.amount);
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+    EXPECT_EQ(text.toDouble(), c.amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ShortestText,
+                         ::testing::Values(ShortestCase {"whole", 15, "15.0"},
+                                           ShortestCase {"tenth", 0.1, "0.1"},
+                                           ShortestCase {"sumOfTenths", 0.1 + 0.2, "0.30000000000000004"},
+                                           ShortestCase {"large", 1e20, "100000000000000000000.0"},
+                                           ShortestCase {"negative", -2.5, "-2.5"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ParseCase
+{
+    const char* name;
+    const char* text;
+    std::optional<double> amount;
+};
+
+class AmountParsing : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(AmountParsing, isStrict)
+{
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(Formatters::parseAmount(QString::fromUtf8(c.text)), c.amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AmountParsing,
+                         ::testing::Values(ParseCase {"trimmed", " 12.5 ", 12.5},
+                                           ParseCase {"negative", "-3", -3.0},
+                                           ParseCase {"empty", "  ", std::nullopt},
+                                           ParseCase {"word", "abc", std::nullopt},
+                                           ParseCase {"notANumber", "nan", std::nullopt},
+                                           ParseCase {"infinity", "inf", std::nullopt},
+                                           ParseCase {"overflow", "1e999", std::nullopt},
+                                           ParseCase {"grouping", "1,500", std::nullopt},
+                                           ParseCase {"commaDecimal", "1,5", std::nullopt},
+                                           ParseCase {"arabicIndicDigits", "١٢", std::nullopt}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct DateCase
+{
+    const char* name;
+    const char* pattern;
+    const char* text;
+};
+
+class DateText : public ::testing::TestWithParam<DateCase>
+{
+};
+
+TEST_P(DateText, hasArabicNamesAndWesternDigits)
+{
+    const DateCase& c = GetParam();
+    // A Sunday afternoon.
+    const QDateTime moment(QDate(2026, 3, 1), QTime(15, 7, 9));
+    EXPECT_EQ(Formatters::dateTime(moment, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         DateText,
+                         ::testing::Values(DateCase {"longDay", "EEEE، d MMMM yyyy", "الأحد، 1 مارس 2026"},
+                                           DateCase {"longDate", "d MMMM yyyy", "1 مارس 2026"},
+                                           DateCase {"short", "d/M/yyyy", "1/3/2026"},
+                                           DateCase {"iso", "yyyy-MM-dd", "2026-03-01"},
+                                           DateCase {"slashes", "yyyy/MM/dd", "2026/03/01"},
+                                           DateCase {"time", "HH:mm:ss", "15:07:09"},
+                                           DateCase {"twelveHour", "h:mm a", "3:07 م"},
+                                           DateCase {"quoted", "'day' d", "day 1"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DateNames, coverEveryMonthAndDay)
+{
+    EXPECT_EQ(Formatters::arabicMonthName(1), QStringLiteral("يناير"));
+    EXPECT_EQ(Formatters::arabicMonthName(12), QStringLiteral("ديسمبر"));
+    EXPECT_EQ(Formatters::arabicDayName(QDate(2026, 12, 18).dayOfWeek()), QStringLiteral("الجمعة"));
+    EXPECT_TRUE(Formatters::arabicMonthName(13).isEmpty());
+}
+
+} // namespace
