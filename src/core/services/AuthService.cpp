@@ -2,6 +2,8 @@
 
 #include "data/api/ApiToken.h"
 
+#include <QCoreApplication>
+
 #include <spdlog/spdlog.h>
 
 namespace ledrovo
@@ -96,8 +98,11 @@ AuthService::~AuthService() = default;
 AuthService& AuthService::instance()
 {
     auto& service = installedInstance();
-    if (!service)
+    if (!service) {
         service = std::make_unique<AuthService>(SecureStore::shared());
+        // Its network objects must go while the application object still stands, not at static destruction.
+        qAddPostRoutine([] { installedInstance().reset(); });
+    }
     return *service;
 }
 

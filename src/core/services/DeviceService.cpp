@@ -1,5 +1,6 @@
 #include "core/services/DeviceService.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QUuid>
@@ -12,10 +13,26 @@ DeviceService::DeviceService(std::shared_ptr<SecureStore> store)
 {
 }
 
+namespace
+{
+
+std::unique_ptr<DeviceService>& sharedInstance()
+{
+    static std::unique_ptr<DeviceService> service;
+    return service;
+}
+
+} // namespace
+
 DeviceService& DeviceService::instance()
 {
-    static DeviceService service(SecureStore::shared());
-    return service;
+    auto& service = sharedInstance();
+    if (!service) {
+        service = std::make_unique<DeviceService>(SecureStore::shared());
+        // A QObject must go while the application object still stands, not at static destruction.
+        qAddPostRoutine([] { sharedInstance().reset(); });
+    }
+    return *service;
 }
 
 QCoro::Task<QString> DeviceService::getDeviceId()
