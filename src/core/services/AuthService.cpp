@@ -261,7 +261,8 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
     if (!_accessToken)
         _accessToken = co_await _store->read(QString::fromLatin1(accessTokenKey));
-    co_return _accessToken;
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the held token.
+    co_return std::optional<QString>(_accessToken);
 }
 
 QCoro::Task<bool> AuthService::tryRefreshToken()

@@ -42,7 +42,7 @@ QCoro::Task<QString> DeviceService::getDeviceId()
         co_await qCoro(this, &DeviceService::lookupFinished);
     if (_deviceId) {
         qDebug().noquote() << "DeviceService.getDeviceId: Using cached ID";
-        co_return *_deviceId;
+        co_return QString(*_deviceId);
     }
 
     _lookingUp = true;
@@ -63,7 +63,7 @@ QCoro::Task<QString> DeviceService::getDeviceId()
     }
     _lookingUp = false;
     Q_EMIT lookupFinished();
-    co_return *_deviceId;
+    co_return QString(*_deviceId);
 }
 
 QCoro::Task<QString> DeviceService::_generateDeviceId()

@@ -68,6 +68,7 @@ TEST_F(KeychainSecureStoreTest, keepsEntriesAcrossStoresAsOneJsonMap)
     EXPECT_EQ(waitForTask(restarted->read(QStringLiteral("ledrovee_user_data"))),
               QStringLiteral(R"({"email":"أمنة@example.com"})"));
     EXPECT_EQ(waitForTask(restarted->read(QStringLiteral("ledrovee_refresh_token"))), std::nullopt);
+    EXPECT_EQ(waitForTask(restarted->read(QStringLiteral("ledrovee_access_token"))), QStringLiteral("access-1"));
 
     const QJsonObject stored = QJsonDocument::fromJson(storedText().toUtf8()).object();
     EXPECT_EQ(stored.keys(),
@@ -105,6 +106,8 @@ TEST(MemorySecureStoreTest, readsWhatWasWrittenUntilRemoved)
 {
     MemorySecureStore store;
     waitForTask(store.write(QStringLiteral("ledrovee_access_token"), QStringLiteral("access-1")));
+    EXPECT_EQ(waitForTask(store.read(QStringLiteral("ledrovee_access_token"))), QStringLiteral("access-1"));
+    // A second read sees the same value: reading must not hand the stored text away.
     EXPECT_EQ(waitForTask(store.read(QStringLiteral("ledrovee_access_token"))), QStringLiteral("access-1"));
     waitForTask(store.remove(QStringLiteral("ledrovee_access_token")));
     EXPECT_EQ(waitForTask(store.read(QStringLiteral("ledrovee_access_token"))), std::nullopt);
