@@ -1,5 +1,6 @@
 #include "module/PluginRegistration.h"
 
+#include "module/SecureStoragePlugin.h"
 #include "platform/services/Connectivity.h"
 #include "platform/services/FilePicker.h"
 #include "platform/services/PluginRegistry.h"
@@ -34,7 +35,7 @@ void registerAllPlugins(PluginRegistry& registry)
     registerPlugin(registry, PluginNames::connectivity, ConnectivityPluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::fileSelector, FileSelectorPluginRegisterWithRegistrar);
     registerPlaceholder(registry, PluginNames::firebaseCore);
-    registerPlaceholder(registry, PluginNames::secureStorage);
+    registerPlugin(registry, PluginNames::secureStorage, SecureStoragePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::share, SharePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::sqliteLibrary, SqliteLibraryPluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::urlLauncher, UrlLauncherPluginRegisterWithRegistrar);

@@ -1,5 +1,6 @@
 #include "module/PluginRegistration.h"
 
+#include "module/SecureStoragePlugin.h"
 #include "platform/services/Connectivity.h"
 #include "platform/services/FilePicker.h"
 #include "platform/services/PluginRegistry.h"
@@ -36,6 +37,9 @@ TEST(PluginRegistration, givesTheRealServicesByName)
 
     EXPECT_NE(registry.plugin<SystemConnectivity>(QString::fromUtf8(PluginNames::connectivity)), nullptr);
     EXPECT_NE(registry.plugin<DialogFilePicker>(QString::fromUtf8(PluginNames::fileSelector)), nullptr);
+    const auto* secureStorage = registry.plugin<SecureStoragePlugin>(QString::fromUtf8(PluginNames::secureStorage));
+    ASSERT_NE(secureStorage, nullptr);
+    EXPECT_EQ(secureStorage->store(), SecureStore::shared());
     EXPECT_NE(registry.plugin<DialogShare>(QString::fromUtf8(PluginNames::share)), nullptr);
     EXPECT_NE(registry.plugin<LinkedSqliteLibrary>(QString::fromUtf8(PluginNames::sqliteLibrary)), nullptr);
     EXPECT_NE(registry.plugin<DesktopUrlLauncher>(QString::fromUtf8(PluginNames::urlLauncher)), nullptr);
