@@ -1,5 +1,6 @@
 #include "module/PluginRegistration.h"
 
+#include "module/FirebaseCorePlugin.h"
 #include "module/SecureStoragePlugin.h"
 #include "platform/services/Connectivity.h"
 #include "platform/services/FilePicker.h"
@@ -21,20 +22,13 @@ void registerPlugin(PluginRegistry& registry, const char* pluginName, Registrati
     entry(toRegistrarRef(registry.registrarForPlugin(QString::fromUtf8(pluginName))));
 }
 
-// Stands for a plug-in whose service is not part of the program yet: the name is registered, so the
-// order holds, but lookups by the name find no service.
-void registerPlaceholder(PluginRegistry& registry, const char* pluginName)
-{
-    registry.registrarForPlugin(QString::fromUtf8(pluginName));
-}
-
 } // namespace
 
 void registerAllPlugins(PluginRegistry& registry)
 {
     registerPlugin(registry, PluginNames::connectivity, ConnectivityPluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::fileSelector, FileSelectorPluginRegisterWithRegistrar);
-    registerPlaceholder(registry, PluginNames::firebaseCore);
+    registerPlugin(registry, PluginNames::firebaseCore, FirebaseCorePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::secureStorage, SecureStoragePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::share, SharePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::sqliteLibrary, SqliteLibraryPluginRegisterWithRegistrar);
