@@ -1,0 +1,329 @@
+#include "data/database/AppDatabase.h"
+
+#include "platform/services/Clock.h"
+#include "platform/services/Paths.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// The upgrade's two notices go to the console as plain lines, not through the logger.
+void printLine(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+const QString AppDatabase::currentTenantSettingKey = QStringLiteral("current_tenant_id");
+
+AppDatabase::AppDatabase(PathProvider path, QObject* parent)
+    : sql::Database(std::move(path), parent)
+{
+}
+
+AppDatabase::~AppDatabase()
+{
+    // The schema hooks read the table objects: no job may run once they start to go.
+    stopWorker();
+}
+
+QList<const sql::TableInfo*> AppDatabase::allSchemaEntities() const
+{
+    return {&_accountTypes,
+            &_accounts,
+            &_journals,
+            &_transactions,
+            &_transactionLines,
+            &_pendingSyncs,
+            &_syncConflicts,
+            &_appSettings,
+            &_tenants,
+            &_contacts,
+            &_debts,
+            &_debtPayments,
+            &_currencies,
+            &_exchangeRates,
+            &_products,
+            &_warehouses,
+            &_inventoryCategories,
+            &_inventoryItems,
+            &_inventoryMovements,
+            &_invoices,
+            &_invoiceLines,
+            &_bankTransactions};
+}
+
+void AppDatabase::createSchema(sql::Executor& executor) const
+{
+    for (const sql::TableInfo* table : allSchemaEntities())
+        executor.createTable(*table);
+    insertSeedAccountTypes(executor);
+    insertSeedCurrencies(executor);
+}
+
+void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
+{
+    if (fromVersion < 2) {
+        for (const sql::TableInfo* table : std::initializer_list<const sql::TableInfo*> {&_contacts,
+                                                                                         &_debts,
+                                                                                         &_debtPayments,
+                                                                                         &_currencies,
+                                                                                         &_exchangeRates,
+                                                                                         &_inventoryCategories,
+                                                                                         &_inventoryItems,
+                                                                                         &_inventoryMovements,
+                                                                                         &_invoices,
+                                                                                         &_invoiceLines})
+            executor.createTable(*table);
+        insertSeedCurrencies(executor);
+    }
+    if (fromVersion < 3) {
+        executor.createTable(_warehouses);
+        try {
+            executor.addColumn(_inventoryItems, QStringLiteral("warehouse_id"));
+        } catch (const sql::SqlException&) {
+            printLine(QStringLiteral("warehouse_id column already exists, skipping"));
+        }
+    }
+    if (fromVersion < 4)
+        executor.createTable(_bankTransactions);
+    if (fromVersion < 5) {
+        // One guarded block: the first failure ends it, the columns after it are not tried.
+        try {
+            for (const char* column : {"name_ar",
+                                       "code",
+                                       "mobile",
+                                       "city",
+                                       "country",
+                                       "tax_number",
+                                       "receivable_account_id",
+                                       "payable_account_id",
+                                       "credit_limit",
+                                       "payment_term_days"})
+                executor.addColumn(_contacts, QString::fromLatin1(column));
+        } catch (const sql::SqlException& error) {
+            printLine(QStringLiteral("Contact columns already exist, skipping: ") + error.message());
+        }
+    }
+    if (fromVersion < 6)
+        executor.createTable(_products);
+    if (fromVersion < 7)
+        executor.createTable(_tenants);
+}
+
+void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const
+{
+    const QList<AccountTypesCompanion> seeds {
+        {.code = QStringLiteral("asset"),
+         .nameEn = QStringLiteral("Assets"),
+         .nameAr = QStringLiteral("الأصول"),
+         .normalBalance = QStringLiteral("debit"),
+         .displayOrder = 1},
+        {.code = QStringLiteral("liability"),
+         .nameEn = QStringLiteral("Liabilities"),
+         .nameAr = QStringLiteral("الخصوم"),
+         .normalBalance = QStringLiteral("credit"),
+         .displayOrder = 2},
+        {.code = QStringLiteral("equity"),
+         .nameEn = QStringLiteral("Equity"),
+         .nameAr = QStringLiteral("حقوق الملكية"),
+         .normalBalance = QStringLiteral("credit"),
+         .displayOrder = 3},
+        {.code = QStringLiteral("revenue"),
+         .nameEn = QStringLiteral("Revenue"),
+         .nameAr = QStringLiteral("الإيرادات"),
+         .normalBalance = QStringLiteral("credit"),
+         .displayOrder = 4},
+        {.code = QStringLiteral("expense"),
+         .nameEn = QStringLiteral("Expenses"),
+         .nameAr = QStringLiteral("المصروفات"),
+         .normalBalance = QStringLiteral("debit"),
+         .displayOrder = 5},
+    };
+    executor.insertAll(_accountTypes, seeds, sql::InsertMode::InsertOrIgnore);
+}
+
+void AppDatabase::insertSeedCurrencies(sql::Executor& executor) const
+{
+    auto currency = [](const char* code,
+                       const QString& nameEn,
+                       const QString& nameAr,
+                       const QString& symbol,
+                       int displayOrder,
+                       bool isDefault) {
+        return CurrenciesCompanion {.code = QString::fromLatin1(code),
+                                    .nameEn = nameEn,
+                                    .nameAr = nameAr,
+                                    .symbol = symbol,
+                                    .isDefault = isDefault,
+                                    .displayOrder = displayOrder};
+    };
+    const QList<CurrenciesCompanion> seeds {
+        currency(
+            "SDG", QStringLiteral("Sudanese Pound"), QStringLiteral("الجنيه السوداني"), QStringLiteral("ج.س"), 1, true),
+        currency("USD", QStringLiteral("US Dollar"), QStringLiteral("الدولار الأمريكي"), QStringLiteral("$"), 2, false),
+        currency(
+            "SAR", QStringLiteral("Saudi Riyal"), QStringLiteral("الريال السعودي"), QStringLiteral("ر.س"), 3, false),
+        currency(
+            "AED", QStringLiteral("UAE Dirham"), QStringLiteral("الدرهم الإماراتي"), QStringLiteral("د.إ"), 4, false),
+        currency(
+            "EGP", QStringLiteral("Egyptian Pound"), QStringLiteral("الجنيه المصري"), QStringLiteral("ج.م"), 5, false),
+    };
+    executor.insertAll(_currencies, seeds, sql::InsertMode::InsertOrIgnore);
+}
+
+QCoro::Task<std::optional<QString>> AppDatabase::getSetting()
+{
+    const std::optional<AppSetting> setting
+        = co_await getSingleOrNull(sql::select(_appSettings).where(QStringLiteral("key = ?"), currentTenantSettingKey));
+    co_return setting ? std::optional<QString>(setting->value) : std::nullopt;
+}
+
+QCoro::Task<> AppDatabase::setSetting(QString value)
+{
+    const auto setting = AppSettingsCompanion {.key = currentTenantSettingKey, .value = std::move(value)};
+    co_await insertOnConflictUpdate(_appSettings, setting);
+}
+
+QCoro::Task<std::optional<Tenant>> AppDatabase::getCurrentTenant()
+{
+    const std::optional<QString> tenantId = co_await getSetting();
+    if (!tenantId)
+        co_return co_await getSingleOrNull(sql::select(_tenants).limit(1));
+    co_return co_await getSingleOrNull(sql::select(_tenants).where(QStringLiteral("id = ?"), *tenantId));
+}
+
+QString AppDatabase::backupFileName(const QDateTime& localTime)
+{
+    const QDate date = localTime.date();
+    const QTime time = localTime.time();
+    return QStringLiteral("ledrovee_backup_%1%2%3_%4%5.db")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QCoro::Task<QString> AppDatabase::createBackup()
+{
+    const QString fileName = backupFileName(Clock::now().toLocalTime());
+    auto writeCopy = [fileName](sql::Executor& executor) {
+        const QDir folder(QDir(Paths::documents()).filePath(QStringLiteral("backups")));
+        if (!folder.exists() && !QDir().mkpath(folder.path()))
+            throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(folder.path()).toStdString());
+        const QString path = folder.filePath(fileName);
+        executor.execute(QStringLiteral("VACUUM INTO ?"), sql::values(path));
+        return path;
+    };
+    co_return co_await run(writeCopy);
+}
+
+QCoro::Task<> AppDatabase::deleteAllData()
+{
+    // Children before parents, as the references run.
+    const QList<const sql::TableInfo*> order {&_bankTransactions,   &_invoiceLines,   &_invoices,
+                                              &_inventoryMovements, &_inventoryItems, &_inventoryCategories,
+                                              &_warehouses,         &_products,       &_exchangeRates,
+                                              &_currencies,         &_debtPayments,   &_debts,
+                                              &_contacts,           &_tenants,        &_syncConflicts,
+                                              &_pendingSyncs,       &_appSettings,    &_transactionLines,
+                                              &_transactions,       &_journals,       &_accounts,
+                                              &_accountTypes};
+    auto emptyAndSeed = [this, order](sql::Executor& executor) {
+        for (const sql::TableInfo* table : order)
+            executor.execute(QStringLiteral("DELETE FROM ") + sql::quoteName(table->tableName()));
+        // Accounts exchanged with the server refer to the account types 1 to 5: the re-seeded
+        // types must get those ids again.
+        executor.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"),
+                         sql::values(_accountTypes.tableName()));
+        insertSeedAccountTypes(executor);
+        insertSeedCurrencies(executor);
+    };
+    co_await transaction(emptyAndSeed);
+}
+
+QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, BalanceBounds bounds)
+{
+    return run([this, accountId, bounds](sql::Executor& executor) {
+        const std::optional<Account> account
+            = executor.getSingleOrNull(sql::select(_accounts).where(QStringLiteral("id = ?"), accountId));
+        if (!account)
+            return 0.0;
+        const std::optional<AccountType> type = executor.getSingleOrNull(
+            sql::select(_accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
+
+        QString text = QStringLiteral(
+            "SELECT COALESCE(SUM(transaction_lines.debit), 0.0) AS debit, "
+            "COALESCE(SUM(transaction_lines.credit), 0.0) AS credit "
+            "FROM transaction_lines INNER JOIN transactions ON transaction_lines.transaction_id = transactions.id "
+            "WHERE transaction_lines.account_id = ? AND transactions.status = 'posted'");
+        sql::SqlValues arguments = sql::values(accountId);
+        auto bound = [&](const std::optional<QDateTime>& date, const char* condition) {
+            if (date) {
+                text += QLatin1String(condition);
+                arguments.append(sql::toSql(*date));
+            }
+        };
+        bound(bounds.asOf, " AND transactions.transaction_date <= ?");
+        bound(bounds.startDate, " AND transactions.transaction_date >= ?");
+        bound(bounds.endDate, " AND transactions.transaction_date <= ?");
+
+        const sql::SqlRow totals = executor.select(text, arguments).first();
+        const double debit = totals.read<double>(QStringLiteral("debit"));
+        const double credit = totals.read<double>(QStringLiteral("credit"));
+        // A missing type counts as credit-normal.
+        const bool isDebitNormal = type && type->normalBalance == QStringLiteral("debit");
+        return isDebitNormal ? debit - credit : credit - debit;
+    });
+}
+
+QCoro::Task<std::optional<Account>> AppDatabase::getAccountById(QString accountId)
+{
+    return getSingleOrNull(sql::select(_accounts).where(QStringLiteral("id = ?"), accountId));
+}
+
+QCoro::Task<QList<AccountType>> AppDatabase::getAllAccountTypes()
+{
+    return get(sql::select(_accountTypes).orderBy(QStringLiteral("display_order ASC")));
+}
+
+QCoro::Task<QList<Account>> AppDatabase::getAccountsByTenant(QString tenantId)
+{
+    return get(sql::select(_accounts)
+                   .where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId)
+                   .orderBy(QStringLiteral("code ASC")));
+}
+
+QCoro::Task<QList<Transaction>> AppDatabase::getTransactionsByTenant(QString tenantId)
+{
+    return get(sql::select(_transactions)
+                   .where(QStringLiteral("tenant_id = ? AND status = 'posted'"), tenantId)
+                   .orderBy(QStringLiteral("transaction_date DESC"))
+                   .limit(100));
+}
+
+QCoro::Task<QList<Transaction>> AppDatabase::getRecentTransactions(QString tenantId)
+{
+    return get(sql::select(_transactions)
+                   .where(QStringLiteral("tenant_id = ?"), tenantId)
+                   .orderBy(QStringLiteral("transaction_date DESC"))
+                   .limit(5));
+}
+
+QCoro::Task<QList<TransactionLine>> AppDatabase::getTransactionLines(QString transactionId)
+{
+    return get(sql::select(_transactionLines)
+                   .where(QStringLiteral("transaction_id = ?"), transactionId)
+                   .orderBy(QStringLiteral("line_order ASC")));
+}
+
+} // namespace ledrovo

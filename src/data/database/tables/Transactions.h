@@ -1,0 +1,41 @@
+#pragma once
+
+// Journal entry headers. A Transaction row is an accounting entry, not a database transaction.
+
+#include "platform/sql/TableDeclaration.h"
+
+namespace ledrovo
+{
+
+// clang-format off
+#define LEDROVO_TRANSACTIONS_COLUMNS(COLUMN)                                                    \
+    COLUMN(QString,                   id,                    "id",                      maxLength(36)) \
+    COLUMN(QString,                   tenantId,              "tenant_id",               maxLength(36)) \
+    COLUMN(QString,                   journalId,             "journal_id",              maxLength(36).references(QStringLiteral("journals"))) \
+    COLUMN(QString,                   createdById,           "created_by_id",           maxLength(36).withDefault(QStringLiteral("system"))) \
+    COLUMN(std::optional<QString>,    reversedById,          "reversed_by_id",          maxLength(36)) \
+    COLUMN(std::optional<QString>,    originalTransactionId, "original_transaction_id", maxLength(36)) \
+    COLUMN(std::optional<QString>,    transactionNumber,     "transaction_number",      maxLength(50)) \
+    COLUMN(std::optional<QString>,    reference,             "reference",               maxLength(50)) \
+    COLUMN(QDateTime,                 transactionDate,       "transaction_date",        plain())       \
+    COLUMN(std::optional<QString>,    description,           "description",             plain())       \
+    COLUMN(QString,                   status,                "status",                  maxLength(20).withDefault(QStringLiteral("draft"))) \
+    COLUMN(std::optional<QString>,    metadata,              "metadata",                plain())       \
+    COLUMN(std::optional<QDateTime>,  postedAt,              "posted_at",               plain())       \
+    COLUMN(QDateTime,                 createdAt,             "created_at",              plain())       \
+    COLUMN(QDateTime,                 updatedAt,             "updated_at",              plain())       \
+    COLUMN(std::optional<QDateTime>,  deletedAt,             "deleted_at",              plain())       \
+    COLUMN(qint64,                    version,               "version",                 withDefault(1)) \
+    COLUMN(qint64,                    serverVersion,         "server_version",          withDefault(0)) \
+    COLUMN(bool,                      isSynced,              "is_synced",               withDefault(false))
+// clang-format on
+
+LEDROVO_SQL_TABLE(
+    Transaction, TransactionsCompanion, TransactionsTable, "transactions", LEDROVO_TRANSACTIONS_COLUMNS, WITH_ROWID)
+
+inline sql::TableKeys Transaction::keys()
+{
+    return {{QStringLiteral("id")}, {}};
+}
+
+} // namespace ledrovo

@@ -1,0 +1,83 @@
+#include "platform/services/Paths.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QMutex installedMutex;
+std::shared_ptr<Paths> installedPaths;
+
+std::shared_ptr<Paths> current()
+{
+    QMutexLocker locker(&installedMutex);
+    if (!installedPaths)
+        installedPaths = std::make_shared<StandardPaths>();
+    return installedPaths;
+}
+
+QString createdFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+QString Paths::documents()
+{
+    return current()->documentsDirectory();
+}
+
+QString Paths::temporary()
+{
+    return current()->temporaryDirectory();
+}
+
+void Paths::install(std::shared_ptr<Paths> paths)
+{
+    QMutexLocker locker(&installedMutex);
+    installedPaths = std::move(paths);
+}
+
+QString StandardPaths::documentsDirectory() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString StandardPaths::temporaryDirectory() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+}
+
+FolderPaths::FolderPaths(QString root)
+    : _root(std::move(root))
+{
+}
+
+QString FolderPaths::documentsDirectory() const
+{
+    return createdFolder(QDir(_root).filePath(QStringLiteral("Documents")));
+}
+
+QString FolderPaths::temporaryDirectory() const
+{
+    return createdFolder(QDir(_root).filePath(QStringLiteral("tmp")));
+}
+
+PathsRootScope::PathsRootScope(const QString& root)
+{
+    Paths::install(std::make_shared<FolderPaths>(root));
+}
+
+PathsRootScope::~PathsRootScope()
+{
+    Paths::install(nullptr);
+}
+
+} // namespace ledrovo

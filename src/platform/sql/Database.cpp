@@ -1,0 +1,183 @@
+#include "platform/sql/Database.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo::sql
+{
+
+namespace detail
+{
+
+DatabaseWorker::DatabaseWorker(Database& database)
+    : _database(database)
+{
+}
+
+DatabaseWorker::~DatabaseWorker() = default;
+
+Executor& DatabaseWorker::executor()
+{
+    if (!_executor) {
+        std::unique_ptr<Executor> opened = Executor::open(_database._path());
+        _database.openSchema(*opened);
+        opened->takeCommittedWrites(); // creating the file is no change that a watcher has seen
+        _executor = std::move(opened);
+    }
+    return *_executor;
+}
+
+void DatabaseWorker::publishWrites()
+{
+    if (!_executor)
+        return;
+    const QSet<QString> written = _executor->takeCommittedWrites();
+    if (written.isEmpty())
+        return;
+    QPointer<Database> database(&_database);
+    QMetaObject::invokeMethod(
+        &_database,
+        [database, written] {
+            if (database)
+                emit database->tablesWritten(written);
+        },
+        Qt::QueuedConnection);
+}
+
+void DatabaseWorker::close()
+{
+    _executor.reset();
+}
+
+QObject* resumerForCurrentThread()
+{
+    // One plain object per thread that has awaited the database; queued calls to it run on that
+    // thread's event loop. It dies with its thread.
+    thread_local std::unique_ptr<QObject> resumer;
+    if (!resumer)
+        resumer = std::make_unique<QObject>();
+    return resumer.get();
+}
+
+} // namespace detail
+
+Subscription::Subscription(Database& database, Refresh refresh, QObject* context)
+    : QObject(context)
+    , _refresh(std::move(refresh))
+{
+    connect(&database, &Database::tablesWritten, this, &Subscription::onTablesWritten);
+    this->refresh();
+}
+
+void Subscription::onTablesWritten(const QSet<QString>& tables)
+{
+    // Until the first run has told which tables the query reads, any write may matter.
+    if (!_tables.isEmpty() && !_tables.intersects(tables))
+        return;
+    if (_running) {
+        _stale = true;
+        return;
+    }
+    refresh();
+}
+
+QCoro::Task<> Subscription::refresh()
+{
+    QPointer<Subscription> self(this);
+    Refresh refresh = _refresh;
+    _running = true;
+    do {
+        _stale = false;
+        const QSet<QString> tables = co_await refresh(self);
+        if (!self)
+            co_return;
+        if (!tables.isEmpty())
+            _tables = tables;
+    } while (_stale);
+    _running = false;
+}
+
+Database::Database(PathProvider path, QObject* parent)
+    : QObject(parent)
+    , _path(std::move(path))
+{
+    _thread.setObjectName(QStringLiteral("database"));
+    _worker = new detail::DatabaseWorker(*this);
+    _worker->moveToThread(&_thread);
+    _thread.start();
+}
+
+Database::~Database()
+{
+    stopWorker();
+}
+
+void Database::stopWorker()
+{
+    if (!_thread.isRunning())
+        return;
+    // The connection closes on its own thread, after the jobs already queued.
+    QMetaObject::invokeMethod(
+        _worker, [worker = _worker] { worker->close(); }, Qt::QueuedConnection);
+    _thread.quit();
+    _thread.wait();
+    // Its thread has ended: nothing else can touch it now.
+    delete _worker;
+    _worker = nullptr;
+}
+
+void Database::post(std::function<void(detail::DatabaseWorker&)> job)
+{
+    if (!_worker)
+        throw SqlException(QStringLiteral("The database has been shut down."), 21 /* SQLITE_MISUSE */);
+    QMetaObject::invokeMethod(
+        _worker, [worker = _worker, job = std::move(job)] { job(*worker); }, Qt::QueuedConnection);
+}
+
+void Database::openSchema(Executor& executor) const
+{
+    executor.transaction([this](Executor& opened) {
+        const int stored = opened.userVersion();
+        const int wanted = schemaVersion();
+        if (stored == 0)
+            createSchema(opened);
+        else if (stored < wanted)
+            upgradeSchema(opened, stored);
+        if (stored != wanted)
+            opened.setUserVersion(wanted);
+    });
+}
+
+QCoro::Task<> Database::customStatement(QString sql, SqlValues arguments)
+{
+    return run([sql = std::move(sql), arguments = std::move(arguments)](Executor& executor) {
+        executor.execute(sql, arguments);
+    });
+}
+
+QCoro::Task<QList<SqlRow>> Database::customSelect(QString sql, SqlValues arguments)
+{
+    return run([sql = std::move(sql), arguments = std::move(arguments)](Executor& executor) {
+        return executor.select(sql, arguments);
+    });
+}
+
+Subscription* Database::watchCustom(QString sql,
+                                    SqlValues arguments,
+                                    QObject* context,
+                                    std::function<void(const QList<SqlRow>&)> onData,
+                                    std::function<void(const QString&)> onError)
+{
+    return watchJob<QList<SqlRow>>([sql = std::move(sql), arguments = std::move(arguments)](
+                                       Executor& executor) { return executor.select(sql, arguments); },
+                                   context,
+                                   std::move(onData),
+                                   std::move(onError));
+}
+
+QCoro::Task<> Database::close()
+{
+    detail::WorkerCall<void> call(*this, [](detail::DatabaseWorker& worker) { worker.close(); });
+    co_await call;
+}
+
+} // namespace ledrovo::sql

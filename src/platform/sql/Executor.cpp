@@ -1,0 +1,362 @@
+#include "platform/sql/Executor.h"
+
+#include <QMutex>
+
+#include <sqlite3.h>
+
+namespace ledrovo::sql
+{
+
+namespace
+{
+
+[[noreturn]] void throwError(sqlite3* connection)
+{
+    throw SqlException(QString::fromUtf8(sqlite3_errmsg(connection)), sqlite3_extended_errcode(connection));
+}
+
+bool isInternalTable(const char* name)
+{
+    return !name || qstrncmp(name, "sqlite_", 7) == 0;
+}
+
+} // namespace
+
+// One prepared statement, finalized when it goes out of scope.
+class Executor::PreparedStatement
+{
+public:
+    PreparedStatement(sqlite3* connection, sqlite3_stmt* statement)
+        : _connection(connection)
+        , _statement(statement)
+    {
+    }
+    ~PreparedStatement() { sqlite3_finalize(_statement); }
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    void bind(const SqlValues& arguments)
+    {
+        const int expected = sqlite3_bind_parameter_count(_statement);
+        if (arguments.size() != expected)
+            throw SqlException(QStringLiteral("The statement expects %1 argument(s) but was given %2.")
+                                   .arg(expected)
+                                   .arg(arguments.size()),
+                               SQLITE_RANGE);
+        for (int index = 0; index < arguments.size(); ++index)
+            bindOne(index + 1, arguments.at(index));
+    }
+
+    // Collects the rows, if any, until the statement is done.
+    QList<SqlRow> stepAll(bool collectRows)
+    {
+        QList<SqlRow> rows;
+        std::shared_ptr<const ResultColumns> columns;
+        while (true) {
+            const int result = sqlite3_step(_statement);
+            if (result == SQLITE_DONE)
+                return rows;
+            if (result != SQLITE_ROW)
+                throwError(_connection);
+            if (!collectRows)
+                continue;
+            const int count = sqlite3_column_count(_statement);
+            if (!columns) {
+                QStringList names;
+                for (int index = 0; index < count; ++index)
+                    names << QString::fromUtf8(sqlite3_column_name(_statement, index));
+                columns = std::make_shared<const ResultColumns>(names);
+            }
+            SqlValues values;
+            values.reserve(count);
+            for (int index = 0; index < count; ++index)
+                values.append(column(index));
+            rows.append(SqlRow(columns, std::move(values)));
+        }
+    }
+
+private:
+    void bindOne(int position, const SqlValue& value)
+    {
+        int result = SQLITE_OK;
+        if (std::holds_alternative<std::monostate>(value)) {
+            result = sqlite3_bind_null(_statement, position);
+        } else if (const auto* number = std::get_if<qint64>(&value)) {
+            result = sqlite3_bind_int64(_statement, position, *number);
+        } else if (const auto* real = std::get_if<double>(&value)) {
+            result = sqlite3_bind_double(_statement, position, *real);
+        } else if (const auto* text = std::get_if<QString>(&value)) {
+            const QByteArray utf8 = text->toUtf8();
+            result = sqlite3_bind_text64(
+                _statement, position, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else if (const auto* blob = std::get_if<QByteArray>(&value)) {
+            result = sqlite3_bind_blob64(
+                _statement, position, blob->constData(), sqlite3_uint64(blob->size()), SQLITE_TRANSIENT);
+        }
+        if (result != SQLITE_OK)
+            throwError(_connection);
+    }
+
+    SqlValue column(int index) const
+    {
+        switch (sqlite3_column_type(_statement, index)) {
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(_statement, index));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(_statement, index);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, index));
+            return QString::fromUtf8(text, sqlite3_column_bytes(_statement, index));
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(_statement, index));
+            return QByteArray(data, sqlite3_column_bytes(_statement, index));
+        }
+        default:
+            return SqlValue {};
+        }
+    }
+
+    sqlite3* _connection;
+    sqlite3_stmt* _statement;
+};
+
+std::unique_ptr<Executor> Executor::open(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(),
+                                       &connection,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+    if (result != SQLITE_OK) {
+        const QString message
+            = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(result));
+        const int code = connection ? sqlite3_extended_errcode(connection) : result;
+        sqlite3_close_v2(connection);
+        throw SqlException(message, code);
+    }
+    sqlite3_extended_result_codes(connection, 1);
+    return std::unique_ptr<Executor>(new Executor(connection));
+}
+
+Executor::Executor(sqlite3* connection)
+    : _connection(connection)
+{
+    sqlite3_set_authorizer(_connection, &Executor::authorize, this);
+}
+
+Executor::~Executor()
+{
+    sqlite3_close_v2(_connection);
+}
+
+void Executor::setTemporaryDirectory(const QString& path)
+{
+    // sqlite3_temp_directory is one global of the library: change it only under a lock and only
+    // when it differs, never while a statement of this process may be reading it.
+    static QMutex mutex;
+    QMutexLocker locker(&mutex);
+    const QByteArray utf8 = path.toUtf8();
+    if (sqlite3_temp_directory && utf8 == sqlite3_temp_directory)
+        return;
+    char* previous = sqlite3_temp_directory;
+    sqlite3_temp_directory = utf8.isEmpty() ? nullptr : sqlite3_mprintf("%s", utf8.constData());
+    sqlite3_free(previous);
+}
+
+int Executor::authorize(void* executor, int action, const char* first, const char*, const char*, const char*)
+{
+    auto* self = static_cast<Executor*>(executor);
+    if (!self->_preparing || isInternalTable(first))
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ:
+        self->_preparing->read.insert(QString::fromUtf8(first));
+        break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        self->_preparing->written.insert(QString::fromUtf8(first));
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+QList<SqlRow> Executor::run(const QString& sql, const SqlValues& arguments, bool allStatements)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* end = next + utf8.size();
+    QList<SqlRow> rows;
+    bool first = true;
+    while (next < end) {
+        Access access;
+        _preparing = &access;
+        sqlite3_stmt* raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(_connection, next, int(end - next), &raw, &next);
+        _preparing = nullptr;
+        if (prepared != SQLITE_OK)
+            throwError(_connection);
+        if (!raw) // only blanks or a comment were left
+            break;
+        PreparedStatement statement(_connection, raw);
+        statement.bind(first ? arguments : SqlValues {});
+        rows = statement.stepAll(true);
+        recordFinished(access);
+        first = false;
+        if (!allStatements)
+            break;
+    }
+    return rows;
+}
+
+void Executor::recordFinished(const Access& access)
+{
+    _readTables.unite(access.read);
+    _uncommittedWrites.unite(access.written);
+    if (sqlite3_get_autocommit(_connection)) {
+        _committedWrites.unite(_uncommittedWrites);
+        _uncommittedWrites.clear();
+    }
+}
+
+void Executor::execute(const QString& sql, const SqlValues& arguments)
+{
+    run(sql, arguments, true);
+}
+
+QList<SqlRow> Executor::select(const QString& sql, const SqlValues& arguments)
+{
+    return run(sql, arguments, false);
+}
+
+qint64 Executor::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(_connection);
+}
+
+int Executor::changes() const
+{
+    return sqlite3_changes(_connection);
+}
+
+int Executor::userVersion()
+{
+    const QList<SqlRow> rows = select(QStringLiteral("PRAGMA user_version"));
+    return rows.isEmpty() ? 0 : int(ColumnType<qint64>::fromSql(rows.first().value(0)));
+}
+
+void Executor::setUserVersion(int version)
+{
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QSet<QString> Executor::takeReadTables()
+{
+    return std::exchange(_readTables, {});
+}
+
+QSet<QString> Executor::takeCommittedWrites()
+{
+    return std::exchange(_committedWrites, {});
+}
+
+Statement Executor::insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode)
+{
+    Statement statement;
+    statement.text = mode == InsertMode::InsertOrIgnore ? QStringLiteral("INSERT OR IGNORE INTO ")
+                                                        : QStringLiteral("INSERT INTO ");
+    statement.text += quoteName(table.tableName());
+    if (columns.isEmpty()) {
+        statement.text += QStringLiteral(" DEFAULT VALUES");
+        return statement;
+    }
+    QStringList names;
+    QStringList placeholders;
+    for (const ColumnValue& column : columns) {
+        names << quoteName(column.sqlName);
+        placeholders << QStringLiteral("?");
+        statement.arguments.append(column.value);
+    }
+    statement.text += QStringLiteral(" (%1) VALUES (%2)")
+                          .arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    return statement;
+}
+
+Statement Executor::upsertStatement(const TableInfo& table, const QString& excludedName, const ColumnValues& columns)
+{
+    Statement statement = insertStatement(table, columns, InsertMode::Insert);
+    QStringList keys;
+    for (const QString& key : table.primaryKey())
+        keys << quoteName(key);
+    QStringList assignments;
+    for (const ColumnValue& column : columns) {
+        if (!table.primaryKey().contains(column.sqlName) && column.sqlName != QStringLiteral("rowid"))
+            assignments << quoteName(column.sqlName) + QStringLiteral(" = ") + quoteName(excludedName)
+                    + QLatin1Char('.') + quoteName(column.sqlName);
+    }
+    statement.text += QStringLiteral(" ON CONFLICT (%1) DO ").arg(keys.join(QStringLiteral(", ")));
+    statement.text += assignments.isEmpty() ? QStringLiteral("NOTHING")
+                                            : QStringLiteral("UPDATE SET ") + assignments.join(QStringLiteral(", "));
+    return statement;
+}
+
+Statement Executor::updateStatement(const TableInfo& table, const ColumnValues& columns, const Condition& condition)
+{
+    Statement statement;
+    QStringList assignments;
+    for (const ColumnValue& column : columns) {
+        assignments << quoteName(column.sqlName) + QStringLiteral(" = ?");
+        statement.arguments.append(column.value);
+    }
+    statement.text
+        = QStringLiteral("UPDATE %1 SET %2").arg(quoteName(table.tableName()), assignments.join(QStringLiteral(", ")));
+    if (!condition.isEmpty()) {
+        statement.text += QStringLiteral(" WHERE ") + condition.text;
+        statement.arguments += condition.arguments;
+    }
+    return statement;
+}
+
+void Executor::beginTransaction()
+{
+    if (_transactionDepth == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT nested_%1").arg(_transactionDepth));
+    ++_transactionDepth;
+}
+
+void Executor::commitTransaction()
+{
+    --_transactionDepth;
+    try {
+        if (_transactionDepth == 0)
+            execute(QStringLiteral("COMMIT"));
+        else
+            execute(QStringLiteral("RELEASE nested_%1").arg(_transactionDepth));
+    } catch (...) {
+        ++_transactionDepth; // the caller's rollback undoes this level
+        throw;
+    }
+}
+
+void Executor::rollbackTransaction()
+{
+    // A failed rollback must not hide the error that caused it; SQLite has rolled back already
+    // when it refuses one.
+    --_transactionDepth;
+    const QString statement = _transactionDepth == 0
+        ? QStringLiteral("ROLLBACK")
+        : QStringLiteral("ROLLBACK TO nested_%1; RELEASE nested_%1").arg(_transactionDepth);
+    if (_transactionDepth == 0)
+        _uncommittedWrites.clear(); // nothing of it happened
+    try {
+        execute(statement);
+    } catch (const SqlException&) {
+    }
+}
+
+} // namespace ledrovo::sql

@@ -1,0 +1,230 @@
+#pragma once
+
+// The open SQLite connection and every statement the query layer runs, synchronously.
+// Thread: the database worker only. Code on the UI thread reaches it through Database, whose
+// calls hop here and back; a transaction body gets it directly and runs whole on the worker.
+//
+// Every write is checked by its table's integrity check before SQL runs. The tables each
+// statement reads and writes are taken from SQLite's authorizer when it is prepared, so watched
+// queries learn of every write, an unconditional DELETE and custom statements included.
+
+#include "platform/sql/Query.h"
+
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace ledrovo::sql
+{
+
+enum class InsertMode
+{
+    Insert,
+    InsertOrIgnore,
+};
+
+class Executor
+{
+public:
+    // Opens (or creates) the file; throws SqlException with SQLite's message.
+    static std::unique_ptr<Executor> open(const QString& path);
+    ~Executor();
+    Executor(const Executor&) = delete;
+    Executor& operator=(const Executor&) = delete;
+
+    // SQLite's directory for temporary files; process-wide, set before the file opens.
+    static void setTemporaryDirectory(const QString& path);
+
+    // Custom statements. `execute` runs every statement of the text (arguments bind to the
+    // first), `select` one statement and returns its rows.
+    void execute(const QString& sql, const SqlValues& arguments = {});
+    QList<SqlRow> select(const QString& sql, const SqlValues& arguments = {});
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    int userVersion();
+    void setUserVersion(int version);
+
+    void createTable(const TableInfo& table) { execute(table.createTableStatement()); }
+    void addColumn(const TableInfo& table, const QString& sqlName) { execute(table.addColumnStatement(sqlName)); }
+
+    template <typename R>
+    QList<R> get(const Select<R>& query)
+    {
+        const Statement statement = query.statement();
+        QList<R> rows;
+        for (const SqlRow& row : select(statement.text, statement.arguments))
+            rows.append(query.mapRow(row));
+        return rows;
+    }
+
+    template <typename R>
+    QList<JoinedRow> getJoined(const Select<R>& query)
+    {
+        const Statement statement = query.statement();
+        QList<JoinedRow> rows;
+        for (SqlRow& row : select(statement.text, statement.arguments))
+            rows.append(JoinedRow(std::move(row)));
+        return rows;
+    }
+
+    // Null when no row matches; throws MappingError when several do.
+    template <typename R>
+    std::optional<R> getSingleOrNull(const Select<R>& query)
+    {
+        QList<R> rows = get(query);
+        if (rows.size() > 1)
+            throw MappingError(QStringLiteral("Expected at most one row of %1, found %2.")
+                                   .arg(query.table().aliasedName())
+                                   .arg(rows.size()));
+        return rows.isEmpty() ? std::nullopt : std::optional<R>(std::move(rows.first()));
+    }
+
+    // Throws MappingError unless exactly one row matches.
+    template <typename R>
+    R getSingle(const Select<R>& query)
+    {
+        std::optional<R> row = getSingleOrNull(query);
+        if (!row)
+            throw MappingError(QStringLiteral("Expected one row of %1, found none.").arg(query.table().aliasedName()));
+        return std::move(*row);
+    }
+
+    // Writes the companion's present slots; absent columns take their SQL defaults. Returns the
+    // new row id (for an ignored insert, the row id of the last insert that happened).
+    template <typename R>
+    qint64 insert(const Table<R>& table, const typename R::Companion& companion, InsertMode mode = InsertMode::Insert)
+    {
+        table.verify(companion, true);
+        const Statement statement = insertStatement(table, companion.toColumns(), mode);
+        execute(statement.text, statement.arguments);
+        return lastInsertRowId();
+    }
+
+    template <typename R>
+    void insertAll(const Table<R>& table,
+                   const QList<typename R::Companion>& companions,
+                   InsertMode mode = InsertMode::Insert)
+    {
+        for (const auto& companion : companions)
+            insert(table, companion, mode);
+    }
+
+    // Insert, or on a primary-key conflict update the stored row with the companion's present
+    // columns, taken from the proposed row ("excluded").
+    template <typename R>
+    qint64 insertOnConflictUpdate(const Table<R>& table, const typename R::Companion& companion)
+    {
+        table.verify(companion, true);
+        table.verify(companion, false);
+        const Table<R> excluded = table.createAlias(QStringLiteral("excluded"));
+        const Statement statement = upsertStatement(table, excluded.aliasedName(), companion.toColumns());
+        execute(statement.text, statement.arguments);
+        return lastInsertRowId();
+    }
+
+    // Sets the companion's present columns on every row the condition matches (every row when it
+    // is empty); returns the number of rows changed. A companion with no present slot changes none.
+    template <typename R>
+    int update(const Table<R>& table, const typename R::Companion& companion, const Condition& condition = {})
+    {
+        table.verify(companion, false);
+        const ColumnValues columns = companion.toColumns();
+        if (columns.isEmpty())
+            return 0;
+        const Statement statement = updateStatement(table, columns, condition);
+        execute(statement.text, statement.arguments);
+        return changes();
+    }
+
+    // Replaces the stored row that has the record's primary key by the whole record.
+    template <typename R>
+    int replace(const Table<R>& table, const R& row)
+    {
+        table.verify(row, true);
+        const ColumnValues columns = row.toColumns(false);
+        Condition byKey;
+        QStringList parts;
+        for (const QString& key : table.primaryKey()) {
+            parts << quoteName(key) + QStringLiteral(" = ?");
+            for (const ColumnValue& column : columns) {
+                if (column.sqlName == key)
+                    byKey.arguments.append(column.value);
+            }
+        }
+        byKey.text = parts.join(QStringLiteral(" AND "));
+        const Statement statement = updateStatement(table, columns, byKey);
+        execute(statement.text, statement.arguments);
+        return changes();
+    }
+
+    // Deletes the rows the condition matches (every row when it is empty); returns their count.
+    template <typename R>
+    int deleteWhere(const Table<R>& table, const Condition& condition = {})
+    {
+        QString text = QStringLiteral("DELETE FROM ") + quoteName(table.tableName());
+        if (!condition.isEmpty())
+            text += QStringLiteral(" WHERE ") + condition.text;
+        execute(text, condition.arguments);
+        return changes();
+    }
+
+    // Runs the body as one database transaction: committed when it returns, rolled back when it
+    // throws (the exception goes on). Nested calls become savepoints.
+    template <typename Body>
+    auto transaction(Body&& body) -> std::invoke_result_t<Body&, Executor&>
+    {
+        beginTransaction();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Body&, Executor&>>) {
+                body(*this);
+                commitTransaction();
+            } else {
+                auto result = body(*this);
+                commitTransaction();
+                return result;
+            }
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
+
+    // The tables read by statements since the last call (watched queries learn their tables here).
+    QSet<QString> takeReadTables();
+    // The tables written by committed statements since the last call.
+    QSet<QString> takeCommittedWrites();
+
+private:
+    explicit Executor(sqlite3* connection);
+
+    class PreparedStatement;
+    struct Access
+    {
+        QSet<QString> read;
+        QSet<QString> written;
+    };
+    static int authorize(void* executor, int action, const char* first, const char*, const char*, const char*);
+    QList<SqlRow> run(const QString& sql, const SqlValues& arguments, bool allStatements);
+    void recordFinished(const Access& access);
+
+    static Statement insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode);
+    static Statement upsertStatement(const TableInfo& table, const QString& excludedName, const ColumnValues& columns);
+    static Statement updateStatement(const TableInfo& table, const ColumnValues& columns, const Condition& condition);
+
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+    sqlite3* _connection;
+    Access* _preparing = nullptr;
+    int _transactionDepth = 0;
+    QSet<QString> _readTables;
+    QSet<QString> _uncommittedWrites;
+    QSet<QString> _committedWrites;
+};
+
+} // namespace ledrovo::sql

@@ -1,0 +1,141 @@
+#include "data/database/AppDatabase.h"
+#include "data/database/AppDatabaseFixture.h"
+#include "platform/sql/TaskTestSupport.h"
+
+using namespace ledrovo;
+using namespace Qt::StringLiterals;
+using ledrovo::testing::AppDatabaseFixture;
+
+namespace
+{
+
+// Builds an older file the way that version of the program left it, before AppDatabase opens it.
+class MigrationTest : public AppDatabaseFixture
+{
+protected:
+    void writeOldFile(int version, const QList<const sql::TableInfo*>& tables, const QStringList& extraStatements = {})
+    {
+        std::unique_ptr<sql::Executor> file = sql::Executor::open(databasePath());
+        for (const sql::TableInfo* table : tables)
+            file->createTable(*table);
+        for (const QString& statement : extraStatements)
+            file->execute(statement);
+        file->setUserVersion(version);
+    }
+
+    // Opens the file through AppDatabase and returns what the upgrade printed.
+    QString openAndCapturePrinted()
+    {
+        ::testing::internal::CaptureStdout();
+        wait(_database->getAllAccountTypes());
+        return QString::fromStdString(::testing::internal::GetCapturedStdout());
+    }
+
+    QStringList columnsOf(const QString& table)
+    {
+        QStringList names;
+        for (const sql::SqlRow& row :
+             wait(_database->customSelect(u"SELECT name FROM pragma_table_info(?)"_s, sql::values(table))))
+            names << row.read<QString>(u"name"_s);
+        return names;
+    }
+
+    qint64 count(const QString& sql) { return sql::ColumnType<qint64>::fromSql(scalar(sql)); }
+
+    const AppDatabase& tables() const { return *_database; }
+};
+
+TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
+{
+    writeOldFile(
+        1,
+        {&tables().accountTypes(),
+         &tables().accounts(),
+         &tables().journals(),
+         &tables().transactions(),
+         &tables().transactionLines(),
+         &tables().pendingSyncs(),
+         &tables().syncConflicts(),
+         &tables().appSettings()},
+        {u"INSERT INTO account_types (code, name_en, name_ar, normal_balance) VALUES ('asset', 'A', 'A', 'debit')"_s});
+
+    const QString printed = openAndCapturePrinted();
+
+    EXPECT_EQ(printed,
+              u"warehouse_id column already exists, skipping\n"
+              u"Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
+    EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 22);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 5);
+    // The upgrade does not seed account types: the file keeps its own.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 1);
+}
+
+TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
+{
+    QList<const sql::TableInfo*> versionSix = tables().allSchemaEntities();
+    versionSix.removeOne(&tables().tenants());
+    writeOldFile(6,
+                 versionSix,
+                 {u"INSERT INTO currencies (code, name_en, name_ar, symbol) VALUES ('EUR', 'Euro', 'يورو', '€')"_s});
+
+    EXPECT_EQ(openAndCapturePrinted(), QString());
+    EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
+    EXPECT_TRUE(columnsOf(u"tenants"_s).contains(u"company_name"_s));
+    // Nothing else ran: no seed currencies were added.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 1);
+}
+
+TEST_F(MigrationTest, addsTheNewContactAndItemColumnsToAVersionTwoFile)
+{
+    // Version 2 had contacts and stock items without the columns that later versions added.
+    writeOldFile(2,
+                 {&tables().accountTypes(),
+                  &tables().accounts(),
+                  &tables().journals(),
+                  &tables().transactions(),
+                  &tables().transactionLines(),
+                  &tables().pendingSyncs(),
+                  &tables().syncConflicts(),
+                  &tables().appSettings(),
+                  &tables().debts(),
+                  &tables().debtPayments(),
+                  &tables().currencies(),
+                  &tables().exchangeRates(),
+                  &tables().inventoryCategories(),
+                  &tables().inventoryMovements(),
+                  &tables().invoices(),
+                  &tables().invoiceLines()},
+                 {u"CREATE TABLE contacts (id TEXT NOT NULL, tenant_id TEXT NOT NULL, name TEXT NOT NULL, "
+                  u"contact_type TEXT NOT NULL, phone TEXT NULL, email TEXT NULL, address TEXT NULL, notes TEXT NULL, "
+                  u"is_active INTEGER NOT NULL DEFAULT 1, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
+                  u"deleted_at INTEGER NULL, version INTEGER NOT NULL DEFAULT 1, is_synced INTEGER NOT NULL DEFAULT 0, "
+                  u"PRIMARY KEY (id))"_s,
+                  u"CREATE TABLE inventory_items (id TEXT NOT NULL PRIMARY KEY, tenant_id TEXT NOT NULL, "
+                  u"category_id TEXT NULL, sku TEXT NOT NULL, name TEXT NOT NULL)"_s});
+
+    EXPECT_EQ(openAndCapturePrinted(), QString());
+    const QStringList contactColumns = columnsOf(u"contacts"_s);
+    for (const QString& column : {u"name_ar"_s, u"code"_s, u"receivable_account_id"_s, u"payment_term_days"_s})
+        EXPECT_TRUE(contactColumns.contains(column)) << qPrintable(column);
+    EXPECT_TRUE(columnsOf(u"inventory_items"_s).contains(u"warehouse_id"_s));
+    EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
+}
+
+TEST_F(MigrationTest, aFailingStepLeavesTheFileAsItWas)
+{
+    // An index named like a table the upgrade creates makes that creation fail.
+    QList<const sql::TableInfo*> versionSix = tables().allSchemaEntities();
+    versionSix.removeOne(&tables().tenants());
+    writeOldFile(6, versionSix, {u"CREATE INDEX tenants ON currencies (code)"_s});
+
+    ::testing::internal::CaptureStdout();
+    const QString message = testsupport::failureMessage(_database->getAllAccountTypes());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, u"there is already an index named tenants"_s);
+
+    std::unique_ptr<sql::Executor> file = sql::Executor::open(databasePath());
+    EXPECT_EQ(file->userVersion(), 6);
+}
+
+} // namespace
