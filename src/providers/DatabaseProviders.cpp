@@ -3,6 +3,7 @@
 #include "core/services/AuthService.h"
 #include "core/services/SharedClientAuthInterceptor.h"
 #include "core/utils/AppLogger.h"
+#include "providers/AuthProvider.h"
 
 #include <QUuid>
 
@@ -37,9 +38,12 @@ std::shared_ptr<HttpClient> buildSharedHttpClient(Ref&)
     return createSharedHttpClient(AuthService::instance());
 }
 
-std::optional<QString> buildSignedInTenantId(Ref&)
+std::optional<QString> buildSignedInTenantId(Ref& ref)
 {
-    return std::nullopt;
+    const AuthState state = ref.watch(authProvider);
+    if (state.status != AuthStatus::Authenticated || !state.tenant)
+        return std::nullopt;
+    return state.tenant->id;
 }
 
 QCoro::Task<QString> buildTenantInitializer(Ref& ref)
