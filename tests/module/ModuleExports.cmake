@@ -7,6 +7,11 @@ endif()
 string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
 set(exported)
 foreach(line IN LISTS lines)
+    # A lower-case type letter is a local symbol: the linker keeps some of those (C++ library type
+    # information, GNU-unique objects) in the dynamic table, but nothing outside can bind to them.
+    if(line MATCHES "^[0-9a-fA-F]* *[a-z] ")
+        continue()
+    endif()
     string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
     list(APPEND exported ${name})
 endforeach()
