@@ -147,6 +147,7 @@ TEST(AppConfigTest, initializesOnce)
     QCoro::waitFor(initializeConfig(hasFailed));
     EXPECT_FALSE(hasFailed);
     EXPECT_TRUE(AppConfig::isInitialized());
+    EXPECT_EQ(AppConfig::instance().secureStore(), ledrovo::SecureStore::shared());
     auto second = initializeConfig(hasFailed);
     ASSERT_TRUE(testsupport::waitUntil([&hasFailed] { return hasFailed; }));
     AppConfig::resetForTesting();

@@ -11,15 +11,9 @@ std::unique_ptr<AppConfig>& singleton()
     return instance;
 }
 
-AppConfig::SecureStoreFactory& secureStoreFactory()
-{
-    static AppConfig::SecureStoreFactory factory;
-    return factory;
-}
-
 } // namespace
 
-AppConfig::AppConfig(std::shared_ptr<SecureStore> secureStore)
+AppConfig::AppConfig(std::shared_ptr<ledrovo::SecureStore> secureStore)
     : _secureStore(std::move(secureStore))
 {
 }
@@ -28,8 +22,7 @@ QCoro::Task<> AppConfig::initialize()
 {
     if (singleton())
         throw std::logic_error("AppConfig is already initialized");
-    const SecureStoreFactory& factory = secureStoreFactory();
-    singleton().reset(new AppConfig(factory ? factory() : nullptr));
+    singleton().reset(new AppConfig(ledrovo::SecureStore::shared()));
     co_return;
 }
 
@@ -43,11 +36,6 @@ AppConfig& AppConfig::instance()
     if (!singleton())
         throw std::logic_error("AppConfig is not initialized");
     return *singleton();
-}
-
-void AppConfig::setSecureStoreFactory(SecureStoreFactory factory)
-{
-    secureStoreFactory() = std::move(factory);
 }
 
 void AppConfig::resetForTesting()

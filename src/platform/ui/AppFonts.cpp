@@ -10,7 +10,9 @@ namespace AppFonts
 QStringList fontFolders()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    QStringList folders {programFolder + QStringLiteral("/data/fonts"),
+    // The host's asset folder is data/assets; data/fonts is the installed layout.
+    QStringList folders {programFolder + QStringLiteral("/data/assets/fonts"),
+                         programFolder + QStringLiteral("/data/fonts"),
                          programFolder + QStringLiteral("/../data/fonts")};
     const QString testAssets = qEnvironmentVariable("LEDROVO_TEST_ASSETS");
     if (!testAssets.isEmpty())

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Loads the Cairo typeface that the whole application uses. The font files ship beside the program in
-// "data/fonts" (the installed layout) or "../data/fonts"; tests point LEDROVO_TEST_ASSETS at the assets folder.
+// "data/assets/fonts" (the host's asset folder), "data/fonts" (the installed layout) or "../data/fonts"; tests
+// point LEDROVO_TEST_ASSETS at the assets folder.
 //
 //     AppFonts::loadCairo();                       // once at start-up; false when no file was found
 //     QFont font(AppFonts::family);
