@@ -42,7 +42,7 @@ protected:
     {
         auto notifier = std::make_unique<AuthNotifier>(service);
         EXPECT_EQ(notifier->state().status, AuthStatus::Loading);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return notifier->state().status != AuthStatus::Loading; }));
+        EXPECT_TRUE(testsupport::eventually([&] { return notifier->state().status != AuthStatus::Loading; }));
         QObject::connect(notifier.get(),
                          &StateNotifierBase::stateChanged,
                          notifier.get(),

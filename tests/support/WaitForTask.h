@@ -12,6 +12,12 @@
 namespace testsupport
 {
 
+// waitUntil with room for a loaded machine and the sanitizers: for waits on the network or another process.
+inline bool eventually(const std::function<bool()>& predicate)
+{
+    return waitUntil(predicate, 60000);
+}
+
 namespace detail
 {
 

@@ -31,10 +31,14 @@ int main(int argc, char** argv)
                                           QStringLiteral("Lifetime of access tokens"),
                                           QStringLiteral("seconds"),
                                           QStringLiteral("3600"));
+    const QCommandLineOption iterationsOption(QStringLiteral("password-iterations"),
+                                              QStringLiteral("PBKDF2 rounds of the password hashes (tests use fewer)"),
+                                              QStringLiteral("count"),
+                                              QStringLiteral("100000"));
     const QCommandLineOption controlOption(
         QStringLiteral("test-control"),
         QStringLiteral("Accept the /_control/ routes that tests use to inject failures"));
-    parser.addOptions({hostOption, portOption, databaseOption, accessOption, controlOption});
+    parser.addOptions({hostOption, portOption, databaseOption, accessOption, iterationsOption, controlOption});
     parser.process(application);
 
     if (!parser.isSet(databaseOption)) {
@@ -51,8 +55,10 @@ int main(int argc, char** argv)
 
     try {
         constexpr qint64 refreshTokenSeconds = 30LL * 24 * 3600;
-        cloudserver::ServerStore store(
-            parser.value(databaseOption), parser.value(accessOption).toLongLong(), refreshTokenSeconds);
+        cloudserver::ServerStore store(parser.value(databaseOption),
+                                       parser.value(accessOption).toLongLong(),
+                                       refreshTokenSeconds,
+                                       qMax(1, parser.value(iterationsOption).toInt()));
         cloudserver::CloudServer server(store, parser.isSet(controlOption));
         const quint16 listening = server.listen(host, static_cast<quint16>(port));
         if (listening == 0) {

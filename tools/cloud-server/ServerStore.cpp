@@ -17,7 +17,6 @@ namespace cloudserver
 namespace
 {
 
-constexpr int passwordIterations = 100000;
 constexpr int passwordKeyBytes = 32;
 
 const char* const schema = R"sql(
@@ -89,10 +88,10 @@ QString tokenHash(const QString& token)
     return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QByteArray passwordHash(const QString& password, const QByteArray& salt)
+QByteArray passwordHash(const QString& password, const QByteArray& salt, int iterations)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), salt, passwordIterations, passwordKeyBytes);
+        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, passwordKeyBytes);
 }
 
 // Compares without stopping at the first difference, so the time taken says nothing about the hash.
@@ -173,9 +172,13 @@ QJsonObject TokenPair::toJson() const
     };
 }
 
-ServerStore::ServerStore(const QString& path, qint64 accessTokenSeconds, qint64 refreshTokenSeconds)
+ServerStore::ServerStore(const QString& path,
+                         qint64 accessTokenSeconds,
+                         qint64 refreshTokenSeconds,
+                         int passwordIterations)
     : _accessTokenSeconds(accessTokenSeconds)
     , _refreshTokenSeconds(refreshTokenSeconds)
+    , _passwordIterations(passwordIterations)
 {
     if (sqlite3_open(path.toUtf8().constData(), &_connection) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(_connection);
@@ -253,7 +256,7 @@ UserRecord ServerStore::createAccount(const NewAccount& account)
     const QString tenantId = newId();
     const QString userId = newId();
     const QByteArray salt = randomBytes(16);
-    const QByteArray hash = passwordHash(account.password, salt);
+    const QByteArray hash = passwordHash(account.password, salt, _passwordIterations);
 
     _execute("BEGIN IMMEDIATE");
     try {
@@ -294,7 +297,7 @@ bool ServerStore::passwordMatches(const QString& userId, const QString& password
         return false;
     const QByteArray stored = QByteArray::fromHex(statement.text(0).toLatin1());
     const QByteArray salt = QByteArray::fromHex(statement.text(1).toLatin1());
-    return sameBytes(stored, passwordHash(password, salt));
+    return sameBytes(stored, passwordHash(password, salt, _passwordIterations));
 }
 
 TokenPair ServerStore::issueTokens(const QString& userId, const QString& tenantId)

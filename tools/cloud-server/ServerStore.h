@@ -74,7 +74,8 @@ struct TokenOwner
 class ServerStore
 {
 public:
-    ServerStore(const QString& path, qint64 accessTokenSeconds, qint64 refreshTokenSeconds);
+    // The stored hashes remember nothing of the iteration count: keep it the same for one database.
+    ServerStore(const QString& path, qint64 accessTokenSeconds, qint64 refreshTokenSeconds, int passwordIterations);
     ~ServerStore();
     ServerStore(const ServerStore&) = delete;
     ServerStore& operator=(const ServerStore&) = delete;
@@ -102,6 +103,7 @@ private:
     sqlite3* _connection = nullptr;
     qint64 _accessTokenSeconds;
     qint64 _refreshTokenSeconds;
+    int _passwordIterations;
 };
 
 } // namespace cloudserver

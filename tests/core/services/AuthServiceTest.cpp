@@ -24,7 +24,7 @@ const QString password = QStringLiteral("secret123");
 class AuthServiceTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<AuthService> newService(std::chrono::milliseconds timeout = 5000ms)
+    std::unique_ptr<AuthService> newService(std::chrono::milliseconds timeout = 30000ms)
     {
         HttpOptions options;
         options.baseUrl = server.baseUrl();

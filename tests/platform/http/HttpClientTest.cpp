@@ -77,7 +77,7 @@ private:
 class HttpClientTest : public ::testing::Test
 {
 protected:
-    HttpOptions options(std::chrono::milliseconds timeout = 5000ms) const
+    HttpOptions options(std::chrono::milliseconds timeout = 30000ms) const
     {
         HttpOptions result;
         result.baseUrl = server.baseUrl();

@@ -6,8 +6,10 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 
 namespace testsupport
 {
@@ -20,9 +22,15 @@ CloudServerProcess::CloudServerProcess(const QStringList& extraArguments)
                            QStringLiteral("0"),
                            QStringLiteral("--database"),
                            _folder.filePath(QStringLiteral("server.db")),
-                           QStringLiteral("--test-control")};
+                           QStringLiteral("--test-control"),
+                           // Fewer hashing rounds keep the tests quick under the sanitizers.
+                           QStringLiteral("--password-iterations"),
+                           QStringLiteral("1000")};
     arguments << extraArguments;
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes must not leave its server behind: it would keep the test's output open and the run
+    // waiting for it.
+    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     _process.start(QStringLiteral(LEDROVO_CLOUD_SERVER_PROGRAM), arguments);
     if (!_process.waitForStarted(10000))
         throw std::runtime_error("the cloud-server stand-in did not start");

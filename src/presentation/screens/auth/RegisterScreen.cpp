@@ -177,14 +177,17 @@ QCoro::Task<> RegisterScreen::submit()
     QPointer<RegisterScreen> self(this);
     _registerButton->setBusy(true);
     _errorBox->setMessage(std::nullopt);
-    const QString phone = _phoneField->text().trimmed();
+    // Every argument is a named local: temporaries inside a co_await expression are mishandled by GCC 12.
+    const QString email = _emailField->text().trimmed();
+    const QString password = _passwordField->text();
+    const QString fullName = _fullNameField->text().trimmed();
+    const QString businessName = _businessNameField->text().trimmed();
+    const QString phoneText = _phoneField->text().trimmed();
+    std::optional<QString> phone;
+    if (!phoneText.isEmpty())
+        phone = phoneText;
 
-    const bool registered
-        = co_await _notifier.registerAccount(_emailField->text().trimmed(),
-                                             _passwordField->text(),
-                                             _fullNameField->text().trimmed(),
-                                             _businessNameField->text().trimmed(),
-                                             phone.isEmpty() ? std::nullopt : std::optional<QString>(phone));
+    const bool registered = co_await _notifier.registerAccount(email, password, fullName, businessName, phone);
     if (!self)
         co_return;
     if (registered) {
