@@ -7,6 +7,8 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/settings/CompanySettingsScreen.h"
+#include "presentation/screens/settings/SettingsScreen.h"
 
 namespace AppRouter
 {
@@ -153,8 +155,10 @@ RouteTable routeTable(ProviderContainer& container)
         {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),
-         page,
-         {{QStringLiteral("company"), QStringLiteral("company-settings"), page},
+         [&container, router](const RouteState&) { return new ledrovo::SettingsScreen(container, router()); },
+         {{QStringLiteral("company"),
+           QStringLiteral("company-settings"),
+           [&container, router](const RouteState&) { return new ledrovo::CompanySettingsScreen(container, router()); }},
           {QStringLiteral("sync"), QStringLiteral("cloud-sync"), page}}},
     };
     return table;
