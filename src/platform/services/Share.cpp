@@ -109,14 +109,17 @@ DialogShare::DialogShare(QWidget* parentWindow, QObject* parent)
 {
 }
 
+// The request is a named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
 QCoro::Task<> DialogShare::shareText(QString text, QString subject)
 {
-    co_await _share(ShareRequest {.text = std::move(text), .subject = std::move(subject), .filePaths = {}});
+    ShareRequest request {.text = std::move(text), .subject = std::move(subject), .filePaths = {}};
+    co_await _share(std::move(request));
 }
 
 QCoro::Task<> DialogShare::shareFiles(QStringList filePaths, QString text)
 {
-    co_await _share(ShareRequest {.text = std::move(text), .subject = {}, .filePaths = std::move(filePaths)});
+    ShareRequest request {.text = std::move(text), .subject = {}, .filePaths = std::move(filePaths)};
+    co_await _share(std::move(request));
 }
 
 QCoro::Task<> DialogShare::_share(ShareRequest request)
