@@ -97,27 +97,44 @@ int main(int argc, char** argv)
     LocalAccountingEngine engine(database);
     const QStringList accountIds = buildBook(database);
 
-    benchmark::RegisterBenchmark("Floor/AggregateQuery", [&](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(QCoro::waitFor(database.customSelect(floorSql)));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Engine/getTrialBalance", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            const TrialBalance result = QCoro::waitFor(engine.getTrialBalance(tenant));
-            if (!result.isBalanced || result.entries.isEmpty())
-                state.SkipWithError("the book does not balance");
-            benchmark::DoNotOptimize(result);
-        }
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Engine/verifyAccountingEquation", [&](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(QCoro::waitFor(engine.verifyAccountingEquation(tenant)));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Engine/getAccountBalance", [&](benchmark::State& state) {
-        int index = 0;
-        for (auto _ : state)
-            benchmark::DoNotOptimize(QCoro::waitFor(engine.getAccountBalance(accountIds[index++ % accountCount])));
-    })->Unit(benchmark::kMillisecond);
+    // The work runs on the database's worker thread, so the figures that count are wall-clock
+    // times (UseRealTime); this thread's CPU time only shows the waiting.
+
+    benchmark::RegisterBenchmark("Floor/AggregateQuery",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state)
+                                         benchmark::DoNotOptimize(QCoro::waitFor(database.customSelect(floorSql)));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Engine/getTrialBalance",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const TrialBalance result = QCoro::waitFor(engine.getTrialBalance(tenant));
+                                         if (!result.isBalanced || result.entries.isEmpty())
+                                             state.SkipWithError("the book does not balance");
+                                         benchmark::DoNotOptimize(result);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Engine/verifyAccountingEquation",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state)
+                                         benchmark::DoNotOptimize(
+                                             QCoro::waitFor(engine.verifyAccountingEquation(tenant)));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "Engine/getAccountBalance",
+        [&](benchmark::State& state) {
+            int index = 0;
+            for (auto _ : state)
+                benchmark::DoNotOptimize(QCoro::waitFor(engine.getAccountBalance(accountIds[index++ % accountCount])));
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,8 @@
 
 #include <QThread>
 
-namespace testsupport {
+namespace testsupport
+{
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
 {

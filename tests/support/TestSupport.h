@@ -7,7 +7,8 @@
 
 #include <functional>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Pumps the event loop until the predicate holds or the time-out passes; returns the predicate's last value.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);

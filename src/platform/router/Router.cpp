@@ -104,8 +104,11 @@ Router::Router(RouteTable table, QObject* parent)
 Router::~Router()
 {
     QList<std::shared_ptr<QObject>> completions;
-    for (Page& page : _stack)
+    for (Page& page : _stack) {
+        // No event loop may run after the router goes: delete the pages now rather than later.
+        delete page.widget.data();
         completions += discard(page);
+    }
     complete(completions, QVariant());
 }
 

@@ -19,8 +19,9 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::pickImage(ImageSource sour
     // A desktop has no camera roll: both sources pick an image file, the camera one starting in Pictures
     // where desktop cameras save.
     QWidget* parentWindow = _parentWindow ? _parentWindow.data() : QApplication::activeWindow();
+    // Deleted by hand after the answer: with WA_DeleteOnClose the dialog would be gone before the queued
+    // resumption of this coroutine is delivered, and the coroutine would never resume.
     QPointer<QFileDialog> dialog = new QFileDialog(parentWindow);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("imagePickerFileDialog"));
     dialog->setWindowTitle(source == ImageSource::camera ? QStringLiteral("اختيار صورة من الكاميرا")
                                                          : QStringLiteral("اختيار صورة"));
@@ -30,7 +31,10 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::pickImage(ImageSource sour
     dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (!dialog)
+        co_return std::nullopt;
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         co_return std::nullopt;
     co_return dialog->selectedFiles().constFirst();
 }

@@ -25,13 +25,15 @@ namespace
 QCoro::Task<> saveCopy(QPointer<QDialog> shareDialog, QString sourcePath, QPointer<QLabel> statusLabel)
 {
     QPointer<QFileDialog> saveDialog = new QFileDialog(shareDialog);
-    saveDialog->setAttribute(Qt::WA_DeleteOnClose);
     saveDialog->setObjectName(QStringLiteral("shareSaveFileDialog"));
     saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog->selectFile(QFileInfo(sourcePath).fileName());
     saveDialog->open();
     const int result = co_await qCoro(saveDialog.data(), &QFileDialog::finished);
-    if (!saveDialog || result != QDialog::Accepted || saveDialog->selectedFiles().isEmpty())
+    if (!saveDialog)
+        co_return;
+    saveDialog->deleteLater();
+    if (result != QDialog::Accepted || saveDialog->selectedFiles().isEmpty())
         co_return;
     const QString targetPath = saveDialog->selectedFiles().constFirst();
     const bool isCopied = co_await QtConcurrent::run([sourcePath, targetPath] {
@@ -48,7 +50,6 @@ QDialog* buildShareDialog(QWidget* parentWindow, const ShareRequest& request)
 {
     auto* dialog = new QDialog(parentWindow);
     dialog->setObjectName(QStringLiteral("shareDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(request.subject.isEmpty() ? QStringLiteral("مشاركة") : request.subject);
     dialog->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(dialog);
@@ -121,9 +122,13 @@ QCoro::Task<> DialogShare::shareFiles(QStringList filePaths, QString text)
 QCoro::Task<> DialogShare::_share(ShareRequest request)
 {
     QWidget* parentWindow = _parentWindow ? _parentWindow.data() : QApplication::activeWindow();
+    // Deleted by hand after it finished: with WA_DeleteOnClose the dialog would be gone before the queued
+    // resumption of this coroutine is delivered, and the coroutine would never resume.
     QPointer<QDialog> dialog = buildShareDialog(parentWindow, request);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 QCoro::Task<> RecordingShare::shareText(QString text, QString subject)

@@ -241,7 +241,9 @@ public:
             painter->scale(-1, 1);
         }
         painter->scale(scale, scale);
-        painter->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // Filled shapes take a thin outline so that the gaps between neighbouring shapes stay open.
+        const qreal strokeWidth = _style == IconStyle::Filled ? 1.0 : 2.0;
+        painter->setPen(QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         drawIcon(*painter, _name, _style == IconStyle::Filled);
         painter->restore();
     }

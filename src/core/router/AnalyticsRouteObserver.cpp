@@ -1,0 +1,26 @@
+#include "core/router/AnalyticsRouteObserver.h"
+
+#include "core/analytics/AnalyticsService.h"
+#include "platform/router/Router.h"
+
+AnalyticsRouteObserver::AnalyticsRouteObserver(Router& router)
+    : QObject(&router)
+{
+    connect(&router, &Router::pushed, this, &AnalyticsRouteObserver::report);
+    connect(&router, &Router::replaced, this, &AnalyticsRouteObserver::report);
+    connect(&router, &Router::popped, this, &AnalyticsRouteObserver::report);
+}
+
+std::optional<QString> AnalyticsRouteObserver::screenNameOf(const RouteState& state)
+{
+    if (state.name.isEmpty())
+        return std::nullopt;
+    QString name = state.name;
+    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+void AnalyticsRouteObserver::report(const RouteState& state)
+{
+    if (const std::optional<QString> name = screenNameOf(state))
+        AnalyticsService::instance().logScreenView(*name);
+}

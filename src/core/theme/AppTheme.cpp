@@ -1,0 +1,332 @@
+#include "core/theme/AppTheme.h"
+
+#include "platform/ui/AppFonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QProxyStyle>
+
+namespace AppTheme
+{
+
+namespace
+{
+
+const QColor grey300(0xE0, 0xE0, 0xE0);
+const QColor grey400(0xBD, 0xBD, 0xBD);
+const QColor grey500(0x9E, 0x9E, 0x9E);
+const QColor grey600(0x75, 0x75, 0x75);
+const QColor grey700(0x61, 0x61, 0x61);
+
+ThemeData& currentTheme()
+{
+    static ThemeData theme = light();
+    return theme;
+}
+
+QString rgba(const QColor& color, double opacity = 1.0)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF() * opacity, 'f', 3));
+}
+
+// Tooltips of toolbar buttons appear after the pointer rests for 500 ms.
+class AppStyle : public QProxyStyle
+{
+public:
+    static constexpr const char* marker = "ledrovoAppStyle";
+
+    int
+    styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
+ThemeData light()
+{
+    ThemeData theme;
+    theme.isDark = false;
+    theme.primary = QColor(0x1E, 0x88, 0xE5);
+    theme.secondary = QColor(0x26, 0xA6, 0x9A);
+    theme.error = QColor(0xE5, 0x39, 0x35);
+    theme.onPrimary = Qt::white;
+    theme.onSecondary = Qt::black;
+    theme.onError = Qt::white;
+    theme.surface = Qt::white;
+    theme.onSurface = QColor(0x42, 0x42, 0x42);
+    theme.background = Qt::white;
+    theme.onBackground = Qt::black;
+    theme.surfaceContainerLowest = QColor(0xFA, 0xFB, 0xFC);
+    theme.surfaceContainerLow = QColor(0xF4, 0xF6, 0xF9);
+    theme.surfaceContainerHighest = QColor(0xE9, 0xEE, 0xF4);
+    theme.primaryContainer = QColor(0xD3, 0xE6, 0xFA);
+    theme.onPrimaryContainer = QColor(0x0B, 0x3D, 0x6B);
+    theme.onSurfaceVariant = grey700;
+    theme.outlineVariant = grey300;
+    theme.appBarBackground = Qt::white;
+    theme.appBarForeground = QColor(0x42, 0x42, 0x42);
+    theme.inputFill = Qt::white;
+    theme.inputEnabledBorder = grey300;
+    theme.scrollbarThumb = grey400;
+    theme.scrollbarThumbHovered = grey500;
+    theme.snackBarBackground = QColor(0x32, 0x32, 0x32);
+    theme.snackBarText = Qt::white;
+    theme.cardElevation = 1;
+    theme.cardShadowOpacity = 0.1;
+    theme.hoverOpacity = 0.08;
+    theme.focusOpacity = 0.12;
+    theme.pressedOpacity = 0.16;
+    return theme;
+}
+
+ThemeData dark()
+{
+    ThemeData theme = light();
+    theme.isDark = true;
+    theme.onPrimary = Qt::black;
+    theme.onSecondary = Qt::black;
+    theme.onError = Qt::black;
+    theme.surface = QColor(0x1E, 0x1E, 0x1E);
+    theme.onSurface = QColor(0xBD, 0xBD, 0xBD);
+    theme.background = QColor(0x12, 0x12, 0x12);
+    theme.onBackground = Qt::white;
+    theme.surfaceContainerLowest = QColor(0x18, 0x18, 0x18);
+    theme.surfaceContainerLow = QColor(0x24, 0x24, 0x24);
+    theme.surfaceContainerHighest = QColor(0x33, 0x33, 0x33);
+    theme.primaryContainer = QColor(0x0D, 0x3A, 0x66);
+    theme.onPrimaryContainer = QColor(0xD3, 0xE6, 0xFA);
+    theme.onSurfaceVariant = grey400;
+    theme.outlineVariant = QColor(0x42, 0x42, 0x42);
+    theme.appBarBackground = QColor(0x1E, 0x1E, 0x1E);
+    theme.appBarForeground = QColor(0xBD, 0xBD, 0xBD);
+    theme.inputFill = QColor(0x1E, 0x1E, 0x1E);
+    theme.inputEnabledBorder = grey700;
+    theme.scrollbarThumb = grey700;
+    theme.scrollbarThumbHovered = grey600;
+    theme.snackBarBackground = QColor(0xE0, 0xE0, 0xE0);
+    theme.snackBarText = QColor(0x21, 0x21, 0x21);
+    theme.cardElevation = 2;
+    theme.cardShadowOpacity = 0.3;
+    theme.hoverOpacity = 0.12;
+    theme.focusOpacity = 0.16;
+    theme.pressedOpacity = 0.2;
+    return theme;
+}
+
+bool isDarkPalette(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (!window.isValid() || !text.isValid() || window == text)
+        return false;
+    return window.lightness() < text.lightness();
+}
+
+QPalette palette(const ThemeData& theme)
+{
+    QPalette result;
+    result.setColor(QPalette::Window, theme.background);
+    result.setColor(QPalette::WindowText, theme.onSurface);
+    result.setColor(QPalette::Base, theme.surface);
+    result.setColor(QPalette::AlternateBase, theme.surfaceContainerLowest);
+    result.setColor(QPalette::Text, theme.onSurface);
+    result.setColor(QPalette::Button, theme.surface);
+    result.setColor(QPalette::ButtonText, theme.onSurface);
+    result.setColor(QPalette::Highlight, theme.primary);
+    result.setColor(QPalette::HighlightedText, theme.onPrimary);
+    result.setColor(QPalette::ToolTipBase, theme.snackBarBackground);
+    result.setColor(QPalette::ToolTipText, theme.snackBarText);
+    result.setColor(QPalette::PlaceholderText, theme.onSurfaceVariant);
+    result.setColor(QPalette::Link, theme.primary);
+    result.setColor(QPalette::BrightText, theme.error);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        QColor disabled = theme.onSurface;
+        disabled.setAlphaF(0.38F);
+        result.setColor(QPalette::Disabled, role, disabled);
+    }
+    return result;
+}
+
+QString styleSheet(const ThemeData& theme, double textScale)
+{
+    const auto pixels
+        = [textScale](double size) { return QString::number(qRound(size * textScale)) + QStringLiteral("px"); };
+    QString sheet = QStringLiteral(R"(
+* { font-family: "%FONT%"; font-size: %BODY%; }
+QWidget { color: %ON_SURFACE%; }
+QMainWindow, #ledrovoApp, #routerView, #shellPageHost, QStackedWidget { background: %BACKGROUND%; }
+QToolTip { background: %SNACK_BG%; color: %SNACK_TEXT%; border: none; padding: 4px 8px; border-radius: 4px; }
+QLabel[textStyle="headlineLarge"] { font-size: %HEADLINE%; font-weight: 700; }
+QLabel[textStyle="titleLarge"] { font-size: %TITLE%; font-weight: 700; }
+QLabel[textStyle="bodySmall"] { font-size: %SMALL%; color: %ON_SURFACE_VARIANT%; }
+QLabel[textColor="primary"] { color: %PRIMARY%; }
+QLabel[textColor="dimmed"] { color: %ON_SURFACE_VARIANT%; }
+
+#appBar { background: %APPBAR_BG%; border-bottom: 1px solid %OUTLINE_VARIANT%; min-height: 56px; max-height: 56px; }
+#appBar QLabel { color: %APPBAR_FG%; font-size: %TITLE%; font-weight: 700; }
+
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
+    background: %INPUT_FILL%; border: 1px solid %INPUT_BORDER%; border-radius: 12px; padding: 10px 16px;
+    selection-background-color: %PRIMARY%; selection-color: %ON_PRIMARY%;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus,
+QDateEdit:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
+QLineEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] { border: 1px solid %ERROR%; }
+QLabel[fieldError="true"] { color: %ERROR%; font-size: %SMALL%; }
+
+QPushButton { background: %PRIMARY%; color: %ON_PRIMARY%; border: none; border-radius: 12px; padding: 10px 24px;
+    font-weight: 600; }
+QPushButton:hover { background: %PRIMARY_HOVER%; }
+QPushButton:pressed { background: %PRIMARY_PRESSED%; }
+QPushButton:disabled { background: %DISABLED_BG%; color: %DISABLED_TEXT%; }
+QPushButton[variant="outlined"] { background: transparent; color: %PRIMARY%; border: 1px solid %INPUT_BORDER%; }
+QPushButton[variant="text"], QPushButton:flat { background: transparent; color: %PRIMARY%; padding: 8px 12px; }
+QPushButton[variant="outlined"]:hover, QPushButton[variant="text"]:hover, QPushButton:flat:hover {
+    background: %PRIMARY_HOVER_TINT%; }
+QPushButton[chip="true"] { background: transparent; color: %ON_SURFACE%; border: 1px solid %INPUT_BORDER%;
+    border-radius: 8px; padding: 4px 12px; font-weight: 400; }
+QPushButton[chip="true"]:checked { background: %PRIMARY_CONTAINER%; color: %ON_PRIMARY_CONTAINER%;
+    border-color: %PRIMARY_CONTAINER%; }
+
+QFrame[card="true"] { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 12px; }
+
+QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }
+QScrollBar:vertical:hover { width: 8px; }
+QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }
+QScrollBar:horizontal:hover { height: 8px; }
+QScrollBar::handle { background: %THUMB%; border-radius: 4px; min-height: 24px; min-width: 24px; }
+QScrollBar::handle:hover { background: %THUMB_HOVER%; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
+#adaptiveSidebar { background: %CONTAINER_LOW%; border-left: 1px solid %OUTLINE_VARIANT%; }
+#adaptiveSidebar[leftToRight="true"] { border-left: none; border-right: 1px solid %OUTLINE_VARIANT%; }
+#sidebarScrollArea, #sidebarScrollArea > QWidget, #sidebarScrollArea > QWidget > QWidget { background: transparent; }
+#sidebarBrandLabel { color: %PRIMARY%; font-size: %TITLE%; font-weight: 700; }
+#sidebarVersionLabel { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
+QFrame[divider="true"] { background: %OUTLINE_VARIANT%; border: none; min-height: 1px; max-height: 1px; }
+QFrame[verticalDivider="true"] { background: %OUTLINE_VARIANT%; border: none; min-width: 1px; max-width: 1px; }
+QPushButton[sidebarItem="true"] { background: transparent; border-radius: 12px; padding: 0; }
+QPushButton[sidebarItem="true"]:hover { background: %PRIMARY_CONTAINER_HALF%; }
+QPushButton[sidebarItem="true"][selected="true"] { background: %PRIMARY_CONTAINER%; }
+#sidebarItemLabel { color: %ON_SURFACE_VARIANT%; font-weight: 400; }
+#sidebarItemLabel[selected="true"] { color: %ON_PRIMARY_CONTAINER%; font-weight: 600; }
+#navigationRail { background: %SURFACE%; }
+#bottomNavigationBar { background: %SURFACE%; border-top: 1px solid %OUTLINE_VARIANT%; }
+QToolButton[navigationItem="true"] { background: transparent; color: %ON_SURFACE_VARIANT%; border: none;
+    border-radius: 12px; padding: 6px 2px; font-size: %SMALL%; }
+QToolButton[navigationItem="true"]:hover { background: %PRIMARY_CONTAINER_HALF%; }
+QToolButton[navigationItem="true"][selected="true"] { color: %PRIMARY%; font-weight: 600;
+    background: %PRIMARY_CONTAINER_HALF%; }
+
+#desktopToolbarBar { background: %CONTAINER_LOW%; min-height: 48px; max-height: 48px; }
+QToolButton#toolbarButton, QToolButton[toolbarButton="true"] { background: transparent; border: none;
+    border-radius: 8px; padding: 6px; }
+QToolButton[toolbarButton="true"]:hover { background: %PRIMARY_CONTAINER_HALF%; }
+QFrame[toolbarSeparator="true"] { background: %OUTLINE_VARIANT%; min-width: 1px; max-width: 1px; min-height: 24px;
+    max-height: 24px; }
+#desktopStatusBar { background: %CONTAINER_LOW%; border-top: 1px solid %OUTLINE_VARIANT%; min-height: 24px;
+    max-height: 24px; }
+#desktopStatusBar QLabel { color: %ON_SURFACE_VARIANT%; font-size: %STATUS%; }
+
+#dataTableHeader { background: %CONTAINER_LOW%; border-bottom: 1px solid %OUTLINE_VARIANT%; }
+#dataTableHeader QLabel { font-weight: 600; }
+QFrame[dataTableRow="even"] { background: %SURFACE%; border-bottom: 1px solid %OUTLINE_HALF%; }
+QFrame[dataTableRow="odd"] { background: %CONTAINER_LOWEST%; border-bottom: 1px solid %OUTLINE_HALF%; }
+QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
+
+#snackBarMessenger { background: %SNACK_BG%; border-radius: 4px; }
+#snackBarMessenger QLabel { color: %SNACK_TEXT%; }
+#snackBarMessenger QPushButton { background: transparent; color: %SNACK_ACTION%; }
+#bottomSheet { background: rgba(0, 0, 0, 0.32); }
+#bottomSheetPanel { background: %SURFACE%; border-top-left-radius: 28px; border-top-right-radius: 28px; }
+#bottomSheetHandle { background: %ON_SURFACE_VARIANT%; border-radius: 2px; }
+#splashScreen QLabel#splashBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
+#authLoadingScreen { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %PRIMARY%, stop: 1 %PRIMARY_80%); }
+#authLoadingScreen QLabel { color: %ON_PRIMARY%; background: transparent; }
+#authLoadingScreen QLabel#loadingBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
+#authLoadingScreen QLabel[dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
+#authLoadingScreen QLabel#loadingTextLabel { font-size: %SMALL%; }
+QFrame[errorBox="true"] { background: %ERROR_TINT%; border: 1px solid %ERROR%; border-radius: 8px; }
+QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; border: none; }
+)");
+    QColor disabledBackground = theme.onSurface;
+    disabledBackground.setAlphaF(0.12F);
+    QColor disabledText = theme.onSurface;
+    disabledText.setAlphaF(0.38F);
+    const QList<QPair<QString, QString>> values {
+        {QStringLiteral("%FONT%"), AppFonts::family},
+        {QStringLiteral("%BODY%"), pixels(bodyTextPixels)},
+        {QStringLiteral("%SMALL%"), pixels(12)},
+        {QStringLiteral("%STATUS%"), pixels(12)},
+        {QStringLiteral("%TITLE%"), pixels(22)},
+        {QStringLiteral("%HEADLINE%"), pixels(32)},
+        {QStringLiteral("%PRIMARY_HOVER_TINT%"), rgba(theme.primary, theme.hoverOpacity)},
+        {QStringLiteral("%PRIMARY_HOVER%"), theme.primary.lighter(110).name()},
+        {QStringLiteral("%PRIMARY_PRESSED%"), theme.primary.darker(110).name()},
+        {QStringLiteral("%PRIMARY_CONTAINER_HALF%"), rgba(theme.primaryContainer, 0.5)},
+        {QStringLiteral("%PRIMARY_CONTAINER%"), theme.primaryContainer.name()},
+        {QStringLiteral("%ON_PRIMARY_CONTAINER%"), theme.onPrimaryContainer.name()},
+        {QStringLiteral("%PRIMARY%"), theme.primary.name()},
+        {QStringLiteral("%ON_PRIMARY%"), theme.onPrimary.name()},
+        {QStringLiteral("%ERROR%"), theme.error.name()},
+        {QStringLiteral("%ERROR_TINT%"), rgba(theme.error, 0.08)},
+        {QStringLiteral("%ERROR_DARK%"), theme.error.darker(140).name()},
+        {QStringLiteral("%PRIMARY_80%"), rgba(theme.primary, 0.8)},
+        {QStringLiteral("%ON_PRIMARY_DIMMED%"), rgba(theme.onPrimary, 0.7)},
+        {QStringLiteral("%SURFACE%"), theme.surface.name()},
+        {QStringLiteral("%ON_SURFACE_VARIANT%"), theme.onSurfaceVariant.name()},
+        {QStringLiteral("%ON_SURFACE%"), theme.onSurface.name()},
+        {QStringLiteral("%BACKGROUND%"), theme.background.name()},
+        {QStringLiteral("%CONTAINER_LOWEST%"), theme.surfaceContainerLowest.name()},
+        {QStringLiteral("%CONTAINER_LOW%"), theme.surfaceContainerLow.name()},
+        {QStringLiteral("%CONTAINER_HIGHEST%"), theme.surfaceContainerHighest.name()},
+        {QStringLiteral("%OUTLINE_HALF%"), rgba(theme.outlineVariant, 0.5)},
+        {QStringLiteral("%OUTLINE_VARIANT%"), theme.outlineVariant.name()},
+        {QStringLiteral("%APPBAR_BG%"), theme.appBarBackground.name()},
+        {QStringLiteral("%APPBAR_FG%"), theme.appBarForeground.name()},
+        {QStringLiteral("%INPUT_FILL%"), theme.inputFill.name()},
+        {QStringLiteral("%INPUT_BORDER%"), theme.inputEnabledBorder.name()},
+        {QStringLiteral("%THUMB_HOVER%"), theme.scrollbarThumbHovered.name()},
+        {QStringLiteral("%THUMB%"), theme.scrollbarThumb.name()},
+        {QStringLiteral("%SNACK_BG%"), theme.snackBarBackground.name()},
+        {QStringLiteral("%SNACK_TEXT%"), theme.snackBarText.name()},
+        {QStringLiteral("%SNACK_ACTION%"),
+         theme.isDark ? theme.primary.darker(130).name() : theme.primary.lighter(140).name()},
+        {QStringLiteral("%DISABLED_BG%"), rgba(disabledBackground)},
+        {QStringLiteral("%DISABLED_TEXT%"), rgba(disabledText)},
+    };
+    for (const auto& [key, value] : values)
+        sheet.replace(key, value);
+    return sheet;
+}
+
+void apply(QApplication& application, const ThemeData& theme, double textScale)
+{
+    currentTheme() = theme;
+    if (application.style()->objectName() != QLatin1String(AppStyle::marker)) {
+        auto* style = new AppStyle;
+        style->setObjectName(QLatin1String(AppStyle::marker));
+        application.setStyle(style);
+    }
+    application.setPalette(palette(theme));
+    QFont font(AppFonts::family);
+    font.setPixelSize(qRound(bodyTextPixels * textScale));
+    application.setFont(font);
+    application.setStyleSheet(styleSheet(theme, textScale));
+}
+
+const ThemeData& current()
+{
+    return currentTheme();
+}
+
+} // namespace AppTheme

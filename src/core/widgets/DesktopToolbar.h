@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+// The bar across the top of a desktop layout: leading widgets, a centre widget that takes the free width (a
+// title, or a search field with filters), trailing widgets, and a thin divider below. 48 pixels high.
+//
+//     auto* toolbar = new DesktopToolbar({new ToolbarButton(IconName::Add, ...), new ToolbarSeparator},
+//                                        titleLabel,
+//                                        {new ToolbarButton(IconName::Refresh, ..., QStringLiteral("F5"))});
+class DesktopToolbar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int barHeightPixels = 48;
+
+    DesktopToolbar(const QList<QWidget*>& leading,
+                   QWidget* centre,
+                   const QList<QWidget*>& trailing,
+                   QWidget* parent = nullptr);
+};

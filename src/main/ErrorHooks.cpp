@@ -1,0 +1,70 @@
+#include "main/ErrorHooks.h"
+
+#include "core/utils/AppLogger.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <exception>
+#include <utility>
+
+namespace ErrorHooks
+{
+
+namespace
+{
+
+QtMessageHandler previousMessageHandler = nullptr;
+std::terminate_handler previousTerminateHandler = nullptr;
+
+void logFrameworkMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        AppLogger::e(QStringLiteral("Framework error"), message);
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
+// Qt asks this callback first for every event it delivers. It sends the event again, this time letting Qt
+// deliver it the ordinary way (the inner call answers false), so that it can catch what the delivery throws.
+bool deliverGuarded(void** data)
+{
+    thread_local QEvent* eventInDelivery = nullptr;
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    auto* result = static_cast<bool*>(data[2]);
+    if (event == eventInDelivery)
+        return false;
+    QEvent* outerEvent = std::exchange(eventInDelivery, event);
+    try {
+        *result = QCoreApplication::sendEvent(receiver, event);
+    } catch (...) {
+        AppLogger::e(QStringLiteral("Uncaught error while handling an event"), std::current_exception());
+        *result = true;
+    }
+    eventInDelivery = outerEvent;
+    return true;
+}
+
+void logTerminate()
+{
+    AppLogger::e(QStringLiteral("Fatal error: the program ends"), std::current_exception());
+    if (previousTerminateHandler)
+        previousTerminateHandler();
+    std::abort();
+}
+
+} // namespace
+
+void install()
+{
+    static bool isInstalled = false;
+    if (isInstalled)
+        return;
+    isInstalled = true;
+    previousMessageHandler = qInstallMessageHandler(logFrameworkMessage);
+    QInternal::registerCallback(QInternal::EventNotifyCallback, deliverGuarded);
+    previousTerminateHandler = std::set_terminate(logTerminate);
+}
+
+} // namespace ErrorHooks

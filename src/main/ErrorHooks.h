@@ -1,0 +1,17 @@
+#pragma once
+
+// The last line of defence against errors that nothing caught: they are logged and the program keeps running.
+// - An exception that escapes a slot or an event handler is caught around the delivery of its event, logged
+//   at error level, and the event counts as handled.
+// - Qt's critical and fatal messages (the framework's own errors) are logged at error level and then printed
+//   as Qt prints them.
+// - std::terminate logs before the program ends.
+// Coroutines started from slots still catch their own failures: an exception stored in a task nobody awaits
+// reaches no hook.
+namespace ErrorHooks
+{
+
+// Idempotent.
+void install();
+
+} // namespace ErrorHooks

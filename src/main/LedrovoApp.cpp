@@ -1,0 +1,114 @@
+#include "main/LedrovoApp.h"
+
+#include "core/router/AppRouter.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppLogger.h"
+#include "platform/router/RouterView.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/AppFonts.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "presentation/widgets/auth/AuthGuard.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
+
+namespace
+{
+
+// The size of the default UI font on each platform at a text scale of 1.
+#ifdef Q_OS_WIN
+constexpr double referenceFontPoints = 9.0;
+#else
+constexpr double referenceFontPoints = 10.0;
+#endif
+
+} // namespace
+
+LedrovoApp::LedrovoApp(QWidget* parent, const std::function<void(ProviderContainer&)>& configure)
+    : QWidget(parent)
+    , _container(std::make_unique<ProviderContainer>())
+{
+    setObjectName(QStringLiteral("ledrovoApp"));
+    if (configure)
+        configure(*_container);
+    applyLocaleAndTheme();
+
+    std::shared_ptr<Router> router = _container->read(appRouterProvider);
+    _routerView = new RouterView(*router, this);
+    _messenger = new SnackBarMessenger(this);
+
+    // One cell for both: the messenger floats over the bottom of the application, placed by the layout.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(guard(_routerView), 0, 0);
+    layout->addWidget(_messenger, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
+    layout->setAlignment(_messenger, Qt::AlignBottom | Qt::AlignHCenter);
+
+    router->go(QStringLiteral("/"));
+}
+
+LedrovoApp::~LedrovoApp()
+{
+    QCoreApplication::removeTranslator(&_qtTranslator);
+    // The container ends first: its router deletes the pages while the view that holds them still stands.
+    _container.reset();
+}
+
+QString LedrovoApp::title()
+{
+    return QStringLiteral("ليدروفي - نظام المحاسبة");
+}
+
+double LedrovoApp::clampTextScale(double systemScale)
+{
+    return std::clamp(systemScale, minimumTextScale, maximumTextScale);
+}
+
+double LedrovoApp::systemTextScale()
+{
+    const double points = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
+    return points > 0 ? points / referenceFontPoints : 1.0;
+}
+
+QPalette LedrovoApp::systemPalette()
+{
+    // Captured on first use, before this class sets the application palette.
+    static const QPalette palette = QGuiApplication::palette();
+    return palette;
+}
+
+Router& LedrovoApp::router() const
+{
+    return *_container->read(appRouterProvider);
+}
+
+void LedrovoApp::applyLocaleAndTheme()
+{
+    const QPalette platformPalette = systemPalette();
+    // Arabic with Western digits and "." decimals for the toolkit's own widgets (calendars, spin boxes);
+    // our own texts are formatted by Formatters.
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    if (_qtTranslator.load(QLocale(QLocale::Arabic),
+                           QStringLiteral("qtbase"),
+                           QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&_qtTranslator);
+
+    if (!AppFonts::loadCairo())
+        AppLogger::w(QStringLiteral("The Cairo font was not found; searched ")
+                     + AppFonts::fontFolders().join(QStringLiteral(", ")));
+    _textScale = clampTextScale(systemTextScale());
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const bool isDark = AppTheme::isDarkPalette(platformPalette);
+        AppTheme::apply(*application, isDark ? AppTheme::dark() : AppTheme::light(), _textScale);
+    }
+}
+
+QWidget* LedrovoApp::guard(QWidget* routedApplication)
+{
+    return new ledrovo::AuthGuard(*_container, routedApplication, this);
+}

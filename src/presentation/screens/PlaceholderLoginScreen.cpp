@@ -1,0 +1,55 @@
+#include "presentation/screens/PlaceholderLoginScreen.h"
+
+#include "core/widgets/AppBar.h"
+#include "platform/router/Router.h"
+#include "platform/ui/Icons.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PlaceholderLoginScreen::PlaceholderLoginScreen(Router& router, QWidget* parent)
+    : QWidget(parent)
+    , _router(&router)
+{
+    setObjectName(QStringLiteral("placeholderLoginScreen"));
+    auto* emailLineEdit = new QLineEdit(this);
+    emailLineEdit->setObjectName(QStringLiteral("emailLineEdit"));
+    emailLineEdit->setPlaceholderText(QStringLiteral("البريد الإلكتروني"));
+    emailLineEdit->addAction(Icons::icon(IconName::Email), QLineEdit::LeadingPosition);
+    auto* passwordLineEdit = new QLineEdit(this);
+    passwordLineEdit->setObjectName(QStringLiteral("passwordLineEdit"));
+    passwordLineEdit->setPlaceholderText(QStringLiteral("كلمة المرور"));
+    passwordLineEdit->setEchoMode(QLineEdit::Password);
+    passwordLineEdit->addAction(Icons::icon(IconName::Lock), QLineEdit::LeadingPosition);
+    auto* loginButton = new QPushButton(QStringLiteral("تسجيل الدخول"), this);
+    loginButton->setObjectName(QStringLiteral("loginButton"));
+    auto* registerButton = new QPushButton(QStringLiteral("إنشاء حساب جديد"), this);
+    registerButton->setObjectName(QStringLiteral("registerButton"));
+    registerButton->setProperty("variant", QStringLiteral("text"));
+
+    // Queued: the navigation deletes this page, which must not happen inside its own button's click.
+    connect(
+        loginButton, &QPushButton::clicked, this, [this] { _router->go(QStringLiteral("/")); }, Qt::QueuedConnection);
+    connect(
+        registerButton,
+        &QPushButton::clicked,
+        this,
+        [this] { _router->go(QStringLiteral("/register")); },
+        Qt::QueuedConnection);
+
+    auto* form = new QVBoxLayout;
+    form->setContentsMargins(24, 24, 24, 24);
+    form->setSpacing(16);
+    form->addWidget(emailLineEdit);
+    form->addWidget(passwordLineEdit);
+    form->addSpacing(8);
+    form->addWidget(loginButton);
+    form->addWidget(registerButton, 0, Qt::AlignCenter);
+    form->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new AppBar(QStringLiteral("تسجيل الدخول"), this));
+    column->addLayout(form, 1);
+}

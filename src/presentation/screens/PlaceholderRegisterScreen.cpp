@@ -1,0 +1,19 @@
+#include "presentation/screens/PlaceholderRegisterScreen.h"
+
+#include "core/widgets/AppBar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderRegisterScreen::PlaceholderRegisterScreen(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("placeholderRegisterScreen"));
+    auto* text = new QLabel(QStringLiteral("شاشة إنشاء حساب - قريباً"), this);
+    text->setObjectName(QStringLiteral("comingSoonLabel"));
+    text->setAlignment(Qt::AlignCenter);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new AppBar(QStringLiteral("إنشاء حساب"), this));
+    column->addWidget(text, 1);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/database/tables/Tenants.h"
+#include "platform/http/Json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+// What the company settings form holds, as typed; turned into the stored row and the server's profile here.
+struct CompanyProfile
+{
+    QString companyName;
+    QString companyNameAr;
+    QString email;
+    QString phone;
+    QString address;
+    QString city;
+    QString country;
+    QString taxNumber;
+    QString commercialRegister;
+    QString website;
+    QString industry;
+    QString currency = QStringLiteral("SDG");
+    std::optional<QString> logoPath;
+
+    // The form filled from a stored row: absent values are empty texts.
+    static CompanyProfile fromTenant(const Tenant& tenant);
+
+    // The row to insert for a business that has none yet: blank texts are stored as NULL, a blank country as
+    // "Sudan", both time stamps `now`.
+    TenantsCompanion toInsert(const QString& tenantId, const QDateTime& now) const;
+    // The same columns for the stored row; its id and creation time stay.
+    TenantsCompanion toUpdate(const QDateTime& now) const;
+    // The server's tenant profile: the non-blank texts among its fields (trimmed) and always the currency.
+    Json toServerBody() const;
+};
+
+namespace CompanyLogo
+{
+
+// "logo_" + a new UUID v4 + the picked file name's extension from its last dot ("" without a dot).
+QString newFileName(const QString& pickedPath);
+// The folder "logos" of the documents directory.
+QString folder();
+
+} // namespace CompanyLogo
+
+} // namespace ledrovo

@@ -1,0 +1,17 @@
+# Fails unless the application module exports exactly one global dynamic symbol: its entry point. (The
+# lowercase entries nm may also list are type descriptors the C++ runtime keeps unique; nothing can call them.)
+# Run by CTest with -DNM and -DMODULE.
+execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot read the symbols of ${MODULE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(exported)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]* *[A-Z] (.+)$")
+        list(APPEND exported ${CMAKE_MATCH_1})
+    endif()
+endforeach()
+if(NOT exported STREQUAL "ledrovo_module_start")
+    message(FATAL_ERROR "${MODULE} exports [${exported}], not only ledrovo_module_start")
+endif()

@@ -1,0 +1,75 @@
+#pragma once
+
+// A root scope over a fresh database file in a temporary documents folder, with a switch that stands in for the
+// sign-in state: set a tenant id to sign in, none to sign out.
+
+#include "platform/services/Clock.h"
+#include "platform/services/Paths.h"
+#include "platform/state/Providers.h"
+#include "providers/DatabaseProviders.h"
+#include "support/TestSupport.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace ledrovo::testing
+{
+
+class SignedInTenantSwitch : public StateNotifier<std::optional<QString>>
+{
+public:
+    SignedInTenantSwitch()
+        : StateNotifier(std::nullopt)
+    {
+    }
+    void signIn(const QString& tenantId) { setState(tenantId); }
+    void signOut() { setState(std::nullopt); }
+};
+
+inline const StateNotifierProvider<SignedInTenantSwitch> signedInTenantSwitchProvider([](Ref&) {
+    return std::make_shared<SignedInTenantSwitch>();
+});
+
+class ProviderGraphFixture : public ::testing::Test
+{
+protected:
+    ProviderGraphFixture() { overrideSignIn(*_container); }
+
+    static void overrideSignIn(ProviderContainer& container)
+    {
+        container.overrideWith(signedInTenantIdProvider,
+                               [](Ref& ref) { return ref.watch(signedInTenantSwitchProvider); });
+    }
+
+    template <typename T>
+    T wait(QCoro::Task<T> task)
+    {
+        return QCoro::waitFor(std::move(task));
+    }
+
+    // The data of a future or stream provider once it has some.
+    template <typename P>
+    auto valueOf(const P& provider)
+    {
+        return wait(_container->future(provider));
+    }
+
+    SignedInTenantSwitch& signIn() { return _container->notifier(signedInTenantSwitchProvider); }
+
+    // A fresh container over the same database file: what the next start of the program sees.
+    void restart()
+    {
+        _container = std::make_unique<ProviderContainer>();
+        overrideSignIn(*_container);
+    }
+
+    testsupport::TemporaryFolder _folder;
+    PathsRootScope _paths {_folder.path()};
+    FixedClockScope _clock {QDateTime(QDate(2025, 7, 3), QTime(9, 5, 30))};
+    std::unique_ptr<ProviderContainer> _container = std::make_unique<ProviderContainer>();
+};
+
+} // namespace ledrovo::testing
