@@ -142,7 +142,8 @@ void Database::openSchema(Executor& executor) const
             createSchema(opened);
         else if (stored < wanted)
             upgradeSchema(opened, stored);
-        if (stored != wanted)
+        // A file of a newer program keeps its version.
+        if (stored < wanted)
             opened.setUserVersion(wanted);
     });
 }
