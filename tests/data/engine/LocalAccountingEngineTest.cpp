@@ -56,6 +56,22 @@ TEST_F(LocalAccountingEngineTest, balancesLieOnTheNormalSideAndCountOnlyPostedEn
     EXPECT_EQ(balance(cash), 570.0);
 }
 
+TEST_F(LocalAccountingEngineTest, aBalanceOverAPeriodCountsEntriesOnEitherBound)
+{
+    const QDateTime monthStart = LedgerBook::date(2025, 3, 1, 0, 0, 0);
+    const QDateTime monthEnd = LedgerBook::date(2025, 3, 31, 23, 59, 59);
+    QList<EntrySpec> entries;
+    for (const QDateTime& date : {monthStart.addSecs(-1), monthStart, monthEnd, monthEnd.addSecs(1)})
+        entries.append({date, {{rent, 10, 0}, {cash, 0, 10}}});
+    entries.append({LedgerBook::date(2025, 3, 15), {{rent, 500, 0}, {cash, 0, 500}}, false});
+    book.addEntries(tenant, entries);
+
+    const BalanceBounds march {.startDate = monthStart, .endDate = monthEnd};
+    EXPECT_EQ(book.wait(book.database().calculateAccountBalance(rent, march)), 20.0);
+    EXPECT_EQ(book.wait(book.database().calculateAccountBalance(cash, march)), -20.0);
+    EXPECT_EQ(balance(rent), 40.0);
+}
+
 TEST_F(LocalAccountingEngineTest, anAccountWhoseTypeIsMissingIsCreditNormal)
 {
     const QString orphan = book.addAccount(tenant, QStringLiteral("9000"), qint64(99));
