@@ -208,6 +208,7 @@ TEST_F(TransactionRepositoryTest, forwardsBalancesToTheEngine)
     EXPECT_TRUE(RepositoryBook::wait(book.transactions().getTrialBalance(tenantA)).isBalanced);
     EXPECT_DOUBLE_EQ(RepositoryBook::wait(book.transactions().verifyAccountingEquation(tenantA)).revenue, 70.0);
     EXPECT_EQ(RepositoryBook::wait(book.transactions().getJournals(tenantA)).size(), 1);
+    EXPECT_EQ(RepositoryBook::wait(book.transactions().getAccountLedger(cash)).entries.size(), 1);
 }
 
 } // namespace
