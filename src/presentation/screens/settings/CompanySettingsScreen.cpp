@@ -490,8 +490,9 @@ QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(Compan
 {
     try {
         AuthService& account = AuthService::instance();
-        const std::optional<QString> token = co_await account.getAccessToken();
-        if (!token) {
+        // The session's token as the account service holds it since the sign-in or the restore at start-up.
+        const std::optional<QString> token = account.accessToken();
+        if (!token || token->isEmpty()) {
             qDebug().noquote() << QStringLiteral("No auth token, skipping server sync");
             co_return std::nullopt;
         }
