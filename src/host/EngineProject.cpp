@@ -9,7 +9,7 @@ EngineProject EngineProject::fromDataFolder(const QString& dataFolder, std::vect
 {
     const QDir data(dataFolder);
     return EngineProject {
-        .assetFolder = data.filePath(QString::fromUtf8(assetFolderName)),
+        .assetFolder = data.path(),
         .icuDataPath = data.filePath(QString::fromUtf8(icuDataFileName)),
         .modulePath = data.filePath(QString::fromUtf8(moduleFileName)),
         .arguments = std::move(arguments),

@@ -21,8 +21,8 @@ struct EngineProject
     static EngineProject fromDataFolder(const QString& dataFolder, std::vector<std::string> arguments);
 };
 
+// The assets (fonts/, icons/) sit directly in the data folder.
 inline constexpr const char* dataFolderName = "data";
-inline constexpr const char* assetFolderName = "assets";
 inline constexpr const char* icuDataFileName = "icudtl.dat";
 inline constexpr const char* moduleFileName = "app.so";
 

@@ -21,12 +21,19 @@ namespace
 // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDK headers do not name it.
 constexpr DWORD immersiveDarkModeAttribute = 20;
 
+// A program of the graphical subsystem starts with standard output and error going nowhere, unless the
+// caller redirected them (e.g. to a file), which must stay as it is.
+bool isConnected(FILE* stream)
+{
+    return _fileno(stream) >= 0;
+}
+
 void reopenStandardStreams()
 {
     FILE* stream = nullptr;
-    if (freopen_s(&stream, "CONOUT$", "w", stdout) != 0)
+    if (!isConnected(stdout) && freopen_s(&stream, "CONOUT$", "w", stdout) != 0)
         _dup2(_fileno(stdout), 1);
-    if (freopen_s(&stream, "CONOUT$", "w", stderr) != 0)
+    if (!isConnected(stderr) && freopen_s(&stream, "CONOUT$", "w", stderr) != 0)
         _dup2(_fileno(stdout), 2);
     std::ios::sync_with_stdio();
 }

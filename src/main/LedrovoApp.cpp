@@ -7,6 +7,7 @@
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "presentation/widgets/auth/AuthGuard.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -109,5 +110,5 @@ void LedrovoApp::applyLocaleAndTheme()
 
 QWidget* LedrovoApp::guard(QWidget* routedApplication)
 {
-    return routedApplication;
+    return new ledrovo::AuthGuard(*_container, routedApplication, this);
 }

@@ -46,7 +46,7 @@ public:
 
 private:
     void applyLocaleAndTheme();
-    // The sign-in guard wraps the routed application here once it lands; until then the application shows.
+    // The sign-in guard around the routed application.
     QWidget* guard(QWidget* routedApplication);
 
     std::unique_ptr<ProviderContainer> _container;

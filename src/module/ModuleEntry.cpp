@@ -1,7 +1,7 @@
 #include "module/ModuleEntry.h"
 
+#include "main/Main.h"
 #include "module/PluginRegistration.h"
-#include "module/StartApplication.h"
 #include "platform/services/PluginRegistry.h"
 
 #include <QDir>

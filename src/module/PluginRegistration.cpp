@@ -1,5 +1,7 @@
 #include "module/PluginRegistration.h"
 
+#include "module/FirebaseCorePlugin.h"
+#include "module/SecureStoragePlugin.h"
 #include "platform/services/Connectivity.h"
 #include "platform/services/FilePicker.h"
 #include "platform/services/PluginRegistry.h"
@@ -20,21 +22,14 @@ void registerPlugin(PluginRegistry& registry, const char* pluginName, Registrati
     entry(toRegistrarRef(registry.registrarForPlugin(QString::fromUtf8(pluginName))));
 }
 
-// Stands for a plug-in whose service is not part of the program yet: the name is registered, so the
-// order holds, but lookups by the name find no service.
-void registerPlaceholder(PluginRegistry& registry, const char* pluginName)
-{
-    registry.registrarForPlugin(QString::fromUtf8(pluginName));
-}
-
 } // namespace
 
 void registerAllPlugins(PluginRegistry& registry)
 {
     registerPlugin(registry, PluginNames::connectivity, ConnectivityPluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::fileSelector, FileSelectorPluginRegisterWithRegistrar);
-    registerPlaceholder(registry, PluginNames::firebaseCore);
-    registerPlaceholder(registry, PluginNames::secureStorage);
+    registerPlugin(registry, PluginNames::firebaseCore, FirebaseCorePluginRegisterWithRegistrar);
+    registerPlugin(registry, PluginNames::secureStorage, SecureStoragePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::share, SharePluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::sqliteLibrary, SqliteLibraryPluginRegisterWithRegistrar);
     registerPlugin(registry, PluginNames::urlLauncher, UrlLauncherPluginRegisterWithRegistrar);

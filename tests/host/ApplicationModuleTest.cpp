@@ -26,7 +26,7 @@ EngineProject projectFor(const QString& modulePath, std::vector<std::string> arg
 TEST(EngineProject, findsEverythingUnderData)
 {
     const EngineProject project = EngineProject::fromDataFolder(QStringLiteral("/opt/ledrovo/data"), {"a"});
-    EXPECT_EQ(project.assetFolder, QStringLiteral("/opt/ledrovo/data/assets"));
+    EXPECT_EQ(project.assetFolder, QStringLiteral("/opt/ledrovo/data"));
     EXPECT_EQ(project.icuDataPath, QStringLiteral("/opt/ledrovo/data/icudtl.dat"));
     EXPECT_EQ(project.modulePath, QStringLiteral("/opt/ledrovo/data/app.so"));
     EXPECT_EQ(project.arguments, std::vector<std::string> {"a"});

@@ -55,6 +55,7 @@ protected:
     }
 
     QString programPath() const { return _folder.filePath(QStringLiteral("ledrovo")); }
+    QString dataFolder() const { return _folder.filePath(QStringLiteral("data")); }
     QString dataPath(const QString& name) const
     {
         return QDir(_folder.filePath(QStringLiteral("data"))).filePath(name);
@@ -104,7 +105,7 @@ TEST_F(HostProgram, handsOverPathsAndArgumentsShowsTheWindowAndExitsWithZero)
         QStringLiteral("argument: b c"),
         QStringLiteral("argument: ليدروفي"),
         QStringLiteral("argument: --quit-when-shown"),
-        QStringLiteral("asset folder: ") + dataPath(QStringLiteral("assets")),
+        QStringLiteral("asset folder: ") + dataFolder(),
         QStringLiteral("icu data: ") + dataPath(QStringLiteral("icudtl.dat")),
         QStringLiteral("visible at start: no"),
         QStringLiteral("shown: Test Application"),

@@ -1,4 +1,6 @@
+#include "main/LedrovoApp.h"
 #include "main/Main.h"
+#include "platform/router/Router.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -26,6 +28,16 @@ TEST(Screenshot, savesTheShellAtDesktopAndMobileSizes)
         testsupport::waitUntil([] { return false; }, 200);
         const QString name = QStringLiteral("%1/shell-%2x%3.png").arg(folder).arg(size.width()).arg(size.height());
         EXPECT_TRUE(window.grab().save(name));
+    }
+    auto* application = qobject_cast<LedrovoApp*>(window.centralWidget());
+    ASSERT_TRUE(application);
+    window.resize(1280, 720);
+    for (const QString& location : {QStringLiteral("/login"), QStringLiteral("/splash"), QStringLiteral("/nowhere")}) {
+        application->router().go(location);
+        testsupport::waitUntil([] { return false; }, 200);
+        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/page")
+                                       + QString(location).replace(QLatin1Char('/'), QLatin1Char('-'))
+                                       + QStringLiteral(".png")));
     }
 }
 

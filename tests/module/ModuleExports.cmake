@@ -1,4 +1,5 @@
-# Fails unless the application module exports exactly one dynamic symbol: its entry point.
+# Fails unless the application module exports exactly one global dynamic symbol: its entry point. (The
+# lowercase entries nm may also list are type descriptors the C++ runtime keeps unique; nothing can call them.)
 # Run by CTest with -DNM and -DMODULE.
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -7,8 +8,9 @@ endif()
 string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
 set(exported)
 foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
-    list(APPEND exported ${name})
+    if(line MATCHES "^[0-9a-fA-F]* *[A-Z] (.+)$")
+        list(APPEND exported ${CMAKE_MATCH_1})
+    endif()
 endforeach()
 if(NOT exported STREQUAL "ledrovo_module_start")
     message(FATAL_ERROR "${MODULE} exports [${exported}], not only ledrovo_module_start")

@@ -2,6 +2,8 @@
 
 #include "data/api/ApiToken.h"
 
+#include <QCoreApplication>
+
 #include <spdlog/spdlog.h>
 
 namespace ledrovo
@@ -96,8 +98,11 @@ AuthService::~AuthService() = default;
 AuthService& AuthService::instance()
 {
     auto& service = installedInstance();
-    if (!service)
+    if (!service) {
         service = std::make_unique<AuthService>(SecureStore::shared());
+        // Its network objects must go while the application object still stands, not at static destruction.
+        qAddPostRoutine([] { installedInstance().reset(); });
+    }
     return *service;
 }
 
@@ -256,7 +261,8 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
     if (!_accessToken)
         _accessToken = co_await _store->read(QString::fromLatin1(accessTokenKey));
-    co_return _accessToken;
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the held token.
+    co_return std::optional<QString>(_accessToken);
 }
 
 QCoro::Task<bool> AuthService::tryRefreshToken()

@@ -1,5 +1,6 @@
 #include "core/services/DeviceService.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QUuid>
@@ -12,10 +13,26 @@ DeviceService::DeviceService(std::shared_ptr<SecureStore> store)
 {
 }
 
+namespace
+{
+
+std::unique_ptr<DeviceService>& sharedInstance()
+{
+    static std::unique_ptr<DeviceService> service;
+    return service;
+}
+
+} // namespace
+
 DeviceService& DeviceService::instance()
 {
-    static DeviceService service(SecureStore::shared());
-    return service;
+    auto& service = sharedInstance();
+    if (!service) {
+        service = std::make_unique<DeviceService>(SecureStore::shared());
+        // A QObject must go while the application object still stands, not at static destruction.
+        qAddPostRoutine([] { sharedInstance().reset(); });
+    }
+    return *service;
 }
 
 QCoro::Task<QString> DeviceService::getDeviceId()
@@ -25,7 +42,7 @@ QCoro::Task<QString> DeviceService::getDeviceId()
         co_await qCoro(this, &DeviceService::lookupFinished);
     if (_deviceId) {
         qDebug().noquote() << "DeviceService.getDeviceId: Using cached ID";
-        co_return *_deviceId;
+        co_return QString(*_deviceId);
     }
 
     _lookingUp = true;
@@ -46,7 +63,7 @@ QCoro::Task<QString> DeviceService::getDeviceId()
     }
     _lookingUp = false;
     Q_EMIT lookupFinished();
-    co_return *_deviceId;
+    co_return QString(*_deviceId);
 }
 
 QCoro::Task<QString> DeviceService::_generateDeviceId()

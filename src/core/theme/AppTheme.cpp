@@ -250,6 +250,13 @@ QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
 #bottomSheetPanel { background: %SURFACE%; border-top-left-radius: 28px; border-top-right-radius: 28px; }
 #bottomSheetHandle { background: %ON_SURFACE_VARIANT%; border-radius: 2px; }
 #splashScreen QLabel#splashBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
+#authLoadingScreen { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %PRIMARY%, stop: 1 %PRIMARY_80%); }
+#authLoadingScreen QLabel { color: %ON_PRIMARY%; background: transparent; }
+#authLoadingScreen QLabel#loadingBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
+#authLoadingScreen QLabel[dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
+#authLoadingScreen QLabel#loadingTextLabel { font-size: %SMALL%; }
+QFrame[errorBox="true"] { background: %ERROR_TINT%; border: 1px solid %ERROR%; border-radius: 8px; }
+QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; border: none; }
 )");
     QColor disabledBackground = theme.onSurface;
     disabledBackground.setAlphaF(0.12F);
@@ -271,6 +278,10 @@ QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
         {QStringLiteral("%PRIMARY%"), theme.primary.name()},
         {QStringLiteral("%ON_PRIMARY%"), theme.onPrimary.name()},
         {QStringLiteral("%ERROR%"), theme.error.name()},
+        {QStringLiteral("%ERROR_TINT%"), rgba(theme.error, 0.08)},
+        {QStringLiteral("%ERROR_DARK%"), theme.error.darker(140).name()},
+        {QStringLiteral("%PRIMARY_80%"), rgba(theme.primary, 0.8)},
+        {QStringLiteral("%ON_PRIMARY_DIMMED%"), rgba(theme.onPrimary, 0.7)},
         {QStringLiteral("%SURFACE%"), theme.surface.name()},
         {QStringLiteral("%ON_SURFACE_VARIANT%"), theme.onSurfaceVariant.name()},
         {QStringLiteral("%ON_SURFACE%"), theme.onSurface.name()},

@@ -24,7 +24,7 @@ NotFoundPage::NotFoundPage(const QString& error, std::function<void()> goHome, Q
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(title, 0, Qt::AlignCenter);
-    layout->addWidget(errorLabel, 0, Qt::AlignCenter);
+    layout->addWidget(errorLabel);
     layout->addSpacing(16);
     layout->addWidget(homeButton, 0, Qt::AlignCenter);
     layout->addStretch();

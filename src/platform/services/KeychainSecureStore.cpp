@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
     const auto found = _entries.constFind(key);
     if (found == _entries.constEnd())
         co_return std::nullopt;
-    co_return *found;
+    co_return QString(*found); // a copy: QCoro 0.8 moves from an lvalue given to co_return
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)

@@ -1,5 +1,7 @@
 #include "platform/services/PluginRegistry.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace ledrovo

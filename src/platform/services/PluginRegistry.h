@@ -5,7 +5,6 @@
 // the application then reaches a plug-in's service by its name. UI thread only.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 

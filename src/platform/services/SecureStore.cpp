@@ -2,12 +2,30 @@
 
 #include "platform/services/KeychainSecureStore.h"
 
+#include <QCoreApplication>
+
 namespace ledrovo
 {
 
+namespace
+{
+
+std::shared_ptr<SecureStore>& sharedStore()
+{
+    static std::shared_ptr<SecureStore> store;
+    return store;
+}
+
+} // namespace
+
 std::shared_ptr<SecureStore> SecureStore::shared()
 {
-    static const std::shared_ptr<SecureStore> store = std::make_shared<KeychainSecureStore>();
+    auto& store = sharedStore();
+    if (!store) {
+        store = std::make_shared<KeychainSecureStore>();
+        // The keyring store is a QObject: it must go while the application object still stands.
+        qAddPostRoutine([] { sharedStore().reset(); });
+    }
     return store;
 }
 
@@ -16,7 +34,7 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
     const auto found = _entries.constFind(key);
     if (found == _entries.constEnd())
         co_return std::nullopt;
-    co_return *found;
+    co_return QString(*found); // a copy: QCoro 0.8 moves from an lvalue given to co_return
 }
 
 QCoro::Task<> MemorySecureStore::write(QString key, QString value)

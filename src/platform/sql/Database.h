@@ -196,6 +196,19 @@ public:
     }
 
     template <typename R>
+    QCoro::Task<qint64> count(Select<R> query)
+    {
+        return run([query = std::move(query)](Executor& executor) { return executor.count(query); });
+    }
+    template <typename R>
+    QCoro::Task<double> sum(Select<R> query, QString expression)
+    {
+        return run([query = std::move(query), expression = std::move(expression)](Executor& executor) {
+            return executor.sum(query, expression);
+        });
+    }
+
+    template <typename R>
     QCoro::Task<qint64>
     insert(const Table<R>& table, typename R::Companion companion, InsertMode mode = InsertMode::Insert)
     {
@@ -276,6 +289,18 @@ public:
                               QObject* context,
                               std::function<void(const QList<SqlRow>&)> onData,
                               std::function<void(const QString&)> onError = {});
+
+    template <typename R>
+    Subscription* watchCount(Select<R> query,
+                             QObject* context,
+                             std::function<void(const qint64&)> onData,
+                             std::function<void(const QString&)> onError = {})
+    {
+        return watchJob<qint64>([query = std::move(query)](Executor& executor) { return executor.count(query); },
+                                context,
+                                std::move(onData),
+                                std::move(onError));
+    }
 
     // Any read job watched the same way: re-run after writes to the tables it read.
     template <typename Result>

@@ -22,7 +22,7 @@ bool isInternalTable(const char* name)
 
 } // namespace
 
-// One prepared statement, finalized when it goes out of scope.
+// One run of a prepared statement; afterwards the statement is reset for its next run.
 class Executor::PreparedStatement
 {
 public:
@@ -31,7 +31,11 @@ public:
         , _statement(statement)
     {
     }
-    ~PreparedStatement() { sqlite3_finalize(_statement); }
+    ~PreparedStatement()
+    {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    }
     PreparedStatement(const PreparedStatement&) = delete;
     PreparedStatement& operator=(const PreparedStatement&) = delete;
 
@@ -147,7 +151,15 @@ Executor::Executor(sqlite3* connection)
 
 Executor::~Executor()
 {
+    clearStatementCache();
     sqlite3_close_v2(_connection);
+}
+
+void Executor::clearStatementCache()
+{
+    for (const CachedStatement& cached : std::as_const(_statements))
+        sqlite3_finalize(cached.statement);
+    _statements.clear();
 }
 
 void Executor::setTemporaryDirectory(const QString& path)
@@ -186,6 +198,11 @@ int Executor::authorize(void* executor, int action, const char* first, const cha
 
 QList<SqlRow> Executor::run(const QString& sql, const SqlValues& arguments, bool allStatements)
 {
+    // A text that is one statement is prepared once and kept: the program runs the same few
+    // statements again and again.
+    if (const auto cached = _statements.constFind(sql); cached != _statements.cend())
+        return step(cached->statement, cached->access, arguments);
+
     const QByteArray utf8 = sql.toUtf8();
     const char* next = utf8.constData();
     const char* end = next + utf8.size();
@@ -201,14 +218,27 @@ QList<SqlRow> Executor::run(const QString& sql, const SqlValues& arguments, bool
             throwError(_connection);
         if (!raw) // only blanks or a comment were left
             break;
-        PreparedStatement statement(_connection, raw);
-        statement.bind(first ? arguments : SqlValues {});
-        rows = statement.stepAll(true);
-        recordFinished(access);
+        if (first && QByteArray(next, int(end - next)).trimmed().isEmpty()) {
+            if (_statements.size() >= maximumCachedStatements)
+                clearStatementCache();
+            _statements.insert(sql, {raw, access});
+            return step(raw, access, arguments);
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(raw, &sqlite3_finalize);
+        rows = step(raw, access, first ? arguments : SqlValues {});
         first = false;
         if (!allStatements)
             break;
     }
+    return rows;
+}
+
+QList<SqlRow> Executor::step(sqlite3_stmt* raw, const Access& access, const SqlValues& arguments)
+{
+    PreparedStatement statement(_connection, raw);
+    statement.bind(arguments);
+    QList<SqlRow> rows = statement.stepAll(true);
+    recordFinished(access);
     return rows;
 }
 
@@ -261,6 +291,19 @@ QSet<QString> Executor::takeReadTables()
 QSet<QString> Executor::takeCommittedWrites()
 {
     return std::exchange(_committedWrites, {});
+}
+
+qint64 Executor::aggregate(const Statement& rows, const QString& function)
+{
+    const QList<SqlRow> result = select(QStringLiteral("SELECT %1 FROM (%2)").arg(function, rows.text), rows.arguments);
+    return ColumnType<qint64>::fromSql(result.first().value(0));
+}
+
+double Executor::aggregateReal(const Statement& rows, const QString& expression)
+{
+    const QList<SqlRow> result
+        = select(QStringLiteral("SELECT COALESCE(SUM(%1), 0.0) FROM (%2)").arg(expression, rows.text), rows.arguments);
+    return ColumnType<double>::fromSql(result.first().value(0));
 }
 
 Statement Executor::insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode)

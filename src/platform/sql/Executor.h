@@ -10,12 +10,14 @@
 
 #include "platform/sql/Query.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ledrovo::sql
 {
@@ -55,10 +57,7 @@ public:
     QList<R> get(const Select<R>& query)
     {
         const Statement statement = query.statement();
-        QList<R> rows;
-        for (const SqlRow& row : select(statement.text, statement.arguments))
-            rows.append(query.mapRow(row));
-        return rows;
+        return query.mapRows(select(statement.text, statement.arguments));
     }
 
     template <typename R>
@@ -69,6 +68,21 @@ public:
         for (SqlRow& row : select(statement.text, statement.arguments))
             rows.append(JoinedRow(std::move(row)));
         return rows;
+    }
+
+    // The number of rows the select yields.
+    template <typename R>
+    qint64 count(const Select<R>& query)
+    {
+        return aggregate(query.statement(), QStringLiteral("COUNT(*)"));
+    }
+
+    // The sum of one numeric expression over the rows the select yields (0.0 when there are none),
+    // e.g. sum(query, u"remaining_amount"_s).
+    template <typename R>
+    double sum(const Select<R>& query, const QString& expression)
+    {
+        return aggregateReal(query.statement(), expression);
     }
 
     // Null when no row matches; throws MappingError when several do.
@@ -209,7 +223,12 @@ private:
     };
     static int authorize(void* executor, int action, const char* first, const char*, const char*, const char*);
     QList<SqlRow> run(const QString& sql, const SqlValues& arguments, bool allStatements);
+    QList<SqlRow> step(sqlite3_stmt* statement, const Access& access, const SqlValues& arguments);
+    void clearStatementCache();
     void recordFinished(const Access& access);
+
+    qint64 aggregate(const Statement& rows, const QString& function);
+    double aggregateReal(const Statement& rows, const QString& expression);
 
     static Statement insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode);
     static Statement upsertStatement(const TableInfo& table, const QString& excludedName, const ColumnValues& columns);
@@ -219,7 +238,15 @@ private:
     void commitTransaction();
     void rollbackTransaction();
 
+    struct CachedStatement
+    {
+        sqlite3_stmt* statement;
+        Access access;
+    };
+    static constexpr int maximumCachedStatements = 200;
+
     sqlite3* _connection;
+    QHash<QString, CachedStatement> _statements;
     Access* _preparing = nullptr;
     int _transactionDepth = 0;
     QSet<QString> _readTables;

@@ -156,8 +156,18 @@ public:
 
     const Table<R>& table() const { return _table; }
 
-    // The main table's row of one result row.
-    R mapRow(const SqlRow& row) const { return isJoined() ? _table.map(row, _table.aliasedName()) : _table.map(row); }
+    // The main table's rows of a result.
+    QList<R> mapRows(const QList<SqlRow>& rows) const
+    {
+        QList<R> mapped;
+        if (rows.isEmpty())
+            return mapped;
+        const QList<int> indexes = _table.columnIndexes(rows.first(), isJoined() ? _table.aliasedName() : QString());
+        mapped.reserve(rows.size());
+        for (const SqlRow& row : rows)
+            mapped.append(_table.mapAt(row, indexes));
+        return mapped;
+    }
 
 private:
     Table<R> _table;

@@ -146,10 +146,15 @@ bool SqlRow::contains(const QString& columnName) const
 
 const SqlValue& SqlRow::value(const QString& columnName) const
 {
+    return _values.at(indexOf(columnName));
+}
+
+int SqlRow::indexOf(const QString& columnName) const
+{
     const auto found = _columns ? _columns->indexByName.constFind(columnName) : QHash<QString, int>::const_iterator {};
     if (!_columns || found == _columns->indexByName.cend())
         throw MappingError(QStringLiteral("The result has no column \"%1\".").arg(columnName));
-    return _values.at(*found);
+    return *found;
 }
 
 } // namespace ledrovo::sql

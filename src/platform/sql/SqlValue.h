@@ -194,6 +194,7 @@ public:
     bool contains(const QString& columnName) const;
     // Throws MappingError when the result has no such column.
     const SqlValue& value(const QString& columnName) const;
+    int indexOf(const QString& columnName) const;
     const SqlValue& value(int index) const { return _values.at(index); }
     int size() const { return int(_values.size()); }
 

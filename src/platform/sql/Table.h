@@ -125,14 +125,30 @@ public:
     // Reads each column under "<prefix>.<sql name>" (or the bare name without a prefix).
     Row map(const SqlRow& result, const QString& tablePrefix = {}) const
     {
+        return mapAt(result, columnIndexes(result, tablePrefix));
+    }
+
+    // Where each column stands in a result; rows of one result share it, so a long result looks
+    // the names up once.
+    QList<int> columnIndexes(const SqlRow& result, const QString& tablePrefix = {}) const
+    {
         const QString prefix = tablePrefix.isEmpty() ? QString() : tablePrefix + QLatin1Char('.');
+        QList<int> indexes;
+        for (const Column& column : Row::columns())
+            indexes.append(result.indexOf(prefix + column.sqlName()));
+        return indexes;
+    }
+
+    Row mapAt(const SqlRow& result, const QList<int>& indexes) const
+    {
         const QList<Column>& columns = Row::columns();
         Row row;
         int index = 0;
         Row::forEachField(row, [&](auto& field) {
             using Field = std::remove_cvref_t<decltype(field)>;
-            const Column& column = columns.at(index++);
-            const SqlValue& value = result.value(prefix + column.sqlName());
+            const Column& column = columns.at(index);
+            const SqlValue& value = result.value(indexes.at(index));
+            ++index;
             if (isNull(value) && !column.isNullable())
                 throw MappingError(QStringLiteral("Column %1 of %2 holds NULL but is not nullable.")
                                        .arg(column.sqlName(), aliasedName()));

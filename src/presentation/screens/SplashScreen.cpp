@@ -2,10 +2,10 @@
 
 #include "core/theme/AppTheme.h"
 #include "platform/router/Router.h"
+#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 SplashScreen::SplashScreen(Router& router, int delayMs, QWidget* parent)
@@ -20,12 +20,7 @@ SplashScreen::SplashScreen(Router& router, int delayMs, QWidget* parent)
     brand->setObjectName(QStringLiteral("splashBrandLabel"));
     auto* tagline = new QLabel(QStringLiteral("نظام محاسبة ذكي"), this);
     tagline->setObjectName(QStringLiteral("splashTaglineLabel"));
-    // A busy bar stands in for the circular indicator: no range, so it shows activity.
-    auto* progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("splashProgressBar"));
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedWidth(160);
+    auto* progress = new CircularProgressIndicator(this);
 
     auto* column = new QVBoxLayout(this);
     column->addStretch();

@@ -31,6 +31,24 @@ protected:
         return wait(_database->customSelect(sql, arguments)).first().value(0);
     }
 
+public:
+    // An account with only its required values.
+    static AccountsCompanion accountCompanion(const QString& id,
+                                              const QString& tenantId,
+                                              qint64 accountTypeId,
+                                              const QString& code,
+                                              const QDateTime& createdAt)
+    {
+        return AccountsCompanion {.id = id,
+                                  .tenantId = tenantId,
+                                  .accountTypeId = accountTypeId,
+                                  .code = code,
+                                  .nameEn = code,
+                                  .createdAt = createdAt,
+                                  .updatedAt = createdAt};
+    }
+
+protected:
     testsupport::TemporaryFolder _folder;
     PathsRootScope _paths {_folder.path()};
     FixedClockScope _clock {QDateTime(QDate(2025, 7, 3), QTime(9, 5, 30))};

@@ -58,13 +58,7 @@ protected:
         const auto tenant
             = TenantsCompanion {.id = u"t1"_s, .companyName = u"Co"_s, .createdAt = moment, .updatedAt = moment};
         wait(_database->insert(_database->tenants(), tenant));
-        const auto account = AccountsCompanion {.id = u"a1"_s,
-                                                .tenantId = u"t1"_s,
-                                                .accountTypeId = 1,
-                                                .code = u"1110"_s,
-                                                .nameEn = u"Cash"_s,
-                                                .createdAt = moment,
-                                                .updatedAt = moment};
+        const auto account = accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, moment);
         wait(_database->insert(_database->accounts(), account));
         const auto queued = PendingSyncsCompanion {.entityType = u"account"_s,
                                                    .entityId = u"a1"_s,
@@ -98,6 +92,8 @@ TEST_F(AppDatabaseTest, createsANewFileWithAllTablesAndTheSeeds)
     expected.sort();
     EXPECT_EQ(tableNames(), expected);
     EXPECT_EQ(sql::ColumnType<qint64>::fromSql(scalar(u"PRAGMA user_version"_s)), 7);
+    // SQLite's temporary files go to the temporary directory.
+    EXPECT_EQ(sql::ColumnType<QString>::fromSql(scalar(u"PRAGMA temp_store_directory"_s)), Paths::temporary());
 }
 
 TEST_F(AppDatabaseTest, seedsOnlyOnceAcrossReopening)

@@ -15,13 +15,7 @@ class LedgerQueriesTest : public AppDatabaseFixture
 protected:
     void addAccount(const QString& id, qint64 typeId, const QString& code, const QString& tenant = u"t1"_s)
     {
-        const auto account = AccountsCompanion {.id = id,
-                                                .tenantId = tenant,
-                                                .accountTypeId = typeId,
-                                                .code = code,
-                                                .nameEn = code,
-                                                .createdAt = moment,
-                                                .updatedAt = moment};
+        const auto account = accountCompanion(id, tenant, typeId, code, moment);
         wait(_database->insert(_database->accounts(), account));
     }
 

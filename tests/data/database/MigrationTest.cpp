@@ -43,6 +43,27 @@ protected:
     qint64 count(const QString& sql) { return sql::ColumnType<qint64>::fromSql(scalar(sql)); }
 
     const AppDatabase& tables() const { return *_database; }
+
+    // Every table but tenants, which came with version 7.
+    QList<const sql::TableInfo*> versionSixTables() const
+    {
+        QList<const sql::TableInfo*> tables = _database->allSchemaEntities();
+        tables.removeOne(&_database->tenants());
+        return tables;
+    }
+
+    // The tables of the first schema version.
+    QList<const sql::TableInfo*> versionOneTables() const
+    {
+        return {&tables().accountTypes(),
+                &tables().accounts(),
+                &tables().journals(),
+                &tables().transactions(),
+                &tables().transactionLines(),
+                &tables().pendingSyncs(),
+                &tables().syncConflicts(),
+                &tables().appSettings()};
+    }
 };
 
 TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
@@ -73,10 +94,8 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
 {
-    QList<const sql::TableInfo*> versionSix = tables().allSchemaEntities();
-    versionSix.removeOne(&tables().tenants());
     writeOldFile(6,
-                 versionSix,
+                 versionSixTables(),
                  {u"INSERT INTO currencies (code, name_en, name_ar, symbol) VALUES ('EUR', 'Euro', 'يورو', '€')"_s});
 
     EXPECT_EQ(openAndCapturePrinted(), QString());
@@ -90,22 +109,15 @@ TEST_F(MigrationTest, addsTheNewContactAndItemColumnsToAVersionTwoFile)
 {
     // Version 2 had contacts and stock items without the columns that later versions added.
     writeOldFile(2,
-                 {&tables().accountTypes(),
-                  &tables().accounts(),
-                  &tables().journals(),
-                  &tables().transactions(),
-                  &tables().transactionLines(),
-                  &tables().pendingSyncs(),
-                  &tables().syncConflicts(),
-                  &tables().appSettings(),
-                  &tables().debts(),
-                  &tables().debtPayments(),
-                  &tables().currencies(),
-                  &tables().exchangeRates(),
-                  &tables().inventoryCategories(),
-                  &tables().inventoryMovements(),
-                  &tables().invoices(),
-                  &tables().invoiceLines()},
+                 versionOneTables()
+                     + QList<const sql::TableInfo*> {&tables().debts(),
+                                                     &tables().debtPayments(),
+                                                     &tables().currencies(),
+                                                     &tables().exchangeRates(),
+                                                     &tables().inventoryCategories(),
+                                                     &tables().inventoryMovements(),
+                                                     &tables().invoices(),
+                                                     &tables().invoiceLines()},
                  {u"CREATE TABLE contacts (id TEXT NOT NULL, tenant_id TEXT NOT NULL, name TEXT NOT NULL, "
                   u"contact_type TEXT NOT NULL, phone TEXT NULL, email TEXT NULL, address TEXT NULL, notes TEXT NULL, "
                   u"is_active INTEGER NOT NULL DEFAULT 1, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
@@ -125,9 +137,7 @@ TEST_F(MigrationTest, addsTheNewContactAndItemColumnsToAVersionTwoFile)
 TEST_F(MigrationTest, aFailingStepLeavesTheFileAsItWas)
 {
     // An index named like a table the upgrade creates makes that creation fail.
-    QList<const sql::TableInfo*> versionSix = tables().allSchemaEntities();
-    versionSix.removeOne(&tables().tenants());
-    writeOldFile(6, versionSix, {u"CREATE INDEX tenants ON currencies (code)"_s});
+    writeOldFile(6, versionSixTables(), {u"CREATE INDEX tenants ON currencies (code)"_s});
 
     ::testing::internal::CaptureStdout();
     const QString message = testsupport::failureMessage(_database->getAllAccountTypes());

@@ -104,13 +104,7 @@ const char* const missing = "This value was required, but isn't present";
 
 AccountsCompanion account()
 {
-    return AccountsCompanion {.id = u"a1"_s,
-                              .tenantId = u"t1"_s,
-                              .accountTypeId = 1,
-                              .code = u"1110"_s,
-                              .nameEn = u"Cash"_s,
-                              .createdAt = moment,
-                              .updatedAt = moment};
+    return AppDatabaseFixture::accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, moment);
 }
 
 template <typename Change>

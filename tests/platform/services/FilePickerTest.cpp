@@ -1,5 +1,6 @@
 #include "platform/services/FilePicker.h"
 
+#include "OpenDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -16,14 +17,7 @@ namespace
 
 QFileDialog* openImageDialog()
 {
-    QFileDialog* found = nullptr;
-    testsupport::waitUntil([&found] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("imagePickerFileDialog") && widget->isVisible())
-                found = qobject_cast<QFileDialog*>(widget);
-        return found != nullptr;
-    });
-    return found;
+    return waitForOpenDialog<QFileDialog>(QStringLiteral("imagePickerFileDialog"));
 }
 
 TEST(DialogFilePicker, givesThePickedImageOrNothingWhenCancelled)

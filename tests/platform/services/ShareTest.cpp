@@ -1,5 +1,6 @@
 #include "platform/services/Share.h"
 
+#include "OpenDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -19,14 +20,7 @@ namespace
 
 QDialog* openShareDialog()
 {
-    QDialog* found = nullptr;
-    testsupport::waitUntil([&found] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("shareDialog") && widget->isVisible())
-                found = qobject_cast<QDialog*>(widget);
-        return found != nullptr;
-    });
-    return found;
+    return waitForOpenDialog<QDialog>(QStringLiteral("shareDialog"));
 }
 
 TEST(DialogShare, showsTheTextLetsTheUserCopyItAndFinishesWhenClosed)

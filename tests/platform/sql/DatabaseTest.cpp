@@ -188,6 +188,19 @@ TEST_F(DatabaseTest, joinsReadEachTableUnderItsOwnName)
     EXPECT_EQ(QCoro::waitFor(_database.get(inner)).size(), 1);
 }
 
+TEST_F(DatabaseTest, countsAndSumsTheRowsOfASelect)
+{
+    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    QCoro::waitFor(_database.insert(_database.notes, note(u"b"_s)));
+    QCoro::waitFor(_database.insert(_database.notes, note(u"c"_s)));
+    const auto afterA = sql::select(_database.notes).where(u"id > ?"_s, u"a"_s);
+    EXPECT_EQ(QCoro::waitFor(_database.count(afterA)), 2);
+    EXPECT_EQ(QCoro::waitFor(_database.sum(afterA, u"written_at"_s)), 2.0 * writtenAt.toSecsSinceEpoch());
+    EXPECT_EQ(
+        QCoro::waitFor(_database.sum(sql::select(_database.notes).where(u"id = ?"_s, u"none"_s), u"written_at"_s)),
+        0.0);
+}
+
 TEST_F(DatabaseTest, singleRowReadsFailOnTheWrongNumberOfRows)
 {
     EXPECT_FALSE(QCoro::waitFor(_database.getSingleOrNull(sql::select(_database.notes))).has_value());
@@ -262,6 +275,17 @@ TEST_F(WatchTest, seesUnconditionalDeletesAndCustomStatements)
     QCoro::waitFor(_database.customStatement(u"DELETE FROM notes"_s));
     ASSERT_TRUE(counts.waitForCount(4));
     EXPECT_EQ(counts.results.last().first().read<qint64>(u"n"_s), 0);
+}
+
+TEST_F(WatchTest, countsFollowInsertsAtOnce)
+{
+    Listener<qint64> counts;
+    _database.watchCount(sql::select(_database.notes), &_context, counts.callback());
+    ASSERT_TRUE(counts.waitForCount(1));
+    EXPECT_EQ(counts.results.last(), 0);
+    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    ASSERT_TRUE(counts.waitForCount(2));
+    EXPECT_EQ(counts.results.last(), 1);
 }
 
 TEST_F(WatchTest, hearsOfATransactionOnlyWhenItCommits)

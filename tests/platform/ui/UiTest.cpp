@@ -1,6 +1,7 @@
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Chips.h"
+#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -132,6 +133,17 @@ TEST(DatePickerDialogTest, pickCompletesWithTheChosenDayOrNothing)
     window.findChildren<DatePickerDialog*>().last()->reject();
     ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
     EXPECT_EQ(picked, std::nullopt);
+}
+
+TEST(CircularProgressIndicatorTest, animatesOnlyWhileVisible)
+{
+    QWidget window;
+    auto* indicator = new CircularProgressIndicator(&window);
+    EXPECT_FALSE(indicator->isAnimating());
+    window.show();
+    EXPECT_TRUE(indicator->isAnimating());
+    window.hide();
+    EXPECT_FALSE(indicator->isAnimating());
 }
 
 TEST(AppFontsTest, loadsCairoFromTheAssets)

@@ -2,6 +2,7 @@
 
 // Each tenant's chart of accounts; a code is unique within its tenant.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -21,12 +22,7 @@ namespace ledrovo
     COLUMN(bool,                      isActive,      "is_active",       withDefault(true))      \
     COLUMN(bool,                      isSystem,      "is_system",       withDefault(false))     \
     COLUMN(bool,                      isHeader,      "is_header",       withDefault(false))     \
-    COLUMN(QDateTime,                 createdAt,     "created_at",      plain())                \
-    COLUMN(QDateTime,                 updatedAt,     "updated_at",      plain())                \
-    COLUMN(std::optional<QDateTime>,  deletedAt,     "deleted_at",      plain())                \
-    COLUMN(qint64,                    version,       "version",         withDefault(1))         \
-    COLUMN(qint64,                    serverVersion, "server_version",  withDefault(0))         \
-    COLUMN(bool,                      isSynced,      "is_synced",       withDefault(false))
+    LEDROVO_SYNC_COLUMNS_WITH_SERVER_VERSION(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(Account, AccountsCompanion, AccountsTable, "accounts", LEDROVO_ACCOUNTS_COLUMNS, WITH_ROWID)

@@ -2,6 +2,7 @@
 
 // The tenant's customers and suppliers.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -28,11 +29,7 @@ namespace ledrovo
     COLUMN(qint64,                   paymentTermDays,     "payment_term_days",     withDefault(0)) \
     COLUMN(std::optional<QString>,   notes,               "notes",                 plain())        \
     COLUMN(bool,                     isActive,            "is_active",             withDefault(true)) \
-    COLUMN(QDateTime,                createdAt,           "created_at",            plain())        \
-    COLUMN(QDateTime,                updatedAt,           "updated_at",            plain())        \
-    COLUMN(std::optional<QDateTime>, deletedAt,           "deleted_at",            plain())        \
-    COLUMN(qint64,                   version,             "version",               withDefault(1)) \
-    COLUMN(bool,                     isSynced,            "is_synced",             withDefault(false))
+    LEDROVO_SYNC_COLUMNS(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(Contact, ContactsCompanion, ContactsTable, "contacts", LEDROVO_CONTACTS_COLUMNS, WITH_ROWID)

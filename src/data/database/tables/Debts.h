@@ -2,6 +2,7 @@
 
 // Debts receivable and payable between the business and its contacts.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -21,11 +22,7 @@ namespace ledrovo
     COLUMN(QDateTime,                debtDate,        "debt_date",        plain())              \
     COLUMN(QString,                  status,          "status",           maxLength(20).withDefault(QStringLiteral("open"))) \
     COLUMN(std::optional<QString>,   transactionId,   "transaction_id",   maxLength(36))        \
-    COLUMN(QDateTime,                createdAt,       "created_at",       plain())              \
-    COLUMN(QDateTime,                updatedAt,       "updated_at",       plain())              \
-    COLUMN(std::optional<QDateTime>, deletedAt,       "deleted_at",       plain())              \
-    COLUMN(qint64,                   version,         "version",          withDefault(1))       \
-    COLUMN(bool,                     isSynced,        "is_synced",        withDefault(false))
+    LEDROVO_SYNC_COLUMNS(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(Debt, DebtsCompanion, DebtsTable, "debts", LEDROVO_DEBTS_COLUMNS, WITH_ROWID)

@@ -2,6 +2,7 @@
 
 // The tenant's stock items; a SKU is unique within its tenant.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -29,11 +30,7 @@ namespace ledrovo
     COLUMN(std::optional<QString>,   inventoryAccountId, "inventory_account_id", maxLength(36))  \
     COLUMN(std::optional<QString>,   cogsAccountId,      "cogs_account_id",      maxLength(36))  \
     COLUMN(std::optional<QString>,   salesAccountId,     "sales_account_id",     maxLength(36))  \
-    COLUMN(QDateTime,                createdAt,          "created_at",           plain())        \
-    COLUMN(QDateTime,                updatedAt,          "updated_at",           plain())        \
-    COLUMN(std::optional<QDateTime>, deletedAt,          "deleted_at",           plain())        \
-    COLUMN(qint64,                   version,            "version",              withDefault(1)) \
-    COLUMN(bool,                     isSynced,           "is_synced",            withDefault(false))
+    LEDROVO_SYNC_COLUMNS(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(InventoryItem,

@@ -2,6 +2,7 @@
 
 // Sales and purchase invoices; an invoice number is unique within its tenant.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -26,11 +27,7 @@ namespace ledrovo
     COLUMN(std::optional<QString>,   notes,          "notes",           plain())                \
     COLUMN(std::optional<QString>,   transactionId,  "transaction_id",  maxLength(36))          \
     COLUMN(std::optional<QString>,   debtId,         "debt_id",         maxLength(36))          \
-    COLUMN(QDateTime,                createdAt,      "created_at",      plain())                \
-    COLUMN(QDateTime,                updatedAt,      "updated_at",      plain())                \
-    COLUMN(std::optional<QDateTime>, deletedAt,      "deleted_at",      plain())                \
-    COLUMN(qint64,                   version,        "version",         withDefault(1))         \
-    COLUMN(bool,                     isSynced,       "is_synced",       withDefault(false))
+    LEDROVO_SYNC_COLUMNS(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(Invoice, InvoicesCompanion, InvoicesTable, "invoices", LEDROVO_INVOICES_COLUMNS, WITH_ROWID)

@@ -2,6 +2,7 @@
 
 // Each tenant's journals, the books that entries are written into.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -18,12 +19,7 @@ namespace ledrovo
     COLUMN(std::optional<QString>,    description,   "description",    plain())                 \
     COLUMN(bool,                      isActive,      "is_active",      withDefault(true))       \
     COLUMN(bool,                      isSystem,      "is_system",      withDefault(false))      \
-    COLUMN(QDateTime,                 createdAt,     "created_at",     plain())                 \
-    COLUMN(QDateTime,                 updatedAt,     "updated_at",     plain())                 \
-    COLUMN(std::optional<QDateTime>,  deletedAt,     "deleted_at",     plain())                 \
-    COLUMN(qint64,                    version,       "version",        withDefault(1))          \
-    COLUMN(qint64,                    serverVersion, "server_version", withDefault(0))          \
-    COLUMN(bool,                      isSynced,      "is_synced",      withDefault(false))
+    LEDROVO_SYNC_COLUMNS_WITH_SERVER_VERSION(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(Journal, JournalsCompanion, JournalsTable, "journals", LEDROVO_JOURNALS_COLUMNS, WITH_ROWID)

@@ -2,6 +2,7 @@
 
 // The tenant's catalogue of goods ("product") and services ("service").
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -32,11 +33,7 @@ namespace ledrovo
     COLUMN(std::optional<QString>,   imageUrl,           "image_url",            plain())        \
     COLUMN(std::optional<QString>,   notes,              "notes",                plain())        \
     COLUMN(bool,                     isActive,           "is_active",            withDefault(true)) \
-    COLUMN(QDateTime,                createdAt,          "created_at",           plain())        \
-    COLUMN(QDateTime,                updatedAt,          "updated_at",           plain())        \
-    COLUMN(std::optional<QDateTime>, deletedAt,          "deleted_at",           plain())        \
-    COLUMN(qint64,                   version,            "version",              withDefault(1)) \
-    COLUMN(bool,                     isSynced,           "is_synced",            withDefault(false))
+    LEDROVO_SYNC_COLUMNS(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(Product, ProductsCompanion, ProductsTable, "products", LEDROVO_PRODUCTS_COLUMNS, WITH_ROWID)

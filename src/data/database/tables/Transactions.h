@@ -2,6 +2,7 @@
 
 // Journal entry headers. A Transaction row is an accounting entry, not a database transaction.
 
+#include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -22,12 +23,7 @@ namespace ledrovo
     COLUMN(QString,                   status,                "status",                  maxLength(20).withDefault(QStringLiteral("draft"))) \
     COLUMN(std::optional<QString>,    metadata,              "metadata",                plain())       \
     COLUMN(std::optional<QDateTime>,  postedAt,              "posted_at",               plain())       \
-    COLUMN(QDateTime,                 createdAt,             "created_at",              plain())       \
-    COLUMN(QDateTime,                 updatedAt,             "updated_at",              plain())       \
-    COLUMN(std::optional<QDateTime>,  deletedAt,             "deleted_at",              plain())       \
-    COLUMN(qint64,                    version,               "version",                 withDefault(1)) \
-    COLUMN(qint64,                    serverVersion,         "server_version",          withDefault(0)) \
-    COLUMN(bool,                      isSynced,              "is_synced",               withDefault(false))
+    LEDROVO_SYNC_COLUMNS_WITH_SERVER_VERSION(COLUMN)
 // clang-format on
 
 LEDROVO_SQL_TABLE(

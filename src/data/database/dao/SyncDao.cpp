@@ -1,0 +1,192 @@
+#include "data/database/dao/SyncDao.h"
+
+#include "data/database/AppDatabase.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString lastSyncTimeKey = QStringLiteral("last_sync_time");
+const QString serverSyncVersionKey = QStringLiteral("server_sync_version");
+const QString authTokenKey = QStringLiteral("auth_token");
+const QString pendingCountSql = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs");
+const QString unresolvedConflictCountSql
+    = QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE is_resolved = 0");
+
+qint64 countOf(const QList<sql::SqlRow>& rows)
+{
+    return rows.isEmpty() ? 0 : rows.first().read<qint64>(QStringLiteral("count"));
+}
+
+QCoro::Task<qint64> readCount(AppDatabase& database, QString countSql)
+{
+    sql::SqlValues noArguments;
+    const QList<sql::SqlRow> rows = co_await database.customSelect(std::move(countSql), std::move(noArguments));
+    co_return countOf(rows);
+}
+
+QString jsonText(const nlohmann::ordered_json& json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+// Local time as 2025-01-31T14:05:00.000; a UTC time ends in "Z".
+QString isoText(const QDateTime& time)
+{
+    QString text = time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    if (time.timeSpec() == Qt::UTC)
+        text += QLatin1Char('Z');
+    return text;
+}
+
+} // namespace
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
+// the temporaries of a co_await expression twice.
+
+SyncDao::SyncDao(AppDatabase& database)
+    : _database(database)
+    , _pendingSyncs(database.pendingSyncs())
+    , _syncConflicts(database.syncConflicts())
+    , _appSettings(database.appSettings())
+{
+}
+
+QCoro::Task<qint64>
+SyncDao::addPendingSync(QString entityId, QString entityType, QString operation, nlohmann::ordered_json payload)
+{
+    auto queue = [dao = *this,
+                  id = std::move(entityId),
+                  type = std::move(entityType),
+                  change = std::move(operation),
+                  body = std::move(payload),
+                  createdAt = Clock::now()](sql::Executor& executor) {
+        return dao.addPendingSync(executor, id, type, change, body, createdAt);
+    };
+    co_return co_await _database.run(std::move(queue));
+}
+
+qint64 SyncDao::addPendingSync(sql::Executor& executor,
+                               const QString& entityId,
+                               const QString& entityType,
+                               const QString& operation,
+                               const nlohmann::ordered_json& payload,
+                               const QDateTime& createdAt) const
+{
+    return executor.insert(_pendingSyncs,
+                           PendingSyncsCompanion {.entityType = entityType,
+                                                  .entityId = entityId,
+                                                  .operation = operation,
+                                                  .payload = jsonText(payload),
+                                                  .createdAt = createdAt});
+}
+
+QCoro::Task<QList<PendingSync>> SyncDao::getPendingSyncsForEntity(QString entityType)
+{
+    // created_at holds whole seconds; the id keeps records of one second in the order they were
+    // queued (an entry's "create" before its "post").
+    auto select = sql::select(_pendingSyncs)
+                      .where(QStringLiteral("entity_type = ?"), entityType)
+                      .orderBy(QStringLiteral("created_at ASC, id ASC"));
+    co_return co_await _database.get(std::move(select));
+}
+
+QCoro::Task<> SyncDao::removePendingSync(qint64 id)
+{
+    sql::Condition byId = sql::where(QStringLiteral("id = ?"), id);
+    co_await _database.deleteWhere(_pendingSyncs, std::move(byId));
+}
+
+QCoro::Task<qint64> SyncDao::getPendingSyncCount()
+{
+    co_return co_await readCount(_database, pendingCountSql);
+}
+
+sql::Subscription* SyncDao::watchPendingSyncCount(QObject* context,
+                                                  std::function<void(qint64)> onData,
+                                                  std::function<void(const QString&)> onError) const
+{
+    return _database.watchCustom(
+        pendingCountSql,
+        {},
+        context,
+        [onData = std::move(onData)](const QList<sql::SqlRow>& rows) { onData(countOf(rows)); },
+        std::move(onError));
+}
+
+QCoro::Task<> SyncDao::addSyncConflict(QString entityId,
+                                       QString entityType,
+                                       nlohmann::ordered_json localData,
+                                       nlohmann::ordered_json serverData)
+{
+    // What this client tried to send is its local payload, so client_payload repeats it.
+    const QString localText = jsonText(localData);
+    SyncConflictsCompanion conflict {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                     .entityType = entityType,
+                                     .entityId = entityId,
+                                     .clientPayload = localText,
+                                     .serverPayload = jsonText(serverData),
+                                     .localData = localText,
+                                     .resolution = QString(),
+                                     .createdAt = Clock::now()};
+    co_await _database.insert(_syncConflicts, std::move(conflict));
+}
+
+QCoro::Task<qint64> SyncDao::getUnresolvedConflictCount()
+{
+    co_return co_await readCount(_database, unresolvedConflictCountSql);
+}
+
+QCoro::Task<std::optional<QString>> SyncDao::getSetting(QString key)
+{
+    auto select = sql::select(_appSettings).where(QStringLiteral("key = ?"), key);
+    const std::optional<AppSetting> setting = co_await _database.getSingleOrNull(std::move(select));
+    co_return setting ? std::optional<QString>(setting->value) : std::nullopt;
+}
+
+QCoro::Task<> SyncDao::setSetting(QString key, QString value)
+{
+    AppSettingsCompanion setting {.key = std::move(key), .value = std::move(value)};
+    co_await _database.insertOnConflictUpdate(_appSettings, std::move(setting));
+}
+
+QCoro::Task<std::optional<QDateTime>> SyncDao::getLastSyncTime()
+{
+    const std::optional<QString> text = co_await getSetting(lastSyncTimeKey);
+    if (!text)
+        co_return std::nullopt;
+    const QDateTime time = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    co_return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+}
+
+QCoro::Task<> SyncDao::setLastSyncTime(QDateTime time)
+{
+    QString text = isoText(time);
+    co_await setSetting(lastSyncTimeKey, std::move(text));
+}
+
+QCoro::Task<qint64> SyncDao::getServerSyncVersion()
+{
+    const std::optional<QString> text = co_await getSetting(serverSyncVersionKey);
+    bool isNumber = false;
+    const qint64 version = text.value_or(QStringLiteral("0")).trimmed().toLongLong(&isNumber);
+    co_return isNumber ? version : 0;
+}
+
+QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version)
+{
+    QString text = QString::number(version);
+    co_await setSetting(serverSyncVersionKey, std::move(text));
+}
+
+QCoro::Task<std::optional<QString>> SyncDao::getAuthToken()
+{
+    co_return co_await getSetting(authTokenKey);
+}
+
+} // namespace ledrovo

@@ -1,0 +1,77 @@
+#pragma once
+
+// The local side of synchronisation: the queue of changes the server has not yet received, the
+// conflicts it reported, and the sync settings. Holds no state of its own; calls run on the
+// database's worker.
+
+#include "data/database/tables/AppSettings.h"
+#include "data/database/tables/PendingSyncs.h"
+#include "data/database/tables/SyncConflicts.h"
+#include "platform/sql/Database.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+class SyncDao
+{
+public:
+    explicit SyncDao(AppDatabase& database);
+
+    // Queues one change: the payload as JSON text in the caller's key order, created_at now.
+    // Returns the new record's id.
+    QCoro::Task<qint64>
+    addPendingSync(QString entityId, QString entityType, QString operation, nlohmann::ordered_json payload);
+    // The same on the worker, inside the caller's database transaction (so that a local write
+    // and the record that queues it commit together).
+    qint64 addPendingSync(sql::Executor& executor,
+                          const QString& entityId,
+                          const QString& entityType,
+                          const QString& operation,
+                          const nlohmann::ordered_json& payload,
+                          const QDateTime& createdAt) const;
+
+    // Every record of the entity type in the order they were queued.
+    QCoro::Task<QList<PendingSync>> getPendingSyncsForEntity(QString entityType);
+    QCoro::Task<> removePendingSync(qint64 id);
+    QCoro::Task<qint64> getPendingSyncCount();
+    // The count, delivered at once and again after every write to pending_syncs, until
+    // `context` is deleted.
+    sql::Subscription* watchPendingSyncCount(QObject* context,
+                                             std::function<void(qint64)> onData,
+                                             std::function<void(const QString&)> onError = {}) const;
+
+    // Records a change the server refused as conflicting, unresolved.
+    QCoro::Task<> addSyncConflict(QString entityId,
+                                  QString entityType,
+                                  nlohmann::ordered_json localData,
+                                  nlohmann::ordered_json serverData);
+    QCoro::Task<qint64> getUnresolvedConflictCount();
+
+    QCoro::Task<std::optional<QString>> getSetting(QString key);
+    // Inserts the key, or replaces its value when it exists.
+    QCoro::Task<> setSetting(QString key, QString value);
+
+    // "last_sync_time"; none when absent or not a date-time.
+    QCoro::Task<std::optional<QDateTime>> getLastSyncTime();
+    QCoro::Task<> setLastSyncTime(QDateTime time);
+    // "server_sync_version"; 0 when absent or not a decimal integer.
+    QCoro::Task<qint64> getServerSyncVersion();
+    QCoro::Task<> setServerSyncVersion(qint64 version);
+    QCoro::Task<std::optional<QString>> getAuthToken();
+
+private:
+    AppDatabase& _database;
+    PendingSyncsTable _pendingSyncs;
+    SyncConflictsTable _syncConflicts;
+    AppSettingsTable _appSettings;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,198 @@
+#include "data/engine/LocalAccountingEngine.h"
+
+#include "data/database/AppDatabase.h"
+#include "platform/services/Clock.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString postedStatus = QStringLiteral("posted");
+const QString debitSide = QStringLiteral("debit");
+
+bool isDebitNormal(const std::optional<QString>& normalBalance)
+{
+    return normalBalance == debitSide;
+}
+
+double balanceOnNormalSide(bool debitNormal, double debit, double credit)
+{
+    return debitNormal ? debit - credit : credit - debit;
+}
+
+// One account of a tenant with the sums of its posted lines.
+struct AccountTotals
+{
+    QString code;
+    QString nameEn;
+    std::optional<QString> nameAr;
+    std::optional<QString> typeCode; // none when the account's type row is missing
+    std::optional<QString> normalBalance;
+    double debit = 0.0;
+    double credit = 0.0;
+
+    double balance() const { return balanceOnNormalSide(isDebitNormal(normalBalance), debit, credit); }
+};
+
+// The sums of every account of the tenant that has posted lines, in code order, in one pass
+// over the lines. Lines count by their account alone, whichever tenant their entry belongs to,
+// as they do for a single account's balance. Accounts without posted lines have a balance of 0
+// and are left out.
+const QString accountTotalsSql
+    = QStringLiteral("SELECT a.code AS code, a.name_en AS name_en, a.name_ar AS name_ar, "
+                     "       ty.code AS type_code, ty.normal_balance AS normal_balance, "
+                     "       totals.debit AS debit, totals.credit AS credit "
+                     "FROM accounts a "
+                     "JOIN (SELECT l.account_id AS account_id, SUM(l.debit) AS debit, SUM(l.credit) AS credit "
+                     "      FROM transaction_lines l JOIN transactions t ON t.id = l.transaction_id "
+                     "      WHERE t.status = ? "
+                     "      GROUP BY l.account_id) totals ON totals.account_id = a.id "
+                     "LEFT JOIN account_types ty ON ty.id = a.account_type_id "
+                     "WHERE a.tenant_id = ? AND a.deleted_at IS NULL "
+                     "ORDER BY a.code");
+
+QCoro::Task<QList<AccountTotals>> readAccountTotals(AppDatabase& database, QString tenantId)
+{
+    QString query = accountTotalsSql;
+    sql::SqlValues arguments = sql::values(postedStatus, tenantId);
+    const QList<sql::SqlRow> rows = co_await database.customSelect(std::move(query), std::move(arguments));
+    QList<AccountTotals> totals;
+    totals.reserve(rows.size());
+    for (const sql::SqlRow& row : rows) {
+        totals.append(AccountTotals {
+            .code = row.read<QString>(QStringLiteral("code")),
+            .nameEn = row.read<QString>(QStringLiteral("name_en")),
+            .nameAr = row.read<std::optional<QString>>(QStringLiteral("name_ar")),
+            .typeCode = row.read<std::optional<QString>>(QStringLiteral("type_code")),
+            .normalBalance = row.read<std::optional<QString>>(QStringLiteral("normal_balance")),
+            .debit = row.read<double>(QStringLiteral("debit")),
+            .credit = row.read<double>(QStringLiteral("credit")),
+        });
+    }
+    co_return totals;
+}
+
+bool isWithinReportTolerance(double difference)
+{
+    return std::abs(difference) < LocalAccountingEngine::reportTolerance;
+}
+
+} // namespace
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
+// the temporaries of a co_await expression twice.
+
+LocalAccountingEngine::LocalAccountingEngine(AppDatabase& database)
+    : _database(database)
+{
+}
+
+QCoro::Task<double> LocalAccountingEngine::getAccountBalance(QString accountId)
+{
+    BalanceBounds allPostedEntries;
+    co_return co_await _database.calculateAccountBalance(std::move(accountId), std::move(allPostedEntries));
+}
+
+QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantId)
+{
+    TrialBalance trialBalance;
+    for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
+        const double balance = account.balance();
+        if (balance == 0.0)
+            continue;
+        // A negative balance lies on the side opposite to the account's normal side.
+        const bool onDebitSide = isDebitNormal(account.normalBalance) == (balance >= 0);
+        TrialBalanceEntry entry {
+            .accountCode = account.code,
+            .accountName = account.nameEn,
+            .accountNameAr = account.nameAr.value_or(QString()),
+            .debit = onDebitSide ? std::abs(balance) : 0.0,
+            .credit = onDebitSide ? 0.0 : std::abs(balance),
+        };
+        trialBalance.totalDebit += entry.debit;
+        trialBalance.totalCredit += entry.credit;
+        trialBalance.entries.append(std::move(entry));
+    }
+    trialBalance.isBalanced = isWithinReportTolerance(trialBalance.totalDebit - trialBalance.totalCredit);
+    trialBalance.generatedAt = Clock::now();
+    co_return trialBalance;
+}
+
+QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accountId)
+{
+    const TransactionsTable transactions = _database.transactions();
+    const TransactionLinesTable lines = _database.transactionLines();
+    const AccountsTable accounts = _database.accounts();
+    const AccountTypesTable accountTypes = _database.accountTypes();
+
+    auto readLedger = [=](sql::Executor& executor) {
+        const std::optional<Account> account
+            = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), accountId));
+        if (!account)
+            throw std::runtime_error("Account not found: " + accountId.toStdString());
+        const std::optional<AccountType> type = executor.getSingleOrNull(
+            sql::select(accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
+        const bool debitNormal = type && isDebitNormal(type->normalBalance);
+
+        // Oldest entry first; entries of one date in the order they were written, then by line.
+        const QList<sql::JoinedRow> rows = executor.getJoined(
+            sql::select(lines)
+                .innerJoin(transactions, QStringLiteral("transactions.id = transaction_lines.transaction_id"))
+                .where(QStringLiteral("transaction_lines.account_id = ? AND transactions.status = ?"),
+                       accountId,
+                       postedStatus)
+                .orderBy(QStringLiteral("transactions.transaction_date ASC, transactions.created_at ASC, "
+                                        "transactions.rowid ASC, transaction_lines.line_order ASC")));
+
+        // Debits and credits run separately, as the account's balance sums them, so the last
+        // running balance is that balance.
+        AccountLedger ledger;
+        ledger.entries.reserve(rows.size());
+        double runningDebit = 0.0;
+        double runningCredit = 0.0;
+        for (const sql::JoinedRow& row : rows) {
+            const TransactionLine line = row.read(lines);
+            const Transaction entry = row.read(transactions);
+            runningDebit += line.debit;
+            runningCredit += line.credit;
+            ledger.entries.append(LedgerEntry {
+                .date = entry.transactionDate,
+                .description = entry.description.value_or(QString()),
+                .debit = line.debit,
+                .credit = line.credit,
+                .balance = balanceOnNormalSide(debitNormal, runningDebit, runningCredit),
+            });
+        }
+        return ledger;
+    };
+    co_return co_await _database.run(std::move(readLedger));
+}
+
+QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(QString tenantId)
+{
+    AccountingEquation equation;
+    for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
+        const double balance = account.balance();
+        if (account.typeCode == QStringLiteral("asset"))
+            equation.assets += balance;
+        else if (account.typeCode == QStringLiteral("liability"))
+            equation.liabilities += balance;
+        else if (account.typeCode == QStringLiteral("equity"))
+            equation.equity += balance;
+        else if (account.typeCode == QStringLiteral("revenue"))
+            equation.revenue += balance;
+        else if (account.typeCode == QStringLiteral("expense"))
+            equation.expenses += balance;
+    }
+    equation.netIncome = equation.revenue - equation.expenses;
+    equation.difference = equation.assets - (equation.liabilities + equation.equity + equation.netIncome);
+    equation.isBalanced = isWithinReportTolerance(equation.difference);
+    co_return equation;
+}
+
+} // namespace ledrovo

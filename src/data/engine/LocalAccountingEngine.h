@@ -1,0 +1,47 @@
+#pragma once
+
+// The reports of one tenant's books, derived from its posted entries: an account's balance, the
+// trial balance, an account's ledger and the accounting equation. Writes nothing and keeps
+// nothing between calls; every figure is read fresh on the database's worker.
+//
+// Every balance lies on the account's normal side: debit − credit for an account whose type's
+// normal balance is "debit", credit − debit otherwise (also when the type is missing).
+
+#include "data/engine/AccountLedger.h"
+#include "data/engine/AccountingEquation.h"
+#include "data/engine/TrialBalance.h"
+
+#include <QCoro/QCoroTask>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+class LocalAccountingEngine
+{
+public:
+    // The trial balance and the equation balance when their two sides differ by less than this.
+    static constexpr double reportTolerance = 0.01;
+
+    explicit LocalAccountingEngine(AppDatabase& database);
+
+    // Over all posted entries; 0.0 for an unknown account.
+    QCoro::Task<double> getAccountBalance(QString accountId);
+
+    // Every account of the tenant that is not deleted and has a non-zero balance, in code order.
+    // One aggregate query, however many accounts the tenant has.
+    QCoro::Task<TrialBalance> getTrialBalance(QString tenantId);
+
+    // Every posted line of the account, oldest entry first, with the running balance; the last
+    // balance is the account's balance. Throws "Account not found: <id>" for an unknown account.
+    QCoro::Task<AccountLedger> getAccountLedger(QString accountId);
+
+    // Sums the balances by account type code; accounts without a known type are left out.
+    QCoro::Task<AccountingEquation> verifyAccountingEquation(QString tenantId);
+
+private:
+    AppDatabase& _database;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,136 @@
+#include "data/repositories/CurrencyRepository.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/QueuedWrite.h"
+#include "data/repositories/SyncPayload.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+constexpr qint64 secondsPerDay = 86400;
+constexpr qint64 rateHistoryLimit = 50;
+
+struct DayWindow
+{
+    QDateTime start; // inclusive
+    QDateTime end; // exclusive
+};
+
+DayWindow dayWindowOf(const QDateTime& date)
+{
+    const QDateTime midnight(date.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
+    return {midnight, midnight.addSecs(secondsPerDay)};
+}
+
+} // namespace
+
+CurrencyRepository::CurrencyRepository(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+{
+}
+
+sql::Subscription* CurrencyRepository::watchCurrencies(QObject* context,
+                                                       std::function<void(const QList<Currency>&)> onData,
+                                                       std::function<void(const QString&)> onError) const
+{
+    return _database.watch(sql::select(_database.currencies())
+                               .where(QStringLiteral("is_active = ?"), true)
+                               .orderBy(QStringLiteral("display_order ASC")),
+                           context,
+                           std::move(onData),
+                           std::move(onError));
+}
+
+QCoro::Task<ExchangeRate> CurrencyRepository::recordRate(NewExchangeRate rate)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDateTime now = Clock::now();
+    const QString source = QStringLiteral("manual");
+    const ExchangeRatesCompanion row {
+        .id = id,
+        .tenantId = rate.tenantId,
+        .fromCurrency = rate.fromCurrency,
+        .toCurrency = rate.toCurrency,
+        .rate = rate.rate,
+        .effectiveDate = rate.effectiveDate,
+        .source = std::optional<QString>(source),
+        .notes = rate.notes,
+        .createdAt = now,
+    };
+    // The server takes the tenant from the request, so the payload carries none.
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["id"] = syncpayload::text(id);
+    payload["from_currency"] = syncpayload::text(rate.fromCurrency);
+    payload["to_currency"] = syncpayload::text(rate.toCurrency);
+    payload["rate"] = rate.rate;
+    payload["effective_date"] = syncpayload::dateTime(rate.effectiveDate);
+    payload["source"] = syncpayload::text(source);
+    payload["notes"] = syncpayload::text(rate.notes);
+
+    return writeQueued(
+        _database,
+        _syncDao,
+        _database.exchangeRates(),
+        PendingChange {id, QStringLiteral("exchange_rate"), QStringLiteral("create"), payload, now},
+        [rates = _database.exchangeRates(), row](sql::Executor& executor) { executor.insert(rates, row); });
+}
+
+QCoro::Task<std::optional<double>>
+CurrencyRepository::getLatestRate(QString tenantId, QString fromCurrency, QString toCurrency)
+{
+    // A soft-deleted rate was withdrawn by its author: it must never be offered as current.
+    const std::optional<ExchangeRate> latest = co_await _database.getSingleOrNull(
+        sql::select(_database.exchangeRates())
+            .where(QStringLiteral("tenant_id = ? AND from_currency = ? AND to_currency = ? AND deleted_at IS NULL"),
+                   tenantId,
+                   fromCurrency,
+                   toCurrency)
+            .orderBy(QStringLiteral("effective_date DESC"))
+            .limit(1));
+    if (!latest)
+        co_return std::nullopt;
+    co_return latest->rate;
+}
+
+QCoro::Task<QList<ExchangeRate>> CurrencyRepository::getRatesForDate(QString tenantId, QDateTime date)
+{
+    const DayWindow day = dayWindowOf(date);
+    return _database.get(
+        sql::select(_database.exchangeRates())
+            .where(
+                QStringLiteral("tenant_id = ? AND effective_date >= ? AND effective_date < ? AND deleted_at IS NULL"),
+                tenantId,
+                day.start,
+                day.end)
+            .orderBy(QStringLiteral("effective_date DESC")));
+}
+
+QCoro::Task<QList<ExchangeRate>> CurrencyRepository::getRatesByDate(QString tenantId, QDateTime date)
+{
+    const DayWindow day = dayWindowOf(date);
+    return _database.get(
+        sql::select(_database.exchangeRates())
+            .where(QStringLiteral("tenant_id = ? AND created_at >= ? AND created_at < ?"), tenantId, day.start, day.end)
+            .orderBy(QStringLiteral("created_at DESC")));
+}
+
+QCoro::Task<QList<ExchangeRate>>
+CurrencyRepository::getRateHistory(QString tenantId, QString fromCurrency, QString toCurrency)
+{
+    return _database.get(sql::select(_database.exchangeRates())
+                             .where(QStringLiteral("tenant_id = ? AND from_currency = ? AND to_currency = ?"),
+                                    tenantId,
+                                    fromCurrency,
+                                    toCurrency)
+                             .orderBy(QStringLiteral("effective_date DESC"))
+                             .limit(rateHistoryLimit));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,66 @@
+#pragma once
+
+// The active currencies and the daily exchange rates: records a rate entered by the user
+// (queued for the server in the same database transaction) and answers the rate questions.
+// Rates serve display and conversion only; no stored amount is ever converted with them.
+//
+// A day's window runs from local midnight of that calendar day (inclusive) to 86,400 seconds
+// later (exclusive): a rate at 00:00:00 belongs to the day that starts there, one at 23:59:59 to
+// the day before.
+
+#include "data/database/dao/SyncDao.h"
+#include "data/database/tables/Currencies.h"
+#include "data/database/tables/ExchangeRates.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+// The arguments of CurrencyRepository::recordRate.
+struct NewExchangeRate
+{
+    QString tenantId {};
+    QString fromCurrency {};
+    QString toCurrency {};
+    double rate = 0.0;
+    QDateTime effectiveDate {};
+    std::optional<QString> notes {};
+};
+
+class CurrencyRepository
+{
+public:
+    explicit CurrencyRepository(AppDatabase& database);
+
+    // The active currencies by display order (shared by all tenants), again after every change,
+    // until `context` is deleted.
+    sql::Subscription* watchCurrencies(QObject* context,
+                                       std::function<void(const QList<Currency>&)> onData,
+                                       std::function<void(const QString&)> onError = {}) const;
+
+    // Stores a "manual" rate and queues ("exchange_rate", "create"), both or neither.
+    QCoro::Task<ExchangeRate> recordRate(NewExchangeRate rate);
+
+    // The rate of the pair's live row with the newest effective date; none when there is none.
+    // Only the exact pair is read, never its reverse.
+    QCoro::Task<std::optional<double>> getLatestRate(QString tenantId, QString fromCurrency, QString toCurrency);
+    // Live rates whose effective date falls in the day's window, newest effective date first.
+    QCoro::Task<QList<ExchangeRate>> getRatesForDate(QString tenantId, QDateTime date);
+    // Rates recorded (created) in the day's window whatever their effective date, deleted ones
+    // included, newest first.
+    QCoro::Task<QList<ExchangeRate>> getRatesByDate(QString tenantId, QDateTime date);
+    // At most 50 rates of the pair, deleted ones included, newest effective date first.
+    QCoro::Task<QList<ExchangeRate>> getRateHistory(QString tenantId, QString fromCurrency, QString toCurrency);
+
+private:
+    AppDatabase& _database;
+    SyncDao _syncDao;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace ledrovo
+{
+
+class AuthErrorBox;
+class AuthNotifier;
+class AuthTextField;
+class BusyButton;
+
+// Creates a cloud account with its business. Pushed onto the sign-in navigator by the log-in screen; on success it
+// returns the navigator to its first page, and the guard then shows the application.
+class RegisterScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RegisterScreen(AuthNotifier& notifier,
+                   std::function<void()> returnToFirstPage,
+                   std::function<void()> goBack,
+                   QWidget* parent = nullptr);
+
+    // What the button does; public so that a test can wait for it.
+    QCoro::Task<> submit();
+
+private:
+    bool _validate();
+
+    AuthNotifier& _notifier;
+    std::function<void()> _returnToFirstPage;
+    AuthErrorBox* _errorBox;
+    AuthTextField* _fullNameField;
+    AuthTextField* _emailField;
+    AuthTextField* _phoneField;
+    AuthTextField* _businessNameField;
+    AuthTextField* _passwordField;
+    AuthTextField* _confirmationField;
+    BusyButton* _registerButton;
+};
+
+} // namespace ledrovo

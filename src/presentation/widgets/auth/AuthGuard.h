@@ -1,0 +1,45 @@
+#pragma once
+
+#include "providers/AuthState.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class ProviderContainer;
+class QStackedLayout;
+
+namespace ledrovo
+{
+
+class AuthNotifier;
+
+// Stands between the root widget and the routed application and shows, by the sign-in state: the loading page
+// (unknown, loading), a sign-in navigator with the log-in and register screens (unauthenticated), or the
+// application (authenticated). Each change of status cross-fades in 300 ms. The application is only hidden, never
+// rebuilt, so the router keeps its location; the navigator and the loading page are built anew each time.
+class AuthGuard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int fadeMs = 300;
+
+    AuthGuard(ProviderContainer& container, QWidget* routedApplication, QWidget* parent = nullptr);
+
+    // "loading", "auth_navigator" or "app".
+    QString currentKey() const { return _currentKey; }
+    QWidget* currentChild() const { return _current; }
+
+private:
+    void _show(const AuthState& state);
+    QWidget* _buildNavigator(const AuthState& state);
+
+    AuthNotifier& _notifier;
+    QStackedLayout* _layout;
+    QPointer<QWidget> _application;
+    QPointer<QWidget> _current;
+    QString _currentKey;
+};
+
+} // namespace ledrovo

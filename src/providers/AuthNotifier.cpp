@@ -1,0 +1,112 @@
+#include "providers/AuthNotifier.h"
+
+#include "core/services/AuthService.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+AuthState loading()
+{
+    return AuthState {AuthStatus::Loading, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+}
+
+} // namespace
+
+AuthNotifier::AuthNotifier(AuthService& service)
+    : StateNotifier(AuthState {})
+    , _service(service)
+{
+    _initialize();
+}
+
+AuthState AuthNotifier::unauthenticated(std::optional<QString> message, std::optional<QString> messageAr)
+{
+    return AuthState {
+        AuthStatus::Unauthenticated, std::nullopt, std::nullopt, std::move(message), std::move(messageAr)};
+}
+
+QCoro::Task<> AuthNotifier::_initialize()
+{
+    QPointer<AuthNotifier> self(this);
+    setState(loading());
+    qDebug().noquote() << "AuthProvider: Starting initialize...";
+    // AuthService::initialize never throws, and a coroutine started from a constructor has nobody to throw to.
+    const bool hasAuth = co_await _service.initialize();
+    qDebug().noquote() << "AuthProvider: initialize() returned hasAuth=" << (hasAuth ? "true" : "false");
+    if (!self)
+        co_return;
+    if (!hasAuth) {
+        setState(unauthenticated());
+    } else if (!_service.currentUser() || !_service.currentTenant()) {
+        setState(unauthenticated(QStringLiteral("Failed to restore session"), QStringLiteral("فشل استعادة الجلسة")));
+    } else {
+        setState(AuthState {
+            AuthStatus::Authenticated, _service.currentUser(), _service.currentTenant(), std::nullopt, std::nullopt});
+    }
+}
+
+bool AuthNotifier::_applyResult(const AuthResult& result)
+{
+    if (result.isSuccess) {
+        setState(AuthState {AuthStatus::Authenticated, result.user, result.tenant, std::nullopt, std::nullopt});
+        return true;
+    }
+    setState(unauthenticated(result.errorMessage, result.errorMessageAr));
+    return false;
+}
+
+QCoro::Task<bool> AuthNotifier::login(QString email, QString password)
+{
+    QPointer<AuthNotifier> self(this);
+    setState(loading());
+    const AuthResult result = co_await _service.login(std::move(email), std::move(password));
+    if (!self)
+        co_return result.isSuccess;
+    co_return _applyResult(result);
+}
+
+QCoro::Task<bool> AuthNotifier::registerAccount(
+    QString email, QString password, QString fullName, QString businessName, std::optional<QString> phone)
+{
+    QPointer<AuthNotifier> self(this);
+    setState(loading());
+    const AuthResult result = co_await _service.registerAccount(
+        std::move(email), std::move(password), std::move(fullName), std::move(businessName), std::move(phone));
+    if (!self)
+        co_return result.isSuccess;
+    co_return _applyResult(result);
+}
+
+QCoro::Task<> AuthNotifier::logout()
+{
+    QPointer<AuthNotifier> self(this);
+    setState(loading());
+    co_await _service.logout();
+    if (self)
+        setState(unauthenticated());
+}
+
+QCoro::Task<DeleteAccountResult> AuthNotifier::deleteAccount()
+{
+    QPointer<AuthNotifier> self(this);
+    setState(loading());
+    DeleteAccountResult result = co_await _service.deleteAccount();
+    if (self) {
+        setState(result.isSuccess ? unauthenticated() : unauthenticated(result.message, result.messageAr));
+    }
+    co_return result;
+}
+
+void AuthNotifier::clearError()
+{
+    if (state().errorMessage)
+        setState(unauthenticated());
+}
+
+} // namespace ledrovo

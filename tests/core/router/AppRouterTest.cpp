@@ -1,0 +1,207 @@
+#include "core/router/AppRouter.h"
+
+#include "core/router/AnalyticsRouteObserver.h"
+#include "core/router/MainShell.h"
+#include "core/router/RouteArguments.h"
+#include "core/widgets/AdaptiveShell.h"
+#include "platform/router/RouterView.h"
+#include "presentation/screens/RoutePlaceholderPage.h"
+#include "presentation/screens/SplashScreen.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct RouteCase
+{
+    const char* name;
+    const char* location;
+    const char* routeName;
+    const char* id;
+    int selectedIndex;
+};
+
+class RouteTable : public ::testing::TestWithParam<RouteCase>
+{
+protected:
+    ProviderContainer _container;
+};
+
+TEST_P(RouteTable, mapsTheLocationToItsNamedRouteAndDestination)
+{
+    const RouteCase& c = GetParam();
+    const QList<RouteState> pages = _container.read(appRouterProvider)->match(QString::fromUtf8(c.location));
+    ASSERT_FALSE(pages.isEmpty()) << c.location;
+    EXPECT_EQ(pages.last().name, QString::fromUtf8(c.routeName));
+    EXPECT_EQ(RouteArguments::id(pages.last()), QString::fromUtf8(c.id));
+    EXPECT_EQ(MainShell::selectedIndexFor(pages.last().path), c.selectedIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    RouteTable,
+    ::testing::Values(RouteCase {"splash", "/splash", "splash", "", 0},
+                      RouteCase {"login", "/login", "login", "", 0},
+                      RouteCase {"register", "/register", "register", "", 0},
+                      RouteCase {"dashboard", "/", "dashboard", "", 0},
+                      RouteCase {"accounts", "/accounts", "accounts", "", 1},
+                      RouteCase {"accountNewIsNotAnId", "/accounts/new", "account-new", "", 1},
+                      RouteCase {"accountDetails", "/accounts/a1", "account-details", "a1", 1},
+                      RouteCase {"accountEdit", "/accounts/a1/edit", "account-edit", "a1", 1},
+                      RouteCase {"transactions", "/transactions", "transactions", "", 2},
+                      RouteCase {"newTransaction", "/transactions/new", "new-transaction", "", 2},
+                      RouteCase {"transactionDetails", "/transactions/t1", "transaction-details", "t1", 2},
+                      RouteCase {"transactionEdit", "/transactions/t1/edit", "transaction-edit", "t1", 2},
+                      RouteCase {"reports", "/reports", "reports", "", 5},
+                      RouteCase {"contacts", "/contacts", "contacts", "", 3},
+                      RouteCase {"contactNew", "/contacts/new", "contact-new", "", 3},
+                      RouteCase {"contactDetails", "/contacts/c1", "contact-details", "c1", 3},
+                      RouteCase {"contactEdit", "/contacts/c1/edit", "contact-edit", "c1", 3},
+                      RouteCase {"debts", "/debts", "debts", "", 0},
+                      RouteCase {"products", "/products", "products", "", 4},
+                      RouteCase {"productNew", "/products/new", "product-new", "", 4},
+                      RouteCase {"productDetails", "/products/p1", "product-details", "p1", 4},
+                      RouteCase {"productEdit", "/products/p1/edit", "product-edit", "p1", 4},
+                      RouteCase {"dailySummary", "/daily-summary", "daily-summary", "", 0},
+                      RouteCase {"inventory", "/inventory", "inventory", "", 0},
+                      RouteCase {"warehouses", "/warehouses", "warehouses", "", 0},
+                      RouteCase {"warehouseNew", "/warehouses/new", "warehouse-new", "", 0},
+                      RouteCase {"warehouseDetails", "/warehouses/w1", "warehouse-details", "w1", 0},
+                      RouteCase {"warehouseEdit", "/warehouses/w1/edit", "warehouse-edit", "w1", 0},
+                      RouteCase {"invoices", "/invoices", "invoices", "", 0},
+                      RouteCase {"invoiceNew", "/invoices/new?type=sales", "invoice-new", "", 0},
+                      RouteCase {"invoiceDetails", "/invoices/i1", "invoice-details", "i1", 0},
+                      RouteCase {"invoiceEdit", "/invoices/i1/edit", "invoice-edit", "i1", 0},
+                      RouteCase {"pos", "/pos", "pos", "", 0},
+                      RouteCase {"exchangeRates", "/exchange-rates", "exchange-rates", "", 0},
+                      RouteCase {"verifyTransfer", "/verify-transfer", "verify-transfer", "", 0},
+                      RouteCase {"settings", "/settings", "settings", "", 0},
+                      RouteCase {"companySettings", "/settings/company", "company-settings", "", 0},
+                      RouteCase {"cloudSync", "/settings/sync", "cloud-sync", "", 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The whole application's router shown in a view, as the root widget shows it.
+class AppRouterNavigation : public ::testing::Test
+{
+protected:
+    AppRouterNavigation()
+        : _router(_container.read(appRouterProvider))
+        , _view(std::make_unique<RouterView>(*_router))
+    {
+        _view->resize(1280, 720);
+    }
+
+    QWidget* currentPage() const { return _view->currentPage(); }
+    RoutePlaceholderPage* placeholder() const { return qobject_cast<RoutePlaceholderPage*>(currentPage()); }
+    AdaptiveShell* adaptiveShell() const { return static_cast<MainShell*>(_view->shell())->adaptiveShell(); }
+
+    ProviderContainer _container;
+    std::shared_ptr<Router> _router;
+    std::unique_ptr<RouterView> _view;
+};
+
+TEST_F(AppRouterNavigation, anUnknownLocationShowsTheNotFoundPage)
+{
+    _router->go(QStringLiteral("/no/such/page"));
+    ASSERT_TRUE(currentPage());
+    EXPECT_EQ(currentPage()->objectName(), QStringLiteral("notFoundPage"));
+}
+
+TEST_F(AppRouterNavigation, theInvoiceFormGetsTheTypeOnlyWhenTheQueryHasOne)
+{
+    _router->go(QStringLiteral("/invoices/new?type=purchase"));
+    ASSERT_TRUE(placeholder());
+    EXPECT_EQ(placeholder()->arguments().value(QStringLiteral("type")).toString(), QStringLiteral("purchase"));
+    _router->go(QStringLiteral("/invoices/new"));
+    EXPECT_FALSE(placeholder()->arguments().contains(QStringLiteral("type")));
+}
+
+TEST_F(AppRouterNavigation, theTransferVerifierReadsTheExtraMap)
+{
+    _router->go(QStringLiteral("/verify-transfer"));
+    EXPECT_TRUE(placeholder()->arguments().isEmpty());
+    _router->go(
+        QStringLiteral("/verify-transfer"),
+        QVariantMap {{QStringLiteral("invoiceId"), QStringLiteral("i1")}, {QStringLiteral("expectedAmount"), 1500.5}});
+    const QVariantMap arguments = placeholder()->arguments();
+    EXPECT_EQ(arguments.value(QStringLiteral("invoiceId")).toString(), QStringLiteral("i1"));
+    EXPECT_FALSE(arguments.contains(QStringLiteral("debtId")));
+    EXPECT_DOUBLE_EQ(arguments.value(QStringLiteral("expectedAmount")).toDouble(), 1500.5);
+}
+
+TEST(RouteArgumentsTest, aTransferWithoutUsableValuesHasNone)
+{
+    RouteState state;
+    state.extra = QStringLiteral("not a map");
+    const RouteArguments::TransferVerifier fromText = RouteArguments::transferVerifier(state);
+    EXPECT_FALSE(fromText.invoiceId || fromText.debtId || fromText.expectedAmount);
+    state.extra = QVariantMap {{QStringLiteral("expectedAmount"), QStringLiteral("abc")}};
+    EXPECT_FALSE(RouteArguments::transferVerifier(state).expectedAmount);
+}
+
+TEST_F(AppRouterNavigation, choosingADestinationGoesToItsListAndDropsDetailPages)
+{
+    _router->go(QStringLiteral("/accounts/a1/edit"));
+    EXPECT_EQ(adaptiveShell()->selectedIndex(), 1);
+    adaptiveShell()->findChild<QAbstractButton*>(QStringLiteral("sidebarDestination1"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return _router->stack().size() == 1; }));
+    EXPECT_EQ(_router->currentState().name, QStringLiteral("accounts"));
+
+    adaptiveShell()->findChild<QAbstractButton*>(QStringLiteral("sidebarDestination5"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return _router->currentState().name == QStringLiteral("reports"); }));
+    EXPECT_EQ(adaptiveShell()->selectedIndex(), 5);
+}
+
+TEST_F(AppRouterNavigation, theHighlightFollowsBackNavigation)
+{
+    _router->go(QStringLiteral("/settings/company"));
+    EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
+    _router->go(QStringLiteral("/"));
+    auto pushed = _router->push(QStringLiteral("/contacts/c1"));
+    EXPECT_EQ(adaptiveShell()->selectedIndex(), 3);
+    _router->pop();
+    EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
+}
+
+TEST(MainShellTest, destinationPathsCoverTheSixDestinationsOnly)
+{
+    EXPECT_EQ(MainShell::destinationPath(0), QStringLiteral("/"));
+    EXPECT_EQ(MainShell::destinationPath(5), QStringLiteral("/reports"));
+    EXPECT_EQ(MainShell::destinationPath(6), std::nullopt);
+    EXPECT_EQ(MainShell::destinationPath(-1), std::nullopt);
+}
+
+TEST(AnalyticsRouteObserverTest, reportsNamedPagesWithSlashesReplaced)
+{
+    RouteState state;
+    EXPECT_EQ(AnalyticsRouteObserver::screenNameOf(state), std::nullopt);
+    state.name = QStringLiteral("account-details");
+    EXPECT_EQ(AnalyticsRouteObserver::screenNameOf(state), QStringLiteral("account-details"));
+    state.name = QStringLiteral("/settings/company");
+    EXPECT_EQ(AnalyticsRouteObserver::screenNameOf(state), QStringLiteral("_settings_company"));
+}
+
+TEST(SplashScreenTest, goesHomeAfterItsDelayUnlessLeftBefore)
+{
+    ProviderContainer container;
+    std::shared_ptr<Router> router = container.read(appRouterProvider);
+    RouterView view(*router);
+    router->go(QStringLiteral("/login"));
+    QSignalSpy navigations(router.get(), &Router::replaced);
+
+    // Left before its delay: it must not navigate. The second one, started later with the same delay, does;
+    // had the first one's timer survived, it would have navigated first.
+    delete new SplashScreen(*router, 10);
+    auto* waiting = new SplashScreen(*router, 10, &view);
+    ASSERT_TRUE(testsupport::waitUntil([&navigations] { return navigations.size() >= 1; }));
+    EXPECT_EQ(navigations.size(), 1);
+    EXPECT_EQ(router->currentState().name, QStringLiteral("dashboard"));
+    delete waiting;
+}
+
+} // namespace

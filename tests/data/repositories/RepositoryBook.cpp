@@ -1,0 +1,151 @@
+#include "RepositoryBook.h"
+
+#include <ctime>
+
+namespace ledrovo::testing
+{
+
+TimeZoneScope::TimeZoneScope(const char* zone)
+    : _previous(qgetenv("TZ"))
+    , _hadPrevious(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TimeZoneScope::~TimeZoneScope()
+{
+    if (_hadPrevious)
+        qputenv("TZ", _previous);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+QDateTime RepositoryBook::now()
+{
+    return QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0, 123));
+}
+
+QDateTime RepositoryBook::at(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+RepositoryBook::RepositoryBook()
+    : _zone("CAT-2")
+    , _paths(_folder.path())
+    , _clock(now())
+{
+    const QString path = _folder.filePath(QStringLiteral("ledrovo.db"));
+    _database = std::make_unique<AppDatabase>([path] { return path; });
+    _transactions = std::make_unique<TransactionRepository>(*_database);
+    _accounts = std::make_unique<AccountRepository>(*_database);
+    _currencies = std::make_unique<CurrencyRepository>(*_database);
+    _bankTransactions = std::make_unique<BankTransactionRepository>(*_database);
+}
+
+RepositoryBook::~RepositoryBook()
+{
+    QCoro::waitFor(_database->close());
+}
+
+void RepositoryBook::wait(QCoro::Task<>&& task)
+{
+    struct Failure
+    {
+        std::exception_ptr error;
+    };
+    auto outcome = [](QCoro::Task<> awaited) -> QCoro::Task<Failure> {
+        try {
+            co_await awaited;
+        } catch (...) {
+            co_return Failure {std::current_exception()};
+        }
+        co_return Failure {};
+    };
+    if (const Failure failure = QCoro::waitFor(outcome(std::move(task))); failure.error)
+        std::rethrow_exception(failure.error);
+}
+
+qint64 RepositoryBook::typeId(const QString& typeCode)
+{
+    for (const AccountType& type : wait(_accounts->getAccountTypes())) {
+        if (type.code == typeCode)
+            return type.id;
+    }
+    throw std::runtime_error("no account type " + typeCode.toStdString());
+}
+
+Account RepositoryBook::addAccount(const QString& tenantId,
+                                   const QString& code,
+                                   const QString& typeCode,
+                                   const QString& nameEn,
+                                   const std::optional<QString>& nameAr)
+{
+    return wait(_accounts->createAccount(NewAccount {
+        .tenantId = tenantId,
+        .accountTypeId = typeId(typeCode),
+        .code = code,
+        .nameEn = nameEn,
+        .nameAr = nameAr,
+        .description = std::nullopt,
+    }));
+}
+
+QString RepositoryBook::journalId(const QString& tenantId)
+{
+    if (!_journalIds.contains(tenantId)) {
+        const Journal journal = wait(_transactions->createJournal(NewJournal {
+            .tenantId = tenantId,
+            .code = QStringLiteral("GJ"),
+            .nameEn = QStringLiteral("General Journal"),
+            .nameAr = QStringLiteral("اليومية العامة"),
+        }));
+        _journalIds.insert(tenantId, journal.id);
+    }
+    return _journalIds.value(tenantId);
+}
+
+TransactionWithLines RepositoryBook::addEntry(const QString& tenantId,
+                                              const QDateTime& transactionDate,
+                                              const QString& debitAccountId,
+                                              const QString& creditAccountId,
+                                              double amount,
+                                              bool post,
+                                              const std::optional<QString>& description)
+{
+    TransactionWithLines entry = wait(_transactions->createTransaction(NewTransaction {
+        .tenantId = tenantId,
+        .journalId = journalId(tenantId),
+        .transactionDate = transactionDate,
+        .description = description,
+        .reference = std::nullopt,
+        .lines = {TransactionLineInput {debitAccountId, amount, 0.0, std::nullopt},
+                  TransactionLineInput {creditAccountId, 0.0, amount, std::nullopt}},
+    }));
+    if (post)
+        entry.transaction = wait(_transactions->postTransaction(entry.transaction.id));
+    return entry;
+}
+
+QList<PendingSync> RepositoryBook::pendingSyncs()
+{
+    return wait(_database->get(sql::select(_database->pendingSyncs()).orderBy(QStringLiteral("id ASC"))));
+}
+
+qint64 RepositoryBook::countRows(const QString& table)
+{
+    // The table names come from the tests themselves, never from input.
+    const QList<sql::SqlRow> rows
+        = wait(_database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(table)));
+    return rows.first().read<qint64>(QStringLiteral("n"));
+}
+
+void RepositoryBook::breakSyncQueue()
+{
+    wait(_database->customStatement(QStringLiteral("CREATE TRIGGER refuse_pending_syncs BEFORE INSERT ON pending_syncs "
+                                                   "BEGIN SELECT RAISE(ABORT, 'sync queue unavailable'); END;")));
+}
+
+} // namespace ledrovo::testing

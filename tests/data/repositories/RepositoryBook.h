@@ -1,0 +1,123 @@
+#pragma once
+
+// A book for one test, built through the repositories: a fresh database file in a temporary
+// folder, the documents folder pointed into it, a fixed clock and a fixed time zone (UTC+2, so
+// a local midnight is not a UTC one), and helpers that add accounts, journals and entries.
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/AccountRepository.h"
+#include "data/repositories/BankTransactionRepository.h"
+#include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/TransactionRepository.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Paths.h"
+#include "support/TestSupport.h"
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace ledrovo::testing
+{
+
+// Sets TZ for one scope and puts the previous value back afterwards.
+class TimeZoneScope
+{
+public:
+    explicit TimeZoneScope(const char* zone);
+    ~TimeZoneScope();
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    QByteArray _previous;
+    bool _hadPrevious;
+};
+
+class RepositoryBook
+{
+public:
+    // The fixed "now" of every book: 2026-03-15 10:30:00.123 local time.
+    static QDateTime now();
+    static QDateTime at(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+
+    RepositoryBook();
+    ~RepositoryBook();
+
+    AppDatabase& database() { return *_database; }
+    FixedClock& clock() { return _clock.clock(); }
+    TransactionRepository& transactions() { return *_transactions; }
+    AccountRepository& accounts() { return *_accounts; }
+    CurrencyRepository& currencies() { return *_currencies; }
+    BankTransactionRepository& bankTransactions() { return *_bankTransactions; }
+
+    qint64 typeId(const QString& typeCode);
+    Account addAccount(const QString& tenantId,
+                       const QString& code,
+                       const QString& typeCode,
+                       const QString& nameEn,
+                       const std::optional<QString>& nameAr = std::nullopt);
+    // The tenant's general journal, created on first use.
+    QString journalId(const QString& tenantId);
+    // A two-line entry: `amount` debited to one account and credited to the other.
+    TransactionWithLines addEntry(const QString& tenantId,
+                                  const QDateTime& transactionDate,
+                                  const QString& debitAccountId,
+                                  const QString& creditAccountId,
+                                  double amount,
+                                  bool post = true,
+                                  const std::optional<QString>& description = std::nullopt);
+
+    // Every queued record, oldest first.
+    QList<PendingSync> pendingSyncs();
+    qint64 countRows(const QString& table);
+    // Makes every later insert into pending_syncs fail, as a full disk or a broken queue would.
+    void breakSyncQueue();
+
+    // Runs the task to its end and returns its result, or throws what it threw.
+    template <typename T>
+    static T wait(QCoro::Task<T>&& task)
+    {
+        auto outcome = [](QCoro::Task<T> awaited) -> QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> {
+            try {
+                co_return std::make_pair(std::optional<T>(co_await awaited), std::exception_ptr());
+            } catch (...) {
+                co_return std::make_pair(std::optional<T>(), std::current_exception());
+            }
+        };
+        auto [result, error] = QCoro::waitFor(outcome(std::move(task)));
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*result);
+    }
+    static void wait(QCoro::Task<>&& task);
+
+private:
+    TimeZoneScope _zone;
+    testsupport::TemporaryFolder _folder;
+    PathsRootScope _paths;
+    FixedClockScope _clock;
+    std::unique_ptr<AppDatabase> _database;
+    std::unique_ptr<TransactionRepository> _transactions;
+    std::unique_ptr<AccountRepository> _accounts;
+    std::unique_ptr<CurrencyRepository> _currencies;
+    std::unique_ptr<BankTransactionRepository> _bankTransactions;
+    QHash<QString, QString> _journalIds;
+};
+
+// The message of the exception that `action` throws, or "" when it throws none.
+template <typename Action>
+std::string thrownMessage(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+} // namespace ledrovo::testing

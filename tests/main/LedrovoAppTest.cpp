@@ -1,0 +1,210 @@
+#include "main/LedrovoApp.h"
+
+#include "core/analytics/AnalyticsService.h"
+#include "core/config/AppConfig.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppLogger.h"
+#include "main/ErrorHooks.h"
+#include "main/Main.h"
+#include "platform/router/Router.h"
+#include "platform/router/RouterView.h"
+#include "platform/services/FirebaseCore.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "support/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace
+{
+
+struct ScaleCase
+{
+    const char* name;
+    double system;
+    double shown;
+};
+
+class TextScale : public ::testing::TestWithParam<ScaleCase>
+{
+};
+
+TEST_P(TextScale, isClampedToTheReadableRange)
+{
+    EXPECT_DOUBLE_EQ(LedrovoApp::clampTextScale(GetParam().system), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TextScale,
+                         ::testing::Values(ScaleCase {"double", 2.0, 1.2},
+                                           ScaleCase {"half", 0.5, 0.8},
+                                           ScaleCase {"unchanged", 1.0, 1.0},
+                                           ScaleCase {"slightlyLarger", 1.1, 1.1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Reads what the application logger writes while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+        : _sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(_output))
+    {
+        AppLogger::logger().sinks().push_back(_sink);
+    }
+    ~LogCapture()
+    {
+        auto& sinks = AppLogger::logger().sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
+    }
+    QString text() const { return QString::fromStdString(_output.str()); }
+
+private:
+    std::ostringstream _output;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> _sink;
+};
+
+TEST(ErrorHooksTest, anExceptionThrownInASlotIsLoggedAndTheProgramKeepsRunning)
+{
+    ErrorHooks::install();
+    LogCapture log;
+    QObject receiver;
+    bool hasRunAfter = false;
+    QTimer::singleShot(0, &receiver, [] { throw std::runtime_error("slot failed on purpose"); });
+    QTimer::singleShot(0, &receiver, [&hasRunAfter] { hasRunAfter = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&hasRunAfter] { return hasRunAfter; }));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("slot failed on purpose")));
+
+    // The same from a signal delivered inside a widget's event handler.
+    QWidget widget;
+    QObject::connect(
+        &widget, &QWidget::windowTitleChanged, &widget, [] { throw std::logic_error("title handler failed"); });
+    QTimer::singleShot(0, &widget, [&widget] { widget.setWindowTitle(QStringLiteral("x")); });
+    ASSERT_TRUE(testsupport::waitUntil([&log] { return log.text().contains(QStringLiteral("title handler failed")); }));
+}
+
+TEST(ErrorHooksTest, frameworkErrorsAreLogged)
+{
+    ErrorHooks::install();
+    LogCapture log;
+    qCritical("a critical framework message");
+    EXPECT_TRUE(log.text().contains(QStringLiteral("a critical framework message")));
+}
+
+// Awaits the initialisation and reports whether it failed (QCoro::waitFor hangs on a task that has already
+// failed).
+QCoro::Task<> initializeConfig(bool& hasFailed)
+{
+    try {
+        co_await AppConfig::initialize();
+    } catch (const std::logic_error&) {
+        hasFailed = true;
+    }
+}
+
+TEST(LedrovoAppTest, setsArabicRightToLeftWithWesternDigitsAndOpensAtHome)
+{
+    LedrovoApp app;
+    EXPECT_EQ(LedrovoApp::title(), QStringLiteral("ليدروفي - نظام المحاسبة"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(QLocale().language(), QLocale::Arabic);
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1,234.50"));
+    EXPECT_EQ(app.router().currentState().name, QStringLiteral("dashboard"));
+    EXPECT_GE(app.textScale(), LedrovoApp::minimumTextScale);
+    EXPECT_LE(app.textScale(), LedrovoApp::maximumTextScale);
+    EXPECT_EQ(SnackBarMessenger::of(app.routerView()), app.messenger());
+}
+
+TEST(LedrovoAppTest, startApplicationBuildsTheWindowAndGoesOnWhenConfigurationFails)
+{
+    AppConfig::resetForTesting();
+    bool hasFailed = false;
+    QCoro::waitFor(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
+    LogCapture log;
+    QMainWindow window;
+    ledrovo::startApplication(window);
+    EXPECT_EQ(window.windowTitle(), LedrovoApp::title());
+    EXPECT_TRUE(qobject_cast<LedrovoApp*>(window.centralWidget()));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("AppConfig is already initialized")));
+    EXPECT_TRUE(FirebaseCore::instance().isInitialized());
+    EXPECT_TRUE(AnalyticsService::instance().isInitialized());
+    EXPECT_FALSE(AnalyticsService::instance().isEnabled());
+    AppConfig::resetForTesting();
+}
+
+TEST(AppConfigTest, initializesOnce)
+{
+    AppConfig::resetForTesting();
+    EXPECT_THROW(AppConfig::instance(), std::logic_error);
+    bool hasFailed = false;
+    QCoro::waitFor(initializeConfig(hasFailed));
+    EXPECT_FALSE(hasFailed);
+    EXPECT_TRUE(AppConfig::isInitialized());
+    auto second = initializeConfig(hasFailed);
+    ASSERT_TRUE(testsupport::waitUntil([&hasFailed] { return hasFailed; }));
+    AppConfig::resetForTesting();
+}
+
+struct PaletteCase
+{
+    const char* name;
+    QColor window;
+    QColor text;
+    bool isDark;
+};
+
+class SystemPalette : public ::testing::TestWithParam<PaletteCase>
+{
+};
+
+TEST_P(SystemPalette, choosesDarkOnlyForADarkPlatformPalette)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, GetParam().window);
+    palette.setColor(QPalette::WindowText, GetParam().text);
+    EXPECT_EQ(AppTheme::isDarkPalette(palette), GetParam().isDark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SystemPalette,
+                         ::testing::Values(PaletteCase {"light", QColor(0xEF, 0xEF, 0xEF), Qt::black, false},
+                                           PaletteCase {"dark", QColor(0x20, 0x20, 0x20), Qt::white, true},
+                                           PaletteCase {"unknown", QColor(), QColor(), false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AppThemeTest, darkChangesSurfacesButKeepsTheBrandColours)
+{
+    const ThemeData light = AppTheme::light();
+    const ThemeData dark = AppTheme::dark();
+    for (const auto& [lightColor, darkColor] : {std::pair {light.primary, dark.primary},
+                                                std::pair {light.secondary, dark.secondary},
+                                                std::pair {light.error, dark.error}})
+        EXPECT_EQ(lightColor, darkColor);
+    EXPECT_EQ(light.primary, QColor(0x1E, 0x88, 0xE5));
+    EXPECT_NE(light.appBarBackground, dark.appBarBackground);
+    EXPECT_NE(light.inputFill, dark.inputFill);
+    EXPECT_LT(light.cardElevation, dark.cardElevation);
+    EXPECT_TRUE(AppTheme::styleSheet(light, 1.0).contains(QStringLiteral("border: 2px solid #1e88e5")));
+    EXPECT_TRUE(AppTheme::styleSheet(light, 1.0).contains(QStringLiteral("border: 1px solid #e53935")));
+}
+
+TEST(FirebaseCoreTest, answersTheTwoChannelCallsAndKeepsTheFirstOptions)
+{
+    FirebaseCore& core = FirebaseCore::instance();
+    core.handleChannelCall(
+        QStringLiteral("initializeApp"),
+        {{QStringLiteral("options"), QVariantMap {{QStringLiteral("projectId"), QStringLiteral("p")}}}});
+    const QVariantList apps = core.handleChannelCall(QStringLiteral("initializeCore"), {}).toList();
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps.first().toMap().value(QStringLiteral("name")).toString(), FirebaseCore::defaultAppName);
+    EXPECT_THROW(core.handleChannelCall(QStringLiteral("deleteApp"), {}), std::invalid_argument);
+}
+
+} // namespace

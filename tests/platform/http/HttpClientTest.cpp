@@ -1,0 +1,289 @@
+#include "platform/http/HttpClient.h"
+
+#include "support/WaitForTask.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ledrovo
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+using testsupport::CloudServerProcess;
+
+const QString loginPath = QStringLiteral("/api/v1/auth/login");
+
+Json credentials()
+{
+    return Json::object({{"email", "nobody@example.com"}, {"password", "whatever1"}});
+}
+
+// Runs a call and answers the failure it ends with (or nothing when it succeeded).
+std::optional<HttpException> failureOf(QCoro::Task<HttpResponse> call)
+{
+    try {
+        testsupport::waitForTask(std::move(call));
+    } catch (const HttpException& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// A listening socket whose accept queue is full, so a new connection never completes: the kernel drops its SYNs.
+class UnansweredPort
+{
+public:
+    UnansweredPort()
+    {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(_listener, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            _fillers.push_back(filler);
+        }
+    }
+    ~UnansweredPort()
+    {
+        for (const int filler : _fillers)
+            ::close(filler);
+        ::close(_listener);
+    }
+    quint16 port() const { return _port; }
+
+private:
+    int _listener = -1;
+    quint16 _port = 0;
+    std::vector<int> _fillers;
+};
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    HttpOptions options(std::chrono::milliseconds timeout = 5000ms) const
+    {
+        HttpOptions result;
+        result.baseUrl = server.baseUrl();
+        result.connectTimeout = timeout;
+        result.receiveTimeout = timeout;
+        return result;
+    }
+
+    CloudServerProcess server;
+};
+
+TEST_F(HttpClientTest, sendsJsonHeadersAndKeepsTheErrorStatusAndBody)
+{
+    HttpClient client(options());
+
+    const auto failure = failureOf(client.post(loginPath, credentials()));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::BadResponse);
+    EXPECT_EQ(failure->statusCode(), 401);
+    EXPECT_EQ(failure->response()->body.at("detail"), "Invalid email or password");
+    const QJsonObject headers = server.lastHeaders(QStringLiteral("POST"), loginPath);
+    EXPECT_EQ(headers.value(QStringLiteral("content-type")).toString(), QStringLiteral("application/json"));
+    EXPECT_EQ(headers.value(QStringLiteral("accept")).toString(), QStringLiteral("application/json"));
+}
+
+TEST_F(HttpClientTest, decodesASuccessfulJsonAnswer)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    HttpClient client(options());
+
+    const HttpResponse response = testsupport::waitForTask(
+        client.post(loginPath, Json::object({{"email", "amna@example.com"}, {"password", "secret123"}})));
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.body.at("user").at("email"), "amna@example.com");
+}
+
+TEST_F(HttpClientTest, keepsAnErrorBodyThatIsNotJsonAsText)
+{
+    server.setFault(QStringLiteral("POST"), loginPath, 502, QStringLiteral("Bad gateway"));
+    HttpClient client(options());
+
+    const auto failure = failureOf(client.post(loginPath, credentials()));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::BadResponse);
+    EXPECT_EQ(failure->statusCode(), 502);
+    EXPECT_EQ(failure->response()->body, Json("Bad gateway"));
+}
+
+TEST_F(HttpClientTest, serverDownIsAConnectionError)
+{
+    HttpClient client(options());
+    server.stop();
+
+    const auto failure = failureOf(client.post(loginPath, credentials()));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::ConnectionError);
+    EXPECT_FALSE(failure->response());
+    EXPECT_TRUE(failure->message().toLower().contains(QStringLiteral("connection")));
+}
+
+TEST_F(HttpClientTest, slowAnswerIsAReceiveTimeout)
+{
+    server.setFault(QStringLiteral("POST"), loginPath, std::nullopt, {}, 5000);
+    HttpClient client(options(300ms));
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    const auto failure = failureOf(client.post(loginPath, credentials()));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::ReceiveTimeout);
+    EXPECT_TRUE(failure->message().toLower().contains(QStringLiteral("timeout")));
+    EXPECT_LT(elapsed.elapsed(), 4000);
+}
+
+TEST_F(HttpClientTest, unansweredConnectionIsAConnectionTimeout)
+{
+    UnansweredPort port;
+    HttpOptions unanswered = options(300ms);
+    unanswered.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port.port()));
+    HttpClient client(unanswered);
+
+    const auto failure = failureOf(client.post(loginPath, credentials()));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::ConnectionTimeout);
+}
+
+// Records the order in which the hooks ran.
+class RecordingInterceptor : public HttpInterceptor
+{
+public:
+    RecordingInterceptor(QString name, QStringList& log)
+        : _name(std::move(name))
+        , _log(log)
+    {
+    }
+
+    QCoro::Task<std::optional<HttpResponse>> onRequest(HttpRequest&) override
+    {
+        _log << _name + QStringLiteral(".request");
+        co_return std::nullopt;
+    }
+    QCoro::Task<> onResponse(HttpResponse&) override
+    {
+        _log << _name + QStringLiteral(".response");
+        co_return;
+    }
+    QCoro::Task<std::optional<HttpResponse>> onError(const HttpException&, HttpClient&) override
+    {
+        _log << _name + QStringLiteral(".error");
+        co_return std::nullopt;
+    }
+
+private:
+    QString _name;
+    QStringList& _log;
+};
+
+// Answers every request itself, so nothing goes out.
+class AnsweringInterceptor : public HttpInterceptor
+{
+public:
+    QCoro::Task<std::optional<HttpResponse>> onRequest(HttpRequest& request) override
+    {
+        HttpResponse response;
+        response.statusCode = 200;
+        response.body = Json::object({{"answered", "locally"}});
+        response.request = request;
+        co_return response;
+    }
+};
+
+// Repeats a failed call once with other credentials.
+class RepeatingInterceptor : public HttpInterceptor
+{
+public:
+    QCoro::Task<std::optional<HttpResponse>> onError(const HttpException& error, HttpClient& client) override
+    {
+        if (error.request().flags.contains(QStringLiteral("repeated")))
+            co_return std::nullopt;
+        HttpRequest repeated = error.request();
+        repeated.flags.insert(QStringLiteral("repeated"));
+        repeated.body = Json::object({{"email", "amna@example.com"}, {"password", "secret123"}});
+        co_return co_await client.send(std::move(repeated));
+    }
+};
+
+TEST_F(HttpClientTest, interceptorsRunInOrderForRequestsResponsesAndErrors)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    QStringList log;
+    HttpClient client(options());
+    client.addInterceptor(std::make_shared<RecordingInterceptor>(QStringLiteral("first"), log));
+    client.addInterceptor(std::make_shared<RecordingInterceptor>(QStringLiteral("second"), log));
+
+    failureOf(client.post(loginPath, credentials()));
+
+    EXPECT_EQ(log,
+              QStringList({QStringLiteral("first.request"),
+                           QStringLiteral("second.request"),
+                           QStringLiteral("first.error"),
+                           QStringLiteral("second.error")}));
+}
+
+TEST_F(HttpClientTest, requestInterceptorMayAnswerWithoutSending)
+{
+    HttpClient client(options());
+    client.addInterceptor(std::make_shared<AnsweringInterceptor>());
+
+    const HttpResponse response = testsupport::waitForTask(client.post(loginPath, credentials()));
+
+    EXPECT_EQ(response.body.at("answered"), "locally");
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), loginPath), 0);
+}
+
+TEST_F(HttpClientTest, errorInterceptorMayResolveByRepeatingTheCall)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    HttpClient client(options());
+    client.addInterceptor(std::make_shared<RepeatingInterceptor>());
+
+    const HttpResponse response = testsupport::waitForTask(client.post(loginPath, credentials()));
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), loginPath), 2);
+}
+
+TEST(HttpClientUrl, joinsBaseAndPathWithOneSlash)
+{
+    HttpOptions options;
+    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/"));
+    HttpClient client(options);
+    HttpRequest request;
+
+    request.path = QStringLiteral("/api/v1/auth/login");
+    EXPECT_EQ(client.urlFor(request).toString(), QStringLiteral("http://127.0.0.1:9/api/v1/auth/login"));
+    request.path = QStringLiteral("tenant");
+    EXPECT_EQ(client.urlFor(request).toString(), QStringLiteral("http://127.0.0.1:9/tenant"));
+    request.path = QStringLiteral("http://other.invalid/x");
+    EXPECT_EQ(client.urlFor(request).toString(), QStringLiteral("http://other.invalid/x"));
+}
+
+} // namespace
+} // namespace ledrovo
