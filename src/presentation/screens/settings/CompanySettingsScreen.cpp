@@ -490,8 +490,8 @@ QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(Compan
 {
     try {
         AuthService& account = AuthService::instance();
-        // The session's token as the account service holds it since the sign-in or the restore at start-up.
-        const std::optional<QString> token = account.accessToken();
+        // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
+        const std::optional<QString> token = co_await account.getAccessToken();
         if (!token || token->isEmpty()) {
             qDebug().noquote() << QStringLiteral("No auth token, skipping server sync");
             co_return std::nullopt;

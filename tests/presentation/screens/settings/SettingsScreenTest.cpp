@@ -2,6 +2,7 @@
 
 #include "SettingsScreenFixture.h"
 #include "presentation/screens/settings/SettingsWidgets.h"
+#include "providers/UnopenableDatabase.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -136,13 +137,7 @@ TEST_F(SettingsScreenTest, theDeleteAccountDialogStartsEmptyEveryTime)
 
 TEST_F(SettingsScreenTest, aFailingDeleteAllShowsTheErrorAndKeepsTheUserSignedIn)
 {
-    // A database file that cannot be opened: its documents "directory" is a plain file.
-    QFile blocker(_folder.filePath(QStringLiteral("blocked")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    _container->overrideWith(databaseProvider, [path = blocker.fileName()](Ref&) {
-        return std::make_shared<AppDatabase>([path] { return path + QStringLiteral("/ledrovo.db"); });
-    });
+    overrideWithUnopenableDatabase(*_container, _folder.path());
     registerAndSignIn();
     SettingsScreen* screen = open();
     screen->selectSection(SettingsScreen::Section::Data);
