@@ -1,6 +1,7 @@
 #include "providers/DatabaseProviders.h"
 
 #include "ProviderGraphFixture.h"
+#include "UnopenableDatabase.h"
 #include "providers/DataProviders.h"
 
 #include <QUuid>
@@ -55,13 +56,7 @@ TEST_F(DatabaseProvidersTest, signedInTenantReplacesTheStoredIdAndStaysAfterSign
 
 TEST_F(DatabaseProvidersTest, aDatabaseFailureLeavesNoTenantId)
 {
-    // A database whose file cannot be opened: its documents "directory" is a plain file.
-    QFile blocker(_folder.filePath(QStringLiteral("blocked")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    _container->overrideWith(databaseProvider, [path = blocker.fileName()](Ref&) {
-        return std::make_shared<AppDatabase>([path] { return path + QStringLiteral("/ledrovo.db"); });
-    });
+    overrideWithUnopenableDatabase(*_container, _folder.path());
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return _container->read(tenantInitializerProvider).hasError(); }));
     EXPECT_FALSE(_container->read(currentTenantIdProvider).has_value());

@@ -490,8 +490,9 @@ QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(Compan
 {
     try {
         AuthService& account = AuthService::instance();
+        // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
         const std::optional<QString> token = co_await account.getAccessToken();
-        if (!token) {
+        if (!token || token->isEmpty()) {
             qDebug().noquote() << QStringLiteral("No auth token, skipping server sync");
             co_return std::nullopt;
         }

@@ -171,7 +171,7 @@ void SettingsScreen::_applyLayout()
 
 void SettingsScreen::_loadPackageInfo()
 {
-    QPointer<SettingsScreen> self(this);
+    // Asked once the screen stands, as the platform answers later; "..." shows until then.
     QTimer::singleShot(0, this, [this] {
         const QString version = QCoreApplication::applicationVersion();
         _version = version.isEmpty() ? QString::fromUtf8(BuildConfig::applicationVersion) : version;
@@ -424,9 +424,7 @@ QWidget* SettingsScreen::_sidebar()
         item->setObjectName(entry.objectName);
         item->setIconSize(QSize(20, 20));
         item->setProperty("sidebarItem", true);
-        item->setStyleSheet(QStringLiteral("text-align: right; padding: 10px 16px;"));
-        if (entry.section == Section::Account)
-            item->setStyleSheet(item->styleSheet() + QStringLiteral(" color: %1;").arg(red400.name()));
+        item->setStyleSheet(QStringLiteral("text-align: left; padding: 10px 16px;"));
         const Section section = entry.section;
         connect(item, &QPushButton::clicked, this, [this, section] { selectSection(section); });
         _sidebarItems.append(item);

@@ -24,6 +24,9 @@ SettingsTile[tone="dangerLight"] QLabel { color: %RED400%; }
 QLabel[tone="success"] { color: %GREEN%; }
 QLabel[tone="warning"] { color: %ORANGE%; }
 QLabel[tone="muted"] { color: %GREY%; }
+QPushButton[sidebarItem="true"] { color: palette(placeholder-text); font-weight: 400; }
+QPushButton[sidebarItem="true"][selected="true"] { color: palette(highlight); font-weight: 700; }
+QPushButton#accountSidebarItem { color: %RED400%; }
 QLabel[role="sectionHeader"] { color: palette(highlight); font-weight: 700; font-size: 13px; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
 QLabel[role="badge"] { color: %GREEN%; background: %LIGHT_GREEN%; border-radius: 10px; padding: 2px 10px; font-size: 12px; }
@@ -128,6 +131,9 @@ SettingsTile::SettingsTile(const QIcon& icon, const QString& title, const QStrin
     _subtitleLabel->setObjectName(QStringLiteral("settingsTileSubtitle"));
     _subtitleLabel->setVisible(!subtitle.isEmpty());
     _subtitleLabel->setWordWrap(true);
+    // Leading, also for texts in Latin script (a version number), so that every row lines up.
+    _titleLabel->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    _subtitleLabel->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -1,0 +1,264 @@
+#include "presentation/screens/settings/CompanySettingsScreen.h"
+
+#include "SettingsScreenFixture.h"
+#include "platform/services/FilePicker.h"
+#include "providers/PlatformProviders.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class CompanySettingsScreenTest : public SettingsScreenFixture
+{
+protected:
+    CompanySettingsScreenTest()
+    {
+        _container->overrideWith(imagePickerProvider, [this](Ref&) { return _picker; });
+    }
+
+    // Signs in and opens the screen once it has loaded.
+    CompanySettingsScreen* open(int widthPixels = 1000)
+    {
+        if (_tenantId.isEmpty())
+            _tenantId = registerAndSignIn();
+        auto* screen = show<CompanySettingsScreen>(widthPixels);
+        EXPECT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
+        return screen;
+    }
+
+    static void type(CompanySettingsScreen* screen, const char* objectName, const QString& text)
+    {
+        auto* field = screen->findChild<QLineEdit*>(QString::fromUtf8(objectName));
+        ASSERT_NE(field, nullptr) << objectName;
+        field->setText(text);
+    }
+
+    static QString text(CompanySettingsScreen* screen, const char* objectName)
+    {
+        return screen->findChild<QLineEdit*>(QString::fromUtf8(objectName))->text();
+    }
+
+    bool save(CompanySettingsScreen* screen)
+    {
+        bool isSaved = false;
+        bool isFinished = false;
+        QObject::connect(screen, &CompanySettingsScreen::saveFinished, screen, [&](bool saved) {
+            isSaved = saved;
+            isFinished = true;
+        });
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("appBarSaveButton")), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return isFinished; }, 15000));
+        return isSaved;
+    }
+
+    std::optional<Tenant> storedRow()
+    {
+        auto db = database();
+        return wait(db->getSingleOrNull(sql::select(db->tenants()).where(QStringLiteral("id = ?"), _tenantId)));
+    }
+
+    // An image file outside the documents folder, as the picker would answer it.
+    QString pictureFile(const QString& name)
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = _folder.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    static QStringList logoFiles()
+    {
+        return QDir(QDir(Paths::documents()).filePath(QStringLiteral("logos"))).entryList(QDir::Files);
+    }
+
+    std::shared_ptr<RecordingFilePicker> _picker = std::make_shared<RecordingFilePicker>();
+    QString _tenantId;
+};
+
+TEST_F(CompanySettingsScreenTest, theFirstSaveInsertsTheRowWithBlankFieldsAsNull)
+{
+    CompanySettingsScreen* screen = open();
+    EXPECT_EQ(text(screen, "countryLineEdit"), QStringLiteral("Sudan")) << "a business without a row";
+    EXPECT_TRUE(text(screen, "companyNameLineEdit").isEmpty());
+
+    type(screen, "companyNameLineEdit", QStringLiteral("  Acme Trading  "));
+    type(screen, "companyNameArLineEdit", QStringLiteral("أكمي للتجارة"));
+    type(screen, "emailLineEdit", QStringLiteral("   "));
+    type(screen, "countryLineEdit", QStringLiteral(" "));
+    screen->findChild<QComboBox*>(QStringLiteral("currencyComboBox"))->setCurrentText(QStringLiteral("USD"));
+    ASSERT_TRUE(save(screen));
+
+    const std::optional<Tenant> row = storedRow();
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->companyName, QStringLiteral("Acme Trading"));
+    EXPECT_EQ(row->companyNameAr, QStringLiteral("أكمي للتجارة"));
+    EXPECT_EQ(row->email, std::nullopt) << "blank is NULL, not an empty text";
+    EXPECT_EQ(row->phone, std::nullopt);
+    EXPECT_EQ(row->country, QStringLiteral("Sudan"));
+    EXPECT_EQ(row->currency, QStringLiteral("USD"));
+    EXPECT_EQ(row->createdAt, Clock::now());
+    EXPECT_EQ(row->updatedAt, row->createdAt);
+    EXPECT_EQ(snackText(), QStringLiteral("تم حفظ معلومات الشركة بنجاح ✓"));
+}
+
+TEST_F(CompanySettingsScreenTest, aSecondOpenUpdatesTheLoadedRowAndTheServerProfile)
+{
+    CompanySettingsScreen* first = open();
+    type(first, "companyNameLineEdit", QStringLiteral("Acme"));
+    ASSERT_TRUE(save(first));
+    delete first;
+
+    _server.resetRequestLog();
+    CompanySettingsScreen* second = open();
+    EXPECT_EQ(text(second, "companyNameLineEdit"), QStringLiteral("Acme"));
+    type(second, "companyNameLineEdit", QStringLiteral("Acme Two"));
+    type(second, "taxNumberLineEdit", QStringLiteral(" 300-1 "));
+    ASSERT_TRUE(save(second));
+
+    EXPECT_EQ(storedRow()->companyName, QStringLiteral("Acme Two"));
+    EXPECT_EQ(storedRow()->taxNumber, QStringLiteral("300-1"));
+    EXPECT_EQ(_server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/tenant")), 1)
+        << "the signed-in user's token reaches the server";
+    const QByteArray token = AuthService::instance().accessToken().value_or(QString()).toUtf8();
+    const QJsonObject onServer
+        = _server.call(QStringLiteral("PATCH"), QStringLiteral("/tenant"), QJsonObject {}, token).body.toObject();
+    EXPECT_EQ(onServer.value(QStringLiteral("name")).toString(), QStringLiteral("Acme Two"));
+    EXPECT_EQ(onServer.value(QStringLiteral("tax_number")).toString(), QStringLiteral("300-1"));
+    EXPECT_EQ(onServer.value(QStringLiteral("email")), QJsonValue(QJsonValue::Null)) << "blank fields are not sent";
+}
+
+TEST_F(CompanySettingsScreenTest, aServerFailureKeepsTheLocalSaveAndSaysSo)
+{
+    CompanySettingsScreen* screen = open();
+    _server.setFault(QStringLiteral("PATCH"),
+                     QStringLiteral("/tenant"),
+                     500,
+                     QJsonObject {{QStringLiteral("detail"), QStringLiteral("down")}});
+    type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
+    ASSERT_TRUE(save(screen));
+
+    EXPECT_EQ(storedRow()->companyName, QStringLiteral("Acme"));
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: ")))
+        << snackText().toStdString();
+}
+
+TEST_F(CompanySettingsScreenTest, anEmptyNameIsRefusedAndNothingIsSaved)
+{
+    CompanySettingsScreen* screen = open();
+    type(screen, "companyNameLineEdit", QStringLiteral("   "));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("appBarSaveButton")), Qt::LeftButton);
+
+    const auto errors = screen->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](QLabel* label) {
+        return label->isVisible() && label->text() == QStringLiteral("الرجاء إدخال اسم الشركة");
+    }));
+    EXPECT_FALSE(screen->isSaving());
+    EXPECT_FALSE(storedRow().has_value());
+}
+
+TEST_F(CompanySettingsScreenTest, withoutATenantTheSaveSaysSo)
+{
+    _container->overrideWith(currentTenantIdProvider, [](Ref&) { return std::optional<QString>(); });
+    auto* screen = show<CompanySettingsScreen>(1000);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_TRUE(text(screen, "countryLineEdit").isEmpty()) << "nothing is loaded without a tenant";
+    type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
+    EXPECT_FALSE(save(screen));
+    EXPECT_EQ(snackText(), QStringLiteral("خطأ: لم يتم العثور على معرف الشركة"));
+}
+
+TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
+{
+    CompanySettingsScreen* screen = open();
+    type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
+    _picker->queueAnswer(pictureFile(QStringLiteral("first.png")));
+    wait(screen->pickLogo(ImageSource::gallery));
+    ASSERT_TRUE(save(screen));
+    const QString storedLogo = *storedRow()->logoPath;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/logos/logo_[0-9a-f-]{36}\\.png$")).match(storedLogo).hasMatch())
+        << storedLogo.toStdString();
+    EXPECT_TRUE(QFile::exists(storedLogo));
+    delete screen;
+
+    // Picked twice, then left without saving: only the stored logo remains.
+    screen = open();
+    _picker->queueAnswer(pictureFile(QStringLiteral("second.jpeg")));
+    wait(screen->pickLogo(ImageSource::camera));
+    _picker->queueAnswer(pictureFile(QStringLiteral("third")));
+    wait(screen->pickLogo(ImageSource::gallery));
+    EXPECT_EQ(logoFiles().size(), 2) << "the stored logo and the last pick; the first pick is gone";
+    EXPECT_TRUE(QFile::exists(storedLogo));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/logo_[0-9a-f-]{36}$")).match(*screen->logoPath()).hasMatch())
+        << "no extension without a dot";
+    delete screen;
+    EXPECT_EQ(storedRow()->logoPath, storedLogo);
+    EXPECT_EQ(logoFiles(), QStringList {QFileInfo(storedLogo).fileName()});
+
+    // Picked and saved: the old file goes with the save.
+    screen = open();
+    _picker->queueAnswer(pictureFile(QStringLiteral("fourth.png")));
+    wait(screen->pickLogo(ImageSource::gallery));
+    EXPECT_TRUE(QFile::exists(storedLogo)) << "kept until the save";
+    ASSERT_TRUE(save(screen));
+    EXPECT_FALSE(QFile::exists(storedLogo));
+    EXPECT_EQ(logoFiles(), QStringList {QFileInfo(*storedRow()->logoPath).fileName()});
+}
+
+TEST_F(CompanySettingsScreenTest, removingTheLogoWithoutSavingKeepsTheStoredLogo)
+{
+    CompanySettingsScreen* screen = open();
+    type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
+    _picker->queueAnswer(pictureFile(QStringLiteral("logo.png")));
+    wait(screen->pickLogo(ImageSource::gallery));
+    ASSERT_TRUE(save(screen));
+    const std::optional<QString> storedLogo = storedRow()->logoPath;
+    delete screen;
+
+    screen = open();
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("removeLogoButton")), Qt::LeftButton);
+    EXPECT_FALSE(screen->logoPath().has_value());
+    delete screen;
+    EXPECT_EQ(storedRow()->logoPath, storedLogo);
+    EXPECT_TRUE(QFile::exists(*storedLogo));
+}
+
+struct WidthCase
+{
+    const char* name;
+    int widthPixels;
+    bool isWide;
+};
+
+class CompanySettingsLayout : public CompanySettingsScreenTest, public ::testing::WithParamInterface<WidthCase>
+{
+};
+
+TEST_P(CompanySettingsLayout, placesTheLogoCardBySideOnlyWhenWiderThan800)
+{
+    CompanySettingsScreen* screen = open(GetParam().widthPixels);
+    EXPECT_EQ(screen->isWideLayout(), GetParam().isWide);
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("bottomSaveButton"))->isVisible(), !GetParam().isWide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths,
+                         CompanySettingsLayout,
+                         ::testing::Values(WidthCase {"narrow", 500, false},
+                                           WidthCase {"exactly800", 800, false},
+                                           WidthCase {"width801", 801, true},
+                                           WidthCase {"desktop", 1300, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ledrovo::testing

@@ -1,0 +1,90 @@
+#pragma once
+
+// A root scope over a fresh database file in a temporary documents folder, the cloud-server stand-in, an account
+// service over an in-memory store that talks to it, and a router with the settings routes.
+
+#include "core/services/AuthService.h"
+#include "platform/router/Router.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SecureStore.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "providers/AuthProvider.h"
+#include "providers/DatabaseProviders.h"
+#include "support/TestSupport.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <QCoro/QCoroTask>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ledrovo::testing
+{
+
+class SettingsScreenFixture : public ::testing::Test
+{
+protected:
+    SettingsScreenFixture()
+    {
+        HttpOptions options;
+        options.baseUrl = _server.baseUrl();
+        AuthService::installInstance(std::make_unique<AuthService>(std::make_shared<MemorySecureStore>(), options));
+        _window.setLayout(new QVBoxLayout);
+        _window.layout()->setContentsMargins(0, 0, 0, 0);
+        _messenger = new SnackBarMessenger(&_window);
+    }
+    ~SettingsScreenFixture() override
+    {
+        // Screens first (they hold the container), then the container, then the service its notifier holds.
+        qDeleteAll(_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        _container.reset();
+        AuthService::installInstance(nullptr);
+    }
+
+    template <typename T>
+    T wait(QCoro::Task<T> task)
+    {
+        return QCoro::waitFor(std::move(task));
+    }
+
+    // Registers a new account on the stand-in and signs the application in with it; answers the tenant id.
+    QString registerAndSignIn(const QString& email = QStringLiteral("owner@example.com"))
+    {
+        const bool isSignedIn = wait(_container->notifier(authProvider)
+                                         .registerAccount(email,
+                                                          QStringLiteral("secret123"),
+                                                          QStringLiteral("Owner"),
+                                                          QStringLiteral("Acme Trading"),
+                                                          std::nullopt));
+        EXPECT_TRUE(isSignedIn);
+        return _container->read(authProvider).tenant->id;
+    }
+
+    // The screen inside the test window, at the given width.
+    template <typename Screen>
+    Screen* show(int widthPixels, int heightPixels = 800)
+    {
+        auto* screen = new Screen(*_container, _router);
+        _window.layout()->addWidget(screen);
+        _window.resize(widthPixels, heightPixels);
+        _window.show();
+        return screen;
+    }
+
+    std::shared_ptr<AppDatabase> database() { return _container->read(databaseProvider); }
+    QString snackText() const { return _messenger->currentText(); }
+
+    testsupport::TemporaryFolder _folder;
+    PathsRootScope _paths {_folder.path()};
+    FixedClockScope _clock {QDateTime(QDate(2025, 7, 3), QTime(9, 5, 30))};
+    testsupport::CloudServerProcess _server;
+    std::unique_ptr<ProviderContainer> _container = std::make_unique<ProviderContainer>();
+    Router _router {RouteTable {
+        {{QStringLiteral("/"), QStringLiteral("dashboard"), [](const RouteState&) { return new QWidget; }}}, {}}};
+    QWidget _window;
+    SnackBarMessenger* _messenger;
+};
+
+} // namespace ledrovo::testing

@@ -1,0 +1,221 @@
+#include "presentation/screens/settings/SettingsScreen.h"
+
+#include "SettingsScreenFixture.h"
+#include "presentation/screens/settings/SettingsWidgets.h"
+#include "providers/UnopenableDatabase.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class SettingsScreenTest : public SettingsScreenFixture
+{
+protected:
+    SettingsScreen* open(int widthPixels = 1300) { return show<SettingsScreen>(widthPixels); }
+
+    static QPushButton* dialogButton(SettingsScreen* screen, const char* objectName)
+    {
+        QDialog* dialog = screen->openDialog();
+        return dialog ? dialog->findChild<QPushButton*>(QString::fromUtf8(objectName)) : nullptr;
+    }
+
+    void runFlow(SettingsScreen* screen, const char* confirmButton)
+    {
+        bool isFinished = false;
+        QObject::connect(screen, &SettingsScreen::flowFinished, screen, [&] { isFinished = true; });
+        QPushButton* confirm = dialogButton(screen, confirmButton);
+        ASSERT_NE(confirm, nullptr) << confirmButton;
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return isFinished; }, 15000));
+    }
+
+    AuthStatus authStatus() { return _container->read(authProvider).status; }
+};
+
+TEST(SettingsScreenTenantLine, showsTheIdStartOrThatThereIsNone)
+{
+    EXPECT_EQ(SettingsScreen::tenantLine(std::nullopt), QStringLiteral("غير محدد"));
+    EXPECT_EQ(SettingsScreen::tenantLine(QStringLiteral("0123456789abcdef")), QStringLiteral("معرف: 01234567..."));
+    EXPECT_EQ(SettingsScreen::tenantLine(QStringLiteral("abc")), QStringLiteral("معرف: abc..."));
+}
+
+TEST_F(SettingsScreenTest, bothLayoutsFollowTheCurrentTenant)
+{
+    _container->overrideWith(currentTenantIdProvider, [](Ref&) { return std::optional<QString>(); });
+    SettingsScreen* screen = open();
+    for (const char* name : {"desktopBusinessTile", "mobileBusinessTile"})
+        EXPECT_EQ(screen->findChild<SettingsTile*>(QString::fromUtf8(name))->subtitle(), QStringLiteral("غير محدد"));
+
+    _container->overrideWith(currentTenantIdProvider,
+                             [](Ref&) { return std::optional<QString>(QStringLiteral("8d2f4c1e-aaaa")); });
+    for (const char* name : {"desktopBusinessTile", "mobileBusinessTile"})
+        EXPECT_EQ(screen->findChild<SettingsTile*>(QString::fromUtf8(name))->subtitle(),
+                  QStringLiteral("معرف: 8d2f4c1e..."));
+}
+
+struct LayoutCase
+{
+    const char* name;
+    int widthPixels;
+    bool isDesktop;
+};
+
+class SettingsScreenLayout : public SettingsScreenTest, public ::testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P(SettingsScreenLayout, showsTheDesktopLayoutFrom1200)
+{
+    SettingsScreen* screen = open(GetParam().widthPixels);
+    EXPECT_EQ(screen->isDesktopLayout(), GetParam().isDesktop);
+    auto* deleteAll = screen->findChild<SettingsTile*>(QStringLiteral("deleteAllDataTile"));
+    screen->selectSection(SettingsScreen::Section::Data);
+    EXPECT_EQ(deleteAll->isVisible(), GetParam().isDesktop) << "data and backup entries are desktop only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths,
+                         SettingsScreenLayout,
+                         ::testing::Values(LayoutCase {"mobile", 500, false},
+                                           LayoutCase {"tablet", 1000, false},
+                                           LayoutCase {"desktop", 1200, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ConfirmationCase
+{
+    const char* name;
+    const char* typed;
+    bool isEnabled;
+};
+
+class DeleteAccountConfirmation : public SettingsScreenTest, public ::testing::WithParamInterface<ConfirmationCase>
+{
+};
+
+TEST_P(DeleteAccountConfirmation, enablesTheButtonOnlyForTheExactWord)
+{
+    SettingsScreen* screen = open();
+    screen->showDeleteAccountDialog();
+    auto* field = screen->openDialog()->findChild<QLineEdit*>(QStringLiteral("deleteAccountConfirmationLineEdit"));
+    field->setText(QString::fromUtf8(GetParam().typed)); // (QTest::keyClicks types Latin-1 only)
+    EXPECT_EQ(dialogButton(screen, "deleteAccountConfirmButton")->isEnabled(), GetParam().isEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+                         DeleteAccountConfirmation,
+                         ::testing::Values(ConfirmationCase {"empty", "", false},
+                                           ConfirmationCase {"exact", "حذف", true},
+                                           ConfirmationCase {"trailingBlank", "حذف ", false},
+                                           ConfirmationCase {"leadingBlank", " حذف", false},
+                                           ConfirmationCase {"partial", "حذ", false},
+                                           ConfirmationCase {"english", "delete", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsScreenTest, theDeleteAccountDialogStartsEmptyEveryTime)
+{
+    SettingsScreen* screen = open();
+    screen->showDeleteAccountDialog();
+    auto* field = screen->openDialog()->findChild<QLineEdit*>(QStringLiteral("deleteAccountConfirmationLineEdit"));
+    field->setText(QStringLiteral("حذف "));
+    EXPECT_FALSE(dialogButton(screen, "deleteAccountConfirmButton")->isEnabled());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_TRUE(dialogButton(screen, "deleteAccountConfirmButton")->isEnabled());
+
+    QTest::mouseClick(dialogButton(screen, "deleteAccountCancelButton"), Qt::LeftButton);
+    screen->showDeleteAccountDialog();
+    field = screen->openDialog()->findChild<QLineEdit*>(QStringLiteral("deleteAccountConfirmationLineEdit"));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(dialogButton(screen, "deleteAccountConfirmButton")->isEnabled());
+}
+
+TEST_F(SettingsScreenTest, aFailingDeleteAllShowsTheErrorAndKeepsTheUserSignedIn)
+{
+    overrideWithUnopenableDatabase(*_container, _folder.path());
+    registerAndSignIn();
+    SettingsScreen* screen = open();
+    screen->selectSection(SettingsScreen::Section::Data);
+    screen->showDeleteAllDataDialog();
+    runFlow(screen, "deleteAllDataConfirmButton");
+
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("حدث خطأ: "))) << snackText().toStdString();
+    EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::red.name())) << "a red snack bar";
+    EXPECT_EQ(authStatus(), AuthStatus::Authenticated);
+    EXPECT_EQ(screen->openDialog(), nullptr) << "the progress indicator closed";
+}
+
+TEST_F(SettingsScreenTest, deletingAllDataEmptiesTheBookAndSignsOutToTheDashboard)
+{
+    const QString tenantId = registerAndSignIn();
+    auto db = database();
+    const auto journal = JournalsCompanion {.id = QStringLiteral("j1"),
+                                            .tenantId = tenantId,
+                                            .code = QStringLiteral("GJ"),
+                                            .nameEn = QStringLiteral("General Journal"),
+                                            .createdAt = Clock::now(),
+                                            .updatedAt = Clock::now()};
+    wait(db->insert(db->journals(), journal));
+    SettingsScreen* screen = open();
+    screen->showDeleteAllDataDialog();
+    runFlow(screen, "deleteAllDataConfirmButton");
+
+    EXPECT_EQ(snackText(), QStringLiteral("تم حذف جميع البيانات بنجاح"));
+    EXPECT_TRUE(wait(db->get(sql::select(db->journals()))).isEmpty());
+    EXPECT_EQ(authStatus(), AuthStatus::Unauthenticated);
+    EXPECT_EQ(_router.currentState().path, QStringLiteral("/")) << "the next sign-in opens the dashboard";
+}
+
+TEST_F(SettingsScreenTest, loggingOutLeavesForTheDashboard)
+{
+    registerAndSignIn();
+    SettingsScreen* screen = open(500);
+    screen->showLogoutDialog();
+    runFlow(screen, "logoutConfirmButton");
+    EXPECT_EQ(authStatus(), AuthStatus::Unauthenticated);
+    EXPECT_EQ(_router.currentState().path, QStringLiteral("/"));
+}
+
+TEST_F(SettingsScreenTest, deletingTheAccountReportsTheOutcome)
+{
+    registerAndSignIn();
+    SettingsScreen* screen = open();
+    _server.setFault(QStringLiteral("DELETE"), QStringLiteral("/api/v1/auth/me"), 500);
+    screen->showDeleteAccountDialog();
+    screen->openDialog()
+        ->findChild<QLineEdit*>(QStringLiteral("deleteAccountConfirmationLineEdit"))
+        ->setText(SettingsScreen::deleteConfirmationWord);
+    runFlow(screen, "deleteAccountConfirmButton");
+    EXPECT_FALSE(snackText().isEmpty());
+    EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::red.name()));
+    EXPECT_TRUE(_router.stack().isEmpty()) << "the screen stays";
+
+    screen->showDeleteAccountDialog();
+    screen->openDialog()
+        ->findChild<QLineEdit*>(QStringLiteral("deleteAccountConfirmationLineEdit"))
+        ->setText(SettingsScreen::deleteConfirmationWord);
+    runFlow(screen, "deleteAccountConfirmButton");
+    EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::green.name())) << snackText().toStdString();
+    EXPECT_EQ(authStatus(), AuthStatus::Unauthenticated);
+    EXPECT_EQ(_router.currentState().path, QStringLiteral("/"));
+}
+
+TEST_F(SettingsScreenTest, theDarkModeSwitchKeepsTheThemeInForce)
+{
+    SettingsScreen* screen = open();
+    screen->selectSection(SettingsScreen::Section::Appearance);
+    for (QCheckBox* themeSwitch : screen->findChildren<QCheckBox*>(QStringLiteral("darkModeSwitch"))) {
+        const bool before = themeSwitch->isChecked();
+        themeSwitch->click();
+        EXPECT_EQ(themeSwitch->isChecked(), before);
+    }
+    EXPECT_EQ(snackText(), QStringLiteral("سيتم تفعيل تبديل المظهر قريباً"));
+}
+
+} // namespace
+} // namespace ledrovo::testing
