@@ -159,7 +159,7 @@ TEST_F(AppRouterNavigation, choosingADestinationGoesToItsListAndDropsDetailPages
 
 TEST_F(AppRouterNavigation, theHighlightFollowsBackNavigation)
 {
-    _router->go(QStringLiteral("/settings/company"));
+    _router->go(QStringLiteral("/daily-summary"));
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
     _router->go(QStringLiteral("/"));
     auto pushed = _router->push(QStringLiteral("/contacts/c1"));
