@@ -147,7 +147,8 @@ TEST_F(SettingsScreenTest, aFailingDeleteAllShowsTheErrorAndKeepsTheUserSignedIn
     EXPECT_TRUE(snackText().startsWith(QStringLiteral("حدث خطأ: "))) << snackText().toStdString();
     EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::red.name())) << "a red snack bar";
     EXPECT_EQ(authStatus(), AuthStatus::Authenticated);
-    EXPECT_EQ(screen->openDialog(), nullptr) << "the progress indicator closed";
+    EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->openDialog() == nullptr; }))
+        << "the progress indicator closed";
 }
 
 TEST_F(SettingsScreenTest, deletingAllDataEmptiesTheBookAndSignsOutToTheDashboard)
