@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 namespace ledrovo::testing
 {
@@ -41,6 +42,10 @@ struct TotalsCase
     double total;
     QList<double> lineTotals;
 };
+void PrintTo(const TotalsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class InvoiceTotals : public ::testing::TestWithParam<TotalsCase>
 {
@@ -94,6 +99,10 @@ struct RefusedLineCase
     InvoiceLineInput line;
     const char* message;
 };
+void PrintTo(const RefusedLineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RefusedInvoiceLine : public ::testing::TestWithParam<RefusedLineCase>
 {
@@ -154,6 +163,10 @@ struct NumberingCase
     const char* type;
     const char* expected;
 };
+void PrintTo(const NumberingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class InvoiceNumbering : public ::testing::TestWithParam<NumberingCase>
 {

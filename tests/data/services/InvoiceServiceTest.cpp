@@ -2,6 +2,7 @@
 #include "support/WaitForTask.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ledrovo::testing
 {
@@ -222,6 +223,10 @@ struct RefusedWriteCase
     const char* table;
     const char* event;
 };
+void PrintTo(const RefusedWriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RefusedInvoicePosting : public InvoiceServiceTest, public ::testing::WithParamInterface<RefusedWriteCase>
 {
@@ -280,6 +285,10 @@ struct PaymentCase
     double remaining;
     const char* debtStatus;
 };
+void PrintTo(const PaymentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class InvoicePayment : public InvoiceServiceTest, public ::testing::WithParamInterface<PaymentCase>
 {
