@@ -33,6 +33,7 @@ inline QString writtenFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+    file.close();
     const QString keepFolder = qEnvironmentVariable("LEDROVO_KEEP_DOCUMENTS");
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info(); test && !keepFolder.isEmpty()) {
         QString name = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name())
