@@ -11,7 +11,8 @@ class logger;
 
 // The logging facade of the whole application: four levels (debug, info, warning, error) written to one
 // shared console logger, created on first use. Development builds print every level; release builds print
-// nothing. Nothing in the program writes to the console past it, and no line at info level or above carries
+// nothing. Nothing in the program writes to the console past it, except framework errors (which Qt prints as
+// well) and the host's notice that the program cannot start at all. No line at info level or above carries
 // personal data (e-mail addresses, names, tokens). Safe to call from any thread.
 //
 //     AppLogger::i(QStringLiteral("Database opened"));
