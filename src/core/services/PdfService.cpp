@@ -1,6 +1,7 @@
 #include "core/services/PdfService.h"
 
 #include "core/services/DocumentFiles.h"
+#include "core/utils/AppLogger.h"
 #include "core/utils/Formatters.h"
 #include "platform/pdf/PdfFonts.h"
 #include "platform/pdf/PdfLayout.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <iostream>
 #include <stdexcept>
 
 namespace ledrovo
@@ -61,11 +61,6 @@ QString dateText(const QDateTime& moment)
     return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
 }
 
-void printLine(const QString& line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
-
 ElementPtr tableCell(const Theme& theme, const QString& content, bool isHeader = false)
 {
     return box(text(content, theme.style(isHeader ? 12 : 11, isHeader), HorizontalAlignment::center),
@@ -103,13 +98,13 @@ QImage readLogo(const std::optional<QString>& logoPath)
         return {};
     QFile file(*logoPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        printLine(QStringLiteral("⚠️ Failed to load logo: ") + file.errorString());
+        AppLogger::w(QStringLiteral("⚠️ Failed to load logo: ") + file.errorString());
         return {};
     }
     const QImage logo = QImage::fromData(file.readAll());
     if (logo.isNull())
-        printLine(QStringLiteral("⚠️ Failed to load logo: ") + *logoPath
-                  + QStringLiteral(" is not a readable image"));
+        AppLogger::w(QStringLiteral("⚠️ Failed to load logo: ") + *logoPath
+                     + QStringLiteral(" is not a readable image"));
     return logo;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfFonts.h"
 
+#include "core/utils/AppLogger.h"
 #include "platform/services/WorkerTask.h"
 #include "platform/ui/AppFonts.h"
 
@@ -8,7 +9,6 @@
 #include <QFontDatabase>
 #include <QMutex>
 
-#include <iostream>
 #include <stdexcept>
 
 namespace ledrovo::pdf
@@ -32,11 +32,6 @@ FontCache& cache()
 }
 
 // The documents print their progress straight to the console, not through the application log.
-void printLine(const QString& line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
-
 QFont face(const QString& family, bool isBold)
 {
     QFont font(family);
@@ -97,7 +92,7 @@ QCoro::Task<PdfFontFaces> PdfFonts::load()
         }
         folders = cache().folders.value_or(AppFonts::fontFolders());
     }
-    printLine(QStringLiteral("📄 Loading Cairo fonts from assets..."));
+    AppLogger::d(QStringLiteral("📄 Loading Cairo fonts from assets..."));
     PdfFontFaces faces;
     QList<int> ids;
     try {
@@ -106,10 +101,10 @@ QCoro::Task<PdfFontFaces> PdfFonts::load()
         const QString regularFamily = registeredFamily(files.regular, ids);
         const QString boldFamily = registeredFamily(files.bold, ids);
         faces = {.regular = face(regularFamily, false), .bold = face(boldFamily, true), .isCairo = true};
-        printLine(QStringLiteral("✅ Cairo fonts loaded successfully!"));
+        AppLogger::d(QStringLiteral("✅ Cairo fonts loaded successfully!"));
     } catch (const std::exception& error) {
-        printLine(QStringLiteral("⚠️ Failed to load Cairo fonts: ") + QString::fromUtf8(error.what()));
-        printLine(QStringLiteral("📌 Using fallback fonts (Times)"));
+        AppLogger::w(QStringLiteral("⚠️ Failed to load Cairo fonts: ") + QString::fromUtf8(error.what()));
+        AppLogger::w(QStringLiteral("📌 Using fallback fonts (Times)"));
         for (const int id : std::as_const(ids))
             QFontDatabase::removeApplicationFont(id);
         ids.clear();

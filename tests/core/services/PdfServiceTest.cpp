@@ -3,6 +3,7 @@
 #include "DocumentReaders.h"
 #include "DocumentServicesFixture.h"
 #include "platform/pdf/PdfFonts.h"
+#include "support/LogCapture.h"
 #include "support/WaitForTask.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ledrovo;
 using namespace documentreaders;
@@ -200,9 +202,10 @@ TEST_F(PdfServiceTest, invoiceDrawsAReadableLogoAndSurvivesABrokenOne)
         run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), withLogo}).contains(QStringLiteral("image")));
 
     writtenFile(*invoice.logoPath, QByteArrayLiteral("not a picture"));
-    testing::internal::CaptureStdout();
+    std::optional<testsupport::LogCapture> log(std::in_place);
     const QByteArray bytes = waitForTask(PdfService::generateInvoicePdf(invoice));
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = log->loggedLines().join(u'\n').toStdString();
+    log.reset();
     EXPECT_NE(console.find("⚠️ Failed to load logo: "), std::string::npos);
     EXPECT_TRUE(words(pdfText(written(bytes))).contains(words(QStringLiteral("شركة النيل للتجارة"))));
 }
@@ -211,9 +214,10 @@ TEST(PdfFontFallback, missingCairoFilesGiveTheTimesFacesAndTheDocumentStillRende
 {
     testsupport::TemporaryFolder emptyFolder;
     pdf::PdfFontsScope fonts({emptyFolder.path()});
-    testing::internal::CaptureStdout();
+    std::optional<testsupport::LogCapture> log(std::in_place);
     const QByteArray bytes = waitForTask(PdfService::generateInvoicePdf(exampleInvoice()));
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = log->loggedLines().join(u'\n').toStdString();
+    log.reset();
 
     EXPECT_NE(console.find("📄 Loading Cairo fonts from assets..."), std::string::npos);
     EXPECT_NE(console.find("⚠️ Failed to load Cairo fonts: "), std::string::npos);
@@ -228,9 +232,9 @@ TEST(PdfFontFallback, missingCairoFilesGiveTheTimesFacesAndTheDocumentStillRende
     EXPECT_TRUE(text.contains(words(QStringLiteral("شكراً لتعاملكم معنا"))));
 
     // A failed load is not retried: the next document neither loads nor reports again.
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture again;
     waitForTask(PdfService::generateDebtsReportPdf({}, QStringLiteral("receivable"), 0));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string());
+    EXPECT_TRUE(again.loggedLines().filter(QStringLiteral("Cairo")).isEmpty());
 }
 
 struct DailySummaryCase
