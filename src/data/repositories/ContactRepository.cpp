@@ -22,8 +22,6 @@ const QString allTypes = QStringLiteral("all");
 constexpr int codeDigits = 4;
 // Longer numbers behind a prefix are not counted: they would not fit a 64-bit integer.
 constexpr int longestCodeNumber = 18;
-// Bound values per statement stay far below SQLite's limit.
-constexpr qsizetype contactsPerBalanceQuery = 500;
 constexpr qsizetype referenceLength = 8;
 
 // The tables a read on the worker needs; table objects are values and never change.
@@ -94,36 +92,28 @@ struct OpenBalance
     double payable = 0.0;
 };
 
-// The open balances of the contacts, by contact id; contacts without open debts are absent.
-QHash<QString, OpenBalance> openBalances(sql::Executor& executor, const QList<Contact>& contacts)
+// The open balances of the contacts whose debts the condition keeps, by contact id; contacts without
+// open debts are absent. One grouped scan of the debts, however many contacts there are.
+QHash<QString, OpenBalance>
+openBalances(sql::Executor& executor, const QString& contactCondition, const sql::SqlValues& arguments)
 {
+    const QString text = QStringLiteral("SELECT contact_id, debt_type, SUM(remaining_amount) AS total FROM debts "
+                                        "WHERE %1 AND %2 GROUP BY contact_id, debt_type")
+                             .arg(stillOwedDebtCondition(), contactCondition);
     QHash<QString, OpenBalance> balances;
-    for (qsizetype start = 0; start < contacts.size(); start += contactsPerBalanceQuery) {
-        const QList<Contact> chunk = contacts.mid(start, contactsPerBalanceQuery);
-        sql::SqlValues arguments;
-        QStringList placeholders;
-        for (const Contact& contact : chunk) {
-            arguments.append(sql::toSql(contact.id));
-            placeholders.append(QStringLiteral("?"));
-        }
-        const QString text = QStringLiteral("SELECT contact_id, debt_type, SUM(remaining_amount) AS total FROM debts "
-                                            "WHERE %1 AND contact_id IN (%2) GROUP BY contact_id, debt_type")
-                                 .arg(stillOwedDebtCondition(), placeholders.join(QStringLiteral(", ")));
-        for (const sql::SqlRow& row : executor.select(text, arguments)) {
-            const std::optional<DebtType> type = debtTypeFromText(row.read<QString>(QStringLiteral("debt_type")));
-            OpenBalance& balance = balances[row.read<QString>(QStringLiteral("contact_id"))];
-            if (type == DebtType::Receivable)
-                balance.receivable += row.read<double>(QStringLiteral("total"));
-            else if (type == DebtType::Payable)
-                balance.payable += row.read<double>(QStringLiteral("total"));
-        }
+    for (const sql::SqlRow& row : executor.select(text, arguments)) {
+        const std::optional<DebtType> type = debtTypeFromText(row.read<QString>(QStringLiteral("debt_type")));
+        OpenBalance& balance = balances[row.read<QString>(QStringLiteral("contact_id"))];
+        if (type == DebtType::Receivable)
+            balance.receivable += row.read<double>(QStringLiteral("total"));
+        else if (type == DebtType::Payable)
+            balance.payable += row.read<double>(QStringLiteral("total"));
     }
     return balances;
 }
 
-QList<ContactWithBalance> withBalances(sql::Executor& executor, const QList<Contact>& contacts)
+QList<ContactWithBalance> withBalances(const QList<Contact>& contacts, const QHash<QString, OpenBalance>& balances)
 {
-    const QHash<QString, OpenBalance> balances = openBalances(executor, contacts);
     QList<ContactWithBalance> result;
     result.reserve(contacts.size());
     for (const Contact& contact : contacts) {
@@ -133,6 +123,17 @@ QList<ContactWithBalance> withBalances(sql::Executor& executor, const QList<Cont
     return result;
 }
 
+// The listed contacts are all the tenant's: the balances of every contact of the tenant are read at once.
+QList<ContactWithBalance>
+readContactsWithBalance(sql::Executor& executor, const sql::Select<Contact>& query, const QString& tenantId)
+{
+    const QList<Contact> contacts = executor.get(query);
+    return withBalances(contacts,
+                        openBalances(executor,
+                                     QStringLiteral("contact_id IN (SELECT id FROM contacts WHERE tenant_id = ?)"),
+                                     sql::values(tenantId)));
+}
+
 std::optional<ContactWithBalance>
 readContactWithBalance(sql::Executor& executor, const ContactsTable& contacts, const QString& id)
 {
@@ -140,7 +141,7 @@ readContactWithBalance(sql::Executor& executor, const ContactsTable& contacts, c
         = executor.getSingleOrNull(sql::select(contacts).where(QStringLiteral("id = ?"), id));
     if (!contact)
         return std::nullopt;
-    return withBalances(executor, {*contact}).first();
+    return withBalances({*contact}, openBalances(executor, QStringLiteral("contact_id = ?"), sql::values(id))).first();
 }
 
 ContactStats readContactStats(sql::Executor& executor, const ContactsTable& contacts, const QString& tenantId)
@@ -159,11 +160,21 @@ ContactStats readContactStats(sql::Executor& executor, const ContactsTable& cont
 QList<ContactStatementEntry>
 readContactStatement(sql::Executor& executor, const ContactTables& tables, const QString& contactId)
 {
-    QList<ContactStatementEntry> lines;
     const QList<Debt> debts
         = executor.get(sql::select(tables.debts)
                            .where(QStringLiteral("contact_id = ? AND deleted_at IS NULL"), contactId)
                            .orderBy(QStringLiteral("debt_date ASC, created_at ASC, id ASC")));
+    // Every payment of those debts, deleted ones included, in one read.
+    QHash<QString, QList<DebtPayment>> paymentsByDebt;
+    const QList<DebtPayment> payments = executor.get(
+        sql::select(tables.payments)
+            .where(QStringLiteral("debt_id IN (SELECT id FROM debts WHERE contact_id = ? AND deleted_at IS NULL)"),
+                   contactId)
+            .orderBy(QStringLiteral("payment_date ASC, created_at ASC, id ASC")));
+    for (const DebtPayment& payment : payments)
+        paymentsByDebt[payment.debtId].append(payment);
+
+    QList<ContactStatementEntry> lines;
     for (const Debt& debt : debts) {
         const bool isReceivable = debtTypeFromText(debt.debtType) == DebtType::Receivable;
         const bool isPayable = debtTypeFromText(debt.debtType) == DebtType::Payable;
@@ -174,11 +185,7 @@ readContactStatement(sql::Executor& executor, const ContactTables& tables, const
             .credit = isPayable ? debt.originalAmount : 0.0,
             .reference = debt.id.left(referenceLength),
         });
-        const QList<DebtPayment> payments
-            = executor.get(sql::select(tables.payments)
-                               .where(QStringLiteral("debt_id = ?"), debt.id)
-                               .orderBy(QStringLiteral("payment_date ASC, created_at ASC, id ASC")));
-        for (const DebtPayment& payment : payments) {
+        for (const DebtPayment& payment : paymentsByDebt.value(debt.id)) {
             lines.append(ContactStatementEntry {
                 .date = payment.paymentDate,
                 .description = payment.notes.value_or(QStringLiteral("سداد")),
@@ -312,8 +319,8 @@ ContactRepository::watchContactsWithBalance(const QString& tenantId,
                                             std::function<void(const QString&)> onError) const
 {
     std::function<QList<ContactWithBalance>(sql::Executor&)> read
-        = [query = activeContacts(_database.contacts(), tenantId, type)](sql::Executor& executor) {
-              return withBalances(executor, executor.get(query));
+        = [query = activeContacts(_database.contacts(), tenantId, type), tenantId](sql::Executor& executor) {
+              return readContactsWithBalance(executor, query, tenantId);
           };
     return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
 }
