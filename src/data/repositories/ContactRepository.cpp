@@ -24,10 +24,9 @@ constexpr int codeDigits = 4;
 constexpr int longestCodeNumber = 18;
 constexpr qsizetype referenceLength = 8;
 
-// The tables a read on the worker needs; table objects are values and never change.
-struct ContactTables
+// The tables a statement is read from; table objects are values and never change.
+struct StatementTables
 {
-    ContactsTable contacts;
     DebtsTable debts;
     DebtPaymentsTable payments;
 };
@@ -158,7 +157,7 @@ ContactStats readContactStats(sql::Executor& executor, const ContactsTable& cont
 }
 
 QList<ContactStatementEntry>
-readContactStatement(sql::Executor& executor, const ContactTables& tables, const QString& contactId)
+readContactStatement(sql::Executor& executor, const StatementTables& tables, const QString& contactId)
 {
     const QList<Debt> debts
         = executor.get(sql::select(tables.debts)
@@ -368,7 +367,7 @@ sql::Subscription* ContactRepository::watchContactStats(const QString& tenantId,
 
 QCoro::Task<QList<ContactStatementEntry>> ContactRepository::getContactStatement(QString contactId)
 {
-    auto read = [tables = ContactTables {_database.contacts(), _database.debts(), _database.debtPayments()},
+    auto read = [tables = StatementTables {_database.debts(), _database.debtPayments()},
                  contactId](sql::Executor& executor) { return readContactStatement(executor, tables, contactId); };
     co_return co_await _database.run(std::move(read));
 }
@@ -380,8 +379,9 @@ ContactRepository::watchContactStatement(const QString& contactId,
                                          std::function<void(const QString&)> onError) const
 {
     std::function<QList<ContactStatementEntry>(sql::Executor&)> read
-        = [tables = ContactTables {_database.contacts(), _database.debts(), _database.debtPayments()},
-           contactId](sql::Executor& executor) { return readContactStatement(executor, tables, contactId); };
+        = [tables = StatementTables {_database.debts(), _database.debtPayments()}, contactId](sql::Executor& executor) {
+              return readContactStatement(executor, tables, contactId);
+          };
     return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
 }
 
