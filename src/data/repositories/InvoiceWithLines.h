@@ -11,8 +11,7 @@
 namespace ledrovo
 {
 
-// An invoice with its lines by line order and its contact (none when it has none or the row is
-// missing).
+// An invoice with its lines, by line order, and its contact when it has one.
 struct InvoiceWithLines
 {
     Invoice invoice;
