@@ -221,6 +221,11 @@ ProductRepository::ProductRepository(AppDatabase& database)
 {
 }
 
+// The checks run inside the coroutines, so their refusals reach the caller at its co_await like
+// every other failure.
+// Each write is started in a statement of its own and then awaited: GCC 12 destroys the
+// temporaries of a co_await expression (here the body lambda) twice.
+
 QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
 {
     checkNumbers(product);
@@ -264,11 +269,6 @@ QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
     QCoro::Task<Product> stored = _database.transaction(std::move(write));
     co_return co_await std::move(stored);
 }
-
-// The checks run inside the coroutines, so their refusals reach the caller at its co_await like
-// every other failure.
-// Each write is started in a statement of its own and then awaited: GCC 12 destroys the
-// temporaries of a co_await expression (here the body lambda) twice.
 
 QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
 {
