@@ -198,6 +198,19 @@ TEST_F(InventoryRepositoryTest, overlappingMovementsNeverLoseOneAnother)
     EXPECT_EQ(one.balanceAfter + two.balanceAfter, 15.0 + 12.0);
 }
 
+TEST_F(InventoryRepositoryTest, aMovementWhoseItemCannotBeUpdatedLeavesNoMovementBehind)
+{
+    const InventoryItem stock = addItem(QStringLiteral("SKU-1"), 10.0, 2.0);
+    RepositoryBook::wait(book.database().customStatement(
+        QStringLiteral("CREATE TRIGGER refuse_stock_updates BEFORE UPDATE ON inventory_items "
+                       "BEGIN SELECT RAISE(ABORT, 'stock update refused'); END;")));
+
+    EXPECT_EQ(thrownMessage([&] { move(stock.id, movementtype::in, 5.0, 3.0); }), "stock update refused");
+
+    EXPECT_EQ(book.countRows(QStringLiteral("inventory_movements")), 0);
+    EXPECT_EQ(item(stock.id), stock);
+}
+
 // ---- Items and categories -----------------------------------------------------------------
 
 TEST_F(InventoryRepositoryTest, createItemStoresTheDefaultsAndQueuesSeventeenKeys)
@@ -594,12 +607,14 @@ TEST_F(InventoryRepositoryTest, lowStockListsActiveLiveItemsAtOrBelowTheirLevel)
         [&](auto onData) { inventory.watchLowStockItems(tenantA, &_listener, onData); });
     EXPECT_EQ(skusOf(*low), (QStringList {QStringLiteral("at-level"), QStringLiteral("untracked")}));
 
-    const InventoryItem above = *RepositoryBook::wait(inventory.getItem(inactive.id));
-    move(above.id, movementtype::adjustment, 5.0, 1.0);
-    setItem(above.id, InventoryItemsCompanion {.isActive = true});
-    EXPECT_TRUE(testsupport::waitUntil([&] { return low->size() == 2; })) << "5 is above the level of 3";
-    move(above.id, movementtype::adjustment, 2.0, 1.0);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return low->size() == 3; })) << "a movement re-emits the list";
+    // The inactive item is restocked above its level and switched on again, then sold down to 2: only the
+    // movement that takes it to its level brings it onto the list.
+    move(inactive.id, movementtype::adjustment, 5.0, 1.0);
+    setItem(inactive.id, InventoryItemsCompanion {.isActive = true});
+    move(inactive.id, movementtype::out, 3.0, 1.0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return low->size() == 3; }));
+    EXPECT_EQ(skusOf(*low),
+              (QStringList {QStringLiteral("at-level"), QStringLiteral("inactive"), QStringLiteral("untracked")}));
 }
 
 TEST_F(InventoryRepositoryTest, stockValueSumsLiveItemsWhateverTheirState)
