@@ -1,6 +1,7 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "core/services/AuthService.h"
+#include "core/utils/AppLogger.h"
 #include "data/api/ApiClient.h"
 #include "platform/router/Router.h"
 #include "platform/services/Clock.h"
@@ -26,7 +27,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QtDebug>
 
 namespace ledrovo
 {
@@ -70,7 +70,7 @@ void deleteFile(const QString& path)
         return;
     QFile file(path);
     if (!file.remove())
-        qDebug().noquote() << QStringLiteral("Error deleting old logo: ") + file.errorString();
+        AppLogger::e(QStringLiteral("Error deleting old logo"), file.errorString());
 }
 
 } // namespace
@@ -427,7 +427,7 @@ QCoro::Task<> CompanySettingsScreen::_load()
             }
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Error loading tenant: ") + errorText(error);
+        AppLogger::e(QStringLiteral("Error loading tenant"), errorText(error));
     }
     if (!self)
         co_return;
@@ -474,7 +474,7 @@ QCoro::Task<> CompanySettingsScreen::save()
                     this, QStringLiteral("تم حفظ معلومات الشركة بنجاح ✓"), SettingsWidgets::SnackTone::success);
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Error saving company info: ") + errorText(error);
+        AppLogger::e(QStringLiteral("Error saving company info"), errorText(error));
         if (self)
             SettingsWidgets::showSnack(this, QStringLiteral("حدث خطأ: ") + errorText(error));
     }
@@ -493,15 +493,15 @@ QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(Compan
         // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
         const std::optional<QString> token = co_await account.getAccessToken();
         if (!token || token->isEmpty()) {
-            qDebug().noquote() << QStringLiteral("No auth token, skipping server sync");
+            AppLogger::d(QStringLiteral("No auth token, skipping server sync"));
             co_return std::nullopt;
         }
         ApiClient client(token, account.httpClient().options());
         co_await client.patch(QStringLiteral("/tenant"), profile.toServerBody());
-        qDebug().noquote() << QStringLiteral("Tenant data synced to server");
+        AppLogger::d(QStringLiteral("Tenant data synced to server"));
         co_return std::nullopt;
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Failed to sync to server: ") + errorText(error);
+        AppLogger::e(QStringLiteral("Failed to sync to server"), errorText(error));
         co_return errorText(error);
     }
 }
@@ -586,7 +586,7 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
         _logoPath = copy;
         _showLogo();
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Error picking logo: ") + errorText(error);
+        AppLogger::e(QStringLiteral("Error picking logo"), errorText(error));
         SettingsWidgets::showSnack(this, QStringLiteral("خطأ: ") + errorText(error));
     }
 }
