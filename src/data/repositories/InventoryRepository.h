@@ -144,7 +144,7 @@ public:
                                   std::function<void(const QList<InventoryItemWithCategory>&)> onData,
                                   std::function<void(const QString&)> onError = {}) const;
     // watchItems narrowed to active items at or below their reorder level; an item without one is
-    // never low. Whether the item tracks its stock plays no part.
+    // never low, and whether the item tracks its stock does not matter.
     sql::Subscription* watchLowStockItems(const QString& tenantId,
                                           QObject* context,
                                           std::function<void(const QList<InventoryItemWithCategory>&)> onData,
