@@ -185,7 +185,9 @@ ServerStore::ServerStore(const QString& path,
         sqlite3_close(_connection);
         throw SqliteError("cannot open " + path.toStdString() + ": " + message);
     }
-    _execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+    // In WAL mode NORMAL still survives a crash of the server; only the last commits before a power
+    // failure may be lost, and no commit waits for the disk.
+    _execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
     _execute(schema);
 }
 
