@@ -180,7 +180,8 @@ QCoro::Task<> SyncService::_syncIgnoringResult()
 QCoro::Task<bool> SyncService::isOnline()
 {
     try {
-        const ConnectivityState state = co_await _connectivity.checkConnectivity();
+        Connectivity& connectivity = _connectivity;
+        const ConnectivityState state = co_await connectivity.checkConnectivity();
         co_return isOnlineState(state);
     } catch (const std::exception& error) {
         // A platform that cannot tell is no reason to skip a run: the run finds out itself.
@@ -284,14 +285,48 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
 
 QCoro::Task<SyncStatus> SyncService::getStatus()
 {
+    // A screen may still wait for a status while the service goes away: after each step the
+    // service is asked for nothing more once it is gone.
+    const QPointer<SyncService> self(this);
+    SyncDao syncDao = _syncDao;
     SyncStatus status;
-    status.pendingCount = co_await _syncDao.getPendingSyncCount();
-    status.conflictCount = co_await _syncDao.getUnresolvedConflictCount();
-    status.lastSyncTime = co_await _syncDao.getLastSyncTime();
+    status.pendingCount = co_await syncDao.getPendingSyncCount();
+    status.conflictCount = co_await syncDao.getUnresolvedConflictCount();
+    status.lastSyncTime = co_await syncDao.getLastSyncTime();
+    if (!self)
+        co_return status;
     status.isOnline = co_await isOnline();
-    status.isSyncing = _isSyncing;
+    if (self)
+        status.isSyncing = _isSyncing;
     co_return status;
 }
+
+namespace
+{
+
+// A free coroutine, so that what it needs lives in its own frame and not in a lambda that is gone
+// by the time the status arrives.
+QCoro::Task<> emitStatus(QPointer<SyncService> service,
+                         QPointer<QTimer> ticker,
+                         std::function<void(const SyncStatus&)> onData,
+                         std::function<void(const QString&)> onError)
+{
+    if (!service)
+        co_return;
+    try {
+        const SyncStatus status = co_await service->getStatus();
+        if (ticker && onData)
+            onData(status);
+    } catch (const std::exception& error) {
+        if (ticker) {
+            ticker->stop();
+            if (onError)
+                onError(QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+} // namespace
 
 QObject* SyncService::watchStatus(QObject* context,
                                   std::function<void(const SyncStatus&)> onData,
@@ -299,26 +334,12 @@ QObject* SyncService::watchStatus(QObject* context,
 {
     auto* ticker = new QTimer(context);
     ticker->setInterval(_timings.statusInterval);
-    QPointer<SyncService> self(this);
-    auto emitOnce = [self, ticker, onData, onError]() -> QCoro::Task<> {
-        QPointer<QTimer> alive(ticker);
-        if (!self)
-            co_return;
-        try {
-            const SyncStatus status = co_await self->getStatus();
-            if (alive)
-                onData(status);
-        } catch (const std::exception& error) {
-            if (alive) {
-                alive->stop();
-                if (onError)
-                    onError(QString::fromUtf8(error.what()));
-            }
-        }
-    };
-    connect(ticker, &QTimer::timeout, ticker, [emitOnce] { emitOnce(); });
+    const QPointer<SyncService> self(this);
+    const QPointer<QTimer> alive(ticker);
+    connect(
+        ticker, &QTimer::timeout, ticker, [self, alive, onData, onError] { emitStatus(self, alive, onData, onError); });
     ticker->start();
-    emitOnce();
+    emitStatus(self, alive, onData, onError);
     return ticker;
 }
 

@@ -33,6 +33,7 @@ SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings)
 SyncInstallation::~SyncInstallation()
 {
     _service->stop();
+    testsupport::waitUntil([this] { return !_service->isSyncing(); }, 60000);
     _service.reset();
     testsupport::waitForTask(_database->close());
 }

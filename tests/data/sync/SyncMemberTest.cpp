@@ -194,5 +194,61 @@ TEST_F(SyncMemberTest, payloadsAreChangedForTheServerOnTheWay)
               contact.id);
 }
 
+struct ForeignRowCase
+{
+    const char* name;
+    // The tenant the server's copy names, and the tenant of a local row with the same id (none: no such row).
+    bool serverNamesOtherTenant;
+    bool localRowOfOtherTenant;
+};
+
+class SyncMemberForeignRow : public SyncMemberTest, public ::testing::WithParamInterface<ForeignRowCase>
+{
+};
+
+// Upserts write only rows of the signed-in tenant: a pull that names another tenant, or that would
+// overwrite another tenant's row in the same file, changes nothing.
+TEST_P(SyncMemberForeignRow, isNotWritten)
+{
+    const ForeignRowCase& row = GetParam();
+    const QString otherTenant = QStringLiteral("another-business");
+    QString id = QStringLiteral("shared-id");
+    if (row.localRowOfOtherTenant) {
+        NewContact theirs {
+            .tenantId = otherTenant, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Theirs")};
+        id = waitForTask(installation.contacts().createContact(theirs)).id;
+        waitForTask(installation.database().customStatement(QStringLiteral("DELETE FROM pending_syncs")));
+    }
+    const QJsonObject payload {{QStringLiteral("id"), id},
+                               {QStringLiteral("tenant_id"), row.serverNamesOtherTenant ? otherTenant : tenantId},
+                               {QStringLiteral("contact_type"), QStringLiteral("customer")},
+                               {QStringLiteral("name"), QStringLiteral("From the server")},
+                               {QStringLiteral("version"), 9}};
+    const QJsonObject answer {{QStringLiteral("current_version"), 3},
+                              {QStringLiteral("changes"),
+                               QJsonArray {QJsonObject {{QStringLiteral("entity_type"), QStringLiteral("contact")},
+                                                        {QStringLiteral("operation"), QStringLiteral("update")},
+                                                        {QStringLiteral("payload"), payload}}}}};
+    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 200, answer, 0, 0);
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    const std::optional<Contact> stored = waitForTask(installation.contacts().getContact(id));
+    if (row.localRowOfOtherTenant) {
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->tenantId, otherTenant);
+        EXPECT_EQ(stored->name, QStringLiteral("Theirs"));
+    } else {
+        EXPECT_FALSE(stored.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SyncMemberForeignRow,
+                         ::testing::Values(ForeignRowCase {"serverNamesAnotherTenant", true, false},
+                                           ForeignRowCase {"localRowBelongsToAnotherTenant", false, true}),
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
+
 } // namespace
 } // namespace ledrovo

@@ -208,5 +208,22 @@ TEST_F(SyncServiceTest, unsyncedInventoryIsQueuedOnceWhileACreateWaits)
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM warehouses WHERE is_synced = 1")), 1);
 }
 
+TEST_F(SyncServiceTest, theStatusStreamTellsWhatWaitsAndFollowsARun)
+{
+    addContact(QStringLiteral("Amna"));
+    QObject context;
+    QList<SyncStatus> statuses;
+    installation.service().watchStatus(&context, [&](const SyncStatus& status) { statuses.append(status); });
+    ASSERT_TRUE(testsupport::eventually([&] { return !statuses.isEmpty(); }));
+    EXPECT_EQ(statuses.first().pendingCount, 1);
+    EXPECT_TRUE(statuses.first().isOnline);
+    EXPECT_FALSE(statuses.first().lastSyncTime.has_value());
+
+    ASSERT_TRUE(installation.sync().success);
+
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return statuses.last().pendingCount == 0 && statuses.last().lastSyncTime; }));
+}
+
 } // namespace
 } // namespace ledrovo

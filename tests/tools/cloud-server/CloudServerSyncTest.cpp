@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using testsupport::CloudServerProcess;
 
@@ -263,5 +264,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  "POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n",
                                  411}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CloudServerConnections, aRequestThatStallsHalfWayIsDropped)
+{
+    CloudServerProcess server({QStringLiteral("--stalled-request-ms"), QStringLiteral("200")});
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"na");
+    socket.flush();
+
+    // The server closes the connection by itself; the client sends nothing more.
+    EXPECT_TRUE(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(10000));
+    EXPECT_EQ(server.call(QStringLiteral("GET"), QStringLiteral("/api/v1/contacts")).status, 401);
+}
+
+TEST(CloudServerTokens, expiredTokenRowsArePurged)
+{
+    CloudServerProcess server;
+    const QJsonObject tokens = server.registerAccount(QStringLiteral("owner@example.com"));
+    server.expireAccessTokens();
+    // Purging runs when the server starts and then every few minutes.
+    server.restart();
+
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(server.databasePath().toUtf8().constData(), &connection), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT kind FROM tokens", -1, &statement, nullptr);
+    QStringList kinds;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        kinds << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+
+    EXPECT_EQ(kinds, QStringList {QStringLiteral("refresh")});
+    const auto refreshed
+        = server.call(QStringLiteral("POST"),
+                      QStringLiteral("/api/v1/auth/refresh"),
+                      QJsonObject {{QStringLiteral("refresh_token"), tokens.value(QStringLiteral("refresh_token"))}});
+    EXPECT_EQ(refreshed.status, 200);
+}
 
 } // namespace
