@@ -435,6 +435,11 @@ int CloudServer::_loginDelayMs(const QString& email)
 
 void CloudServer::_recordLoginFailure(const QString& email)
 {
+    // Addresses tried at random must not grow the table without end: past the cap only the
+    // addresses already in it are counted until the next purge.
+    constexpr qsizetype maxTrackedAddresses = 10000;
+    if (_loginFailures.size() >= maxTrackedAddresses && !_loginFailures.contains(email))
+        return;
     LoginFailures& failures = _loginFailures[email];
     failures.count += 1;
     failures.lastAtMs = QDateTime::currentMSecsSinceEpoch();

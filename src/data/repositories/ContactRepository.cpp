@@ -1,5 +1,6 @@
 #include "data/repositories/ContactRepository.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
@@ -527,9 +528,14 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
     const QString path = QStringLiteral("/api/v1/contacts");
-    const std::function<QCoro::Task<>(Json)> upsertPath
-        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
+    AppLogger::d(QStringLiteral("ContactRepo: Pulling contacts for tenant: ") + tenantId);
+    auto saved = std::make_shared<int>(0);
+    const std::function<QCoro::Task<>(Json)> upsertPath = [this, tenantId, saved](Json item) {
+        ++*saved;
+        return _upsertFromServer(std::move(item), tenantId);
+    };
     co_await readDirectList(*_http, path, query, upsertPath);
+    AppLogger::d(QStringLiteral("ContactRepo: Saved %1 contacts to local DB").arg(*saved));
 }
 
 QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantId)

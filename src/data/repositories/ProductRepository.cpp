@@ -426,6 +426,7 @@ QCoro::Task<bool> ProductRepository::pushToServer(SyncRun& run)
         if (payload.contains("product_type") && payload["product_type"] == "goods")
             payload["product_type"] = "product";
     };
+    member.traceName = QStringLiteral("ProductRepository.pushToServer");
     member.markSynced = [database = &_database](QString productId) {
         return markRowSynced(*database, database->products(), std::move(productId));
     };

@@ -114,6 +114,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
             records.append(record);
     }
 
+    if (!member.traceName.isEmpty())
+        AppLogger::d(QStringLiteral("%1: Found %2 pending syncs").arg(member.traceName).arg(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index) {
         const PendingSync& record = records.at(index);
         const QString entityId = record.entityId;
@@ -157,6 +159,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
             continue;
         }
 
+        if (request && !member.traceName.isEmpty())
+            AppLogger::d(QStringLiteral("%1: Processing %2 for %3").arg(member.traceName, record.operation, entityId));
         if (request) {
             std::optional<HttpException> failure;
             try {
@@ -169,6 +173,14 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                 failure = error;
             }
             if (failure) {
+                if (!member.traceName.isEmpty()) {
+                    const std::optional<int> status = failure->statusCode();
+                    AppLogger::d(
+                        QStringLiteral("%1: failure kind %2, status %3: %4")
+                            .arg(member.traceName)
+                            .arg(int(failure->kind()))
+                            .arg(status ? QString::number(*status) : QStringLiteral("null"), failure->message()));
+                }
                 if (member.stopKinds.contains(failure->kind())) {
                     run.pushStopped = true;
                     run.waitingCount += records.size() - index;
@@ -192,6 +204,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                 continue;
             }
         }
+        if (request && !member.traceName.isEmpty())
+            AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, entityId));
         co_await syncDao.removePendingSync(record.id);
         if (member.markSynced)
             co_await member.markSynced(entityId);

@@ -66,6 +66,8 @@ struct PushMember
     std::function<bool(const HttpException& failure)> dropsRecord {};
     ConflictRecording conflictRecording = ConflictRecording::Always;
     std::function<QCoro::Task<>(QString entityId)> markSynced {};
+    // When set, the loop traces its progress (debug level) under this name.
+    QString traceName {};
 };
 
 // "SELECT tenant_id FROM <table> WHERE id = ?" for a member table name of the program's own.

@@ -248,9 +248,10 @@ QCoro::Task<SyncResult> SyncService::_runSteps()
 
     if (run.pushStopped || run.waitingCount > 0) {
         AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting").arg(run.waitingCount));
-        const QString message = run.pushStopped
-            ? QStringLiteral("Sync incomplete - server unreachable, %1 changes waiting").arg(run.waitingCount)
-            : QStringLiteral("Sync incomplete - %1 changes waiting").arg(run.waitingCount);
+        const QString waiting = run.waitingCount == 1 ? QStringLiteral("1 change waiting")
+                                                      : QStringLiteral("%1 changes waiting").arg(run.waitingCount);
+        const QString message = run.pushStopped ? QStringLiteral("Sync incomplete - server unreachable, ") + waiting
+                                                : QStringLiteral("Sync incomplete - ") + waiting;
         co_return SyncResult {false, message, run.waitingCount};
     }
     const QDateTime now = Clock::now();

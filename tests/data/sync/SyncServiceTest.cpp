@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Not authenticated"},
         RefusedRunCase {"serverDown",
                         [](SyncInstallation&, CloudServerProcess& server) { server.stop(); },
-                        "Sync incomplete - server unreachable, 1 changes waiting"},
+                        "Sync incomplete - server unreachable, 1 change waiting"},
         RefusedRunCase {"pullAnswers500",
                         [](SyncInstallation&, CloudServerProcess& server) {
                             server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
