@@ -8,9 +8,10 @@
 // Each book has 200 accounts and the given number of posted two-line entries (one more draft
 // per hundred), ten minutes apart, written in one database transaction with the rows the
 // transaction repository writes. Before the timings it prints each book's file size, the size
-// of the ledger's indexes and the query plan of the floors.
+// of the indexes and the query plans of the floors and of the ledger's grouped reads.
 
 #include "data/database/AppDatabase.h"
+#include "data/database/LedgerSums.h"
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/repositories/TransactionRepository.h"
 #include "data/services/DashboardService.h"
@@ -23,8 +24,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,6 +42,15 @@ const QString tenant = QStringLiteral("bench-tenant");
 const QString journalId = QStringLiteral("bench-journal");
 const QDateTime bookStart(QDate(2020, 1, 1), QTime(9, 0));
 constexpr qint64 secondsBetweenEntries = 600;
+
+// A result check that failed in any benchmark: the run then exits with 1.
+bool hasFailedCheck = false;
+
+void failCheck(benchmark::State& state, const char* message)
+{
+    hasFailedCheck = true;
+    state.SkipWithError(message);
+}
 
 QString newId()
 {
@@ -95,8 +105,8 @@ void writeBook(sql::Executor& executor, const AppDatabase& database, const QStri
                             .id = id,
                             .tenantId = tenant,
                             .journalId = journalId,
-                            .transactionNumber = std::optional<QString>(
-                                QStringLiteral("TXN-") + QString::number(date.toMSecsSinceEpoch())),
+                            .transactionNumber = std::optional<QString>(QStringLiteral("TXN-")
+                                                                        + QString::number(date.toMSecsSinceEpoch())),
                             .reference = std::optional<QString>(),
                             .transactionDate = date,
                             .description = std::optional<QString>(QStringLiteral("Entry %1").arg(index)),
@@ -170,7 +180,9 @@ struct Book
 
 qint64 pragmaValue(sql::Executor& executor, const char* pragma)
 {
-    return executor.select(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma))).first().read<qint64>(QString::fromLatin1(pragma));
+    return executor.select(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)))
+        .first()
+        .read<qint64>(QString::fromLatin1(pragma));
 }
 
 // The file's size, and what it would be without the indexes that the tables' own keys do not
@@ -241,13 +253,13 @@ void registerBook(Book& book)
     registerTimed(prefix + "Engine/getTrialBalance", [&book](benchmark::State& state) {
         const TrialBalance result = QCoro::waitFor(book.engine.getTrialBalance(tenant));
         if (!result.isBalanced || result.entries.size() != accountCount)
-            state.SkipWithError("the trial balance is wrong");
+            failCheck(state, "the trial balance is wrong");
         benchmark::DoNotOptimize(result);
     });
     registerTimed(prefix + "Engine/verifyAccountingEquation", [&book](benchmark::State& state) {
         const AccountingEquation result = QCoro::waitFor(book.engine.verifyAccountingEquation(tenant));
         if (!result.isBalanced)
-            state.SkipWithError("the equation does not balance");
+            failCheck(state, "the equation does not balance");
         benchmark::DoNotOptimize(result);
     });
     registerTimed(prefix + "Engine/getAccountBalance", [&book, index = 0](benchmark::State&) mutable {
@@ -288,7 +300,7 @@ void registerBook(Book& book)
             [&](const QString&) { loop.quit(); });
         loop.exec();
         if (delivered <= 0)
-            state.SkipWithError("the first page is empty");
+            failCheck(state, "the first page is empty");
     });
     // The daily summary's entries of one day in the middle of the book, with their lines.
     registerTimed(prefix + "Daily/getTransactionsByDateRange", [&book](benchmark::State& state) {
@@ -298,7 +310,7 @@ void registerBook(Book& book)
         const QList<TransactionWithLines> entries
             = QCoro::waitFor(book.repository.getTransactionsByDateRange(tenant, start, end));
         if (entries.isEmpty())
-            state.SkipWithError("the day has no entries");
+            failCheck(state, "the day has no entries");
         benchmark::DoNotOptimize(entries);
     });
 }
@@ -345,6 +357,9 @@ int main(int argc, char** argv)
         printFileSizes(*books.back());
         printPlan(*books.back(), "the plain scan", plainScanSql);
         printPlan(*books.back(), "the grouped query by hand", groupedSql);
+        auto ledgerPlans = [](sql::Executor& executor) { return LedgerSums::queryPlans(executor); };
+        for (const QString& step : QCoro::waitFor(books.back()->database.run(ledgerPlans)))
+            std::printf("plan of %s\n", qPrintable(step));
         registerBook(*books.back());
     }
     std::fflush(stdout);
@@ -352,5 +367,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     books.clear();
-    return 0;
+    return hasFailedCheck ? 1 : 0;
 }

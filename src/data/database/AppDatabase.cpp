@@ -1,5 +1,6 @@
 #include "data/database/AppDatabase.h"
 
+#include "data/database/LedgerSums.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
 
@@ -117,6 +118,13 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
         executor.createTable(_products);
     if (fromVersion < 7)
         executor.createTable(_tenants);
+}
+
+void AppDatabase::completeSchema(sql::Executor& executor) const
+{
+    // Indexes are no part of the tables' own definitions: a file of any version gets them here.
+    for (const QString& statement : LedgerSums::indexStatements())
+        executor.execute(statement);
 }
 
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const
@@ -260,6 +268,12 @@ QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, Bala
             return 0.0;
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(_accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
+        const std::optional<QString> normalBalance = type ? std::optional<QString>(type->normalBalance) : std::nullopt;
+
+        if (!bounds.asOf && !bounds.startDate && !bounds.endDate) {
+            const SumsByAccount totals = LedgerSums::postedTotals(executor, {accountId});
+            return LedgerSums::balanceOnNormalSide(normalBalance, totals.value(accountId));
+        }
 
         QString text = QStringLiteral(
             "SELECT COALESCE(SUM(transaction_lines.debit), 0.0) AS debit, "
@@ -278,11 +292,9 @@ QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, Bala
         bound(bounds.endDate, " AND transactions.transaction_date <= ?");
 
         const sql::SqlRow totals = executor.select(text, arguments).first();
-        const double debit = totals.read<double>(QStringLiteral("debit"));
-        const double credit = totals.read<double>(QStringLiteral("credit"));
-        // A missing type counts as credit-normal.
-        const bool isDebitNormal = type && type->normalBalance == QStringLiteral("debit");
-        return isDebitNormal ? debit - credit : credit - debit;
+        const LineSums sums {totals.read<double>(QStringLiteral("debit")),
+                             totals.read<double>(QStringLiteral("credit"))};
+        return LedgerSums::balanceOnNormalSide(normalBalance, sums);
     });
 }
 
