@@ -32,26 +32,17 @@ const QString unpostedLinesOfAccountSql
                      "  AND +transaction_id IN (SELECT id FROM transactions WHERE status <> 'posted') "
                      "ORDER BY account_id, transaction_id");
 
-// A stretch of one account's lines, each end an unposted entry that is left out.
-const QString firstStretchSql = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit "
-                                               "FROM transaction_lines "
-                                               "WHERE account_id = ? AND transaction_id < ?");
-const QString lastStretchSql = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit "
-                                              "FROM transaction_lines "
-                                              "WHERE account_id = ? AND transaction_id > ?");
-
-// Middle stretches go in statements of 1, 2, 4 … 64 stretches (UNION ALL keeps their order);
-// unused places name no account and sum nothing.
+// A stretch of one account's lines, each end an unposted entry that is left out; the first
+// stretch has no lower end, the last no upper end. An account's stretches go in statements of
+// up to 64 (UNION ALL keeps their order), the middle ones padded to a power of two with places
+// that name no account and sum nothing, so that few statement texts are prepared.
+const QString firstStretch = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
+                                            "WHERE account_id = ? AND transaction_id < ?");
+const QString middleStretch = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
+                                             "WHERE account_id = ? AND transaction_id > ? AND transaction_id < ?");
+const QString lastStretch = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
+                                           "WHERE account_id = ? AND transaction_id > ?");
 constexpr qsizetype largestStretchGroup = 64;
-
-QString middleStretchesSql(qsizetype count)
-{
-    QStringList parts;
-    for (qsizetype index = 0; index < count; ++index)
-        parts << QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
-                                "WHERE account_id = ? AND transaction_id > ? AND transaction_id < ?");
-    return parts.join(QStringLiteral(" UNION ALL "));
-}
 
 const QString entryDebitsSql = QStringLiteral("SELECT transaction_id, SUM(debit) AS debit "
                                               "FROM transaction_lines "
@@ -99,21 +90,40 @@ void addToAccount(const sql::SqlRow& row, const QString& accountId, SumsByAccoun
 // entry order: the same order at every call.
 void addStretches(sql::Executor& executor, const QString& accountId, const QStringList& entries, SumsByAccount& sums)
 {
-    addToAccount(executor.select(firstStretchSql, sql::values(accountId, entries.first())).first(), accountId, sums);
-    for (qsizetype start = 1; start < entries.size(); start += largestStretchGroup) {
-        const qsizetype count = std::min(largestStretchGroup, entries.size() - start);
-        qsizetype places = 1;
-        while (places < count)
-            places *= 2;
+    const qsizetype stretchCount = entries.size() + 1;
+    for (qsizetype start = 0; start < stretchCount; start += largestStretchGroup) {
+        const qsizetype end = std::min(start + largestStretchGroup, stretchCount);
+        const bool hasFirst = start == 0;
+        const bool hasLast = end == stretchCount;
+        const qsizetype middleCount = end - start - (hasFirst ? 1 : 0) - (hasLast ? 1 : 0);
+        qsizetype middlePlaces = middleCount == 0 ? 0 : 1;
+        while (middlePlaces < middleCount)
+            middlePlaces *= 2;
+
+        QStringList parts;
         sql::SqlValues bounds;
-        for (qsizetype index = start; index < start + count; ++index)
-            bounds << sql::values(accountId, entries.at(index - 1), entries.at(index));
-        for (qsizetype unused = count; unused < places; ++unused)
-            bounds << sql::SqlValue() << sql::SqlValue() << sql::SqlValue();
-        for (const sql::SqlRow& row : executor.select(middleStretchesSql(places), bounds))
+        if (hasFirst) {
+            parts << firstStretch;
+            bounds << sql::values(accountId, entries.first());
+        }
+        // Stretch s (0 < s < stretchCount − 1) runs from entry s − 1 to entry s.
+        const qsizetype firstMiddle = hasFirst ? 1 : start;
+        for (qsizetype place = 0; place < middlePlaces; ++place) {
+            parts << middleStretch;
+            if (place < middleCount) {
+                const qsizetype stretch = firstMiddle + place;
+                bounds << sql::values(accountId, entries.at(stretch - 1), entries.at(stretch));
+            } else {
+                bounds << sql::SqlValue() << sql::SqlValue() << sql::SqlValue();
+            }
+        }
+        if (hasLast) {
+            parts << lastStretch;
+            bounds << sql::values(accountId, entries.last());
+        }
+        for (const sql::SqlRow& row : executor.select(parts.join(QStringLiteral(" UNION ALL ")), bounds))
             addToAccount(row, accountId, sums);
     }
-    addToAccount(executor.select(lastStretchSql, sql::values(accountId, entries.last())).first(), accountId, sums);
 }
 
 } // namespace
@@ -215,7 +225,7 @@ QStringList LedgerSums::queryPlans(sql::Executor& executor)
         {QStringLiteral("all lines"), {allLinesSql, sql::values(QStringLiteral("[]"))}},
         {QStringLiteral("unposted lines"), {unpostedLinesSql, sql::SqlValues {}}},
         {QStringLiteral("unposted lines of an account"), {unpostedLinesOfAccountSql, sql::values(QString())}},
-        {QStringLiteral("stretches"), {middleStretchesSql(1), sql::values(QString(), QString(), QString())}},
+        {QStringLiteral("stretches"), {middleStretch, sql::values(QString(), QString(), QString())}},
         {QStringLiteral("entry debits"), {entryDebitsSql, sql::values(QStringLiteral("[]"))}},
         {QStringLiteral("ranges"),
          {rangesSql(1),

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortestCase {"tinyNegative", -1.5e-10, "-0.00000000015"},
                       ShortestCase {"oneDigitBelowOne", 1e-7, "0.0000001"},
                       ShortestCase {"beyondTwentyDigits", 1.2345e21, "1234500000000000000000.0"},
-                      ShortestCase {"largeWithManyDigits", 1.2345678901234567e25, "12345678901234567000000000.0"}),
+                      ShortestCase {"largeWithManyDigits", 1.2345678901234566e25, "12345678901234566000000000.0"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ParseCase

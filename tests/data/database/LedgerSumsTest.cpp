@@ -118,6 +118,29 @@ protected:
     QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
 };
 
+// More unposted entries on one account than one statement reads stretches for.
+TEST_F(LedgerSumsTest, anAccountWithManyDraftsCountsEveryPostedLineOnce)
+{
+    QList<EntrySpec> entries;
+    double posted = 0.0;
+    for (int index = 0; index < 300; ++index) {
+        const double amount = 1.0 + index * 0.25;
+        const bool isDraft = index % 3 == 0;
+        if (!isDraft)
+            posted += amount;
+        entries.append(
+            {LedgerBook::date(2025, 1, 1).addDays(index), {{cash, amount, 0}, {sales, 0, amount}}, !isDraft});
+    }
+    book.addEntries(tenant, entries);
+
+    LocalAccountingEngine engine(book.database());
+    EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), posted);
+    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+    ASSERT_EQ(trialBalance.entries.size(), 2);
+    EXPECT_EQ(trialBalance.entries.at(0).debit, posted);
+    EXPECT_EQ(trialBalance.entries.at(1).credit, posted);
+}
+
 TEST_F(LedgerSumsTest, dateRangesCountPostedEntriesOnTheirBoundsAndNothingBetweenThem)
 {
     const DateRange march {LedgerBook::date(2025, 3, 1, 0, 0, 0), LedgerBook::date(2025, 3, 31, 23, 59, 59)};
