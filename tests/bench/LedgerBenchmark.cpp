@@ -3,12 +3,13 @@
 // written by hand (the sums of the posted lines per account). Compare the operations with the
 // floors as ratios; absolute times depend on the machine and its load.
 //
-//     LedgerBenchmark [--entries=10000,100000,300000] [Google Benchmark flags]
+//     LedgerBenchmark [--entries=10000,100000,300000] [--drafts=<n>] [Google Benchmark flags]
 //
-// Each book has 200 accounts and the given number of posted two-line entries (one more draft
-// per hundred), ten minutes apart, written in one database transaction with the rows the
-// transaction repository writes. Before the timings it prints each book's file size, the size
-// of the indexes and the query plans of the floors and of the ledger's grouped reads.
+// Each book has 200 accounts and the given number of posted two-line entries with drafts spread
+// evenly among them (one per hundred posted entries unless --drafts says how many), ten minutes
+// apart, written in one database transaction with the rows the transaction repository writes. Before the timings it
+// prints each book's file size, the size of the indexes and the query plans of the floors and of the ledger's grouped
+// reads.
 
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerSums.h"
@@ -37,7 +38,7 @@ namespace
 {
 
 constexpr int accountCount = 200;
-constexpr int draftEvery = 100;
+constexpr int postedPerDraft = 100;
 const QString tenant = QStringLiteral("bench-tenant");
 const QString journalId = QStringLiteral("bench-journal");
 const QDateTime bookStart(QDate(2020, 1, 1), QTime(9, 0));
@@ -80,7 +81,8 @@ AccountsCompanion benchAccount(const QString& id, int index)
 
 // The rows TransactionRepository writes for a two-line entry, posted at once: each entry debits
 // one account and credits another.
-void writeBook(sql::Executor& executor, const AppDatabase& database, const QStringList& accountIds, int entryCount)
+void writeBook(
+    sql::Executor& executor, const AppDatabase& database, const QStringList& accountIds, int entryCount, int draftCount)
 {
     const AccountsTable accounts = database.accounts();
     const TransactionsTable transactions = database.transactions();
@@ -94,9 +96,10 @@ void writeBook(sql::Executor& executor, const AppDatabase& database, const QStri
                                        .updatedAt = bookStart});
     for (int index = 0; index < accountCount; ++index)
         executor.insert(accounts, benchAccount(accountIds[index], index));
-    const int total = entryCount + entryCount / draftEvery;
+    const qint64 total = qint64(entryCount) + draftCount;
     for (int index = 0; index < total; ++index) {
-        const bool isDraft = index % (draftEvery + 1) == draftEvery;
+        // Exactly draftCount drafts, evenly spread.
+        const bool isDraft = index * draftCount / total != (index + 1) * draftCount / total;
         const QString id = newId();
         const QDateTime date = entryDate(index);
         const double amount = 1.0 + (index % 997) * 0.37;
@@ -150,8 +153,9 @@ const QString groupedSql = QStringLiteral("SELECT account_id, sum(debit) AS debi
 // One seeded book in a temporary folder with the objects that read it.
 struct Book
 {
-    explicit Book(int entries)
+    Book(int entries, int drafts)
         : entryCount(entries)
+        , draftCount(drafts)
         , path(folder.filePath(QStringLiteral("ledrovo.db")))
         , database([file = path] { return file; })
         , engine(database)
@@ -160,15 +164,17 @@ struct Book
     {
         for (int index = 0; index < accountCount; ++index)
             accountIds << newId();
-        auto write = [this](sql::Executor& executor) { writeBook(executor, database, accountIds, entryCount); };
+        auto write
+            = [this](sql::Executor& executor) { writeBook(executor, database, accountIds, entryCount, draftCount); };
         QCoro::waitFor(database.transaction(std::move(write)));
     }
 
     ~Book() { QCoro::waitFor(database.close()); }
 
-    QDateTime lastEntryDate() const { return entryDate(entryCount + entryCount / draftEvery - 1); }
+    QDateTime lastEntryDate() const { return entryDate(entryCount + draftCount - 1); }
 
     int entryCount;
+    int draftCount;
     QTemporaryDir folder;
     QString path;
     AppDatabase database;
@@ -207,24 +213,51 @@ void printFileSizes(Book& book)
     stripped->execute(QStringLiteral("VACUUM"));
     const qint64 withoutIndexes = pragmaValue(*stripped, "page_count") * pragmaValue(*stripped, "page_size");
     stripped.reset();
-    std::printf("book %d: file %.1f MB (compacted %.1f MB); without the indexes [%s] %.1f MB: the indexes cost "
-                "%.1f MB (%.1f%%)\n",
-                book.entryCount,
-                double(withIndexes) / 1e6,
-                double(compacted) / 1e6,
-                qPrintable(names.join(QStringLiteral(", "))),
-                double(withoutIndexes) / 1e6,
-                double(compacted - withoutIndexes) / 1e6,
-                100.0 * double(compacted - withoutIndexes) / double(withoutIndexes));
+    std::printf(
+        "book %d (%d drafts): file %.1f MB (compacted %.1f MB); without the indexes [%s] %.1f MB: the indexes cost "
+        "%.1f MB (%.1f%%)\n",
+        book.entryCount,
+        book.draftCount,
+        double(withIndexes) / 1e6,
+        double(compacted) / 1e6,
+        qPrintable(names.join(QStringLiteral(", "))),
+        double(withoutIndexes) / 1e6,
+        double(compacted - withoutIndexes) / 1e6,
+        100.0 * double(compacted - withoutIndexes) / double(withoutIndexes));
 }
 
-void printPlan(Book& book, const char* name, const QString& query)
+void printPlan(Book& book, const char* name, const QString& query, const sql::SqlValues& arguments = {})
 {
     QString explain = QStringLiteral("EXPLAIN QUERY PLAN ") + query;
-    const QList<sql::SqlRow> rows = QCoro::waitFor(book.database.customSelect(std::move(explain)));
+    const QList<sql::SqlRow> rows = QCoro::waitFor(book.database.customSelect(std::move(explain), arguments));
     std::printf("plan of %s:\n", name);
     for (const sql::SqlRow& row : rows)
         std::printf("    %s\n", qPrintable(row.read<QString>(QStringLiteral("detail"))));
+}
+
+// The reads of the journal list and the daily summary as the transaction data access builds them.
+void printSelectPlans(Book& book)
+{
+    const QDateTime day = entryDate(book.entryCount / 2);
+    const sql::Statement firstPage = sql::select(book.database.transactions())
+                                         .where(QStringLiteral("tenant_id = ?"), tenant)
+                                         .orderBy(QStringLiteral("transaction_date DESC"))
+                                         .limit(50)
+                                         .statement();
+    const sql::Statement dayEntries
+        = sql::select(book.database.transactions())
+              .where(
+                  QStringLiteral("tenant_id = ? AND transaction_date >= ? AND transaction_date <= ?"), tenant, day, day)
+              .orderBy(QStringLiteral("transaction_date DESC"))
+              .limit(100)
+              .statement();
+    const sql::Statement entryLines = sql::select(book.database.transactionLines())
+                                          .where(QStringLiteral("transaction_id = ?"), QString())
+                                          .orderBy(QStringLiteral("line_order ASC"))
+                                          .statement();
+    printPlan(book, "the journal list's first page", firstPage.text, firstPage.arguments);
+    printPlan(book, "the entries of a day", dayEntries.text, dayEntries.arguments);
+    printPlan(book, "an entry's lines", entryLines.text, entryLines.arguments);
 }
 
 template <typename Task>
@@ -315,30 +348,45 @@ void registerBook(Book& book)
     });
 }
 
-// Takes "--entries=<n>[,<n>...]" out of the arguments.
-std::vector<int> takeBookSizes(int& argc, char** argv)
+struct Options
 {
-    std::vector<int> sizes;
-    const std::string flag = "--entries=";
+    std::vector<int> bookSizes {10'000, 100'000, 300'000};
+    std::optional<int> draftCount; // one per hundred posted entries when not given
+};
+
+int numberOrExit(const QString& text, int smallest)
+{
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (!isNumber || number < smallest) {
+        std::fprintf(stderr, "Not a valid number: %s\n", qPrintable(text));
+        std::exit(2);
+    }
+    return number;
+}
+
+// Takes "--entries=<n>[,<n>...]" and "--drafts=<n>" out of the arguments.
+Options takeOptions(int& argc, char** argv)
+{
+    Options options;
+    const std::string entriesFlag = "--entries=";
+    const std::string draftsFlag = "--drafts=";
     int kept = 0;
     for (int index = 0; index < argc; ++index) {
         const std::string argument = argv[index];
-        if (argument.rfind(flag, 0) != 0) {
+        if (argument.rfind(entriesFlag, 0) == 0) {
+            options.bookSizes.clear();
+            const QString sizes = QString::fromStdString(argument.substr(entriesFlag.size()));
+            for (const QString& size : sizes.split(QLatin1Char(',')))
+                options.bookSizes.push_back(numberOrExit(size, 1));
+        } else if (argument.rfind(draftsFlag, 0) == 0) {
+            options.draftCount = numberOrExit(QString::fromStdString(argument.substr(draftsFlag.size())), 0);
+        } else {
             argv[kept++] = argv[index];
-            continue;
-        }
-        for (const QString& size : QString::fromStdString(argument.substr(flag.size())).split(QLatin1Char(','))) {
-            bool isNumber = false;
-            const int entries = size.toInt(&isNumber);
-            if (!isNumber || entries < 1) {
-                std::fprintf(stderr, "Not a book size: %s\n", qPrintable(size));
-                std::exit(2);
-            }
-            sizes.push_back(entries);
         }
     }
     argc = kept;
-    return sizes.empty() ? std::vector<int> {10'000, 100'000, 300'000} : sizes;
+    return options;
 }
 
 } // namespace
@@ -346,17 +394,18 @@ std::vector<int> takeBookSizes(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const std::vector<int> sizes = takeBookSizes(argc, argv);
+    const Options options = takeOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
     std::vector<std::unique_ptr<Book>> books;
-    for (const int entries : sizes) {
-        books.push_back(std::make_unique<Book>(entries));
+    for (const int entries : options.bookSizes) {
+        books.push_back(std::make_unique<Book>(entries, options.draftCount.value_or(entries / postedPerDraft)));
         printFileSizes(*books.back());
         printPlan(*books.back(), "the plain scan", plainScanSql);
         printPlan(*books.back(), "the grouped query by hand", groupedSql);
+        printSelectPlans(*books.back());
         auto ledgerPlans = [](sql::Executor& executor) { return LedgerSums::queryPlans(executor); };
         for (const QString& step : QCoro::waitFor(books.back()->database.run(ledgerPlans)))
             std::printf("plan of %s\n", qPrintable(step));
