@@ -1,6 +1,7 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
+#include "core/utils/AppLogger.h"
 #include "platform/services/FilePicker.h"
 #include "providers/PlatformProviders.h"
 
@@ -14,10 +15,35 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
+
 namespace ledrovo::testing
 {
 namespace
 {
+
+// Reads what the application logger writes while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+        : _sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(_output))
+    {
+        AppLogger::logger().sinks().push_back(_sink);
+    }
+    ~LogCapture()
+    {
+        auto& sinks = AppLogger::logger().sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
+    }
+    QString text() const { return QString::fromStdString(_output.str()); }
+
+private:
+    std::ostringstream _output;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> _sink;
+};
 
 class CompanySettingsScreenTest : public SettingsScreenFixture
 {
@@ -150,8 +176,8 @@ TEST_F(CompanySettingsScreenTest, aServerFailureKeepsTheLocalSaveAndSaysSo)
     ASSERT_TRUE(save(screen));
 
     EXPECT_EQ(storedRow()->companyName, QStringLiteral("Acme"));
-    EXPECT_TRUE(snackText().startsWith(QStringLiteral("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: ")))
-        << snackText().toStdString();
+    EXPECT_EQ(snackText(), QStringLiteral("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: حدث خطأ في الخادم"))
+        << "the server's English detail goes to the log, not the screen";
 }
 
 TEST_F(CompanySettingsScreenTest, anEmptyNameIsRefusedAndNothingIsSaved)
@@ -177,6 +203,29 @@ TEST_F(CompanySettingsScreenTest, withoutATenantTheSaveSaysSo)
     type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
     EXPECT_FALSE(save(screen));
     EXPECT_EQ(snackText(), QStringLiteral("خطأ: لم يتم العثور على معرف الشركة"));
+}
+
+TEST_F(CompanySettingsScreenTest, aDatabaseThatCannotBeOpenedIsNamedInArabicAndTheInputStays)
+{
+    // The documents folder cannot be made: a plain file stands where its parent should be.
+    QFile blocker(_folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = _folder.filePath(QStringLiteral("blocker/Documents/ledrovo.db"));
+    _container->overrideWith(databaseProvider,
+                             [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
+    _container->overrideWith(currentTenantIdProvider,
+                             [](Ref&) { return std::optional<QString>(QStringLiteral("t-1")); });
+    auto* screen = show<CompanySettingsScreen>(1000);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
+    type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
+
+    LogCapture log;
+    EXPECT_FALSE(save(screen));
+    EXPECT_EQ(snackText(), QStringLiteral("حدث خطأ: تعذّر فتح ملف قاعدة البيانات: ") + path);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("unable to open database file"))) << "the cause goes to the log";
+    EXPECT_EQ(text(screen, "companyNameLineEdit"), QStringLiteral("Acme"));
+    EXPECT_FALSE(screen->isSaving());
 }
 
 TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)

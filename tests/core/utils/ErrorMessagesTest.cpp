@@ -1,0 +1,145 @@
+#include "core/utils/ErrorMessages.h"
+
+#include "core/utils/AppLogger.h"
+#include "data/api/ApiException.h"
+#include "data/database/AppDatabase.h"
+#include "platform/http/HttpException.h"
+#include "platform/services/FileException.h"
+#include "platform/sql/SqlError.h"
+#include "support/TestSupport.h"
+#include "support/WaitForTask.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace ledrovo
+{
+namespace
+{
+
+struct MessageCase
+{
+    const char* name;
+    std::function<void()> raise;
+    const char* shown;
+};
+
+class UserMessage : public ::testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(UserMessage, isArabicAndCarriesNoTechnicalText)
+{
+    try {
+        GetParam().raise();
+        FAIL() << "nothing was thrown";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(ErrorMessages::forUser(error), QString::fromUtf8(GetParam().shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UserMessage,
+    ::testing::Values(
+        MessageCase {"databaseNotOpened",
+                     [] {
+                         throw sql::DatabaseOpenException(
+                             QStringLiteral("unable to open database file"), 14, QStringLiteral("/home/u/ledrovo.db"));
+                     },
+                     "تعذّر فتح ملف قاعدة البيانات: /home/u/ledrovo.db"},
+        MessageCase {"diskFull",
+                     [] { throw sql::SqlException(QStringLiteral("database or disk is full"), 13); },
+                     "لا توجد مساحة كافية على القرص لحفظ البيانات"},
+        MessageCase {"readOnlyByExtendedCode",
+                     [] { throw sql::SqlException(QStringLiteral("attempt to write a readonly database"), 1032); },
+                     "لا توجد صلاحية للكتابة في ملف قاعدة البيانات"},
+        MessageCase {"uniqueConstraint",
+                     [] { throw sql::SqlException(QStringLiteral("UNIQUE constraint failed: accounts.code"), 2067); },
+                     "تعذّر حفظ البيانات: قيمة مكررة أو غير مقبولة"},
+        MessageCase {"integrityCheckInEnglish",
+                     [] { throw sql::InvalidDataException(QStringLiteral("Sorry, the row cannot be used")); },
+                     "بيانات غير صالحة"},
+        MessageCase {"folderNotCreated",
+                     [] {
+                         throw FileException(
+                             FileException::Operation::CreateFolder, QStringLiteral("/docs/logos"), QString());
+                     },
+                     "تعذّر إنشاء المجلد: /docs/logos"},
+        MessageCase {"fileNotCopied",
+                     [] {
+                         throw FileException(FileException::Operation::CopyFile,
+                                             QStringLiteral("/docs/logos/logo_1.png"),
+                                             QStringLiteral("Permission denied"));
+                     },
+                     "تعذّر نسخ الملف إلى: /docs/logos/logo_1.png"},
+        MessageCase {
+            "apiMessageInArabicKept",
+            [] { throw ApiException(QStringLiteral("البريد الإلكتروني مسجل مسبقاً"), QStringLiteral("CONFLICT")); },
+            "البريد الإلكتروني مسجل مسبقاً"},
+        MessageCase {
+            "serverDetailInEnglish",
+            [] { throw ApiException(QStringLiteral("Internal Server Error"), QStringLiteral("SERVER_ERROR")); },
+            "حدث خطأ في الخادم"},
+        MessageCase {
+            "networkFailureInEnglish",
+            [] { throw ApiException(QStringLiteral("Host requires authentication"), QStringLiteral("UNKNOWN")); },
+            "فشل الاتصال بالخادم. تحقق من اتصالك بالإنترنت."},
+        MessageCase {"httpTimeout",
+                     [] {
+                         throw HttpException(
+                             HttpFailureKind::ConnectionTimeout, QStringLiteral("Connection timed out"), HttpRequest());
+                     },
+                     "انتهت مهلة الاتصال. يرجى المحاولة مرة أخرى."},
+        MessageCase {
+            "plainEnglish", [] { throw std::runtime_error("std::bad_alloc in the worker"); }, "تعذّر إكمال العملية"},
+        MessageCase {"plainArabicKept", [] { throw std::runtime_error("القيد غير متوازن"); }, "القيد غير متوازن"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ErrorMessagesTest, reportLogsTheTechnicalTextAndAnswersTheSentence)
+{
+    std::ostringstream output;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(output);
+    AppLogger::logger().sinks().push_back(sink);
+    const QString shown = ErrorMessages::report(QStringLiteral("Saving the profile failed"),
+                                                sql::SqlException(QStringLiteral("disk I/O error"), 10));
+    auto& sinks = AppLogger::logger().sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+
+    const QString logged = QString::fromStdString(output.str());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Saving the profile failed"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("disk I/O error"))) << logged.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("تعذّرت القراءة من ملف قاعدة البيانات أو الكتابة فيه"));
+}
+
+TEST(ErrorMessagesTest, aDatabaseFileThatCannotBeCreatedIsNamed)
+{
+    // A folder that cannot exist: its parent is a plain file.
+    testsupport::TemporaryFolder folder;
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder.filePath(QStringLiteral("blocker/Documents/ledrovo.db"));
+    AppDatabase database([path] { return path; });
+
+    QString shown;
+    try {
+        testsupport::waitForTask(database.getSetting());
+        FAIL() << "the file opened";
+    } catch (const std::exception& error) {
+        shown = ErrorMessages::forUser(error);
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(path)) << "the log line names the file too";
+    }
+    EXPECT_EQ(shown, QStringLiteral("تعذّر فتح ملف قاعدة البيانات: ") + path);
+}
+
+} // namespace
+} // namespace ledrovo
