@@ -103,7 +103,10 @@ QString forUser(const std::exception& error)
 
 QString report(const QString& context, const std::exception& error)
 {
-    AppLogger::e(context, error);
+    if (const auto* opening = dynamic_cast<const DatabaseOpenException*>(&error))
+        AppLogger::e(context + QStringLiteral(": cannot open ") + opening->path(), error);
+    else
+        AppLogger::e(context, error);
     return forUser(error);
 }
 

@@ -27,12 +27,12 @@ private:
 };
 
 // The database file could not be opened or created (a missing or read-only folder, a full disk). what() is
-// SQLite's message followed by the path; path() names the file for the user.
+// SQLite's message, as for every other failure; path() names the file.
 class DatabaseOpenException : public SqlException
 {
 public:
     DatabaseOpenException(const QString& message, int extendedCode, const QString& path)
-        : SqlException(message + QStringLiteral(" (") + path + QLatin1Char(')'), extendedCode)
+        : SqlException(message, extendedCode)
         , _path(path)
     {
     }

@@ -136,7 +136,6 @@ TEST(ErrorMessagesTest, aDatabaseFileThatCannotBeCreatedIsNamed)
         FAIL() << "the file opened";
     } catch (const std::exception& error) {
         shown = ErrorMessages::forUser(error);
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(path)) << "the log line names the file too";
     }
     EXPECT_EQ(shown, QStringLiteral("تعذّر فتح ملف قاعدة البيانات: ") + path);
 }

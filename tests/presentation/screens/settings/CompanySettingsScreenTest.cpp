@@ -224,6 +224,9 @@ TEST_F(CompanySettingsScreenTest, aDatabaseThatCannotBeOpenedIsNamedInArabicAndT
     EXPECT_FALSE(save(screen));
     EXPECT_EQ(snackText(), QStringLiteral("حدث خطأ: تعذّر فتح ملف قاعدة البيانات: ") + path);
     EXPECT_TRUE(log.text().contains(QStringLiteral("unable to open database file"))) << "the cause goes to the log";
+    // The logger folds long lines: compare without the breaks it puts in.
+    const QString unfolded = log.text().remove(QRegularExpression(QStringLiteral("\\s+")));
+    EXPECT_TRUE(unfolded.contains(path)) << "with the file";
     EXPECT_EQ(text(screen, "companyNameLineEdit"), QStringLiteral("Acme"));
     EXPECT_FALSE(screen->isSaving());
 }
