@@ -278,6 +278,8 @@ QWidget* CompanySettingsScreen::_buildFieldSection()
     addressColumn->addWidget(new QLabel(QStringLiteral("العنوان")));
     _addressTextEdit = new QPlainTextEdit;
     _addressTextEdit->setObjectName(QStringLiteral("addressTextEdit"));
+    // Tab moves to the next field, as in every other field of the form.
+    _addressTextEdit->setTabChangesFocus(true);
     _addressTextEdit->setPlaceholderText(QStringLiteral("الشارع، الحي"));
     _addressTextEdit->setFixedHeight(2 * _addressTextEdit->fontMetrics().lineSpacing() + 28);
     addressColumn->addWidget(_addressTextEdit);

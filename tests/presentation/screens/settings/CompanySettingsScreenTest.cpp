@@ -5,12 +5,14 @@
 #include "platform/services/FilePicker.h"
 #include "providers/PlatformProviders.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -229,6 +231,19 @@ TEST_F(CompanySettingsScreenTest, aDatabaseThatCannotBeOpenedIsNamedInArabicAndT
     EXPECT_TRUE(unfolded.contains(path)) << "with the file";
     EXPECT_EQ(text(screen, "companyNameLineEdit"), QStringLiteral("Acme"));
     EXPECT_FALSE(screen->isSaving());
+}
+
+TEST_F(CompanySettingsScreenTest, tabInTheAddressMovesToTheNextFieldInsteadOfTyping)
+{
+    CompanySettingsScreen* screen = open();
+    QApplication::setActiveWindow(&_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    auto* address = screen->findChild<QPlainTextEdit*>(QStringLiteral("addressTextEdit"));
+    address->setFocus();
+    QTest::keyClick(_window.windowHandle(), 'a');
+    QTest::keyClick(_window.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(address->toPlainText(), QStringLiteral("a"));
+    EXPECT_FALSE(address->hasFocus());
 }
 
 TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
