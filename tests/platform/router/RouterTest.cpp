@@ -316,13 +316,13 @@ TEST_F(BackNavigation, escapeOutsideThePagesIsLeftToTheirOwner)
     EXPECT_EQ(currentName(), QStringLiteral("company"));
 }
 
-TEST_F(BackNavigation, escapeWorksAfterTheFocusedPageWent)
+TEST_F(BackNavigation, escapeWorksWhenNothingHadTheKeyboard)
 {
-    // The focused field leaves with its page; the keys still go back from the page below.
-    auto first = _router.push(QStringLiteral("/company"));
-    auto second = _router.push(QStringLiteral("/sync"));
-    focusField();
-    _router.pop();
+    // A user who only clicks buttons that take no focus leaves the window without a focused widget.
+    if (QWidget* focused = _window.focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(_window.focusWidget(), nullptr);
+    auto pushed = _router.push(QStringLiteral("/company"));
     QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(currentName(), QStringLiteral("home"));
 }

@@ -2,6 +2,7 @@
 
 #include "SettingsScreenFixture.h"
 #include "core/utils/AppLogger.h"
+#include "platform/router/RouterView.h"
 #include "platform/services/FilePicker.h"
 #include "providers/PlatformProviders.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -244,6 +246,44 @@ TEST_F(CompanySettingsScreenTest, tabInTheAddressMovesToTheNextFieldInsteadOfTyp
     QTest::keyClick(_window.windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(address->toPlainText(), QStringLiteral("a"));
     EXPECT_FALSE(address->hasFocus());
+}
+
+TEST_F(CompanySettingsScreenTest, canBeLeftWithItsBackButtonOrEscape)
+{
+    _tenantId = registerAndSignIn();
+    Router router {RouteTable {
+        {{QStringLiteral("/settings"),
+          QStringLiteral("settings"),
+          [](const RouteState&) { return new QWidget; },
+          {{QStringLiteral("company"),
+            QStringLiteral("company-settings"),
+            [this, &router](const RouteState&) { return new CompanySettingsScreen(*_container, router); }}}}},
+        {}}};
+    auto* view = new RouterView(router, &_window);
+    _window.layout()->addWidget(view);
+    _window.resize(1000, 800);
+    _window.show();
+    QApplication::setActiveWindow(&_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    router.go(QStringLiteral("/settings"));
+
+    for (const bool withEscape : {false, true}) {
+        auto pushed = router.push(QStringLiteral("/settings/company"));
+        auto* screen = qobject_cast<CompanySettingsScreen*>(view->currentPage());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
+        auto* backButton = screen->findChild<QToolButton*>(QStringLiteral("routerBackButton"));
+        ASSERT_TRUE(backButton);
+        EXPECT_EQ(backButton->parentWidget()->objectName(), QStringLiteral("appBar"));
+        if (withEscape) {
+            screen->findChild<QLineEdit*>(QStringLiteral("companyNameLineEdit"))->setFocus();
+            QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(backButton, Qt::LeftButton);
+        }
+        EXPECT_EQ(router.currentState().name, QStringLiteral("settings")) << (withEscape ? "Escape" : "button");
+    }
+    delete view;
 }
 
 TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
