@@ -21,10 +21,16 @@ using namespace ledrovo::sql;
 
 const QString unexpected = QStringLiteral("تعذّر إكمال العملية");
 
+// A path is read left to right inside the Arabic sentence: isolated, its slashes stay where they belong.
+QString isolated(const QString& path)
+{
+    return QChar(0x2066) + path + QChar(0x2069);
+}
+
 QString forDatabase(const SqlException& error)
 {
     if (const auto* opening = dynamic_cast<const DatabaseOpenException*>(&error))
-        return QStringLiteral("تعذّر فتح ملف قاعدة البيانات: %1").arg(opening->path());
+        return QStringLiteral("تعذّر فتح ملف قاعدة البيانات: %1").arg(isolated(opening->path()));
     switch (error.extendedCode() & 0xff) {
     case SQLITE_CANTOPEN:
         return QStringLiteral("تعذّر فتح ملف قاعدة البيانات");
@@ -52,9 +58,9 @@ QString forFile(const FileException& error)
 {
     switch (error.operation()) {
     case FileException::Operation::CreateFolder:
-        return QStringLiteral("تعذّر إنشاء المجلد: %1").arg(error.path());
+        return QStringLiteral("تعذّر إنشاء المجلد: %1").arg(isolated(error.path()));
     case FileException::Operation::CopyFile:
-        return QStringLiteral("تعذّر نسخ الملف إلى: %1").arg(error.path());
+        return QStringLiteral("تعذّر نسخ الملف إلى: %1").arg(isolated(error.path()));
     }
     return unexpected;
 }

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                          throw sql::DatabaseOpenException(
                              QStringLiteral("unable to open database file"), 14, QStringLiteral("/home/u/ledrovo.db"));
                      },
-                     "تعذّر فتح ملف قاعدة البيانات: /home/u/ledrovo.db"},
+                     "تعذّر فتح ملف قاعدة البيانات: \u2066/home/u/ledrovo.db\u2069"},
         MessageCase {"diskFull",
                      [] { throw sql::SqlException(QStringLiteral("database or disk is full"), 13); },
                      "لا توجد مساحة كافية على القرص لحفظ البيانات"},
@@ -73,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                          throw FileException(
                              FileException::Operation::CreateFolder, QStringLiteral("/docs/logos"), QString());
                      },
-                     "تعذّر إنشاء المجلد: /docs/logos"},
+                     "تعذّر إنشاء المجلد: \u2066/docs/logos\u2069"},
         MessageCase {"fileNotCopied",
                      [] {
                          throw FileException(FileException::Operation::CopyFile,
                                              QStringLiteral("/docs/logos/logo_1.png"),
                                              QStringLiteral("Permission denied"));
                      },
-                     "تعذّر نسخ الملف إلى: /docs/logos/logo_1.png"},
+                     "تعذّر نسخ الملف إلى: \u2066/docs/logos/logo_1.png\u2069"},
         MessageCase {
             "apiMessageInArabicKept",
             [] { throw ApiException(QStringLiteral("البريد الإلكتروني مسجل مسبقاً"), QStringLiteral("CONFLICT")); },
@@ -137,7 +137,8 @@ TEST(ErrorMessagesTest, aDatabaseFileThatCannotBeCreatedIsNamed)
     } catch (const std::exception& error) {
         shown = ErrorMessages::forUser(error);
     }
-    EXPECT_EQ(shown, QStringLiteral("تعذّر فتح ملف قاعدة البيانات: ") + path);
+    // The path is isolated left to right inside the Arabic sentence.
+    EXPECT_EQ(shown, QStringLiteral("تعذّر فتح ملف قاعدة البيانات: ") + QChar(0x2066) + path + QChar(0x2069));
 }
 
 } // namespace

@@ -226,7 +226,8 @@ TEST_F(CompanySettingsScreenTest, aDatabaseThatCannotBeOpenedIsNamedInArabicAndT
 
     LogCapture log;
     EXPECT_FALSE(save(screen));
-    EXPECT_EQ(snackText(), QStringLiteral("حدث خطأ: تعذّر فتح ملف قاعدة البيانات: ") + path);
+    EXPECT_EQ(snackText(),
+              QStringLiteral("حدث خطأ: تعذّر فتح ملف قاعدة البيانات: ") + QChar(0x2066) + path + QChar(0x2069));
     EXPECT_TRUE(log.text().contains(QStringLiteral("unable to open database file"))) << "the cause goes to the log";
     // The logger folds long lines: compare without the breaks it puts in.
     const QString unfolded = log.text().remove(QRegularExpression(QStringLiteral("\\s+")));
