@@ -16,10 +16,25 @@ namespace
 QtMessageHandler previousMessageHandler = nullptr;
 std::terminate_handler previousTerminateHandler = nullptr;
 
+// Qt's debug, info and warning lines go through the application logger like every other line, so a release
+// build prints none of them. Framework errors are logged and then printed as Qt prints them.
 void logFrameworkMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    switch (type) {
+    case QtDebugMsg:
+        AppLogger::d(message);
+        return;
+    case QtInfoMsg:
+        AppLogger::i(message);
+        return;
+    case QtWarningMsg:
+        AppLogger::w(message);
+        return;
+    case QtCriticalMsg:
+    case QtFatalMsg:
         AppLogger::e(QStringLiteral("Framework error"), message);
+        break;
+    }
     if (previousMessageHandler)
         previousMessageHandler(type, context, message);
 }

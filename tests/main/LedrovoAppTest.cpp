@@ -206,6 +206,28 @@ TEST_F(HookedWindow, anExceptionInAnEventHandlerIsLoggedAndTheWindowGoesOn)
     EXPECT_TRUE(_field->hasFocus());
 }
 
+// The program's own Qt lines go through the application logger, so a release build prints none of them;
+// framework errors are still printed as Qt prints them.
+TEST(ErrorHooksTest, releaseBuildPrintsOnlyFrameworkErrors)
+{
+    ErrorHooks::install();
+    qputenv("QT_FORCE_STDERR_LOGGING", "1");
+    AppLogger::useFilterOf(AppLogger::Build::Release);
+    ::testing::internal::CaptureStderr();
+    qDebug("a debug line");
+    qInfo("an info line");
+    qWarning("a warning line");
+    qCritical("a critical framework message");
+    const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    AppLogger::useFilterOf(AppLogger::currentBuild);
+    qunsetenv("QT_FORCE_STDERR_LOGGING");
+
+    EXPECT_FALSE(printed.contains(QStringLiteral("a debug line")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("an info line")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("a warning line")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("a critical framework message")));
+}
+
 // Awaits the initialisation and reports whether it failed (QCoro::waitFor hangs on a task that has already
 // failed).
 QCoro::Task<> initializeConfig(bool& hasFailed)

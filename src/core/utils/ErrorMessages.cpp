@@ -61,6 +61,8 @@ QString forFile(const FileException& error)
         return QStringLiteral("تعذّر إنشاء المجلد: %1").arg(isolated(error.path()));
     case FileException::Operation::CopyFile:
         return QStringLiteral("تعذّر نسخ الملف إلى: %1").arg(isolated(error.path()));
+    case FileException::Operation::WriteFile:
+        return QStringLiteral("تعذّر حفظ الملف: %1").arg(isolated(error.path()));
     }
     return unexpected;
 }

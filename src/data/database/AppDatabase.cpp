@@ -1,27 +1,14 @@
 #include "data/database/AppDatabase.h"
 
+#include "core/utils/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
 #include "platform/services/Paths.h"
 
 #include <QDir>
 
-#include <cstdio>
-
 namespace ledrovo
 {
-
-namespace
-{
-
-// The upgrade's two notices go to the console as plain lines, not through the logger.
-void printLine(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 const QString AppDatabase::currentTenantSettingKey = QStringLiteral("current_tenant_id");
 
@@ -91,7 +78,7 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
         try {
             executor.addColumn(_inventoryItems, QStringLiteral("warehouse_id"));
         } catch (const sql::SqlException&) {
-            printLine(QStringLiteral("warehouse_id column already exists, skipping"));
+            AppLogger::i(QStringLiteral("warehouse_id column already exists, skipping"));
         }
     }
     if (fromVersion < 4)
@@ -111,7 +98,7 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
                                        "payment_term_days"})
                 executor.addColumn(_contacts, QString::fromLatin1(column));
         } catch (const sql::SqlException& error) {
-            printLine(QStringLiteral("Contact columns already exist, skipping: ") + error.message());
+            AppLogger::i(QStringLiteral("Contact columns already exist, skipping: ") + error.message());
         }
     }
     if (fromVersion < 6)

@@ -16,6 +16,7 @@ public:
     {
         CreateFolder,
         CopyFile,
+        WriteFile,
     };
 
     FileException(Operation operation, const QString& path, const QString& reason)
@@ -34,6 +35,19 @@ public:
     const QString& path() const { return _path; }
 
 private:
+    static QString describe(Operation operation)
+    {
+        switch (operation) {
+        case Operation::CreateFolder:
+            return QStringLiteral("Cannot create the folder");
+        case Operation::CopyFile:
+            return QStringLiteral("Cannot copy the file to");
+        case Operation::WriteFile:
+            return QStringLiteral("Cannot write the file");
+        }
+        return QStringLiteral("File operation failed on");
+    }
+
     Operation _operation;
     QString _path;
 };

@@ -1,23 +1,18 @@
 #include "core/utils/ErrorMessages.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/api/ApiException.h"
 #include "data/database/AppDatabase.h"
 #include "platform/http/HttpException.h"
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
 #include <QFile>
 
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
-#include <spdlog/logger.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <sstream>
 #include <stdexcept>
 
 namespace ledrovo
@@ -106,15 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorMessagesTest, reportLogsTheTechnicalTextAndAnswersTheSentence)
 {
-    std::ostringstream output;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(output);
-    AppLogger::logger().sinks().push_back(sink);
+    testsupport::LogCapture log;
     const QString shown = ErrorMessages::report(QStringLiteral("Saving the profile failed"),
                                                 sql::SqlException(QStringLiteral("disk I/O error"), 10));
-    auto& sinks = AppLogger::logger().sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 
-    const QString logged = QString::fromStdString(output.str());
+    const QString logged = log.loggedLines().join(QLatin1Char('\n'));
     EXPECT_TRUE(logged.contains(QStringLiteral("Saving the profile failed"))) << logged.toStdString();
     EXPECT_TRUE(logged.contains(QStringLiteral("disk I/O error"))) << logged.toStdString();
     EXPECT_EQ(shown, QStringLiteral("تعذّرت القراءة من ملف قاعدة البيانات أو الكتابة فيه"));

@@ -29,7 +29,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QtDebug>
 
 namespace ledrovo
 {
@@ -68,7 +67,7 @@ void deleteFile(const QString& path)
         return;
     QFile file(path);
     if (!file.remove())
-        qDebug().noquote() << QStringLiteral("Error deleting old logo: ") + file.errorString();
+        AppLogger::e(QStringLiteral("Error deleting old logo"), file.errorString());
 }
 
 } // namespace
@@ -493,12 +492,12 @@ QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(Compan
         // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
         const std::optional<QString> token = co_await account.getAccessToken();
         if (!token || token->isEmpty()) {
-            qDebug().noquote() << QStringLiteral("No auth token, skipping server sync");
+            AppLogger::d(QStringLiteral("No auth token, skipping server sync"));
             co_return std::nullopt;
         }
         ApiClient client(token, account.httpClient().options());
         co_await client.patch(QStringLiteral("/tenant"), profile.toServerBody());
-        qDebug().noquote() << QStringLiteral("Tenant data synced to server");
+        AppLogger::d(QStringLiteral("Tenant data synced to server"));
         co_return std::nullopt;
     } catch (const std::exception& error) {
         co_return ErrorMessages::report(QStringLiteral("Failed to sync to server"), error);

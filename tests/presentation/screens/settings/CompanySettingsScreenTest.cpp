@@ -1,10 +1,10 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
-#include "core/utils/AppLogger.h"
 #include "platform/router/RouterView.h"
 #include "platform/services/FilePicker.h"
 #include "providers/PlatformProviders.h"
+#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,35 +19,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <spdlog/logger.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <sstream>
-
 namespace ledrovo::testing
 {
 namespace
 {
-
-// Reads what the application logger writes while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-        : _sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(_output))
-    {
-        AppLogger::logger().sinks().push_back(_sink);
-    }
-    ~LogCapture()
-    {
-        auto& sinks = AppLogger::logger().sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-    }
-    QString text() const { return QString::fromStdString(_output.str()); }
-
-private:
-    std::ostringstream _output;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> _sink;
-};
 
 class CompanySettingsScreenTest : public SettingsScreenFixture
 {
@@ -224,13 +199,14 @@ TEST_F(CompanySettingsScreenTest, aDatabaseThatCannotBeOpenedIsNamedInArabicAndT
     ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
     type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
 
-    LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(save(screen));
     EXPECT_EQ(snackText(),
               QStringLiteral("حدث خطأ: تعذّر فتح ملف قاعدة البيانات: ") + QChar(0x2066) + path + QChar(0x2069));
-    EXPECT_TRUE(log.text().contains(QStringLiteral("unable to open database file"))) << "the cause goes to the log";
+    const QString logged = log.loggedLines().join(QLatin1Char(' '));
+    EXPECT_TRUE(logged.contains(QStringLiteral("unable to open database file"))) << "the cause goes to the log";
     // The logger folds long lines: compare without the breaks it puts in.
-    const QString unfolded = log.text().remove(QRegularExpression(QStringLiteral("\\s+")));
+    const QString unfolded = QString(logged).remove(QRegularExpression(QStringLiteral("\\s+")));
     EXPECT_TRUE(unfolded.contains(path)) << "with the file";
     EXPECT_EQ(text(screen, "companyNameLineEdit"), QStringLiteral("Acme"));
     EXPECT_FALSE(screen->isSaving());
