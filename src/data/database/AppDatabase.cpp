@@ -2,6 +2,7 @@
 
 #include "core/utils/AppLogger.h"
 #include "platform/services/Clock.h"
+#include "platform/services/FileException.h"
 #include "platform/services/Paths.h"
 
 #include <QDir>
@@ -206,7 +207,7 @@ QCoro::Task<QString> AppDatabase::createBackup()
     auto writeCopy = [fileName](sql::Executor& executor) {
         const QDir folder(QDir(Paths::documents()).filePath(QStringLiteral("backups")));
         if (!folder.exists() && !QDir().mkpath(folder.path()))
-            throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(folder.path()).toStdString());
+            throw FileException(FileException::Operation::CreateFolder, folder.path(), {});
         const QString path = folder.filePath(fileName);
         executor.execute(QStringLiteral("VACUUM INTO ?"), sql::values(path));
         return path;
