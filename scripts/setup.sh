@@ -13,6 +13,7 @@ PACKAGES=(
     g++-mingw-w64-x86-64
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
     fonts-dejavu-core ca-certificates curl
+    poppler-utils unzip
 )
 
 missing=()

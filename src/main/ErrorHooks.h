@@ -4,7 +4,8 @@
 // - An exception that escapes a slot or an event handler is caught around the delivery of its event, logged
 //   at error level, and the event counts as handled.
 // - Qt's critical and fatal messages (the framework's own errors) are logged at error level and then printed
-//   as Qt prints them.
+//   as Qt prints them. Its debug, info and warning lines go to the application logger only, so that a release
+//   build stays silent.
 // - std::terminate logs before the program ends.
 // Coroutines started from slots still catch their own failures: an exception stored in a task nobody awaits
 // reaches no hook.

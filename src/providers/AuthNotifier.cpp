@@ -1,8 +1,8 @@
 #include "providers/AuthNotifier.h"
 
 #include "core/services/AuthService.h"
+#include "core/utils/AppLogger.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace ledrovo
@@ -35,10 +35,11 @@ QCoro::Task<> AuthNotifier::_initialize()
 {
     QPointer<AuthNotifier> self(this);
     setState(loading());
-    qDebug().noquote() << "AuthProvider: Starting initialize...";
+    AppLogger::d(QStringLiteral("AuthProvider: Starting initialize..."));
     // AuthService::initialize never throws, and a coroutine started from a constructor has nobody to throw to.
     const bool hasAuth = co_await _service.initialize();
-    qDebug().noquote() << "AuthProvider: initialize() returned hasAuth=" << (hasAuth ? "true" : "false");
+    AppLogger::d(QStringLiteral("AuthProvider: initialize() returned hasAuth=")
+                 + (hasAuth ? QStringLiteral("true") : QStringLiteral("false")));
     if (!self)
         co_return;
     if (!hasAuth) {

@@ -1,10 +1,9 @@
 #include "core/services/AuthService.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/api/ApiToken.h"
 
 #include <QCoreApplication>
-
-#include <spdlog/spdlog.h>
 
 namespace ledrovo
 {
@@ -59,23 +58,18 @@ public:
             || failed.flags.contains(repeatedFlag))
             co_return std::nullopt;
 
-        bool refreshed = false;
+        // A refused refresh has signed out already, once for every call that waited on it.
+        std::optional<QString> rejectedToken = AuthService::bearerTokenOf(failed);
+        if (!co_await _service.refreshAfterRejection(std::move(rejectedToken)))
+            co_return std::nullopt;
+        HttpRequest repeated = failed;
+        repeated.flags.insert(repeatedFlag);
+        if (_service._accessToken)
+            repeated.headers.set("Authorization", bearer(*_service._accessToken));
         try {
-            co_await _service._refreshAccessToken();
-            refreshed = true;
-        } catch (const std::exception& refreshError) {
-            spdlog::error("Token refresh failed: {}", refreshError.what());
-        }
-        if (refreshed) {
-            HttpRequest repeated = failed;
-            repeated.flags.insert(repeatedFlag);
-            if (_service._accessToken)
-                repeated.headers.set("Authorization", bearer(*_service._accessToken));
-            try {
-                co_return co_await client.send(std::move(repeated));
-            } catch (const HttpException& repeatError) {
-                spdlog::error("Repeated request failed after a token refresh: {}", repeatError.what());
-            }
+            co_return co_await client.send(std::move(repeated));
+        } catch (const HttpException& repeatError) {
+            AppLogger::e(QStringLiteral("Repeated request failed after a token refresh"), repeatError);
         }
         co_await _service.logout();
         co_return std::nullopt;
@@ -85,10 +79,20 @@ private:
     AuthService& _service;
 };
 
+std::optional<QString> AuthService::bearerTokenOf(const HttpRequest& request)
+{
+    const std::optional<QByteArray> authorization = request.headers.value("Authorization");
+    const QByteArray prefix = "Bearer ";
+    if (!authorization || !authorization->startsWith(prefix))
+        return std::nullopt;
+    return QString::fromUtf8(authorization->mid(prefix.size()));
+}
+
 AuthService::AuthService(std::shared_ptr<SecureStore> store, HttpOptions httpOptions, Now now)
     : _store(std::move(store))
     , _now(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); }))
     , _client(std::make_unique<HttpClient>(std::move(httpOptions)))
+    , _refreshFlight(std::make_unique<TokenRefreshFlight>())
 {
     _client->addInterceptor(std::make_shared<AuthServiceInterceptor>(*this));
 }
@@ -122,11 +126,12 @@ QCoro::Task<bool> AuthService::initialize()
             _currentTenant = ApiTenant::fromJson(Json::parse(tenantData->toStdString()), _now());
         if (!_accessToken)
             co_return false;
-        spdlog::info("Auth restored from storage for user: {}",
-                     _currentUser ? _currentUser->email.toStdString() : std::string("null"));
+        // Who the user is stays out of the log: an e-mail address is personal data.
+        AppLogger::i(_currentUser ? QStringLiteral("Auth restored from storage")
+                                  : QStringLiteral("Auth restored from storage without user data"));
         co_return true;
     } catch (const std::exception& error) {
-        spdlog::error("Failed to restore the session: {}", error.what());
+        AppLogger::e(QStringLiteral("Failed to restore the session"), error);
         co_return false;
     }
 }
@@ -137,7 +142,7 @@ QCoro::Task<AuthResult> AuthService::login(QString email, QString password)
     body["email"] = toUtf8(email);
     body["password"] = toUtf8(password);
     co_return co_await _signIn(
-        QStringLiteral("/api/v1/auth/login"), std::move(body), email, false, QStringLiteral("LOGIN_FAILED"));
+        QStringLiteral("/api/v1/auth/login"), std::move(body), false, QStringLiteral("LOGIN_FAILED"));
 }
 
 QCoro::Task<AuthResult> AuthService::registerAccount(
@@ -152,11 +157,10 @@ QCoro::Task<AuthResult> AuthService::registerAccount(
     body["phone"] = phone ? Json(toUtf8(*phone)) : Json();
     body["currency_code"] = "SDG";
     co_return co_await _signIn(
-        QStringLiteral("/api/v1/auth/register"), std::move(body), email, true, QStringLiteral("REGISTER_FAILED"));
+        QStringLiteral("/api/v1/auth/register"), std::move(body), true, QStringLiteral("REGISTER_FAILED"));
 }
 
-QCoro::Task<AuthResult>
-AuthService::_signIn(QString path, Json body, QString email, bool tokensNested, QString failureCode)
+QCoro::Task<AuthResult> AuthService::_signIn(QString path, Json body, bool tokensNested, QString failureCode)
 {
     std::optional<HttpException> clientFailure;
     try {
@@ -178,16 +182,18 @@ AuthService::_signIn(QString path, Json body, QString email, bool tokensNested, 
             _clearSession();
             throw;
         }
-        spdlog::info("{} successful for: {}", tokensNested ? "Registration" : "Login", email.toStdString());
+        AppLogger::i(tokensNested ? QStringLiteral("Registration successful") : QStringLiteral("Login successful"));
         co_return AuthResult::success(std::move(user), std::move(tenant));
     } catch (const HttpException& error) {
         clientFailure = error;
     } catch (const std::exception& error) {
-        spdlog::error("{} failed unexpectedly: {}", tokensNested ? "Registration" : "Login", error.what());
+        AppLogger::e(tokensNested ? QStringLiteral("Registration failed unexpectedly")
+                                  : QStringLiteral("Login failed unexpectedly"),
+                     error);
         co_return AuthResult::failure(QStringLiteral("UNKNOWN"), unexpectedMessage, unexpectedMessageAr);
     }
     const QString message = extractErrorMessage(*clientFailure);
-    spdlog::error("{} failed: {}", tokensNested ? "Registration" : "Login", message.toStdString());
+    AppLogger::e(tokensNested ? QStringLiteral("Registration failed") : QStringLiteral("Login failed"), message);
     co_return AuthResult::failure(failureCode, message, arabicErrorMessage(message));
 }
 
@@ -217,11 +223,11 @@ QCoro::Task<> AuthService::logout()
     try {
         for (const char* key : {accessTokenKey, refreshTokenKey, userDataKey, tenantDataKey})
             co_await _store->remove(QString::fromLatin1(key));
-        spdlog::info("Logged out");
+        AppLogger::i(QStringLiteral("Logged out"));
     } catch (const std::exception& error) {
         // The session is gone from memory; a store that refuses the removal only means the next start may
         // restore it, which the user can end by logging out again.
-        spdlog::error("Logout could not clear the stored session: {}", error.what());
+        AppLogger::e(QStringLiteral("Logout could not clear the stored session"), error);
     }
 }
 
@@ -244,16 +250,16 @@ QCoro::Task<DeleteAccountResult> AuthService::deleteAccount()
                 messageAr = jsonText(*found);
         }
         co_await logout();
-        spdlog::info("Account deleted");
+        AppLogger::i(QStringLiteral("Account deleted"));
         co_return DeleteAccountResult::success(message, messageAr);
     } catch (const HttpException& error) {
         clientFailure = error;
     } catch (const std::exception& error) {
-        spdlog::error("Account deletion failed unexpectedly: {}", error.what());
+        AppLogger::e(QStringLiteral("Account deletion failed unexpectedly"), error);
         co_return DeleteAccountResult::failure(unexpectedMessage, unexpectedMessageAr);
     }
     const QString message = extractErrorMessage(*clientFailure);
-    spdlog::error("Account deletion failed: {}", message.toStdString());
+    AppLogger::e(QStringLiteral("Account deletion failed"), message);
     co_return DeleteAccountResult::failure(message, arabicErrorMessage(message));
 }
 
@@ -267,13 +273,29 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 
 QCoro::Task<bool> AuthService::tryRefreshToken()
 {
+    const bool refreshed = co_await _refreshFlight->run([this] { return _refreshOrSignOut(); });
+    co_return refreshed;
+}
+
+QCoro::Task<bool> AuthService::refreshAfterRejection(std::optional<QString> rejectedToken)
+{
+    // The request went out before a refresh that has finished since: the token it was refused for is gone
+    // already, and a second refresh would only spend the new refresh token.
+    if (!_refreshFlight->isRunning() && _accessToken && _accessToken != rejectedToken)
+        co_return true;
+    const bool refreshed = co_await tryRefreshToken();
+    co_return refreshed;
+}
+
+QCoro::Task<bool> AuthService::_refreshOrSignOut()
+{
     if (!_refreshToken)
         co_return false;
     try {
         co_await _refreshAccessToken();
         co_return true;
     } catch (const std::exception& error) {
-        spdlog::error("Token refresh failed: {}", error.what());
+        AppLogger::e(QStringLiteral("Token refresh failed"), error);
     }
     co_await logout();
     co_return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/AuthResult.h"
+#include "core/services/TokenRefreshFlight.h"
 #include "data/api/ApiTenant.h"
 #include "data/api/ApiUser.h"
 #include "platform/http/HttpClient.h"
@@ -50,8 +51,13 @@ public:
     QCoro::Task<> logout();
     QCoro::Task<DeleteAccountResult> deleteAccount();
     QCoro::Task<std::optional<QString>> getAccessToken();
-    // True when a new token pair was obtained; a refused refresh signs out. Never throws.
+    // True when a new token pair was obtained; a refused refresh signs out. Never throws. Only one refresh runs
+    // at a time: a call made while one runs waits for it and answers its outcome.
     QCoro::Task<bool> tryRefreshToken();
+    // For a request refused with 401 that went out with `rejectedToken` (nothing when it carried none): true
+    // when a newer access token is held to repeat it with. When a refresh has replaced the token since the
+    // request went out, that token is used without a second refresh; otherwise as tryRefreshToken.
+    QCoro::Task<bool> refreshAfterRejection(std::optional<QString> rejectedToken);
 
     const std::optional<QString>& accessToken() const { return _accessToken; }
     const std::optional<QString>& refreshToken() const { return _refreshToken; }
@@ -62,20 +68,24 @@ public:
     // The message of a failed call: the body's "detail" (or the first "msg" of a "detail" list), else the
     // client's own message, else "Unknown error".
     static QString extractErrorMessage(const HttpException& failure);
+    // The token a request carried in its "Authorization" header, if any.
+    static std::optional<QString> bearerTokenOf(const HttpRequest& request);
     // The Arabic text shown for an English (or server) message.
     static QString arabicErrorMessage(const QString& message);
 
 private:
     friend class AuthServiceInterceptor;
 
-    QCoro::Task<AuthResult> _signIn(QString path, Json body, QString email, bool tokensNested, QString failureCode);
+    QCoro::Task<AuthResult> _signIn(QString path, Json body, bool tokensNested, QString failureCode);
     QCoro::Task<> _saveAuthState();
     QCoro::Task<> _refreshAccessToken();
+    QCoro::Task<bool> _refreshOrSignOut();
     void _clearSession();
 
     std::shared_ptr<SecureStore> _store;
     Now _now;
     std::unique_ptr<HttpClient> _client;
+    std::unique_ptr<TokenRefreshFlight> _refreshFlight;
     std::optional<QString> _accessToken;
     std::optional<QString> _refreshToken;
     std::optional<ApiUser> _currentUser;

@@ -1,8 +1,9 @@
 #include "core/services/DeviceService.h"
 
+#include "core/utils/AppLogger.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
-#include <QDebug>
 #include <QUuid>
 
 namespace ledrovo
@@ -37,20 +38,20 @@ DeviceService& DeviceService::instance()
 
 QCoro::Task<QString> DeviceService::getDeviceId()
 {
-    qDebug().noquote() << "DeviceService.getDeviceId: Starting...";
+    AppLogger::d(QStringLiteral("DeviceService.getDeviceId: Starting..."));
     while (_lookingUp)
         co_await qCoro(this, &DeviceService::lookupFinished);
     if (_deviceId) {
-        qDebug().noquote() << "DeviceService.getDeviceId: Using cached ID";
+        AppLogger::d(QStringLiteral("DeviceService.getDeviceId: Using cached ID"));
         co_return QString(*_deviceId);
     }
 
     _lookingUp = true;
     try {
-        qDebug().noquote() << "DeviceService.getDeviceId: Reading from storage...";
+        AppLogger::d(QStringLiteral("DeviceService.getDeviceId: Reading from storage..."));
         std::optional<QString> stored = co_await _store->read(QString::fromLatin1(deviceIdKey));
-        qDebug().noquote() << "DeviceService.getDeviceId: Storage read complete, storedId="
-                           << stored.value_or(QStringLiteral("null"));
+        AppLogger::d(QStringLiteral("DeviceService.getDeviceId: Storage read complete, storedId=")
+                     + stored.value_or(QStringLiteral("null")));
         if (!stored || stored->isEmpty()) {
             stored = co_await _generateDeviceId();
             co_await _store->write(QString::fromLatin1(deviceIdKey), *stored);

@@ -1,10 +1,9 @@
 #include "core/services/SharedClientAuthInterceptor.h"
 
 #include "core/services/AuthService.h"
+#include "core/utils/AppLogger.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/LoggingInterceptor.h"
-
-#include <spdlog/spdlog.h>
 
 namespace ledrovo
 {
@@ -35,7 +34,10 @@ QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onError(co
 {
     if (error.statusCode() != 401 || error.request().flags.contains(repeatedFlag))
         co_return std::nullopt;
-    if (!co_await _service.tryRefreshToken())
+    // Calls refused together share one refresh; a call refused for a token that has been replaced since is
+    // repeated with the new one.
+    std::optional<QString> rejectedToken = AuthService::bearerTokenOf(error.request());
+    if (!co_await _service.refreshAfterRejection(std::move(rejectedToken)))
         co_return std::nullopt;
 
     HttpRequest repeated = error.request();
@@ -45,7 +47,7 @@ QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onError(co
     try {
         co_return co_await client.send(std::move(repeated));
     } catch (const HttpException& repeatError) {
-        spdlog::error("Repeated request failed after a token refresh: {}", repeatError.what());
+        AppLogger::e(QStringLiteral("Repeated request failed after a token refresh"), repeatError);
     }
     co_return std::nullopt;
 }

@@ -11,8 +11,9 @@ namespace ledrovo
 class AuthService;
 
 // The hooks of the repositories' shared client. While the account service holds an access token every request
-// carries "Authorization" and, for a signed-in tenant, "X-Tenant-ID". A 401 asks the service for one refresh
-// and repeats the request once; when that does not succeed the caller sees the first error.
+// carries "Authorization" and, for a signed-in tenant, "X-Tenant-ID". A 401 asks the service for a refresh
+// (shared with every call refused at the same time) and repeats the request once; when that does not succeed
+// the caller sees the first error.
 class SharedClientAuthInterceptor : public HttpInterceptor
 {
 public:

@@ -15,11 +15,6 @@ std::shared_ptr<spdlog::logger> createLogger()
 {
     auto logger = std::make_shared<spdlog::logger>("ledrovo", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     logger->set_pattern("[%H:%M:%S.%e] %^%-7l%$ %v");
-#ifdef NDEBUG
-    logger->set_level(spdlog::level::off);
-#else
-    logger->set_level(spdlog::level::debug);
-#endif
     logger->flush_on(spdlog::level::warn);
     return logger;
 }
@@ -53,12 +48,26 @@ void write(spdlog::level::level_enum level, const QString& message, const QStrin
     logger.log(level, prettyPrint(message, error));
 }
 
+spdlog::level::level_enum levelOf(AppLogger::Build build)
+{
+    return build == AppLogger::Build::Release ? spdlog::level::off : spdlog::level::debug;
+}
+
 } // namespace
 
 spdlog::logger& AppLogger::logger()
 {
-    static const std::shared_ptr<spdlog::logger> instance = createLogger();
+    static const std::shared_ptr<spdlog::logger> instance = [] {
+        std::shared_ptr<spdlog::logger> created = createLogger();
+        created->set_level(levelOf(currentBuild));
+        return created;
+    }();
     return *instance;
+}
+
+void AppLogger::useFilterOf(Build build)
+{
+    logger().set_level(levelOf(build));
 }
 
 void AppLogger::d(const QString& message)

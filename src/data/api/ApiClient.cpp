@@ -1,8 +1,7 @@
 #include "data/api/ApiClient.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/api/ApiException.h"
-
-#include <spdlog/spdlog.h>
 
 namespace ledrovo
 {
@@ -22,19 +21,21 @@ public:
     {
         if (_authToken)
             request.headers.set("Authorization", "Bearer " + _authToken->toUtf8());
-        spdlog::debug("API Request: {} {}", request.method.toStdString(), request.path.toStdString());
+        AppLogger::d(QStringLiteral("API Request: ") + QString::fromLatin1(request.method) + QLatin1Char(' ')
+                     + request.path);
         co_return std::nullopt;
     }
 
     QCoro::Task<> onResponse(HttpResponse& response) override
     {
-        spdlog::debug("API Response: {} {}", response.statusCode, response.request.path.toStdString());
+        AppLogger::d(QStringLiteral("API Response: ") + QString::number(response.statusCode) + QLatin1Char(' ')
+                     + response.request.path);
         co_return;
     }
 
     QCoro::Task<std::optional<HttpResponse>> onError(const HttpException& error, HttpClient&) override
     {
-        spdlog::error("API Error: {}", error.message().toStdString());
+        AppLogger::e(QStringLiteral("API Error: ") + error.message(), error);
         co_return std::nullopt;
     }
 

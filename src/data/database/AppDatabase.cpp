@@ -1,27 +1,15 @@
 #include "data/database/AppDatabase.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/database/LedgerSums.h"
 #include "platform/services/Clock.h"
+#include "platform/services/FileException.h"
 #include "platform/services/Paths.h"
 
 #include <QDir>
 
-#include <cstdio>
-
 namespace ledrovo
 {
-
-namespace
-{
-
-// The upgrade's two notices go to the console as plain lines, not through the logger.
-void printLine(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 const QString AppDatabase::currentTenantSettingKey = QStringLiteral("current_tenant_id");
 
@@ -91,7 +79,7 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
         try {
             executor.addColumn(_inventoryItems, QStringLiteral("warehouse_id"));
         } catch (const sql::SqlException&) {
-            printLine(QStringLiteral("warehouse_id column already exists, skipping"));
+            AppLogger::i(QStringLiteral("warehouse_id column already exists, skipping"));
         }
     }
     if (fromVersion < 4)
@@ -111,7 +99,7 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
                                        "payment_term_days"})
                 executor.addColumn(_contacts, QString::fromLatin1(column));
         } catch (const sql::SqlException& error) {
-            printLine(QStringLiteral("Contact columns already exist, skipping: ") + error.message());
+            AppLogger::i(QStringLiteral("Contact columns already exist, skipping: ") + error.message());
         }
     }
     if (fromVersion < 6)
@@ -227,7 +215,7 @@ QCoro::Task<QString> AppDatabase::createBackup()
     auto writeCopy = [fileName](sql::Executor& executor) {
         const QDir folder(QDir(Paths::documents()).filePath(QStringLiteral("backups")));
         if (!folder.exists() && !QDir().mkpath(folder.path()))
-            throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(folder.path()).toStdString());
+            throw FileException(FileException::Operation::CreateFolder, folder.path(), {});
         const QString path = folder.filePath(fileName);
         executor.execute(QStringLiteral("VACUUM INTO ?"), sql::values(path));
         return path;

@@ -1,7 +1,6 @@
 #include "data/repositories/AccountRepository.h"
 
 #include "data/database/AppDatabase.h"
-#include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
 #include "platform/services/Clock.h"
 
@@ -74,8 +73,15 @@ QCoro::Task<std::optional<Account>> AccountRepository::getAccountById(QString ac
 
 QCoro::Task<Account> AccountRepository::createAccount(NewAccount account)
 {
+    return _database.transaction(
+        [repository = *this, account = std::move(account), now = Clock::now()](sql::Executor& executor) {
+            return repository.createAccount(executor, account, now);
+        });
+}
+
+Account AccountRepository::createAccount(sql::Executor& executor, const NewAccount& account, const QDateTime& now) const
+{
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QDateTime now = Clock::now();
     const AccountsCompanion row {
         .id = id,
         .tenantId = account.tenantId,
@@ -101,11 +107,11 @@ QCoro::Task<Account> AccountRepository::createAccount(NewAccount account)
     payload["description"] = syncpayload::text(account.description);
     payload["parent_id"] = nullptr;
 
-    return writeQueued(_database,
-                       _syncDao,
-                       _database.accounts(),
-                       PendingChange {id, accountEntity, QStringLiteral("create"), payload, now},
-                       [dao = _accountDao, row](sql::Executor& executor) { dao.insertAccount(executor, row); });
+    return executor.transaction([&](sql::Executor& inner) {
+        _accountDao.insertAccount(inner, row);
+        _syncDao.addPendingSync(inner, id, accountEntity, QStringLiteral("create"), payload, now);
+        return inner.getSingle(sql::select(_database.accounts()).where(QStringLiteral("id = ?"), id));
+    });
 }
 
 QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)

@@ -64,6 +64,10 @@ public:
     // ("account", "update"), both or neither. is_synced and version stay as they are.
     QCoro::Task<Account> updateAccount(AccountUpdate update);
 
+    // createAccount on the worker, inside the caller's database transaction; `now` stamps the row
+    // and dates its sync record.
+    Account createAccount(sql::Executor& executor, const NewAccount& account, const QDateTime& now) const;
+
 private:
     AppDatabase& _database;
     AccountDao _accountDao;

@@ -1,7 +1,6 @@
 #include "data/repositories/TransactionRepository.h"
 
 #include "data/database/AppDatabase.h"
-#include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
 #include "platform/services/Clock.h"
 
@@ -79,9 +78,17 @@ TransactionRepository::TransactionRepository(AppDatabase& database)
 
 QCoro::Task<TransactionWithLines> TransactionRepository::createTransaction(NewTransaction entry)
 {
-    const QString id = newId();
-    const QDateTime now = Clock::now();
+    return _database.transaction(
+        [repository = *this, entry = std::move(entry), now = Clock::now()](sql::Executor& executor) {
+            return repository.createTransaction(executor, entry, now);
+        });
+}
 
+TransactionWithLines TransactionRepository::createTransaction(sql::Executor& executor,
+                                                              const NewTransaction& entry,
+                                                              const QDateTime& now) const
+{
+    const QString id = newId();
     QList<TransactionLinesCompanion> lines;
     qint64 lineOrder = 0;
     for (const TransactionLineInput& line : entry.lines) {
@@ -110,36 +117,32 @@ QCoro::Task<TransactionWithLines> TransactionRepository::createTransaction(NewTr
         .serverVersion = qint64(0),
         .isSynced = false,
     };
-    const nlohmann::ordered_json payload = createPayload(id, entry);
 
-    return _database.transaction([dao = _transactionDao,
-                                  sync = _syncDao,
-                                  transactions = _database.transactions(),
-                                  lineTable = _database.transactionLines(),
-                                  header,
-                                  lines,
-                                  payload,
-                                  id,
-                                  now](sql::Executor& executor) {
-        dao.createTransaction(executor, header, lines);
-        sync.addPendingSync(executor, id, transactionEntity, createOperation, payload, now);
-        return readEntry(executor, transactions, lineTable, id);
+    return executor.transaction([&](sql::Executor& inner) {
+        _transactionDao.createTransaction(inner, header, lines);
+        _syncDao.addPendingSync(inner, id, transactionEntity, createOperation, createPayload(id, entry), now);
+        return readEntry(inner, _database.transactions(), _database.transactionLines(), id);
     });
 }
 
 QCoro::Task<Transaction> TransactionRepository::postTransaction(QString transactionId)
 {
-    const QDateTime now = Clock::now();
+    return _database.transaction([repository = *this, transactionId, now = Clock::now()](sql::Executor& executor) {
+        return repository.postTransaction(executor, transactionId, now);
+    });
+}
+
+Transaction TransactionRepository::postTransaction(sql::Executor& executor,
+                                                   const QString& transactionId,
+                                                   const QDateTime& now) const
+{
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["id"] = syncpayload::text(transactionId);
-
-    return writeQueued(_database,
-                       _syncDao,
-                       _database.transactions(),
-                       PendingChange {transactionId, transactionEntity, postOperation, payload, now},
-                       [dao = _transactionDao, transactionId, now](sql::Executor& executor) {
-                           dao.postTransaction(executor, transactionId, now);
-                       });
+    return executor.transaction([&](sql::Executor& inner) {
+        _transactionDao.postTransaction(inner, transactionId, now);
+        _syncDao.addPendingSync(inner, transactionId, transactionEntity, postOperation, payload, now);
+        return inner.getSingle(sql::select(_database.transactions()).where(QStringLiteral("id = ?"), transactionId));
+    });
 }
 
 QCoro::Task<std::optional<TransactionWithLines>>
@@ -179,8 +182,16 @@ sql::Subscription* TransactionRepository::watchTransactions(const QString& tenan
 
 QCoro::Task<Journal> TransactionRepository::createJournal(NewJournal journal)
 {
+    return _database.transaction(
+        [repository = *this, journal = std::move(journal), now = Clock::now()](sql::Executor& executor) {
+            return repository.createJournal(executor, journal, now);
+        });
+}
+
+Journal
+TransactionRepository::createJournal(sql::Executor& executor, const NewJournal& journal, const QDateTime& now) const
+{
     const QString id = newId();
-    const QDateTime now = Clock::now();
     const JournalsCompanion row {
         .id = id,
         .tenantId = journal.tenantId,
@@ -203,11 +214,11 @@ QCoro::Task<Journal> TransactionRepository::createJournal(NewJournal journal)
     payload["name_ar"] = syncpayload::text(journal.nameAr);
     payload["description"] = nullptr;
 
-    return writeQueued(_database,
-                       _syncDao,
-                       _database.journals(),
-                       PendingChange {id, journalEntity, createOperation, payload, now},
-                       [dao = _transactionDao, row](sql::Executor& executor) { dao.insertJournal(executor, row); });
+    return executor.transaction([&](sql::Executor& inner) {
+        _transactionDao.insertJournal(inner, row);
+        _syncDao.addPendingSync(inner, id, journalEntity, createOperation, payload, now);
+        return inner.getSingle(sql::select(_database.journals()).where(QStringLiteral("id = ?"), id));
+    });
 }
 
 QCoro::Task<QList<Journal>> TransactionRepository::getJournals(QString tenantId)

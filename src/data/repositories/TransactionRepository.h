@@ -76,6 +76,15 @@ public:
     QCoro::Task<AccountLedger> getAccountLedger(QString accountId);
     QCoro::Task<AccountingEquation> verifyAccountingEquation(QString tenantId);
 
+    // The three writes on the worker, inside the caller's database transaction, so that another
+    // store can commit an entry together with rows of its own; `now` stamps the rows and dates
+    // their sync records. Each is whole by itself (a savepoint) when the caller goes on after a
+    // refusal.
+    TransactionWithLines
+    createTransaction(sql::Executor& executor, const NewTransaction& entry, const QDateTime& now) const;
+    Transaction postTransaction(sql::Executor& executor, const QString& transactionId, const QDateTime& now) const;
+    Journal createJournal(sql::Executor& executor, const NewJournal& journal, const QDateTime& now) const;
+
 private:
     AppDatabase& _database;
     TransactionDao _transactionDao;

@@ -1,11 +1,11 @@
 #include "platform/http/LoggingInterceptor.h"
 
+#include "core/utils/AppLogger.h"
 #include "platform/http/HttpClient.h"
 
 #include <QStringList>
 
 #include <array>
-#include <spdlog/spdlog.h>
 
 namespace ledrovo
 {
@@ -43,7 +43,7 @@ LoggingInterceptor::LoggingInterceptor(Sink sink)
     : _sink(std::move(sink))
 {
     if (!_sink)
-        _sink = [](const QString& line) { spdlog::debug("{}", line.toStdString()); };
+        _sink = [](const QString& line) { AppLogger::d(line); };
 }
 
 QString LoggingInterceptor::redactedHeaders(const HttpHeaders& headers)

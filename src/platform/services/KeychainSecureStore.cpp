@@ -1,11 +1,11 @@
 #include "platform/services/KeychainSecureStore.h"
 
+#include "core/utils/AppLogger.h"
+
 #include <QCoro/QCoroSignal>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <qt6keychain/keychain.h>
-
-#include <spdlog/spdlog.h>
 
 namespace ledrovo
 {
@@ -89,7 +89,8 @@ QCoro::Task<> KeychainSecureStore::_ensureLoaded()
             const QJsonDocument document = QJsonDocument::fromJson(job.textData().toUtf8());
             if (!document.isObject()) {
                 // Unreadable content cannot be used by anyone; start afresh rather than lock the user out.
-                spdlog::error("Secure store: the stored entry is not a JSON object; starting with an empty store");
+                AppLogger::e(QStringLiteral(
+                    "Secure store: the stored entry is not a JSON object; starting with an empty store"));
             }
             const QJsonObject object = document.object();
             for (auto it = object.constBegin(); it != object.constEnd(); ++it) {

@@ -116,9 +116,9 @@ QCoro::Task<> DialogShare::shareText(QString text, QString subject)
     co_await _share(std::move(request));
 }
 
-QCoro::Task<> DialogShare::shareFiles(QStringList filePaths, QString text)
+QCoro::Task<> DialogShare::shareFiles(QStringList filePaths, QString text, QString subject)
 {
-    ShareRequest request {.text = std::move(text), .subject = {}, .filePaths = std::move(filePaths)};
+    ShareRequest request {.text = std::move(text), .subject = std::move(subject), .filePaths = std::move(filePaths)};
     co_await _share(std::move(request));
 }
 
@@ -140,9 +140,10 @@ QCoro::Task<> RecordingShare::shareText(QString text, QString subject)
     co_return;
 }
 
-QCoro::Task<> RecordingShare::shareFiles(QStringList filePaths, QString text)
+QCoro::Task<> RecordingShare::shareFiles(QStringList filePaths, QString text, QString subject)
 {
-    _requests.append(ShareRequest {.text = std::move(text), .subject = {}, .filePaths = std::move(filePaths)});
+    _requests.append(
+        ShareRequest {.text = std::move(text), .subject = std::move(subject), .filePaths = std::move(filePaths)});
     co_return;
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Each completes when the user has closed the share dialog.
     virtual QCoro::Task<> shareText(QString text, QString subject = {}) = 0;
-    virtual QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}) = 0;
+    virtual QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}, QString subject = {}) = 0;
 };
 
 class DialogShare : public Share
@@ -47,7 +47,7 @@ public:
     explicit DialogShare(QWidget* parentWindow = nullptr, QObject* parent = nullptr);
 
     QCoro::Task<> shareText(QString text, QString subject = {}) override;
-    QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}) override;
+    QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}, QString subject = {}) override;
 
 private:
     QCoro::Task<> _share(ShareRequest request);
@@ -63,7 +63,7 @@ public:
     using Share::Share;
 
     QCoro::Task<> shareText(QString text, QString subject = {}) override;
-    QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}) override;
+    QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}, QString subject = {}) override;
 
     const QList<ShareRequest>& requests() const { return _requests; }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/utils/AppLogger.h"
 #include "platform/state/ProviderNode.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QtDebug>
 
 #include <any>
 #include <memory>
@@ -78,7 +78,7 @@ public:
             try {
                 callback(read(provider));
             } catch (const std::exception& error) {
-                qCritical("A provider failed while telling its listeners: %s", error.what());
+                AppLogger::e(QStringLiteral("A provider failed while telling its listeners"), error);
             }
         });
     }
@@ -169,7 +169,7 @@ void Ref::listen(const P& provider,
                 callback(std::optional<Value>(*previous), next);
                 *previous = std::move(next);
             } catch (const std::exception& error) {
-                qCritical("A provider listener failed: %s", error.what());
+                AppLogger::e(QStringLiteral("A provider listener failed"), error);
             }
         }));
 }

@@ -1,8 +1,7 @@
 #include "platform/state/ProviderNode.h"
 
+#include "core/utils/AppLogger.h"
 #include "platform/state/ProviderContainer.h"
-
-#include <QtDebug>
 
 #include <stdexcept>
 #include <utility>
@@ -40,7 +39,7 @@ void ProviderNode::dispose()
         try {
             hook();
         } catch (const std::exception& error) {
-            qCritical("A provider's dispose hook failed: %s", error.what());
+            AppLogger::e(QStringLiteral("A provider's dispose hook failed"), error);
         }
     }
     clearValue();

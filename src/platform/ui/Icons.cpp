@@ -214,6 +214,24 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawPoint(QPointF(12, isInfo ? 7.5 : 17.5));
         break;
     }
+    case IconName::Visibility: {
+        QPainterPath eye;
+        eye.moveTo(2, 12);
+        eye.quadTo(12, 2, 22, 12);
+        eye.quadTo(12, 22, 2, 12);
+        painter.drawPath(eye);
+        painter.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    }
+    case IconName::Chat: {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(3, 3, 18, 14), 3, 3);
+        bubble.moveTo(7, 17);
+        bubble.lineTo(5, 21);
+        bubble.lineTo(11, 17);
+        painter.drawPath(bubble);
+        break;
+    }
     }
 }
 

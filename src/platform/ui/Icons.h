@@ -38,6 +38,8 @@ enum class IconName
     ChevronForward,
     Info,
     Warning,
+    Visibility,
+    Chat,
 };
 
 enum class IconStyle

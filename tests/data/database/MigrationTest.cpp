@@ -1,6 +1,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/AppDatabaseFixture.h"
 #include "platform/sql/TaskTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace ledrovo;
 using namespace Qt::StringLiterals;
@@ -23,12 +24,15 @@ protected:
         file->setUserVersion(version);
     }
 
-    // Opens the file through AppDatabase and returns what the upgrade printed.
+    // Opens the file through AppDatabase and returns the notices the upgrade logged, one a line.
     QString openAndCapturePrinted()
     {
-        ::testing::internal::CaptureStdout();
+        const testsupport::LogCapture capture;
         wait(_database->getAllAccountTypes());
-        return QString::fromStdString(::testing::internal::GetCapturedStdout());
+        QString notices;
+        for (const QString& line : capture.allLines())
+            notices += line + QLatin1Char('\n');
+        return notices;
     }
 
     QStringList columnsOf(const QString& table)
@@ -83,8 +87,8 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
     const QString printed = openAndCapturePrinted();
 
     EXPECT_EQ(printed,
-              u"warehouse_id column already exists, skipping\n"
-              u"Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
+              u"info warehouse_id column already exists, skipping\n"
+              u"info Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 22);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 5);

@@ -2,6 +2,7 @@
 // the write is undone too, so a retry can never store the same entry, account or rate twice.
 
 #include "RepositoryBook.h"
+#include "data/repositories/InvoiceRepository.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct Prepared
     QString salesId;
     QString journalId;
     QString draftId;
+    QString invoiceId;
 };
 
 struct AtomicWriteCase
@@ -42,6 +44,14 @@ protected:
         prepared.journalId = book.journalId(tenant);
         prepared.draftId = book.addEntry(tenant, RepositoryBook::now(), prepared.cashId, prepared.salesId, 10.0, false)
                                .transaction.id;
+        prepared.invoiceId = RepositoryBook::wait(InvoiceRepository(book.database())
+                                                      .createInvoice(NewInvoice {
+                                                          .tenantId = tenant,
+                                                          .invoiceType = QStringLiteral("sales"),
+                                                          .invoiceDate = RepositoryBook::now(),
+                                                          .lines = {InvoiceLineInput {.quantity = 1, .unitPrice = 10}},
+                                                      }))
+                                 .id;
     }
 
     RepositoryBook book;
@@ -124,7 +134,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  .effectiveDate = RepositoryBook::now(),
                              }));
                          },
-                         [](RepositoryBook& book, const Prepared&) { return count(book, "exchange_rates"); }}),
+                         [](RepositoryBook& book, const Prepared&) { return count(book, "exchange_rates"); }},
+        AtomicWriteCase {"createInvoice",
+                         [](RepositoryBook& book, const Prepared&) {
+                             RepositoryBook::wait(InvoiceRepository(book.database())
+                                                      .createInvoice(NewInvoice {
+                                                          .tenantId = tenant,
+                                                          .invoiceType = QStringLiteral("purchase"),
+                                                          .invoiceDate = RepositoryBook::now(),
+                                                          .lines = {InvoiceLineInput {.quantity = 2, .unitPrice = 5}},
+                                                      }));
+                         },
+                         [](RepositoryBook& book, const Prepared&) {
+                             return count(book, "invoices") + QLatin1Char('/') + count(book, "invoice_lines");
+                         }},
+        AtomicWriteCase {"updateInvoiceStatus",
+                         [](RepositoryBook& book, const Prepared& p) {
+                             RepositoryBook::wait(
+                                 InvoiceRepository(book.database()).updateStatus(p.invoiceId, QStringLiteral("paid")));
+                         },
+                         [](RepositoryBook& book, const Prepared& p) {
+                             return RepositoryBook::wait(
+                                        InvoiceRepository(book.database()).getInvoiceWithLines(p.invoiceId))
+                                 ->invoice.status;
+                         }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -5,8 +5,41 @@
 #include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
+#include <optional>
+
 namespace ledrovo
 {
+
+// The stored contact_type words. A "both" contact counts as a customer and as a vendor.
+enum class ContactType
+{
+    Customer,
+    Vendor,
+    Both,
+};
+
+inline QString contactTypeText(ContactType type)
+{
+    switch (type) {
+    case ContactType::Customer:
+        return QStringLiteral("customer");
+    case ContactType::Vendor:
+        return QStringLiteral("vendor");
+    case ContactType::Both:
+        return QStringLiteral("both");
+    }
+    return {};
+}
+
+// None for any other word (rows from the server may carry one).
+inline std::optional<ContactType> contactTypeFromText(const QString& text)
+{
+    for (ContactType type : {ContactType::Customer, ContactType::Vendor, ContactType::Both}) {
+        if (contactTypeText(type) == text)
+            return type;
+    }
+    return std::nullopt;
+}
 
 // clang-format off
 #define LEDROVO_CONTACTS_COLUMNS(COLUMN)                                                        \

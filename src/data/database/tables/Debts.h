@@ -5,8 +5,60 @@
 #include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
+#include <optional>
+
 namespace ledrovo
 {
+
+// The stored debt_type words: "receivable" (the contact owes the business), "payable" (the business
+// owes the contact).
+enum class DebtType
+{
+    Receivable,
+    Payable,
+};
+
+inline QString debtTypeText(DebtType type)
+{
+    return type == DebtType::Receivable ? QStringLiteral("receivable") : QStringLiteral("payable");
+}
+
+inline std::optional<DebtType> debtTypeFromText(const QString& text)
+{
+    for (DebtType type : {DebtType::Receivable, DebtType::Payable}) {
+        if (debtTypeText(type) == text)
+            return type;
+    }
+    return std::nullopt;
+}
+
+// The stored status words. Rows from the server may also carry "cancelled" or other words.
+enum class DebtStatus
+{
+    Open,
+    Partial,
+    Paid,
+};
+
+inline QString debtStatusText(DebtStatus status)
+{
+    switch (status) {
+    case DebtStatus::Open:
+        return QStringLiteral("open");
+    case DebtStatus::Partial:
+        return QStringLiteral("partial");
+    case DebtStatus::Paid:
+        return QStringLiteral("paid");
+    }
+    return {};
+}
+
+// Only "open" and "partial" debts are still owed: balances and totals sum the remaining amounts of
+// live debts that this condition keeps, and of no other.
+inline QString stillOwedDebtCondition()
+{
+    return QStringLiteral("debts.status IN ('open', 'partial') AND debts.deleted_at IS NULL");
+}
 
 // clang-format off
 #define LEDROVO_DEBTS_COLUMNS(COLUMN)                                                           \

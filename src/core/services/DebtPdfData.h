@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+// One open debt of the debts report.
+struct DebtPdfData
+{
+    QString contactName; // "غير معروف" when the debt has no contact
+    double originalAmount = 0.0;
+    double remainingAmount = 0.0;
+    std::optional<QDateTime> dueDate;
+    QString status; // the stored status word ("open", "partial", ...)
+
+    bool operator==(const DebtPdfData&) const = default;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,57 @@
+#pragma once
+
+// Turns an invoice, a debt or a day's figures into a plain-text message (WhatsApp markup: *bold*, _italic_) and
+// sends it: to WhatsApp, addressed to a telephone number when one is known, or to the share dialog when no
+// WhatsApp link can be opened. Static operations only; the platform's link and share services come from the
+// running application's plug-ins.
+//
+//     co_await SharingService::shareInvoiceViaWhatsApp(invoiceWithLines, QStringLiteral("0912 345 678"));
+
+#include "data/database/tables/Contacts.h"
+#include "data/database/tables/Debts.h"
+#include "data/repositories/InvoiceWithLines.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+class SharingService
+{
+public:
+    static QCoro::Task<> shareDailySummaryViaWhatsApp(
+        QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue);
+    // Sent to the given number, else to the contact's telephone, else without a number.
+    static QCoro::Task<> shareDebtReminderViaWhatsApp(std::optional<Contact> contact,
+                                                      Debt debt,
+                                                      std::optional<QString> phoneNumber = std::nullopt);
+    // The share dialog with the invoice message and "فاتورة " + the invoice number as its subject.
+    static QCoro::Task<> shareInvoice(InvoiceWithLines invoice);
+    static QCoro::Task<> shareInvoiceViaWhatsApp(InvoiceWithLines invoice,
+                                                 std::optional<QString> phoneNumber = std::nullopt);
+
+    static QString formatDailySummaryMessage(
+        const QDateTime& day, double debtsCollected, double debtsPaid, double expenses, double revenue);
+    // A due date before now marks the debt overdue.
+    static QString
+    formatDebtReminderMessage(const std::optional<Contact>& contact, const Debt& debt, const QDateTime& now);
+    static QString formatInvoiceMessage(const InvoiceWithLines& invoice);
+
+    // Digits only, with a leading "+" kept: blanks, "-", "(" and ")" and every other character that is not a digit
+    // are dropped; a leading 0 becomes the country code 249, and 249 is put in front of a number that starts
+    // neither with "+" nor with 249. "0 12" → "24912", "+1 23" → "+123".
+    static QString normalizePhoneNumber(const QString& phoneNumber);
+    // The click-to-chat address of the number, or the WhatsApp scheme link without one; the message is
+    // percent-encoded into the "text" query. An empty or digit-less number counts as none.
+    static QUrl whatsAppUrl(const QString& message, const std::optional<QString>& phoneNumber);
+
+private:
+    static QCoro::Task<> _shareViaWhatsApp(QString message, std::optional<QString> phoneNumber);
+};
+
+} // namespace ledrovo

@@ -1,0 +1,35 @@
+#include "data/repositories/AmountChecks.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace ledrovo::amountchecks
+{
+
+void requireFinite(double value, const char* fieldName)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string(fieldName) + " must be a finite number");
+}
+
+void requireFinite(const std::optional<double>& value, const char* fieldName)
+{
+    if (value)
+        requireFinite(*value, fieldName);
+}
+
+void requirePrice(double value, const char* fieldName)
+{
+    requireFinite(value, fieldName);
+    if (value < 0.0)
+        throw std::invalid_argument(std::string(fieldName) + " must not be negative");
+}
+
+void requirePrice(const std::optional<double>& value, const char* fieldName)
+{
+    if (value)
+        requirePrice(*value, fieldName);
+}
+
+} // namespace ledrovo::amountchecks

@@ -1,0 +1,482 @@
+#include "data/repositories/ContactRepository.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/SyncPayload.h"
+#include "platform/services/Clock.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString contactEntity = QStringLiteral("contact");
+const QString notFoundMessage = QStringLiteral("Contact not found");
+const QString allTypes = QStringLiteral("all");
+constexpr int codeDigits = 4;
+// Longer numbers behind a prefix are not counted: they would not fit a 64-bit integer.
+constexpr int longestCodeNumber = 18;
+constexpr qsizetype referenceLength = 8;
+
+// The tables a statement is read from; table objects are values and never change.
+struct StatementTables
+{
+    DebtsTable debts;
+    DebtPaymentsTable payments;
+};
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString codePrefix(const QString& contactType)
+{
+    const std::optional<ContactType> type = contactTypeFromText(contactType);
+    if (type == ContactType::Customer)
+        return QStringLiteral("CUS");
+    if (type == ContactType::Vendor)
+        return QStringLiteral("VEN");
+    return QStringLiteral("CON");
+}
+
+// The prefix and one above the highest number behind it among the tenant's live codes (LIKE, so
+// "cus0005" counts for "CUS"); codes with anything but digits behind the prefix are left out.
+QString nextContactCode(sql::Executor& executor, const QString& tenantId, const QString& contactType)
+{
+    const QString prefix = codePrefix(contactType);
+    const qint64 restStart = prefix.size() + 1;
+    const QList<sql::SqlRow> rows = executor.select(
+        QStringLiteral("SELECT MAX(CAST(substr(code, ?) AS INTEGER)) AS highest FROM contacts "
+                       "WHERE tenant_id = ? AND deleted_at IS NULL AND code LIKE ? "
+                       "AND length(code) > ? AND length(code) <= ? AND substr(code, ?) NOT GLOB '*[^0-9]*'"),
+        sql::values(restStart,
+                    tenantId,
+                    prefix + QLatin1Char('%'),
+                    qint64(prefix.size()),
+                    qint64(prefix.size() + longestCodeNumber),
+                    restStart));
+    const std::optional<qint64> highest
+        = rows.isEmpty() ? std::nullopt : rows.first().read<std::optional<qint64>>(QStringLiteral("highest"));
+    return prefix + QString::number(highest.value_or(0) + 1).rightJustified(codeDigits, QLatin1Char('0'));
+}
+
+sql::Select<Contact> liveContacts(const ContactsTable& contacts, const QString& tenantId)
+{
+    sql::Select<Contact> query = sql::select(contacts);
+    query.where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId).orderBy(QStringLiteral("name ASC"));
+    return query;
+}
+
+sql::Select<Contact>
+activeContacts(const ContactsTable& contacts, const QString& tenantId, const std::optional<QString>& type)
+{
+    sql::Select<Contact> query = liveContacts(contacts, tenantId);
+    query.where(QStringLiteral("is_active = ?"), true);
+    if (type && *type != allTypes)
+        query.where(
+            QStringLiteral("(contact_type = ? OR contact_type = ?)"), *type, contactTypeText(ContactType::Both));
+    return query;
+}
+
+struct OpenBalance
+{
+    double receivable = 0.0;
+    double payable = 0.0;
+};
+
+// The open balances of the contacts whose debts the condition keeps, by contact id; contacts without
+// open debts are absent. One grouped scan of the debts, however many contacts there are.
+QHash<QString, OpenBalance>
+openBalances(sql::Executor& executor, const QString& contactCondition, const sql::SqlValues& arguments)
+{
+    const QString text = QStringLiteral("SELECT contact_id, debt_type, SUM(remaining_amount) AS total FROM debts "
+                                        "WHERE %1 AND %2 GROUP BY contact_id, debt_type")
+                             .arg(stillOwedDebtCondition(), contactCondition);
+    QHash<QString, OpenBalance> balances;
+    for (const sql::SqlRow& row : executor.select(text, arguments)) {
+        const std::optional<DebtType> type = debtTypeFromText(row.read<QString>(QStringLiteral("debt_type")));
+        OpenBalance& balance = balances[row.read<QString>(QStringLiteral("contact_id"))];
+        if (type == DebtType::Receivable)
+            balance.receivable += row.read<double>(QStringLiteral("total"));
+        else if (type == DebtType::Payable)
+            balance.payable += row.read<double>(QStringLiteral("total"));
+    }
+    return balances;
+}
+
+QList<ContactWithBalance> withBalances(const QList<Contact>& contacts, const QHash<QString, OpenBalance>& balances)
+{
+    QList<ContactWithBalance> result;
+    result.reserve(contacts.size());
+    for (const Contact& contact : contacts) {
+        const OpenBalance balance = balances.value(contact.id);
+        result.append(ContactWithBalance {contact, balance.receivable, balance.payable});
+    }
+    return result;
+}
+
+// The listed contacts are all the tenant's: the balances of every contact of the tenant are read at once.
+QList<ContactWithBalance>
+readContactsWithBalance(sql::Executor& executor, const sql::Select<Contact>& query, const QString& tenantId)
+{
+    const QList<Contact> contacts = executor.get(query);
+    return withBalances(contacts,
+                        openBalances(executor,
+                                     QStringLiteral("contact_id IN (SELECT id FROM contacts WHERE tenant_id = ?)"),
+                                     sql::values(tenantId)));
+}
+
+std::optional<ContactWithBalance>
+readContactWithBalance(sql::Executor& executor, const ContactsTable& contacts, const QString& id)
+{
+    const std::optional<Contact> contact
+        = executor.getSingleOrNull(sql::select(contacts).where(QStringLiteral("id = ?"), id));
+    if (!contact)
+        return std::nullopt;
+    return withBalances({*contact}, openBalances(executor, QStringLiteral("contact_id = ?"), sql::values(id))).first();
+}
+
+ContactStats readContactStats(sql::Executor& executor, const ContactsTable& contacts, const QString& tenantId)
+{
+    ContactStats stats;
+    for (const Contact& contact : executor.get(liveContacts(contacts, tenantId))) {
+        const std::optional<ContactType> type = contactTypeFromText(contact.contactType);
+        ++stats.total;
+        stats.customers += (type == ContactType::Customer || type == ContactType::Both) ? 1 : 0;
+        stats.vendors += (type == ContactType::Vendor || type == ContactType::Both) ? 1 : 0;
+        stats.active += contact.isActive ? 1 : 0;
+    }
+    return stats;
+}
+
+QList<ContactStatementEntry>
+readContactStatement(sql::Executor& executor, const StatementTables& tables, const QString& contactId)
+{
+    const QList<Debt> debts
+        = executor.get(sql::select(tables.debts)
+                           .where(QStringLiteral("contact_id = ? AND deleted_at IS NULL"), contactId)
+                           .orderBy(QStringLiteral("debt_date ASC, created_at ASC, id ASC")));
+    // Every payment of those debts, deleted ones included, in one read.
+    QHash<QString, QList<DebtPayment>> paymentsByDebt;
+    const QList<DebtPayment> payments = executor.get(
+        sql::select(tables.payments)
+            .where(QStringLiteral("debt_id IN (SELECT id FROM debts WHERE contact_id = ? AND deleted_at IS NULL)"),
+                   contactId)
+            .orderBy(QStringLiteral("payment_date ASC, created_at ASC, id ASC")));
+    for (const DebtPayment& payment : payments)
+        paymentsByDebt[payment.debtId].append(payment);
+
+    QList<ContactStatementEntry> lines;
+    for (const Debt& debt : debts) {
+        const bool isReceivable = debtTypeFromText(debt.debtType) == DebtType::Receivable;
+        const bool isPayable = debtTypeFromText(debt.debtType) == DebtType::Payable;
+        lines.append(ContactStatementEntry {
+            .date = debt.debtDate,
+            .description = debt.description.value_or(QStringLiteral("دين")),
+            .debit = isReceivable ? debt.originalAmount : 0.0,
+            .credit = isPayable ? debt.originalAmount : 0.0,
+            .reference = debt.id.left(referenceLength),
+        });
+        for (const DebtPayment& payment : paymentsByDebt.value(debt.id)) {
+            lines.append(ContactStatementEntry {
+                .date = payment.paymentDate,
+                .description = payment.notes.value_or(QStringLiteral("سداد")),
+                .debit = isPayable ? payment.amount : 0.0,
+                .credit = isReceivable ? payment.amount : 0.0,
+                .reference = payment.id.left(referenceLength),
+            });
+        }
+    }
+    // Stable: a debt stays before its payments of the same moment.
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const ContactStatementEntry& first, const ContactStatementEntry& second) {
+            return first.date < second.date;
+        });
+    double balance = 0.0;
+    for (ContactStatementEntry& line : lines) {
+        balance += line.debit - line.credit;
+        line.balance = balance;
+    }
+    return lines;
+}
+
+Contact readContact(sql::Executor& executor, const ContactsTable& contacts, const QString& id)
+{
+    std::optional<Contact> contact
+        = executor.getSingleOrNull(sql::select(contacts).where(QStringLiteral("id = ?"), id));
+    if (!contact)
+        throw std::runtime_error(notFoundMessage.toStdString());
+    return std::move(*contact);
+}
+
+// Writes the update of a stored contact and queues it, inside the caller's transaction.
+Contact applyUpdate(sql::Executor& executor,
+                    const ContactsTable& contacts,
+                    const SyncDao& sync,
+                    const ContactUpdate& update,
+                    const QDateTime& now)
+{
+    readContact(executor, contacts, update.id);
+
+    ContactsCompanion row;
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    const auto setText = [&payload](sql::Value<QString>& slot, const std::optional<QString>& value, const char* key) {
+        if (value) {
+            slot = *value;
+            payload[key] = syncpayload::text(*value);
+        }
+    };
+    const auto setOptionalText
+        = [&payload](sql::Value<std::optional<QString>>& slot, const std::optional<QString>& value, const char* key) {
+              if (value) {
+                  slot = std::optional<QString>(*value);
+                  payload[key] = syncpayload::text(*value);
+              }
+          };
+    setText(row.name, update.name, "name");
+    setOptionalText(row.nameAr, update.nameAr, "name_ar");
+    setText(row.contactType, update.contactType, "contact_type");
+    setOptionalText(row.code, update.code, "code");
+    setOptionalText(row.phone, update.phone, "phone");
+    setOptionalText(row.mobile, update.mobile, "mobile");
+    setOptionalText(row.email, update.email, "email");
+    setOptionalText(row.address, update.address, "address");
+    setOptionalText(row.city, update.city, "city");
+    setOptionalText(row.country, update.country, "country");
+    setOptionalText(row.taxNumber, update.taxNumber, "tax_number");
+    if (update.creditLimit) {
+        row.creditLimit = *update.creditLimit;
+        payload["credit_limit"] = *update.creditLimit;
+    }
+    if (update.paymentTermDays) {
+        row.paymentTermDays = *update.paymentTermDays;
+        payload["payment_term_days"] = *update.paymentTermDays;
+    }
+    setOptionalText(row.notes, update.notes, "notes");
+    row.isActive = update.isActive;
+    payload["is_active"] = update.isActive;
+    row.updatedAt = now;
+    row.isSynced = false;
+
+    executor.update(contacts, row, sql::where(QStringLiteral("id = ?"), update.id));
+    sync.addPendingSync(executor, update.id, contactEntity, QStringLiteral("update"), payload, now);
+    return readContact(executor, contacts, update.id);
+}
+
+} // namespace
+
+void checkContactType(const QString& type)
+{
+    if (!contactTypeFromText(type))
+        throw std::invalid_argument("Unknown contact type: \"" + type.toStdString()
+                                    + "\" (expected customer, vendor or both)");
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+ContactRepository::ContactRepository(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+{
+}
+
+QCoro::Task<std::optional<Contact>> ContactRepository::getContact(QString id)
+{
+    auto query = sql::select(_database.contacts()).where(QStringLiteral("id = ?"), id);
+    co_return co_await _database.getSingleOrNull(std::move(query));
+}
+
+QCoro::Task<QList<Contact>> ContactRepository::getContacts(QString tenantId)
+{
+    sql::Select<Contact> query = liveContacts(_database.contacts(), tenantId);
+    co_return co_await _database.get(std::move(query));
+}
+
+sql::Subscription* ContactRepository::watchContacts(const QString& tenantId,
+                                                    const std::optional<QString>& type,
+                                                    QObject* context,
+                                                    std::function<void(const QList<Contact>&)> onData,
+                                                    std::function<void(const QString&)> onError) const
+{
+    return _database.watch(
+        activeContacts(_database.contacts(), tenantId, type), context, std::move(onData), std::move(onError));
+}
+
+sql::Subscription*
+ContactRepository::watchContactsWithBalance(const QString& tenantId,
+                                            const std::optional<QString>& type,
+                                            QObject* context,
+                                            std::function<void(const QList<ContactWithBalance>&)> onData,
+                                            std::function<void(const QString&)> onError) const
+{
+    std::function<QList<ContactWithBalance>(sql::Executor&)> read
+        = [query = activeContacts(_database.contacts(), tenantId, type), tenantId](sql::Executor& executor) {
+              return readContactsWithBalance(executor, query, tenantId);
+          };
+    return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<std::optional<ContactWithBalance>> ContactRepository::getContactWithBalance(QString id)
+{
+    auto read = [contacts = _database.contacts(), id](sql::Executor& executor) {
+        return readContactWithBalance(executor, contacts, id);
+    };
+    co_return co_await _database.run(std::move(read));
+}
+
+sql::Subscription*
+ContactRepository::watchContactWithBalance(const QString& id,
+                                           QObject* context,
+                                           std::function<void(const std::optional<ContactWithBalance>&)> onData,
+                                           std::function<void(const QString&)> onError) const
+{
+    std::function<std::optional<ContactWithBalance>(sql::Executor&)> read
+        = [contacts = _database.contacts(), id](sql::Executor& executor) {
+              return readContactWithBalance(executor, contacts, id);
+          };
+    return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<ContactStats> ContactRepository::getContactStats(QString tenantId)
+{
+    auto read = [contacts = _database.contacts(), tenantId](sql::Executor& executor) {
+        return readContactStats(executor, contacts, tenantId);
+    };
+    co_return co_await _database.run(std::move(read));
+}
+
+sql::Subscription* ContactRepository::watchContactStats(const QString& tenantId,
+                                                        QObject* context,
+                                                        std::function<void(const ContactStats&)> onData,
+                                                        std::function<void(const QString&)> onError) const
+{
+    std::function<ContactStats(sql::Executor&)> read
+        = [contacts = _database.contacts(), tenantId](sql::Executor& executor) {
+              return readContactStats(executor, contacts, tenantId);
+          };
+    return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<QList<ContactStatementEntry>> ContactRepository::getContactStatement(QString contactId)
+{
+    auto read = [tables = StatementTables {_database.debts(), _database.debtPayments()},
+                 contactId](sql::Executor& executor) { return readContactStatement(executor, tables, contactId); };
+    co_return co_await _database.run(std::move(read));
+}
+
+sql::Subscription*
+ContactRepository::watchContactStatement(const QString& contactId,
+                                         QObject* context,
+                                         std::function<void(const QList<ContactStatementEntry>&)> onData,
+                                         std::function<void(const QString&)> onError) const
+{
+    std::function<QList<ContactStatementEntry>(sql::Executor&)> read
+        = [tables = StatementTables {_database.debts(), _database.debtPayments()}, contactId](sql::Executor& executor) {
+              return readContactStatement(executor, tables, contactId);
+          };
+    return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<Contact> ContactRepository::createContact(NewContact contact)
+{
+    checkContactType(contact.contactType);
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+
+    auto write = [contacts = _database.contacts(), sync = _syncDao, contact, id, now](sql::Executor& executor) {
+        // Generated inside the write's transaction: two creations cannot take the same number.
+        const QString code
+            = contact.code ? *contact.code : nextContactCode(executor, contact.tenantId, contact.contactType);
+        const ContactsCompanion row {
+            .id = id,
+            .tenantId = contact.tenantId,
+            .name = contact.name,
+            .nameAr = contact.nameAr,
+            .contactType = contact.contactType,
+            .code = std::optional<QString>(code),
+            .phone = contact.phone,
+            .mobile = contact.mobile,
+            .email = contact.email,
+            .address = contact.address,
+            .city = contact.city,
+            .country = contact.country,
+            .taxNumber = contact.taxNumber,
+            .receivableAccountId = std::optional<QString>(),
+            .payableAccountId = std::optional<QString>(),
+            .creditLimit = contact.creditLimit,
+            .paymentTermDays = contact.paymentTermDays,
+            .notes = contact.notes,
+            .createdAt = now,
+            .updatedAt = now,
+        };
+        executor.insert(contacts, row);
+
+        // The server takes the id and the tenant from the request, so the payload carries neither.
+        nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+        payload["contact_type"] = syncpayload::text(contact.contactType);
+        payload["code"] = syncpayload::text(code);
+        payload["name"] = syncpayload::text(contact.name);
+        payload["name_ar"] = syncpayload::text(contact.nameAr);
+        payload["phone"] = syncpayload::text(contact.phone);
+        payload["mobile"] = syncpayload::text(contact.mobile);
+        payload["email"] = syncpayload::text(contact.email);
+        payload["address"] = syncpayload::text(contact.address);
+        payload["city"] = syncpayload::text(contact.city);
+        payload["country"] = syncpayload::text(contact.country);
+        payload["tax_number"] = syncpayload::text(contact.taxNumber);
+        payload["receivable_account_id"] = nullptr;
+        payload["payable_account_id"] = nullptr;
+        payload["credit_limit"] = contact.creditLimit;
+        payload["payment_term_days"] = contact.paymentTermDays;
+        payload["notes"] = syncpayload::text(contact.notes);
+        payload["is_active"] = true;
+        sync.addPendingSync(executor, id, contactEntity, QStringLiteral("create"), payload, now);
+        return readContact(executor, contacts, id);
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+QCoro::Task<Contact> ContactRepository::updateContact(ContactUpdate update)
+{
+    if (update.contactType)
+        checkContactType(*update.contactType);
+    const QDateTime now = Clock::now();
+    auto write = [contacts = _database.contacts(), sync = _syncDao, update, now](sql::Executor& executor) {
+        return applyUpdate(executor, contacts, sync, update, now);
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+QCoro::Task<Contact> ContactRepository::toggleActive(QString id)
+{
+    const QDateTime now = Clock::now();
+    auto write = [contacts = _database.contacts(), sync = _syncDao, id, now](sql::Executor& executor) {
+        const Contact stored = readContact(executor, contacts, id);
+        return applyUpdate(executor, contacts, sync, ContactUpdate {.id = id, .isActive = !stored.isActive}, now);
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+QCoro::Task<> ContactRepository::deleteContact(QString id)
+{
+    const QDateTime now = Clock::now();
+    auto write = [contacts = _database.contacts(), sync = _syncDao, id, now](sql::Executor& executor) {
+        readContact(executor, contacts, id);
+        const ContactsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
+        executor.update(contacts, deleted, sql::where(QStringLiteral("id = ?"), id));
+        nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+        payload["id"] = syncpayload::text(id);
+        sync.addPendingSync(executor, id, contactEntity, QStringLiteral("delete"), payload, now);
+    };
+    co_await _database.transaction(std::move(write));
+}
+
+} // namespace ledrovo

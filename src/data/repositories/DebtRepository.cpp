@@ -1,0 +1,289 @@
+#include "data/repositories/DebtRepository.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/ContactRepository.h"
+#include "data/repositories/SyncPayload.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString createOperation = QStringLiteral("create");
+const QString defaultCurrency = QStringLiteral("SDG");
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A zero, negative or non-finite amount would store a debt that is paid on creation, or a
+// payment that raises what is owed.
+void checkAmount(double amount)
+{
+    if (!std::isfinite(amount) || amount <= 0.0)
+        throw std::invalid_argument("Amount must be a finite number greater than 0");
+}
+
+void checkDebtType(const QString& type)
+{
+    if (!debtTypeFromText(type))
+        throw std::invalid_argument("Unknown debt type: \"" + type.toStdString()
+                                    + "\" (expected receivable or payable)");
+}
+
+// Exact comparisons: any amount left above 0, however small, keeps the debt owed.
+DebtStatus statusAfterPayment(double remaining, double original)
+{
+    if (remaining <= 0.0)
+        return DebtStatus::Paid;
+    return remaining < original ? DebtStatus::Partial : DebtStatus::Open;
+}
+
+sql::Select<Debt> owedDebts(const DebtsTable& debts, const QString& tenantId, DebtType type)
+{
+    sql::Select<Debt> query = sql::select(debts);
+    query.where(QStringLiteral("tenant_id = ? AND debt_type = ?"), tenantId, debtTypeText(type))
+        .where(stillOwedDebtCondition());
+    return query;
+}
+
+} // namespace
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+DebtRepository::DebtRepository(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+{
+}
+
+sql::Subscription* DebtRepository::watchDebts(const QString& tenantId,
+                                              const QString& debtType,
+                                              QObject* context,
+                                              std::function<void(const QList<DebtWithContact>&)> onData,
+                                              std::function<void(const QString&)> onError) const
+{
+    sql::Select<Debt> query = sql::select(_database.debts());
+    query.leftOuterJoin(_database.contacts(), QStringLiteral("contacts.id = debts.contact_id"))
+        .where(QStringLiteral("debts.tenant_id = ? AND debts.deleted_at IS NULL AND debts.debt_type = ?"),
+               tenantId,
+               debtType)
+        .orderBy(QStringLiteral("debts.debt_date DESC"));
+    std::function<QList<DebtWithContact>(sql::Executor&)> read
+        = [query, debts = _database.debts(), contacts = _database.contacts()](sql::Executor& executor) {
+              QList<DebtWithContact> result;
+              for (const sql::JoinedRow& row : executor.getJoined(query))
+                  result.append(DebtWithContact {row.read(debts), row.readOrNull(contacts)});
+              return result;
+          };
+    return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<std::optional<Debt>> DebtRepository::getDebt(QString id)
+{
+    auto query = sql::select(_database.debts()).where(QStringLiteral("id = ?"), id);
+    co_return co_await _database.getSingleOrNull(std::move(query));
+}
+
+QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
+{
+    checkAmount(debt.amount);
+    checkDebtType(debt.debtType);
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    const DebtsCompanion row {
+        .id = id,
+        .tenantId = debt.tenantId,
+        .contactId = debt.contactId,
+        .debtType = debt.debtType,
+        .originalAmount = debt.amount,
+        .remainingAmount = debt.amount,
+        .currency = defaultCurrency,
+        .description = debt.description,
+        .dueDate = debt.dueDate,
+        .debtDate = debt.debtDate,
+        .status = debtStatusText(DebtStatus::Open),
+        .transactionId = std::optional<QString>(),
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    // The server takes the id and the tenant from the request, and sets the rest itself.
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["contact_id"] = syncpayload::text(debt.contactId);
+    payload["debt_type"] = syncpayload::text(debt.debtType);
+    payload["original_amount"] = debt.amount;
+    payload["currency"] = syncpayload::text(defaultCurrency);
+    payload["description"] = syncpayload::text(debt.description);
+    payload["due_date"] = debt.dueDate ? syncpayload::dateTime(*debt.dueDate) : nlohmann::ordered_json(nullptr);
+    payload["debt_date"] = syncpayload::dateTime(debt.debtDate);
+
+    auto write = [debts = _database.debts(),
+                  contacts = _database.contacts(),
+                  sync = _syncDao,
+                  row,
+                  payload,
+                  tenantId = debt.tenantId,
+                  contactId = debt.contactId,
+                  id,
+                  now](sql::Executor& executor) {
+        const std::optional<Contact> contact = executor.getSingleOrNull(
+            sql::select(contacts).where(QStringLiteral("id = ? AND tenant_id = ?"), contactId, tenantId));
+        if (!contact)
+            throw std::runtime_error("Contact not found");
+        executor.insert(debts, row);
+        sync.addPendingSync(executor, id, QStringLiteral("debt"), createOperation, payload, now);
+        return executor.getSingle(sql::select(debts).where(QStringLiteral("id = ?"), id));
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+QCoro::Task<DebtPayment> DebtRepository::recordPayment(NewDebtPayment payment)
+{
+    checkAmount(payment.amount);
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    const DebtPaymentsCompanion row {
+        .id = id,
+        .debtId = payment.debtId,
+        .amount = payment.amount,
+        .paymentMethod = payment.paymentMethod,
+        .notes = payment.notes,
+        .paymentDate = payment.paymentDate,
+        .transactionId = std::optional<QString>(),
+        .createdAt = now,
+    };
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["debt_id"] = syncpayload::text(payment.debtId);
+    payload["amount"] = payment.amount;
+    payload["payment_method"] = syncpayload::text(payment.paymentMethod);
+    payload["notes"] = syncpayload::text(payment.notes);
+    payload["payment_date"] = syncpayload::dateTime(payment.paymentDate);
+
+    auto write = [debts = _database.debts(),
+                  payments = _database.debtPayments(),
+                  sync = _syncDao,
+                  row,
+                  payload,
+                  debtId = payment.debtId,
+                  amount = payment.amount,
+                  id,
+                  now](sql::Executor& executor) {
+        // Read inside the transaction, so that two payments never both start from the same remainder.
+        const std::optional<Debt> debt
+            = executor.getSingleOrNull(sql::select(debts).where(QStringLiteral("id = ?"), debtId));
+        if (!debt)
+            throw std::runtime_error("Debt not found");
+        executor.insert(payments, row);
+        const double remaining = debt->remainingAmount - amount;
+        const DebtsCompanion lowered {
+            .remainingAmount = remaining >= 0.0 ? remaining : 0.0,
+            .status = debtStatusText(statusAfterPayment(remaining, debt->originalAmount)),
+            .updatedAt = now,
+            .isSynced = false,
+        };
+        executor.update(debts, lowered, sql::where(QStringLiteral("id = ?"), debtId));
+        // The debt's new remainder is not queued: the server lowers it from the payment.
+        sync.addPendingSync(executor, id, QStringLiteral("debt_payment"), createOperation, payload, now);
+        return executor.getSingle(sql::select(payments).where(QStringLiteral("id = ?"), id));
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+QCoro::Task<double> DebtRepository::getTotalReceivables(QString tenantId)
+{
+    sql::Select<Debt> query = owedDebts(_database.debts(), tenantId, DebtType::Receivable);
+    QString amount = QStringLiteral("remaining_amount");
+    co_return co_await _database.sum(std::move(query), std::move(amount));
+}
+
+QCoro::Task<double> DebtRepository::getTotalPayables(QString tenantId)
+{
+    sql::Select<Debt> query = owedDebts(_database.debts(), tenantId, DebtType::Payable);
+    QString amount = QStringLiteral("remaining_amount");
+    co_return co_await _database.sum(std::move(query), std::move(amount));
+}
+
+sql::Subscription* DebtRepository::watchDebtTotals(const QString& tenantId,
+                                                   QObject* context,
+                                                   std::function<void(const DebtTotals&)> onData,
+                                                   std::function<void(const QString&)> onError) const
+{
+    std::function<DebtTotals(sql::Executor&)> read
+        = [receivables = owedDebts(_database.debts(), tenantId, DebtType::Receivable),
+           payables = owedDebts(_database.debts(), tenantId, DebtType::Payable)](sql::Executor& executor) {
+              const QString amount = QStringLiteral("remaining_amount");
+              return DebtTotals {executor.sum(receivables, amount), executor.sum(payables, amount)};
+          };
+    return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
+}
+
+sql::Subscription* DebtRepository::watchContacts(const QString& tenantId,
+                                                 QObject* context,
+                                                 std::function<void(const QList<Contact>&)> onData,
+                                                 std::function<void(const QString&)> onError) const
+{
+    sql::Select<Contact> query = sql::select(_database.contacts());
+    query.where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId).orderBy(QStringLiteral("name ASC"));
+    return _database.watch(std::move(query), context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<std::optional<Contact>> DebtRepository::getContact(QString id)
+{
+    auto query = sql::select(_database.contacts()).where(QStringLiteral("id = ?"), id);
+    co_return co_await _database.getSingleOrNull(std::move(query));
+}
+
+QCoro::Task<Contact> DebtRepository::createContact(QuickContact contact)
+{
+    checkContactType(contact.contactType);
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    const ContactsCompanion row {
+        .id = id,
+        .tenantId = contact.tenantId,
+        .name = contact.name,
+        .contactType = contact.contactType,
+        .phone = contact.phone,
+        .email = std::optional<QString>(),
+        .address = std::optional<QString>(),
+        .notes = std::optional<QString>(),
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    auto write = [contacts = _database.contacts(), row, id](sql::Executor& executor) {
+        executor.insert(contacts, row);
+        return executor.getSingle(sql::select(contacts).where(QStringLiteral("id = ?"), id));
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+QCoro::Task<QList<PaymentWithDebt>>
+DebtRepository::getPaymentsByDateRange(QString tenantId, QDateTime start, QDateTime end)
+{
+    sql::Select<DebtPayment> query = sql::select(_database.debtPayments());
+    query.innerJoin(_database.debts(), QStringLiteral("debts.id = debt_payments.debt_id"))
+        .where(QStringLiteral(
+                   "debts.tenant_id = ? AND debt_payments.payment_date >= ? AND debt_payments.payment_date < ?"),
+               tenantId,
+               start,
+               end)
+        .orderBy(QStringLiteral("debt_payments.payment_date DESC"));
+    auto read = [query, payments = _database.debtPayments(), debts = _database.debts()](sql::Executor& executor) {
+        QList<PaymentWithDebt> result;
+        for (const sql::JoinedRow& row : executor.getJoined(query))
+            result.append(PaymentWithDebt {row.read(payments), row.read(debts)});
+        return result;
+    };
+    co_return co_await _database.run(std::move(read));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,116 @@
+#pragma once
+
+// The local side of debts and their payments: creates debts receivable and payable, records
+// payments together with the debt's new remaining amount and status, watches a tenant's debts
+// and open totals, and lists the payments of a period. New debts and payments are queued for the
+// server in the same database transaction as their rows. It also serves the debts screen's quick
+// contact creation, which stays local.
+//
+// Status after a payment, with exact comparisons: nothing left (or less) is "paid"; something left
+// below the original amount is "partial"; at least the original amount left is "open". The
+// remaining amount never goes below 0, while the payment keeps its full amount.
+
+#include "data/database/dao/SyncDao.h"
+#include "data/repositories/DebtTotals.h"
+#include "data/repositories/DebtWithContact.h"
+#include "data/repositories/PaymentWithDebt.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+// The arguments of DebtRepository::createDebt.
+struct NewDebt
+{
+    QString tenantId {};
+    // A contact of the same tenant.
+    QString contactId {};
+    // "receivable" or "payable".
+    QString debtType {};
+    // A finite number above 0.
+    double amount = 0.0;
+    QDateTime debtDate {};
+    std::optional<QDateTime> dueDate {};
+    std::optional<QString> description {};
+};
+
+// The arguments of DebtRepository::recordPayment.
+struct NewDebtPayment
+{
+    QString debtId {};
+    // A finite number above 0; it may exceed what remains of the debt.
+    double amount = 0.0;
+    // "cash", "bank" or "mobile".
+    QString paymentMethod {};
+    std::optional<QString> notes {};
+    QDateTime paymentDate {};
+};
+
+// The arguments of DebtRepository::createContact.
+struct QuickContact
+{
+    QString tenantId {};
+    // "customer", "vendor" or "both".
+    QString contactType {};
+    QString name {};
+    std::optional<QString> phone {};
+};
+
+class DebtRepository
+{
+public:
+    explicit DebtRepository(AppDatabase& database);
+
+    // The tenant's live debts of the type, each status included, newest debt date first, each with
+    // its contact; again after every change to the debts or the contacts, until `context` is deleted.
+    sql::Subscription* watchDebts(const QString& tenantId,
+                                  const QString& debtType,
+                                  QObject* context,
+                                  std::function<void(const QList<DebtWithContact>&)> onData,
+                                  std::function<void(const QString&)> onError = {}) const;
+    // The debt of that id, deleted ones too; none when there is none.
+    QCoro::Task<std::optional<Debt>> getDebt(QString id);
+
+    // Stores an "open" debt in "SDG" and queues ("debt", "create"), both or neither. An amount that
+    // is not a finite number above 0, an unknown debt type, and a contact that is unknown or of
+    // another tenant are refused before anything is stored.
+    QCoro::Task<Debt> createDebt(NewDebt debt);
+    // Stores the payment, lowers its debt (marked not synced) and queues ("debt_payment", "create"),
+    // all or nothing. "Debt not found" for an unknown debt; a bad amount is refused as above.
+    QCoro::Task<DebtPayment> recordPayment(NewDebtPayment payment);
+
+    // What the tenant's live "open" and "partial" debts of each type still leave open; 0.0 for none.
+    QCoro::Task<double> getTotalReceivables(QString tenantId);
+    QCoro::Task<double> getTotalPayables(QString tenantId);
+    // Both totals, again after every change to the debts.
+    sql::Subscription* watchDebtTotals(const QString& tenantId,
+                                       QObject* context,
+                                       std::function<void(const DebtTotals&)> onData,
+                                       std::function<void(const QString&)> onError = {}) const;
+
+    // The tenant's contacts that are not deleted, of every type, active or not, by name; again
+    // after every change to the contacts.
+    sql::Subscription* watchContacts(const QString& tenantId,
+                                     QObject* context,
+                                     std::function<void(const QList<Contact>&)> onData,
+                                     std::function<void(const QString&)> onError = {}) const;
+    QCoro::Task<std::optional<Contact>> getContact(QString id);
+    // Stores an active contact without a code and queues nothing. An unknown type is refused.
+    QCoro::Task<Contact> createContact(QuickContact contact);
+
+    // The payments of the tenant's debts dated from `start` (inclusive) to `end` (exclusive), newest
+    // first, each with its debt; deleted payments and debts are not left out.
+    QCoro::Task<QList<PaymentWithDebt>> getPaymentsByDateRange(QString tenantId, QDateTime start, QDateTime end);
+
+private:
+    AppDatabase& _database;
+    SyncDao _syncDao;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/database/tables/InventoryCategories.h"
+#include "data/database/tables/InventoryItems.h"
+
+#include <optional>
+
+namespace ledrovo
+{
+
+// A stock item with the category its category id names; none when the item has no category or
+// that category row is missing.
+struct InventoryItemWithCategory
+{
+    InventoryItem item;
+    std::optional<InventoryCategory> category;
+
+    bool operator==(const InventoryItemWithCategory&) const = default;
+};
+
+} // namespace ledrovo

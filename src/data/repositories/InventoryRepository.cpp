@@ -1,0 +1,426 @@
+#include "data/repositories/InventoryRepository.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/AmountChecks.h"
+#include "data/repositories/QueuedWrite.h"
+#include "data/repositories/SyncPayload.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString itemEntity = QStringLiteral("inventory_item");
+const QString categoryEntity = QStringLiteral("inventory_category");
+const QString warehouseEntity = QStringLiteral("warehouse");
+const QString createOperation = QStringLiteral("create");
+const QString defaultUnit = QStringLiteral("piece");
+const QString defaultCurrency = QStringLiteral("SDG");
+const char* const warehouseNotFoundMessage = "Warehouse not found or does not belong to tenant";
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
+{
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+// The stock after the movement; throws the movement's refusals.
+double quantityAfter(const InventoryItem& item, const NewStockMovement& movement)
+{
+    if (movement.movementType == movementtype::in)
+        return item.quantity + movement.quantity;
+    if (movement.movementType == movementtype::out) {
+        const double remaining = item.quantity - movement.quantity;
+        if (remaining < 0.0 && item.trackStock)
+            throw std::runtime_error("Insufficient stock");
+        return remaining;
+    }
+    if (movement.movementType == movementtype::adjustment)
+        return movement.quantity;
+    throw std::runtime_error("Invalid movement type");
+}
+
+// Takes the default flag off every default warehouse of the tenant, touching nothing else on
+// those rows: they keep their update time and sync state, and nothing is queued for them.
+void clearDefaults(sql::Executor& executor, const WarehousesTable& warehouses, const QString& tenantId)
+{
+    const WarehousesCompanion cleared {.isDefault = false};
+    executor.update(
+        warehouses, cleared, sql::where(QStringLiteral("tenant_id = ? AND is_default = ?"), tenantId, true));
+}
+
+sql::Condition warehouseCondition(const QString& warehouseId, const std::optional<QString>& tenantId)
+{
+    if (tenantId)
+        return sql::where(QStringLiteral("id = ? AND tenant_id = ?"), warehouseId, *tenantId);
+    return sql::where(QStringLiteral("id = ?"), warehouseId);
+}
+
+nlohmann::ordered_json itemPayload(const QString& id, const NewInventoryItem& item)
+{
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["id"] = syncpayload::text(id);
+    payload["sku"] = syncpayload::text(item.sku);
+    payload["name"] = syncpayload::text(item.name);
+    payload["name_ar"] = syncpayload::text(item.nameAr);
+    payload["warehouse_id"] = syncpayload::text(item.warehouseId);
+    payload["category_id"] = syncpayload::text(item.categoryId);
+    payload["description"] = nullptr;
+    payload["unit"] = syncpayload::text(defaultUnit);
+    payload["quantity"] = item.quantity;
+    payload["unit_cost"] = item.unitCost;
+    payload["selling_price"] = item.sellingPrice;
+    payload["currency"] = syncpayload::text(defaultCurrency);
+    payload["reorder_level"] = optionalNumber(item.reorderLevel);
+    payload["barcode"] = nullptr;
+    payload["inventory_account_id"] = nullptr;
+    payload["cogs_account_id"] = nullptr;
+    payload["sales_account_id"] = nullptr;
+    return payload;
+}
+
+nlohmann::ordered_json warehouseCreatePayload(const QString& id, const NewWarehouse& warehouse)
+{
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["id"] = syncpayload::text(id);
+    payload["code"] = syncpayload::text(warehouse.code);
+    payload["name"] = syncpayload::text(warehouse.name);
+    payload["name_ar"] = syncpayload::text(warehouse.nameAr);
+    payload["address"] = syncpayload::text(warehouse.address);
+    payload["phone"] = syncpayload::text(warehouse.phone);
+    payload["is_default"] = warehouse.isDefault;
+    payload["is_active"] = warehouse.isActive;
+    return payload;
+}
+
+// The fields given, then always the default flag; the record's entity id names the warehouse.
+nlohmann::ordered_json warehouseUpdatePayload(const WarehouseUpdate& update)
+{
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    auto putText = [&payload](const char* key, const std::optional<QString>& value) {
+        if (value)
+            payload[key] = syncpayload::text(*value);
+    };
+    putText("code", update.code);
+    putText("name", update.name);
+    putText("name_ar", update.nameAr);
+    putText("address", update.address);
+    putText("phone", update.phone);
+    if (update.isActive)
+        payload["is_active"] = *update.isActive;
+    payload["is_default"] = update.isDefault;
+    return payload;
+}
+
+WarehousesCompanion warehouseUpdateColumns(const WarehouseUpdate& update, const QDateTime& now)
+{
+    WarehousesCompanion changes;
+    auto put = [](auto& slot, const auto& value) {
+        if (value)
+            slot = *value;
+    };
+    put(changes.code, update.code);
+    put(changes.name, update.name);
+    put(changes.nameAr, update.nameAr);
+    put(changes.address, update.address);
+    put(changes.phone, update.phone);
+    put(changes.isActive, update.isActive);
+    changes.isDefault = update.isDefault;
+    changes.updatedAt = now;
+    changes.isSynced = false;
+    return changes;
+}
+
+} // namespace
+
+InventoryRepository::InventoryRepository(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+{
+}
+
+// The checks run inside the coroutines, so their refusals reach the caller at its co_await like
+// every other failure.
+// Each write is started in a statement of its own and then awaited: GCC 12 destroys the
+// temporaries of a co_await expression (here the body lambda) twice.
+
+QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovement movement)
+{
+    amountchecks::requireFinite(movement.quantity, "Quantity");
+    amountchecks::requirePrice(movement.unitCost, "Unit cost");
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    auto record = [items = _database.inventoryItems(), movements = _database.inventoryMovements(), movement, id, now](
+                      sql::Executor& executor) {
+        const std::optional<InventoryItem> item
+            = executor.getSingleOrNull(sql::select(items).where(QStringLiteral("id = ?"), movement.itemId));
+        if (!item)
+            throw std::runtime_error("Item not found");
+        const double balance = quantityAfter(*item, movement);
+
+        const InventoryMovementsCompanion row {
+            .id = id,
+            .itemId = movement.itemId,
+            .movementType = movement.movementType,
+            .quantity = movement.quantity,
+            .unitCost = movement.unitCost,
+            .balanceAfter = balance,
+            .reason = std::optional<QString>(),
+            .reference = std::optional<QString>(),
+            .transactionId = std::optional<QString>(),
+            .invoiceId = std::optional<QString>(),
+            .notes = movement.notes,
+            .movementDate = movement.movementDate,
+            .createdAt = now,
+        };
+        executor.insert(movements, row);
+
+        InventoryItemsCompanion stock {.quantity = balance};
+        if (movement.movementType == movementtype::in)
+            stock.unitCost = movement.unitCost;
+        stock.updatedAt = now;
+        stock.isSynced = false;
+        executor.update(items, stock, sql::where(QStringLiteral("id = ?"), movement.itemId));
+        return executor.getSingle(sql::select(movements).where(QStringLiteral("id = ?"), id));
+    };
+    QCoro::Task<InventoryMovement> recorded = _database.transaction(std::move(record));
+    co_return co_await std::move(recorded);
+}
+
+QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item)
+{
+    amountchecks::requireFinite(item.quantity, "Quantity");
+    amountchecks::requirePrice(item.unitCost, "Unit cost");
+    amountchecks::requirePrice(item.sellingPrice, "Selling price");
+    amountchecks::requireFinite(item.reorderLevel, "Reorder level");
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    const InventoryItemsCompanion row {
+        .id = id,
+        .tenantId = item.tenantId,
+        .warehouseId = item.warehouseId,
+        .categoryId = item.categoryId,
+        .sku = item.sku,
+        .name = item.name,
+        .nameAr = item.nameAr,
+        .description = std::optional<QString>(),
+        .unit = defaultUnit,
+        .quantity = item.quantity,
+        .unitCost = item.unitCost,
+        .sellingPrice = item.sellingPrice,
+        .currency = defaultCurrency,
+        .reorderLevel = item.reorderLevel,
+        .barcode = std::optional<QString>(),
+        .inventoryAccountId = std::optional<QString>(),
+        .cogsAccountId = std::optional<QString>(),
+        .salesAccountId = std::optional<QString>(),
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    PendingChange change {id, itemEntity, createOperation, itemPayload(id, item), now};
+    auto write = [items = _database.inventoryItems(), row](sql::Executor& executor) { executor.insert(items, row); };
+    const InventoryItemsTable items = _database.inventoryItems();
+    QCoro::Task<InventoryItem> stored = writeQueued(_database, _syncDao, items, std::move(change), std::move(write));
+    co_return co_await std::move(stored);
+}
+
+QCoro::Task<InventoryCategory> InventoryRepository::createCategory(NewInventoryCategory category)
+{
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    const InventoryCategoriesCompanion row {
+        .id = id,
+        .tenantId = category.tenantId,
+        .name = category.name,
+        .nameAr = category.nameAr,
+        .parentId = std::optional<QString>(),
+        .description = std::optional<QString>(),
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["id"] = syncpayload::text(id);
+    payload["name"] = syncpayload::text(category.name);
+    payload["name_ar"] = syncpayload::text(category.nameAr);
+    payload["parent_id"] = nullptr;
+    payload["description"] = nullptr;
+    return writeQueued(_database,
+                       _syncDao,
+                       _database.inventoryCategories(),
+                       PendingChange {id, categoryEntity, createOperation, payload, now},
+                       [categories = _database.inventoryCategories(), row](sql::Executor& executor) {
+                           executor.insert(categories, row);
+                       });
+}
+
+QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehouse)
+{
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    const WarehousesCompanion row {
+        .id = id,
+        .tenantId = warehouse.tenantId,
+        .code = warehouse.code,
+        .name = warehouse.name,
+        .nameAr = warehouse.nameAr,
+        .address = warehouse.address,
+        .phone = warehouse.phone,
+        .isDefault = warehouse.isDefault,
+        .isActive = warehouse.isActive,
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    return writeQueued(_database,
+                       _syncDao,
+                       _database.warehouses(),
+                       PendingChange {id, warehouseEntity, createOperation, warehouseCreatePayload(id, warehouse), now},
+                       [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
+                           if (warehouse.isDefault)
+                               clearDefaults(executor, warehouses, warehouse.tenantId);
+                           executor.insert(warehouses, row);
+                       });
+}
+
+QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
+{
+    const QDateTime now = Clock::now();
+    return _database.transaction([warehouses = _database.warehouses(), sync = _syncDao, update, now](
+                                     sql::Executor& executor) {
+        const std::optional<Warehouse> stored = executor.getSingleOrNull(
+            sql::select(warehouses).where(warehouseCondition(update.warehouseId, update.tenantId)));
+        if (!stored)
+            throw std::runtime_error(warehouseNotFoundMessage);
+        if (update.isDefault)
+            clearDefaults(executor, warehouses, stored->tenantId);
+        executor.update(
+            warehouses, warehouseUpdateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.warehouseId));
+        sync.addPendingSync(executor,
+                            update.warehouseId,
+                            warehouseEntity,
+                            QStringLiteral("update"),
+                            warehouseUpdatePayload(update),
+                            now);
+    });
+}
+
+QCoro::Task<std::optional<InventoryItem>> InventoryRepository::getItem(QString itemId)
+{
+    return _database.getSingleOrNull(sql::select(_database.inventoryItems()).where(QStringLiteral("id = ?"), itemId));
+}
+
+QCoro::Task<std::optional<Warehouse>> InventoryRepository::getWarehouse(QString warehouseId,
+                                                                        std::optional<QString> tenantId)
+{
+    return _database.getSingleOrNull(
+        sql::select(_database.warehouses()).where(warehouseCondition(warehouseId, tenantId)));
+}
+
+QCoro::Task<std::optional<Warehouse>> InventoryRepository::getDefaultWarehouse(QString tenantId)
+{
+    return _database.getSingleOrNull(
+        sql::select(_database.warehouses()).where(QStringLiteral("tenant_id = ? AND is_default = ?"), tenantId, true));
+}
+
+QCoro::Task<double> InventoryRepository::getTotalInventoryValue(QString tenantId)
+{
+    return _database.sum(
+        sql::select(_database.inventoryItems()).where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId),
+        QStringLiteral("quantity * unit_cost"));
+}
+
+sql::Subscription* InventoryRepository::watchItems(const QString& tenantId,
+                                                   QObject* context,
+                                                   std::function<void(const QList<InventoryItemWithCategory>&)> onData,
+                                                   std::function<void(const QString&)> onError) const
+{
+    auto query
+        = sql::select(_database.inventoryItems())
+              .where(QStringLiteral("inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL"), tenantId);
+    return watchItemsWithCategory(std::move(query), context, std::move(onData), std::move(onError));
+}
+
+sql::Subscription*
+InventoryRepository::watchLowStockItems(const QString& tenantId,
+                                        QObject* context,
+                                        std::function<void(const QList<InventoryItemWithCategory>&)> onData,
+                                        std::function<void(const QString&)> onError) const
+{
+    // A missing reorder level makes the comparison NULL, so such an item is never low.
+    auto query = sql::select(_database.inventoryItems())
+                     .where(QStringLiteral("inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
+                                           "AND inventory_items.is_active = ? "
+                                           "AND inventory_items.quantity <= inventory_items.reorder_level"),
+                            tenantId,
+                            true);
+    return watchItemsWithCategory(std::move(query), context, std::move(onData), std::move(onError));
+}
+
+sql::Subscription*
+InventoryRepository::watchItemsWithCategory(sql::Select<InventoryItem> query,
+                                            QObject* context,
+                                            std::function<void(const QList<InventoryItemWithCategory>&)> onData,
+                                            std::function<void(const QString&)> onError) const
+{
+    const InventoryCategoriesTable categories = _database.inventoryCategories();
+    query.leftOuterJoin(categories, QStringLiteral("inventory_categories.id = inventory_items.category_id"))
+        .orderBy(QStringLiteral("inventory_items.name ASC"));
+    std::function<QList<InventoryItemWithCategory>(sql::Executor&)> read
+        = [query, items = _database.inventoryItems(), categories](sql::Executor& executor) {
+              QList<InventoryItemWithCategory> result;
+              for (const sql::JoinedRow& row : executor.getJoined(query))
+                  result.append({row.read(items), row.readOrNull(categories)});
+              return result;
+          };
+    return _database.watchJob(read, context, std::move(onData), std::move(onError));
+}
+
+sql::Subscription* InventoryRepository::watchCategories(const QString& tenantId,
+                                                        QObject* context,
+                                                        std::function<void(const QList<InventoryCategory>&)> onData,
+                                                        std::function<void(const QString&)> onError) const
+{
+    return _database.watch(sql::select(_database.inventoryCategories())
+                               .where(QStringLiteral("tenant_id = ?"), tenantId)
+                               .orderBy(QStringLiteral("name ASC")),
+                           context,
+                           std::move(onData),
+                           std::move(onError));
+}
+
+sql::Subscription* InventoryRepository::watchWarehouses(const QString& tenantId,
+                                                        QObject* context,
+                                                        std::function<void(const QList<Warehouse>&)> onData,
+                                                        std::function<void(const QString&)> onError) const
+{
+    return _database.watch(sql::select(_database.warehouses())
+                               .where(QStringLiteral("tenant_id = ? AND is_active = ?"), tenantId, true)
+                               .orderBy(QStringLiteral("is_default DESC, name ASC")),
+                           context,
+                           std::move(onData),
+                           std::move(onError));
+}
+
+sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseId,
+                                                       const std::optional<QString>& tenantId,
+                                                       QObject* context,
+                                                       std::function<void(const std::optional<Warehouse>&)> onData,
+                                                       std::function<void(const QString&)> onError) const
+{
+    return _database.watchSingleOrNull(
+        sql::select(_database.warehouses()).where(warehouseCondition(warehouseId, tenantId)),
+        context,
+        std::move(onData),
+        std::move(onError));
+}
+
+} // namespace ledrovo

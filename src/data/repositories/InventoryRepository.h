@@ -1,0 +1,179 @@
+#pragma once
+
+// The local side of the inventory: creates stock items, categories and warehouses (each queued
+// for the server in the same database transaction), edits warehouses while keeping at most one
+// default per tenant, records stock movements that rewrite an item's quantity and cost, and
+// serves the watched lists, the low-stock list and the stock value.
+//
+// A stock movement queues nothing: it marks its item unsynced, and the next sync run queues every
+// unsynced item of the tenant again.
+
+#include "data/database/dao/SyncDao.h"
+#include "data/database/tables/InventoryCategories.h"
+#include "data/database/tables/InventoryItems.h"
+#include "data/database/tables/InventoryMovements.h"
+#include "data/database/tables/Warehouses.h"
+#include "data/repositories/InventoryItemWithCategory.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+// The stored movement types: what each does to the item's quantity is told at recordMovement.
+namespace movementtype
+{
+inline const QString in = QStringLiteral("in");
+inline const QString out = QStringLiteral("out");
+inline const QString adjustment = QStringLiteral("adjustment");
+} // namespace movementtype
+
+// The arguments of InventoryRepository::recordMovement.
+struct NewStockMovement
+{
+    QString itemId {};
+    QString movementType {}; // movementtype::in, out or adjustment; anything else is refused
+    // The amount moved; for an adjustment, the new stock level. Callers pass more than zero.
+    double quantity = 0.0;
+    double unitCost = 0.0;
+    std::optional<QString> notes {};
+    QDateTime movementDate {};
+};
+
+// The arguments of InventoryRepository::createItem.
+struct NewInventoryItem
+{
+    QString tenantId {};
+    QString sku {};
+    QString name {};
+    std::optional<QString> nameAr {};
+    std::optional<QString> categoryId {};
+    std::optional<QString> warehouseId {};
+    double quantity = 0.0; // the opening stock, stored without a movement
+    double unitCost = 0.0;
+    double sellingPrice = 0.0;
+    std::optional<double> reorderLevel {};
+};
+
+// The arguments of InventoryRepository::createCategory.
+struct NewInventoryCategory
+{
+    QString tenantId {};
+    QString name {};
+    std::optional<QString> nameAr {};
+};
+
+// The arguments of InventoryRepository::createWarehouse.
+struct NewWarehouse
+{
+    QString tenantId {};
+    QString code {};
+    QString name {};
+    std::optional<QString> nameAr {};
+    std::optional<QString> address {};
+    bool isDefault = false;
+    std::optional<QString> phone {};
+    bool isActive = true;
+};
+
+// The arguments of InventoryRepository::updateWarehouse: a field left as none keeps its stored
+// value; the default flag is always written.
+struct WarehouseUpdate
+{
+    QString warehouseId {};
+    bool isDefault = false;
+    std::optional<QString> tenantId {}; // when given, another tenant's warehouse is refused
+    std::optional<QString> code {};
+    std::optional<QString> name {};
+    std::optional<QString> nameAr {};
+    std::optional<QString> address {};
+    std::optional<QString> phone {};
+    std::optional<bool> isActive {};
+};
+
+class InventoryRepository
+{
+public:
+    explicit InventoryRepository(AppDatabase& database);
+
+    // Reads the item and sets its quantity from the movement, in one database transaction with
+    // the movement's own row, so overlapping movements never lose one another's change:
+    //   "in"          quantity + moved; the movement's unit cost becomes the item's cost;
+    //   "out"         quantity - moved; below zero only when the item does not track its stock
+    //                 ("Insufficient stock" otherwise);
+    //   "adjustment"  the moved quantity is the new stock level.
+    // The item is marked unsynced and updated now; nothing is queued. "Item not found" (of any
+    // tenant, deleted or not) comes before "Invalid movement type". A quantity or cost that is
+    // not a finite number, and a negative cost, are refused before anything is read.
+    QCoro::Task<InventoryMovement> recordMovement(NewStockMovement movement);
+
+    // Stores an active, tracked item in "piece" and "SDG" and queues ("inventory_item", "create"),
+    // both or neither. A SKU the tenant already uses is refused by the database.
+    QCoro::Task<InventoryItem> createItem(NewInventoryItem item);
+    // Stores a category and queues ("inventory_category", "create"), both or neither.
+    QCoro::Task<InventoryCategory> createCategory(NewInventoryCategory category);
+    // Stores a warehouse and queues ("warehouse", "create"). A default warehouse first takes the
+    // flag off the tenant's other warehouses; all of it commits together or not at all, so a
+    // refused insert (a code the tenant already uses) leaves the old default in place.
+    QCoro::Task<Warehouse> createWarehouse(NewWarehouse warehouse);
+    // Writes the given fields and the default flag (updated now, not synced) and queues
+    // ("warehouse", "update"), all in one transaction; making it the default takes the flag off
+    // the other warehouses of its own tenant. "Warehouse not found or does not belong to tenant".
+    QCoro::Task<> updateWarehouse(WarehouseUpdate update);
+
+    // Any tenant, deleted or not.
+    QCoro::Task<std::optional<InventoryItem>> getItem(QString itemId);
+    QCoro::Task<std::optional<Warehouse>> getWarehouse(QString warehouseId, std::optional<QString> tenantId = {});
+    // Active or not; throws when the tenant has several defaults (as rows pulled from a server may).
+    QCoro::Task<std::optional<Warehouse>> getDefaultWarehouse(QString tenantId);
+    // The sum of quantity x unit cost over the tenant's items that are not deleted, active or not;
+    // negative stock lowers it.
+    QCoro::Task<double> getTotalInventoryValue(QString tenantId);
+
+    // Watched reads: the current result at once, again after every write to the tables they read,
+    // until `context` is deleted.
+    //
+    // The tenant's items that are not deleted, active or not, by name, each with its category.
+    sql::Subscription* watchItems(const QString& tenantId,
+                                  QObject* context,
+                                  std::function<void(const QList<InventoryItemWithCategory>&)> onData,
+                                  std::function<void(const QString&)> onError = {}) const;
+    // watchItems narrowed to active items at or below their reorder level; an item without one is
+    // never low, and whether the item tracks its stock does not matter.
+    sql::Subscription* watchLowStockItems(const QString& tenantId,
+                                          QObject* context,
+                                          std::function<void(const QList<InventoryItemWithCategory>&)> onData,
+                                          std::function<void(const QString&)> onError = {}) const;
+    // The tenant's categories by name.
+    sql::Subscription* watchCategories(const QString& tenantId,
+                                       QObject* context,
+                                       std::function<void(const QList<InventoryCategory>&)> onData,
+                                       std::function<void(const QString&)> onError = {}) const;
+    // The tenant's active warehouses, the default first, then by name.
+    sql::Subscription* watchWarehouses(const QString& tenantId,
+                                       QObject* context,
+                                       std::function<void(const QList<Warehouse>&)> onData,
+                                       std::function<void(const QString&)> onError = {}) const;
+    // The warehouse (of that tenant when one is given), or none while no row matches.
+    sql::Subscription* watchWarehouse(const QString& warehouseId,
+                                      const std::optional<QString>& tenantId,
+                                      QObject* context,
+                                      std::function<void(const std::optional<Warehouse>&)> onData,
+                                      std::function<void(const QString&)> onError = {}) const;
+
+private:
+    sql::Subscription* watchItemsWithCategory(sql::Select<InventoryItem> query,
+                                              QObject* context,
+                                              std::function<void(const QList<InventoryItemWithCategory>&)> onData,
+                                              std::function<void(const QString&)> onError) const;
+
+    AppDatabase& _database;
+    SyncDao _syncDao;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,387 @@
+#include "data/repositories/InvoiceRepository.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/QueuedWrite.h"
+#include "data/repositories/SyncPayload.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+const QString InvoiceRepository::salesType = QStringLiteral("sales");
+const QString InvoiceRepository::purchaseType = QStringLiteral("purchase");
+const QString InvoiceRepository::draftStatus = QStringLiteral("draft");
+const QString InvoiceRepository::partialStatus = QStringLiteral("partial");
+const QString InvoiceRepository::paidStatus = QStringLiteral("paid");
+
+namespace
+{
+
+const QString invoiceEntity = QStringLiteral("invoice");
+const QString legacySalesType = QStringLiteral("sale");
+constexpr int counterDigits = 5;
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+nlohmann::ordered_json optionalDateTime(const std::optional<QDateTime>& value)
+{
+    return value ? syncpayload::dateTime(*value) : nlohmann::ordered_json(nullptr);
+}
+
+// The amounts of one line, in the order the invoice totals need them. Nothing is rounded.
+struct LineAmounts
+{
+    double gross = 0.0;
+    double discount = 0.0;
+    double tax = 0.0;
+    double lineTotal = 0.0;
+};
+
+LineAmounts amountsOf(const InvoiceLineInput& line)
+{
+    LineAmounts amounts;
+    amounts.gross = line.quantity * line.unitPrice;
+    amounts.discount = line.discountPercent / 100.0 * amounts.gross;
+    amounts.tax = (amounts.gross - amounts.discount) * (line.taxPercent / 100.0);
+    const double net = amounts.gross - line.discountPercent / 100.0 * amounts.gross;
+    amounts.lineTotal = net + line.taxPercent / 100.0 * net;
+    return amounts;
+}
+
+struct InvoiceTotals
+{
+    double subtotal = 0.0;
+    double discount = 0.0;
+    double tax = 0.0;
+    double total = 0.0;
+};
+
+InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines)
+{
+    InvoiceTotals totals;
+    for (const InvoiceLineInput& line : lines) {
+        const LineAmounts amounts = amountsOf(line);
+        totals.subtotal += amounts.gross;
+        totals.discount += amounts.discount;
+        totals.tax += amounts.tax;
+    }
+    totals.total = totals.subtotal - totals.discount + totals.tax;
+    // Finite lines can still multiply past the largest double.
+    if (!std::isfinite(totals.subtotal) || !std::isfinite(totals.tax) || !std::isfinite(totals.total))
+        throw std::invalid_argument("Invoice totals are too large");
+    return totals;
+}
+
+nlohmann::ordered_json createPayload(const NewInvoice& invoice, const QString& type, const QString& number)
+{
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const InvoiceLineInput& line : invoice.lines) {
+        nlohmann::ordered_json item = nlohmann::ordered_json::object();
+        item["item_id"] = syncpayload::text(line.itemId);
+        item["description"] = syncpayload::text(line.description);
+        item["quantity"] = line.quantity;
+        item["unit_price"] = line.unitPrice;
+        item["discount_percent"] = line.discountPercent;
+        item["tax_percent"] = line.taxPercent;
+        item["account_id"] = syncpayload::text(line.accountId);
+        lines.push_back(std::move(item));
+    }
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["contact_id"] = syncpayload::text(invoice.contactId);
+    payload["invoice_number"] = syncpayload::text(number);
+    payload["invoice_type"] = syncpayload::text(type);
+    payload["invoice_date"] = syncpayload::dateTime(invoice.invoiceDate);
+    payload["due_date"] = optionalDateTime(invoice.dueDate);
+    payload["currency"] = syncpayload::text(invoice.currency);
+    payload["notes"] = syncpayload::text(invoice.notes);
+    payload["lines"] = std::move(lines);
+    return payload;
+}
+
+std::string lineError(qsizetype index, const char* problem)
+{
+    return "Invoice line " + std::to_string(index + 1) + ": " + problem;
+}
+
+bool isFiniteAndNotNegative(double value)
+{
+    return std::isfinite(value) && value >= 0.0;
+}
+
+} // namespace
+
+InvoiceRepository::InvoiceRepository(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+    , _invoices(database.invoices())
+    , _lines(database.invoiceLines())
+    , _contacts(database.contacts())
+{
+}
+
+bool InvoiceRepository::isSalesType(const QString& invoiceType)
+{
+    return invoiceType == salesType || invoiceType == legacySalesType;
+}
+
+void InvoiceRepository::checkLines(const QList<InvoiceLineInput>& lines)
+{
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const InvoiceLineInput& line = lines.at(index);
+        if (!isFiniteAndNotNegative(line.quantity))
+            throw std::invalid_argument(lineError(index, "the quantity must be a finite number, not negative"));
+        if (!isFiniteAndNotNegative(line.unitPrice))
+            throw std::invalid_argument(lineError(index, "the unit price must be a finite number, not negative"));
+        // Written so that NaN fails too.
+        if (!(line.discountPercent >= 0.0 && line.discountPercent <= 100.0))
+            throw std::invalid_argument(lineError(index, "the discount must be between 0 and 100 percent"));
+        if (!isFiniteAndNotNegative(line.taxPercent))
+            throw std::invalid_argument(lineError(index, "the tax rate must be a finite number, not negative"));
+    }
+}
+
+QCoro::Task<Invoice> InvoiceRepository::createInvoice(NewInvoice invoice)
+{
+    return _database.transaction(
+        [repository = *this, invoice = std::move(invoice), now = Clock::now()](sql::Executor& executor) {
+            return repository.createInvoice(executor, invoice, now);
+        });
+}
+
+Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoice& invoice, const QDateTime& now) const
+{
+    checkLines(invoice.lines);
+    const InvoiceTotals totals = totalsOf(invoice.lines);
+    const QString type = isSalesType(invoice.invoiceType) ? salesType : invoice.invoiceType;
+    const QString id = newId();
+
+    return executor.transaction([&](sql::Executor& inner) {
+        const QString number = generateInvoiceNumber(inner, invoice.tenantId, type, now);
+        const InvoicesCompanion header {
+            .id = id,
+            .tenantId = invoice.tenantId,
+            .contactId = invoice.contactId,
+            .invoiceNumber = number,
+            .invoiceType = type,
+            .invoiceDate = invoice.invoiceDate,
+            .dueDate = invoice.dueDate,
+            .subtotal = totals.subtotal,
+            .taxAmount = totals.tax,
+            .discountAmount = totals.discount,
+            .totalAmount = totals.total,
+            .paidAmount = 0.0,
+            .currency = invoice.currency,
+            .status = draftStatus,
+            .notes = invoice.notes,
+            .createdAt = now,
+            .updatedAt = now,
+        };
+        inner.insert(_invoices, header);
+
+        qint64 lineOrder = 0;
+        for (const InvoiceLineInput& line : invoice.lines) {
+            const InvoiceLinesCompanion row {
+                .id = newId(),
+                .invoiceId = id,
+                .itemId = line.itemId,
+                .description = line.description,
+                .quantity = line.quantity,
+                .unitPrice = line.unitPrice,
+                .discountPercent = line.discountPercent,
+                .taxPercent = line.taxPercent,
+                .lineTotal = amountsOf(line).lineTotal,
+                .lineOrder = lineOrder++,
+                .accountId = line.accountId,
+            };
+            inner.insert(_lines, row);
+        }
+        _syncDao.addPendingSync(
+            inner, id, invoiceEntity, QStringLiteral("create"), createPayload(invoice, type, number), now);
+        return readInvoice(inner, id);
+    });
+}
+
+QCoro::Task<QString> InvoiceRepository::generateInvoiceNumber(QString tenantId, QString invoiceType)
+{
+    return _database.run([repository = *this, tenantId, invoiceType, now = Clock::now()](sql::Executor& executor) {
+        return repository.generateInvoiceNumber(executor, tenantId, invoiceType, now);
+    });
+}
+
+QString InvoiceRepository::generateInvoiceNumber(sql::Executor& executor,
+                                                 const QString& tenantId,
+                                                 const QString& invoiceType,
+                                                 const QDateTime& now) const
+{
+    const bool sales = isSalesType(invoiceType);
+    const QString stem = (sales ? QStringLiteral("INV-") : QStringLiteral("BILL-")) + QString::number(now.date().year())
+        + QLatin1Char('-');
+
+    auto sameType = sql::select(_invoices).where(QStringLiteral("tenant_id = ?"), tenantId);
+    if (sales)
+        sameType.where(QStringLiteral("invoice_type IN (?, ?)"), salesType, legacySalesType);
+    else
+        sameType.where(QStringLiteral("invoice_type = ?"), invoiceType);
+
+    // The count alone would hand out a number again once rows came from the server or went away;
+    // the counter moves on past every number the tenant already has.
+    qint64 counter = executor.count(sameType) + 1;
+    for (;; ++counter) {
+        const QString number = stem + QString::number(counter).rightJustified(counterDigits, QLatin1Char('0'));
+        const auto taken
+            = sql::select(_invoices).where(QStringLiteral("tenant_id = ? AND invoice_number = ?"), tenantId, number);
+        if (executor.count(taken) == 0)
+            return number;
+    }
+}
+
+QCoro::Task<Invoice> InvoiceRepository::recordPayment(QString invoiceId, double amount)
+{
+    return _database.transaction([repository = *this, invoiceId, amount, now = Clock::now()](sql::Executor& executor) {
+        return repository.recordPayment(executor, invoiceId, amount, now);
+    });
+}
+
+Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
+                                         const QString& invoiceId,
+                                         double amount,
+                                         const QDateTime& now) const
+{
+    if (!std::isfinite(amount))
+        throw std::invalid_argument("The payment amount must be a finite number");
+    const Invoice invoice = readInvoice(executor, invoiceId);
+    const double paid = invoice.paidAmount + amount;
+    QString status = invoice.status;
+    if (paid >= invoice.totalAmount)
+        status = paidStatus;
+    else if (paid > 0.0)
+        status = partialStatus;
+
+    const InvoicesCompanion changes {.paidAmount = paid, .status = status, .updatedAt = now, .isSynced = false};
+    executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+    return readInvoice(executor, invoiceId);
+}
+
+QCoro::Task<Invoice> InvoiceRepository::updateStatus(QString invoiceId, QString status)
+{
+    const QDateTime now = Clock::now();
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["status"] = syncpayload::text(status);
+    const InvoicesCompanion changes {.status = status, .updatedAt = now, .isSynced = false};
+
+    return writeQueued(_database,
+                       _syncDao,
+                       _invoices,
+                       PendingChange {invoiceId, invoiceEntity, QStringLiteral("update"), payload, now},
+                       [invoices = _invoices, changes, invoiceId](sql::Executor& executor) {
+                           executor.update(invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+                       });
+}
+
+QCoro::Task<> InvoiceRepository::linkTransaction(QString invoiceId, QString transactionId)
+{
+    return _database.run([repository = *this, invoiceId, transactionId, now = Clock::now()](sql::Executor& executor) {
+        repository.linkTransaction(executor, invoiceId, transactionId, now);
+    });
+}
+
+void InvoiceRepository::linkTransaction(sql::Executor& executor,
+                                        const QString& invoiceId,
+                                        const QString& transactionId,
+                                        const QDateTime& now) const
+{
+    const InvoicesCompanion changes {.transactionId = transactionId, .updatedAt = now, .isSynced = false};
+    executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+}
+
+QCoro::Task<> InvoiceRepository::linkDebt(QString invoiceId, QString debtId)
+{
+    return _database.run([repository = *this, invoiceId, debtId, now = Clock::now()](sql::Executor& executor) {
+        repository.linkDebt(executor, invoiceId, debtId, now);
+    });
+}
+
+void InvoiceRepository::linkDebt(sql::Executor& executor,
+                                 const QString& invoiceId,
+                                 const QString& debtId,
+                                 const QDateTime& now) const
+{
+    const InvoicesCompanion changes {.debtId = debtId, .updatedAt = now, .isSynced = false};
+    executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+}
+
+sql::Subscription* InvoiceRepository::watchInvoices(const QString& tenantId,
+                                                    QObject* context,
+                                                    std::function<void(const QList<InvoiceWithDetails>&)> onData,
+                                                    std::function<void(const QString&)> onError) const
+{
+    auto query = sql::select(_invoices)
+                     .leftOuterJoin(_contacts, QStringLiteral("contacts.id = invoices.contact_id"))
+                     .where(QStringLiteral("invoices.tenant_id = ? AND invoices.deleted_at IS NULL"), tenantId)
+                     .orderBy(QStringLiteral("invoices.invoice_date DESC, invoices.invoice_number DESC"));
+    auto read = [query, invoices = _invoices, contacts = _contacts](sql::Executor& executor) {
+        QList<InvoiceWithDetails> rows;
+        for (const sql::JoinedRow& row : executor.getJoined(query))
+            rows.append(InvoiceWithDetails {row.read(invoices), row.readOrNull(contacts)});
+        return rows;
+    };
+    return _database.watchJob<QList<InvoiceWithDetails>>(read, context, std::move(onData), std::move(onError));
+}
+
+QCoro::Task<std::optional<InvoiceWithLines>> InvoiceRepository::getInvoiceWithLines(QString invoiceId)
+{
+    return _database.run([repository = *this, invoiceId](sql::Executor& executor) {
+        return repository.getInvoiceWithLines(executor, invoiceId);
+    });
+}
+
+std::optional<InvoiceWithLines> InvoiceRepository::getInvoiceWithLines(sql::Executor& executor,
+                                                                       const QString& invoiceId) const
+{
+    std::optional<Invoice> invoice
+        = executor.getSingleOrNull(sql::select(_invoices).where(QStringLiteral("id = ?"), invoiceId));
+    if (!invoice)
+        return std::nullopt;
+    QList<InvoiceLine> lines = executor.get(sql::select(_lines)
+                                                .where(QStringLiteral("invoice_id = ?"), invoiceId)
+                                                .orderBy(QStringLiteral("line_order ASC")));
+    std::optional<Contact> contact;
+    if (invoice->contactId)
+        contact = executor.getSingleOrNull(sql::select(_contacts).where(QStringLiteral("id = ?"), *invoice->contactId));
+    return InvoiceWithLines {std::move(*invoice), std::move(lines), std::move(contact)};
+}
+
+QCoro::Task<InvoiceStats> InvoiceRepository::getStats(QString tenantId)
+{
+    return _database.run([invoices = _invoices, tenantId](sql::Executor& executor) {
+        InvoiceStats stats;
+        const auto query
+            = sql::select(invoices).where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId);
+        for (const Invoice& invoice : executor.get(query)) {
+            const double outstanding = invoice.totalAmount - invoice.paidAmount;
+            if (isSalesType(invoice.invoiceType)) {
+                stats.totalSales += invoice.totalAmount;
+                stats.salesOutstanding += outstanding;
+            } else {
+                stats.totalPurchases += invoice.totalAmount;
+                stats.purchasesOutstanding += outstanding;
+            }
+        }
+        return stats;
+    });
+}
+
+Invoice InvoiceRepository::readInvoice(sql::Executor& executor, const QString& invoiceId) const
+{
+    return executor.getSingle(sql::select(_invoices).where(QStringLiteral("id = ?"), invoiceId));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/database/tables/Contacts.h"
+#include "data/database/tables/Invoices.h"
+
+#include <optional>
+
+namespace ledrovo
+{
+
+// One row of the invoice lists: the invoice and its contact, none when the invoice has no contact
+// or its contact row is missing (a walk-in sale).
+struct InvoiceWithDetails
+{
+    Invoice invoice;
+    std::optional<Contact> contact;
+
+    bool operator==(const InvoiceWithDetails&) const = default;
+};
+
+} // namespace ledrovo

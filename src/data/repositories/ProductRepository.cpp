@@ -1,0 +1,407 @@
+#include "data/repositories/ProductRepository.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/AmountChecks.h"
+#include "data/repositories/QueuedWrite.h"
+#include "data/repositories/SyncPayload.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString productEntity = QStringLiteral("product");
+const QString allTypes = QStringLiteral("all");
+const char* const notFoundMessage = "Product not found";
+constexpr int codeDigits = 4;
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The server knows goods as "goods"; any type other than goods is sent as a service.
+QString serverType(const QString& productType)
+{
+    return productType == producttype::goods ? QStringLiteral("goods") : producttype::service;
+}
+
+bool isAllDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar character) {
+        return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+    });
+}
+
+// The prefix followed by one more than the highest number any code of the tenant carries after
+// that prefix, at least 4 digits: PRD0001, SRV0042, PRD10000 after PRD9999. Deleted products
+// count, because the unique key of tenant and code holds them too; a code whose rest is not a
+// number (a typed PRDX) takes no number. Runs inside the creating transaction, so two creations
+// never compute the same code.
+QString nextCode(sql::Executor& executor, const QString& tenantId, const QString& prefix)
+{
+    // GLOB compares case-sensitively, as the unique key does; the pattern is ours, never typed.
+    const QList<sql::SqlRow> rows
+        = executor.select(QStringLiteral("SELECT code FROM products WHERE tenant_id = ? AND code GLOB ?"),
+                          sql::values(tenantId, prefix + QStringLiteral("[0-9]*")));
+    qint64 highest = 0;
+    for (const sql::SqlRow& row : rows) {
+        const QString rest = row.read<QString>(QStringLiteral("code")).mid(prefix.size());
+        if (!isAllDigits(rest))
+            continue;
+        bool isNumber = false;
+        const qint64 number = rest.toLongLong(&isNumber);
+        // A number too long to count on cannot be followed; no generated code can equal it.
+        if (isNumber && number < std::numeric_limits<qint64>::max())
+            highest = std::max(highest, number);
+    }
+    return prefix + QString::number(highest + 1).rightJustified(codeDigits, QLatin1Char('0'));
+}
+
+void checkNumbers(const NewProduct& product)
+{
+    amountchecks::requirePrice(product.unitPrice, "Unit price");
+    amountchecks::requirePrice(product.costPrice, "Cost price");
+    amountchecks::requireFinite(product.taxRate, "Tax rate");
+    amountchecks::requireFinite(product.stockQuantity, "Stock quantity");
+    amountchecks::requireFinite(product.reorderLevel, "Reorder level");
+}
+
+void checkNumbers(const ProductUpdate& update)
+{
+    amountchecks::requirePrice(update.unitPrice, "Unit price");
+    amountchecks::requirePrice(update.costPrice, "Cost price");
+    amountchecks::requireFinite(update.taxRate, "Tax rate");
+    amountchecks::requireFinite(update.stockQuantity, "Stock quantity");
+    amountchecks::requireFinite(update.reorderLevel, "Reorder level");
+}
+
+nlohmann::ordered_json createPayload(const QString& id, const QString& code, const NewProduct& product)
+{
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["id"] = syncpayload::text(id);
+    payload["product_type"] = syncpayload::text(serverType(product.productType));
+    payload["code"] = syncpayload::text(code);
+    payload["name"] = syncpayload::text(product.name);
+    payload["name_ar"] = syncpayload::text(product.nameAr);
+    payload["description"] = syncpayload::text(product.description);
+    payload["category"] = syncpayload::text(product.category);
+    payload["unit_price"] = product.unitPrice;
+    payload["cost_price"] = product.costPrice;
+    payload["unit"] = syncpayload::text(product.unit);
+    payload["tax_rate"] = product.taxRate;
+    payload["currency"] = syncpayload::text(product.currency);
+    payload["revenue_account_id"] = syncpayload::text(product.revenueAccountId);
+    payload["expense_account_id"] = syncpayload::text(product.expenseAccountId);
+    payload["inventory_account_id"] = syncpayload::text(product.inventoryAccountId);
+    payload["track_inventory"] = product.trackInventory;
+    payload["reorder_level"] = product.reorderLevel ? nlohmann::ordered_json(*product.reorderLevel) : nullptr;
+    payload["barcode"] = syncpayload::text(product.barcode);
+    payload["image_url"] = nullptr;
+    payload["notes"] = syncpayload::text(product.notes);
+    payload["is_active"] = true;
+    return payload;
+}
+
+// Only the fields given, in the server's order; the stock quantity is never sent.
+nlohmann::ordered_json updatePayload(const ProductUpdate& update)
+{
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    auto putText = [&payload](const char* key, const std::optional<QString>& value) {
+        if (value)
+            payload[key] = syncpayload::text(*value);
+    };
+    auto putNumber = [&payload](const char* key, const std::optional<double>& value) {
+        if (value)
+            payload[key] = *value;
+    };
+    putText("name", update.name);
+    putText("name_ar", update.nameAr);
+    if (update.productType)
+        payload["product_type"] = syncpayload::text(serverType(*update.productType));
+    putText("code", update.code);
+    putText("description", update.description);
+    putText("category", update.category);
+    putNumber("unit_price", update.unitPrice);
+    putNumber("cost_price", update.costPrice);
+    putText("unit", update.unit);
+    putNumber("tax_rate", update.taxRate);
+    putText("currency", update.currency);
+    putText("revenue_account_id", update.revenueAccountId);
+    putText("expense_account_id", update.expenseAccountId);
+    putText("inventory_account_id", update.inventoryAccountId);
+    if (update.trackInventory)
+        payload["track_inventory"] = *update.trackInventory;
+    putNumber("reorder_level", update.reorderLevel);
+    putText("barcode", update.barcode);
+    putText("notes", update.notes);
+    if (update.isActive)
+        payload["is_active"] = *update.isActive;
+    return payload;
+}
+
+ProductsCompanion updateColumns(const ProductUpdate& update, const QDateTime& now)
+{
+    ProductsCompanion changes;
+    auto put = [](auto& slot, const auto& value) {
+        if (value)
+            slot = *value;
+    };
+    put(changes.name, update.name);
+    put(changes.nameAr, update.nameAr);
+    put(changes.productType, update.productType);
+    put(changes.code, update.code);
+    put(changes.description, update.description);
+    put(changes.category, update.category);
+    put(changes.unitPrice, update.unitPrice);
+    put(changes.costPrice, update.costPrice);
+    put(changes.unit, update.unit);
+    put(changes.taxRate, update.taxRate);
+    put(changes.currency, update.currency);
+    put(changes.revenueAccountId, update.revenueAccountId);
+    put(changes.expenseAccountId, update.expenseAccountId);
+    put(changes.inventoryAccountId, update.inventoryAccountId);
+    put(changes.trackInventory, update.trackInventory);
+    put(changes.stockQuantity, update.stockQuantity);
+    put(changes.reorderLevel, update.reorderLevel);
+    put(changes.barcode, update.barcode);
+    put(changes.notes, update.notes);
+    put(changes.isActive, update.isActive);
+    changes.updatedAt = now;
+    changes.isSynced = false;
+    return changes;
+}
+
+// Writes the update, queues it when it says anything the server keeps, and reads the row back:
+// the whole of updateProduct, on the worker inside the caller's transaction.
+Product applyUpdate(sql::Executor& executor,
+                    const ProductsTable& products,
+                    const SyncDao& sync,
+                    const ProductUpdate& update,
+                    const QDateTime& now)
+{
+    const int changed
+        = executor.update(products, updateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.productId));
+    if (changed == 0)
+        throw std::runtime_error(notFoundMessage);
+    const nlohmann::ordered_json payload = updatePayload(update);
+    if (!payload.empty())
+        sync.addPendingSync(executor, update.productId, productEntity, QStringLiteral("update"), payload, now);
+    return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
+}
+
+sql::Select<Product> liveProductsOf(const ProductsTable& products, const QString& tenantId)
+{
+    return sql::select(products).where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId);
+}
+
+// A LIKE pattern that finds the text anywhere, its wildcards taken literally (ESCAPE '\').
+QString containsPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+ProductRepository::ProductRepository(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+{
+}
+
+// The checks run inside the coroutines, so their refusals reach the caller at its co_await like
+// every other failure.
+// Each write is started in a statement of its own and then awaited: GCC 12 destroys the
+// temporaries of a co_await expression (here the body lambda) twice.
+
+QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
+{
+    checkNumbers(product);
+    const QString id = newId();
+    const QDateTime now = Clock::now();
+    auto write = [products = _database.products(), sync = _syncDao, product, id, now](sql::Executor& executor) {
+        const QString prefix
+            = product.productType == producttype::goods ? QStringLiteral("PRD") : QStringLiteral("SRV");
+        const QString code = product.code ? *product.code : nextCode(executor, product.tenantId, prefix);
+        const ProductsCompanion row {
+            .id = id,
+            .tenantId = product.tenantId,
+            .productType = product.productType,
+            .code = std::optional<QString>(code),
+            .name = product.name,
+            .nameAr = product.nameAr,
+            .description = product.description,
+            .category = product.category,
+            .unitPrice = product.unitPrice,
+            .costPrice = product.costPrice,
+            .unit = product.unit,
+            .taxRate = product.taxRate,
+            .currency = product.currency,
+            .revenueAccountId = product.revenueAccountId,
+            .expenseAccountId = product.expenseAccountId,
+            .inventoryAccountId = product.inventoryAccountId,
+            .trackInventory = product.trackInventory,
+            .stockQuantity = product.stockQuantity,
+            .reorderLevel = product.reorderLevel,
+            .barcode = product.barcode,
+            .imageUrl = std::optional<QString>(),
+            .notes = product.notes,
+            .createdAt = now,
+            .updatedAt = now,
+        };
+        executor.insert(products, row);
+        sync.addPendingSync(
+            executor, id, productEntity, QStringLiteral("create"), createPayload(id, code, product), now);
+        return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), id));
+    };
+    QCoro::Task<Product> stored = _database.transaction(std::move(write));
+    co_return co_await std::move(stored);
+}
+
+QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
+{
+    checkNumbers(update);
+    const QDateTime now = Clock::now();
+    auto write = [products = _database.products(), sync = _syncDao, update, now](sql::Executor& executor) {
+        return applyUpdate(executor, products, sync, update, now);
+    };
+    QCoro::Task<Product> updated = _database.transaction(std::move(write));
+    co_return co_await std::move(updated);
+}
+
+QCoro::Task<> ProductRepository::deleteProduct(QString productId)
+{
+    const QDateTime now = Clock::now();
+    return _database.transaction(
+        [products = _database.products(), sync = _syncDao, productId, now](sql::Executor& executor) {
+            const ProductsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
+            if (executor.update(products, deleted, sql::where(QStringLiteral("id = ?"), productId)) == 0)
+                throw std::runtime_error(notFoundMessage);
+            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+            payload["id"] = syncpayload::text(productId);
+            sync.addPendingSync(executor, productId, productEntity, QStringLiteral("delete"), payload, now);
+        });
+}
+
+QCoro::Task<Product> ProductRepository::toggleActive(QString productId)
+{
+    const QDateTime now = Clock::now();
+    // Read and flip in one transaction, so two quick toggles never both write the same value.
+    return _database.transaction(
+        [products = _database.products(), sync = _syncDao, productId, now](sql::Executor& executor) {
+            const std::optional<Product> stored
+                = executor.getSingleOrNull(sql::select(products).where(QStringLiteral("id = ?"), productId));
+            if (!stored)
+                throw std::runtime_error(notFoundMessage);
+            ProductUpdate update;
+            update.productId = productId;
+            update.isActive = !stored->isActive;
+            return applyUpdate(executor, products, sync, update, now);
+        });
+}
+
+QCoro::Task<std::optional<Product>> ProductRepository::getProduct(QString productId)
+{
+    return _database.getSingleOrNull(sql::select(_database.products()).where(QStringLiteral("id = ?"), productId));
+}
+
+QCoro::Task<QList<Product>> ProductRepository::getProducts(QString tenantId)
+{
+    return _database.get(liveProductsOf(_database.products(), tenantId).orderBy(QStringLiteral("name ASC")));
+}
+
+QCoro::Task<std::optional<Product>> ProductRepository::getProductByBarcode(QString tenantId, QString barcode)
+{
+    return _database.getSingleOrNull(
+        liveProductsOf(_database.products(), tenantId).where(QStringLiteral("barcode = ?"), barcode));
+}
+
+QCoro::Task<QStringList> ProductRepository::getCategories(QString tenantId)
+{
+    return _database.run([tenantId](sql::Executor& executor) {
+        const QList<sql::SqlRow> rows = executor.select(
+            QStringLiteral("SELECT DISTINCT category FROM products WHERE tenant_id = ? AND deleted_at IS NULL "
+                           "AND category IS NOT NULL AND category <> ''"),
+            sql::values(tenantId));
+        QStringList categories;
+        for (const sql::SqlRow& row : rows)
+            categories.append(row.read<QString>(QStringLiteral("category")));
+        // By UTF-16 code units, whatever collation the database would use.
+        std::sort(categories.begin(), categories.end());
+        return categories;
+    });
+}
+
+QCoro::Task<ProductStats> ProductRepository::getProductStats(QString tenantId)
+{
+    return _database.run([products = _database.products(), tenantId](sql::Executor& executor) {
+        auto live = [&] { return liveProductsOf(products, tenantId); };
+        ProductStats stats;
+        stats.products = executor.count(live().where(QStringLiteral("product_type = ?"), producttype::goods));
+        stats.services = executor.count(live().where(QStringLiteral("product_type = ?"), producttype::service));
+        stats.active = executor.count(live().where(QStringLiteral("is_active = ?"), true));
+        stats.lowStock = executor.count(live().where(QStringLiteral("product_type = ? AND track_inventory = ? AND "
+                                                                    "reorder_level IS NOT NULL AND "
+                                                                    "stock_quantity <= reorder_level"),
+                                                     producttype::goods,
+                                                     true));
+        return stats;
+    });
+}
+
+sql::Subscription* ProductRepository::watchProducts(const QString& tenantId,
+                                                    const std::optional<QString>& productType,
+                                                    QObject* context,
+                                                    std::function<void(const QList<Product>&)> onData,
+                                                    std::function<void(const QString&)> onError) const
+{
+    auto query = liveProductsOf(_database.products(), tenantId).where(QStringLiteral("is_active = ?"), true);
+    if (productType && *productType != allTypes)
+        query.where(QStringLiteral("product_type = ?"), *productType);
+    query.orderBy(QStringLiteral("name ASC"));
+    return _database.watch(query, context, std::move(onData), std::move(onError));
+}
+
+sql::Subscription* ProductRepository::watchProductSearch(const QString& tenantId,
+                                                         const QString& text,
+                                                         QObject* context,
+                                                         std::function<void(const QList<Product>&)> onData,
+                                                         std::function<void(const QString&)> onError) const
+{
+    auto query = liveProductsOf(_database.products(), tenantId).where(QStringLiteral("is_active = ?"), true);
+    if (!text.isEmpty()) {
+        // LIKE ignores the case of ASCII letters; a barcode is matched as stored against the
+        // lower-cased text, as the cashier's scanner types it.
+        const QString lowered = text.toLower();
+        const QString pattern = containsPattern(lowered);
+        query.where(QStringLiteral("(name LIKE ? ESCAPE '\\' OR name_ar LIKE ? ESCAPE '\\' "
+                                   "OR code LIKE ? ESCAPE '\\' OR instr(barcode, ?) > 0)"),
+                    pattern,
+                    pattern,
+                    pattern,
+                    lowered);
+    }
+    query.orderBy(QStringLiteral("name ASC"));
+    return _database.watch(query, context, std::move(onData), std::move(onError));
+}
+
+QString ProductRepository::mapProductType(const std::optional<QString>& serverType)
+{
+    if (!serverType || *serverType == QStringLiteral("goods"))
+        return producttype::goods;
+    return *serverType;
+}
+
+} // namespace ledrovo

@@ -1,0 +1,142 @@
+#pragma once
+
+// The catalogue of goods and services: creates products with a generated code, writes partial
+// updates, soft-deletes them and flips their active flag, each queued for the server in the same
+// database transaction; reads one product by id or barcode, lists, watches and searches a
+// tenant's products, and counts them.
+//
+// The table stores the type "product" or "service"; the payloads queued for the server spell
+// "product" as "goods", and a type received from the server goes through mapProductType.
+
+#include "data/database/dao/SyncDao.h"
+#include "data/database/tables/Products.h"
+#include "data/repositories/ProductStats.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+namespace producttype
+{
+inline const QString goods = QStringLiteral("product");
+inline const QString service = QStringLiteral("service");
+} // namespace producttype
+
+// The arguments of ProductRepository::createProduct.
+struct NewProduct
+{
+    QString tenantId {};
+    QString productType {}; // producttype::goods or producttype::service
+    QString name {};
+    std::optional<QString> nameAr {};
+    // None: the next free "PRD" or "SRV" code is generated. An empty text is stored as it is.
+    std::optional<QString> code {};
+    std::optional<QString> description {};
+    std::optional<QString> category {};
+    double unitPrice = 0.0;
+    double costPrice = 0.0;
+    QString unit = QStringLiteral("piece");
+    double taxRate = 0.0; // a percentage: 15 means 15 %
+    QString currency = QStringLiteral("SDG");
+    std::optional<QString> revenueAccountId {};
+    std::optional<QString> expenseAccountId {};
+    std::optional<QString> inventoryAccountId {};
+    bool trackInventory = false;
+    double stockQuantity = 0.0;
+    std::optional<double> reorderLevel {};
+    std::optional<QString> barcode {};
+    std::optional<QString> notes {};
+};
+
+// The arguments of ProductRepository::updateProduct: a field left as none keeps its stored
+// value, so no column can be set back to null here.
+struct ProductUpdate
+{
+    QString productId {};
+    std::optional<QString> name {};
+    std::optional<QString> nameAr {};
+    std::optional<QString> productType {};
+    std::optional<QString> code {};
+    std::optional<QString> description {};
+    std::optional<QString> category {};
+    std::optional<double> unitPrice {};
+    std::optional<double> costPrice {};
+    std::optional<QString> unit {};
+    std::optional<double> taxRate {};
+    std::optional<QString> currency {};
+    std::optional<QString> revenueAccountId {};
+    std::optional<QString> expenseAccountId {};
+    std::optional<QString> inventoryAccountId {};
+    std::optional<bool> trackInventory {};
+    std::optional<double> stockQuantity {}; // stored, never sent to the server
+    std::optional<double> reorderLevel {};
+    std::optional<QString> barcode {};
+    std::optional<QString> notes {};
+    std::optional<bool> isActive {};
+};
+
+class ProductRepository
+{
+public:
+    explicit ProductRepository(AppDatabase& database);
+
+    // Stores an active product and queues ("product", "create"), both or neither. Refuses a price,
+    // cost, rate or quantity that is not a finite number, and a negative price or cost. A code the
+    // tenant already uses, deleted products included, is refused by the database.
+    QCoro::Task<Product> createProduct(NewProduct product);
+    // Writes the given fields, updated now and not synced, and queues ("product", "update") with
+    // them unless only the stock quantity (or nothing) was given. "Product not found" for an
+    // unknown id. Whatever tenant the product belongs to.
+    QCoro::Task<Product> updateProduct(ProductUpdate update);
+    // Marks the product deleted (the row stays) and queues ("product", "delete") {"id"}.
+    // "Product not found" for an unknown id.
+    QCoro::Task<> deleteProduct(QString productId);
+    // Flips the active flag through the update rules: the queued payload is {"is_active": ...}.
+    // "Product not found" for an unknown id; a deleted product can be flipped.
+    QCoro::Task<Product> toggleActive(QString productId);
+
+    // Any tenant, deleted or not.
+    QCoro::Task<std::optional<Product>> getProduct(QString productId);
+    // The tenant's products that are not deleted, active or not, by name.
+    QCoro::Task<QList<Product>> getProducts(QString tenantId);
+    // The tenant's live product (active or not) whose barcode is exactly this text. Throws when
+    // the tenant has several.
+    QCoro::Task<std::optional<Product>> getProductByBarcode(QString tenantId, QString barcode);
+    // The distinct non-empty categories of getProducts, sorted by character codes.
+    QCoro::Task<QStringList> getCategories(QString tenantId);
+    QCoro::Task<ProductStats> getProductStats(QString tenantId);
+
+    // The tenant's active products that are not deleted, by name, of one type unless the type is
+    // none or "all"; again after every change, until `context` is deleted.
+    sql::Subscription* watchProducts(const QString& tenantId,
+                                     const std::optional<QString>& productType,
+                                     QObject* context,
+                                     std::function<void(const QList<Product>&)> onData,
+                                     std::function<void(const QString&)> onError = {}) const;
+    // watchProducts of every type narrowed to the products whose name, Arabic name or code
+    // contains the text regardless of letter case, or whose barcode contains it as typed; an
+    // empty text narrows nothing. The database filters, so a long catalogue is never copied
+    // whole to the caller.
+    sql::Subscription* watchProductSearch(const QString& tenantId,
+                                          const QString& text,
+                                          QObject* context,
+                                          std::function<void(const QList<Product>&)> onData,
+                                          std::function<void(const QString&)> onError = {}) const;
+
+    // The stored type of a type the server sends: "goods" and none mean a product; any other
+    // text is kept.
+    static QString mapProductType(const std::optional<QString>& serverType);
+
+private:
+    AppDatabase& _database;
+    SyncDao _syncDao;
+};
+
+} // namespace ledrovo

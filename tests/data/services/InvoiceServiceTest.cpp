@@ -1,0 +1,469 @@
+#include "../repositories/InvoiceBook.h"
+#include "support/WaitForTask.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+const QString tenantA = QStringLiteral("tenant-a");
+const QString customerId = QStringLiteral("customer-1");
+const QString supplierId = QStringLiteral("supplier-1");
+const QString walkIn = QStringLiteral("walk-in-customer");
+
+InvoiceLineInput line(double quantity, double unitPrice, double discountPercent = 0.0, double taxPercent = 0.0)
+{
+    return InvoiceLineInput {
+        .itemId = QStringLiteral("product-1"),
+        .description = QStringLiteral("Item"),
+        .quantity = quantity,
+        .unitPrice = unitPrice,
+        .discountPercent = discountPercent,
+        .taxPercent = taxPercent,
+    };
+}
+
+InvoicePostingRequest request(const QString& contactId, const QList<InvoiceLineInput>& lines, bool withEntry = true)
+{
+    return InvoicePostingRequest {
+        .tenantId = tenantA,
+        .contactId = contactId,
+        .invoiceDate = RepositoryBook::at(2026, 3, 12, 9, 30),
+        .lines = lines,
+        .notes = QStringLiteral("notes"),
+        .createAccountingEntry = withEntry,
+        .dueDate = RepositoryBook::at(2026, 4, 12),
+    };
+}
+
+class InvoiceServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        book.addContact(tenantA, customerId, QStringLiteral("Amna"));
+        book.addContact(tenantA, supplierId, QStringLiteral("Nile Traders"));
+    }
+
+    Invoice sell(const InvoicePostingRequest& sale)
+    {
+        return RepositoryBook::wait(book.service().createSalesInvoice(sale));
+    }
+    Invoice buy(const InvoicePostingRequest& purchase)
+    {
+        return RepositoryBook::wait(book.service().createPurchaseInvoice(purchase));
+    }
+
+    InvoiceBook book;
+};
+
+TEST_F(InvoiceServiceTest, aTaxedSaleIsPostedToReceivablesRevenueAndSalesTaxWithAnOpenDebt)
+{
+    // 2 × 50 less 10 % is 90; 15 % tax on it is 13.5; 103.5 in all.
+    const Invoice invoice = sell(request(customerId, {line(2, 50, 10, 15)}));
+
+    EXPECT_EQ(invoice.invoiceNumber, QStringLiteral("INV-2026-00001"));
+    EXPECT_EQ(invoice.invoiceType, QStringLiteral("sales"));
+    EXPECT_EQ(invoice.totalAmount, 103.5);
+    EXPECT_EQ(invoice.status, QStringLiteral("draft"));
+    ASSERT_TRUE(invoice.transactionId.has_value()) << "the returned invoice carries its links";
+    ASSERT_TRUE(invoice.debtId.has_value());
+
+    const TransactionWithLines entry = book.entry(*invoice.transactionId);
+    EXPECT_EQ(entry.transaction.status, QStringLiteral("posted"));
+    EXPECT_EQ(entry.transaction.reference, invoice.invoiceNumber);
+    EXPECT_EQ(entry.transaction.transactionDate, RepositoryBook::at(2026, 3, 12, 9, 30));
+    EXPECT_EQ(entry.transaction.description, QStringLiteral("فاتورة بيع رقم INV-2026-00001"));
+    EXPECT_EQ(book.journalCodeOf(entry.transaction.id), QStringLiteral("SJ"));
+    EXPECT_EQ(book.entryLines(entry.transaction.id),
+              (QList<PostedLine> {
+                  {QStringLiteral("1200"), 103.5, 0.0, QStringLiteral("فاتورة بيع رقم INV-2026-00001 - Amna")},
+                  {QStringLiteral("4000"), 0.0, 90.0, QStringLiteral("إيرادات مبيعات - INV-2026-00001")},
+                  {QStringLiteral("2100"), 0.0, 13.5, QStringLiteral("ضريبة مبيعات - INV-2026-00001")},
+              }));
+
+    const Debt debt = book.debt(*invoice.debtId);
+    EXPECT_EQ(debt.debtType, QStringLiteral("receivable"));
+    EXPECT_EQ(debt.status, QStringLiteral("open"));
+    EXPECT_EQ(debt.contactId, customerId);
+    EXPECT_EQ(debt.originalAmount, 103.5);
+    EXPECT_EQ(debt.remainingAmount, 103.5);
+    EXPECT_EQ(debt.currency, QStringLiteral("SDG"));
+    EXPECT_EQ(debt.description, QStringLiteral("فاتورة بيع رقم INV-2026-00001"));
+    EXPECT_EQ(debt.debtDate, RepositoryBook::at(2026, 3, 12, 9, 30));
+    EXPECT_EQ(debt.dueDate, RepositoryBook::at(2026, 4, 12));
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+TEST_F(InvoiceServiceTest, aPurchaseIsPostedToPurchasesPurchaseTaxAndPayablesWithAPayableDebt)
+{
+    // 2 × 100 less 10 % is 180; 10 % tax on it is 18; 198 in all.
+    const Invoice invoice = buy(request(supplierId, {line(2, 100, 10, 10)}));
+
+    EXPECT_EQ(invoice.invoiceNumber, QStringLiteral("BILL-2026-00001"));
+    EXPECT_EQ(invoice.totalAmount, 198.0);
+    EXPECT_EQ(book.journalCodeOf(*invoice.transactionId), QStringLiteral("PJ"));
+    EXPECT_EQ(book.entry(*invoice.transactionId).transaction.description,
+              QStringLiteral("فاتورة شراء رقم BILL-2026-00001"));
+    EXPECT_EQ(
+        book.entryLines(*invoice.transactionId),
+        (QList<PostedLine> {
+            {QStringLiteral("5000"), 180.0, 0.0, QStringLiteral("مشتريات/مصروفات - BILL-2026-00001")},
+            {QStringLiteral("1300"), 18.0, 0.0, QStringLiteral("ضريبة مشتريات - BILL-2026-00001")},
+            {QStringLiteral("2000"), 0.0, 198.0, QStringLiteral("فاتورة شراء رقم BILL-2026-00001 - Nile Traders")},
+        }));
+    const Debt debt = book.debt(*invoice.debtId);
+    EXPECT_EQ(debt.debtType, QStringLiteral("payable"));
+    EXPECT_EQ(debt.status, QStringLiteral("open"));
+    EXPECT_EQ(debt.remainingAmount, 198.0);
+    EXPECT_EQ(debt.description, QStringLiteral("فاتورة شراء رقم BILL-2026-00001"));
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+TEST_F(InvoiceServiceTest, anUntaxedSaleHasTwoLinesAndMakesNoSalesTaxAccount)
+{
+    const Invoice invoice = sell(request(customerId, {line(1, 100)}));
+
+    EXPECT_EQ(book.entryLines(*invoice.transactionId).size(), 2);
+    EXPECT_EQ(book.accountCodes(tenantA), (QStringList {QStringLiteral("1200"), QStringLiteral("4000")}));
+}
+
+TEST_F(InvoiceServiceTest, aWalkInSaleNamesTheCustomerGenericallyAndItsDebtKeepsTheId)
+{
+    const Invoice invoice = sell(request(walkIn, {line(1, 100)}));
+
+    EXPECT_EQ(invoice.contactId, walkIn);
+    EXPECT_EQ(book.entryLines(*invoice.transactionId).first().description,
+              QStringLiteral("فاتورة بيع رقم INV-2026-00001 - عميل"));
+    EXPECT_EQ(book.debt(*invoice.debtId).contactId, walkIn);
+}
+
+TEST_F(InvoiceServiceTest, aDraftPostsNothingButGetsItsDebt)
+{
+    const Invoice invoice = sell(request(customerId, {line(1, 100)}, false));
+
+    EXPECT_FALSE(invoice.transactionId.has_value());
+    ASSERT_TRUE(invoice.debtId.has_value());
+    EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, 100.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+    EXPECT_TRUE(book.accountCodes(tenantA).isEmpty());
+    EXPECT_TRUE(book.journalCodes(tenantA).isEmpty());
+}
+
+TEST_F(InvoiceServiceTest, aZeroTotalPostsNothingAndOwesNothing)
+{
+    for (const QList<InvoiceLineInput>& lines :
+         {QList<InvoiceLineInput> {}, QList<InvoiceLineInput> {line(2, 40, 100, 15)}}) {
+        const Invoice invoice = sell(request(customerId, lines));
+        EXPECT_FALSE(invoice.transactionId.has_value()) << lines.size() << " lines";
+        EXPECT_FALSE(invoice.debtId.has_value()) << lines.size() << " lines";
+    }
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+    EXPECT_EQ(book.countRows(QStringLiteral("debts")), 0);
+}
+
+TEST_F(InvoiceServiceTest, theFirstSaleMakesTheAccountsAndJournalOnceAndTheSecondMakesNone)
+{
+    sell(request(customerId, {line(1, 100, 0, 15)}));
+    const qint64 queuedAfterFirst = book.countRows(QStringLiteral("pending_syncs"));
+    const Invoice second = sell(request(customerId, {line(1, 50, 0, 15)}));
+
+    EXPECT_EQ(second.invoiceNumber, QStringLiteral("INV-2026-00002"));
+    EXPECT_EQ(book.accountCodes(tenantA),
+              (QStringList {QStringLiteral("1200"), QStringLiteral("2100"), QStringLiteral("4000")}));
+    EXPECT_EQ(book.journalCodes(tenantA), QStringList {QStringLiteral("SJ")});
+    // The second sale queues its invoice, its entry and its posting, and nothing else.
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")) - queuedAfterFirst, 3);
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+TEST_F(InvoiceServiceTest, twoSalesStartedAtOnceMakeEachAccountAndJournalOnce)
+{
+    auto first = book.service().createSalesInvoice(request(customerId, {line(1, 100, 0, 15)}));
+    auto second = book.service().createSalesInvoice(request(walkIn, {line(2, 10, 0, 15)}));
+    const Invoice firstInvoice = testsupport::waitForTask(std::move(first));
+    const Invoice secondInvoice = testsupport::waitForTask(std::move(second));
+
+    EXPECT_NE(firstInvoice.invoiceNumber, secondInvoice.invoiceNumber);
+    EXPECT_EQ(book.accountCodes(tenantA),
+              (QStringList {QStringLiteral("1200"), QStringLiteral("2100"), QStringLiteral("4000")}));
+    EXPECT_EQ(book.journalCodes(tenantA), QStringList {QStringLiteral("SJ")});
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+TEST_F(InvoiceServiceTest, anExistingAccountIsUsedWhateverItsNameOrType)
+{
+    const Account own
+        = book.addAccount(tenantA, QStringLiteral("1200"), QStringLiteral("expense"), QStringLiteral("Debtors"));
+
+    const Invoice invoice = sell(request(customerId, {line(1, 100)}));
+
+    EXPECT_EQ(book.entry(*invoice.transactionId).lines.first().accountId, own.id);
+    EXPECT_EQ(book.accountCodes(tenantA).count(QStringLiteral("1200")), 1);
+}
+
+TEST_F(InvoiceServiceTest, aMissingAccountTypeFailsAndLeavesNothing)
+{
+    RepositoryBook::wait(
+        book.database().customStatement(QStringLiteral("DELETE FROM account_types WHERE code = 'revenue'")));
+
+    EXPECT_EQ(thrownMessage([&] { sell(request(customerId, {line(1, 100)})); }), "Account type revenue not found");
+    EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 0);
+    EXPECT_TRUE(book.accountCodes(tenantA).isEmpty());
+}
+
+// --- A failure anywhere leaves nothing --------------------------------------------------------
+
+struct RefusedWriteCase
+{
+    const char* name;
+    const char* table;
+    const char* event;
+};
+void PrintTo(const RefusedWriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusedInvoicePosting : public InvoiceServiceTest, public ::testing::WithParamInterface<RefusedWriteCase>
+{
+};
+
+TEST_P(RefusedInvoicePosting, leavesNoInvoiceLineEntryOrDebtAndARetryMakesOneInvoice)
+{
+    const QString table = QString::fromLatin1(GetParam().table);
+    const QString event = QString::fromLatin1(GetParam().event);
+    book.refuse(table, event);
+
+    EXPECT_EQ(thrownMessage([&] { sell(request(customerId, {line(2, 50, 10, 15)})); }),
+              table.toStdString() + " refused");
+
+    for (const char* written : {"invoices",
+                                "invoice_lines",
+                                "transactions",
+                                "transaction_lines",
+                                "debts",
+                                "accounts",
+                                "journals",
+                                "pending_syncs"})
+        EXPECT_EQ(book.countRows(QString::fromLatin1(written)), 0) << written;
+
+    book.allow(table, event);
+    const Invoice retried = sell(request(customerId, {line(2, 50, 10, 15)}));
+    EXPECT_EQ(retried.invoiceNumber, QStringLiteral("INV-2026-00001"));
+    EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 1);
+    EXPECT_EQ(book.countRows(QStringLiteral("debts")), 1);
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         RefusedInvoicePosting,
+                         ::testing::Values(RefusedWriteCase {"accountCreation", "accounts", "INSERT"},
+                                           RefusedWriteCase {"journalCreation", "journals", "INSERT"},
+                                           RefusedWriteCase {"entryLines", "transaction_lines", "INSERT"},
+                                           RefusedWriteCase {"entryPosting", "transactions", "UPDATE"},
+                                           RefusedWriteCase {"invoiceLinks", "invoices", "UPDATE"},
+                                           RefusedWriteCase {"debt", "debts", "INSERT"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// --- Payments ---------------------------------------------------------------------------------
+
+struct PaymentCase
+{
+    const char* name;
+    bool sale;
+    const char* storedType; // as the invoice row says after creation
+    const char* method;
+    double amount;
+    QList<PostedLine> lines; // of the payment entry
+    const char* description;
+    double paid;
+    const char* invoiceStatus;
+    double remaining;
+    const char* debtStatus;
+};
+void PrintTo(const PaymentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InvoicePayment : public InvoiceServiceTest, public ::testing::WithParamInterface<PaymentCase>
+{
+};
+
+TEST_P(InvoicePayment, postsTheMoneyEntryAndLowersTheDebt)
+{
+    const PaymentCase& c = GetParam();
+    // A total of 115 either way.
+    const Invoice invoice
+        = c.sale ? sell(request(customerId, {line(1, 100, 0, 15)})) : buy(request(supplierId, {line(1, 100, 0, 15)}));
+    RepositoryBook::wait(book.database().update(book.database().invoices(),
+                                                InvoicesCompanion {.invoiceType = QString::fromLatin1(c.storedType)},
+                                                sql::where(QStringLiteral("id = ?"), invoice.id)));
+    book.clock().advanceMs(60 * 60 * 1000);
+
+    const Invoice after = RepositoryBook::wait(book.service().recordPayment(InvoicePaymentRequest {
+        .tenantId = tenantA,
+        .invoiceId = invoice.id,
+        .amount = c.amount,
+        .paymentMethod = QString::fromLatin1(c.method),
+        .reference = QStringLiteral("POS-1"),
+    }));
+
+    EXPECT_EQ(after.paidAmount, c.paid);
+    EXPECT_EQ(after.status, QString::fromLatin1(c.invoiceStatus));
+    const Debt debt = book.debt(*invoice.debtId);
+    EXPECT_EQ(debt.remainingAmount, c.remaining);
+    EXPECT_EQ(debt.status, QString::fromLatin1(c.debtStatus));
+
+    const QList<Transaction> payments = RepositoryBook::wait(book.database().get(
+        sql::select(book.database().transactions()).where(QStringLiteral("id <> ?"), *invoice.transactionId)));
+    ASSERT_EQ(payments.size(), 1);
+    const Transaction& payment = payments.first();
+    EXPECT_EQ(payment.status, QStringLiteral("posted"));
+    EXPECT_EQ(payment.reference, QStringLiteral("POS-1"));
+    EXPECT_EQ(payment.transactionDate.toSecsSinceEpoch(), Clock::now().toSecsSinceEpoch()) << "dated now";
+    EXPECT_EQ(payment.description, QString::fromUtf8(c.description) + invoice.invoiceNumber);
+    EXPECT_EQ(book.journalCodeOf(payment.id), QStringLiteral("CRJ"));
+    QList<PostedLine> expected = c.lines;
+    for (PostedLine& posted : expected)
+        posted.description += invoice.invoiceNumber;
+    EXPECT_EQ(book.entryLines(payment.id), expected);
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoicePayment,
+    ::testing::Values(PaymentCase {"cashOnASale",
+                                   true,
+                                   "sales",
+                                   "cash",
+                                   50,
+                                   {{QStringLiteral("1100"), 50, 0, QStringLiteral("استلام دفعة - ")},
+                                    {QStringLiteral("1200"), 0, 50, QStringLiteral("تسوية مدينين - ")}},
+                                   "استلام دفعة على فاتورة ",
+                                   50,
+                                   "partial",
+                                   65,
+                                   "partial"},
+                      PaymentCase {"cardOnASale",
+                                   true,
+                                   "sales",
+                                   "card",
+                                   115,
+                                   {{QStringLiteral("1110"), 115, 0, QStringLiteral("استلام دفعة - ")},
+                                    {QStringLiteral("1200"), 0, 115, QStringLiteral("تسوية مدينين - ")}},
+                                   "استلام دفعة على فاتورة ",
+                                   115,
+                                   "paid",
+                                   0,
+                                   "paid"},
+                      PaymentCase {"bankakOnASale",
+                                   true,
+                                   "sales",
+                                   "bankak",
+                                   15,
+                                   {{QStringLiteral("1110"), 15, 0, QStringLiteral("استلام دفعة - ")},
+                                    {QStringLiteral("1200"), 0, 15, QStringLiteral("تسوية مدينين - ")}},
+                                   "استلام دفعة على فاتورة ",
+                                   15,
+                                   "partial",
+                                   100,
+                                   "partial"},
+                      PaymentCase {"moreThanIsOwed",
+                                   true,
+                                   "sales",
+                                   "cash",
+                                   130,
+                                   {{QStringLiteral("1100"), 130, 0, QStringLiteral("استلام دفعة - ")},
+                                    {QStringLiteral("1200"), 0, 130, QStringLiteral("تسوية مدينين - ")}},
+                                   "استلام دفعة على فاتورة ",
+                                   130,
+                                   "paid",
+                                   0,
+                                   "paid"},
+                      PaymentCase {"oldSaleSpelling",
+                                   true,
+                                   "sale",
+                                   "cash",
+                                   50,
+                                   {{QStringLiteral("1100"), 50, 0, QStringLiteral("استلام دفعة - ")},
+                                    {QStringLiteral("1200"), 0, 50, QStringLiteral("تسوية مدينين - ")}},
+                                   "استلام دفعة على فاتورة ",
+                                   50,
+                                   "partial",
+                                   65,
+                                   "partial"},
+                      PaymentCase {"cashOnAPurchase",
+                                   false,
+                                   "purchase",
+                                   "cash",
+                                   115,
+                                   {{QStringLiteral("2000"), 115, 0, QStringLiteral("تسوية دائنين - ")},
+                                    {QStringLiteral("1100"), 0, 115, QStringLiteral("دفع فاتورة - ")}},
+                                   "دفع فاتورة ",
+                                   115,
+                                   "paid",
+                                   0,
+                                   "paid"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceServiceTest, aPaymentOnAMissingInvoiceFailsBeforeAnyWrite)
+{
+    const qint64 queued = book.countRows(QStringLiteral("pending_syncs"));
+
+    EXPECT_EQ(thrownMessage([&] {
+                  RepositoryBook::wait(
+                      book.service().recordPayment(InvoicePaymentRequest {.tenantId = tenantA,
+                                                                          .invoiceId = QStringLiteral("missing"),
+                                                                          .amount = 10,
+                                                                          .paymentMethod = QStringLiteral("cash")}));
+              }),
+              "Invoice not found");
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+    EXPECT_TRUE(book.accountCodes(tenantA).isEmpty());
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queued);
+}
+
+class RefusedPayment : public InvoiceServiceTest, public ::testing::WithParamInterface<RefusedWriteCase>
+{
+};
+
+TEST_P(RefusedPayment, leavesTheInvoiceTheDebtAndTheLedgerAsTheyWere)
+{
+    const Invoice invoice = sell(request(customerId, {line(1, 100, 0, 15)}));
+    const qint64 entries = book.countRows(QStringLiteral("transactions"));
+    const qint64 queued = book.countRows(QStringLiteral("pending_syncs"));
+    const QString table = QString::fromLatin1(GetParam().table);
+    book.refuse(table, QString::fromLatin1(GetParam().event));
+
+    EXPECT_EQ(
+        thrownMessage([&] {
+            RepositoryBook::wait(book.service().recordPayment(InvoicePaymentRequest {
+                .tenantId = tenantA, .invoiceId = invoice.id, .amount = 50, .paymentMethod = QStringLiteral("cash")}));
+        }),
+        table.toStdString() + " refused");
+
+    const Invoice stored = book.invoice(invoice.id);
+    EXPECT_EQ(stored.paidAmount, 0.0);
+    EXPECT_EQ(stored.status, QStringLiteral("draft"));
+    EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, 115.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entries);
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queued);
+    EXPECT_FALSE(book.accountCodes(tenantA).contains(QStringLiteral("1100")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         RefusedPayment,
+                         ::testing::Values(RefusedWriteCase {"cashAccount", "accounts", "INSERT"},
+                                           RefusedWriteCase {"paymentJournal", "journals", "INSERT"},
+                                           RefusedWriteCase {"paymentEntry", "transaction_lines", "INSERT"},
+                                           RefusedWriteCase {"debt", "debts", "UPDATE"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ledrovo::testing
