@@ -39,18 +39,18 @@ struct UnpostedCase
 class UnpostedEntries : public ::testing::TestWithParam<UnpostedCase>
 {
 protected:
-    void addEntry(const EntryOnAccount& spec)
+    void addEntry(const EntryOnAccount& entry)
     {
-        const QString id = QString::fromLatin1(spec.id);
+        const QString id = QString::fromLatin1(entry.id);
         QList<LineSpec> lines;
-        for (int line = 0; line < spec.linesOnAccount; ++line)
-            lines.append({account, spec.debit / spec.linesOnAccount, 0});
-        lines.append({counter, 0, spec.debit});
+        for (int line = 0; line < entry.linesOnAccount; ++line)
+            lines.append({account, entry.debit / entry.linesOnAccount, 0});
+        lines.append({counter, 0, entry.debit});
         LedgerBook::wait(book.transactionDao().createTransaction(LedgerBook::header(id, tenant, LedgerBook::now()),
                                                                  LedgerBook::lineCompanions(id, lines)));
-        if (spec.status == Status::Posted)
+        if (entry.status == Status::Posted)
             LedgerBook::wait(book.transactionDao().postTransaction(id));
-        if (spec.status == Status::Void) {
+        if (entry.status == Status::Void) {
             LedgerBook::wait(book.database().update(book.database().transactions(),
                                                     TransactionsCompanion {.status = QStringLiteral("void")},
                                                     sql::where(QStringLiteral("id = ?"), id)));
