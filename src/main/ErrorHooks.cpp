@@ -6,7 +6,6 @@
 #include <QEvent>
 
 #include <exception>
-#include <utility>
 
 namespace ErrorHooks
 {
@@ -40,24 +39,24 @@ void logFrameworkMessage(QtMsgType type, const QMessageLogContext& context, cons
         previousMessageHandler(type, context, message);
 }
 
-// Qt asks this callback first for every event it delivers. It sends the event again, this time letting Qt
-// deliver it the ordinary way (the inner call answers false), so that it can catch what the delivery throws.
+// Qt asks this callback first for every event it delivers. It hands the event to the application's notify()
+// itself, inside a try block, and tells Qt the event is handled. Calling notify() directly delivers the event
+// exactly as it came: sending it again would clear its "spontaneous" mark, and Qt focuses on click, forwards
+// wheel events to scroll areas and shows tooltips only for spontaneous events.
 bool deliverGuarded(void** data)
 {
-    thread_local QEvent* eventInDelivery = nullptr;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return false;
     auto* receiver = static_cast<QObject*>(data[0]);
     auto* event = static_cast<QEvent*>(data[1]);
     auto* result = static_cast<bool*>(data[2]);
-    if (event == eventInDelivery)
-        return false;
-    QEvent* outerEvent = std::exchange(eventInDelivery, event);
     try {
-        *result = QCoreApplication::sendEvent(receiver, event);
+        *result = application->notify(receiver, event);
     } catch (...) {
         AppLogger::e(QStringLiteral("Uncaught error while handling an event"), std::current_exception());
         *result = true;
     }
-    eventInDelivery = outerEvent;
     return true;
 }
 

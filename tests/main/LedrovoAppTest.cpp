@@ -12,10 +12,21 @@
 #include "platform/ui/SnackBarMessenger.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
@@ -96,6 +107,103 @@ TEST(ErrorHooksTest, frameworkErrorsAreLogged)
     LogCapture log;
     qCritical("a critical framework message");
     EXPECT_TRUE(log.text().contains(QStringLiteral("a critical framework message")));
+}
+
+// A field whose focus handler fails, to show that a failure inside an event handler is still caught while a
+// user's click is being delivered.
+class FailingLineEdit : public QLineEdit
+{
+protected:
+    void focusInEvent(QFocusEvent*) override { throw std::runtime_error("focus handler failed"); }
+};
+
+// A window with a field, a tooltip button and a tall scroll area, driven through the window as the platform
+// would (Qt Test's window helpers deliver spontaneous events, and only those reach the hook as from a user).
+class HookedWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ErrorHooks::install();
+        auto* column = new QVBoxLayout(&_window);
+        _field = new QLineEdit(&_window);
+        _button = new QPushButton(QStringLiteral("زر"), &_window);
+        _button->setToolTip(QStringLiteral("تلميح الزر"));
+        _failing = new FailingLineEdit;
+        _failing->setParent(&_window);
+        // A tall child of the scroll area's viewport: a wheel over it reaches the scroll area only when Qt
+        // passes it on from the child, which it does for spontaneous events alone.
+        _inside = new QLabel(QStringLiteral("نص"));
+        _inside->setMinimumHeight(2000);
+        _scroll = new QScrollArea(&_window);
+        _scroll->setWidgetResizable(true);
+        _scroll->setWidget(_inside);
+        _scroll->setFixedHeight(150);
+        column->addWidget(_field);
+        column->addWidget(_button);
+        column->addWidget(_failing);
+        column->addWidget(_scroll);
+        _window.resize(300, 400);
+        _window.show();
+        QApplication::setActiveWindow(&_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    }
+
+    QPoint centreOf(QWidget* widget) const { return widget->mapTo(&_window, widget->rect().center()); }
+
+    QWidget _window;
+    QLineEdit* _field = nullptr;
+    QPushButton* _button = nullptr;
+    FailingLineEdit* _failing = nullptr;
+    QLabel* _inside = nullptr;
+    QScrollArea* _scroll = nullptr;
+};
+
+TEST_F(HookedWindow, aClickFocusesTheFieldAndTypedKeysReachIt)
+{
+    _button->setFocus();
+    QTest::mouseClick(_window.windowHandle(), Qt::LeftButton, {}, centreOf(_field));
+    EXPECT_TRUE(_field->hasFocus());
+    for (const char key : {'a', 'b', 'c'})
+        QTest::keyClick(_window.windowHandle(), key);
+    EXPECT_EQ(_field->text(), QStringLiteral("abc"));
+}
+
+TEST_F(HookedWindow, theWheelOverAChildScrollsItsScrollArea)
+{
+    QScrollBar* bar = _scroll->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    const QPoint inWindow = _scroll->viewport()->mapTo(&_window, _scroll->viewport()->rect().center());
+    QWheelEvent wheel(inWindow,
+                      _window.mapToGlobal(inWindow),
+                      QPoint(),
+                      QPoint(0, -120),
+                      Qt::NoButton,
+                      Qt::NoModifier,
+                      Qt::NoScrollPhase,
+                      false);
+    // As the platform delivers it: a spontaneous event to the window, which hands it on to the widget under it.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(_window.windowHandle(), &wheel);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(HookedWindow, hoveringShowsTheTooltip)
+{
+    QTest::mouseMove(_window.windowHandle(), centreOf(_field));
+    QTest::mouseMove(_window.windowHandle(), centreOf(_button));
+    EXPECT_TRUE(testsupport::waitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("تلميح الزر"));
+    QToolTip::hideText();
+}
+
+TEST_F(HookedWindow, anExceptionInAnEventHandlerIsLoggedAndTheWindowGoesOn)
+{
+    LogCapture log;
+    QTest::mouseClick(_window.windowHandle(), Qt::LeftButton, {}, centreOf(_failing));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("focus handler failed")));
+    QTest::mouseClick(_window.windowHandle(), Qt::LeftButton, {}, centreOf(_field));
+    EXPECT_TRUE(_field->hasFocus());
 }
 
 // The program's own Qt lines go through the application logger, so a release build prints none of them;

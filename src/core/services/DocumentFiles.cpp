@@ -1,5 +1,6 @@
 #include "core/services/DocumentFiles.h"
 
+#include "platform/services/FileException.h"
 #include "platform/services/PluginRegistry.h"
 #include "platform/services/Share.h"
 #include "platform/services/UrlLauncher.h"
@@ -47,11 +48,11 @@ QCoro::Task<QString> writeFile(QString directory, QString fileName, QByteArray b
     const QString path = directory + QLatin1Char('/') + safeFileName(fileName);
     auto writing = [directory, path, bytes] {
         if (!QDir().mkpath(directory))
-            throw std::runtime_error(("cannot create the folder " + directory).toStdString());
+            throw FileException(FileException::Operation::CreateFolder, directory, {});
         // A save file replaces an existing one only once every byte is written.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error((path + ": " + file.errorString()).toStdString());
+            throw FileException(FileException::Operation::WriteFile, path, file.errorString());
         return path;
     };
     const QString written = co_await runInWorker(std::move(writing));

@@ -47,7 +47,9 @@ void Paths::install(std::shared_ptr<Paths> paths)
 
 QString StandardPaths::documentsDirectory() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A new account (or a machine without a desktop) may have no documents folder yet; the database and
+    // everything else the program keeps there would fail to open without it.
+    return createdFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString StandardPaths::temporaryDirectory() const

@@ -26,7 +26,7 @@ protected:
     virtual QString temporaryDirectory() const = 0;
 };
 
-// The platform's standard locations (QStandardPaths).
+// The platform's standard locations (QStandardPaths); the documents folder is created when it is missing.
 class StandardPaths : public Paths
 {
 protected:

@@ -137,7 +137,7 @@ std::unique_ptr<Executor> Executor::open(const QString& path)
             = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(result));
         const int code = connection ? sqlite3_extended_errcode(connection) : result;
         sqlite3_close_v2(connection);
-        throw SqlException(message, code);
+        throw DatabaseOpenException(message, code, path);
     }
     sqlite3_extended_result_codes(connection, 1);
     return std::unique_ptr<Executor>(new Executor(connection));

@@ -26,6 +26,22 @@ private:
     int _extendedCode;
 };
 
+// The database file could not be opened or created (a missing or read-only folder, a full disk). what() is
+// SQLite's message, as for every other failure; path() names the file.
+class DatabaseOpenException : public SqlException
+{
+public:
+    DatabaseOpenException(const QString& message, int extendedCode, const QString& path)
+        : SqlException(message, extendedCode)
+        , _path(path)
+    {
+    }
+    const QString& path() const { return _path; }
+
+private:
+    QString _path;
+};
+
 // A write refused by a table's integrity check before any SQL ran, or a value SQLite cannot
 // store faithfully (a NaN or an infinity).
 class InvalidDataException : public std::runtime_error

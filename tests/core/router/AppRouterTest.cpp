@@ -10,7 +10,11 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,34 @@ TEST_F(AppRouterNavigation, theTransferVerifierReadsTheExtraMap)
     EXPECT_FALSE(arguments.contains(QStringLiteral("debtId")));
     EXPECT_DOUBLE_EQ(arguments.value(QStringLiteral("expectedAmount")).toDouble(), 1500.5);
 }
+
+class PushedAppPage : public AppRouterNavigation, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(PushedAppPage, hasABackButtonAndIsLeftWithEscape)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(_view.get());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    _router->go(QStringLiteral("/"));
+    auto pushed = _router->push(QString::fromLatin1(GetParam()));
+    auto* backButton = currentPage()->findChild<QToolButton*>(QStringLiteral("routerBackButton"));
+    ASSERT_TRUE(backButton);
+    EXPECT_TRUE(backButton->isVisible());
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(_router->currentState().name, QStringLiteral("dashboard"));
+    _view->setParent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations,
+    PushedAppPage,
+    ::testing::Values("/accounts/new", "/contacts/c1", "/invoices/new?type=sales", "/settings/sync", "/no/such/page"));
 
 TEST(RouteArgumentsTest, aTransferWithoutUsableValuesHasNone)
 {

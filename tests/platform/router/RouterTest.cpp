@@ -3,10 +3,19 @@
 #include "platform/router/RouterView.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -173,6 +182,172 @@ TEST_F(RouterNavigation, observersHearPushReplaceAndPop)
     EXPECT_EQ(pushed.at(0).at(0).value<RouteState>().name, QStringLiteral("item-details"));
     ASSERT_EQ(popped.size(), 1);
     EXPECT_EQ(popped.at(0).at(0).value<RouteState>().name, QStringLiteral("items"));
+}
+
+// Pages as screens build them: a title bar named "appBar" over a field, or a plain column.
+QWidget* pageWithAppBar(const RouteState& state)
+{
+    auto* page = new QWidget;
+    page->setObjectName(state.name);
+    auto* appBar = new QFrame(page);
+    appBar->setObjectName(QStringLiteral("appBar"));
+    auto* bar = new QHBoxLayout(appBar);
+    bar->addWidget(new QLabel(state.name, appBar), 1);
+    auto* field = new QLineEdit(page);
+    field->setObjectName(QStringLiteral("fieldLineEdit"));
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(appBar);
+    column->addWidget(field);
+    return page;
+}
+
+QWidget* plainColumnPage(const RouteState& state)
+{
+    auto* page = new QWidget;
+    page->setObjectName(state.name);
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(new QLineEdit(page));
+    return page;
+}
+
+QWidget* pageWithOwnBackButton(const RouteState& state)
+{
+    QWidget* page = pageWithAppBar(state);
+    auto* own = new QToolButton(page->findChild<QFrame*>(QStringLiteral("appBar")));
+    own->setObjectName(QStringLiteral("registerBackButton"));
+    page->findChild<QFrame*>(QStringLiteral("appBar"))->layout()->addWidget(own);
+    return page;
+}
+
+// A shell that shows its pages, as the program's shell does.
+class LaidOutShell : public RouterShell
+{
+public:
+    LaidOutShell()
+    {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(pageHost());
+    }
+};
+
+// A router view in a shown, active window, driven through the window as a user drives it.
+class BackNavigation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* column = new QVBoxLayout(&_window);
+        column->addWidget(&_view);
+        _outside = new QLineEdit(&_window);
+        _outside->setObjectName(QStringLiteral("outsideLineEdit"));
+        column->addWidget(_outside);
+        _window.resize(400, 300);
+        _window.show();
+        QApplication::setActiveWindow(&_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+        _router.go(QStringLiteral("/"));
+    }
+    QString currentName() const { return _view.currentPage() ? _view.currentPage()->objectName() : QString(); }
+    QToolButton* backButtonOf(QWidget* page) const
+    {
+        return page->findChild<QToolButton*>(QStringLiteral("routerBackButton"));
+    }
+    void focusField()
+    {
+        auto* field = _view.currentPage()->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        field->setFocus();
+    }
+
+    QWidget _window; // before the view, which leaves it first
+    Router _router {RouteTable {{},
+                                {[] { return new LaidOutShell; },
+                                 {{QStringLiteral("/"), QStringLiteral("home"), pageWithAppBar},
+                                  {QStringLiteral("/company"), QStringLiteral("company"), pageWithAppBar},
+                                  {QStringLiteral("/sync"), QStringLiteral("sync"), plainColumnPage},
+                                  {QStringLiteral("/register"), QStringLiteral("register"), pageWithOwnBackButton}}}}};
+    RouterView _view {_router};
+    QLineEdit* _outside = nullptr;
+};
+
+struct BackInput
+{
+    const char* name;
+    std::function<void(QWindow*, QPoint)> send;
+};
+
+class BackInputs : public BackNavigation, public ::testing::WithParamInterface<BackInput>
+{
+};
+
+TEST_P(BackInputs, leaveAPushedPageWithItsResultUnset)
+{
+    auto pushed = _router.push(QStringLiteral("/company"));
+    ASSERT_EQ(currentName(), QStringLiteral("company"));
+    focusField();
+    auto* field = _view.currentPage()->findChild<QLineEdit*>();
+    GetParam().send(_window.windowHandle(), field->mapTo(&_window, field->rect().center()));
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+    EXPECT_TRUE(pushed.isReady());
+
+    // On the first page there is nothing to go back to: the same input leaves the stack alone.
+    focusField();
+    field = _view.currentPage()->findChild<QLineEdit*>();
+    GetParam().send(_window.windowHandle(), field->mapTo(&_window, field->rect().center()));
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+    EXPECT_EQ(_router.stack().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    BackInputs,
+    ::testing::Values(
+        BackInput {"escape", [](QWindow* window, QPoint) { QTest::keyClick(window, Qt::Key_Escape); }},
+        BackInput {"altLeft", [](QWindow* window, QPoint) { QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier); }},
+        BackInput {"mouseBackButton",
+                   [](QWindow* window, QPoint at) { QTest::mouseClick(window, Qt::BackButton, {}, at); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(BackNavigation, escapeOutsideThePagesIsLeftToTheirOwner)
+{
+    auto pushed = _router.push(QStringLiteral("/company"));
+    _outside->setFocus();
+    QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(currentName(), QStringLiteral("company"));
+}
+
+TEST_F(BackNavigation, escapeWorksWhenNothingHadTheKeyboard)
+{
+    // A user who only clicks buttons that take no focus leaves the window without a focused widget.
+    if (QWidget* focused = _window.focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(_window.focusWidget(), nullptr);
+    auto pushed = _router.push(QStringLiteral("/company"));
+    QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+}
+
+TEST_F(BackNavigation, pushedPagesGetOneVisibleBackButton)
+{
+    EXPECT_EQ(backButtonOf(_view.currentPage()), nullptr) << "the first page has nowhere to go back to";
+
+    auto company = _router.push(QStringLiteral("/company"));
+    QWidget* page = _view.currentPage();
+    QToolButton* inBar = backButtonOf(page);
+    ASSERT_TRUE(inBar);
+    EXPECT_EQ(inBar->parentWidget()->objectName(), QStringLiteral("appBar")) << "in the title bar";
+    EXPECT_TRUE(inBar->isVisible());
+
+    auto sync = _router.push(QStringLiteral("/sync"));
+    QToolButton* onTop = backButtonOf(_view.currentPage());
+    ASSERT_TRUE(onTop) << "a page without a title bar gets it above its content";
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    EXPECT_EQ(currentName(), QStringLiteral("company"));
+    QTest::mouseClick(inBar, Qt::LeftButton);
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+
+    auto own = _router.push(QStringLiteral("/register"));
+    EXPECT_EQ(backButtonOf(_view.currentPage()), nullptr) << "a page with its own back button keeps only that";
 }
 
 } // namespace

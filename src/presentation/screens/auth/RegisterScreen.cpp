@@ -11,6 +11,7 @@
 #include "presentation/widgets/auth/BusyButton.h"
 #include "providers/AuthNotifier.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,10 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     _registerButton = new BusyButton(QStringLiteral("إنشاء الحساب"), this);
     _registerButton->setObjectName(QStringLiteral("registerButton"));
     connect(_registerButton, &QPushButton::clicked, this, [this] { submit(); });
+    // Return in any field sends the form, as on the log-in screen.
+    for (AuthTextField* field :
+         {_fullNameField, _emailField, _phoneField, _businessNameField, _passwordField, _confirmationField})
+        connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] { submit(); });
 
     auto* footer = new QLabel(QStringLiteral("بإنشاء الحساب، أنت توافق على شروط الاستخدام وسياسة الخصوصية"), this);
     footer->setProperty("textStyle", QStringLiteral("bodySmall"));
@@ -150,6 +155,16 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     page->setSpacing(0);
     page->addWidget(appBar);
     page->addWidget(body, 1);
+}
+
+void RegisterScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The page opens ready for typing: without this the back button, first in the focus chain, takes the
+    // keyboard, and the first space typed leaves the page.
+    if (!_hasBeenShown && !isAncestorOf(QApplication::focusWidget()))
+        _fullNameField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    _hasBeenShown = true;
 }
 
 bool RegisterScreen::_validate()

@@ -29,6 +29,9 @@ public:
     // What the button does; public so that a test can wait for it.
     QCoro::Task<> submit();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool _validate();
 
@@ -42,6 +45,7 @@ private:
     AuthTextField* _passwordField;
     AuthTextField* _confirmationField;
     BusyButton* _registerButton;
+    bool _hasBeenShown = false;
 };
 
 } // namespace ledrovo

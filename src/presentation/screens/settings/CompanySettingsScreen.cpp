@@ -2,9 +2,11 @@
 
 #include "core/services/AuthService.h"
 #include "core/utils/AppLogger.h"
+#include "core/utils/ErrorMessages.h"
 #include "data/api/ApiClient.h"
 #include "platform/router/Router.h"
 #include "platform/services/Clock.h"
+#include "platform/services/FileException.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Icons.h"
@@ -36,11 +38,6 @@ namespace
 
 constexpr int logoCardWidthPixels = 280;
 constexpr int logoBoxPixels = 200;
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QProgressBar* smallProgressCircle(const QString& objectName)
 {
@@ -280,6 +277,8 @@ QWidget* CompanySettingsScreen::_buildFieldSection()
     addressColumn->addWidget(new QLabel(QStringLiteral("العنوان")));
     _addressTextEdit = new QPlainTextEdit;
     _addressTextEdit->setObjectName(QStringLiteral("addressTextEdit"));
+    // Tab moves to the next field, as in every other field of the form.
+    _addressTextEdit->setTabChangesFocus(true);
     _addressTextEdit->setPlaceholderText(QStringLiteral("الشارع، الحي"));
     _addressTextEdit->setFixedHeight(2 * _addressTextEdit->fontMetrics().lineSpacing() + 28);
     addressColumn->addWidget(_addressTextEdit);
@@ -427,7 +426,7 @@ QCoro::Task<> CompanySettingsScreen::_load()
             }
         }
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Error loading tenant"), errorText(error));
+        AppLogger::e(QStringLiteral("Error loading tenant"), error);
     }
     if (!self)
         co_return;
@@ -474,9 +473,9 @@ QCoro::Task<> CompanySettingsScreen::save()
                     this, QStringLiteral("تم حفظ معلومات الشركة بنجاح ✓"), SettingsWidgets::SnackTone::success);
         }
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Error saving company info"), errorText(error));
+        const QString message = ErrorMessages::report(QStringLiteral("Error saving company info"), error);
         if (self)
-            SettingsWidgets::showSnack(this, QStringLiteral("حدث خطأ: ") + errorText(error));
+            SettingsWidgets::showSnack(this, QStringLiteral("حدث خطأ: ") + message);
     }
     if (!self)
         co_return;
@@ -501,8 +500,7 @@ QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(Compan
         AppLogger::d(QStringLiteral("Tenant data synced to server"));
         co_return std::nullopt;
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Failed to sync to server"), errorText(error));
-        co_return errorText(error);
+        co_return ErrorMessages::report(QStringLiteral("Failed to sync to server"), error);
     }
 }
 
@@ -572,11 +570,11 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
     try {
         const QString folder = CompanyLogo::folder();
         if (!QDir().mkpath(folder))
-            throw std::runtime_error("Cannot create the logo folder");
+            throw FileException(FileException::Operation::CreateFolder, folder, {});
         const QString copy = QDir(folder).filePath(CompanyLogo::newFileName(*picked));
         QFile pickedFile(*picked);
         if (!pickedFile.copy(copy))
-            throw std::runtime_error(pickedFile.errorString().toStdString());
+            throw FileException(FileException::Operation::CopyFile, copy, pickedFile.errorString());
         // A copy picked earlier and never saved is replaced; the stored logo stays until the save.
         if (_logoPath && _unsavedLogoCopies.contains(*_logoPath)) {
             deleteFile(*_logoPath);
@@ -586,8 +584,8 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
         _logoPath = copy;
         _showLogo();
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Error picking logo"), errorText(error));
-        SettingsWidgets::showSnack(this, QStringLiteral("خطأ: ") + errorText(error));
+        SettingsWidgets::showSnack(
+            this, QStringLiteral("خطأ: ") + ErrorMessages::report(QStringLiteral("Error picking logo"), error));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/config/BuildConfig.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/DesktopToolbar.h"
@@ -775,12 +776,12 @@ QCoro::Task<> SettingsScreen::_deleteAllData()
             this, QStringLiteral("تم حذف جميع البيانات بنجاح"), SettingsWidgets::SnackTone::success);
         _leaveForSignIn();
     } catch (const std::exception& error) {
+        const QString message = ErrorMessages::report(QStringLiteral("Deleting all data failed"), error);
         if (!self)
             co_return;
         if (progress)
             progress->deleteLater();
-        SettingsWidgets::showSnack(
-            this, QStringLiteral("حدث خطأ: ") + QString::fromUtf8(error.what()), SettingsWidgets::SnackTone::failure);
+        SettingsWidgets::showSnack(this, QStringLiteral("حدث خطأ: ") + message, SettingsWidgets::SnackTone::failure);
     }
     emit flowFinished();
 }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 
 #include "core/services/PdfService.h"
+#include "core/utils/ErrorMessages.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -50,7 +51,9 @@ QCoro::Task<> PdfActionsSheet::runAction(QPointer<QWidget> anchor, Action action
             try {
                 co_await PdfService::savePdf(std::move(bytes), std::move(fileName));
             } catch (const std::exception& error) {
-                showOn(anchor, QStringLiteral("فشل في حفظ الملف: ") + QString::fromUtf8(error.what()));
+                showOn(anchor,
+                       QStringLiteral("فشل في حفظ الملف: ")
+                           + ErrorMessages::report(QStringLiteral("Saving the PDF failed"), error));
                 co_return;
             }
             showOn(anchor, QStringLiteral("تم حفظ الملف: ") + shownName);
@@ -61,7 +64,7 @@ QCoro::Task<> PdfActionsSheet::runAction(QPointer<QWidget> anchor, Action action
             break;
         }
     } catch (const std::exception& error) {
-        showOn(anchor, QStringLiteral("خطأ: ") + QString::fromUtf8(error.what()));
+        showOn(anchor, QStringLiteral("خطأ: ") + ErrorMessages::report(QStringLiteral("The PDF action failed"), error));
     }
 }
 

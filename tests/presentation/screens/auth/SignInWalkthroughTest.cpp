@@ -4,8 +4,10 @@
 #include "presentation/widgets/auth/AuthGuard.h"
 #include "support/WaitForTask.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace ledrovo
 {
@@ -83,6 +85,41 @@ TEST_F(SignInWalkthroughTest, newUserRegistersSignsOutAndSignsInAgain)
     ASSERT_TRUE(settlesOn("app"));
     EXPECT_EQ(app->container().read(authProvider).user->email, QStringLiteral("amna@example.com"));
     screenshot(QStringLiteral("shell-after-sign-in.png"));
+}
+
+// The same with the keyboard alone, typed into the window as a user types.
+TEST_F(SignInWalkthroughTest, aNewUserRegistersWithTheKeyboardAlone)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(settlesOn("auth_navigator"));
+    QWindow* keyboard = window.windowHandle();
+    const auto typeText = [keyboard](const char* text) {
+        for (const char* key = text; *key; ++key)
+            QTest::keyClick(keyboard, *key);
+    };
+
+    find<QWidget>(guard->currentChild(), "createAccountButton")->setFocus();
+    QTest::keyClick(keyboard, Qt::Key_Space);
+    QPointer<QWidget> registerScreen = find<QWidget>(guard->currentChild(), "registerScreen");
+    ASSERT_TRUE(registerScreen && registerScreen->isVisible());
+
+    // The first keys land in the first field, and a space stays on the page.
+    typeText("Amna Osman");
+    ASSERT_TRUE(registerScreen && registerScreen->isVisible()) << "a space must not leave the page";
+    EXPECT_EQ(find<QLineEdit>(registerScreen, "fullNameLineEdit")->text(), QStringLiteral("Amna Osman"));
+
+    for (const auto& [field, text] : {std::pair {"emailLineEdit", "amna@example.com"},
+                                      std::pair {"businessNameLineEdit", "Nile Store"},
+                                      std::pair {"passwordLineEdit", "secret123"},
+                                      std::pair {"confirmationLineEdit", "secret123"}}) {
+        find<QLineEdit>(registerScreen, field)->setFocus();
+        typeText(text);
+    }
+    QTest::keyClick(keyboard, Qt::Key_Return);
+
+    ASSERT_TRUE(settlesOn("app"));
+    EXPECT_EQ(app->container().read(authProvider).user->email, QStringLiteral("amna@example.com"));
 }
 
 } // namespace

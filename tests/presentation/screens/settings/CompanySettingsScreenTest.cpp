@@ -1,18 +1,23 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
+#include "platform/router/RouterView.h"
 #include "platform/services/FilePicker.h"
 #include "providers/PlatformProviders.h"
+#include "support/LogCapture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 namespace ledrovo::testing
 {
@@ -150,8 +155,8 @@ TEST_F(CompanySettingsScreenTest, aServerFailureKeepsTheLocalSaveAndSaysSo)
     ASSERT_TRUE(save(screen));
 
     EXPECT_EQ(storedRow()->companyName, QStringLiteral("Acme"));
-    EXPECT_TRUE(snackText().startsWith(QStringLiteral("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: ")))
-        << snackText().toStdString();
+    EXPECT_EQ(snackText(), QStringLiteral("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: حدث خطأ في الخادم"))
+        << "the server's English detail goes to the log, not the screen";
 }
 
 TEST_F(CompanySettingsScreenTest, anEmptyNameIsRefusedAndNothingIsSaved)
@@ -177,6 +182,85 @@ TEST_F(CompanySettingsScreenTest, withoutATenantTheSaveSaysSo)
     type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
     EXPECT_FALSE(save(screen));
     EXPECT_EQ(snackText(), QStringLiteral("خطأ: لم يتم العثور على معرف الشركة"));
+}
+
+TEST_F(CompanySettingsScreenTest, aDatabaseThatCannotBeOpenedIsNamedInArabicAndTheInputStays)
+{
+    // The documents folder cannot be made: a plain file stands where its parent should be.
+    QFile blocker(_folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = _folder.filePath(QStringLiteral("blocker/Documents/ledrovo.db"));
+    _container->overrideWith(databaseProvider,
+                             [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
+    _container->overrideWith(currentTenantIdProvider,
+                             [](Ref&) { return std::optional<QString>(QStringLiteral("t-1")); });
+    auto* screen = show<CompanySettingsScreen>(1000);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
+    type(screen, "companyNameLineEdit", QStringLiteral("Acme"));
+
+    testsupport::LogCapture log;
+    EXPECT_FALSE(save(screen));
+    EXPECT_EQ(snackText(),
+              QStringLiteral("حدث خطأ: تعذّر فتح ملف قاعدة البيانات: ") + QChar(0x2066) + path + QChar(0x2069));
+    const QString logged = log.loggedLines().join(QLatin1Char(' '));
+    EXPECT_TRUE(logged.contains(QStringLiteral("unable to open database file"))) << "the cause goes to the log";
+    // The logger folds long lines: compare without the breaks it puts in.
+    const QString unfolded = QString(logged).remove(QRegularExpression(QStringLiteral("\\s+")));
+    EXPECT_TRUE(unfolded.contains(path)) << "with the file";
+    EXPECT_EQ(text(screen, "companyNameLineEdit"), QStringLiteral("Acme"));
+    EXPECT_FALSE(screen->isSaving());
+}
+
+TEST_F(CompanySettingsScreenTest, tabInTheAddressMovesToTheNextFieldInsteadOfTyping)
+{
+    CompanySettingsScreen* screen = open();
+    QApplication::setActiveWindow(&_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    auto* address = screen->findChild<QPlainTextEdit*>(QStringLiteral("addressTextEdit"));
+    address->setFocus();
+    QTest::keyClick(_window.windowHandle(), 'a');
+    QTest::keyClick(_window.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(address->toPlainText(), QStringLiteral("a"));
+    EXPECT_FALSE(address->hasFocus());
+}
+
+TEST_F(CompanySettingsScreenTest, canBeLeftWithItsBackButtonOrEscape)
+{
+    _tenantId = registerAndSignIn();
+    Router router {RouteTable {
+        {{QStringLiteral("/settings"),
+          QStringLiteral("settings"),
+          [](const RouteState&) { return new QWidget; },
+          {{QStringLiteral("company"),
+            QStringLiteral("company-settings"),
+            [this, &router](const RouteState&) { return new CompanySettingsScreen(*_container, router); }}}}},
+        {}}};
+    auto* view = new RouterView(router, &_window);
+    _window.layout()->addWidget(view);
+    _window.resize(1000, 800);
+    _window.show();
+    QApplication::setActiveWindow(&_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    router.go(QStringLiteral("/settings"));
+
+    for (const bool withEscape : {false, true}) {
+        auto pushed = router.push(QStringLiteral("/settings/company"));
+        auto* screen = qobject_cast<CompanySettingsScreen*>(view->currentPage());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
+        auto* backButton = screen->findChild<QToolButton*>(QStringLiteral("routerBackButton"));
+        ASSERT_TRUE(backButton);
+        EXPECT_EQ(backButton->parentWidget()->objectName(), QStringLiteral("appBar"));
+        if (withEscape) {
+            screen->findChild<QLineEdit*>(QStringLiteral("companyNameLineEdit"))->setFocus();
+            QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(backButton, Qt::LeftButton);
+        }
+        EXPECT_EQ(router.currentState().name, QStringLiteral("settings")) << (withEscape ? "Escape" : "button");
+    }
+    delete view;
 }
 
 TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)

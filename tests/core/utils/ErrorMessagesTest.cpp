@@ -1,0 +1,136 @@
+#include "core/utils/ErrorMessages.h"
+
+#include "data/api/ApiException.h"
+#include "data/database/AppDatabase.h"
+#include "platform/http/HttpException.h"
+#include "platform/services/FileException.h"
+#include "platform/sql/SqlError.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+#include "support/WaitForTask.h"
+
+#include <QFile>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace ledrovo
+{
+namespace
+{
+
+struct MessageCase
+{
+    const char* name;
+    std::function<void()> raise;
+    const char* shown;
+};
+
+class UserMessage : public ::testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(UserMessage, isArabicAndCarriesNoTechnicalText)
+{
+    try {
+        GetParam().raise();
+        FAIL() << "nothing was thrown";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(ErrorMessages::forUser(error), QString::fromUtf8(GetParam().shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UserMessage,
+    ::testing::Values(
+        MessageCase {"databaseNotOpened",
+                     [] {
+                         throw sql::DatabaseOpenException(
+                             QStringLiteral("unable to open database file"), 14, QStringLiteral("/home/u/ledrovo.db"));
+                     },
+                     "تعذّر فتح ملف قاعدة البيانات: \u2066/home/u/ledrovo.db\u2069"},
+        MessageCase {"diskFull",
+                     [] { throw sql::SqlException(QStringLiteral("database or disk is full"), 13); },
+                     "لا توجد مساحة كافية على القرص لحفظ البيانات"},
+        MessageCase {"readOnlyByExtendedCode",
+                     [] { throw sql::SqlException(QStringLiteral("attempt to write a readonly database"), 1032); },
+                     "لا توجد صلاحية للكتابة في ملف قاعدة البيانات"},
+        MessageCase {"uniqueConstraint",
+                     [] { throw sql::SqlException(QStringLiteral("UNIQUE constraint failed: accounts.code"), 2067); },
+                     "تعذّر حفظ البيانات: قيمة مكررة أو غير مقبولة"},
+        MessageCase {"integrityCheckInEnglish",
+                     [] { throw sql::InvalidDataException(QStringLiteral("Sorry, the row cannot be used")); },
+                     "بيانات غير صالحة"},
+        MessageCase {"folderNotCreated",
+                     [] {
+                         throw FileException(
+                             FileException::Operation::CreateFolder, QStringLiteral("/docs/logos"), QString());
+                     },
+                     "تعذّر إنشاء المجلد: \u2066/docs/logos\u2069"},
+        MessageCase {"fileNotCopied",
+                     [] {
+                         throw FileException(FileException::Operation::CopyFile,
+                                             QStringLiteral("/docs/logos/logo_1.png"),
+                                             QStringLiteral("Permission denied"));
+                     },
+                     "تعذّر نسخ الملف إلى: \u2066/docs/logos/logo_1.png\u2069"},
+        MessageCase {
+            "apiMessageInArabicKept",
+            [] { throw ApiException(QStringLiteral("البريد الإلكتروني مسجل مسبقاً"), QStringLiteral("CONFLICT")); },
+            "البريد الإلكتروني مسجل مسبقاً"},
+        MessageCase {
+            "serverDetailInEnglish",
+            [] { throw ApiException(QStringLiteral("Internal Server Error"), QStringLiteral("SERVER_ERROR")); },
+            "حدث خطأ في الخادم"},
+        MessageCase {
+            "networkFailureInEnglish",
+            [] { throw ApiException(QStringLiteral("Host requires authentication"), QStringLiteral("UNKNOWN")); },
+            "فشل الاتصال بالخادم. تحقق من اتصالك بالإنترنت."},
+        MessageCase {"httpTimeout",
+                     [] {
+                         throw HttpException(
+                             HttpFailureKind::ConnectionTimeout, QStringLiteral("Connection timed out"), HttpRequest());
+                     },
+                     "انتهت مهلة الاتصال. يرجى المحاولة مرة أخرى."},
+        MessageCase {
+            "plainEnglish", [] { throw std::runtime_error("std::bad_alloc in the worker"); }, "تعذّر إكمال العملية"},
+        MessageCase {"plainArabicKept", [] { throw std::runtime_error("القيد غير متوازن"); }, "القيد غير متوازن"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ErrorMessagesTest, reportLogsTheTechnicalTextAndAnswersTheSentence)
+{
+    testsupport::LogCapture log;
+    const QString shown = ErrorMessages::report(QStringLiteral("Saving the profile failed"),
+                                                sql::SqlException(QStringLiteral("disk I/O error"), 10));
+
+    const QString logged = log.loggedLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("Saving the profile failed"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("disk I/O error"))) << logged.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("تعذّرت القراءة من ملف قاعدة البيانات أو الكتابة فيه"));
+}
+
+TEST(ErrorMessagesTest, aDatabaseFileThatCannotBeCreatedIsNamed)
+{
+    // A folder that cannot exist: its parent is a plain file.
+    testsupport::TemporaryFolder folder;
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder.filePath(QStringLiteral("blocker/Documents/ledrovo.db"));
+    AppDatabase database([path] { return path; });
+
+    QString shown;
+    try {
+        testsupport::waitForTask(database.getSetting());
+        FAIL() << "the file opened";
+    } catch (const std::exception& error) {
+        shown = ErrorMessages::forUser(error);
+    }
+    // The path is isolated left to right inside the Arabic sentence.
+    EXPECT_EQ(shown, QStringLiteral("تعذّر فتح ملف قاعدة البيانات: ") + QChar(0x2066) + path + QChar(0x2069));
+}
+
+} // namespace
+} // namespace ledrovo
