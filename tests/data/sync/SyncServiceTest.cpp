@@ -146,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                             server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 500);
                         },
                         "Server error: 500"},
+        RefusedRunCase {"pullRefused401AfterTheRefresh",
+                        [](SyncInstallation&, CloudServerProcess& server) {
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 401, {}, 0, 0);
+                        },
+                        "Authentication failed - please login again"},
+        RefusedRunCase {"pullRefused403",
+                        [](SyncInstallation&, CloudServerProcess& server) {
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 403);
+                        },
+                        "Access denied - this account may not sync this business"},
         RefusedRunCase {"pullAnswersGarbage",
                         [](SyncInstallation&, CloudServerProcess& server) {
                             server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
