@@ -1,0 +1,2 @@
+#include "data/database/AppDatabase.h"
+#include <QString>

@@ -1,0 +1,2 @@
+#include <QList>
+#include "platform/sql/Value.h"
