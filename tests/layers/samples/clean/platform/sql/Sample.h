@@ -1,2 +1,3 @@
-#include <QList>
 #include "platform/sql/Value.h"
+
+#include <QList>

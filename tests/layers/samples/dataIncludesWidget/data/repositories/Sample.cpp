@@ -1,2 +1,3 @@
 #include "data/database/AppDatabase.h"
+
 #include <QLabel>

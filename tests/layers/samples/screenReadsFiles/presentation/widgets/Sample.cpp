@@ -1,2 +1,2 @@
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
