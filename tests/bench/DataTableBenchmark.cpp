@@ -13,12 +13,14 @@
 #include "support/WaitForTask.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
 #include <memory>
 
@@ -126,8 +128,12 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ledrovo.db"));
     AppDatabase database([path] { return path; });
+    QElapsedTimer seeding;
+    seeding.start();
+    const int seedTimeoutMs = 30 * 60 * 1000;
     const QString tenantId
-        = testsupport::waitForTask(testsupport::seedBook(database, {.entries = entryCount})).tenantId;
+        = testsupport::waitForTask(testsupport::seedBook(database, {.entries = entryCount}), seedTimeoutMs).tenantId;
+    std::fprintf(stderr, "seeded %d entries in %lld ms\n", entryCount, static_cast<long long>(seeding.elapsed()));
 
     // Database work runs on the worker thread, so the figures that count are wall-clock times (UseRealTime).
     benchmark::RegisterBenchmark("Floor/firstPageQuery",

@@ -12,6 +12,7 @@
 #include "platform/ui/Icons.h"
 #include "presentation/screens/settings/CompanyProfile.h"
 #include "presentation/screens/settings/SettingsWidgets.h"
+#include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/PlatformProviders.h"
 
@@ -451,6 +452,7 @@ QCoro::Task<> CompanySettingsScreen::save()
         const QDateTime now = Clock::now();
         const CompanyProfile profile = _typedProfile();
         std::shared_ptr<AppDatabase> database = _container.read(databaseProvider);
+        std::shared_ptr<AuthService> account = _container.read(authServiceProvider);
         if (!_loadedRow) {
             const TenantsCompanion row = profile.toInsert(*tenantId, now);
             co_await database->insert(database->tenants(), row);
@@ -462,7 +464,7 @@ QCoro::Task<> CompanySettingsScreen::save()
         if (self)
             _forgetReplacedLogos(profile.logoPath);
 
-        const std::optional<QString> serverFailure = co_await _offerToServer(profile);
+        const std::optional<QString> serverFailure = co_await _offerToServer(account, profile);
         if (self) {
             if (serverFailure)
                 SettingsWidgets::showSnack(
@@ -484,17 +486,17 @@ QCoro::Task<> CompanySettingsScreen::save()
         _router->pop();
 }
 
-QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(CompanyProfile profile)
+QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(std::shared_ptr<AuthService> account,
+                                                                          CompanyProfile profile)
 {
     try {
-        AuthService& account = AuthService::instance();
         // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
-        const std::optional<QString> token = co_await account.getAccessToken();
+        const std::optional<QString> token = co_await account->getAccessToken();
         if (!token || token->isEmpty()) {
             AppLogger::d(QStringLiteral("No auth token, skipping server sync"));
             co_return std::nullopt;
         }
-        ApiClient client(token, account.httpClient().options());
+        ApiClient client(token, account->httpClient().options());
         co_await client.patch(QStringLiteral("/tenant"), profile.toServerBody());
         AppLogger::d(QStringLiteral("Tenant data synced to server"));
         co_return std::nullopt;
