@@ -4,6 +4,7 @@
 #include "core/utils/AppLogger.h"
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/ServiceProviders.h"
 #include "providers/WatchedStream.h"
 
 namespace ledrovo
@@ -14,10 +15,13 @@ std::shared_ptr<SyncService> buildSyncService(Ref& ref)
     std::shared_ptr<AppDatabase> database = ref.watch(databaseProvider);
     std::shared_ptr<HttpClient> http = ref.watch(httpClientProvider);
     std::shared_ptr<Connectivity> connectivity = ref.watch(connectivityProvider);
+    std::shared_ptr<AuthService> account = ref.watch(authServiceProvider);
+    std::shared_ptr<DeviceService> device = ref.watch(deviceServiceProvider);
     // The service holds what it runs over for as long as it lives.
-    std::shared_ptr<SyncService> service(
-        new SyncService(*database, *http, AuthService::instance(), DeviceService::instance(), *connectivity),
-        [database, http, connectivity](SyncService* built) { delete built; });
+    std::shared_ptr<SyncService> service(new SyncService(*database, *http, *account, *device, *connectivity),
+                                         [database, http, connectivity, account, device](SyncService* built) {
+                                             delete built;
+                                         });
     service->start();
     ref.listen(authProvider, [service](const std::optional<AuthState>& previous, const AuthState& next) {
         const bool wasSignedIn = previous && previous->status == AuthStatus::Authenticated;

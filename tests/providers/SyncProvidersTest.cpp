@@ -6,6 +6,7 @@
 #include "core/services/AuthService.h"
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/ServiceProviders.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -24,23 +25,20 @@ protected:
         server.registerAccount(QStringLiteral("owner@example.com"));
         HttpOptions options;
         options.baseUrl = server.baseUrl();
-        AuthService::installInstance(std::make_unique<AuthService>(std::make_shared<MemorySecureStore>(), options));
+        auto store = std::make_shared<MemorySecureStore>();
         const QString path = folder.filePath(QStringLiteral("ledrovo.db"));
         container = std::make_unique<ProviderContainer>();
+        container->overrideWith(authServiceProvider,
+                                [store, options](Ref&) { return std::make_shared<AuthService>(store, options); });
+        container->overrideWith(deviceServiceProvider, [store](Ref&) { return std::make_shared<DeviceService>(store); });
         container->overrideWith(databaseProvider,
                                 [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
         container->overrideWith(connectivityProvider, [](Ref&) -> std::shared_ptr<Connectivity> {
             return std::make_shared<RecordingConnectivity>();
         });
-        container->overrideWith(authProvider,
-                                [](Ref&) { return std::make_shared<AuthNotifier>(AuthService::instance()); });
     }
 
-    ~SyncProvidersTest() override
-    {
-        container.reset();
-        AuthService::installInstance(nullptr);
-    }
+    ~SyncProvidersTest() override { container.reset(); }
 
     testsupport::CloudServerProcess server;
     testsupport::TemporaryFolder folder;

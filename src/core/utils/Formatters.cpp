@@ -1,5 +1,7 @@
 #include "core/utils/Formatters.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -144,6 +146,31 @@ std::optional<double> parseAmount(const QString& text)
     if (!isNumber || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> parseTypedAmount(const QString& text)
+{
+    QString western;
+    western.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code >= u'\u0660' && code <= u'\u0669')
+            western.append(QChar(u'0' + (code - u'\u0660')));
+        else if (code >= u'\u06F0' && code <= u'\u06F9')
+            western.append(QChar(u'0' + (code - u'\u06F0')));
+        else if (code == u'\u066B')
+            western.append(QLatin1Char('.'));
+        else
+            western.append(character);
+    }
+    western = western.trimmed();
+    if (western.contains(QLatin1Char(','))) {
+        static const QRegularExpression grouping(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+        if (!grouping.match(western).hasMatch())
+            return std::nullopt;
+        western.remove(QLatin1Char(','));
+    }
+    return parseAmount(western);
 }
 
 QString dateTime(const QDateTime& moment, const QString& pattern)

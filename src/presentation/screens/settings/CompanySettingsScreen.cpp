@@ -12,6 +12,7 @@
 #include "platform/ui/Icons.h"
 #include "presentation/screens/settings/CompanyProfile.h"
 #include "presentation/screens/settings/SettingsWidgets.h"
+#include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/PlatformProviders.h"
 
@@ -180,7 +181,7 @@ QWidget* CompanySettingsScreen::_buildLogoCard()
     column->addWidget(_logoBoxButton, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
-    _addLogoButton = new QPushButton(SettingsIcons::icon(SettingsIconName::AddPhoto, Qt::white), QString());
+    _addLogoButton = new QPushButton(Icons::icon(IconName::AddPhoto, IconStyle::Outlined, Qt::white), QString());
     _addLogoButton->setObjectName(QStringLiteral("addLogoButton"));
     _removeLogoButton
         = new QPushButton(Icons::icon(IconName::Delete, {}, SettingsWidgets::Colors::red), QStringLiteral("حذف"));
@@ -271,7 +272,7 @@ QWidget* CompanySettingsScreen::_buildFieldSection()
     _websiteLineEdit->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     _websiteLineEdit->setLayoutDirection(Qt::LeftToRight);
 
-    column->addWidget(sectionHeading(SettingsIcons::icon(SettingsIconName::Location), QStringLiteral("العنوان")));
+    column->addWidget(sectionHeading(Icons::icon(IconName::Location), QStringLiteral("العنوان")));
     auto* addressColumn = new QVBoxLayout;
     addressColumn->setSpacing(4);
     addressColumn->addWidget(new QLabel(QStringLiteral("العنوان")));
@@ -291,8 +292,7 @@ QWidget* CompanySettingsScreen::_buildFieldSection()
         = _addField(cityCountry, QStringLiteral("countryLineEdit"), QStringLiteral("الدولة"), QStringLiteral("Sudan"));
     column->addLayout(cityCountry);
 
-    column->addWidget(
-        sectionHeading(SettingsIcons::icon(SettingsIconName::Gavel), QStringLiteral("المعلومات القانونية")));
+    column->addWidget(sectionHeading(Icons::icon(IconName::Gavel), QStringLiteral("المعلومات القانونية")));
     _taxNumberLineEdit = _addField(
         column, QStringLiteral("taxNumberLineEdit"), QStringLiteral("الرقم الضريبي"), QStringLiteral("Tax Number"));
     _commercialRegisterLineEdit = _addField(column,
@@ -331,7 +331,7 @@ void CompanySettingsScreen::_showLogo()
         _logoBoxButton->setIcon(QIcon(logo));
         _logoBoxButton->setIconSize(QSize(logoBoxPixels - 16, logoBoxPixels - 16));
     } else {
-        _logoBoxButton->setIcon(SettingsIcons::icon(SettingsIconName::Business, SettingsWidgets::Colors::grey));
+        _logoBoxButton->setIcon(Icons::icon(IconName::Business, IconStyle::Outlined, SettingsWidgets::Colors::grey));
         _logoBoxButton->setIconSize(QSize(48, 48));
         _logoBoxButton->setText(QStringLiteral("\nاضغط لإضافة شعار"));
     }
@@ -452,6 +452,7 @@ QCoro::Task<> CompanySettingsScreen::save()
         const QDateTime now = Clock::now();
         const CompanyProfile profile = _typedProfile();
         std::shared_ptr<AppDatabase> database = _container.read(databaseProvider);
+        std::shared_ptr<AuthService> account = _container.read(authServiceProvider);
         if (!_loadedRow) {
             const TenantsCompanion row = profile.toInsert(*tenantId, now);
             co_await database->insert(database->tenants(), row);
@@ -463,7 +464,7 @@ QCoro::Task<> CompanySettingsScreen::save()
         if (self)
             _forgetReplacedLogos(profile.logoPath);
 
-        const std::optional<QString> serverFailure = co_await _offerToServer(profile);
+        const std::optional<QString> serverFailure = co_await _offerToServer(account, profile);
         if (self) {
             if (serverFailure)
                 SettingsWidgets::showSnack(
@@ -485,17 +486,17 @@ QCoro::Task<> CompanySettingsScreen::save()
         _router->pop();
 }
 
-QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(CompanyProfile profile)
+QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(std::shared_ptr<AuthService> account,
+                                                                          CompanyProfile profile)
 {
     try {
-        AuthService& account = AuthService::instance();
         // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
-        const std::optional<QString> token = co_await account.getAccessToken();
+        const std::optional<QString> token = co_await account->getAccessToken();
         if (!token || token->isEmpty()) {
             AppLogger::d(QStringLiteral("No auth token, skipping server sync"));
             co_return std::nullopt;
         }
-        ApiClient client(token, account.httpClient().options());
+        ApiClient client(token, account->httpClient().options());
         co_await client.patch(QStringLiteral("/tenant"), profile.toServerBody());
         AppLogger::d(QStringLiteral("Tenant data synced to server"));
         co_return std::nullopt;
@@ -536,12 +537,9 @@ QCoro::Task<> CompanySettingsScreen::_showLogoOptions()
         });
         return button;
     };
-    addOption(QStringLiteral("galleryOptionButton"),
-              SettingsIcons::icon(SettingsIconName::PhotoLibrary),
-              QStringLiteral("اختيار من المعرض"));
-    addOption(QStringLiteral("cameraOptionButton"),
-              SettingsIcons::icon(SettingsIconName::Camera),
-              QStringLiteral("التقاط صورة"));
+    addOption(
+        QStringLiteral("galleryOptionButton"), Icons::icon(IconName::PhotoLibrary), QStringLiteral("اختيار من المعرض"));
+    addOption(QStringLiteral("cameraOptionButton"), Icons::icon(IconName::Camera), QStringLiteral("التقاط صورة"));
     if (_logoPath) {
         QPushButton* remove = addOption(QStringLiteral("removeLogoOptionButton"),
                                         Icons::icon(IconName::Delete, {}, SettingsWidgets::Colors::red),

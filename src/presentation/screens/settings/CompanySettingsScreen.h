@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class ProviderContainer;
@@ -24,6 +25,7 @@ class Router;
 namespace ledrovo
 {
 
+class AuthService;
 struct CompanyProfile;
 
 // The profile of the current business: names, currency, line of business, contacts, address, legal numbers and
@@ -65,7 +67,8 @@ private:
     QCoro::Task<> _load();
     QCoro::Task<> _showLogoOptions();
     // Offers the saved profile to the server; answers the failure's text, or nothing when it went or was skipped.
-    static QCoro::Task<std::optional<QString>> _offerToServer(CompanyProfile profile);
+    static QCoro::Task<std::optional<QString>> _offerToServer(std::shared_ptr<AuthService> account,
+                                                              CompanyProfile profile);
     // After a save: the files of logos that no saved row points to any more go.
     void _forgetReplacedLogos(const std::optional<QString>& savedLogoPath);
 

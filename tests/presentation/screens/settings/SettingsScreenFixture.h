@@ -30,7 +30,8 @@ protected:
     {
         HttpOptions options;
         options.baseUrl = _server.baseUrl();
-        AuthService::installInstance(std::make_unique<AuthService>(std::make_shared<MemorySecureStore>(), options));
+        _account = std::make_shared<AuthService>(std::make_shared<MemorySecureStore>(), options);
+        _container->overrideWith(authServiceProvider, [this](Ref&) { return _account; });
         _window.setLayout(new QVBoxLayout);
         _window.layout()->setContentsMargins(0, 0, 0, 0);
         _messenger = new SnackBarMessenger(&_window);
@@ -40,7 +41,7 @@ protected:
         // Screens first (they hold the container), then the container, then the service its notifier holds.
         qDeleteAll(_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
         _container.reset();
-        AuthService::installInstance(nullptr);
+        _account.reset();
     }
 
     template <typename T>
@@ -80,6 +81,7 @@ protected:
     PathsRootScope _paths {_folder.path()};
     FixedClockScope _clock {QDateTime(QDate(2025, 7, 3), QTime(9, 5, 30))};
     testsupport::CloudServerProcess _server;
+    std::shared_ptr<AuthService> _account;
     std::unique_ptr<ProviderContainer> _container = std::make_unique<ProviderContainer>();
     Router _router {RouteTable {
         {{QStringLiteral("/"), QStringLiteral("dashboard"), [](const RouteState&) { return new QWidget; }}}, {}}};
