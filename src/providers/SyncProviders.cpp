@@ -18,10 +18,9 @@ std::shared_ptr<SyncService> buildSyncService(Ref& ref)
     std::shared_ptr<AuthService> account = ref.watch(authServiceProvider);
     std::shared_ptr<DeviceService> device = ref.watch(deviceServiceProvider);
     // The service holds what it runs over for as long as it lives.
-    std::shared_ptr<SyncService> service(new SyncService(*database, *http, *account, *device, *connectivity),
-                                         [database, http, connectivity, account, device](SyncService* built) {
-                                             delete built;
-                                         });
+    std::shared_ptr<SyncService> service(
+        new SyncService(*database, *http, *account, *device, *connectivity),
+        [database, http, connectivity, account, device](SyncService* built) { delete built; });
     service->start();
     ref.listen(authProvider, [service](const std::optional<AuthState>& previous, const AuthState& next) {
         const bool wasSignedIn = previous && previous->status == AuthStatus::Authenticated;
@@ -48,6 +47,11 @@ Stream<qint64> buildPendingSyncCount(Ref& ref)
     return watchedStream<qint64>(service, [](const SyncService& sync, QObject* context, auto onData, auto onError) {
         sync.watchPendingCount(context, onData, onError);
     });
+}
+
+std::shared_ptr<CloudSyncNotifier> buildCloudSync(Ref& ref)
+{
+    return std::make_shared<CloudSyncNotifier>(ref.watch(syncServiceProvider), ref.watch(databaseProvider));
 }
 
 } // namespace ledrovo

@@ -9,6 +9,7 @@
 #include "data/sync/SyncService.h"
 #include "platform/services/Connectivity.h"
 #include "platform/state/Providers.h"
+#include "providers/CloudSyncNotifier.h"
 
 #include <memory>
 
@@ -29,5 +30,9 @@ inline const StreamProvider<SyncStatus> syncStatusProvider(&buildSyncStatus);
 
 Stream<qint64> buildPendingSyncCount(Ref& ref);
 inline const StreamProvider<qint64> pendingSyncCountProvider(&buildPendingSyncCount);
+
+// The state and actions of the sync and backup screen.
+std::shared_ptr<CloudSyncNotifier> buildCloudSync(Ref& ref);
+inline const StateNotifierProvider<CloudSyncNotifier> cloudSyncProvider(&buildCloudSync);
 
 } // namespace ledrovo

@@ -30,7 +30,8 @@ protected:
         container = std::make_unique<ProviderContainer>();
         container->overrideWith(authServiceProvider,
                                 [store, options](Ref&) { return std::make_shared<AuthService>(store, options); });
-        container->overrideWith(deviceServiceProvider, [store](Ref&) { return std::make_shared<DeviceService>(store); });
+        container->overrideWith(deviceServiceProvider,
+                                [store](Ref&) { return std::make_shared<DeviceService>(store); });
         container->overrideWith(databaseProvider,
                                 [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
         container->overrideWith(connectivityProvider, [](Ref&) -> std::shared_ptr<Connectivity> {
