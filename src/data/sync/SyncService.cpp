@@ -286,13 +286,17 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
 
 QCoro::Task<SyncStatus> SyncService::getStatus()
 {
-    // A screen may still wait for a status while the service goes away: after each step the
-    // service is asked for nothing more once it is gone.
+    // A screen may still wait for a status while the service goes away, and the database with it:
+    // once the service is gone nothing more is asked of either.
     const QPointer<SyncService> self(this);
     SyncDao syncDao = _syncDao;
     SyncStatus status;
     status.pendingCount = co_await syncDao.getPendingSyncCount();
+    if (!self)
+        co_return status;
     status.conflictCount = co_await syncDao.getUnresolvedConflictCount();
+    if (!self)
+        co_return status;
     status.lastSyncTime = co_await syncDao.getLastSyncTime();
     if (!self)
         co_return status;
