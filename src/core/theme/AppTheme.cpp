@@ -344,8 +344,14 @@ QDialog QLabel#dialogTitleLabel { font-size: %TITLE%; font-weight: 700; }
 #authLoadingScreen QLabel#loadingBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
 #authLoadingScreen QLabel[dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
 #authLoadingScreen QLabel#loadingTextLabel { font-size: %SMALL%; }
-QFrame[errorBox="true"] { background: %ERROR_TINT%; border: 1px solid %ERROR%; border-radius: 8px; }
-QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; border: none; }
+QFrame[noticeBox="true"] { background: %PRIMARY_CONTAINER%; border: 1px solid %PRIMARY%; border-radius: 8px; }
+QFrame[noticeBox="true"] QLabel { color: %ON_PRIMARY_CONTAINER%; background: transparent; border: none; }
+QFrame[noticeBox="true"][tone="danger"] { background: %DANGER_CONTAINER%; border-color: %DANGER%; }
+QFrame[noticeBox="true"][tone="danger"] QLabel { color: %ON_DANGER_CONTAINER%; }
+QFrame[noticeBox="true"][tone="warning"] { background: %WARNING_CONTAINER%; border-color: %WARNING%; }
+QFrame[noticeBox="true"][tone="warning"] QLabel { color: %ON_WARNING_CONTAINER%; }
+QFrame[noticeBox="true"][tone="success"] { background: %SUCCESS_CONTAINER%; border-color: %SUCCESS%; }
+QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
 )");
     QColor disabledBackground = theme.onSurface;
     disabledBackground.setAlphaF(0.12F);
@@ -383,8 +389,6 @@ QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; b
         {QStringLiteral("%PRIMARY%"), theme.primary.name()},
         {QStringLiteral("%ON_PRIMARY%"), theme.onPrimary.name()},
         {QStringLiteral("%ERROR%"), theme.error.name()},
-        {QStringLiteral("%ERROR_TINT%"), rgba(theme.error, 0.08)},
-        {QStringLiteral("%ERROR_DARK%"), theme.error.darker(140).name()},
         {QStringLiteral("%PRIMARY_80%"), rgba(theme.primary, 0.8)},
         {QStringLiteral("%ON_PRIMARY_DIMMED%"), rgba(theme.onPrimary, 0.7)},
         {QStringLiteral("%SURFACE%"), theme.surface.name()},

@@ -10,10 +10,10 @@
 namespace ledrovo
 {
 
-class AuthErrorBox;
 class AuthNotifier;
-class AuthTextField;
 class BusyButton;
+class NoticeBox;
+class TextField;
 
 // The first page of the sign-in navigator: e-mail and password, checked when the button is pressed, then handed to
 // the sign-in state. Success needs nothing more here: the guard replaces the navigator with the application.
@@ -36,9 +36,9 @@ private:
 
     AuthNotifier& _notifier;
     std::function<void()> _openRegister;
-    AuthErrorBox* _errorBox;
-    AuthTextField* _emailField;
-    AuthTextField* _passwordField;
+    NoticeBox* _errorBox;
+    TextField* _emailField;
+    TextField* _passwordField;
     BusyButton* _loginButton;
 };
 

@@ -9,10 +9,10 @@
 namespace ledrovo
 {
 
-class AuthErrorBox;
 class AuthNotifier;
-class AuthTextField;
 class BusyButton;
+class NoticeBox;
+class TextField;
 
 // Creates a cloud account with its business. Pushed onto the sign-in navigator by the log-in screen; on success it
 // returns the navigator to its first page, and the guard then shows the application.
@@ -37,13 +37,13 @@ private:
 
     AuthNotifier& _notifier;
     std::function<void()> _returnToFirstPage;
-    AuthErrorBox* _errorBox;
-    AuthTextField* _fullNameField;
-    AuthTextField* _emailField;
-    AuthTextField* _phoneField;
-    AuthTextField* _businessNameField;
-    AuthTextField* _passwordField;
-    AuthTextField* _confirmationField;
+    NoticeBox* _errorBox;
+    TextField* _fullNameField;
+    TextField* _emailField;
+    TextField* _phoneField;
+    TextField* _businessNameField;
+    TextField* _passwordField;
+    TextField* _confirmationField;
     BusyButton* _registerButton;
     bool _hasBeenShown = false;
 };

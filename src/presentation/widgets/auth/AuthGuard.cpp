@@ -2,10 +2,10 @@
 
 #include "core/theme/AppTheme.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/auth/LoginScreen.h"
 #include "presentation/screens/auth/RegisterScreen.h"
-#include "presentation/widgets/auth/BusyIndicator.h"
 #include "providers/AuthProvider.h"
 
 #include <QGraphicsOpacityEffect>
@@ -36,7 +36,9 @@ QWidget* buildLoadingScreen()
     auto* latinBrand = new QLabel(QStringLiteral("Ledrovee"), screen);
     latinBrand->setObjectName(QStringLiteral("loadingLatinBrandLabel"));
     latinBrand->setProperty("dimmed", true);
-    auto* indicator = new BusyIndicator(40, theme.onPrimary, screen);
+    auto* indicator = new CircularProgressIndicator(screen);
+    indicator->setColor(theme.onPrimary);
+    indicator->setFixedSize(40, 40);
     auto* text = new QLabel(QStringLiteral("جاري التحميل..."), screen);
     text->setObjectName(QStringLiteral("loadingTextLabel"));
     text->setProperty("dimmed", true);
