@@ -118,7 +118,8 @@ bool isDarkPalette(const QPalette& palette);
 QPalette palette(const ThemeData& theme);
 // "headlineLarge", "titleLarge", … as the style sheet matches the "textStyle" property.
 QString textStyleName(TextStyle style);
-QString styleSheet(const ThemeData& theme, double textScale);
+// The drop-down mark of choice boxes is the image file at comboArrowPath (none without one).
+QString styleSheet(const ThemeData& theme, double textScale, const QString& comboArrowPath = {});
 // Base text size in pixels before scaling.
 constexpr int bodyTextPixels = ThemeData::TextSizes::body;
 

@@ -288,7 +288,10 @@ TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
         << "no extension without a dot";
     delete screen;
     EXPECT_EQ(storedRow()->logoPath, storedLogo);
-    EXPECT_EQ(logoFiles(), QStringList {QFileInfo(storedLogo).fileName()});
+    // The unsaved copy goes on a worker once the page has closed.
+    EXPECT_TRUE(testsupport::waitUntil([&storedLogo] {
+        return logoFiles() == QStringList {QFileInfo(storedLogo).fileName()};
+    })) << logoFiles().join(QLatin1Char(' ')).toStdString();
 
     // Picked and saved: the old file goes with the save.
     screen = open();

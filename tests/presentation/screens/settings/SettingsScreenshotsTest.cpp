@@ -8,6 +8,9 @@
 #include "support/WaitForTask.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace ledrovo::testing
 {
@@ -34,9 +37,16 @@ TEST_P(SettingsScreenshotsTest, companySettingsScreenFitsItsWindow)
     const GrabSize size = GetParam();
     auto* screen = show<CompanySettingsScreen>(size.widthPixels, size.heightPixels);
     ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->isLoading(); }));
-    if (auto* address = screen->findChild<QLineEdit*>(QStringLiteral("cityLineEdit")))
-        address->setText(QStringLiteral("الرياض"));
+    if (auto* city = screen->findChild<QLineEdit*>(QStringLiteral("cityLineEdit")))
+        city->setText(QStringLiteral("الخرطوم"));
+    if (auto* address = screen->findChild<QPlainTextEdit*>(QStringLiteral("addressTextEdit")))
+        address->setPlainText(QStringLiteral("شارع النيل، حي المطار"));
     grabAndCheck(&_window, QStringLiteral("company-settings"), size);
+    // The end of the form: the address, the legal numbers and, on narrow windows, the save button.
+    auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("companyFormScrollArea"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    grabAndCheck(&_window, QStringLiteral("company-settings-end"), size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes,
