@@ -1,6 +1,7 @@
 #include "core/widgets/CentredColumn.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/KitWidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,10 +18,7 @@ CentredColumn::CentredColumn(int maximumWidthPixels, QWidget* parent)
     auto* content = new QWidget(page);
     content->setMaximumWidth(maximumWidthPixels);
     _column = new QVBoxLayout(content);
-    _column->setContentsMargins(ThemeData::Spacing::extraLarge,
-                                ThemeData::Spacing::extraLarge,
-                                ThemeData::Spacing::extraLarge,
-                                ThemeData::Spacing::extraLarge);
+    setUniformMargins(_column, ThemeData::Spacing::extraLarge);
     _column->setSpacing(ThemeData::Spacing::large);
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -20,8 +20,7 @@ NoticeBox::NoticeBox(const QString& name, Tone tone, QWidget* parent)
     _textLabel->setObjectName(name + QStringLiteral("Label"));
     _textLabel->setWordWrap(true);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(
-        ThemeData::Spacing::medium, ThemeData::Spacing::medium, ThemeData::Spacing::medium, ThemeData::Spacing::medium);
+    setUniformMargins(row, ThemeData::Spacing::medium);
     row->setSpacing(ThemeData::Spacing::small);
     row->addWidget(iconLabel(icon, 24, AppTheme::current().tone(tone).foreground), 0, Qt::AlignTop);
     row->addWidget(_textLabel, 1);

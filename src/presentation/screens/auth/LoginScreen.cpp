@@ -30,10 +30,8 @@ LoginScreen::LoginScreen(AuthNotifier& notifier,
                          const std::optional<QString>& errorMessageAr,
                          std::function<void()> openRegister,
                          QWidget* parent)
-    : QWidget(parent)
-    , _notifier(notifier)
+    : SignInPage(notifier, QStringLiteral("loginButton"), tr("تسجيل الدخول"), parent)
     , _openRegister(std::move(openRegister))
-    , _errorBox(new NoticeBox(QStringLiteral("authError"), Tone::Danger, this))
 {
     setObjectName(QStringLiteral("loginScreen"));
     const ThemeData& theme = AppTheme::current();
@@ -49,19 +47,10 @@ LoginScreen::LoginScreen(AuthNotifier& notifier,
     tagline->setProperty("textColor", QStringLiteral("dimmed"));
 
     _errorBox->setMessage(errorMessageAr ? errorMessageAr : errorMessage);
-    _emailField = new TextField({QStringLiteral("email"),
-                                 tr("البريد الإلكتروني"),
-                                 QStringLiteral("example@email.com"),
-                                 IconName::Email,
-                                 TextField::Script::Latin},
-                                this);
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    _passwordField = new TextField(
-        {QStringLiteral("password"), tr("كلمة المرور"), {}, IconName::Lock, TextField::Script::Latin, true}, this);
+    _emailField = newEmailField();
+    _passwordField = newPasswordField(QStringLiteral("password"), tr("كلمة المرور"));
 
-    _loginButton = new BusyButton(tr("تسجيل الدخول"), std::nullopt, this);
-    _loginButton->setObjectName(QStringLiteral("loginButton"));
-    connect(_loginButton, &QPushButton::clicked, this, [this] { submit(); });
+    connect(_submitButton, &QPushButton::clicked, this, [this] { submit(); });
     connect(_passwordField->lineEdit(), &QLineEdit::returnPressed, this, [this] { submit(); });
 
     auto* noAccount = new QLabel(tr("ليس لديك حساب؟"), this);
@@ -94,7 +83,7 @@ LoginScreen::LoginScreen(AuthNotifier& notifier,
     column->addWidget(_emailField);
     column->addWidget(_passwordField);
     column->addSpacing(ThemeData::Spacing::small);
-    column->addWidget(_loginButton);
+    column->addWidget(_submitButton);
     column->addLayout(registerRow);
     column->addWidget(footer);
 
@@ -114,21 +103,15 @@ bool LoginScreen::_validate()
 
 QCoro::Task<> LoginScreen::submit()
 {
-    if (_loginButton->isBusy() || !_validate())
+    if (_submitButton->isBusy() || !_validate())
         co_return;
-    QPointer<LoginScreen> self(this);
-    _loginButton->setBusy(true);
-    _errorBox->setMessage(std::nullopt);
     const QString email = _emailField->text().trimmed();
     const QString password = _passwordField->text();
-
-    const bool signedIn = co_await _notifier.login(email, password);
-    // On success the guard replaces this page; the button stays busy until then.
-    if (signedIn || !self)
-        co_return;
-    const AuthState& state = _notifier.state();
-    _loginButton->setBusy(false);
-    _errorBox->setMessage(state.errorMessageAr ? state.errorMessageAr : state.errorMessage);
+    AuthNotifier* notifier = &_notifier;
+    // On success the guard replaces this page.
+    const std::function<QCoro::Task<bool>()> request
+        = [notifier, email, password] { return notifier->login(email, password); };
+    co_await attempt(request);
 }
 
 } // namespace ledrovo

@@ -31,10 +31,8 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
                                std::function<void()> returnToFirstPage,
                                std::function<void()> goBack,
                                QWidget* parent)
-    : QWidget(parent)
-    , _notifier(notifier)
+    : SignInPage(notifier, QStringLiteral("registerButton"), tr("إنشاء الحساب"), parent)
     , _returnToFirstPage(std::move(returnToFirstPage))
-    , _errorBox(new NoticeBox(QStringLiteral("authError"), Tone::Danger, this))
 {
     setObjectName(QStringLiteral("registerScreen"));
 
@@ -53,13 +51,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
 
     _fullNameField
         = new TextField({QStringLiteral("fullName"), tr("الاسم الكامل"), tr("أحمد محمد"), IconName::Person}, this);
-    _emailField = new TextField({QStringLiteral("email"),
-                                 tr("البريد الإلكتروني"),
-                                 QStringLiteral("example@email.com"),
-                                 IconName::Email,
-                                 TextField::Script::Latin},
-                                this);
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    _emailField = newEmailField();
     _phoneField = new TextField({QStringLiteral("phone"),
                                  tr("رقم الهاتف (اختياري)"),
                                  QStringLiteral("09XXXXXXXX"),
@@ -70,15 +62,10 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     _businessNameField = new TextField(
         {QStringLiteral("businessName"), tr("اسم النشاط / الشركة"), tr("شركة النيل للتجارة"), IconName::Business},
         this);
-    _passwordField = new TextField(
-        {QStringLiteral("password"), tr("كلمة المرور"), {}, IconName::Lock, TextField::Script::Latin, true}, this);
-    _confirmationField = new TextField(
-        {QStringLiteral("confirmation"), tr("تأكيد كلمة المرور"), {}, IconName::Lock, TextField::Script::Latin, true},
-        this);
+    _passwordField = newPasswordField(QStringLiteral("password"), tr("كلمة المرور"));
+    _confirmationField = newPasswordField(QStringLiteral("confirmation"), tr("تأكيد كلمة المرور"));
 
-    _registerButton = new BusyButton(tr("إنشاء الحساب"), std::nullopt, this);
-    _registerButton->setObjectName(QStringLiteral("registerButton"));
-    connect(_registerButton, &QPushButton::clicked, this, [this] { submit(); });
+    connect(_submitButton, &QPushButton::clicked, this, [this] { submit(); });
     // Return in any field sends the form, as on the log-in screen.
     for (TextField* field :
          {_fullNameField, _emailField, _phoneField, _businessNameField, _passwordField, _confirmationField})
@@ -108,7 +95,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     column->addWidget(business);
     column->addWidget(password);
     column->addSpacing(ThemeData::Spacing::small);
-    column->addWidget(_registerButton);
+    column->addWidget(_submitButton);
     column->addWidget(footer);
 
     auto* page = new QVBoxLayout(this);
@@ -148,33 +135,23 @@ bool RegisterScreen::_validate()
 
 QCoro::Task<> RegisterScreen::submit()
 {
-    if (_registerButton->isBusy() || !_validate())
+    if (_submitButton->isBusy() || !_validate())
         co_return;
     QPointer<RegisterScreen> self(this);
-    _registerButton->setBusy(true);
-    _errorBox->setMessage(std::nullopt);
-    // Every argument is a named local: temporaries inside a co_await expression are mishandled by GCC 12.
     const QString email = _emailField->text().trimmed();
     const QString password = _passwordField->text();
     const QString fullName = _fullNameField->text().trimmed();
     const QString businessName = _businessNameField->text().trimmed();
     const QString phoneText = _phoneField->text().trimmed();
-    std::optional<QString> phone;
-    if (!phoneText.isEmpty())
-        phone = phoneText;
-
-    const bool registered = co_await _notifier.registerAccount(email, password, fullName, businessName, phone);
-    if (!self)
-        co_return;
-    if (registered) {
-        // The button stays busy: the guard replaces the navigator with the application.
-        if (_returnToFirstPage)
-            _returnToFirstPage();
-        co_return;
-    }
-    const AuthState& state = _notifier.state();
-    _registerButton->setBusy(false);
-    _errorBox->setMessage(state.errorMessageAr ? state.errorMessageAr : state.errorMessage);
+    const std::optional<QString> phone = phoneText.isEmpty() ? std::nullopt : std::optional<QString>(phoneText);
+    AuthNotifier* notifier = &_notifier;
+    const std::function<QCoro::Task<bool>()> request = [notifier, email, password, fullName, businessName, phone] {
+        return notifier->registerAccount(email, password, fullName, businessName, phone);
+    };
+    const bool isRegistered = co_await attempt(request);
+    // The guard shows the application once the navigator is back at its first page.
+    if (self && isRegistered && _returnToFirstPage)
+        _returnToFirstPage();
 }
 
 } // namespace ledrovo

@@ -71,7 +71,7 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
 
     auto* form = new QWidget;
     auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(Spacing::extraLarge, Spacing::extraLarge, Spacing::extraLarge, Spacing::extraLarge);
+    setUniformMargins(formLayout, Spacing::extraLarge);
     _contentLayout->setSpacing(Spacing::extraLarge);
     _contentLayout->addWidget(_buildLogoCard(), 0, Qt::AlignTop);
     _contentLayout->addWidget(_buildFields(), 1, Qt::AlignTop);
@@ -122,7 +122,7 @@ QWidget* CompanySettingsScreen::_buildLogoCard()
     _logoPlaceholderLabel->setWordWrap(true);
     _logoPlaceholderLabel->setProperty("textColor", QStringLiteral("dimmed"));
     auto* boxColumn = new QVBoxLayout(_logoBoxButton);
-    boxColumn->setContentsMargins(Spacing::small, Spacing::small, Spacing::small, Spacing::small);
+    setUniformMargins(boxColumn, Spacing::small);
     boxColumn->addStretch(1);
     boxColumn->addWidget(_logoImageLabel, 0, Qt::AlignCenter);
     boxColumn->addWidget(_logoIconLabel, 0, Qt::AlignCenter);
@@ -157,7 +157,7 @@ QWidget* CompanySettingsScreen::_buildLogoCard()
     logoCard->setObjectName(QStringLiteral("logoCard"));
     logoCard->setFixedWidth(logoCardWidthPixels);
     auto* column = static_cast<QVBoxLayout*>(logoCard->layout());
-    column->setContentsMargins(Spacing::large, Spacing::large, Spacing::large, Spacing::large);
+    setUniformMargins(column, Spacing::large);
     column->setSpacing(Spacing::medium);
     column->addWidget(title);
     column->addWidget(_logoBoxButton, 0, Qt::AlignHCenter);

@@ -41,6 +41,18 @@ const QList<SettingsScreen::Section> sectionOrder {SettingsScreen::Section::Prof
                                                    SettingsScreen::Section::About,
                                                    SettingsScreen::Section::Account};
 
+// A deletion that cannot be undone: the red warning line over what goes, and a red button named as the title.
+ConfirmOptions irreversibleDeletion(const QString& name, const QString& title, IconName icon, const QString& whatGoes)
+{
+    ConfirmOptions options {name, title};
+    options.warning = QCoreApplication::translate("ledrovo::SettingsScreen", "تحذير: هذا الإجراء لا يمكن التراجع عنه!");
+    options.lines = {whatGoes};
+    options.confirmLabel = title;
+    options.tone = Tone::Danger;
+    options.icon = icon;
+    return options;
+}
+
 QLabel* wrappedLabel(const QString& text, const QString& objectName = {})
 {
     auto* label = new QLabel(text);
@@ -234,7 +246,7 @@ QWidget* SettingsScreen::_aboutCard()
     auto* about = new QWidget;
     about->setObjectName(QStringLiteral("aboutCard"));
     auto* column = new QVBoxLayout(about);
-    column->setContentsMargins(Spacing::large, Spacing::large, Spacing::large, Spacing::large);
+    setUniformMargins(column, Spacing::large);
     column->addWidget(iconLabel(IconName::MenuBook, 64, AppTheme::current().primary), 0, Qt::AlignHCenter);
     column->addWidget(centredLabel(tr("ليدروفي"), TextStyle::TitleLarge));
     column->addWidget(centredLabel(tr("نظام المحاسبة للتجار"), TextStyle::Body));
@@ -251,7 +263,7 @@ QWidget* SettingsScreen::_profileCard()
 {
     auto* profile = new QWidget;
     auto* column = new QVBoxLayout(profile);
-    column->setContentsMargins(Spacing::large, Spacing::large, Spacing::large, Spacing::large);
+    setUniformMargins(column, Spacing::large);
     column->addWidget(iconLabel(IconName::Person, 96, AppTheme::current().onSurfaceVariant), 0, Qt::AlignHCenter);
     column->addWidget(centredLabel(tr("المستخدم"), TextStyle::TitleLarge));
     QLabel* kind = centredLabel(tr("مستخدم محلي"), TextStyle::Body);
@@ -404,6 +416,16 @@ void SettingsScreen::showSupportDialog()
     dialog->answer();
 }
 
+QCoro::Task<bool> SettingsScreen::_confirm(ConfirmOptions options)
+{
+    _closeOpenDialog();
+    QPointer<SettingsScreen> self(this);
+    auto* dialog = new ConfirmDialog(options, this);
+    _openDialog = dialog;
+    const bool isConfirmed = co_await dialog->answer();
+    co_return self&& isConfirmed;
+}
+
 void SettingsScreen::showLogoutDialog()
 {
     _confirmLogout();
@@ -411,16 +433,11 @@ void SettingsScreen::showLogoutDialog()
 
 QCoro::Task<> SettingsScreen::_confirmLogout()
 {
-    _closeOpenDialog();
-    QPointer<SettingsScreen> self(this);
     ConfirmOptions options {QStringLiteral("logout"), tr("تسجيل الخروج")};
     options.lines = {tr("هل أنت متأكد من رغبتك في تسجيل الخروج؟")};
     options.confirmLabel = tr("تسجيل الخروج");
     options.tone = Tone::Danger;
-    auto* dialog = new ConfirmDialog(options, this);
-    _openDialog = dialog;
-    const bool isConfirmed = co_await dialog->answer();
-    if (self && isConfirmed)
+    if (co_await _confirm(options))
         co_await _logout();
 }
 
@@ -448,23 +465,16 @@ void SettingsScreen::showDeleteAllDataDialog()
 
 QCoro::Task<> SettingsScreen::_confirmDeleteAllData()
 {
-    _closeOpenDialog();
-    QPointer<SettingsScreen> self(this);
-    ConfirmOptions options {QStringLiteral("deleteAllData"), tr("حذف جميع البيانات")};
-    options.warning = tr("تحذير: هذا الإجراء لا يمكن التراجع عنه!");
-    options.lines = {tr("سيتم حذف جميع البيانات المحلية بما في ذلك:\n"
-                        "• جميع الحسابات والقيود\n"
-                        "• جميع الفواتير والمعاملات\n"
-                        "• جميع العملاء والموردين\n"
-                        "• بيانات تسجيل الدخول المحفوظة\n"
-                        "ستحتاج لتسجيل الدخول مرة أخرى.")};
-    options.confirmLabel = tr("حذف جميع البيانات");
-    options.tone = Tone::Danger;
-    options.icon = IconName::Delete;
-    auto* dialog = new ConfirmDialog(options, this);
-    _openDialog = dialog;
-    const bool isConfirmed = co_await dialog->answer();
-    if (self && isConfirmed)
+    const ConfirmOptions options = irreversibleDeletion(QStringLiteral("deleteAllData"),
+                                                        tr("حذف جميع البيانات"),
+                                                        IconName::Delete,
+                                                        tr("سيتم حذف جميع البيانات المحلية بما في ذلك:\n"
+                                                           "• جميع الحسابات والقيود\n"
+                                                           "• جميع الفواتير والمعاملات\n"
+                                                           "• جميع العملاء والموردين\n"
+                                                           "• بيانات تسجيل الدخول المحفوظة\n"
+                                                           "ستحتاج لتسجيل الدخول مرة أخرى."));
+    if (co_await _confirm(options))
         co_await _deleteAllData();
 }
 
@@ -504,24 +514,17 @@ void SettingsScreen::showDeleteAccountDialog()
 
 QCoro::Task<> SettingsScreen::_confirmDeleteAccount()
 {
-    _closeOpenDialog();
-    QPointer<SettingsScreen> self(this);
-    ConfirmOptions options {QStringLiteral("deleteAccount"), tr("حذف الحساب نهائياً")};
-    options.warning = tr("تحذير: هذا الإجراء لا يمكن التراجع عنه!");
-    options.lines = {tr("سيتم حذف:\n"
-                        "• حسابك وجميع بياناتك\n"
-                        "• جميع الفواتير والمعاملات\n"
-                        "• جميع العملاء والموردين")};
-    options.confirmLabel = tr("حذف الحساب نهائياً");
-    options.tone = Tone::Danger;
-    options.icon = IconName::Warning;
+    ConfirmOptions options = irreversibleDeletion(QStringLiteral("deleteAccount"),
+                                                  tr("حذف الحساب نهائياً"),
+                                                  IconName::Warning,
+                                                  tr("سيتم حذف:\n"
+                                                     "• حسابك وجميع بياناتك\n"
+                                                     "• جميع الفواتير والمعاملات\n"
+                                                     "• جميع العملاء والموردين"));
     // A new dialog, a new empty field, every time.
     options.typedWord = deleteConfirmationWord;
     options.typedPrompt = tr("اكتب \"حذف\" للتأكيد:");
-    auto* dialog = new ConfirmDialog(options, this);
-    _openDialog = dialog;
-    const bool isConfirmed = co_await dialog->answer();
-    if (self && isConfirmed)
+    if (co_await _confirm(options))
         co_await _performDeleteAccount();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/ConfirmDialog.h"
 #include "platform/ui/Icons.h"
 
 #include <QCoro/QCoroTask>
@@ -83,6 +84,8 @@ private:
     QWidget* _profileCard();
 
     void _loadPackageInfo();
+    // Asks, with the dialog known as the open one; false as well when the page went meanwhile.
+    QCoro::Task<bool> _confirm(ConfirmOptions options);
     QCoro::Task<> _confirmLogout();
     QCoro::Task<> _confirmDeleteAllData();
     QCoro::Task<> _confirmDeleteAccount();
