@@ -303,6 +303,26 @@ TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
     EXPECT_EQ(logoFiles(), QStringList {QFileInfo(*storedRow()->logoPath).fileName()});
 }
 
+TEST_F(CompanySettingsScreenTest, aPickedLogoShowsInTheBoxAndARemovedOneGivesThePlaceholderBack)
+{
+    CompanySettingsScreen* screen = open();
+    auto* image = screen->findChild<QLabel*>(QStringLiteral("logoImageLabel"));
+    auto* placeholder = screen->findChild<QLabel*>(QStringLiteral("logoPlaceholderLabel"));
+    ASSERT_TRUE(image && placeholder);
+    EXPECT_TRUE(placeholder->isVisible());
+
+    _picker->queueAnswer(pictureFile(QStringLiteral("logo.png")));
+    wait(screen->pickLogo(ImageSource::gallery));
+    // Read and scaled on a worker: it shows a moment later.
+    ASSERT_TRUE(testsupport::waitUntil([image] { return image->isVisible(); }));
+    EXPECT_EQ(image->pixmap().size(), QSize(16, 16));
+    EXPECT_FALSE(placeholder->isVisible());
+
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("removeLogoButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([placeholder] { return placeholder->isVisible(); }));
+    EXPECT_FALSE(image->isVisible());
+}
+
 TEST_F(CompanySettingsScreenTest, removingTheLogoWithoutSavingKeepsTheStoredLogo)
 {
     CompanySettingsScreen* screen = open();
