@@ -8,6 +8,7 @@
 #include "presentation/screens/auth/RegisterScreen.h"
 #include "providers/AuthProvider.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -31,7 +32,7 @@ QWidget* buildLoadingScreen()
 
     auto* icon = new QLabel(screen);
     icon->setPixmap(Icons::icon(IconName::Wallet, IconStyle::Filled, theme.onPrimary).pixmap(96, 96));
-    auto* brand = new QLabel(QStringLiteral("ليدروفي"), screen);
+    auto* brand = new QLabel(QCoreApplication::translate("ledrovo::AuthGuard", "ليدروفي"), screen);
     brand->setObjectName(QStringLiteral("loadingBrandLabel"));
     auto* latinBrand = new QLabel(QStringLiteral("Ledrovee"), screen);
     latinBrand->setObjectName(QStringLiteral("loadingLatinBrandLabel"));
@@ -39,7 +40,7 @@ QWidget* buildLoadingScreen()
     auto* indicator = new CircularProgressIndicator(screen);
     indicator->setColor(theme.onPrimary);
     indicator->setFixedSize(40, 40);
-    auto* text = new QLabel(QStringLiteral("جاري التحميل..."), screen);
+    auto* text = new QLabel(QCoreApplication::translate("ledrovo::AuthGuard", "جاري التحميل..."), screen);
     text->setObjectName(QStringLiteral("loadingTextLabel"));
     text->setProperty("dimmed", true);
 

@@ -70,6 +70,10 @@ protected:
         _window.layout()->addWidget(screen);
         _window.resize(widthPixels, heightPixels);
         _window.show();
+        // The screen's first look at the tenant reads the book on its worker: let it land before the test goes
+        // on, or a short test ends with the read in flight and the book outliving the fixture.
+        EXPECT_TRUE(
+            testsupport::waitUntil([this] { return !_container->read(tenantInitializerProvider).isLoading(); }));
         return screen;
     }
 

@@ -2,13 +2,16 @@
 // and pictures for the eye when LEDROVO_SCREENSHOT_DIR is set.
 
 #include "SettingsScreenFixture.h"
+#include "platform/ui/BottomSheet.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 #include "support/WaitForTask.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -47,6 +50,14 @@ TEST_P(SettingsScreenshotsTest, companySettingsScreenFitsItsWindow)
     ASSERT_NE(scroll, nullptr);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     grabAndCheck(&_window, QStringLiteral("company-settings-end"), size);
+    // The logo options rise from the bottom, each entry starting on the reading side.
+    screen->findChild<QPushButton*>(QStringLiteral("addLogoButton"))->click();
+    auto* sheet = _window.findChild<BottomSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    grabAndCheck(&_window, QStringLiteral("company-settings-logo-sheet"), size);
+    // Dismissed: the options' wait ends (queued) before the page goes.
+    sheet->close();
+    QApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes,
