@@ -2,6 +2,7 @@
 
 #include "core/services/AuthService.h"
 #include "core/utils/AppLogger.h"
+#include "core/utils/DetachedTask.h"
 
 #include <QPointer>
 
@@ -22,7 +23,15 @@ AuthNotifier::AuthNotifier(AuthService& service)
     : StateNotifier(AuthState {})
     , _service(service)
 {
-    _initialize();
+    startDetached(_initialize(), QStringLiteral("Restoring the stored session"));
+}
+
+AuthNotifier::AuthNotifier(std::shared_ptr<AuthService> service)
+    : StateNotifier(AuthState {})
+    , _ownedService(std::move(service))
+    , _service(*_ownedService)
+{
+    startDetached(_initialize(), QStringLiteral("Restoring the stored session"));
 }
 
 AuthState AuthNotifier::unauthenticated(std::optional<QString> message, std::optional<QString> messageAr)

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace ledrovo
@@ -22,8 +23,10 @@ class AuthNotifier : public StateNotifier<AuthState>
     Q_OBJECT
 
 public:
-    // Starts restoring the stored session at once, without waiting.
+    // Starts restoring the stored session at once, without waiting. The service must outlive the notifier.
     explicit AuthNotifier(AuthService& service);
+    // The same, keeping the service alive as long as the notifier.
+    explicit AuthNotifier(std::shared_ptr<AuthService> service);
 
     QCoro::Task<bool> login(QString email, QString password);
     QCoro::Task<bool> registerAccount(
@@ -38,6 +41,7 @@ private:
     bool _applyResult(const AuthResult& result);
     static AuthState unauthenticated(std::optional<QString> message = {}, std::optional<QString> messageAr = {});
 
+    std::shared_ptr<AuthService> _ownedService;
     AuthService& _service;
 };
 

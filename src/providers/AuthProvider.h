@@ -4,13 +4,20 @@
 #include "platform/state/Providers.h"
 #include "providers/AuthNotifier.h"
 
+#include <memory>
+
 namespace ledrovo
 {
 
-// The one sign-in state of the application, over the account service's instance. Tests override it with a
-// notifier over their own service.
-inline const StateNotifierProvider<AuthNotifier> authProvider([](Ref&) {
-    return std::make_shared<AuthNotifier>(AuthService::instance());
+// The account service of the root scope, over the program's secure store and the build-time server address.
+// Tests override it with a service over their own store and server.
+inline const Provider<std::shared_ptr<AuthService>> authServiceProvider([](Ref&) {
+    return std::make_shared<AuthService>(SecureStore::shared());
+});
+
+// The one sign-in state of the application, over the account service.
+inline const StateNotifierProvider<AuthNotifier> authProvider([](Ref& ref) {
+    return std::make_shared<AuthNotifier>(ref.watch(authServiceProvider));
 });
 
 } // namespace ledrovo

@@ -1,6 +1,7 @@
 #include "providers/CompanyProfileProviders.h"
 
 #include "core/services/AuthService.h"
+#include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 
 namespace ledrovo
@@ -9,15 +10,15 @@ namespace ledrovo
 std::shared_ptr<CompanyProfileService> buildCompanyProfileService(Ref& ref)
 {
     std::shared_ptr<AppDatabase> database = ref.watch(databaseProvider);
-    // The account service is asked at each save: the signed-in user (and so the token) changes while the
-    // service lives.
+    std::shared_ptr<AuthService> account = ref.watch(authServiceProvider);
+    // The token is asked for at each save: the signed-in user changes while the service lives.
     auto service = new CompanyProfileService(
         *database,
-        []() -> QCoro::Task<std::optional<QString>> {
-            const std::optional<QString> token = co_await AuthService::instance().getAccessToken();
+        [account]() -> QCoro::Task<std::optional<QString>> {
+            const std::optional<QString> token = co_await account->getAccessToken();
             co_return token;
         },
-        [] { return AuthService::instance().httpClient().options(); });
+        [account] { return account->httpClient().options(); });
     return std::shared_ptr<CompanyProfileService>(service, [database](CompanyProfileService* held) { delete held; });
 }
 

@@ -33,9 +33,12 @@ QCoro::Task<QString> resolveTenantId(std::shared_ptr<AppDatabase> database, std:
     }
 }
 
-std::shared_ptr<HttpClient> buildSharedHttpClient(Ref&)
+std::shared_ptr<HttpClient> buildSharedHttpClient(Ref& ref)
 {
-    return createSharedHttpClient(AuthService::instance());
+    // The client's interceptor refers to the account service: the client keeps it alive.
+    std::shared_ptr<AuthService> account = ref.watch(authServiceProvider);
+    std::unique_ptr<HttpClient> client = createSharedHttpClient(*account);
+    return std::shared_ptr<HttpClient>(client.release(), [account](HttpClient* released) { delete released; });
 }
 
 std::optional<QString> buildSignedInTenantId(Ref& ref)

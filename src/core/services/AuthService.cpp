@@ -2,8 +2,7 @@
 
 #include "core/utils/AppLogger.h"
 #include "data/api/ApiToken.h"
-
-#include <QCoreApplication>
+#include "platform/services/Clock.h"
 
 namespace ledrovo
 {
@@ -17,12 +16,6 @@ const QString repeatedFlag = QStringLiteral("auth.repeatedAfterRefresh");
 
 const QString unexpectedMessage = QStringLiteral("An unexpected error occurred");
 const QString unexpectedMessageAr = QStringLiteral("حدث خطأ غير متوقع");
-
-std::unique_ptr<AuthService>& installedInstance()
-{
-    static std::unique_ptr<AuthService> service;
-    return service;
-}
 
 QByteArray bearer(const QString& token)
 {
@@ -90,7 +83,7 @@ std::optional<QString> AuthService::bearerTokenOf(const HttpRequest& request)
 
 AuthService::AuthService(std::shared_ptr<SecureStore> store, HttpOptions httpOptions, Now now)
     : _store(std::move(store))
-    , _now(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); }))
+    , _now(now ? std::move(now) : Now([] { return Clock::now(); }))
     , _client(std::make_unique<HttpClient>(std::move(httpOptions)))
     , _refreshFlight(std::make_unique<TokenRefreshFlight>())
 {
@@ -98,22 +91,6 @@ AuthService::AuthService(std::shared_ptr<SecureStore> store, HttpOptions httpOpt
 }
 
 AuthService::~AuthService() = default;
-
-AuthService& AuthService::instance()
-{
-    auto& service = installedInstance();
-    if (!service) {
-        service = std::make_unique<AuthService>(SecureStore::shared());
-        // Its network objects must go while the application object still stands, not at static destruction.
-        qAddPostRoutine([] { installedInstance().reset(); });
-    }
-    return *service;
-}
-
-void AuthService::installInstance(std::unique_ptr<AuthService> service)
-{
-    installedInstance() = std::move(service);
-}
 
 QCoro::Task<bool> AuthService::initialize()
 {

@@ -20,7 +20,8 @@ namespace ledrovo
 
 // The client of the cloud account: log-in, registration, token refresh, account deletion, and the session
 // (tokens, user, tenant) kept in memory and in the secure store so that the next start restores it.
-// One instance serves the program; it has its own HTTP client. UI thread only.
+// The root scope holds the program's one instance (authServiceProvider); it has its own HTTP client. UI thread
+// only.
 class AuthService
 {
 public:
@@ -29,17 +30,13 @@ public:
     static constexpr const char* userDataKey = "ledrovee_user_data";
     static constexpr const char* tenantDataKey = "ledrovee_tenant_data";
 
+    // The time source; the injectable clock (Clock::now) when none is given.
     using Now = std::function<QDateTime()>;
 
     explicit AuthService(std::shared_ptr<SecureStore> store, HttpOptions httpOptions = {}, Now now = {});
     ~AuthService();
     AuthService(const AuthService&) = delete;
     AuthService& operator=(const AuthService&) = delete;
-
-    // The program's instance: the shared secure store and the build-time server address, unless one was installed.
-    static AuthService& instance();
-    // Replaces the program's instance (tests, and runs against another server). Call before anyone holds it.
-    static void installInstance(std::unique_ptr<AuthService> service);
 
     // True when a stored session was found (an access token was stored). Never throws.
     QCoro::Task<bool> initialize();

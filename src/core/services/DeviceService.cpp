@@ -2,7 +2,6 @@
 
 #include "core/utils/AppLogger.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QUuid>
 
@@ -12,28 +11,6 @@ namespace ledrovo
 DeviceService::DeviceService(std::shared_ptr<SecureStore> store)
     : _store(std::move(store))
 {
-}
-
-namespace
-{
-
-std::unique_ptr<DeviceService>& sharedInstance()
-{
-    static std::unique_ptr<DeviceService> service;
-    return service;
-}
-
-} // namespace
-
-DeviceService& DeviceService::instance()
-{
-    auto& service = sharedInstance();
-    if (!service) {
-        service = std::make_unique<DeviceService>(SecureStore::shared());
-        // A QObject must go while the application object still stands, not at static destruction.
-        qAddPostRoutine([] { sharedInstance().reset(); });
-    }
-    return *service;
 }
 
 QCoro::Task<QString> DeviceService::getDeviceId()

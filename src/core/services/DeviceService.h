@@ -12,7 +12,8 @@
 namespace ledrovo
 {
 
-// A stable id of this installation ("ledrovee_" and a UUID), kept in the secure store for good. UI thread only.
+// A stable id of this installation ("ledrovee_" and a UUID), kept in the secure store for good. The root scope
+// holds the program's one instance (deviceServiceProvider). UI thread only.
 class DeviceService : public QObject
 {
     Q_OBJECT
@@ -22,8 +23,6 @@ public:
     static constexpr const char* deviceSaltKey = "ledrovee_device_salt";
 
     explicit DeviceService(std::shared_ptr<SecureStore> store);
-
-    static DeviceService& instance();
 
     // Two first calls at the same moment share one lookup and get the same id.
     QCoro::Task<QString> getDeviceId();

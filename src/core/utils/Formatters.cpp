@@ -78,6 +78,36 @@ QString grouped(double amount, int decimals)
     return groupIntegralPart(fixed(amount, decimals));
 }
 
+namespace
+{
+
+// "1.2345e-05" → "0.000012345", "1e+21" → "1000000000000000000000": the same digits with the
+// point moved, so that every significant digit stays.
+QString plainDecimal(const QString& exponentForm)
+{
+    const qsizetype exponentAt = exponentForm.indexOf(QLatin1Char('e'));
+    QString mantissa = exponentForm.left(exponentAt);
+    const int exponent = exponentForm.mid(exponentAt + 1).toInt();
+    const bool isNegative = mantissa.startsWith(QLatin1Char('-'));
+    if (isNegative)
+        mantissa.remove(0, 1);
+    const qsizetype pointAt = mantissa.indexOf(QLatin1Char('.'));
+    const qsizetype integerDigits = pointAt < 0 ? mantissa.size() : pointAt;
+    const QString digits = QString(mantissa).remove(QLatin1Char('.'));
+    const qsizetype newPointAt = integerDigits + exponent;
+
+    QString plain;
+    if (newPointAt <= 0)
+        plain = QStringLiteral("0.") + QString(-newPointAt, QLatin1Char('0')) + digits;
+    else if (newPointAt >= digits.size())
+        plain = digits + QString(newPointAt - digits.size(), QLatin1Char('0'));
+    else
+        plain = digits.left(newPointAt) + QLatin1Char('.') + digits.mid(newPointAt);
+    return isNegative ? QLatin1Char('-') + plain : plain;
+}
+
+} // namespace
+
 QString shortest(double amount)
 {
     if (!std::isfinite(amount))
@@ -91,11 +121,8 @@ QString shortest(double amount)
             break;
         }
     }
-    if (text.contains(QLatin1Char('e'))) {
-        text = QString::number(amount, 'f', std::numeric_limits<double>::max_digits10);
-        while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QStringLiteral(".0")))
-            text.chop(1);
-    }
+    if (text.contains(QLatin1Char('e')))
+        text = plainDecimal(text);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;

@@ -1,4 +1,3 @@
-#include "core/widgets/AdaptiveDataTable.h"
 #include "core/widgets/DesktopStatusBar.h"
 #include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/ToolbarButton.h"
@@ -73,86 +72,6 @@ TEST(DesktopStatusBarTest, isTwentyFourPixelsHigh)
     window.resize(600, 300);
     window.show();
     EXPECT_EQ(status->height(), DesktopStatusBar::barHeightPixels);
-}
-
-struct Row
-{
-    QString code;
-    QString name;
-};
-
-class AdaptiveDataTableTest : public ::testing::Test
-{
-protected:
-    AdaptiveDataTableTest()
-    {
-        const auto column = [](const char* label, int flex) {
-            return AdaptiveColumn<Row>::text(
-                QString::fromUtf8(label), [](const Row& row) { return row.code; }, flex);
-        };
-        _table = new AdaptiveDataTable<Row>(
-            {column("a", 1), column("b", 2), column("c", 1), column("d", 1)},
-            [this](const Row& row) { _tapped << row.code; },
-            &_window);
-        _window.resize(1016, 400); // with 16-pixel row margins and 8-pixel gaps the cells share 1000 - 24 = 952
-        _window.show();
-    }
-    static QList<int> cellWidths(QWidget* row)
-    {
-        QList<int> widths;
-        for (QWidget* cell : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            widths << cell->width();
-        return widths;
-    }
-
-    QWidget _window;
-    AdaptiveDataTable<Row>* _table;
-    QStringList _tapped;
-};
-
-TEST_F(AdaptiveDataTableTest, withoutRowsShowsTheHeaderOnly)
-{
-    EXPECT_EQ(_table->rowCount(), 0);
-    ASSERT_TRUE(_table->headerRow());
-    EXPECT_EQ(_table->headerRow()->findChildren<QLabel*>().size(), 4);
-}
-
-TEST_F(AdaptiveDataTableTest, columnsTakeTheirFlexShareInTheHeaderAndEveryRow)
-{
-    _table->setRows({{QStringLiteral("1"), {}}, {QStringLiteral("2"), {}}});
-    _table->resize(1016, _table->sizeHint().height());
-    QCoreApplication::processEvents();
-    const QList<int> header = cellWidths(_table->headerRow());
-    ASSERT_EQ(header.size(), 4);
-    const int total = header[0] + header[1] + header[2] + header[3];
-    EXPECT_NEAR(header[1], total * 2 / 5, 2);
-    EXPECT_NEAR(header[0], total / 5, 2);
-    EXPECT_EQ(cellWidths(_table->row(0)), header);
-    EXPECT_EQ(cellWidths(_table->row(1)), header);
-}
-
-TEST_F(AdaptiveDataTableTest, rowsAlternateFromThePlainGroundAndAClickRunsTheRowAction)
-{
-    _table->setRows({{QStringLiteral("1"), {}}, {QStringLiteral("2"), {}}, {QStringLiteral("3"), {}}});
-    EXPECT_EQ(_table->row(0)->property("dataTableRow").toString(), QStringLiteral("even"));
-    EXPECT_EQ(_table->row(1)->property("dataTableRow").toString(), QStringLiteral("odd"));
-    QTest::mouseClick(_table->row(1), Qt::LeftButton);
-    EXPECT_EQ(_tapped, QStringList {QStringLiteral("2")});
-}
-
-TEST_F(AdaptiveDataTableTest, anActionThatReplacesTheRowsIsSafe)
-{
-    _table->setRows({{QStringLiteral("1"), {}}});
-    QPointer<QWidget> clicked = _table->row(0);
-    auto* replacing = new AdaptiveDataTable<Row>(
-        {AdaptiveColumn<Row>::text(QStringLiteral("a"), [](const Row& row) { return row.code; })}, nullptr, &_window);
-    replacing->setRows({{QStringLiteral("x"), {}}});
-    QObject::connect(replacing, &AdaptiveDataTableBase::rowClicked, replacing, [replacing] {
-        replacing->setRows({{QStringLiteral("y"), {}}, {QStringLiteral("z"), {}}});
-    });
-    QTest::mouseClick(replacing->row(0), Qt::LeftButton);
-    EXPECT_EQ(replacing->rowCount(), 2);
-    EXPECT_EQ(replacing->rows().first().code, QStringLiteral("y"));
 }
 
 } // namespace

@@ -1,26 +1,7 @@
 #include "RepositoryBook.h"
 
-#include <ctime>
-
 namespace ledrovo::testing
 {
-
-TimeZoneScope::TimeZoneScope(const char* zone)
-    : _previous(qgetenv("TZ"))
-    , _hadPrevious(qEnvironmentVariableIsSet("TZ"))
-{
-    qputenv("TZ", zone);
-    tzset();
-}
-
-TimeZoneScope::~TimeZoneScope()
-{
-    if (_hadPrevious)
-        qputenv("TZ", _previous);
-    else
-        qunsetenv("TZ");
-    tzset();
-}
 
 QDateTime RepositoryBook::now()
 {
@@ -33,40 +14,15 @@ QDateTime RepositoryBook::at(int year, int month, int day, int hour, int minute,
 }
 
 RepositoryBook::RepositoryBook()
-    : _zone("CAT-2")
-    , _paths(_folder.path())
-    , _clock(now())
+    : _book(now(), "CAT-2")
 {
-    const QString path = _folder.filePath(QStringLiteral("ledrovo.db"));
-    _database = std::make_unique<AppDatabase>([path] { return path; });
-    _transactions = std::make_unique<TransactionRepository>(*_database);
-    _accounts = std::make_unique<AccountRepository>(*_database);
-    _currencies = std::make_unique<CurrencyRepository>(*_database);
-    _bankTransactions = std::make_unique<BankTransactionRepository>(*_database);
+    _transactions = std::make_unique<TransactionRepository>(_book.database());
+    _accounts = std::make_unique<AccountRepository>(_book.database());
+    _currencies = std::make_unique<CurrencyRepository>(_book.database());
+    _bankTransactions = std::make_unique<BankTransactionRepository>(_book.database());
 }
 
-RepositoryBook::~RepositoryBook()
-{
-    QCoro::waitFor(_database->close());
-}
-
-void RepositoryBook::wait(QCoro::Task<>&& task)
-{
-    struct Failure
-    {
-        std::exception_ptr error;
-    };
-    auto outcome = [](QCoro::Task<> awaited) -> QCoro::Task<Failure> {
-        try {
-            co_await awaited;
-        } catch (...) {
-            co_return Failure {std::current_exception()};
-        }
-        co_return Failure {};
-    };
-    if (const Failure failure = QCoro::waitFor(outcome(std::move(task))); failure.error)
-        std::rethrow_exception(failure.error);
-}
+RepositoryBook::~RepositoryBook() = default;
 
 qint64 RepositoryBook::typeId(const QString& typeCode)
 {
@@ -131,21 +87,19 @@ TransactionWithLines RepositoryBook::addEntry(const QString& tenantId,
 
 QList<PendingSync> RepositoryBook::pendingSyncs()
 {
-    return wait(_database->get(sql::select(_database->pendingSyncs()).orderBy(QStringLiteral("id ASC"))));
+    return wait(_book.database().get(sql::select(_book.database().pendingSyncs()).orderBy(QStringLiteral("id ASC"))));
 }
 
 qint64 RepositoryBook::countRows(const QString& table)
 {
-    // The table names come from the tests themselves, never from input.
-    const QList<sql::SqlRow> rows
-        = wait(_database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(table)));
-    return rows.first().read<qint64>(QStringLiteral("n"));
+    return _book.countRows(table);
 }
 
 void RepositoryBook::breakSyncQueue()
 {
-    wait(_database->customStatement(QStringLiteral("CREATE TRIGGER refuse_pending_syncs BEFORE INSERT ON pending_syncs "
-                                                   "BEGIN SELECT RAISE(ABORT, 'sync queue unavailable'); END;")));
+    wait(_book.database().customStatement(
+        QStringLiteral("CREATE TRIGGER refuse_pending_syncs BEFORE INSERT ON pending_syncs "
+                       "BEGIN SELECT RAISE(ABORT, 'sync queue unavailable'); END;")));
 }
 
 } // namespace ledrovo::testing

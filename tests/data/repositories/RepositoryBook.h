@@ -1,8 +1,8 @@
 #pragma once
 
-// A book for one test, built through the repositories: a fresh database file in a temporary
-// folder, the documents folder pointed into it, a fixed clock and a fixed time zone (UTC+2, so
-// a local midnight is not a UTC one), and helpers that add accounts, journals and entries.
+// A book for one test, built through the repositories: the temporary book of the test support
+// library with a fixed time zone (UTC+2, so a local midnight is not a UTC one), and helpers that
+// add accounts, journals and entries.
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
@@ -11,7 +11,8 @@
 #include "data/repositories/TransactionRepository.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
-#include "support/TestSupport.h"
+#include "support/TemporaryBook.h"
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTask>
 
@@ -23,20 +24,6 @@
 namespace ledrovo::testing
 {
 
-// Sets TZ for one scope and puts the previous value back afterwards.
-class TimeZoneScope
-{
-public:
-    explicit TimeZoneScope(const char* zone);
-    ~TimeZoneScope();
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    QByteArray _previous;
-    bool _hadPrevious;
-};
-
 class RepositoryBook
 {
 public:
@@ -47,8 +34,8 @@ public:
     RepositoryBook();
     ~RepositoryBook();
 
-    AppDatabase& database() { return *_database; }
-    FixedClock& clock() { return _clock.clock(); }
+    AppDatabase& database() { return _book.database(); }
+    FixedClock& clock() { return _book.clock(); }
     TransactionRepository& transactions() { return *_transactions; }
     AccountRepository& accounts() { return *_accounts; }
     CurrencyRepository& currencies() { return *_currencies; }
@@ -81,26 +68,11 @@ public:
     template <typename T>
     static T wait(QCoro::Task<T>&& task)
     {
-        auto outcome = [](QCoro::Task<T> awaited) -> QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> {
-            try {
-                co_return std::make_pair(std::optional<T>(co_await awaited), std::exception_ptr());
-            } catch (...) {
-                co_return std::make_pair(std::optional<T>(), std::current_exception());
-            }
-        };
-        auto [result, error] = QCoro::waitFor(outcome(std::move(task)));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
+        return testsupport::waitForTask(std::move(task));
     }
-    static void wait(QCoro::Task<>&& task);
 
 private:
-    TimeZoneScope _zone;
-    testsupport::TemporaryFolder _folder;
-    PathsRootScope _paths;
-    FixedClockScope _clock;
-    std::unique_ptr<AppDatabase> _database;
+    testsupport::TemporaryBook _book;
     std::unique_ptr<TransactionRepository> _transactions;
     std::unique_ptr<AccountRepository> _accounts;
     std::unique_ptr<CurrencyRepository> _currencies;

@@ -14,6 +14,7 @@
 #include "platform/ui/Switch.h"
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/SyncProviders.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -133,6 +134,21 @@ QString SettingsScreen::tenantLine(const std::optional<QString>& tenantId)
     if (!tenantId)
         return QCoreApplication::translate("ledrovo::SettingsScreen", "غير محدد");
     return QCoreApplication::translate("ledrovo::SettingsScreen", "معرف: ") + tenantId->left(8) + QStringLiteral("...");
+}
+
+QString SettingsScreen::syncLine(const AsyncValue<SyncStatus>& status)
+{
+    const auto text = [](const char* source) { return QCoreApplication::translate("ledrovo::SettingsScreen", source); };
+    if (status.isLoading())
+        return text("جاري التحميل...");
+    if (status.hasError())
+        return text("خطأ");
+    const SyncStatus& current = status.value();
+    if (!current.isOnline)
+        return text("غير متصل");
+    if (current.pendingCount < 1)
+        return text("متزامن");
+    return QString::number(current.pendingCount) + text(" تغيير معلق");
 }
 
 bool SettingsScreen::isDesktopLayout() const
@@ -317,6 +333,18 @@ QList<QWidget*> SettingsScreen::_data(bool isDesktop)
         return {};
     auto* sync = new ListTile(IconName::CloudSync, tr("المزامنة السحابية"), tr("جاري التحميل..."));
     sync->setObjectName(QStringLiteral("cloudSyncTile"));
+    // In step in green, changes waiting in orange, offline in the usual grey.
+    _container.listen(
+        syncStatusProvider,
+        sync,
+        [sync](const AsyncValue<SyncStatus>& status) {
+            const SyncStatus* current = status.valueOrNull();
+            Tone tone = Tone::Normal;
+            if (current && current->isOnline)
+                tone = current->pendingCount < 1 ? Tone::Success : Tone::Warning;
+            sync->setSubtitle(syncLine(status), tone);
+        },
+        true);
     auto* backup = new ListTile(IconName::Backup, tr("نسخ احتياطي"), tr("إنشاء نسخة من بياناتك"));
     backup->setObjectName(QStringLiteral("backupTile"));
     auto* restore = new ListTile(IconName::Restore, tr("استعادة"), tr("استعادة من نسخة سابقة"));

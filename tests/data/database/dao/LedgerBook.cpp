@@ -21,38 +21,14 @@ QDateTime LedgerBook::date(int year, int month, int day, int hour, int minute, i
 }
 
 LedgerBook::LedgerBook()
-    : _clock(now())
+    : _book(now())
 {
-    const QString path = _folder.filePath(QStringLiteral("ledrovo.db"));
-    _database = std::make_unique<AppDatabase>([path] { return path; });
-    _transactionDao = std::make_unique<TransactionDao>(*_database);
-    _accountDao = std::make_unique<AccountDao>(*_database);
-    _syncDao = std::make_unique<SyncDao>(*_database);
+    _transactionDao = std::make_unique<TransactionDao>(_book.database());
+    _accountDao = std::make_unique<AccountDao>(_book.database());
+    _syncDao = std::make_unique<SyncDao>(_book.database());
 }
 
-LedgerBook::~LedgerBook()
-{
-    QCoro::waitFor(_database->close());
-}
-
-void LedgerBook::wait(QCoro::Task<>&& task)
-{
-    // A task's result type cannot be exception_ptr itself (QCoro keeps one beside the result).
-    struct Failure
-    {
-        std::exception_ptr error;
-    };
-    auto outcome = [](QCoro::Task<> awaited) -> QCoro::Task<Failure> {
-        try {
-            co_await awaited;
-        } catch (...) {
-            co_return Failure {std::current_exception()};
-        }
-        co_return Failure {};
-    };
-    if (const Failure failure = QCoro::waitFor(outcome(std::move(task))); failure.error)
-        std::rethrow_exception(failure.error);
-}
+LedgerBook::~LedgerBook() = default;
 
 QString LedgerBook::addAccount(const QString& tenantId,
                                const QString& code,
@@ -137,7 +113,7 @@ QString LedgerBook::addEntry(const QString& tenantId,
 void LedgerBook::addEntries(const QString& tenantId, const QList<EntrySpec>& entries)
 {
     const TransactionDao& dao = *_transactionDao;
-    wait(_database->transaction([&dao, &tenantId, &entries](sql::Executor& executor) {
+    wait(_book.database().transaction([&dao, &tenantId, &entries](sql::Executor& executor) {
         for (const EntrySpec& entry : entries) {
             const QString id = newId();
             dao.createTransaction(
@@ -150,10 +126,7 @@ void LedgerBook::addEntries(const QString& tenantId, const QList<EntrySpec>& ent
 
 qint64 LedgerBook::countRows(const QString& table)
 {
-    // Table names come from the tests themselves, never from input.
-    const QList<sql::SqlRow> rows
-        = wait(_database->customSelect(QStringLiteral("SELECT COUNT(*) AS count FROM ") + sql::quoteName(table)));
-    return rows.first().read<qint64>(QStringLiteral("count"));
+    return _book.countRows(table);
 }
 
 } // namespace ledrovo::testing

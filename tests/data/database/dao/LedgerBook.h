@@ -1,14 +1,15 @@
 #pragma once
 
-// A book for one test: a fresh database file in a temporary folder, a fixed clock, the data
-// access objects over it, and helpers that add accounts and entries through them.
+// A book for one test: the temporary book of the test support library, the data access objects
+// over it, and helpers that add accounts and entries through them.
 
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/AccountDao.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/database/dao/TransactionDao.h"
 #include "platform/services/Clock.h"
-#include "support/TestSupport.h"
+#include "support/TemporaryBook.h"
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTask>
 
@@ -54,11 +55,11 @@ public:
     LedgerBook();
     ~LedgerBook();
 
-    AppDatabase& database() { return *_database; }
+    AppDatabase& database() { return _book.database(); }
     TransactionDao& transactionDao() { return *_transactionDao; }
     AccountDao& accountDao() { return *_accountDao; }
     SyncDao& syncDao() { return *_syncDao; }
-    FixedClock& clock() { return _clock.clock(); }
+    FixedClock& clock() { return _book.clock(); }
 
     // Inserts an account with the given code and returns its id.
     QString addAccount(const QString& tenantId,
@@ -86,29 +87,15 @@ public:
 
     qint64 countRows(const QString& table);
 
-    // Runs the task to its end and returns its result, or throws what it threw (QCoro::waitFor
-    // alone never comes back from a task that throws).
+    // Runs the task to its end and returns its result, or throws what it threw.
     template <typename T>
     static T wait(QCoro::Task<T>&& task)
     {
-        auto outcome = [](QCoro::Task<T> awaited) -> QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> {
-            try {
-                co_return std::make_pair(std::optional<T>(co_await awaited), std::exception_ptr());
-            } catch (...) {
-                co_return std::make_pair(std::optional<T>(), std::current_exception());
-            }
-        };
-        auto [result, error] = QCoro::waitFor(outcome(std::move(task)));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
+        return testsupport::waitForTask(std::move(task));
     }
-    static void wait(QCoro::Task<>&& task);
 
 private:
-    testsupport::TemporaryFolder _folder;
-    FixedClockScope _clock;
-    std::unique_ptr<AppDatabase> _database;
+    testsupport::TemporaryBook _book;
     std::unique_ptr<TransactionDao> _transactionDao;
     std::unique_ptr<AccountDao> _accountDao;
     std::unique_ptr<SyncDao> _syncDao;

@@ -136,7 +136,7 @@ TEST_F(CompanySettingsScreenTest, aSecondOpenUpdatesTheLoadedRowAndTheServerProf
     EXPECT_EQ(storedRow()->taxNumber, QStringLiteral("300-1"));
     EXPECT_EQ(_server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/tenant")), 1)
         << "the signed-in user's token reaches the server";
-    const QByteArray token = AuthService::instance().accessToken().value_or(QString()).toUtf8();
+    const QByteArray token = _account->accessToken().value_or(QString()).toUtf8();
     const QJsonObject onServer
         = _server.call(QStringLiteral("PATCH"), QStringLiteral("/tenant"), QJsonObject {}, token).body.toObject();
     EXPECT_EQ(onServer.value(QStringLiteral("name")).toString(), QStringLiteral("Acme Two"));

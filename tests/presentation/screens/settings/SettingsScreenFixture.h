@@ -12,6 +12,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +31,8 @@ protected:
     {
         HttpOptions options;
         options.baseUrl = _server.baseUrl();
-        AuthService::installInstance(std::make_unique<AuthService>(std::make_shared<MemorySecureStore>(), options));
+        _account = std::make_shared<AuthService>(std::make_shared<MemorySecureStore>(), options);
+        _container->overrideWith(authServiceProvider, [this](Ref&) { return _account; });
         _window.setLayout(new QVBoxLayout);
         _window.layout()->setContentsMargins(0, 0, 0, 0);
         _messenger = new SnackBarMessenger(&_window);
@@ -39,8 +41,23 @@ protected:
     {
         // Screens first (they hold the container), then the container, then the service its notifier holds.
         qDeleteAll(_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        settleBookReads();
         _container.reset();
-        AuthService::installInstance(nullptr);
+        _account.reset();
+    }
+
+    // Reads the screens started (the tenant, the sync status) may still be on the book's worker, and each may
+    // start the next: a few queued reads behind them let them land before the book goes.
+    void settleBookReads()
+    {
+        std::shared_ptr<AppDatabase> book = _container->read(databaseProvider);
+        for (int round = 0; round < 4; ++round) {
+            try {
+                testsupport::waitForTask(book->customSelect(QStringLiteral("SELECT 1"), {}), 5000);
+            } catch (const std::exception&) {
+                return; // a book that cannot be opened has nothing in flight
+            }
+        }
     }
 
     template <typename T>
@@ -84,6 +101,7 @@ protected:
     PathsRootScope _paths {_folder.path()};
     FixedClockScope _clock {QDateTime(QDate(2025, 7, 3), QTime(9, 5, 30))};
     testsupport::CloudServerProcess _server;
+    std::shared_ptr<AuthService> _account;
     std::unique_ptr<ProviderContainer> _container = std::make_unique<ProviderContainer>();
     Router _router {RouteTable {
         {{QStringLiteral("/"), QStringLiteral("dashboard"), [](const RouteState&) { return new QWidget; }}}, {}}};

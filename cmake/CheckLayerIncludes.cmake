@@ -1,0 +1,97 @@
+# Fails when a file includes a header of a layer it must not reach:
+#   - the data layer (data/) and the SQL layer (platform/sql/) never include presentation/, core/widgets/ or a
+#     QtWidgets header;
+#   - screens and their widgets (presentation/) never include SQL, HTTP or file-system headers: they ask
+#     providers and services for data.
+# Run as a script: cmake -DSOURCE_DIR=<src> -DWIDGETS_DIR=<QtWidgets include folder>
+#                        [-DEXCEPTIONS_FILE=<file>] -P CheckLayerIncludes.cmake
+# An exceptions file lists "<file under SOURCE_DIR> <include>" pairs, one a line (# starts a comment), for
+# includes that are being moved out; an exception that no longer matches is reported so it can be deleted.
+
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT SOURCE_DIR OR NOT WIDGETS_DIR)
+    message(FATAL_ERROR "SOURCE_DIR and WIDGETS_DIR are required")
+endif()
+
+file(GLOB widget_headers RELATIVE "${WIDGETS_DIR}" "${WIDGETS_DIR}/*")
+if(NOT widget_headers)
+    message(FATAL_ERROR "no QtWidgets headers in ${WIDGETS_DIR}")
+endif()
+
+set(sql_http_prefixes
+    "platform/sql/" "platform/http/" "data/database/AppDatabase.h" "data/database/dao/"
+    "data/database/connection/" "data/api/" "sqlite3.h" "QSql" "QtSql" "QNetwork" "QtNetwork" "QHttp")
+set(file_system_headers
+    QFile QDir QFileInfo QSaveFile QTemporaryFile QTemporaryDir QStandardPaths QDirIterator QFileSystemWatcher
+    QFileDevice QLockFile QImageReader QImageWriter fstream filesystem cstdio stdio.h)
+
+set(exceptions "")
+if(EXCEPTIONS_FILE)
+    file(STRINGS "${EXCEPTIONS_FILE}" exception_lines REGEX "^[^#].*[^ ]")
+    foreach(line IN LISTS exception_lines)
+        string(REGEX REPLACE "[ \t]+" ";" pair "${line}")
+        list(JOIN pair "|" key)
+        list(APPEND exceptions "${key}")
+    endforeach()
+endif()
+set(used_exceptions "")
+
+# Appends to `violations` when <file> includes <header> against its layer's rule.
+function(check_include file header)
+    set(reason "")
+    if(file MATCHES "^(data|platform/sql)/")
+        if(header MATCHES "^(presentation|core/widgets)/" OR header MATCHES "^QtWidgets(/|$)")
+            set(reason "the data layer must not reach widgets")
+        elseif(header IN_LIST widget_headers)
+            set(reason "the data layer must not include a QtWidgets header")
+        endif()
+    elseif(file MATCHES "^presentation/")
+        foreach(prefix IN LISTS sql_http_prefixes)
+            string(FIND "${header}" "${prefix}" at)
+            if(at EQUAL 0)
+                set(reason "screens must not run SQL or HTTP, they ask a provider or service")
+            endif()
+        endforeach()
+        get_filename_component(base "${header}" NAME)
+        if(base IN_LIST file_system_headers)
+            set(reason "screens must not touch files, they ask a service")
+        endif()
+    endif()
+    if(reason)
+        if("${file}|${header}" IN_LIST exceptions)
+            set(used_exceptions ${used_exceptions} "${file}|${header}" PARENT_SCOPE)
+        else()
+            set(violations ${violations} "${file} includes ${header}: ${reason}" PARENT_SCOPE)
+        endif()
+    endif()
+endfunction()
+
+set(violations "")
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+if(NOT sources)
+    message(FATAL_ERROR "no sources under ${SOURCE_DIR}")
+endif()
+list(SORT sources)
+foreach(file IN LISTS sources)
+    file(STRINGS "${SOURCE_DIR}/${file}" include_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS include_lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+        check_include("${file}" "${header}")
+    endforeach()
+endforeach()
+
+foreach(exception IN LISTS exceptions)
+    if(NOT exception IN_LIST used_exceptions)
+        string(REPLACE "|" " " shown "${exception}")
+        message(WARNING "the exception \"${shown}\" matches nothing any more: delete it")
+    endif()
+endforeach()
+
+if(violations)
+    list(LENGTH violations count)
+    list(JOIN violations "\n  " listed)
+    message(FATAL_ERROR "${count} include(s) cross a layer:\n  ${listed}")
+endif()
+message(STATUS "every include stays in its layer")

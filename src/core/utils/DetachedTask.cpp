@@ -1,0 +1,30 @@
+#include "core/utils/DetachedTask.h"
+
+#include "core/utils/AppLogger.h"
+
+#include <exception>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QCoro::Task<> runLogged(QCoro::Task<> task, QString context)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        AppLogger::e(context, std::current_exception());
+    }
+}
+
+} // namespace
+
+void startDetached(QCoro::Task<> task, QString context)
+{
+    // The returned task is dropped on purpose: the coroutine frame lives on until it finishes.
+    runLogged(std::move(task), std::move(context));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,44 @@
+#include "core/widgets/RecordFilterProxyModel.h"
+
+#include "core/widgets/RecordTableModelBase.h"
+
+namespace ledrovo
+{
+
+RecordFilterProxyModel::RecordFilterProxyModel(RecordTableModelBase* source, QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , _source(source)
+{
+    setSourceModel(source);
+    setSortRole(RecordTableModelBase::ValueRole);
+    setFilterRole(Qt::DisplayRole);
+    setFilterKeyColumn(-1);
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setSortCaseSensitivity(Qt::CaseInsensitive);
+    setSortLocaleAware(true);
+}
+
+int RecordFilterProxyModel::sourceRow(const QModelIndex& index) const
+{
+    return index.isValid() ? mapToSource(index).row() : -1;
+}
+
+void RecordFilterProxyModel::setFilterText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == _filterText)
+        return;
+    _filterText = trimmed;
+    if (!trimmed.isEmpty())
+        _source->fetchAll();
+    setFilterFixedString(trimmed);
+}
+
+void RecordFilterProxyModel::sort(int column, Qt::SortOrder order)
+{
+    if (column >= 0)
+        _source->fetchAll();
+    QSortFilterProxyModel::sort(column, order);
+}
+
+} // namespace ledrovo

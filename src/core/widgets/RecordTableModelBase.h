@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace ledrovo
+{
+
+// The paging half of RecordTableModel, independent of the record type: asks for the next page when a view
+// scrolls near the end (canFetchMore/fetchMore), one page at a time, drops a page that arrives after the
+// rows were replaced, and reports loading and failures. Lives on the UI thread; the pages themselves are read
+// on the database worker by the loader the screen hands in.
+class RecordTableModelBase : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        // The column's raw value (number, text, moment): what sorting, filtering and totals use.
+        ValueRole = Qt::UserRole + 1,
+        // The ColumnKind of the cell's column, as an int (also answered by headerData).
+        KindRole,
+        // headerData only: whether the totals footer sums the column.
+        TotalledRole,
+        // headerData only: the column's share of the table's width.
+        WidthShareRole,
+    };
+
+    static constexpr int defaultPageSize = 200;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    bool isLoading() const { return _isLoading; }
+    bool hasLoadedAll() const { return _hasLoadedAll; }
+    // The message of the last failed page; empty after a page arrives or the rows are replaced.
+    QString errorText() const { return _errorText; }
+    int pageSize() const { return _pageSize; }
+    void setPageSize(int rows);
+
+    // Drops every row and reads again from the first page.
+    void reload();
+    // Goes on reading pages until the loader has no more (before a sort or a filter, which must see every row).
+    void fetchAll();
+
+signals:
+    void loadingChanged(bool isLoading);
+    void loadFailed(const QString& message);
+    // The loader answered a short page: every row is here.
+    void loadedAll();
+
+protected:
+    explicit RecordTableModelBase(QObject* parent);
+
+    virtual int recordCount() const = 0;
+    virtual bool hasLoader() const = 0;
+    virtual void clearRecords() = 0;
+    // Reads rows offset..offset+count-1 and appends them unless `generation` is no longer current; answers the
+    // number of rows the loader gave, or -1 when the page was dropped.
+    virtual QCoro::Task<int> loadPage(qint64 offset, int count, quint64 generation) = 0;
+
+    quint64 generation() const { return _generation; }
+    // Forgets pages still on their way and every loading state; the caller resets the rows.
+    void startOver(bool hasLoadedAll);
+
+private:
+    QCoro::Task<> _fetchPages(quint64 generation);
+    void _setLoading(bool isLoading);
+
+    quint64 _generation = 0;
+    int _pageSize = defaultPageSize;
+    bool _isLoading = false;
+    bool _hasLoadedAll = true;
+    bool _wantsAll = false;
+    QString _errorText;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,3 @@
+#include "platform/sql/Value.h"
+
+#include <QList>

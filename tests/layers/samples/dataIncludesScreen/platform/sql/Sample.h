@@ -1,0 +1,1 @@
+#include "core/widgets/DataTableView.h"

@@ -1,0 +1,3 @@
+#include "data/database/AppDatabase.h"
+
+#include <QLabel>

@@ -1,0 +1,2 @@
+#include "core/widgets/DataTableView.h"
+#include "platform/sql/Query.h"
