@@ -7,6 +7,10 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/accounts/AccountDetailScreen.h"
+#include "presentation/screens/accounts/AccountsScreen.h"
+#include "presentation/screens/accounts/EditAccountScreen.h"
+#include "presentation/screens/accounts/NewAccountScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -91,15 +95,20 @@ RouteTable routeTable(ProviderContainer& container)
     table.shell.builder = [router] { return new MainShell(router()); };
     table.shell.routes = {
         {QStringLiteral("/"), QStringLiteral("dashboard"), page},
-        listRoute(QStringLiteral("/accounts"),
-                  QStringLiteral("accounts"),
-                  page,
-                  QStringLiteral("account-new"),
-                  page,
-                  QStringLiteral("account-details"),
-                  pageWithId,
-                  QStringLiteral("account-edit"),
-                  pageWithId),
+        listRoute(
+            QStringLiteral("/accounts"),
+            QStringLiteral("accounts"),
+            [&container, router](const RouteState&) { return new ledrovo::AccountsScreen(container, router()); },
+            QStringLiteral("account-new"),
+            [&container, router](const RouteState&) { return new ledrovo::NewAccountScreen(container, router()); },
+            QStringLiteral("account-details"),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::AccountDetailScreen(container, router(), RouteArguments::id(state));
+            },
+            QStringLiteral("account-edit"),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::EditAccountScreen(container, router(), RouteArguments::id(state));
+            }),
         listRoute(QStringLiteral("/transactions"),
                   QStringLiteral("transactions"),
                   page,
