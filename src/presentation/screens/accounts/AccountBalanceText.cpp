@@ -4,7 +4,7 @@
 #include "core/utils/Formatters.h"
 
 #include <QFont>
-#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStandardItem>
 
 namespace ledrovo::AccountBalanceText
@@ -15,12 +15,21 @@ namespace
 
 QFont balanceFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = monospaceFont();
     font.setBold(true);
     return font;
 }
 
 } // namespace
+
+QFont monospaceFont()
+{
+    // The application's size with a fixed-width face, so that codes and amounts line up in their columns.
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
 
 QString text(const AsyncValue<double>& balance)
 {

@@ -7,6 +7,7 @@
 #include "data/database/tables/Accounts.h"
 #include "platform/state/AsyncValue.h"
 
+class QFont;
 class QStandardItem;
 
 namespace ledrovo
@@ -16,6 +17,8 @@ namespace AccountBalanceText
 {
 
 QString text(const AsyncValue<double>& balance);
+// The application's font in a fixed-width face (codes and balances).
+QFont monospaceFont();
 // The danger colour for a negative balance, else no colour (the text colour).
 QVariant foreground(const AsyncValue<double>& balance);
 

@@ -19,7 +19,7 @@
 #include "providers/ChartOfAccountsNotifier.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,7 +66,7 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     _accounts = new RecordTableModel<Account>(
         {Column::text(tr("رقم الحساب"), [](const Account& account) { return account.code; })
              .withRole([](const Account&, int role) {
-                 return role == Qt::FontRole ? QVariant(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+                 return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont())
                                              : QVariant();
              }),
          Column::text(tr("اسم الحساب"), [](const Account& account) { return accountDisplayName(account); })
@@ -233,7 +233,6 @@ QWidget* AccountsScreen::_buildMobile()
     _groupsTree->setUniformRowHeights(false);
     _groupsTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _groupsTree->header()->setStretchLastSection(false);
-    _groupsTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(_groupsTree, &QTreeView::activated, this, [this](const QModelIndex& index) {
         const QString accountId = index.siblingAtColumn(0).data(accountIdRole).toString();
         if (!accountId.isEmpty())
@@ -389,6 +388,7 @@ void AccountsScreen::_renderGroups()
         _groups->appendRow({group, groupEnd});
     }
     _groupsTree->expandAll();
+    _groupsTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     _groupsTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 

@@ -30,8 +30,8 @@ protected:
     {
         auto* field = screen->template findChild<QLineEdit*>(QString::fromUtf8(name));
         ASSERT_NE(field, nullptr) << name;
-        field->clear();
-        QTest::keyClicks(field, text);
+        // Key clicks carry Latin letters only; Arabic text is put in as an input method would.
+        field->setText(text);
     }
 
     template <typename Screen>

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase {"everything", "", std::nullopt, {"1100", "1200", "2100", "4100", "4200", "5100"}},
         FilterCase {"byType", "", "revenue", {"4100", "4200"}},
         FilterCase {"byCodePrefix", "41", std::nullopt, {"4100"}},
-        FilterCase {"byCodeInside", "10", std::nullopt, {"1100"}},
+        FilterCase {"byCodeInside", "20", std::nullopt, {"1200", "4200"}},
         FilterCase {"byArabicName", "الإيجار", std::nullopt, {"5100"}},
         FilterCase {"byEnglishName", "Revenue", std::nullopt, {"4200"}},
         FilterCase {"englishWithoutArabicName", "Bank", std::nullopt, {"1200"}},

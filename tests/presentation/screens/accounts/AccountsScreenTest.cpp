@@ -99,7 +99,8 @@ TEST_P(AccountsScreenFilter, showsTheAccountsLeftByTheSearchAndTheTypeFilter)
         types->setCurrentIndex(index);
         emit types->activated(index);
     }
-    QTest::keyClicks(screen->findChild<QLineEdit*>(QStringLiteral("accountsSearchLineEdit")), QString::fromUtf8(c.typed));
+    // Key clicks carry Latin letters only; Arabic text is put in as an input method would.
+    screen->findChild<QLineEdit*>(QStringLiteral("accountsSearchLineEdit"))->setText(QString::fromUtf8(c.typed));
 
     EXPECT_EQ(tableCodes(screen), c.codes);
     EXPECT_EQ(emptyText(screen), QString::fromUtf8(c.emptyText));
@@ -212,7 +213,8 @@ TEST_F(AccountsScreenTest, aTableRowOpensTheAccount)
     AccountsScreen* screen = openChart();
     auto* table = screen->findChild<DataTableView*>(QStringLiteral("accountsTable"));
     const int row = balanceRow(screen, QStringLiteral("2100"));
-    emit table->tableView()->activated(table->tableView()->model()->index(row, 0));
+    QTableView* view = table->tableView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 1)).center());
     EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/") + loans.id);
 }
 
@@ -242,7 +244,7 @@ TEST_F(AccountsScreenTest, theSearchPageFindsByNameRegardlessOfCase)
 
     query->setText(QStringLiteral("1200"));
     ASSERT_TRUE(testsupport::waitUntil([results] { return results->state() == PageScaffold::State::Content; }));
-    emit list->activated(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/") + bank.id);
     EXPECT_FALSE(query->isVisible());
 }
