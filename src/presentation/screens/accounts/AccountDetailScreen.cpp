@@ -13,7 +13,10 @@
 #include "providers/DataProviders.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +26,8 @@ namespace ledrovo
 
 namespace
 {
+
+constexpr int ledgerMinimumColumnPixels = 96;
 
 QString amountOrEmpty(double amount)
 {
@@ -62,6 +67,9 @@ QLabel* informationValue(const QString& text, const QString& name)
     value->setObjectName(name);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Codes and English names start the line on the page's reading side too, beside their label.
+    value->setAlignment(QStyle::visualAlignment(QGuiApplication::layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter)
+                        | Qt::AlignAbsolute);
     return value;
 }
 
@@ -117,6 +125,8 @@ AccountDetailScreen::AccountDetailScreen(ProviderContainer& container,
     _ledgerTable->setRecordModel(new RecordFilterProxyModel(_ledger, this));
     _ledgerTable->tableView()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _ledgerTable->tableView()->setTextElideMode(Qt::ElideRight);
+    // A narrow window scrolls the ledger sideways rather than cutting its dates.
+    _ledgerTable->tableView()->horizontalHeader()->setMinimumSectionSize(ledgerMinimumColumnPixels);
     _ledgerArea = new PageScaffold(QString());
     _ledgerArea->setObjectName(QStringLiteral("ledgerArea"));
     _ledgerArea->setAppBarVisible(false);

@@ -8,6 +8,7 @@
 #include "core/widgets/DesktopStatusBar.h"
 #include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/MoneyDelegate.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
@@ -66,8 +67,7 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     _accounts = new RecordTableModel<Account>(
         {Column::text(tr("رقم الحساب"), [](const Account& account) { return account.code; })
              .withRole([](const Account&, int role) {
-                 return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont())
-                                             : QVariant();
+                 return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
              }),
          Column::text(tr("اسم الحساب"), [](const Account& account) { return accountDisplayName(account); })
              .withWidthShare(2),
@@ -233,6 +233,8 @@ QWidget* AccountsScreen::_buildMobile()
     _groupsTree->setUniformRowHeights(false);
     _groupsTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _groupsTree->header()->setStretchLastSection(false);
+    // Balances keep their sign in front inside the right-to-left list.
+    _groupsTree->setItemDelegateForColumn(1, new MoneyDelegate(_groupsTree));
     connect(_groupsTree, &QTreeView::activated, this, [this](const QModelIndex& index) {
         const QString accountId = index.siblingAtColumn(0).data(accountIdRole).toString();
         if (!accountId.isEmpty())
@@ -324,17 +326,32 @@ void AccountsScreen::_renderTypeTree()
                                 int count,
                                 bool isSelected,
                                 std::optional<QString> typeCode) {
-        auto* item = new QPushButton(icon, label);
+        // The icon, the label and the count are laid out inside the button, so a long name never runs under
+        // the count.
+        auto* item = new QPushButton;
         item->setObjectName(name);
-        item->setIconSize(QSize(20, 20));
         item->setProperty("sectionItem", true);
         item->setProperty("selected", isSelected);
+        item->setAccessibleName(label);
         auto* row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 0, ThemeData::Spacing::medium, 0);
-        row->addStretch(1);
+        row->setContentsMargins(ThemeData::Spacing::medium,
+                                ThemeData::Spacing::small,
+                                ThemeData::Spacing::medium,
+                                ThemeData::Spacing::small);
+        row->setSpacing(ThemeData::Spacing::medium);
+        auto* iconLabel = new QLabel;
+        iconLabel->setPixmap(icon.pixmap(20, 20));
+        auto* text = new QLabel(label);
+        text->setObjectName(name + QStringLiteral("Label"));
+        QFont font = text->font();
+        font.setBold(isSelected);
+        text->setFont(font);
+        row->addWidget(iconLabel);
+        row->addWidget(text, 1);
         QLabel* countBadge = badge(QString::number(count));
         countBadge->setObjectName(name + QStringLiteral("CountLabel"));
         row->addWidget(countBadge);
+        item->setMinimumHeight(row->sizeHint().height());
         connect(item, &QPushButton::clicked, this, [this, typeCode] { _chart->setTypeFilter(typeCode); });
         _typeTreeColumn->addWidget(item);
     };

@@ -30,7 +30,8 @@ protected:
                 return screen->page()->state() != PageScaffold::State::Loading
                     && screen->findChild<PageScaffold*>(QStringLiteral("ledgerArea"))->state()
                     != PageScaffold::State::Loading
-                    && screen->findChild<QLabel*>(QStringLiteral("accountBalanceLabel"))->text() != QStringLiteral("...");
+                    && screen->findChild<QLabel*>(QStringLiteral("accountBalanceLabel"))->text()
+                    != QStringLiteral("...");
             },
             60000));
         return screen;
@@ -54,7 +55,8 @@ TEST_F(AccountDetailScreenTest, theLastRunningBalanceIsTheAccountsBalance)
 
     ASSERT_EQ(ledger->rowCount(), 31);
     const QString cashId = book().cashAccountId;
-    ASSERT_TRUE(testsupport::waitUntil([this, cashId] { return container().read(accountBalanceProvider(cashId)).hasData(); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([this, cashId] { return container().read(accountBalanceProvider(cashId)).hasData(); }));
     const double balance = container().read(accountBalanceProvider(cashId)).value();
     EXPECT_NEAR(ledger->records().last().balance, balance, 1e-6);
     EXPECT_EQ(label(screen, "accountBalanceLabel"), Formatters::fixed(balance, 2));
@@ -106,8 +108,6 @@ TEST_F(AccountDetailScreenTest, screenshots)
 {
     seedChart(60);
     addEntry(rent.id, book().cashAccountId, 250);
-    openAccount(rent.id);
-    saveScreenshots(QStringLiteral("account-detail"));
     openAccount(book().cashAccountId);
     EXPECT_EQ(saveScreenshots(QStringLiteral("account-ledger")).size(), 2);
 }

@@ -1,8 +1,7 @@
-#include "presentation/screens/accounts/EditAccountScreen.h"
-#include "presentation/screens/accounts/NewAccountScreen.h"
-
 #include "AccountsFixture.h"
 #include "core/widgets/PageScaffold.h"
+#include "presentation/screens/accounts/EditAccountScreen.h"
+#include "presentation/screens/accounts/NewAccountScreen.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,7 +52,8 @@ protected:
     {
         auto* screen = new EditAccountScreen(container(), router(), accountId);
         show(screen, mobileSize);
-        EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->page()->state() != PageScaffold::State::Loading; }));
+        EXPECT_TRUE(
+            testsupport::waitUntil([screen] { return screen->page()->state() != PageScaffold::State::Loading; }));
         return screen;
     }
 
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase {"emptyCode", true, "", "الكهرباء", "Power", "code", "أدخل رقم الحساب"},
                       RefusalCase {"blankCode", true, "   ", "الكهرباء", "Power", "code", "أدخل رقم الحساب"},
                       RefusalCase {"emptyArabicName", true, "5200", "", "Power", "nameAr", "أدخل اسم الحساب بالعربي"},
-                      RefusalCase {"emptyEnglishName", true, "5200", "الكهرباء", "", "nameEn",
-                                   "أدخل اسم الحساب بالإنجليزي"}),
+                      RefusalCase {
+                          "emptyEnglishName", true, "5200", "الكهرباء", "", "nameEn", "أدخل اسم الحساب بالإنجليزي"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AccountFormScreensTest, aDuplicateCodeKeepsTheFormOpen)
@@ -163,7 +163,8 @@ TEST_F(AccountFormScreensTest, aDuplicateCodeKeepsTheFormOpen)
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveAccountButton")), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([this] { return !messenger().currentText().isEmpty(); }));
 
-    EXPECT_TRUE(messenger().currentText().startsWith(QStringLiteral("خطأ: "))) << messenger().currentText().toStdString();
+    EXPECT_TRUE(messenger().currentText().startsWith(QStringLiteral("خطأ: ")))
+        << messenger().currentText().toStdString();
     ASSERT_TRUE(guard);
     EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("saveAccountButton"))->isEnabled());
     EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("nameArLineEdit"))->text(), QStringLiteral("صندوق ثان"));

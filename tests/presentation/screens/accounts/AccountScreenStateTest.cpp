@@ -1,6 +1,7 @@
+#include "providers/AccountScreenState.h"
+
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AccountTypeLook.h"
-#include "providers/AccountScreenState.h"
 
 #include <gtest/gtest.h>
 
@@ -65,19 +66,18 @@ TEST_P(AccountFilter, keepsTheAccountsOfTheTypeThatContainTheText)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     AccountFilter,
-    ::testing::Values(
-        FilterCase {"everything", "", std::nullopt, {"1100", "1200", "2100", "4100", "4200", "5100"}},
-        FilterCase {"byType", "", "revenue", {"4100", "4200"}},
-        FilterCase {"byCodePrefix", "41", std::nullopt, {"4100"}},
-        FilterCase {"byCodeInside", "20", std::nullopt, {"1200", "4200"}},
-        FilterCase {"byArabicName", "الإيجار", std::nullopt, {"5100"}},
-        FilterCase {"byEnglishName", "Revenue", std::nullopt, {"4200"}},
-        FilterCase {"englishWithoutArabicName", "Bank", std::nullopt, {"1200"}},
-        FilterCase {"caseHeeded", "cash", std::nullopt, {}},
-        FilterCase {"typeAndText", "المبيعات", "revenue", {"4100"}},
-        FilterCase {"textOfAnotherType", "Sales", "expense", {}},
-        FilterCase {"typeWithoutAccounts", "", "liability", {"2100"}},
-        FilterCase {"unknownType", "", "equity", {}}),
+    ::testing::Values(FilterCase {"everything", "", std::nullopt, {"1100", "1200", "2100", "4100", "4200", "5100"}},
+                      FilterCase {"byType", "", "revenue", {"4100", "4200"}},
+                      FilterCase {"byCodePrefix", "41", std::nullopt, {"4100"}},
+                      FilterCase {"byCodeInside", "20", std::nullopt, {"1200", "4200"}},
+                      FilterCase {"byArabicName", "الإيجار", std::nullopt, {"5100"}},
+                      FilterCase {"byEnglishName", "Revenue", std::nullopt, {"4200"}},
+                      FilterCase {"englishWithoutArabicName", "Bank", std::nullopt, {"1200"}},
+                      FilterCase {"caseHeeded", "cash", std::nullopt, {}},
+                      FilterCase {"typeAndText", "المبيعات", "revenue", {"4100"}},
+                      FilterCase {"textOfAnotherType", "Sales", "expense", {}},
+                      FilterCase {"typeWithoutAccounts", "", "liability", {"2100"}},
+                      FilterCase {"unknownType", "", "equity", {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AccountCounts, countsEachTypeInOnePass)
@@ -111,9 +111,10 @@ TEST_P(AccountDraftCheck, refusesEmptyFieldsOnly)
     const DraftCase& c = GetParam();
     const AccountDraftErrors errors = checkAccountDraft(c.draft, c.checksType);
     const auto isRefused = [&c](const char* field) {
-        return std::find_if(c.refused.cbegin(), c.refused.cend(), [field](const char* name) {
-                   return std::string(name) == field;
-               }) != c.refused.cend();
+        return std::find_if(c.refused.cbegin(),
+                            c.refused.cend(),
+                            [field](const char* name) { return std::string(name) == field; })
+            != c.refused.cend();
     };
     EXPECT_EQ(errors.accountType.has_value(), isRefused("type"));
     EXPECT_EQ(errors.code.has_value(), isRefused("code"));
@@ -152,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AccountDraftArguments, trimTextsAndDropAnEmptyDescription)
 {
-    const AccountDraft typed {3, QStringLiteral(" 1010 "), QStringLiteral(" النقدية"), QStringLiteral("Cash "),
-                              QStringLiteral("   ")};
+    const AccountDraft typed {
+        3, QStringLiteral(" 1010 "), QStringLiteral(" النقدية"), QStringLiteral("Cash "), QStringLiteral("   ")};
     const NewAccount created = newAccountFromDraft(typed, QStringLiteral("tenant"));
     EXPECT_EQ(created.accountTypeId, 3);
     EXPECT_EQ(created.code, QStringLiteral("1010"));

@@ -48,14 +48,13 @@ protected:
     void addEntry(const QString& debitedId, const QString& creditedId, double amount, bool isPosted = true)
     {
         TransactionRepository transactions(*database());
-        const NewTransaction entry {
-            .tenantId = tenantId(),
-            .journalId = _book.journalId,
-            .transactionDate = now(),
-            .description = QStringLiteral("قيد تجربة"),
-            .reference = std::nullopt,
-            .lines = {TransactionLineInput {debitedId, amount, 0.0, std::nullopt},
-                      TransactionLineInput {creditedId, 0.0, amount, std::nullopt}}};
+        const NewTransaction entry {.tenantId = tenantId(),
+                                    .journalId = _book.journalId,
+                                    .transactionDate = now(),
+                                    .description = QStringLiteral("قيد تجربة"),
+                                    .reference = std::nullopt,
+                                    .lines = {TransactionLineInput {debitedId, amount, 0.0, std::nullopt},
+                                              TransactionLineInput {creditedId, 0.0, amount, std::nullopt}}};
         const TransactionWithLines created = testsupport::waitForTask(transactions.createTransaction(entry));
         if (isPosted)
             testsupport::waitForTask(transactions.postTransaction(created.transaction.id));
@@ -67,20 +66,23 @@ protected:
     {
         _book = seed({.entries = entries});
         bank = addAccount(QStringLiteral("asset"), QStringLiteral("1200"), QStringLiteral("Bank"), std::nullopt);
-        loans = addAccount(QStringLiteral("liability"), QStringLiteral("2100"), QStringLiteral("Loans"),
-                           QStringLiteral("القروض"));
-        capital = addAccount(QStringLiteral("equity"), QStringLiteral("3100"), QStringLiteral("Capital"),
-                             QStringLiteral("رأس المال"));
-        rent = addAccount(QStringLiteral("expense"), QStringLiteral("5100"), QStringLiteral("Rent Expense"),
-                          QStringLiteral("مصروف الإيجار"), QStringLiteral("إيجار المكتب"));
+        loans = addAccount(
+            QStringLiteral("liability"), QStringLiteral("2100"), QStringLiteral("Loans"), QStringLiteral("القروض"));
+        capital = addAccount(
+            QStringLiteral("equity"), QStringLiteral("3100"), QStringLiteral("Capital"), QStringLiteral("رأس المال"));
+        rent = addAccount(QStringLiteral("expense"),
+                          QStringLiteral("5100"),
+                          QStringLiteral("Rent Expense"),
+                          QStringLiteral("مصروف الإيجار"),
+                          QStringLiteral("إيجار المكتب"));
     }
 
     const testsupport::SeededBook& book() const { return _book; }
 
     QList<Account> storedAccounts()
     {
-        return testsupport::waitForTask(database()->get(
-            sql::select(database()->accounts()).where(QStringLiteral("tenant_id = ?"), tenantId())));
+        return testsupport::waitForTask(
+            database()->get(sql::select(database()->accounts()).where(QStringLiteral("tenant_id = ?"), tenantId())));
     }
 
     Account bank;

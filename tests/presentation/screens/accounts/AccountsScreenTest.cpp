@@ -116,15 +116,14 @@ TEST_P(AccountsScreenFilter, showsTheAccountsLeftByTheSearchAndTheTypeFilter)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     AccountsScreenFilter,
-    ::testing::Values(
-        ScreenFilterCase {"all", "", std::nullopt, {"1100", "1200", "2100", "3100", "4100", "5100"}, ""},
-        ScreenFilterCase {"byType", "", "asset", {"1100", "1200"}, ""},
-        ScreenFilterCase {"byCodePrefix", "21", std::nullopt, {"2100"}, ""},
-        ScreenFilterCase {"byArabicName", "المال", std::nullopt, {"3100"}, ""},
-        ScreenFilterCase {"byEnglishName", "Bank", std::nullopt, {"1200"}, ""},
-        ScreenFilterCase {"lowerCaseEnglishFindsNothing", "cash", std::nullopt, {}, "لا توجد نتائج"},
-        ScreenFilterCase {"textOfAnotherType", "المبيعات", "expense", {}, "لا توجد نتائج"},
-        ScreenFilterCase {"typeAndName", "Rent", "expense", {"5100"}, ""}),
+    ::testing::Values(ScreenFilterCase {"all", "", std::nullopt, {"1100", "1200", "2100", "3100", "4100", "5100"}, ""},
+                      ScreenFilterCase {"byType", "", "asset", {"1100", "1200"}, ""},
+                      ScreenFilterCase {"byCodePrefix", "21", std::nullopt, {"2100"}, ""},
+                      ScreenFilterCase {"byArabicName", "المال", std::nullopt, {"3100"}, ""},
+                      ScreenFilterCase {"byEnglishName", "Bank", std::nullopt, {"1200"}, ""},
+                      ScreenFilterCase {"lowerCaseEnglishFindsNothing", "cash", std::nullopt, {}, "لا توجد نتائج"},
+                      ScreenFilterCase {"textOfAnotherType", "المبيعات", "expense", {}, "لا توجد نتائج"},
+                      ScreenFilterCase {"typeAndName", "Rent", "expense", {"5100"}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AccountsScreenTest, typeTreeCountsAndSelects)
