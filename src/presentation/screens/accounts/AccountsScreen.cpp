@@ -100,6 +100,10 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     _pages->addWidget(_desktop);
     _pages->addWidget(_mobile);
     _pages->addWidget(_search);
+    // No layout holds the window wider than it is: the width decides the layout, and the desktop toolbar and type
+    // tree would otherwise keep a window from narrowing to a phone's width.
+    for (QWidget* page : {_desktop, static_cast<QWidget*>(_mobile), static_cast<QWidget*>(_search)})
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     _table->setRecordModel(rows);
     connect(_search, &AccountSearchPage::closed, this, &AccountsScreen::_chooseLayout);
     connect(_search, &AccountSearchPage::accountChosen, this, &AccountsScreen::_openAccount);
@@ -411,8 +415,12 @@ void AccountsScreen::_renderGroups()
 
 void AccountsScreen::_chooseLayout()
 {
-    _pages->setCurrentWidget(ResponsiveContext::of(this).useDesktopLayout() ? _desktop
-                                                                            : static_cast<QWidget*>(_mobile));
+    _showPage(ResponsiveContext::of(this).useDesktopLayout() ? _desktop : static_cast<QWidget*>(_mobile));
+}
+
+void AccountsScreen::_showPage(QWidget* page)
+{
+    _pages->setCurrentWidget(page);
 }
 
 void AccountsScreen::_openAccount(const QString& accountId)
@@ -428,7 +436,7 @@ void AccountsScreen::_newAccount()
 void AccountsScreen::_showSearch()
 {
     _search->start();
-    _pages->setCurrentWidget(_search);
+    _showPage(_search);
 }
 
 } // namespace ledrovo

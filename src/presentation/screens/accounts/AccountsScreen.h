@@ -52,6 +52,7 @@ private:
     void _renderTypeTree();
     void _renderGroups();
     void _chooseLayout();
+    void _showPage(QWidget* page);
     void _openAccount(const QString& accountId);
     void _newAccount();
     void _showSearch();
