@@ -224,6 +224,11 @@ TEST_F(AccountFormScreensTest, screenshots)
     NewAccountScreen* screen = openNew();
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveAccountButton")), Qt::LeftButton);
     EXPECT_EQ(saveScreenshots(QStringLiteral("account-new")).size(), 2);
+}
+
+TEST_F(AccountFormScreensTest, editScreenshots)
+{
+    seedChart();
     openEdit(rent.id);
     EXPECT_EQ(saveScreenshots(QStringLiteral("account-edit")).size(), 2);
 }
