@@ -11,6 +11,7 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 #include "presentation/screens/accounts/EditAccountScreen.h"
 #include "presentation/screens/accounts/NewAccountScreen.h"
+#include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -168,7 +169,9 @@ RouteTable routeTable(ProviderContainer& container)
          {{QStringLiteral("company"),
            QStringLiteral("company-settings"),
            [&container, router](const RouteState&) { return new ledrovo::CompanySettingsScreen(container, router()); }},
-          {QStringLiteral("sync"), QStringLiteral("cloud-sync"), page}}},
+          {QStringLiteral("sync"),
+           QStringLiteral("cloud-sync"),
+           [&container, router](const RouteState&) { return new ledrovo::CloudSyncScreen(container, router()); }}}},
     };
     return table;
 }
