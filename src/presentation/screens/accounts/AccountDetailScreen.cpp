@@ -13,7 +13,6 @@
 #include "providers/DataProviders.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -61,15 +60,14 @@ QList<ColumnDescriptor<LedgerEntry>> ledgerColumns()
     };
 }
 
-QLabel* informationValue(const QString& text, const QString& name)
+QLabel* informationValue(const QString& text, const QString& name, Qt::LayoutDirection direction)
 {
     auto* value = new QLabel(text);
     value->setObjectName(name);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Codes and English names start the line on the page's reading side too, beside their label.
-    value->setAlignment(QStyle::visualAlignment(QGuiApplication::layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter)
-                        | Qt::AlignAbsolute);
+    value->setAlignment(QStyle::visualAlignment(direction, Qt::AlignLeading | Qt::AlignVCenter) | Qt::AlignAbsolute);
     return value;
 }
 
@@ -177,15 +175,18 @@ void AccountDetailScreen::_watch(ProviderContainer& container)
                         grid->addWidget(labelText, row, 0);
                         grid->addWidget(value, row, 1);
                     };
-                    addRow(tr("رقم الحساب"), informationValue(found->code, QStringLiteral("accountCodeLabel")));
+                    addRow(tr("رقم الحساب"),
+                           informationValue(found->code, QStringLiteral("accountCodeLabel"), layoutDirection()));
                     addRow(tr("الاسم (عربي)"),
                            informationValue(found->nameAr.value_or(QStringLiteral("-")),
-                                            QStringLiteral("accountNameArLabel")));
+                                            QStringLiteral("accountNameArLabel"),
+                                            layoutDirection()));
                     addRow(tr("الاسم (إنجليزي)"),
-                           informationValue(found->nameEn, QStringLiteral("accountNameEnLabel")));
+                           informationValue(found->nameEn, QStringLiteral("accountNameEnLabel"), layoutDirection()));
                     if (found->description && !found->description->isEmpty())
                         addRow(tr("الوصف"),
-                               informationValue(*found->description, QStringLiteral("accountDescriptionLabel")));
+                               informationValue(
+                                   *found->description, QStringLiteral("accountDescriptionLabel"), layoutDirection()));
                     grid->setColumnStretch(1, 1);
                     _informationColumn->addLayout(grid);
                     _page->showContent();
