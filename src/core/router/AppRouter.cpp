@@ -8,6 +8,10 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/accounts/AccountDetailScreen.h"
+#include "presentation/screens/accounts/AccountsScreen.h"
+#include "presentation/screens/accounts/EditAccountScreen.h"
+#include "presentation/screens/accounts/NewAccountScreen.h"
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
@@ -78,10 +82,18 @@ RouteTable routeTable(ProviderContainer& container)
         entityRoutes({.path = QStringLiteral("/accounts"),
                       .plural = QStringLiteral("accounts"),
                       .singular = QStringLiteral("account"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::AccountsScreen(container, router()); },
+                      .create = [&container, router](
+                                    const RouteState&) { return new ledrovo::NewAccountScreen(container, router()); },
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::AccountDetailScreen(container, router(), RouteArguments::id(state));
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::EditAccountScreen(container, router(), RouteArguments::id(state));
+                          }}),
         entityRoutes({.path = QStringLiteral("/transactions"),
                       .plural = QStringLiteral("transactions"),
                       .singular = QStringLiteral("transaction"),
