@@ -9,6 +9,9 @@
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
+#include "presentation/screens/transactions/TransactionDetailScreen.h"
+#include "presentation/screens/transactions/TransactionFormScreen.h"
+#include "presentation/screens/transactions/TransactionsScreen.h"
 
 namespace AppRouter
 {
@@ -100,15 +103,20 @@ RouteTable routeTable(ProviderContainer& container)
                   pageWithId,
                   QStringLiteral("account-edit"),
                   pageWithId),
-        listRoute(QStringLiteral("/transactions"),
-                  QStringLiteral("transactions"),
-                  page,
-                  QStringLiteral("new-transaction"),
-                  page,
-                  QStringLiteral("transaction-details"),
-                  pageWithId,
-                  QStringLiteral("transaction-edit"),
-                  pageWithId),
+        listRoute(
+            QStringLiteral("/transactions"),
+            QStringLiteral("transactions"),
+            [&container, router](const RouteState&) { return new ledrovo::TransactionsScreen(container, router()); },
+            QStringLiteral("new-transaction"),
+            [&container, router](const RouteState&) { return new ledrovo::TransactionFormScreen(container, router()); },
+            QStringLiteral("transaction-details"),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::TransactionDetailScreen(container, router(), RouteArguments::id(state));
+            },
+            QStringLiteral("transaction-edit"),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::TransactionFormScreen(container, router(), RouteArguments::id(state));
+            }),
         {QStringLiteral("/reports"), QStringLiteral("reports"), page},
         listRoute(QStringLiteral("/contacts"),
                   QStringLiteral("contacts"),
