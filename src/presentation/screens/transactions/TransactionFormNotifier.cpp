@@ -131,8 +131,10 @@ void TransactionFormNotifier::_editLine(int position, const std::function<void(T
     setState(std::move(next));
 }
 
-void TransactionFormNotifier::setAccount(int position, const std::optional<QString>& accountId)
+void TransactionFormNotifier::setAccount(int position, const std::optional<QString>& chosenId)
 {
+    // A copy: the id may live in the state that this edit replaces.
+    const std::optional<QString> accountId = chosenId;
     _editLine(position, [&accountId](TransactionFormLine& line) {
         line.accountId = accountId;
         if (accountId)
@@ -140,8 +142,9 @@ void TransactionFormNotifier::setAccount(int position, const std::optional<QStri
     });
 }
 
-void TransactionFormNotifier::setDebitText(int position, const QString& typed)
+void TransactionFormNotifier::setDebitText(int position, const QString& edited)
 {
+    const QString typed = edited;
     _editLine(position, [&typed](TransactionFormLine& line) {
         line.debitText = typed;
         line.debit = amountOf(typed);
@@ -154,8 +157,9 @@ void TransactionFormNotifier::setDebitText(int position, const QString& typed)
     });
 }
 
-void TransactionFormNotifier::setCreditText(int position, const QString& typed)
+void TransactionFormNotifier::setCreditText(int position, const QString& edited)
 {
+    const QString typed = edited;
     _editLine(position, [&typed](TransactionFormLine& line) {
         line.creditText = typed;
         line.credit = amountOf(typed);
@@ -168,8 +172,9 @@ void TransactionFormNotifier::setCreditText(int position, const QString& typed)
     });
 }
 
-void TransactionFormNotifier::setLineDescription(int position, const QString& value)
+void TransactionFormNotifier::setLineDescription(int position, const QString& edited)
 {
+    const QString value = edited;
     _editLine(position, [&value](TransactionFormLine& line) { line.description = value; });
 }
 

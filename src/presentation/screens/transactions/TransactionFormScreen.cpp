@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -175,6 +176,10 @@ void TransactionFormScreen::_showAccounts(const AsyncValue<QList<Account>>& acco
         for (const Account& account : accounts.value())
             items.append(PickerItem {account.id,
                                      account.code + QStringLiteral(" - ") + account.nameAr.value_or(account.nameEn)});
+        // A combo box picks its first row when rows arrive; that is no choice of the user's.
+        QList<std::shared_ptr<QSignalBlocker>> quiet;
+        for (TransactionLineCard* lineCard : std::as_const(_lineCards))
+            quiet.append(std::make_shared<QSignalBlocker>(lineCard));
         _accounts->setItems(std::move(items));
     }
     for (TransactionLineCard* lineCard : std::as_const(_lineCards))
@@ -211,7 +216,7 @@ void TransactionFormScreen::_renderLines()
     }
     const bool canRemove = form.lines.size() > TransactionFormNotifier::minimumLines;
     for (qsizetype position = 0; position < form.lines.size(); ++position)
-        _lineCards[position]->show(form.lines[position], canRemove);
+        _lineCards[position]->showLine(form.lines[position], canRemove);
 }
 
 void TransactionFormScreen::_render()

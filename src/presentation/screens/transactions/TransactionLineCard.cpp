@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,10 +85,14 @@ TransactionLineCard::TransactionLineCard(int number, QAbstractItemModel* account
     connect(_descriptionEdit, &QLineEdit::textEdited, this, &TransactionLineCard::descriptionEdited);
 }
 
-void TransactionLineCard::show(const TransactionFormLine& line, bool canRemove)
+void TransactionLineCard::showLine(const TransactionFormLine& line, bool canRemove)
 {
     _removeButton->setVisible(canRemove);
-    if (_accountPicker->selectedId() != line.accountId)
+    // What the state says is shown without being reported back as an edit.
+    const QSignalBlocker pickerBlocker(_accountPicker);
+    if (!line.accountId)
+        _accountPicker->setCurrentIndex(-1);
+    else if (_accountPicker->selectedId() != line.accountId)
         _accountPicker->setSelectedId(line.accountId);
     showText(_debitInput, line.debitText);
     showText(_creditInput, line.creditText);

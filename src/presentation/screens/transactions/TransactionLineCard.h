@@ -28,7 +28,7 @@ public:
     // Object names end in the line's number counted from 1 (accountPicker1, debitLineEdit1, ...).
     TransactionLineCard(int number, QAbstractItemModel* accounts, int accountIdRole, QWidget* parent = nullptr);
 
-    void show(const TransactionFormLine& line, bool canRemove);
+    void showLine(const TransactionFormLine& line, bool canRemove);
     // While the accounts cannot be read, the picker gives way to the reason.
     void setAccountsError(const std::optional<QString>& message);
 
