@@ -4,6 +4,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/DataTableView.h"
+#include "core/widgets/ContentCard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
@@ -129,7 +130,7 @@ TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
     _infoRows = new QFormLayout(info);
     _infoRows->setContentsMargins(0, 0, 0, 0);
     _infoRows->setVerticalSpacing(ThemeData::Spacing::small * 2);
-    auto* headerCard = card({chips, info});
+    auto* headerCard = contentCard({chips, info});
 
     auto* linesTitle = new QLabel(tr("بنود القيد"));
     setTextStyle(linesTitle, TextStyle::TitleMedium);
@@ -141,7 +142,7 @@ TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
     _totalDebitLabel = totalLabel(QStringLiteral("totalDebitLabel"));
     _totalCreditLabel = totalLabel(QStringLiteral("totalCreditLabel"));
     _differenceLabel = totalLabel(QStringLiteral("differenceLabel"));
-    _totalsCard = card({_totalDebitLabel, _totalCreditLabel, divider(), _differenceLabel});
+    _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, divider(), _differenceLabel});
     _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
 
     auto* content = new QWidget;

@@ -5,6 +5,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
+#include "core/widgets/ContentCard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/PickerItemModel.h"
@@ -88,7 +89,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     closeErrorButton->setObjectName(QStringLiteral("closeErrorButton"));
     closeErrorButton->setIcon(Icons::icon(IconName::Close));
     auto* errorIcon = iconLabel(IconName::ErrorOutline, 24, AppTheme::current().tone(Tone::Danger).foreground);
-    _errorCard = card({row({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
+    _errorCard = contentCard({row({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
     _errorCard->setObjectName(QStringLiteral("errorCardFrame"));
 
     // The entry's header.
@@ -102,7 +103,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
         = new TextField({QStringLiteral("description"), tr("البيان"), tr("وصف القيد المحاسبي"), IconName::MenuBook});
     _referenceField = new TextField(
         {QStringLiteral("reference"), tr("المرجع"), tr("رقم الفاتورة، المستند، إلخ"), IconName::ReceiptLong});
-    auto* headerCard = card({headerTitle, dateField, _descriptionField, _referenceField});
+    auto* headerCard = contentCard({headerTitle, dateField, _descriptionField, _referenceField});
 
     // The lines.
     auto* linesTitle = new QLabel(tr("سطور القيد"));
@@ -125,7 +126,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     for (QLabel* label : {_totalDebitLabel, _totalCreditLabel, _balanceLabel})
         setTextStyle(label, TextStyle::TitleMedium);
     Tones::apply(_differenceLabel, Tone::Danger);
-    _totalsCard = card({_totalDebitLabel, _totalCreditLabel, _balanceLabel, _differenceLabel});
+    _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, _balanceLabel, _differenceLabel});
     _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
 
     _draftButton = button(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");

@@ -4,6 +4,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AmountInput.h"
 #include "core/widgets/FormField.h"
+#include "core/widgets/ContentCard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/RecordPicker.h"
 #include "core/widgets/TextField.h"
@@ -76,7 +77,7 @@ TransactionLineCard::TransactionLineCard(int number, QAbstractItemModel* account
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card({heading, _accountField, amounts, descriptionField}));
+    column->addWidget(contentCard({heading, _accountField, amounts, descriptionField}));
 
     connect(_removeButton, &QToolButton::clicked, this, &TransactionLineCard::removeRequested);
     connect(_accountPicker, &RecordPicker::selectedIdChanged, this, &TransactionLineCard::accountChosen);

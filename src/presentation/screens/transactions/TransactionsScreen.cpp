@@ -15,12 +15,12 @@
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -89,14 +89,15 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
         _listModels[tab] = new RecordTableModel<Transaction>(columns(), this);
         _listRows[tab] = new RecordFilterProxyModel(_listModels[tab], this);
     }
-    _layouts = new QStackedWidget(this);
+    // Both layouts sit in one column and only the one in use is shown: a hidden layout asks no room, so the
+    // desktop toolbar does not widen a narrow window.
     _desktop = _buildDesktop();
     _mobile = _buildMobile();
-    _layouts->addWidget(_desktop);
-    _layouts->addWidget(_mobile);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_layouts);
+    layout->addWidget(_desktop);
+    layout->addWidget(_mobile);
+    _mobile->hide();
 
     const std::array providers {&transactionsProvider, &draftTransactionsProvider, &postedTransactionsProvider};
     for (int tab = 0; tab < tabCount; ++tab) {
@@ -156,13 +157,17 @@ QWidget* TransactionsScreen::_buildDesktop()
     auto* table = new DataTableView;
     table->setObjectName(QStringLiteral("transactionsTable"));
     table->setRecordModel(_tableRows);
-    table->setMaximumWidth(1200);
     connect(table, &DataTableView::recordActivated, this, [this](int row) { _open(_tableModel->record(row).id); });
     auto* tableHost = new QWidget;
     auto* tableRow = new QHBoxLayout(tableHost);
     tableRow->setContentsMargins(
         ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    tableRow->addWidget(card({table}), 0, Qt::AlignHCenter);
+    // The table grows with the window up to 1200 pixels and stays centred beyond.
+    QFrame* tableCard = card({table});
+    tableCard->setMaximumWidth(1200);
+    tableRow->addStretch(1);
+    tableRow->addWidget(tableCard, 1000);
+    tableRow->addStretch(1);
     _tablePage = new PageScaffold(tr("القيود المحاسبية"));
     _tablePage->setObjectName(QStringLiteral("transactionsTablePage"));
     _tablePage->setAppBarVisible(false);
@@ -230,7 +235,9 @@ QWidget* TransactionsScreen::_buildMobile()
 void TransactionsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    _layouts->setCurrentWidget(ResponsiveContext::of(this).useDesktopLayout() ? _desktop : _mobile);
+    const bool isDesktop = ResponsiveContext::of(this).useDesktopLayout();
+    _desktop->setVisible(isDesktop);
+    _mobile->setVisible(!isDesktop);
 }
 
 void TransactionsScreen::_selectTab(TransactionsTab tab)

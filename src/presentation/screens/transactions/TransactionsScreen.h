@@ -18,7 +18,6 @@
 class ProviderContainer;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class Router;
@@ -70,7 +69,6 @@ private:
     std::array<RecordTableModel<Transaction>*, tabCount> _listModels {};
     std::array<RecordFilterProxyModel*, tabCount> _listRows {};
     std::array<PageScaffold*, tabCount> _listPages {};
-    QStackedWidget* _layouts;
     QWidget* _desktop;
     QWidget* _mobile;
     PageScaffold* _tablePage;

@@ -128,11 +128,13 @@ TEST_F(TransactionDetailScreenTest, screenshotsOfTheJournalScreens)
     ASSERT_TRUE(testsupport::waitUntil([list] { return list->tableModel()->rowCount() > 0; }));
     EXPECT_EQ(saveScreenshots(QStringLiteral("transactions")).size(), 2);
 
+    delete list;
     auto* form = open<TransactionFormScreen>(desktopSize);
     fillEntry(form, {book.cashAccountId, book.revenueAccountId}, QStringLiteral("1500"), QStringLiteral("1499"));
     typeInto(form, QStringLiteral("descriptionLineEdit"), QStringLiteral("إيجار المكتب لشهر مارس"));
     EXPECT_EQ(saveScreenshots(QStringLiteral("transaction-form")).size(), 2);
 
+    delete form;
     auto* detail = openDetail(id);
     ASSERT_TRUE(testsupport::waitUntil([detail] {
         return detail->linesModel()->rowCount() == 2
