@@ -13,10 +13,8 @@ QFrame* contentCard(const QList<QWidget*>& content, Tone tone)
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(ThemeData::Spacing::large,
-                               ThemeData::Spacing::medium,
-                               ThemeData::Spacing::large,
-                               ThemeData::Spacing::medium);
+    column->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::medium, ThemeData::Spacing::large, ThemeData::Spacing::medium);
     column->setSpacing(ThemeData::Spacing::small);
     for (QWidget* widget : content)
         column->addWidget(widget);

@@ -1,7 +1,8 @@
 // A content card keeps its rows off its rounded border and takes the tone it is given.
 
-#include "core/theme/AppTheme.h"
 #include "core/widgets/ContentCard.h"
+
+#include "core/theme/AppTheme.h"
 
 #include <QFrame>
 #include <QLabel>

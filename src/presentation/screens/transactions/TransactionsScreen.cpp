@@ -98,6 +98,9 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
     layout->addWidget(_desktop);
     layout->addWidget(_mobile);
     _mobile->hide();
+    // The desktop toolbar must not hold a window that is being narrowed at a width it no longer suits: the
+    // layout changes to the mobile one as soon as the window is narrower.
+    _desktop->setMinimumWidth(1);
 
     const std::array providers {&transactionsProvider, &draftTransactionsProvider, &postedTransactionsProvider};
     for (int tab = 0; tab < tabCount; ++tab) {

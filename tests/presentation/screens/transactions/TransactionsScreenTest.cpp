@@ -120,6 +120,16 @@ TEST_F(TransactionsScreenTest, aBookOfSixtyEntriesListsTheNewestFifty)
     EXPECT_EQ(rows(list->listModel(TransactionsTab::Posted)), 50);
 }
 
+TEST_F(TransactionsScreenTest, aWindowNarrowedFromDesktopWidthReachesPhoneWidth)
+{
+    seed({.entries = 3});
+    auto* list = open<TransactionsScreen>(desktopSize);
+    resizeTo(mobileSize);
+    EXPECT_EQ(window().width(), mobileSize.width());
+    EXPECT_TRUE(child<QWidget>(list, QStringLiteral("mobileTabWidget"))->isVisibleTo(list));
+    EXPECT_FALSE(child<QWidget>(list, QStringLiteral("desktopTabBar"))->isVisibleTo(list));
+}
+
 TEST_F(TransactionsScreenTest, anEmptyBookShowsTheEmptyStates)
 {
     auto* list = open<TransactionsScreen>(desktopSize);
