@@ -208,6 +208,31 @@ TEST_F(TransactionFormScreenTest, aFailedPostingIsRetriedOnTheStoredDraft)
     EXPECT_EQ(stored.first().transaction.status, QStringLiteral("posted"));
 }
 
+TEST_F(TransactionFormScreenTest, theEditPathStartsEmptyAndStoresANewEntry)
+{
+    const Accounts accounts = createAccounts();
+    auto* first = open<TransactionFormScreen>(mobileSize);
+    fillEntry(first, accounts, QStringLiteral("10"), QStringLiteral("10"));
+    const std::optional<QString> namedId = testsupport::waitForTask(first->notifier()->save(true));
+    ASSERT_TRUE(namedId);
+    delete first;
+
+    auto* screen = new TransactionFormScreen(container(), router(), *namedId);
+    show(screen, mobileSize);
+    EXPECT_EQ(labelText(screen, QStringLiteral("appBarTitleLabel")), QStringLiteral("تعديل القيد"));
+    EXPECT_TRUE(child<QLineEdit>(screen, QStringLiteral("debitLineEdit1"))->text().isEmpty());
+    fillEntry(screen, accounts, QStringLiteral("99"), QStringLiteral("99"));
+    ASSERT_TRUE(testsupport::waitForTask(screen->notifier()->save(true)));
+
+    const QList<TransactionWithLines> stored = storedEntries();
+    ASSERT_EQ(stored.size(), 2);
+    for (const TransactionWithLines& entry : stored) {
+        if (entry.transaction.id == *namedId) {
+            EXPECT_DOUBLE_EQ(entry.lines.first().debit, 10.0);
+        }
+    }
+}
+
 TEST_F(TransactionFormScreenTest, aDraftEditedAfterAFailedPostingIsStoredAnew)
 {
     const Accounts accounts = createAccounts();
