@@ -114,6 +114,18 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
+    // Informative: the drafts tab's query, which walks the newest entries until it has 50 drafts.
+    benchmark::RegisterBenchmark("Reference/draftsQuery",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         auto query = newestEntries(*database, tenantId);
+                                         query.where(QStringLiteral("status = ?"), QStringLiteral("draft"));
+                                         benchmark::DoNotOptimize(testsupport::waitForTask(database->get(query)));
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+
     benchmark::RegisterBenchmark(
         "Screen/firstRowsDrawn",
         [&](benchmark::State& state) {

@@ -91,26 +91,39 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
     }
     // Both layouts sit in one column and only the one in use is shown: a hidden layout asks no room, so the
     // desktop toolbar does not widen a narrow window.
+    // The mobile layout is built the first time the window is narrow.
     _desktop = _buildDesktop();
-    _mobile = _buildMobile();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_desktop);
-    layout->addWidget(_mobile);
-    _mobile->hide();
     // The desktop toolbar must not hold a window that is being narrowed at a width it no longer suits: the
     // layout changes to the mobile one as soon as the window is narrower.
     _desktop->setMinimumWidth(1);
 
-    const std::array providers {&transactionsProvider, &draftTransactionsProvider, &postedTransactionsProvider};
-    for (int tab = 0; tab < tabCount; ++tab) {
-        const auto which = static_cast<TransactionsTab>(tab);
-        _container.listen(
-            *providers[tab],
-            this,
-            [this, which](const AsyncValue<QList<Transaction>>& entries) { _showEntries(which, entries); },
-            true);
-    }
+    _container.listen(
+        transactionsProvider,
+        this,
+        [this](const AsyncValue<QList<Transaction>>& entries) { _showEntries(TransactionsTab::All, entries); },
+        true);
+}
+
+void TransactionsScreen::_watchTabLists()
+{
+    // Only the mobile layout reads the drafts and the posted entries on their own; their queries walk past
+    // every entry of the other status, so the desktop table does not wait behind them.
+    if (_isWatchingTabLists)
+        return;
+    _isWatchingTabLists = true;
+    _container.listen(
+        draftTransactionsProvider,
+        this,
+        [this](const AsyncValue<QList<Transaction>>& entries) { _showEntries(TransactionsTab::Drafts, entries); },
+        true);
+    _container.listen(
+        postedTransactionsProvider,
+        this,
+        [this](const AsyncValue<QList<Transaction>>& entries) { _showEntries(TransactionsTab::Posted, entries); },
+        true);
 }
 
 QWidget* TransactionsScreen::_buildDesktop()
@@ -239,8 +252,17 @@ void TransactionsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const bool isDesktop = ResponsiveContext::of(this).useDesktopLayout();
+    if (!isDesktop && !_mobile) {
+        _mobile = _buildMobile();
+        layout()->addWidget(_mobile);
+        _selectTab(_tab);
+        for (int tab = 0; tab < tabCount; ++tab)
+            _showEntries(static_cast<TransactionsTab>(tab), _entries[tab]);
+        _watchTabLists();
+    }
     _desktop->setVisible(isDesktop);
-    _mobile->setVisible(!isDesktop);
+    if (_mobile)
+        _mobile->setVisible(!isDesktop);
 }
 
 void TransactionsScreen::_selectTab(TransactionsTab tab)
@@ -250,7 +272,7 @@ void TransactionsScreen::_selectTab(TransactionsTab tab)
     _tab = tab;
     if (_desktopTabBar->currentIndex() != position)
         _desktopTabBar->setCurrentIndex(position);
-    if (_mobileTabs->currentIndex() != position)
+    if (_mobileTabs && _mobileTabs->currentIndex() != position)
         _mobileTabs->setCurrentIndex(position);
     if (isChange)
         _showDesktopRows();
@@ -260,14 +282,14 @@ void TransactionsScreen::_showEntries(TransactionsTab tab, const AsyncValue<QLis
 {
     const qsizetype position = index(tab);
     _entries[position] = entries;
-    PageScaffold* page = _listPages[position];
-    if (entries.hasError()) {
-        page->showError(QStringLiteral("Error: ") + entries.errorText());
-    } else if (!entries.hasData()) {
-        page->showLoading();
-    } else {
+    if (entries.hasData())
         _listModels[position]->setRecords(entries.value());
-        if (entries.value().isEmpty())
+    if (PageScaffold* page = _listPages[position]) {
+        if (entries.hasError())
+            page->showError(QStringLiteral("Error: ") + entries.errorText());
+        else if (!entries.hasData())
+            page->showLoading();
+        else if (entries.value().isEmpty())
             page->showEmpty(IconName::ReceiptLong, tr(emptyTexts[position]));
         else
             page->showContent();

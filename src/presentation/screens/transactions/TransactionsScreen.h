@@ -51,6 +51,7 @@ private:
 
     QWidget* _buildDesktop();
     QWidget* _buildMobile();
+    void _watchTabLists();
     void _selectTab(TransactionsTab tab);
     void _showEntries(TransactionsTab tab, const AsyncValue<QList<Transaction>>& entries);
     void _showDesktopRows();
@@ -60,6 +61,7 @@ private:
     ProviderContainer& _container;
     Router& _router;
     TransactionsTab _tab = TransactionsTab::All;
+    bool _isWatchingTabLists = false;
     QString _search;
     std::array<AsyncValue<QList<Transaction>>, tabCount> _entries {AsyncValue<QList<Transaction>>::loading(),
                                                                    AsyncValue<QList<Transaction>>::loading(),
@@ -70,10 +72,10 @@ private:
     std::array<RecordFilterProxyModel*, tabCount> _listRows {};
     std::array<PageScaffold*, tabCount> _listPages {};
     QWidget* _desktop;
-    QWidget* _mobile;
+    QWidget* _mobile = nullptr;
     PageScaffold* _tablePage;
     QTabBar* _desktopTabBar;
-    QTabWidget* _mobileTabs;
+    QTabWidget* _mobileTabs = nullptr;
     QLineEdit* _searchLineEdit;
     QLabel* _countLabel;
 };

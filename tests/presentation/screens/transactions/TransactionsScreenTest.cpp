@@ -117,7 +117,9 @@ TEST_F(TransactionsScreenTest, aBookOfSixtyEntriesListsTheNewestFifty)
     auto* list = open<TransactionsScreen>(desktopSize);
     ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 50; }));
     EXPECT_EQ(labelText(list, QStringLiteral("countLabel")), QStringLiteral("50 قيد"));
-    EXPECT_EQ(rows(list->listModel(TransactionsTab::Posted)), 50);
+    // The mobile tabs read their own newest 50 once the window is narrow.
+    resizeTo(mobileSize);
+    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->listModel(TransactionsTab::Posted)) == 50; }));
 }
 
 TEST_F(TransactionsScreenTest, aWindowNarrowedFromDesktopWidthReachesPhoneWidth)
