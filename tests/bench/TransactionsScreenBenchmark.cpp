@@ -161,6 +161,35 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
+    // Informative: the same screen built, shown and painted with no business signed in, so no query runs;
+    // what is left of the screen's time beside the floor is this widget work.
+    benchmark::RegisterBenchmark(
+        "Reference/screenWithoutQuery",
+        [&](benchmark::State& state) {
+            for (auto _ : state) {
+                state.PauseTiming();
+                auto container = std::make_unique<ProviderContainer>();
+                container->overrideWith(databaseProvider, [database](Ref&) { return database; });
+                container->overrideWith(signedInTenantIdProvider, [](Ref&) { return std::optional<QString>(); });
+                Router router(emptyRoutes());
+                QWidget window;
+                window.resize(1280, 720);
+                window.show();
+                QCoreApplication::processEvents();
+                state.ResumeTiming();
+                auto* screen = new TransactionsScreen(*container, router, &window);
+                screen->resize(window.size());
+                screen->show();
+                screen->repaint();
+                state.PauseTiming();
+                delete screen;
+                container.reset();
+                state.ResumeTiming();
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     testsupport::waitForTask(database->close());

@@ -17,6 +17,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,13 +38,19 @@ using Column = ColumnDescriptor<Transaction>;
 
 QList<Column> columns()
 {
-    auto statusRole = [](const Transaction& entry, int role) -> QVariant {
+    // The status icons are drawn once per screen and tone, not once per painted cell.
+    auto icons = std::make_shared<QHash<QString, QIcon>>();
+    auto statusRole = [icons](const Transaction& entry, int role) -> QVariant {
+        if (role != Qt::ForegroundRole && role != Qt::DecorationRole)
+            return {};
         const StatusLook look = TransactionPresentation::statusLook(entry.status);
+        const QColor colour = AppTheme::current().tone(look.tone).foreground;
         if (role == Qt::ForegroundRole)
-            return AppTheme::current().tone(look.tone).foreground;
-        if (role == Qt::DecorationRole)
-            return Icons::icon(look.icon, IconStyle::Filled, AppTheme::current().tone(look.tone).foreground);
-        return {};
+            return colour;
+        auto found = icons->constFind(entry.status);
+        if (found == icons->constEnd())
+            found = icons->insert(entry.status, Icons::icon(look.icon, IconStyle::Filled, colour));
+        return *found;
     };
     return {
         Column::text(QCoreApplication::translate("TransactionsScreen", "رقم القيد"),
