@@ -15,6 +15,9 @@
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
+#include "presentation/screens/transactions/TransactionDetailScreen.h"
+#include "presentation/screens/transactions/TransactionFormScreen.h"
+#include "presentation/screens/transactions/TransactionsScreen.h"
 
 namespace AppRouter
 {
@@ -94,14 +97,23 @@ RouteTable routeTable(ProviderContainer& container)
                           [&container, router](const RouteState& state) {
                               return new ledrovo::EditAccountScreen(container, router(), RouteArguments::id(state));
                           }}),
-        entityRoutes({.path = QStringLiteral("/transactions"),
-                      .plural = QStringLiteral("transactions"),
-                      .singular = QStringLiteral("transaction"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId,
-                      .newName = QStringLiteral("new-transaction")}),
+        entityRoutes(
+            {.path = QStringLiteral("/transactions"),
+             .plural = QStringLiteral("transactions"),
+             .singular = QStringLiteral("transaction"),
+             .list
+             = [&container, router](const RouteState&) { return new ledrovo::TransactionsScreen(container, router()); },
+             .create = [&container,
+                        router](const RouteState&) { return new ledrovo::TransactionFormScreen(container, router()); },
+             .details =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::TransactionDetailScreen(container, router(), RouteArguments::id(state));
+                 },
+             .edit =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::TransactionFormScreen(container, router(), RouteArguments::id(state));
+                 },
+             .newName = QStringLiteral("new-transaction")}),
         {QStringLiteral("/reports"), QStringLiteral("reports"), page},
         entityRoutes({.path = QStringLiteral("/contacts"),
                       .plural = QStringLiteral("contacts"),
