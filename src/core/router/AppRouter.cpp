@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -109,7 +110,9 @@ RouteTable routeTable(ProviderContainer& container)
                   pageWithId,
                   QStringLiteral("transaction-edit"),
                   pageWithId),
-        {QStringLiteral("/reports"), QStringLiteral("reports"), page},
+        {QStringLiteral("/reports"),
+         QStringLiteral("reports"),
+         [&container, router](const RouteState&) { return new ledrovo::ReportsScreen(container, router()); }},
         listRoute(QStringLiteral("/contacts"),
                   QStringLiteral("contacts"),
                   page,
