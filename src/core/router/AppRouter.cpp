@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
@@ -132,7 +133,9 @@ RouteTable routeTable(ProviderContainer& container)
                   pageWithId,
                   QStringLiteral("product-edit"),
                   pageWithId),
-        {QStringLiteral("/daily-summary"), QStringLiteral("daily-summary"), page},
+        {QStringLiteral("/daily-summary"),
+         QStringLiteral("daily-summary"),
+         [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
         listRoute(QStringLiteral("/warehouses"),
                   QStringLiteral("warehouses"),
