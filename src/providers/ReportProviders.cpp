@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/engine/LocalAccountingEngine.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <cmath>
@@ -66,6 +67,14 @@ QDateTime ReportDates::endOfDay(const QDate& day)
 
 namespace ReportProviders
 {
+
+QCoro::Task<ReportCompany> company(std::shared_ptr<AppDatabase> database)
+{
+    const std::optional<Tenant> tenant = co_await database->getCurrentTenant();
+    if (!tenant)
+        co_return ReportCompany {QCoreApplication::translate("ReportsScreen", "ليدروفي"), std::nullopt};
+    co_return ReportCompany {tenant->companyName, tenant->companyNameAr};
+}
 
 QCoro::Task<std::optional<TrialBalance>> trialBalance(Ref& ref, QDateTime balancesUntil)
 {

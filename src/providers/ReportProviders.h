@@ -77,8 +77,17 @@ struct BalanceSheetRows
     QList<BalanceSheetEntry> equity;
 };
 
+// The company the workbooks name: the book's company row, or "ليدروفي" when it has none.
+struct ReportCompany
+{
+    QString name;
+    std::optional<QString> nameAr;
+};
+
 namespace ReportProviders
 {
+
+QCoro::Task<ReportCompany> company(std::shared_ptr<AppDatabase> database);
 
 QCoro::Task<std::optional<TrialBalance>> trialBalance(Ref& ref, QDateTime balancesUntil);
 QCoro::Task<std::optional<ReportEquations>> equations(Ref& ref, ReportDates dates);

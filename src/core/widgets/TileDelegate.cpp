@@ -24,7 +24,11 @@ QString columnText(const QModelIndex& index, int column)
 QFont subtitleFont(const QFont& base)
 {
     QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * 0.85);
+    // The theme sizes its font in pixels, and then the font has no point size to scale.
+    if (base.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(base.pixelSize() * 0.85)));
+    else
+        font.setPointSizeF(base.pointSizeF() * 0.85);
     return font;
 }
 

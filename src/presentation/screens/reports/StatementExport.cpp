@@ -1,7 +1,6 @@
 #include "presentation/screens/reports/StatementExport.h"
 
 #include "core/services/ExcelService.h"
-#include "data/database/AppDatabase.h"
 #include "platform/state/Providers.h"
 #include "providers/DatabaseProviders.h"
 
@@ -33,11 +32,6 @@ T shownValue(const AsyncValue<std::optional<T>>& value, const QString& missingMe
 
 } // namespace
 
-QString StatementExport::defaultCompanyName()
-{
-    return tr("ليدروفي");
-}
-
 QCoro::Task<StatementWorkbook>
 StatementExport::build(ProviderContainer& container, ReportsState state, ReportDates dates)
 {
@@ -51,10 +45,9 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
     const AsyncValue<std::optional<ReportEquations>> equationsValue = container.read(reportEquationsProvider(dates));
 
     const auto company = [database]() -> QCoro::Task<std::pair<QString, std::optional<QString>>> {
-        const std::optional<Tenant> tenant = co_await database->getCurrentTenant();
-        if (!tenant)
-            co_return std::pair(StatementExport::defaultCompanyName(), std::optional<QString>());
-        co_return std::pair(tenant->companyName, tenant->companyNameAr);
+        std::shared_ptr<AppDatabase> book = database;
+        const ReportCompany found = co_await ReportProviders::company(book);
+        co_return std::pair(found.name, found.nameAr);
     };
 
     switch (state.tab) {

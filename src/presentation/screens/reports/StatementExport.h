@@ -29,9 +29,6 @@ struct StatementWorkbook
 namespace StatementExport
 {
 
-// The company name of the workbooks when the book has no company row.
-QString defaultCompanyName();
-
 // Throws with the tab's message ("لا توجد بيانات ميزان المراجعة", ...) when its statement has no value yet, and
 // passes on every database and workbook failure.
 QCoro::Task<StatementWorkbook> build(ProviderContainer& container, ReportsState state, ReportDates dates);

@@ -297,6 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                        // An empty Arabic name is an empty cell.
                        {QStringLiteral("5100"), QStringLiteral("Rent"), QStringLiteral("40"), QStringLiteral("0")},
                        {QStringLiteral("حتى تاريخ: 2025/06/30")},
+                       // The book has no company row.
+                       {QStringLiteral("ليدروفي")},
                        {QStringLiteral("الإجمالي"), QStringLiteral("500"), QStringLiteral("500")}}},
         WorkbookCase {"incomeStatementOfThePeriod",
                       ReportsState::Tab::IncomeStatement,
