@@ -129,6 +129,9 @@ TEST_F(DailySummaryScreenTest, stepsDayByDayAndSaysTodayOnlyForToday)
     screen->day().pickDay(QDate(2025, 12, 1));
     EXPECT_EQ(screen->day().pickerInitialDay(now()), QDate(2025, 7, 4));
     EXPECT_EQ(screen->day().state(), QDate(2025, 12, 1).startOfDay());
+    // Let the reads of every day shown end before the book closes.
+    EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DailySummaryScreenTest, buttonsDoNothingBeforeTheSummaryIsShown)
@@ -140,6 +143,7 @@ TEST_F(DailySummaryScreenTest, buttonsDoNothingBeforeTheSummaryIsShown)
     screen->shareViaWhatsApp();
     EXPECT_EQ(window().findChild<QWidget*>(QStringLiteral("pdfActionsSheet")), nullptr);
     EXPECT_TRUE(launcher().launchedUrls().isEmpty());
+    EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));
 }
 
 TEST_F(DailySummaryScreenTest, sendsTheDayToWhatsApp)

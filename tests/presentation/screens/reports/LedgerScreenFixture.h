@@ -31,6 +31,15 @@ protected:
     }
     ~LedgerScreenFixture() override { PluginRegistry::setCurrent(nullptr); }
 
+    // Lets every read already queued on the database worker hand its result back before the book closes: a
+    // watched read still on its way when a test ends would never be resumed.
+    void TearDown() override
+    {
+        testsupport::waitForTask(database()->run([](sql::Executor&) { return 0; }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
     Account addAccount(const QString& code,
                        const QString& typeCode,
                        const QString& nameEn,
