@@ -12,6 +12,8 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 #include "presentation/screens/accounts/EditAccountScreen.h"
 #include "presentation/screens/accounts/NewAccountScreen.h"
+#include "presentation/screens/dailysummary/DailySummaryScreen.h"
+#include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
@@ -114,7 +116,9 @@ RouteTable routeTable(ProviderContainer& container)
                      return new ledrovo::TransactionFormScreen(container, router(), RouteArguments::id(state));
                  },
              .newName = QStringLiteral("new-transaction")}),
-        {QStringLiteral("/reports"), QStringLiteral("reports"), page},
+        {QStringLiteral("/reports"),
+         QStringLiteral("reports"),
+         [&container, router](const RouteState&) { return new ledrovo::ReportsScreen(container, router()); }},
         entityRoutes({.path = QStringLiteral("/contacts"),
                       .plural = QStringLiteral("contacts"),
                       .singular = QStringLiteral("contact"),
@@ -130,7 +134,9 @@ RouteTable routeTable(ProviderContainer& container)
                       .create = page,
                       .details = pageWithId,
                       .edit = pageWithId}),
-        {QStringLiteral("/daily-summary"), QStringLiteral("daily-summary"), page},
+        {QStringLiteral("/daily-summary"),
+         QStringLiteral("daily-summary"),
+         [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
         entityRoutes({.path = QStringLiteral("/warehouses"),
                       .plural = QStringLiteral("warehouses"),

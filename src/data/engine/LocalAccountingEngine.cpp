@@ -46,15 +46,18 @@ const QString tenantAccountsSql
 // of the lines. Lines count by their account alone, whichever tenant their entry belongs to, as
 // they do for a single account's balance. Accounts without posted lines have a balance of 0 and
 // are left out.
-QCoro::Task<QList<AccountTotals>> readAccountTotals(AppDatabase& database, QString tenantId)
+// With dates, only the entries dated within them count.
+QCoro::Task<QList<AccountTotals>>
+readAccountTotals(AppDatabase& database, QString tenantId, std::optional<DateRange> dates = std::nullopt)
 {
-    auto read = [tenantId](sql::Executor& executor) {
+    auto read = [tenantId, dates](sql::Executor& executor) {
         const QList<sql::SqlRow> accounts = executor.select(tenantAccountsSql, sql::values(tenantId));
         QStringList ids;
         ids.reserve(accounts.size());
         for (const sql::SqlRow& account : accounts)
             ids << account.read<QString>(QStringLiteral("id"));
-        const SumsByAccount sums = LedgerSums::postedTotals(executor, ids);
+        const SumsByAccount sums = dates ? LedgerSums::postedTotalsByRange(executor, {*dates}).constFirst()
+                                         : LedgerSums::postedTotals(executor, ids);
 
         QList<AccountTotals> totals;
         totals.reserve(sums.size());
@@ -81,6 +84,9 @@ bool isWithinReportTolerance(double difference)
     return std::abs(difference) < LocalAccountingEngine::reportTolerance;
 }
 
+TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts);
+AccountingEquation equationOf(const QList<AccountTotals>& accounts);
+
 } // namespace
 
 // In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
@@ -99,8 +105,21 @@ QCoro::Task<double> LocalAccountingEngine::getAccountBalance(QString accountId)
 
 QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantId)
 {
+    co_return trialBalanceOf(co_await readAccountTotals(_database, std::move(tenantId)));
+}
+
+QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantId, DateRange dates)
+{
+    std::optional<DateRange> within = std::move(dates);
+    co_return trialBalanceOf(co_await readAccountTotals(_database, std::move(tenantId), std::move(within)));
+}
+
+namespace
+{
+TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
+{
     TrialBalance trialBalance;
-    for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
+    for (const AccountTotals& account : accounts) {
         const double balance = account.balance();
         // Every leftover is listed, however small (0.1 + 0.2 − 0.3 shows as a tiny amount):
         // only an account whose debits and credits cancel exactly has no row.
@@ -121,8 +140,9 @@ QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantI
     }
     trialBalance.isBalanced = isWithinReportTolerance(trialBalance.totalDebit - trialBalance.totalCredit);
     trialBalance.generatedAt = Clock::now();
-    co_return trialBalance;
+    return trialBalance;
 }
+} // namespace
 
 QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accountId)
 {
@@ -177,8 +197,21 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
 
 QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(QString tenantId)
 {
+    co_return equationOf(co_await readAccountTotals(_database, std::move(tenantId)));
+}
+
+QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(QString tenantId, DateRange dates)
+{
+    std::optional<DateRange> within = std::move(dates);
+    co_return equationOf(co_await readAccountTotals(_database, std::move(tenantId), std::move(within)));
+}
+
+namespace
+{
+AccountingEquation equationOf(const QList<AccountTotals>& accounts)
+{
     AccountingEquation equation;
-    for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
+    for (const AccountTotals& account : accounts) {
         const double balance = account.balance();
         if (account.typeCode == QStringLiteral("asset"))
             equation.assets += balance;
@@ -194,7 +227,8 @@ QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(
     equation.netIncome = equation.revenue - equation.expenses;
     equation.difference = equation.assets - (equation.liabilities + equation.equity + equation.netIncome);
     equation.isBalanced = isWithinReportTolerance(equation.difference);
-    co_return equation;
+    return equation;
 }
+} // namespace
 
 } // namespace ledrovo
