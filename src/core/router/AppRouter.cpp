@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -119,7 +120,9 @@ RouteTable routeTable(ProviderContainer& container)
                   pageWithId,
                   QStringLiteral("contact-edit"),
                   pageWithId),
-        {QStringLiteral("/debts"), QStringLiteral("debts"), page},
+        {QStringLiteral("/debts"),
+         QStringLiteral("debts"),
+         [&container, router](const RouteState&) { return new ledrovo::DebtsScreen(container, router()); }},
         listRoute(QStringLiteral("/products"),
                   QStringLiteral("products"),
                   page,
