@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
@@ -111,15 +112,16 @@ RouteTable routeTable(ProviderContainer& container)
                   QStringLiteral("transaction-edit"),
                   pageWithId),
         {QStringLiteral("/reports"), QStringLiteral("reports"), page},
-        listRoute(QStringLiteral("/contacts"),
-                  QStringLiteral("contacts"),
-                  page,
-                  QStringLiteral("contact-new"),
-                  page,
-                  QStringLiteral("contact-details"),
-                  pageWithId,
-                  QStringLiteral("contact-edit"),
-                  pageWithId),
+        listRoute(
+            QStringLiteral("/contacts"),
+            QStringLiteral("contacts"),
+            [&container, router](const RouteState&) { return new ledrovo::ContactsScreen(container, router()); },
+            QStringLiteral("contact-new"),
+            page,
+            QStringLiteral("contact-details"),
+            pageWithId,
+            QStringLiteral("contact-edit"),
+            pageWithId),
         {QStringLiteral("/debts"),
          QStringLiteral("debts"),
          [&container, router](const RouteState&) { return new ledrovo::DebtsScreen(container, router()); }},
