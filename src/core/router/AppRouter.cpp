@@ -9,6 +9,7 @@
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -156,7 +157,9 @@ RouteTable routeTable(ProviderContainer& container)
                   QStringLiteral("invoice-edit"),
                   pageWithId),
         {QStringLiteral("/pos"), QStringLiteral("pos"), page},
-        {QStringLiteral("/exchange-rates"), QStringLiteral("exchange-rates"), page},
+        {QStringLiteral("/exchange-rates"),
+         QStringLiteral("exchange-rates"),
+         [&container, router](const RouteState&) { return new ledrovo::ExchangeRatesScreen(container, router()); }},
         {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),
