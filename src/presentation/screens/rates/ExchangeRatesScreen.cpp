@@ -124,13 +124,15 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
         cardButton->setMinimumHeight(56);
         _quickCards.append(cardButton);
         grid->addWidget(cardButton, index / 2, index % 2);
-        connect(cardButton, &QToolButton::clicked, this, [this, pair = pairs[index]] { setPair(pair.first, pair.second); });
+        connect(
+            cardButton, &QToolButton::clicked, this, [this, pair = pairs[index]] { setPair(pair.first, pair.second); });
     }
 
     // Today's rates.
     using Column = ColumnDescriptor<ExchangeRate>;
     _today = new RecordTableModel<ExchangeRate>(
-        {Column::text({}, [](const ExchangeRate& rate) { return RateMath::pairTitle(rate.fromCurrency, rate.toCurrency); }),
+        {Column::text({},
+                      [](const ExchangeRate& rate) { return RateMath::pairTitle(rate.fromCurrency, rate.toCurrency); }),
          Column::text({}, [](const ExchangeRate& rate) { return Formatters::hoursMinutes(rate.createdAt); }),
          Column::text({}, [](const ExchangeRate& rate) { return RateMath::rateText(rate.rate, 2); })},
         this);
@@ -156,8 +158,8 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large,
-                               ThemeData::Spacing::large);
+    column->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
     column->setSpacing(ThemeData::Spacing::medium);
     column->addWidget(current);
     column->addWidget(heading(tr("الأسعار الحالية")));
@@ -189,20 +191,22 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
     connect(todayList, &MobileListView::recordActivated, this, [this](int row) {
         RateDialogs::showDetails(this, _today->record(row));
     });
-    connect(historyButton, &QToolButton::clicked, this, [this] { RateDialogs::showHistory(_container, this, _from, _to); });
+    connect(
+        historyButton, &QToolButton::clicked, this, [this] { RateDialogs::showHistory(_container, this, _from, _to); });
 
-    container.listen(currenciesProvider, this, [this](const auto& currencies) { _showCurrencies(currencies); }, true);
+    container.listen(
+        currenciesProvider, this, [this](const auto& currencies) { _showCurrencies(currencies); }, true);
     _watchRate();
     _readQuickRates();
     _readToday();
 }
 
-void ExchangeRatesScreen::setPair(const QString& from, const QString& to)
+void ExchangeRatesScreen::setPair(QString from, QString to)
 {
-    _from = from;
-    _to = to;
-    _fromBox->setCurrentIndex(_fromBox->findData(from));
-    _toBox->setCurrentIndex(_toBox->findData(to));
+    _from = std::move(from);
+    _to = std::move(to);
+    _fromBox->setCurrentIndex(_fromBox->findData(_from));
+    _toBox->setCurrentIndex(_toBox->findData(_to));
     _watchRate();
 }
 
@@ -245,8 +249,8 @@ void ExchangeRatesScreen::_showRate(const AsyncValue<std::optional<double>>& rat
         [&](const std::optional<double>& latest) {
             _rate = latest;
             if (latest) {
-                _rateLabel->setText(QStringLiteral("1 ") + _from + QStringLiteral(" ← ") + RateMath::rateText(*latest, 2)
-                                    + QLatin1Char(' ') + _to);
+                _rateLabel->setText(QStringLiteral("1 ") + _from + QStringLiteral(" → ")
+                                    + RateMath::rateText(*latest, 2) + QLatin1Char(' ') + _to);
                 _rateArea->setCurrentIndex(1);
             } else {
                 _rateArea->setCurrentIndex(2);
@@ -264,7 +268,8 @@ void ExchangeRatesScreen::_convert()
 {
     if (!_rate)
         return;
-    _resultLabel->setText(RateMath::rateText(RateMath::convert(_amountEdit->text(), *_rate), 2) + QLatin1Char(' ') + _to);
+    _resultLabel->setText(RateMath::rateText(RateMath::convert(_amountEdit->text(), *_rate), 2) + QLatin1Char(' ')
+                          + _to);
 }
 
 void ExchangeRatesScreen::_readQuickRates()

@@ -37,7 +37,7 @@ public:
 
     QString fromCurrency() const { return _from; }
     QString toCurrency() const { return _to; }
-    void setPair(const QString& from, const QString& to);
+    void setPair(QString from, QString to);
     // The latest rate of the chosen pair once read; none when the pair has none.
     std::optional<double> shownRate() const { return _rate; }
 

@@ -64,13 +64,14 @@ struct HistoryRow
 QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString from, QString to)
 {
     const QDateTime opened = Clock::now();
-    auto* dialog = new KitDialog(
-        QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
+    auto* dialog
+        = new KitDialog(QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
     auto* fromBox = new QComboBox;
     fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
     auto* toBox = new QComboBox;
     toBox->setObjectName(QStringLiteral("rateToComboBox"));
-    auto* rate = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
+    auto* rate
+        = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
     rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const auto showHint = [rate, fromBox, toBox] {
         rate->setHint(QStringLiteral("1 ") + fromBox->currentData().toString() + QStringLiteral(" = ? ")
@@ -104,16 +105,17 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
     dialog->addContent(new FormField(QStringLiteral("rateDate"), tr("تاريخ السعر"), day));
     dialog->addContent(notes);
     dialog->addButton(QStringLiteral("addRateDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save =
-        dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+    QPushButton* save
+        = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
-    dialog->setAcceptCheck([&container, guard, save, fromBox, toBox, rate, day, notes, opened] {
+    QPointer<QWidget> screen(parent);
+    dialog->setAcceptCheck([&container, guard, screen, save, fromBox, toBox, rate, day, notes, opened] {
         const QString fromCode = fromBox->currentData().toString();
         const QString toCode = toBox->currentData().toString();
         const RateMath::RateCheck typed = RateMath::checkRate(rate->text(), fromCode, toCode);
         if (!typed.rate) {
-            SnackBarMessenger::of(save)->showMessage(typed.error, Tone::Danger);
+            SnackBarMessenger::of(screen ? screen.data() : save)->showMessage(typed.error, Tone::Danger);
             return false;
         }
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
@@ -128,9 +130,8 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
             .effectiveDate = day->date() == opened.date() ? opened : day->date().startOfDay(),
             .notes = notes->text().isEmpty() ? std::nullopt : std::optional<QString>(notes->text()),
         };
-        std::function<QCoro::Task<>()> write = [currencies = container.read(currencyRepositoryProvider), row] {
-            return storeRate(currencies, row);
-        };
+        std::function<QCoro::Task<>()> write
+            = [currencies = container.read(currencyRepositoryProvider), row] { return storeRate(currencies, row); };
         writeAndClose(guard,
                       save,
                       std::move(write),
@@ -198,8 +199,13 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
     } else {
         QPointer<KitDialog> guard(dialog);
         std::shared_ptr<CurrencyRepository> currencies = container.read(currencyRepositoryProvider);
-        [](QPointer<KitDialog> shown, RecordTableModel<HistoryRow>* model, QWidget* view, QWidget* none,
-           std::shared_ptr<CurrencyRepository> repository, QString tenant, QString fromCode,
+        [](QPointer<KitDialog> shown,
+           RecordTableModel<HistoryRow>* model,
+           QWidget* view,
+           QWidget* none,
+           std::shared_ptr<CurrencyRepository> repository,
+           QString tenant,
+           QString fromCode,
            QString toCode) -> QCoro::Task<> {
             QList<ExchangeRate> history;
             try {

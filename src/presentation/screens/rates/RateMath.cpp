@@ -55,9 +55,12 @@ QList<std::pair<QString, QString>> currencyChoices(const QList<Currency>& curren
 
 QList<std::pair<QString, QString>> quickPairs()
 {
-    return {{QStringLiteral("USD"), QStringLiteral("SDG")}, {QStringLiteral("SAR"), QStringLiteral("SDG")},
-            {QStringLiteral("AED"), QStringLiteral("SDG")}, {QStringLiteral("EUR"), QStringLiteral("SDG")},
-            {QStringLiteral("EGP"), QStringLiteral("SDG")}, {QStringLiteral("USD"), QStringLiteral("SAR")}};
+    return {{QStringLiteral("USD"), QStringLiteral("SDG")},
+            {QStringLiteral("SAR"), QStringLiteral("SDG")},
+            {QStringLiteral("AED"), QStringLiteral("SDG")},
+            {QStringLiteral("EUR"), QStringLiteral("SDG")},
+            {QStringLiteral("EGP"), QStringLiteral("SDG")},
+            {QStringLiteral("USD"), QStringLiteral("SAR")}};
 }
 
 RateCheck checkRate(const QString& text, const QString& from, const QString& to)

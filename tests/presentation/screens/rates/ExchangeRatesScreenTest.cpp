@@ -80,13 +80,16 @@ TEST_F(ExchangeRatesScreenTest, aPairWithoutARateOffersToRecordOneAndTheNewRateS
     EXPECT_TRUE(waitForText(screen, QStringLiteral("quickRateAEDSDGButton"), QStringLiteral("AED → SDG\n--")));
 
     click(screen, QStringLiteral("quickRateAEDSDGButton"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->findChild<QLabel*>(QStringLiteral("noRateLabel"))->isVisible(); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return screen->findChild<QLabel*>(QStringLiteral("noRateLabel"))->isVisible(); }));
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("converterResultLabel"))->isVisible());
 
     click(screen, QStringLiteral("addPairRateButton"));
     KitDialog* dialog = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return (dialog = screen->findChild<KitDialog*>(QStringLiteral("addRateDialog"))) != nullptr; }));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("rateValueHintLabel"))->text(), QStringLiteral("1 AED = ? SDG"));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return (dialog = screen->findChild<KitDialog*>(QStringLiteral("addRateDialog"))) != nullptr; }));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("rateValueHintLabel"))->text(),
+              QStringLiteral("1 AED = ? SDG"));
     auto* rate = dialog->findChild<QLineEdit*>(QStringLiteral("rateValueLineEdit"));
     rate->setText(QStringLiteral("1,5"));
     click(dialog, QStringLiteral("addRateDialogAcceptButton"));

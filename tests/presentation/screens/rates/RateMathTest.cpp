@@ -25,15 +25,16 @@ TEST_P(ConverterTest, multipliesTheAmountByTheRateAndRoundsOnlyTheText)
     EXPECT_EQ(RateMath::rateText(RateMath::convert(row.amount, row.rate), 2), row.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts,
-                         ConverterTest,
-                         ::testing::Values(ConvertCase {"one", QStringLiteral("1"), 3.14159, QStringLiteral("3.14")},
-                                           ConvertCase {"many", QStringLiteral("250"), 2.5, QStringLiteral("625.00")},
-                                           ConvertCase {"empty", QString(), 2.5, QStringLiteral("0.00")},
-                                           ConvertCase {"letters", QStringLiteral("abc"), 2.5, QStringLiteral("0.00")},
-                                           ConvertCase {"negative", QStringLiteral("-4"), 2.5, QStringLiteral("-10.00")},
-                                           ConvertCase {"grouped", QStringLiteral("1,000"), 0.5, QStringLiteral("500.00")}),
-                         [](const ::testing::TestParamInfo<ConvertCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Amounts,
+    ConverterTest,
+    ::testing::Values(ConvertCase {"one", QStringLiteral("1"), 3.14159, QStringLiteral("3.14")},
+                      ConvertCase {"many", QStringLiteral("250"), 2.5, QStringLiteral("625.00")},
+                      ConvertCase {"empty", QString(), 2.5, QStringLiteral("0.00")},
+                      ConvertCase {"letters", QStringLiteral("abc"), 2.5, QStringLiteral("0.00")},
+                      ConvertCase {"negative", QStringLiteral("-4"), 2.5, QStringLiteral("-10.00")},
+                      ConvertCase {"grouped", QStringLiteral("1,000"), 0.5, QStringLiteral("500.00")}),
+    [](const ::testing::TestParamInfo<ConvertCase>& row) { return std::string(row.param.name); });
 
 struct RateCase
 {
