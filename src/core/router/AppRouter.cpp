@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/contacts/ContactDetailScreen.h"
 #include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
@@ -120,7 +121,9 @@ RouteTable routeTable(ProviderContainer& container)
             QStringLiteral("contact-new"),
             page,
             QStringLiteral("contact-details"),
-            pageWithId,
+            [&container, router](const RouteState& state) {
+                return new ledrovo::ContactDetailScreen(container, router(), RouteArguments::id(state));
+            },
             QStringLiteral("contact-edit"),
             pageWithId),
         {QStringLiteral("/debts"),
