@@ -8,6 +8,7 @@
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/contacts/ContactDetailScreen.h"
+#include "presentation/screens/contacts/ContactFormScreen.h"
 #include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
@@ -119,13 +120,15 @@ RouteTable routeTable(ProviderContainer& container)
             QStringLiteral("contacts"),
             [&container, router](const RouteState&) { return new ledrovo::ContactsScreen(container, router()); },
             QStringLiteral("contact-new"),
-            page,
+            [&container, router](const RouteState&) { return new ledrovo::ContactFormScreen(container, router()); },
             QStringLiteral("contact-details"),
             [&container, router](const RouteState& state) {
                 return new ledrovo::ContactDetailScreen(container, router(), RouteArguments::id(state));
             },
             QStringLiteral("contact-edit"),
-            pageWithId),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::ContactFormScreen(container, router(), RouteArguments::id(state));
+            }),
         {QStringLiteral("/debts"),
          QStringLiteral("debts"),
          [&container, router](const RouteState&) { return new ledrovo::DebtsScreen(container, router()); }},
