@@ -16,8 +16,8 @@ struct ContactDraft
 {
     QString contactType = QStringLiteral("customer");
     bool isActive = true;
-    QString name, nameAr, code, phone, mobile, email, address, city, country, taxNumber, creditLimit,
-        paymentTermDays, notes;
+    QString name, nameAr, code, phone, mobile, email, address, city, country, taxNumber, creditLimit, paymentTermDays,
+        notes;
 
     // "الاسم مطلوب" while the name holds nothing but blanks.
     std::optional<QString> nameError() const;

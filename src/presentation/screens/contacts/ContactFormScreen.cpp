@@ -13,6 +13,7 @@
 #include "providers/ContactProviders.h"
 #include "providers/DatabaseProviders.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,7 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
         auto* option = new QPushButton(Icons::icon(icon), title + QLatin1Char('\n') + description);
         option->setObjectName(value + QStringLiteral("TypeButton"));
         option->setCheckable(true);
+        option->setProperty("chip", true);
         option->setProperty("contactType", value);
         option->setMinimumHeight(56);
         _types->addButton(option);
@@ -76,27 +78,42 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
     typeSection->addField(typeRow);
 
     const auto field = [this](const QString& key, const QString& label, const QString& hint, bool isLatin = false) {
-        auto* text = new TextField({key, label, hint, std::nullopt, isLatin ? TextField::Script::Latin : TextField::Script::Native});
+        auto* text = new TextField(
+            {key, label, hint, std::nullopt, isLatin ? TextField::Script::Latin : TextField::Script::Native});
         _fields.insert(key, text);
         return text;
     };
+    // Fields side by side on wide windows, one under the other on narrow ones.
+    const auto row = [this](const QList<QWidget*>& fields) {
+        auto* line = new QWidget;
+        auto* box = new QBoxLayout(QBoxLayout::LeftToRight, line);
+        box->setContentsMargins({});
+        box->setSpacing(ThemeData::Spacing::medium);
+        for (QWidget* input : fields)
+            box->addWidget(input, 1);
+        _rows.append(box);
+        return line;
+    };
     auto* basics = new FormSection(QStringLiteral("basic"), tr("المعلومات الأساسية"), IconName::Info);
     TextField* nameAr = field(QStringLiteral("contactNameAr"), tr("الاسم بالعربية"), tr("اسم بديل (اختياري)"));
-    basics->addRow({field(QStringLiteral("contactName"), tr("الاسم *"), tr("اسم العميل أو المورد")), nameAr,
-                    field(QStringLiteral("contactCode"), tr("الكود"), tr("يُنشأ تلقائياً"), true)});
+    basics->addField(row({field(QStringLiteral("contactName"), tr("الاسم *"), tr("اسم العميل أو المورد")),
+                          nameAr,
+                          field(QStringLiteral("contactCode"), tr("الكود"), tr("يُنشأ تلقائياً"), true)}));
     auto* reach = new FormSection(QStringLiteral("reach"), tr("معلومات الاتصال"), IconName::Phone);
-    reach->addRow({field(QStringLiteral("contactPhone"), tr("الهاتف"), QStringLiteral("0123456789"), true),
-                   field(QStringLiteral("contactMobile"), tr("الجوال"), QStringLiteral("0912345678"), true),
-                   field(QStringLiteral("contactEmail"), tr("البريد الإلكتروني"), QStringLiteral("name@example.com"), true)});
+    reach->addField(row(
+        {field(QStringLiteral("contactPhone"), tr("الهاتف"), QStringLiteral("0123456789"), true),
+         field(QStringLiteral("contactMobile"), tr("الجوال"), QStringLiteral("0912345678"), true),
+         field(QStringLiteral("contactEmail"), tr("البريد الإلكتروني"), QStringLiteral("name@example.com"), true)}));
     auto* place = new FormSection(QStringLiteral("place"), tr("العنوان"), IconName::Location);
     place->addField(field(QStringLiteral("contactAddress"), tr("العنوان"), tr("العنوان التفصيلي")));
     TextField* country = field(QStringLiteral("contactCountry"), tr("الدولة"), tr("السودان"));
-    place->addRow({field(QStringLiteral("contactCity"), tr("المدينة"), tr("الخرطوم")), country});
+    place->addField(row({field(QStringLiteral("contactCity"), tr("المدينة"), tr("الخرطوم")), country}));
     auto* money = new FormSection(QStringLiteral("money"), tr("المعلومات المالية"), IconName::Wallet);
     TextField* term = field(QStringLiteral("contactPaymentTerm"), tr("مدة السداد (يوم)"), QStringLiteral("30"), true);
-    money->addRow({field(QStringLiteral("contactTaxNumber"), tr("الرقم الضريبي"), tr("رقم التسجيل الضريبي"), true),
-                   field(QStringLiteral("contactCreditLimit"), tr("حد الائتمان (ج.س)"), QStringLiteral("0.00"), true),
-                   term});
+    money->addField(
+        row({field(QStringLiteral("contactTaxNumber"), tr("الرقم الضريبي"), tr("رقم التسجيل الضريبي"), true),
+             field(QStringLiteral("contactCreditLimit"), tr("حد الائتمان (ج.س)"), QStringLiteral("0.00"), true),
+             term}));
     auto* notes = new FormSection(QStringLiteral("notes"), tr("ملاحظات"), IconName::Edit);
     notes->addField(field(QStringLiteral("contactNotes"), tr("ملاحظات"), tr("ملاحظات إضافية...")));
     _wideOnly = {nameAr, country, term};
@@ -128,9 +145,13 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
     form->setMaximumWidth(900);
     auto* column = new QVBoxLayout(form);
     column->setSpacing(ThemeData::Spacing::large);
-    for (QWidget* part : {static_cast<QWidget*>(typeSection), static_cast<QWidget*>(basics),
-                          static_cast<QWidget*>(reach), static_cast<QWidget*>(place), static_cast<QWidget*>(money),
-                          static_cast<QWidget*>(notes), _activeRow})
+    for (QWidget* part : {static_cast<QWidget*>(typeSection),
+                          static_cast<QWidget*>(basics),
+                          static_cast<QWidget*>(reach),
+                          static_cast<QWidget*>(place),
+                          static_cast<QWidget*>(money),
+                          static_cast<QWidget*>(notes),
+                          _activeRow})
         column->addWidget(part);
     column->addLayout(buttons);
     column->addStretch();
@@ -177,12 +198,19 @@ void ContactFormScreen::_show(const ContactDraft& draft)
         option->setChecked(option->property("contactType").toString() == draft.contactType);
     if (!_types->checkedButton())
         _types->buttons().first()->setChecked(true);
-    const QList<std::pair<const char*, QString>> values {
-        {"contactName", draft.name},         {"contactNameAr", draft.nameAr},   {"contactCode", draft.code},
-        {"contactPhone", draft.phone},       {"contactMobile", draft.mobile},   {"contactEmail", draft.email},
-        {"contactAddress", draft.address},   {"contactCity", draft.city},       {"contactCountry", draft.country},
-        {"contactTaxNumber", draft.taxNumber}, {"contactCreditLimit", draft.creditLimit},
-        {"contactPaymentTerm", draft.paymentTermDays}, {"contactNotes", draft.notes}};
+    const QList<std::pair<const char*, QString>> values {{"contactName", draft.name},
+                                                         {"contactNameAr", draft.nameAr},
+                                                         {"contactCode", draft.code},
+                                                         {"contactPhone", draft.phone},
+                                                         {"contactMobile", draft.mobile},
+                                                         {"contactEmail", draft.email},
+                                                         {"contactAddress", draft.address},
+                                                         {"contactCity", draft.city},
+                                                         {"contactCountry", draft.country},
+                                                         {"contactTaxNumber", draft.taxNumber},
+                                                         {"contactCreditLimit", draft.creditLimit},
+                                                         {"contactPaymentTerm", draft.paymentTermDays},
+                                                         {"contactNotes", draft.notes}};
     for (const auto& [key, value] : values)
         _fields.value(QString::fromLatin1(key))->setText(value);
     _isActive = draft.isActive;
@@ -200,6 +228,8 @@ void ContactFormScreen::_applyLayout()
     const bool isDesktop = ResponsiveContext::of(this).useDesktopLayout();
     for (QWidget* wide : _wideOnly)
         wide->setVisible(isDesktop);
+    for (QBoxLayout* box : _rows)
+        box->setDirection(isDesktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (!_contactId)
         _page->appBar()->setTitle(isDesktop ? tr("إضافة جهة اتصال جديدة") : tr("إضافة جهة اتصال"));
 }
@@ -247,9 +277,12 @@ void ContactFormScreen::_save()
             return storeNew(contacts, typed.toNew(*tenantId));
         };
     }
-    const WriteMessages messages {_contactId ? tr("تم تحديث جهة الاتصال") : tr("تم إضافة جهة الاتصال"), tr("خطأ: "),
+    const WriteMessages messages {_contactId ? tr("تم تحديث جهة الاتصال") : tr("تم إضافة جهة الاتصال"),
+                                  tr("خطأ: "),
                                   QStringLiteral("Error saving contact")};
-    [](QPointer<ContactFormScreen> self, QPushButton* button, std::function<QCoro::Task<>()> run,
+    [](QPointer<ContactFormScreen> self,
+       QPushButton* button,
+       std::function<QCoro::Task<>()> run,
        WriteMessages said) -> QCoro::Task<> {
         const bool saved = co_await runWrite(button, std::move(run), std::move(said));
         if (saved && self)

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ProviderContainer;
+class QBoxLayout;
 class QButtonGroup;
 class QPushButton;
 class Router;
@@ -56,6 +57,7 @@ private:
     QButtonGroup* _types;
     QHash<QString, TextField*> _fields;
     QList<QWidget*> _wideOnly;
+    QList<QBoxLayout*> _rows;
     QWidget* _activeRow;
     QPushButton* _saveButton;
 };

@@ -92,14 +92,16 @@ TEST_F(ContactFormScreenTest, aNewContactNeedsANameAndADoublePressStoresItOnce)
     auto* save = screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton"));
     type(screen, "contactName", QStringLiteral("   "));
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("contactNameErrorLabel"))->text(), QStringLiteral("الاسم مطلوب"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("contactNameErrorLabel"))->text(),
+              QStringLiteral("الاسم مطلوب"));
     EXPECT_TRUE(stored().isEmpty());
 
     type(screen, "contactName", QStringLiteral("Nile Traders"));
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("vendorTypeButton")), Qt::LeftButton);
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم إضافة جهة الاتصال"); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم إضافة جهة الاتصال"); }));
     const QList<Contact> contacts = stored();
     ASSERT_EQ(contacts.size(), 1);
     EXPECT_EQ(contacts[0].name, QStringLiteral("Nile Traders"));
@@ -127,7 +129,8 @@ TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
     type(screen, "contactPhone", QStringLiteral("0912"));
     screen->findChild<QAbstractButton*>(QStringLiteral("contactActiveSwitch"))->click();
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton")), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم تحديث جهة الاتصال"); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم تحديث جهة الاتصال"); }));
 
     const Contact after = stored().value(0);
     EXPECT_EQ(after.contactType, QStringLiteral("both"));
