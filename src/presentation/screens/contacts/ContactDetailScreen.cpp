@@ -111,6 +111,10 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     new QVBoxLayout(_infoPage);
     _panelHost = new QStackedWidget;
     _panelHost->setFixedWidth(350);
+    for (QWidget* page : {_statementPage, _debtsPage, _infoPage}) {
+        page->setParent(this);
+        page->hide();
+    }
     _tabs = new QTabWidget;
     _tabs->setObjectName(QStringLiteral("contactTabWidget"));
 
@@ -250,6 +254,11 @@ void ContactDetailScreen::_applyLayout()
         delete item;
     }
     _tabs->clear();
+    // A page out of the tabs stays with the screen, hidden, until a layout takes it again.
+    for (QWidget* page : {_statementPage, _debtsPage, _infoPage}) {
+        page->hide();
+        page->setParent(this);
+    }
     if (_isDesktop) {
         _panelHost->addWidget(ContactDetails::infoPanel(*_contact, false));
         _tabs->addTab(_statementPage, tr("كشف الحساب"));
