@@ -190,9 +190,10 @@ void ContactDetailScreen::_showStatement(const AsyncValue<QList<ContactStatement
             }
             const double last = rows.isEmpty() ? 0.0 : rows.last().balance;
             _totalsLabel->setVisible(!rows.isEmpty());
-            _totalsLabel->setText(tr("الإجمالي") + QStringLiteral(":  ") + Formatters::fixed(debits, 2)
-                                  + QStringLiteral("  |  ") + Formatters::fixed(credits, 2) + QStringLiteral("  |  ")
-                                  + Formatters::fixed(last, 2));
+            // The figures read left to right, so a minus stays in front of its number.
+            const QString figures = Formatters::fixed(debits, 2) + QStringLiteral("  |  ")
+                + Formatters::fixed(credits, 2) + QStringLiteral("  |  ") + Formatters::fixed(last, 2);
+            _totalsLabel->setText(tr("الإجمالي") + QStringLiteral(":  ") + QChar(0x2066) + figures + QChar(0x2069));
             Tones::apply(_totalsLabel, last > 0 ? Tone::Success : last < 0 ? Tone::Danger : Tone::Normal);
         },
         [&] {},

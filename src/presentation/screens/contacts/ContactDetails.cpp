@@ -78,6 +78,14 @@ QWidget* section(const QString& title, const QList<std::pair<QString, std::optio
     return titled;
 }
 
+// A money column (drawn left to right, so a minus stays in front) with plain two decimals.
+template <typename T>
+ColumnDescriptor<T> plainMoney(ColumnDescriptor<T> column)
+{
+    column.format = [](const QVariant& raw) { return Formatters::fixed(raw.toDouble(), 2); };
+    return column;
+}
+
 } // namespace
 
 QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
@@ -102,8 +110,7 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
                      })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Danger, role); }),
-        Column::text(tr("الرصيد"),
-                     [](const ContactStatementEntry& entry) { return Formatters::fixed(entry.balance, 2); })
+        plainMoney(Column::money(tr("الرصيد"), [](const ContactStatementEntry& entry) { return entry.balance; }))
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
                 if (role == Qt::FontRole) {

@@ -88,7 +88,8 @@ TEST_F(ContactDetailScreenTest, theStatementRunsItsBalanceLineByLineColouredByIt
     EXPECT_TRUE(lines->index(2, 4).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(lines->index(0, 1).data().toString().contains(QLatin1Char('#') + sold.id.left(8)));
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("statementTotalsLabel"))->text(),
-              QStringLiteral("الإجمالي:  1000.00  |  1900.00  |  -900.00"));
+              QStringLiteral("الإجمالي:  ") + QChar(0x2066) + QStringLiteral("1000.00  |  1900.00  |  -900.00")
+                  + QChar(0x2069));
     saveScreenshots(QStringLiteral("contact-detail"));
 }
 
