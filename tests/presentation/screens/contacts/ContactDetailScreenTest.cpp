@@ -6,6 +6,7 @@
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "presentation/screens/contacts/ContactDetails.h"
+#include "providers/ContactProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
@@ -59,6 +60,17 @@ protected:
         return screen;
     }
 
+    // Lets the screen's reads finish, so that none is still running when the book closes.
+    void settle(const QString& id)
+    {
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return container().read(contactStatementProvider(id)).hasData()
+                && container().read(debtsProvider(QStringLiteral("receivable"))).hasData()
+                && container().read(debtsProvider(QStringLiteral("payable"))).hasData()
+                && container().read(contactWithBalanceProvider(id)).hasData();
+        }));
+    }
+
     static QColor colourOf(const QModelIndex& index) { return index.data(Qt::ForegroundRole).value<QColor>(); }
 };
 
@@ -91,6 +103,7 @@ TEST_F(ContactDetailScreenTest, theStatementRunsItsBalanceLineByLineColouredByIt
               QStringLiteral("الإجمالي:  ") + QChar(0x2066) + QStringLiteral("1000.00  |  1900.00  |  -900.00")
                   + QChar(0x2069));
     saveScreenshots(QStringLiteral("contact-detail"));
+    settle(omer.id);
 }
 
 TEST_F(ContactDetailScreenTest, aZeroBalanceTakesNoColour)
@@ -101,6 +114,7 @@ TEST_F(ContactDetailScreenTest, aZeroBalanceTakesNoColour)
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->statement()->rowCount() == 2; }));
     EXPECT_EQ(screen->statement()->index(1, 4).data().toString(), QStringLiteral("0.00"));
     EXPECT_FALSE(screen->statement()->index(1, 4).data(Qt::ForegroundRole).isValid());
+    settle(sara.id);
 }
 
 TEST_F(ContactDetailScreenTest, switchingOffFlipsTheButtonsAndResizingKeepsTheTab)
@@ -120,11 +134,13 @@ TEST_F(ContactDetailScreenTest, switchingOffFlipsTheButtonsAndResizingKeepsTheTa
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("المعلومات"));
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("كشف الحساب"));
+    settle(omer.id);
 }
 
 TEST_F(ContactDetailScreenTest, anUnknownIdSaysTheContactIsMissing)
 {
     auto* screen = openDetails(QStringLiteral("no-such-contact"));
+    settle(QStringLiteral("no-such-contact"));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         const QList<QLabel*> labels = screen->findChildren<QLabel*>();
         return std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
