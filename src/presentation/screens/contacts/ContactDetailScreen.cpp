@@ -144,9 +144,6 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
         contactWithBalanceProvider(_contactId), this, [this](const auto& contact) { _showContact(contact); }, true);
     container.listen(
         contactStatementProvider(_contactId), this, [this](const auto& lines) { _showStatement(lines); }, true);
-    for (const QString& type : {QStringLiteral("receivable"), QStringLiteral("payable")})
-        container.listen(
-            debtsProvider(type), this, [this](const auto&) { _showDebts(); }, true);
 }
 
 void ContactDetailScreen::resizeEvent(QResizeEvent* event)
@@ -168,6 +165,13 @@ void ContactDetailScreen::_showContact(const AsyncValue<std::optional<ContactWit
                 _page->appBar()->setTitle(tr("جهة الاتصال"));
                 _page->showError(tr("جهة الاتصال غير موجودة"));
                 return;
+            }
+            // The contact's debts are read once there is a contact to read them for.
+            if (!_isWatchingDebts) {
+                _isWatchingDebts = true;
+                for (const QString& type : {QStringLiteral("receivable"), QStringLiteral("payable")})
+                    _container.listen(
+                        debtsProvider(type), this, [this](const auto&) { _showDebts(); }, true);
             }
             _page->showContent();
             _applyLayout();

@@ -58,6 +58,7 @@ private:
     QString _contactId;
     std::optional<ContactWithBalance> _contact;
     bool _isDesktop = true;
+    bool _isWatchingDebts = false;
 
     PageScaffold* _page;
     QWidget* _desktopBar;

@@ -140,7 +140,8 @@ TEST_F(ContactDetailScreenTest, switchingOffFlipsTheButtonsAndResizingKeepsTheTa
 TEST_F(ContactDetailScreenTest, anUnknownIdSaysTheContactIsMissing)
 {
     auto* screen = openDetails(QStringLiteral("no-such-contact"));
-    settle(QStringLiteral("no-such-contact"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return container().read(contactStatementProvider(QStringLiteral("no-such-contact"))).hasData(); }));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         const QList<QLabel*> labels = screen->findChildren<QLabel*>();
         return std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
