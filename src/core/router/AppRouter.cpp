@@ -12,7 +12,12 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 #include "presentation/screens/accounts/EditAccountScreen.h"
 #include "presentation/screens/accounts/NewAccountScreen.h"
+#include "presentation/screens/contacts/ContactDetailScreen.h"
+#include "presentation/screens/contacts/ContactFormScreen.h"
+#include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
+#include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
@@ -122,11 +127,21 @@ RouteTable routeTable(ProviderContainer& container)
         entityRoutes({.path = QStringLiteral("/contacts"),
                       .plural = QStringLiteral("contacts"),
                       .singular = QStringLiteral("contact"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
-        {QStringLiteral("/debts"), QStringLiteral("debts"), page},
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::ContactsScreen(container, router()); },
+                      .create = [&container, router](
+                                    const RouteState&) { return new ledrovo::ContactFormScreen(container, router()); },
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ContactDetailScreen(container, router(), RouteArguments::id(state));
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ContactFormScreen(container, router(), RouteArguments::id(state));
+                          }}),
+        {QStringLiteral("/debts"),
+         QStringLiteral("debts"),
+         [&container, router](const RouteState&) { return new ledrovo::DebtsScreen(container, router()); }},
         entityRoutes({.path = QStringLiteral("/products"),
                       .plural = QStringLiteral("products"),
                       .singular = QStringLiteral("product"),
@@ -154,7 +169,9 @@ RouteTable routeTable(ProviderContainer& container)
                       .details = pageWithId,
                       .edit = pageWithId}),
         {QStringLiteral("/pos"), QStringLiteral("pos"), page},
-        {QStringLiteral("/exchange-rates"), QStringLiteral("exchange-rates"), page},
+        {QStringLiteral("/exchange-rates"),
+         QStringLiteral("exchange-rates"),
+         [&container, router](const RouteState&) { return new ledrovo::ExchangeRatesScreen(container, router()); }},
         {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),

@@ -5,6 +5,7 @@
 #include "core/router/RouteArguments.h"
 #include "core/widgets/AdaptiveShell.h"
 #include "platform/router/RouterView.h"
+#include "platform/services/Paths.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
 #include "support/TestSupport.h"
@@ -104,6 +105,9 @@ protected:
     RoutePlaceholderPage* placeholder() const { return qobject_cast<RoutePlaceholderPage*>(currentPage()); }
     AdaptiveShell* adaptiveShell() const { return static_cast<MainShell*>(_view->shell())->adaptiveShell(); }
 
+    // Screens that read the book open it in a folder of the test's own, which outlives the container.
+    testsupport::TemporaryFolder _folder;
+    ledrovo::PathsRootScope _paths {_folder.path()};
     ProviderContainer _container;
     std::shared_ptr<Router> _router;
     std::unique_ptr<RouterView> _view;
@@ -194,7 +198,7 @@ TEST_F(AppRouterNavigation, theHighlightFollowsBackNavigation)
     _router->go(QStringLiteral("/daily-summary"));
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
     _router->go(QStringLiteral("/"));
-    auto pushed = _router->push(QStringLiteral("/contacts/c1"));
+    auto pushed = _router->push(QStringLiteral("/contacts/new"));
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 3);
     _router->pop();
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
