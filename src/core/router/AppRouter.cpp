@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -90,7 +91,9 @@ RouteTable routeTable(ProviderContainer& container)
     };
     table.shell.builder = [router] { return new MainShell(router()); };
     table.shell.routes = {
-        {QStringLiteral("/"), QStringLiteral("dashboard"), page},
+        {QStringLiteral("/"),
+         QStringLiteral("dashboard"),
+         [&container, router](const RouteState&) { return new ledrovo::DashboardScreen(container, router()); }},
         listRoute(QStringLiteral("/accounts"),
                   QStringLiteral("accounts"),
                   page,
