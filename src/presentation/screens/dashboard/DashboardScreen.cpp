@@ -90,8 +90,8 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, Q
     setObjectName(QStringLiteral("dashboardScreen"));
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    _container.listen(dashboardNotifierProvider, this, [this](const DashboardState&) { _render(); });
-    _container.listen(syncStatusProvider, this, [this](const AsyncValue<SyncStatus>&) { _render(); });
+    _listeners = {_container.listen(dashboardNotifierProvider, this, [this](const DashboardState&) { _render(); }),
+                  _container.listen(syncStatusProvider, this, [this](const AsyncValue<SyncStatus>&) { _render(); })};
     _render();
     // Once the screen is up, the figures are read again.
     QMetaObject::invokeMethod(this, &DashboardScreen::refresh, Qt::QueuedConnection);
@@ -99,7 +99,10 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, Q
 
 DashboardScreen::~DashboardScreen()
 {
-    // Leaving the dashboard lets its notifier go; coming back starts from a fresh one.
+    // Leaving the dashboard lets its notifier go; coming back starts from a fresh one. Not listening any more
+    // first, so that nothing reads (and so builds) a new one on the way out.
+    for (const QMetaObject::Connection& listener : _listeners)
+        disconnect(listener);
     _container.invalidate(dashboardNotifierProvider);
 }
 
@@ -128,8 +131,10 @@ void DashboardScreen::_render()
     _isDesktopLayout = ResponsiveContext(width()).useDesktopLayout();
     QWidget* next = _isDesktopLayout ? _desktopLayout(state) : _mobileLayout(state);
     if (_content) {
+        // Out of the tree at once (the old layout may still be handling the click that led here), deleted later.
         _column->removeWidget(_content);
         _content->hide();
+        _content->setParent(nullptr);
         _content->deleteLater();
     }
     _content = next;
@@ -273,8 +278,11 @@ QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
     auto* centred = new QWidget;
     auto* centring = new QHBoxLayout(centred);
     centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(page, 1, Qt::AlignHCenter | Qt::AlignTop);
+    centring->addStretch();
+    centring->addWidget(page, 100);
+    centring->addStretch();
     QScrollArea* scroll = scrollingPage(centred);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(QStringLiteral("dashboardScrollArea"));
     return scroll;
 }

@@ -47,6 +47,7 @@ private:
     Router& _router;
     QVBoxLayout* _column;
     QWidget* _content = nullptr;
+    QList<QMetaObject::Connection> _listeners;
     bool _isDesktopLayout = false;
 };
 

@@ -195,9 +195,11 @@ QWidget* quickActionsRow(const QList<QuickAction>& actions)
     for (const QuickAction& action : actions)
         row->addWidget(quickActionTile(action));
     row->addStretch();
-    QScrollArea* scroll = scrollingPage(strip);
+    auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("quickActionsScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setWidget(strip);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setMinimumHeight(strip->sizeHint().height() + 12);

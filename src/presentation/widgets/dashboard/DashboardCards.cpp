@@ -19,6 +19,8 @@ QLabel* textLabel(const QString& text, TextStyle style, const QString& objectNam
 {
     auto* label = new QLabel(text);
     setTextStyle(label, style);
+    // A narrow window wraps a long figure at its currency rather than widening the page.
+    label->setWordWrap(true);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
