@@ -59,6 +59,8 @@ QCoro::Task<> DashboardNotifier::loadDashboard()
     QPointer<DashboardNotifier> self(this);
     const QString tenantId = *_tenantId;
     const DashboardReads reads = _reads;
+    const quint64 load = ++_loadsStarted;
+    ++_loadsRunning;
     setState(state().copyWith(true));
     // Started together, so the four reads queue on the worker at once; every one is awaited to its end, so none
     // is left running when another fails.
@@ -73,11 +75,19 @@ QCoro::Task<> DashboardNotifier::loadDashboard()
     std::optional<QList<RecentTransactionData>> entries = co_await settle(entriesTask, failure);
     if (!self)
         co_return;
-    if (failure) {
-        setState(state().copyWith(false, {.error = failure}));
+    --_loadsRunning;
+    const bool isStillLoading = _loadsRunning > 0;
+    // A load that a newer one has already answered brings older figures: it only ends its part of the loading.
+    if (load < _loadsAnswered) {
+        setState(state().copyWith(isStillLoading, {.error = state().error}));
         co_return;
     }
-    setState(state().copyWith(false,
+    _loadsAnswered = load;
+    if (failure) {
+        setState(state().copyWith(isStillLoading, {.error = failure}));
+        co_return;
+    }
+    setState(state().copyWith(isStillLoading,
                               {.stats = stats,
                                .chartData = chart,
                                .expenses = expenses,

@@ -35,12 +35,16 @@ public:
 
     // Reads the four parts together. All four succeed: the state takes them and the finishing time; one fails:
     // the state keeps what it had and takes the failure's text. Never throws; without a tenant does nothing.
-    // Overlapping loads each write their outcome, so the one that finishes last decides.
+    // Loads may overlap: the state stays loading until the last one ends, and the outcome of a load started
+    // before the one already shown is dropped, so older figures never replace newer ones.
     QCoro::Task<> loadDashboard();
 
 private:
     DashboardReads _reads;
     std::optional<QString> _tenantId;
+    quint64 _loadsStarted = 0;
+    quint64 _loadsAnswered = 0;
+    int _loadsRunning = 0;
 };
 
 } // namespace ledrovo

@@ -3,6 +3,9 @@
 #include "platform/services/Clock.h"
 #include "support/WaitForTask.h"
 
+#include <QCoroTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -108,6 +111,35 @@ TEST_F(DashboardNotifierTest, aFailedLoadKeepsTheEarlierFiguresUntilTheNextSucce
     EXPECT_FALSE(notifier.state().error.has_value());
     EXPECT_DOUBLE_EQ(notifier.state().stats->totalRevenue, 200);
     EXPECT_EQ(notifier.state().lastRefresh, loadTime.addSecs(60));
+}
+
+// The first load is held until the second has answered: its older figures must not replace the newer ones, and
+// the state loads until both have ended.
+TEST_F(DashboardNotifierTest, anOlderLoadFinishingLastKeepsTheNewerFigures)
+{
+    // A timer that would run for an hour; starting it again at 0 lets the first load go on.
+    QTimer gate;
+    gate.setSingleShot(true);
+    gate.start(3'600'000);
+    int started = 0;
+    DashboardReads reads = figures.reads();
+    reads.stats = [&](QString) -> QCoro::Task<DashboardStats> {
+        const int number = ++started;
+        if (number == 1)
+            co_await qCoro(&gate).waitForTimeout();
+        DashboardStats stats;
+        stats.totalRevenue = number == 1 ? 111 : 222;
+        co_return stats;
+    };
+    DashboardNotifier notifier(reads, QStringLiteral("tenant")); // the first load starts here and waits
+
+    waitForTask(notifier.loadDashboard());
+    EXPECT_TRUE(notifier.state().isLoading);
+    EXPECT_DOUBLE_EQ(notifier.state().stats->totalRevenue, 222);
+
+    gate.start(0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !notifier.state().isLoading; }));
+    EXPECT_DOUBLE_EQ(notifier.state().stats->totalRevenue, 222);
 }
 
 } // namespace

@@ -93,8 +93,16 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, Q
     _listeners = {_container.listen(dashboardNotifierProvider, this, [this](const DashboardState&) { _render(); }),
                   _container.listen(syncStatusProvider, this, [this](const AsyncValue<SyncStatus>&) { _render(); })};
     _render();
+}
+
+void DashboardScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     // Once the screen is up, the figures are read again.
-    QMetaObject::invokeMethod(this, &DashboardScreen::refresh, Qt::QueuedConnection);
+    if (!_wasShown) {
+        _wasShown = true;
+        refresh();
+    }
 }
 
 DashboardScreen::~DashboardScreen()

@@ -30,6 +30,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _render();
@@ -49,6 +50,7 @@ private:
     QWidget* _content = nullptr;
     QList<QMetaObject::Connection> _listeners;
     bool _isDesktopLayout = false;
+    bool _wasShown = false;
 };
 
 } // namespace ledrovo

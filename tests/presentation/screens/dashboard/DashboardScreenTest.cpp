@@ -5,6 +5,7 @@
 #include "data/repositories/TransactionRepository.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DashboardProviders.h"
+#include "providers/DatabaseProviders.h"
 #include "providers/SyncProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
@@ -14,7 +15,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace ledrovo
@@ -60,14 +60,18 @@ QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now)
         const QString cash = accounts.createAccount(executor, newAccount("asset", "1100", "Cash", "الصندوق"), now).id;
         const QString customers
             = accounts.createAccount(executor, newAccount("asset", "1200", "Accounts Receivable", "العملاء"), now).id;
-        const QString sales = accounts.createAccount(executor, newAccount("revenue", "4100", "Sales", "المبيعات"), now).id;
+        const QString sales
+            = accounts.createAccount(executor, newAccount("revenue", "4100", "Sales", "المبيعات"), now).id;
         const QList<QString> expenses {
             accounts.createAccount(executor, newAccount("expense", "5100", "Rent", "الإيجار"), now).id,
             accounts.createAccount(executor, newAccount("expense", "5200", "Salaries", "الرواتب"), now).id,
             accounts.createAccount(executor, newAccount("expense", "5300", "Electricity", "الكهرباء"), now).id,
             accounts.createAccount(executor, newAccount("expense", "5400", "Transport", "النقل والمواصلات"), now).id};
         int number = 0;
-        const auto post = [&](const QDateTime& date, const QString& debit, const QString& credit, double amount,
+        const auto post = [&](const QDateTime& date,
+                              const QString& debit,
+                              const QString& credit,
+                              double amount,
                               const QString& description) {
             const NewTransaction entry {.tenantId = tenantId,
                                         .journalId = journal,
@@ -77,7 +81,8 @@ QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now)
                                         .lines = {TransactionLineInput {debit, amount, 0.0, std::nullopt},
                                                   TransactionLineInput {credit, 0.0, amount, std::nullopt}}};
             const QDateTime stamp = now.addMSecs(++number);
-            transactions.postTransaction(executor, transactions.createTransaction(executor, entry, stamp).transaction.id, stamp);
+            transactions.postTransaction(
+                executor, transactions.createTransaction(executor, entry, stamp).transaction.id, stamp);
         };
         for (int monthsBack = 5; monthsBack >= 0; --monthsBack) {
             const QDateTime day = now.addMonths(-monthsBack).addDays(-1);
@@ -94,6 +99,18 @@ QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now)
 class DashboardScreenTest : public ScreenFixture
 {
 protected:
+    // No read may still be running on the worker when the book closes.
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([this] { return isIdle(); }));
+    }
+
+    bool isIdle()
+    {
+        const DashboardState state = container().read(dashboardNotifierProvider);
+        return !state.isLoading && state.lastRefresh && container().read(syncStatusProvider).hasData();
+    }
+
     void seedBook()
     {
         const std::shared_ptr<AppDatabase> book = database();
@@ -102,12 +119,13 @@ protected:
 
     DashboardScreen* openLoaded(QSize size)
     {
+        // The tenant is settled first, so that one notifier serves the whole test (a new tenant id would start a
+        // new one while the first one's reads still run).
+        EXPECT_TRUE(waitUntil([this] { return container().read(currentTenantIdProvider).has_value(); }));
         auto* screen = open<DashboardScreen>(size);
         // Both loads (the notifier's own and the screen's after its first frame) and the sync counts have ended.
-        EXPECT_TRUE(waitUntil([this] {
-            const DashboardState state = container().read(dashboardNotifierProvider);
-            return !state.isLoading && state.lastRefresh && container().read(syncStatusProvider).hasData();
-        })) << container().read(dashboardNotifierProvider).error.value_or(QStringLiteral("no error")).toStdString();
+        EXPECT_TRUE(waitUntil([this] { return isIdle(); }))
+            << container().read(dashboardNotifierProvider).error.value_or(QStringLiteral("no error")).toStdString();
         EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("dashboardProgressIndicator")), nullptr);
         return screen;
     }
