@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
+#include "platform/ui/BottomSheet.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
@@ -11,7 +12,9 @@
 #include "support/WaitForTask.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +190,28 @@ TEST_F(DashboardScreenTest, anEmptyBookOffersTheFirstEntry)
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([this] { return router().currentState().location == QStringLiteral("/transactions/new"); }));
+}
+
+// Until the sync service runs, the status is offline: the sheet shows the queue's counts and cannot sync.
+TEST_F(DashboardScreenTest, theSyncSheetShowsTheQueueAndCannotSyncOffline)
+{
+    auto* screen = openLoaded(mobileSize);
+    auto* indicator = find<QAbstractButton>(screen, QStringLiteral("syncIndicatorButton"));
+    ASSERT_NE(indicator, nullptr);
+    QTest::mouseClick(indicator, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return window().findChild<QWidget*>(QStringLiteral("syncSheet")) != nullptr; }));
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("pendingCountLabel"))->text(),
+              QStringLiteral("قيود معلقة: 0"));
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("conflictCountLabel"))->text(), QStringLiteral("تعارضات: 0"));
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("lastSyncLabel")), nullptr);
+    EXPECT_FALSE(window().findChild<QAbstractButton*>(QStringLiteral("syncNowButton"))->isEnabled());
+    // Closed before the window goes, so that the screen's wait for the sheet ends.
+    QPointer<BottomSheet> sheet = BottomSheet::of(window().findChild<QWidget*>(QStringLiteral("syncSheet")));
+    ASSERT_NE(sheet, nullptr);
+    sheet->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sheet, nullptr);
 }
 
 struct ActionCase
