@@ -378,9 +378,16 @@ QWidget* DashboardScreen::_mobileLayout(const DashboardState& state)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(_sections(state, false), 1);
-    QPushButton* quickAdd = DashboardActions::quickAddButton([this] { _open(QStringLiteral("/invoices")); },
-                                                             [this] { _open(QStringLiteral("/invoices")); },
-                                                             [this] { _open(QStringLiteral("/transactions/new")); });
+    // The sheet outlives a new layout of the page; the choices reach the screen only while it is there.
+    const auto guardedOpen = [self = QPointer<DashboardScreen>(this)](const QString& path) {
+        return [self, path] {
+            if (self)
+                self->_open(path);
+        };
+    };
+    QPushButton* quickAdd = DashboardActions::quickAddButton(guardedOpen(QStringLiteral("/invoices")),
+                                                             guardedOpen(QStringLiteral("/invoices")),
+                                                             guardedOpen(QStringLiteral("/transactions/new")));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(
         ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::large);

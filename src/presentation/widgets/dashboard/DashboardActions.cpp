@@ -128,8 +128,9 @@ QCoro::Task<> offerNewItem(QPointer<QPushButton> anchor, QList<std::function<voi
     if (!anchor)
         co_return;
     QWidget* anchorWidget = anchor.data();
+    // The button may be gone by now (its page was laid out again); the callbacks guard what they reach.
     const QVariant chosen = co_await BottomSheet::show(anchorWidget, content);
-    if (!anchor || !chosen.isValid())
+    if (!chosen.isValid())
         co_return;
     const int index = chosen.toInt();
     if (index >= 0 && index < actions.size())

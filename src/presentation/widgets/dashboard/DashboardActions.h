@@ -49,7 +49,8 @@ QWidget* quickActionsRow(const QList<QuickAction>& actions);
 // The titled card of one row per action (desktop).
 QWidget* quickActionsCard(const QList<QuickAction>& actions);
 // The floating "جديد" button; its sheet offers a sale invoice, a purchase invoice and a journal entry, closes,
-// then runs the chosen callback. Closing the sheet without a choice runs nothing.
+// then runs the chosen callback, even when the button has gone meanwhile (the callbacks guard what they reach).
+// Closing the sheet without a choice runs nothing.
 QPushButton* quickAddButton(std::function<void()> saleInvoice,
                             std::function<void()> purchaseInvoice,
                             std::function<void()> journalEntry);

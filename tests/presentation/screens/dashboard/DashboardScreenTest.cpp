@@ -214,6 +214,34 @@ TEST_F(DashboardScreenTest, theSyncSheetShowsTheQueueAndCannotSyncOffline)
     EXPECT_EQ(sheet, nullptr);
 }
 
+// The floating button's sheet: closing it runs nothing; a choice closes it, then opens its screen.
+TEST_F(DashboardScreenTest, theNewItemSheetRunsOnlyTheChosenAction)
+{
+    auto* screen = openLoaded(mobileSize);
+    const QString before = router().currentState().location;
+    auto* quickAdd = find<QAbstractButton>(screen, QStringLiteral("quickAddButton"));
+    ASSERT_NE(quickAdd, nullptr);
+    const auto openSheet = [&] {
+        QTest::mouseClick(quickAdd, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([this] { return window().findChild<QWidget*>(QStringLiteral("journalEntryTile")); }));
+        return QPointer<BottomSheet>(BottomSheet::of(window().findChild<QWidget*>(QStringLiteral("journalEntryTile"))));
+    };
+
+    QPointer<BottomSheet> sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(router().currentState().location, before);
+
+    sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(window().findChild<QWidget*>(QStringLiteral("journalEntryTile")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return router().currentState().location == QStringLiteral("/transactions/new"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sheet, nullptr);
+}
+
 struct ActionCase
 {
     const char* name;
