@@ -100,7 +100,7 @@ ProviderContainer& withoutDashboardReads(ProviderContainer& container)
         return std::make_shared<ledrovo::DashboardNotifier>(ledrovo::DashboardReads {}, std::nullopt);
     });
     container.overrideWith(ledrovo::syncStatusProvider,
-                           [](Ref&) -> QCoro::Task<ledrovo::SyncStatus> { co_return ledrovo::SyncStatus {}; });
+                           [](Ref&) { return Stream<ledrovo::SyncStatus>::just(ledrovo::SyncStatus {}); });
     return container;
 }
 

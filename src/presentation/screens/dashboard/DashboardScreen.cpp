@@ -42,6 +42,12 @@ QCoro::Task<> pushRoute(Router& router, QString path)
     co_await router.push(path);
 }
 
+// Its outcome shows in the next sync status, not here.
+QCoro::Task<> runSync(std::shared_ptr<SyncService> sync)
+{
+    co_await sync->forceSync();
+}
+
 QList<MonthlyData> monthlyData(const QList<MonthlyChartData>& months)
 {
     QList<MonthlyData> data;
@@ -101,7 +107,8 @@ void DashboardScreen::showEvent(QShowEvent* event)
     // Once the screen is up, the figures are read again.
     if (!_wasShown) {
         _wasShown = true;
-        refresh();
+        startDetached(_container.notifier(dashboardNotifierProvider).loadDashboard(),
+                      QStringLiteral("Loading the dashboard"));
     }
 }
 
@@ -116,9 +123,29 @@ DashboardScreen::~DashboardScreen()
 
 void DashboardScreen::refresh()
 {
-    _container.refresh(syncStatusProvider);
     startDetached(_container.notifier(dashboardNotifierProvider).loadDashboard(),
                   QStringLiteral("Loading the dashboard"));
+    _startSync();
+}
+
+void DashboardScreen::_startSync()
+{
+    startDetached(runSync(_container.read(syncServiceProvider)), QStringLiteral("Syncing from the dashboard"));
+}
+
+QCoro::Task<> DashboardScreen::_reloadThenSync()
+{
+    QPointer<DashboardScreen> self(this);
+    DashboardNotifier& notifier = _container.notifier(dashboardNotifierProvider);
+    std::shared_ptr<SyncService> sync = _container.read(syncServiceProvider);
+    _isReloading = true;
+    co_await notifier.loadDashboard();
+    if (self)
+        co_await sync->forceSync();
+    if (self) {
+        _isReloading = false;
+        _render();
+    }
 }
 
 void DashboardScreen::resizeEvent(QResizeEvent* event)
@@ -365,7 +392,11 @@ QWidget* DashboardScreen::_mobileLayout(const DashboardState& state)
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setIcon(Icons::icon(IconName::Refresh));
     refreshButton->setToolTip(tr("تحديث"));
-    connect(refreshButton, &QToolButton::clicked, this, &DashboardScreen::refresh);
+    // The pull-to-refresh of a touch screen: the figures first, then a sync; the button waits for both.
+    refreshButton->setEnabled(!_isReloading);
+    connect(refreshButton, &QToolButton::clicked, this, [this] {
+        startDetached(_reloadThenSync(), QStringLiteral("Refreshing the dashboard"));
+    });
     page->addAction(refreshButton);
     auto* settings = new QToolButton;
     settings->setObjectName(QStringLiteral("settingsButton"));
@@ -451,9 +482,9 @@ void DashboardScreen::_showSyncSheet()
                                     QStringLiteral("lastSyncLabel")));
     auto* syncNow = new QPushButton(Icons::icon(IconName::Sync), tr("مزامنة الآن"));
     syncNow->setObjectName(QStringLiteral("syncNowButton"));
-    // Syncing needs the connection; until the sync service runs here, the status is never online.
     syncNow->setEnabled(sync.isOnline);
-    connect(syncNow, &QPushButton::clicked, syncNow, [syncNow] {
+    connect(syncNow, &QPushButton::clicked, this, [this, syncNow] {
+        _startSync();
         if (BottomSheet* sheet = BottomSheet::of(syncNow))
             sheet->close();
     });

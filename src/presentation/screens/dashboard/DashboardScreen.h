@@ -4,6 +4,7 @@
 #include "platform/state/AsyncValue.h"
 #include "providers/DashboardState.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class ProviderContainer;
@@ -25,7 +26,7 @@ public:
     ~DashboardScreen() override;
 
     bool isDesktopLayout() const { return _isDesktopLayout; }
-    // Starts a load of the figures (and reads the sync counts again).
+    // Starts a load of the figures and a sync, one after the other, waiting for neither.
     void refresh();
 
 protected:
@@ -42,6 +43,8 @@ private:
     QWidget* _toolbarSyncStatus();
     QWidget* _statusBarSync();
     void _open(const QString& path);
+    void _startSync();
+    QCoro::Task<> _reloadThenSync();
     void _showSyncSheet();
 
     ProviderContainer& _container;
@@ -51,6 +54,7 @@ private:
     QList<QMetaObject::Connection> _listeners;
     bool _isDesktopLayout = false;
     bool _wasShown = false;
+    bool _isReloading = false;
 };
 
 } // namespace ledrovo

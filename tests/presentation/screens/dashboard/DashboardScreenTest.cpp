@@ -102,6 +102,14 @@ QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now)
 class DashboardScreenTest : public ScreenFixture
 {
 protected:
+    // Offline with two changes waiting; the sync service itself is never started.
+    DashboardScreenTest()
+    {
+        container().overrideWith(syncStatusProvider, [](Ref&) {
+            return Stream<SyncStatus>::just(SyncStatus {.isOnline = false, .pendingCount = 2});
+        });
+    }
+
     // No read may still be running on the worker when the book closes.
     void TearDown() override
     {
@@ -166,7 +174,6 @@ TEST_F(DashboardScreenTest, showsTheMonthsFiguresChartsAndLatestEntriesOfASeeded
     EXPECT_EQ(screen->findChildren<QWidget*>(QStringLiteral("recentEntryRow")).size(), 5);
     EXPECT_EQ(find<QLabel>(screen, QStringLiteral("lastRefreshLabel"))->text(), QStringLiteral("آخر تحديث: الآن"));
     EXPECT_EQ(find<QLabel>(screen, QStringLiteral("recentCountLabel"))->text(), QStringLiteral("5 قيد حديث"));
-    // The sync service is not running here: idle and offline, with the changes waiting in the queue.
     EXPECT_EQ(find<QLabel>(screen, QStringLiteral("toolbarSyncLabel"))->text(), QStringLiteral("غير متصل"));
     saveScreenshots(QStringLiteral("dashboard"));
 
@@ -192,7 +199,7 @@ TEST_F(DashboardScreenTest, anEmptyBookOffersTheFirstEntry)
     EXPECT_TRUE(waitUntil([this] { return router().currentState().location == QStringLiteral("/transactions/new"); }));
 }
 
-// Until the sync service runs, the status is offline: the sheet shows the queue's counts and cannot sync.
+// Offline: the sheet shows the counts of that moment and cannot sync.
 TEST_F(DashboardScreenTest, theSyncSheetShowsTheQueueAndCannotSyncOffline)
 {
     auto* screen = openLoaded(mobileSize);
@@ -201,7 +208,7 @@ TEST_F(DashboardScreenTest, theSyncSheetShowsTheQueueAndCannotSyncOffline)
     QTest::mouseClick(indicator, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return window().findChild<QWidget*>(QStringLiteral("syncSheet")) != nullptr; }));
     EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("pendingCountLabel"))->text(),
-              QStringLiteral("قيود معلقة: 0"));
+              QStringLiteral("قيود معلقة: 2"));
     EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("conflictCountLabel"))->text(), QStringLiteral("تعارضات: 0"));
     EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("lastSyncLabel")), nullptr);
     EXPECT_FALSE(window().findChild<QAbstractButton*>(QStringLiteral("syncNowButton"))->isEnabled());
