@@ -13,6 +13,7 @@
 #include "providers/DashboardProviders.h"
 #include "providers/SyncProviders.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -245,7 +246,7 @@ QCoro::Task<> initializeConfig(bool& hasFailed)
 // while those reads still run on the database worker.
 void waitForTheDashboard(ProviderContainer& container)
 {
-    EXPECT_TRUE(testsupport::waitUntil([&container] {
+    EXPECT_TRUE(testsupport::eventually([&container] {
         const ledrovo::DashboardState state = container.read(ledrovo::dashboardNotifierProvider);
         return !state.isLoading && state.lastRefresh && container.read(ledrovo::syncStatusProvider).hasData();
     }));
