@@ -16,6 +16,7 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 #include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
+#include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
@@ -88,7 +89,9 @@ RouteTable routeTable(ProviderContainer& container)
     };
     table.shell.builder = [router] { return new MainShell(router()); };
     table.shell.routes = {
-        {QStringLiteral("/"), QStringLiteral("dashboard"), page},
+        {QStringLiteral("/"),
+         QStringLiteral("dashboard"),
+         [&container, router](const RouteState&) { return new ledrovo::DashboardScreen(container, router()); }},
         entityRoutes({.path = QStringLiteral("/accounts"),
                       .plural = QStringLiteral("accounts"),
                       .singular = QStringLiteral("account"),

@@ -8,6 +8,8 @@
 #include "platform/services/Paths.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "providers/DashboardProviders.h"
+#include "providers/SyncProviders.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -91,11 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The whole application's router shown in a view, as the root widget shows it.
+// The home page is the dashboard, which reads the book; these tests only navigate, so its figures and the sync
+// state come from no book at all.
+ProviderContainer& withoutDashboardReads(ProviderContainer& container)
+{
+    container.overrideWith(ledrovo::dashboardNotifierProvider, [](Ref&) {
+        return std::make_shared<ledrovo::DashboardNotifier>(ledrovo::DashboardReads {}, std::nullopt);
+    });
+    container.overrideWith(ledrovo::syncStatusProvider,
+                           [](Ref&) { return Stream<ledrovo::SyncStatus>::just(ledrovo::SyncStatus {}); });
+    return container;
+}
+
 class AppRouterNavigation : public ::testing::Test
 {
 protected:
     AppRouterNavigation()
-        : _router(_container.read(appRouterProvider))
+        : _router(withoutDashboardReads(_container).read(appRouterProvider))
         , _view(std::make_unique<RouterView>(*_router))
     {
         _view->resize(1280, 720);
@@ -225,7 +239,7 @@ TEST(AnalyticsRouteObserverTest, reportsNamedPagesWithSlashesReplaced)
 TEST(SplashScreenTest, goesHomeAfterItsDelayUnlessLeftBefore)
 {
     ProviderContainer container;
-    std::shared_ptr<Router> router = container.read(appRouterProvider);
+    std::shared_ptr<Router> router = withoutDashboardReads(container).read(appRouterProvider);
     RouterView view(*router);
     router->go(QStringLiteral("/login"));
     QSignalSpy navigations(router.get(), &Router::replaced);
