@@ -95,6 +95,10 @@ TEST_F(DataTableScreenTest, theSeededBookHasWhatWasAskedFor)
     const qint64 posted = testsupport::waitForTask(
         db->count(sql::select(db->transactions()).where(QStringLiteral("status = ?"), QStringLiteral("posted"))));
     EXPECT_EQ(posted, 30);
+    // The seeding's own index is gone: the book has the program's schema.
+    const QList<sql::SqlRow> indexes = testsupport::waitForTask(db->customSelect(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'seeding%'")));
+    EXPECT_TRUE(indexes.isEmpty());
 }
 
 TEST_F(DataTableScreenTest, aPagedListKeepsItsRowsAcrossWidthsAndIsPhotographedAtBoth)
