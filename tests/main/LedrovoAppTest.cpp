@@ -11,6 +11,7 @@
 #include "platform/services/FirebaseCore.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -256,7 +257,7 @@ TEST(LedrovoAppTest, startApplicationBuildsTheWindowAndGoesOnWhenConfigurationFa
 {
     AppConfig::resetForTesting();
     bool hasFailed = false;
-    QCoro::waitFor(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
+    testsupport::waitForTask(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
     LogCapture log;
     QMainWindow window;
     ledrovo::startApplication(window);
@@ -274,7 +275,7 @@ TEST(AppConfigTest, initializesOnce)
     AppConfig::resetForTesting();
     EXPECT_THROW(AppConfig::instance(), std::logic_error);
     bool hasFailed = false;
-    QCoro::waitFor(initializeConfig(hasFailed));
+    testsupport::waitForTask(initializeConfig(hasFailed));
     EXPECT_FALSE(hasFailed);
     EXPECT_TRUE(AppConfig::isInitialized());
     EXPECT_EQ(AppConfig::instance().secureStore(), ledrovo::SecureStore::shared());
