@@ -79,6 +79,9 @@ ThemeData light()
     theme.scrollbarThumbHovered = grey500;
     theme.snackBarBackground = QColor(0x32, 0x32, 0x32);
     theme.snackBarText = Qt::white;
+    theme.success = {QColor(0x2E, 0x7D, 0x32), Qt::white, QColor(0xE8, 0xF5, 0xE9), QColor(0x1B, 0x5E, 0x20)};
+    theme.warning = {QColor(0xEF, 0x6C, 0x00), Qt::white, QColor(0xFF, 0xF3, 0xE0), QColor(0xB2, 0x4A, 0x00)};
+    theme.danger = {QColor(0xD3, 0x2F, 0x2F), Qt::white, QColor(0xFF, 0xEB, 0xEE), QColor(0xB7, 0x1C, 0x1C)};
     theme.cardElevation = 1;
     theme.cardShadowOpacity = 0.1;
     theme.hoverOpacity = 0.08;
@@ -113,12 +116,34 @@ ThemeData dark()
     theme.scrollbarThumbHovered = grey600;
     theme.snackBarBackground = QColor(0xE0, 0xE0, 0xE0);
     theme.snackBarText = QColor(0x21, 0x21, 0x21);
+    theme.success = {QColor(0x81, 0xC7, 0x84), Qt::black, QColor(0x1B, 0x3A, 0x1E), QColor(0xC8, 0xE6, 0xC9)};
+    theme.warning = {QColor(0xFF, 0xB7, 0x4D), Qt::black, QColor(0x3E, 0x2A, 0x10), QColor(0xFF, 0xE0, 0xB2)};
+    theme.danger = {QColor(0xEF, 0x9A, 0x9A), Qt::black, QColor(0x3B, 0x14, 0x14), QColor(0xFF, 0xCD, 0xD2)};
     theme.cardElevation = 2;
     theme.cardShadowOpacity = 0.3;
     theme.hoverOpacity = 0.12;
     theme.focusOpacity = 0.16;
     theme.pressedOpacity = 0.2;
     return theme;
+}
+
+QString textStyleName(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::HeadlineLarge:
+        return QStringLiteral("headlineLarge");
+    case TextStyle::TitleLarge:
+        return QStringLiteral("titleLarge");
+    case TextStyle::TitleMedium:
+        return QStringLiteral("titleMedium");
+    case TextStyle::SectionHeader:
+        return QStringLiteral("sectionHeader");
+    case TextStyle::Body:
+        return QStringLiteral("body");
+    case TextStyle::BodySmall:
+        return QStringLiteral("bodySmall");
+    }
+    return QStringLiteral("body");
 }
 
 bool isDarkPalette(const QPalette& palette)
@@ -166,12 +191,26 @@ QMainWindow, #ledrovoApp, #routerView, #shellPageHost, QStackedWidget { backgrou
 QToolTip { background: %SNACK_BG%; color: %SNACK_TEXT%; border: none; padding: 4px 8px; border-radius: 4px; }
 QLabel[textStyle="headlineLarge"] { font-size: %HEADLINE%; font-weight: 700; }
 QLabel[textStyle="titleLarge"] { font-size: %TITLE%; font-weight: 700; }
+QLabel[textStyle="titleMedium"] { font-size: %TITLE_MEDIUM%; font-weight: 600; }
+QLabel[textStyle="sectionHeader"] { font-size: %SECTION%; font-weight: 700; color: %PRIMARY%; }
 QLabel[textStyle="bodySmall"] { font-size: %SMALL%; color: %ON_SURFACE_VARIANT%; }
 QLabel[textColor="primary"] { color: %PRIMARY%; }
 QLabel[textColor="dimmed"] { color: %ON_SURFACE_VARIANT%; }
+QLabel[tone="success"] { color: %SUCCESS%; }
+QLabel[tone="warning"] { color: %WARNING%; }
+QLabel[tone="danger"] { color: %DANGER%; }
+QLabel[badge="true"] { border-radius: 11px; padding: 0 10px; min-height: 22px; max-height: 22px; font-size: %SMALL%;
+    color: %ON_PRIMARY_CONTAINER%; background: %PRIMARY_CONTAINER%; font-weight: 700; }
+QLabel[badge="true"][tone="success"] { color: %SUCCESS%; background: %SUCCESS_CONTAINER%; font-weight: 400; }
+QLabel[badge="true"][tone="warning"] { color: %ON_WARNING_CONTAINER%; background: %WARNING_CONTAINER%; }
+QLabel[badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; background: %DANGER_CONTAINER%; }
 
 #appBar { background: %APPBAR_BG%; border-bottom: 1px solid %OUTLINE_VARIANT%; min-height: 56px; max-height: 56px; }
 #appBar QLabel { color: %APPBAR_FG%; font-size: %TITLE%; font-weight: 700; }
+#appBar QToolButton { background: transparent; border: 2px solid transparent; border-radius: 20px; padding: 6px; }
+#appBar QToolButton:hover { background: %PRIMARY_HOVER_TINT%; }
+#appBar QToolButton:focus { border-color: %FOCUS%; }
+QFrame[pageState="busy"] { background: %BUSY_SCRIM%; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
     background: %INPUT_FILL%; border: 1px solid %INPUT_BORDER%; border-radius: 12px; padding: 10px 16px;
@@ -181,22 +220,64 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBo
 QDateEdit:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] { border: 1px solid %ERROR%; }
 QLabel[fieldError="true"] { color: %ERROR%; font-size: %SMALL%; }
+QLabel[fieldHint="true"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
+QComboBox { padding-right: 12px; padding-left: 12px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center left; width: 28px; border: none;
+    background: transparent; }
+QComboBox QAbstractItemView { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 8px;
+    selection-background-color: %PRIMARY_CONTAINER%; selection-color: %ON_PRIMARY_CONTAINER%; }
 
-QPushButton { background: %PRIMARY%; color: %ON_PRIMARY%; border: none; border-radius: 12px; padding: 10px 24px;
-    font-weight: 600; }
+QPushButton { background: %PRIMARY%; color: %ON_PRIMARY%; border: 2px solid transparent; border-radius: 12px;
+    padding: 8px 22px; font-weight: 600; }
 QPushButton:hover { background: %PRIMARY_HOVER%; }
 QPushButton:pressed { background: %PRIMARY_PRESSED%; }
 QPushButton:disabled { background: %DISABLED_BG%; color: %DISABLED_TEXT%; }
-QPushButton[variant="outlined"] { background: transparent; color: %PRIMARY%; border: 1px solid %INPUT_BORDER%; }
-QPushButton[variant="text"], QPushButton:flat { background: transparent; color: %PRIMARY%; padding: 8px 12px; }
+QPushButton[variant="outlined"] { background: transparent; color: %PRIMARY%; border: 1px solid %INPUT_BORDER%;
+    padding: 9px 23px; }
+QPushButton[variant="text"], QPushButton:flat { background: transparent; color: %PRIMARY%; padding: 6px 10px; }
 QPushButton[variant="outlined"]:hover, QPushButton[variant="text"]:hover, QPushButton:flat:hover {
     background: %PRIMARY_HOVER_TINT%; }
+QPushButton[tone="success"] { background: %SUCCESS%; color: %ON_SUCCESS%; }
+QPushButton[tone="warning"] { background: %WARNING%; color: %ON_WARNING%; }
+QPushButton[tone="danger"] { background: %DANGER%; color: %ON_DANGER%; }
+QPushButton[tone="danger"][variant="outlined"] { background: transparent; color: %DANGER%; border: 1px solid %DANGER%; }
+QPushButton[tone="danger"][variant="text"] { background: transparent; color: %DANGER%; }
+QPushButton[tone]:disabled { background: %DISABLED_BG%; color: %DISABLED_TEXT%; }
+QPushButton:focus { border: 2px solid %FOCUS%; }
+QPushButton[variant="outlined"]:focus { border: 2px solid %PRIMARY%; padding: 8px 22px; }
+QPushButton[field="true"] { background: %INPUT_FILL%; color: %ON_SURFACE%; border: 1px solid %INPUT_BORDER%;
+    border-radius: 12px; padding: 10px 16px; font-weight: 400; text-align: left; }
+QPushButton[field="true"]:hover { background: %INPUT_FILL%; border-color: %ON_SURFACE_VARIANT%; }
+QPushButton[field="true"]:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
+QPushButton#logoBoxButton { background: %CONTAINER_LOW%; color: %ON_SURFACE_VARIANT%; border: 1px solid %INPUT_BORDER%;
+    border-radius: 12px; padding: 8px; font-weight: 400; }
+QPushButton#logoBoxButton:focus { border: 2px solid %PRIMARY%; padding: 7px; }
 QPushButton[chip="true"] { background: transparent; color: %ON_SURFACE%; border: 1px solid %INPUT_BORDER%;
     border-radius: 8px; padding: 4px 12px; font-weight: 400; }
 QPushButton[chip="true"]:checked { background: %PRIMARY_CONTAINER%; color: %ON_PRIMARY_CONTAINER%;
     border-color: %PRIMARY_CONTAINER%; }
 
 QFrame[card="true"] { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 12px; }
+QFrame[card="true"][tone="danger"] { background: %DANGER_CONTAINER%; border-color: %DANGER%; }
+QFrame[card="true"] QStackedWidget, QFrame[card="true"] QScrollArea, QFrame[card="true"] QScrollArea > QWidget > QWidget {
+    background: transparent; border: none; }
+QPushButton[sectionItem="true"] { background: transparent; color: %ON_SURFACE_VARIANT%; border-radius: 12px;
+    text-align: left; padding: 10px 16px; font-weight: 400; }
+QPushButton[sectionItem="true"]:hover { background: %CONTAINER_HIGHEST%; }
+QPushButton[sectionItem="true"][selected="true"] { background: %PRIMARY_CONTAINER_HALF%; color: %PRIMARY%;
+    font-weight: 700; }
+QPushButton[sectionItem="true"][tone="danger"] { color: %DANGER%; }
+QPushButton[sectionItem="true"]:focus { border: 2px solid %FOCUS%; padding: 8px 14px; }
+QFrame[listTile="true"] { background: transparent; border: 2px solid transparent; border-radius: 8px; }
+QFrame[listTile="true"]:hover { background: %PRIMARY_CONTAINER_HALF%; }
+QFrame[listTile="true"]:focus { border-color: %FOCUS%; }
+QFrame[listTile="true"] QLabel[tileRole="subtitle"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
+QFrame[listTile="true"][tone="danger"] QLabel { color: %DANGER%; }
+QFrame[listTile="true"][tone="danger"] QLabel[tileRole="subtitle"] { color: %DANGER%; }
+QFrame[listTile="true"] QLabel[tileRole="subtitle"][tone="success"] { color: %SUCCESS%; }
+QFrame[listTile="true"] QLabel[tileRole="subtitle"][tone="warning"] { color: %WARNING%; }
+QFrame[listTile="true"] QLabel[tileRole="subtitle"][tone="danger"] { color: %DANGER%; }
+QFrame[emptyState="true"] QLabel { color: %ON_SURFACE_VARIANT%; }
 
 QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }
 QScrollBar:vertical:hover { width: 8px; }
@@ -246,6 +327,14 @@ QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
 #snackBarMessenger { background: %SNACK_BG%; border-radius: 4px; }
 #snackBarMessenger QLabel { color: %SNACK_TEXT%; }
 #snackBarMessenger QPushButton { background: transparent; color: %SNACK_ACTION%; }
+#snackBarMessenger[tone="success"] { background: %SUCCESS%; }
+#snackBarMessenger[tone="warning"] { background: %WARNING%; }
+#snackBarMessenger[tone="danger"] { background: %DANGER%; }
+#snackBarMessenger[tone="success"] QLabel, #snackBarMessenger[tone="success"] QPushButton { color: %ON_SUCCESS%; }
+#snackBarMessenger[tone="warning"] QLabel, #snackBarMessenger[tone="warning"] QPushButton { color: %ON_WARNING%; }
+#snackBarMessenger[tone="danger"] QLabel, #snackBarMessenger[tone="danger"] QPushButton { color: %ON_DANGER%; }
+QDialog { background: %SURFACE%; }
+QDialog QLabel#dialogTitleLabel { font-size: %TITLE%; font-weight: 700; }
 #bottomSheet { background: rgba(0, 0, 0, 0.32); }
 #bottomSheetPanel { background: %SURFACE%; border-top-left-radius: 28px; border-top-right-radius: 28px; }
 #bottomSheetHandle { background: %ON_SURFACE_VARIANT%; border-radius: 2px; }
@@ -265,10 +354,26 @@ QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; b
     const QList<QPair<QString, QString>> values {
         {QStringLiteral("%FONT%"), AppFonts::family},
         {QStringLiteral("%BODY%"), pixels(bodyTextPixels)},
-        {QStringLiteral("%SMALL%"), pixels(12)},
-        {QStringLiteral("%STATUS%"), pixels(12)},
-        {QStringLiteral("%TITLE%"), pixels(22)},
-        {QStringLiteral("%HEADLINE%"), pixels(32)},
+        {QStringLiteral("%SMALL%"), pixels(ThemeData::TextSizes::bodySmall)},
+        {QStringLiteral("%STATUS%"), pixels(ThemeData::TextSizes::bodySmall)},
+        {QStringLiteral("%TITLE_MEDIUM%"), pixels(ThemeData::TextSizes::titleMedium)},
+        {QStringLiteral("%TITLE%"), pixels(ThemeData::TextSizes::titleLarge)},
+        {QStringLiteral("%SECTION%"), pixels(ThemeData::TextSizes::sectionHeader)},
+        {QStringLiteral("%HEADLINE%"), pixels(ThemeData::TextSizes::headlineLarge)},
+        {QStringLiteral("%SUCCESS_CONTAINER%"), theme.success.container.name()},
+        {QStringLiteral("%ON_SUCCESS%"), theme.success.onForeground.name()},
+        {QStringLiteral("%SUCCESS%"), theme.success.foreground.name()},
+        {QStringLiteral("%WARNING_CONTAINER%"), theme.warning.container.name()},
+        {QStringLiteral("%ON_WARNING_CONTAINER%"), theme.warning.onContainer.name()},
+        {QStringLiteral("%ON_WARNING%"), theme.warning.onForeground.name()},
+        {QStringLiteral("%WARNING%"), theme.warning.foreground.name()},
+        {QStringLiteral("%DANGER_CONTAINER%"), theme.danger.container.name()},
+        {QStringLiteral("%ON_DANGER_CONTAINER%"), theme.danger.onContainer.name()},
+        {QStringLiteral("%ON_DANGER%"), theme.danger.onForeground.name()},
+        {QStringLiteral("%DANGER%"), theme.danger.foreground.name()},
+        {QStringLiteral("%FOCUS%"),
+         theme.isDark ? theme.primaryContainer.lighter(180).name() : theme.onPrimaryContainer.name()},
+        {QStringLiteral("%BUSY_SCRIM%"), rgba(theme.surface, 0.6)},
         {QStringLiteral("%PRIMARY_HOVER_TINT%"), rgba(theme.primary, theme.hoverOpacity)},
         {QStringLiteral("%PRIMARY_HOVER%"), theme.primary.lighter(110).name()},
         {QStringLiteral("%PRIMARY_PRESSED%"), theme.primary.darker(110).name()},
@@ -330,3 +435,18 @@ const ThemeData& current()
 }
 
 } // namespace AppTheme
+
+ToneColors ThemeData::tone(Tone tone) const
+{
+    switch (tone) {
+    case Tone::Normal:
+        return {primary, onPrimary, primaryContainer, onPrimaryContainer};
+    case Tone::Success:
+        return success;
+    case Tone::Warning:
+        return warning;
+    case Tone::Danger:
+        return danger;
+    }
+    return {primary, onPrimary, primaryContainer, onPrimaryContainer};
+}

@@ -1,15 +1,61 @@
 #pragma once
 
+#include "platform/ui/Tone.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
 
 class QApplication;
 
-// The colours and shapes of one theme. Screens never write colours of their own: the application style sheet
-// generated from this struct styles widgets by class, object name and dynamic properties.
+// The colours of one tone: text and icons drawn on the page, and the tinted ground of a badge or card with the
+// text drawn on it.
+struct ToneColors
+{
+    QColor foreground;
+    QColor onForeground;
+    QColor container;
+    QColor onContainer;
+};
+
+// The text styles a label can take (its "textStyle" property), largest first.
+enum class TextStyle
+{
+    HeadlineLarge,
+    TitleLarge,
+    TitleMedium,
+    SectionHeader,
+    Body,
+    BodySmall,
+};
+
+// The colours, text sizes and spacing of one theme. Screens never write colours or sizes of their own: the
+// application style sheet generated from this struct styles widgets by class, object name and the dynamic
+// properties "tone", "textStyle", "variant", "card" and "badge".
 struct ThemeData
 {
+    // The spacing scale every layout takes its margins and gaps from, in logical pixels.
+    struct Spacing
+    {
+        static constexpr int extraSmall = 4;
+        static constexpr int small = 8;
+        static constexpr int medium = 12;
+        static constexpr int large = 16;
+        static constexpr int extraLarge = 24;
+        static constexpr int huge = 32;
+    };
+
+    // Text sizes in pixels before the user's text scale.
+    struct TextSizes
+    {
+        static constexpr int headlineLarge = 32;
+        static constexpr int titleLarge = 22;
+        static constexpr int titleMedium = 16;
+        static constexpr int sectionHeader = 13;
+        static constexpr int body = 14;
+        static constexpr int bodySmall = 12;
+    };
+
     bool isDark = false;
 
     QColor primary;
@@ -41,6 +87,13 @@ struct ThemeData
     QColor snackBarBackground;
     QColor snackBarText;
 
+    // The tones besides the normal one, which is the primary colour.
+    ToneColors success;
+    ToneColors warning;
+    ToneColors danger;
+
+    ToneColors tone(Tone tone) const;
+
     int cardElevation = 1;
     double cardShadowOpacity = 0.1;
     double hoverOpacity = 0.08;
@@ -63,9 +116,11 @@ ThemeData dark();
 bool isDarkPalette(const QPalette& palette);
 
 QPalette palette(const ThemeData& theme);
+// "headlineLarge", "titleLarge", … as the style sheet matches the "textStyle" property.
+QString textStyleName(TextStyle style);
 QString styleSheet(const ThemeData& theme, double textScale);
 // Base text size in pixels before scaling.
-constexpr int bodyTextPixels = 14;
+constexpr int bodyTextPixels = ThemeData::TextSizes::body;
 
 void apply(QApplication& application, const ThemeData& theme, double textScale);
 

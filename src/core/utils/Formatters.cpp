@@ -1,5 +1,7 @@
 #include "core/utils/Formatters.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -76,6 +78,36 @@ QString grouped(double amount, int decimals)
     return groupIntegralPart(fixed(amount, decimals));
 }
 
+namespace
+{
+
+// "1.2345e-05" → "0.000012345", "1e+21" → "1000000000000000000000": the same digits with the
+// point moved, so that every significant digit stays.
+QString plainDecimal(const QString& exponentForm)
+{
+    const qsizetype exponentAt = exponentForm.indexOf(QLatin1Char('e'));
+    QString mantissa = exponentForm.left(exponentAt);
+    const int exponent = exponentForm.mid(exponentAt + 1).toInt();
+    const bool isNegative = mantissa.startsWith(QLatin1Char('-'));
+    if (isNegative)
+        mantissa.remove(0, 1);
+    const qsizetype pointAt = mantissa.indexOf(QLatin1Char('.'));
+    const qsizetype integerDigits = pointAt < 0 ? mantissa.size() : pointAt;
+    const QString digits = QString(mantissa).remove(QLatin1Char('.'));
+    const qsizetype newPointAt = integerDigits + exponent;
+
+    QString plain;
+    if (newPointAt <= 0)
+        plain = QStringLiteral("0.") + QString(-newPointAt, QLatin1Char('0')) + digits;
+    else if (newPointAt >= digits.size())
+        plain = digits + QString(newPointAt - digits.size(), QLatin1Char('0'));
+    else
+        plain = digits.left(newPointAt) + QLatin1Char('.') + digits.mid(newPointAt);
+    return isNegative ? QLatin1Char('-') + plain : plain;
+}
+
+} // namespace
+
 QString shortest(double amount)
 {
     if (!std::isfinite(amount))
@@ -89,11 +121,8 @@ QString shortest(double amount)
             break;
         }
     }
-    if (text.contains(QLatin1Char('e'))) {
-        text = QString::number(amount, 'f', std::numeric_limits<double>::max_digits10);
-        while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QStringLiteral(".0")))
-            text.chop(1);
-    }
+    if (text.contains(QLatin1Char('e')))
+        text = plainDecimal(text);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
@@ -117,6 +146,31 @@ std::optional<double> parseAmount(const QString& text)
     if (!isNumber || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> parseTypedAmount(const QString& text)
+{
+    QString western;
+    western.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code >= u'\u0660' && code <= u'\u0669')
+            western.append(QChar(u'0' + (code - u'\u0660')));
+        else if (code >= u'\u06F0' && code <= u'\u06F9')
+            western.append(QChar(u'0' + (code - u'\u06F0')));
+        else if (code == u'\u066B')
+            western.append(QLatin1Char('.'));
+        else
+            western.append(character);
+    }
+    western = western.trimmed();
+    if (western.contains(QLatin1Char(','))) {
+        static const QRegularExpression grouping(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+        if (!grouping.match(western).hasMatch())
+            return std::nullopt;
+        western.remove(QLatin1Char(','));
+    }
+    return parseAmount(western);
 }
 
 QString dateTime(const QDateTime& moment, const QString& pattern)

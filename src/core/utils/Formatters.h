@@ -30,6 +30,11 @@ QString shortest(double amount);
 // empty text, NaN and infinity.
 std::optional<double> parseAmount(const QString& text);
 
+// An amount as a user types it into an amount field: what parseAmount accepts, and also "," between groups of
+// three (as grouped() writes it) and Arabic-Indic digits with the Arabic decimal separator, read as Western ones.
+// "1,234.5" → 1234.5, "١٢٣٫٥" → 123.5; "1,23" and "12,,345" are refused.
+std::optional<double> parseTypedAmount(const QString& text);
+
 // Formats with a pattern of these fields (other letters must be quoted with '...'; every other character is
 // copied): yyyy yy MMMM MMM MM M dd d EEEE EEE HH H hh h mm m ss s a.
 // MMMM and MMM give the Arabic month name, EEEE and EEE the Arabic day name, a gives "ص" or "م".

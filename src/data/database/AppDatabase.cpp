@@ -1,6 +1,7 @@
 #include "data/database/AppDatabase.h"
 
 #include "core/utils/AppLogger.h"
+#include "data/database/LedgerSums.h"
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
 #include "platform/services/Paths.h"
@@ -105,6 +106,13 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
         executor.createTable(_products);
     if (fromVersion < 7)
         executor.createTable(_tenants);
+}
+
+void AppDatabase::completeSchema(sql::Executor& executor) const
+{
+    // Indexes are no part of the tables' own definitions: a file of any version gets them here.
+    for (const QString& statement : LedgerSums::indexStatements())
+        executor.execute(statement);
 }
 
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const
@@ -248,6 +256,12 @@ QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, Bala
             return 0.0;
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(_accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
+        const std::optional<QString> normalBalance = type ? std::optional<QString>(type->normalBalance) : std::nullopt;
+
+        if (!bounds.asOf && !bounds.startDate && !bounds.endDate) {
+            const SumsByAccount totals = LedgerSums::postedTotals(executor, {accountId});
+            return LedgerSums::balanceOnNormalSide(normalBalance, totals.value(accountId));
+        }
 
         QString text = QStringLiteral(
             "SELECT COALESCE(SUM(transaction_lines.debit), 0.0) AS debit, "
@@ -266,11 +280,9 @@ QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, Bala
         bound(bounds.endDate, " AND transactions.transaction_date <= ?");
 
         const sql::SqlRow totals = executor.select(text, arguments).first();
-        const double debit = totals.read<double>(QStringLiteral("debit"));
-        const double credit = totals.read<double>(QStringLiteral("credit"));
-        // A missing type counts as credit-normal.
-        const bool isDebitNormal = type && type->normalBalance == QStringLiteral("debit");
-        return isDebitNormal ? debit - credit : credit - debit;
+        const LineSums sums {totals.read<double>(QStringLiteral("debit")),
+                             totals.read<double>(QStringLiteral("credit"))};
+        return LedgerSums::balanceOnNormalSide(normalBalance, sums);
     });
 }
 

@@ -113,6 +113,7 @@ protected:
     int schemaVersion() const override { return currentSchemaVersion; }
     void createSchema(sql::Executor& executor) const override;
     void upgradeSchema(sql::Executor& executor, int fromVersion) const override;
+    void completeSchema(sql::Executor& executor) const override;
 
 private:
     void insertSeedAccountTypes(sql::Executor& executor) const;

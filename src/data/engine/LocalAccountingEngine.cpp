@@ -1,6 +1,7 @@
 #include "data/engine/LocalAccountingEngine.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/LedgerSums.h"
 #include "platform/services/Clock.h"
 
 #include <cmath>
@@ -20,11 +21,6 @@ bool isDebitNormal(const std::optional<QString>& normalBalance)
     return normalBalance == debitSide;
 }
 
-double balanceOnNormalSide(bool debitNormal, double debit, double credit)
-{
-    return debitNormal ? debit - credit : credit - debit;
-}
-
 // One account of a tenant with the sums of its posted lines.
 struct AccountTotals
 {
@@ -33,48 +29,51 @@ struct AccountTotals
     std::optional<QString> nameAr;
     std::optional<QString> typeCode; // none when the account's type row is missing
     std::optional<QString> normalBalance;
-    double debit = 0.0;
-    double credit = 0.0;
+    LineSums sums;
 
-    double balance() const { return balanceOnNormalSide(isDebitNormal(normalBalance), debit, credit); }
+    double balance() const { return LedgerSums::balanceOnNormalSide(normalBalance, sums); }
 };
 
-// The sums of every account of the tenant that has posted lines, in code order, in one pass
-// over the lines. Lines count by their account alone, whichever tenant their entry belongs to,
-// as they do for a single account's balance. Accounts without posted lines have a balance of 0
-// and are left out.
-const QString accountTotalsSql
-    = QStringLiteral("SELECT a.code AS code, a.name_en AS name_en, a.name_ar AS name_ar, "
-                     "       ty.code AS type_code, ty.normal_balance AS normal_balance, "
-                     "       totals.debit AS debit, totals.credit AS credit "
-                     "FROM accounts a "
-                     "JOIN (SELECT l.account_id AS account_id, SUM(l.debit) AS debit, SUM(l.credit) AS credit "
-                     "      FROM transaction_lines l JOIN transactions t ON t.id = l.transaction_id "
-                     "      WHERE t.status = ? "
-                     "      GROUP BY l.account_id) totals ON totals.account_id = a.id "
-                     "LEFT JOIN account_types ty ON ty.id = a.account_type_id "
+// The tenant's accounts that are not deleted, in code order, with their type.
+const QString tenantAccountsSql
+    = QStringLiteral("SELECT a.id AS id, a.code AS code, a.name_en AS name_en, a.name_ar AS name_ar, "
+                     "       ty.code AS type_code, ty.normal_balance AS normal_balance "
+                     "FROM accounts a LEFT JOIN account_types ty ON ty.id = a.account_type_id "
                      "WHERE a.tenant_id = ? AND a.deleted_at IS NULL "
                      "ORDER BY a.code");
 
+// The tenant's accounts that have posted lines, in code order, with their sums: one grouped read
+// of the lines. Lines count by their account alone, whichever tenant their entry belongs to, as
+// they do for a single account's balance. Accounts without posted lines have a balance of 0 and
+// are left out.
 QCoro::Task<QList<AccountTotals>> readAccountTotals(AppDatabase& database, QString tenantId)
 {
-    QString query = accountTotalsSql;
-    sql::SqlValues arguments = sql::values(postedStatus, tenantId);
-    const QList<sql::SqlRow> rows = co_await database.customSelect(std::move(query), std::move(arguments));
-    QList<AccountTotals> totals;
-    totals.reserve(rows.size());
-    for (const sql::SqlRow& row : rows) {
-        totals.append(AccountTotals {
-            .code = row.read<QString>(QStringLiteral("code")),
-            .nameEn = row.read<QString>(QStringLiteral("name_en")),
-            .nameAr = row.read<std::optional<QString>>(QStringLiteral("name_ar")),
-            .typeCode = row.read<std::optional<QString>>(QStringLiteral("type_code")),
-            .normalBalance = row.read<std::optional<QString>>(QStringLiteral("normal_balance")),
-            .debit = row.read<double>(QStringLiteral("debit")),
-            .credit = row.read<double>(QStringLiteral("credit")),
-        });
-    }
-    co_return totals;
+    auto read = [tenantId](sql::Executor& executor) {
+        const QList<sql::SqlRow> accounts = executor.select(tenantAccountsSql, sql::values(tenantId));
+        QStringList ids;
+        ids.reserve(accounts.size());
+        for (const sql::SqlRow& account : accounts)
+            ids << account.read<QString>(QStringLiteral("id"));
+        const SumsByAccount sums = LedgerSums::postedTotals(executor, ids);
+
+        QList<AccountTotals> totals;
+        totals.reserve(sums.size());
+        for (const sql::SqlRow& account : accounts) {
+            const auto found = sums.constFind(account.read<QString>(QStringLiteral("id")));
+            if (found == sums.cend())
+                continue;
+            totals.append(AccountTotals {
+                .code = account.read<QString>(QStringLiteral("code")),
+                .nameEn = account.read<QString>(QStringLiteral("name_en")),
+                .nameAr = account.read<std::optional<QString>>(QStringLiteral("name_ar")),
+                .typeCode = account.read<std::optional<QString>>(QStringLiteral("type_code")),
+                .normalBalance = account.read<std::optional<QString>>(QStringLiteral("normal_balance")),
+                .sums = *found,
+            });
+        }
+        return totals;
+    };
+    co_return co_await database.run(std::move(read));
 }
 
 bool isWithinReportTolerance(double difference)
@@ -103,6 +102,8 @@ QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantI
     TrialBalance trialBalance;
     for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
         const double balance = account.balance();
+        // Every leftover is listed, however small (0.1 + 0.2 − 0.3 shows as a tiny amount):
+        // only an account whose debits and credits cancel exactly has no row.
         if (balance == 0.0)
             continue;
         // A negative balance lies on the side opposite to the account's normal side.
@@ -137,7 +138,8 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
             throw std::runtime_error("Account not found: " + accountId.toStdString());
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
-        const bool debitNormal = type && isDebitNormal(type->normalBalance);
+        const std::optional<QString> normalBalance
+            = type ? std::optional<QString>(type->normalBalance) : std::optional<QString>();
 
         // Oldest entry first; entries of one date in the order they were written, then by line.
         const QList<sql::JoinedRow> rows = executor.getJoined(
@@ -165,7 +167,7 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
                 .description = entry.description.value_or(QString()),
                 .debit = line.debit,
                 .credit = line.credit,
-                .balance = balanceOnNormalSide(debitNormal, runningDebit, runningCredit),
+                .balance = LedgerSums::balanceOnNormalSide(normalBalance, LineSums {runningDebit, runningCredit}),
             });
         }
         return ledger;

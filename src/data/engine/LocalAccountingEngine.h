@@ -30,7 +30,7 @@ public:
     QCoro::Task<double> getAccountBalance(QString accountId);
 
     // Every account of the tenant that is not deleted and has a non-zero balance, in code order.
-    // One aggregate query, however many accounts the tenant has.
+    // One grouped read of the lines, however many accounts the tenant has.
     QCoro::Task<TrialBalance> getTrialBalance(QString tenantId);
 
     // Every posted line of the account, oldest entry first, with the running balance; the last

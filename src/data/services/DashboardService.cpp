@@ -1,6 +1,8 @@
 #include "data/services/DashboardService.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/LedgerSums.h"
+#include "data/engine/LocalAccountingEngine.h"
 #include "platform/services/Clock.h"
 
 #include <algorithm>
@@ -18,26 +20,38 @@ const QString expenseTypeCode = QStringLiteral("expense");
 constexpr int chartMonths = 6;
 constexpr int entryIdPrefixLength = 8;
 
+// A figure smaller than this counts as nothing: the report tolerance, so that a leftover of
+// floating-point addition never reads as a month's revenue (growth from 1e-17 to 500) or
+// as an expense slice.
+bool isNothing(double amount)
+{
+    return std::abs(amount) < LocalAccountingEngine::reportTolerance;
+}
+
 // A calendar month in local time: its first day at 00:00:00 to its last day at 23:59:59, both
 // inclusive (balances compare whole seconds).
-struct Period
-{
-    QDateTime start;
-    QDateTime end;
-};
-
-Period monthBefore(const QDate& today, int monthsBack)
+DateRange monthBefore(const QDate& today, int monthsBack)
 {
     const QDate first = QDate(today.year(), today.month(), 1).addMonths(-monthsBack);
     const QDate last = first.addMonths(1).addDays(-1);
     return {QDateTime(first, QTime(0, 0, 0), Qt::LocalTime), QDateTime(last, QTime(23, 59, 59), Qt::LocalTime)};
 }
 
-// The tenant's accounts and the account types, read once per call and shared by its figures.
+// The tenant's accounts (by code) with the normal balance of their type, and the account types,
+// read once per call and shared by its figures.
 struct Book
 {
     QList<AccountType> types;
     QList<Account> accounts;
+
+    std::optional<QString> normalBalanceOf(const Account& account) const
+    {
+        for (const AccountType& type : types) {
+            if (type.id == account.accountTypeId)
+                return type.normalBalance;
+        }
+        return std::nullopt;
+    }
 };
 
 QCoro::Task<Book> readBook(AppDatabase& database, QString tenantId)
@@ -70,31 +84,29 @@ QList<Account> accountsWhere(const Book& book, bool (*belongs)(const Account&))
     return result;
 }
 
-QCoro::Task<double> sumOfBalances(AppDatabase& database, QList<Account> accounts, BalanceBounds bounds)
+// The sum of the accounts' balances, each on its normal side, added in code order.
+double sumOfBalances(const Book& book, const QList<Account>& accounts, const SumsByAccount& sums)
 {
     double total = 0.0;
     for (const Account& account : accounts)
-        total += co_await database.calculateAccountBalance(account.id, bounds);
-    co_return total;
+        total += LedgerSums::balanceOnNormalSide(book.normalBalanceOf(account), sums.value(account.id));
+    return total;
 }
 
-BalanceBounds boundsOf(const Period& period)
+QCoro::Task<QList<SumsByAccount>> readRangeTotals(AppDatabase& database, QList<DateRange> ranges)
 {
-    BalanceBounds bounds;
-    bounds.startDate = period.start;
-    bounds.endDate = period.end;
-    return bounds;
+    auto read = [ranges](sql::Executor& executor) { return LedgerSums::postedTotalsByRange(executor, ranges); };
+    co_return co_await database.run(std::move(read));
 }
 
-// Not a coroutine: the account list is made (or the missing type thrown) before anything waits.
-QCoro::Task<double> typeTotal(AppDatabase& database, const Book& book, const QString& typeCode, const Period& period)
+QCoro::Task<SumsByAccount> readAllTimeTotals(AppDatabase& database, QList<Account> accounts)
 {
-    return sumOfBalances(database, accountsOfType(book, typeCode), boundsOf(period));
-}
-
-QCoro::Task<double> allTimeTotal(AppDatabase& database, const Book& book, bool (*belongs)(const Account&))
-{
-    return sumOfBalances(database, accountsWhere(book, belongs), BalanceBounds {});
+    QStringList ids;
+    for (const Account& account : accounts)
+        ids << account.id;
+    ids.removeDuplicates();
+    auto read = [ids](sql::Executor& executor) { return LedgerSums::postedTotals(executor, ids); };
+    co_return co_await database.run(std::move(read));
 }
 
 bool arabicNameContains(const Account& account, std::initializer_list<const char16_t*> words)
@@ -132,9 +144,9 @@ bool isPayable(const Account& account)
 // Percent change of an absolute figure; from nothing to something counts as 100.
 double growthPercent(double current, double previous)
 {
-    if (previous != 0.0)
+    if (!isNothing(previous))
         return (current - previous) / previous * 100.0;
-    return current > 0.0 ? 100.0 : 0.0;
+    return isNothing(current) ? 0.0 : 100.0;
 }
 
 QString entryTitle(const Transaction& entry)
@@ -154,25 +166,30 @@ DashboardService::DashboardService(AppDatabase& database)
 QCoro::Task<DashboardStats> DashboardService::getDashboardStats(QString tenantId)
 {
     const QDate today = Clock::now().date();
-    const Period currentMonth = monthBefore(today, 0);
-    const Period previousMonth = monthBefore(today, 1);
     const Book book = co_await readBook(_database, tenantId);
+    const QList<Account> revenueAccounts = accountsOfType(book, revenueTypeCode);
+    const QList<Account> expenseAccounts = accountsOfType(book, expenseTypeCode);
+    const QList<Account> cashAccounts = accountsWhere(book, isCash);
+    const QList<Account> receivableAccounts = accountsWhere(book, isReceivable);
+    const QList<Account> payableAccounts = accountsWhere(book, isPayable);
 
-    const double revenue = co_await typeTotal(_database, book, revenueTypeCode, currentMonth);
-    const double expenses = co_await typeTotal(_database, book, expenseTypeCode, currentMonth);
-    const double cash = co_await allTimeTotal(_database, book, isCash);
-    const double receivables = co_await allTimeTotal(_database, book, isReceivable);
-    const double payables = co_await allTimeTotal(_database, book, isPayable);
-    const double previousRevenue = co_await typeTotal(_database, book, revenueTypeCode, previousMonth);
-    const double previousExpenses = co_await typeTotal(_database, book, expenseTypeCode, previousMonth);
+    const QList<DateRange> months {monthBefore(today, 0), monthBefore(today, 1)};
+    const QList<SumsByAccount> monthTotals = co_await readRangeTotals(_database, months);
+    const QList<Account> grouped = cashAccounts + receivableAccounts + payableAccounts;
+    const SumsByAccount allTime = co_await readAllTimeTotals(_database, grouped);
+
+    const double revenue = sumOfBalances(book, revenueAccounts, monthTotals.at(0));
+    const double expenses = sumOfBalances(book, expenseAccounts, monthTotals.at(0));
+    const double previousRevenue = sumOfBalances(book, revenueAccounts, monthTotals.at(1));
+    const double previousExpenses = sumOfBalances(book, expenseAccounts, monthTotals.at(1));
 
     DashboardStats stats;
     stats.totalRevenue = std::abs(revenue);
     stats.totalExpenses = std::abs(expenses);
     stats.netProfit = stats.totalRevenue - stats.totalExpenses;
-    stats.cashBalance = cash;
-    stats.totalReceivables = receivables;
-    stats.totalPayables = std::abs(payables);
+    stats.cashBalance = sumOfBalances(book, cashAccounts, allTime);
+    stats.totalReceivables = sumOfBalances(book, receivableAccounts, allTime);
+    stats.totalPayables = std::abs(sumOfBalances(book, payableAccounts, allTime));
     stats.revenueGrowth = growthPercent(std::abs(revenue), std::abs(previousRevenue));
     stats.expenseGrowth = growthPercent(std::abs(expenses), std::abs(previousExpenses));
     co_return stats;
@@ -182,15 +199,20 @@ QCoro::Task<QList<MonthlyChartData>> DashboardService::getMonthlyChartData(QStri
 {
     const QDate today = Clock::now().date();
     const Book book = co_await readBook(_database, tenantId);
+    const QList<Account> revenueAccounts = accountsOfType(book, revenueTypeCode);
+    const QList<Account> expenseAccounts = accountsOfType(book, expenseTypeCode);
+
+    QList<DateRange> months;
+    for (int monthsBack = chartMonths - 1; monthsBack >= 0; --monthsBack)
+        months.append(monthBefore(today, monthsBack));
+    const QList<SumsByAccount> totals = co_await readRangeTotals(_database, months);
+
     QList<MonthlyChartData> chart;
-    for (int monthsBack = chartMonths - 1; monthsBack >= 0; --monthsBack) {
-        const Period month = monthBefore(today, monthsBack);
+    for (qsizetype index = 0; index < months.size(); ++index) {
         MonthlyChartData point;
-        point.month = month.start;
-        const double revenue = co_await typeTotal(_database, book, revenueTypeCode, month);
-        const double expense = co_await typeTotal(_database, book, expenseTypeCode, month);
-        point.revenue = std::abs(revenue);
-        point.expense = std::abs(expense);
+        point.month = months.at(index).start;
+        point.revenue = std::abs(sumOfBalances(book, revenueAccounts, totals.at(index)));
+        point.expense = std::abs(sumOfBalances(book, expenseAccounts, totals.at(index)));
         chart.append(point);
     }
     co_return chart;
@@ -198,13 +220,17 @@ QCoro::Task<QList<MonthlyChartData>> DashboardService::getMonthlyChartData(QStri
 
 QCoro::Task<QList<ExpenseBreakdown>> DashboardService::getExpenseBreakdown(QString tenantId)
 {
-    const Period month = monthBefore(Clock::now().date(), 0);
+    const DateRange month = monthBefore(Clock::now().date(), 0);
     const Book book = co_await readBook(_database, tenantId);
     const QList<Account> expenseAccounts = accountsOfType(book, expenseTypeCode);
+    const QList<DateRange> months {month};
+    const QList<SumsByAccount> totals = co_await readRangeTotals(_database, months);
+
     QList<ExpenseBreakdown> breakdown;
     for (const Account& account : expenseAccounts) {
-        const double balance = co_await _database.calculateAccountBalance(account.id, boundsOf(month));
-        if (balance == 0.0)
+        const double balance
+            = LedgerSums::balanceOnNormalSide(book.normalBalanceOf(account), totals.first().value(account.id));
+        if (isNothing(balance))
             continue;
         breakdown.append(ExpenseBreakdown {account.nameAr.value_or(account.nameEn), std::abs(balance)});
     }
@@ -218,17 +244,19 @@ QCoro::Task<QList<ExpenseBreakdown>> DashboardService::getExpenseBreakdown(QStri
 QCoro::Task<QList<RecentTransactionData>> DashboardService::getRecentTransactions(QString tenantId)
 {
     const QList<Transaction> entries = co_await _database.getRecentTransactions(tenantId);
+    QStringList ids;
+    for (const Transaction& entry : entries)
+        ids << entry.id;
+    auto read = [ids](sql::Executor& executor) { return LedgerSums::debitTotalsOfEntries(executor, ids); };
+    const QHash<QString, double> debits = co_await _database.run(std::move(read));
+
     QList<RecentTransactionData> recent;
     for (const Transaction& entry : entries) {
-        double debits = 0.0;
-        const QList<TransactionLine> lines = co_await _database.getTransactionLines(entry.id);
-        for (const TransactionLine& line : lines)
-            debits += line.debit;
         RecentTransactionData item;
         item.id = entry.id;
         item.description = entryTitle(entry);
         item.date = entry.transactionDate;
-        item.amount = debits;
+        item.amount = debits.value(entry.id, 0.0);
         recent.append(item);
     }
     co_return recent;

@@ -145,6 +145,7 @@ void Database::openSchema(Executor& executor) const
         // A file of a newer program keeps its version.
         if (stored < wanted)
             opened.setUserVersion(wanted);
+        completeSchema(opened);
     });
 }
 

@@ -331,6 +331,9 @@ protected:
     virtual int schemaVersion() const { return 1; }
     virtual void createSchema(Executor&) const { }
     virtual void upgradeSchema(Executor&, int /*fromVersion*/) const { }
+    // Runs at every open, after the creation or upgrade and in the same transaction: what every
+    // file must have whatever its version (indexes created if missing).
+    virtual void completeSchema(Executor&) const { }
 
     // Stops the worker (running jobs finish first). A subclass whose schema hooks use its own
     // members calls it in its destructor, before those members go.

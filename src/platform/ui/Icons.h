@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QIcon>
 
-// The application's icon set, drawn as vectors at any size in the colour asked for (the widget's text colour
+// The application's one icon set, drawn as vectors at any size in the colour asked for (the widget's text colour
 // when none is given). Directional icons are mirrored in right-to-left layouts.
 //
 //     button->setIcon(Icons::icon(IconName::Add));
@@ -39,8 +39,36 @@ enum class IconName
     Info,
     Warning,
     Visibility,
+    VisibilityOff,
     Chat,
+    ErrorOutline,
+    Person,
+    Business,
+    Palette,
+    Storage,
+    Logout,
+    DarkMode,
+    LightMode,
+    Language,
+    Currency,
+    Phone,
+    Smartphone,
+    AddPhoto,
+    PhotoLibrary,
+    Camera,
+    Star,
+    OpenInNew,
+    MenuBook,
+    Support,
+    CloudSync,
+    Backup,
+    Restore,
+    Location,
+    Gavel,
 };
+
+// Every name above, for tools and tests that walk the whole set.
+inline constexpr int iconNameCount = static_cast<int>(IconName::Gavel) + 1;
 
 enum class IconStyle
 {
@@ -52,7 +80,8 @@ namespace Icons
 {
 
 QIcon icon(IconName name, IconStyle style = IconStyle::Outlined, const QColor& color = {});
-// True for icons that point along the reading direction.
+// True for icons that point along the reading direction (back, forward, leaving): they are drawn mirrored
+// while the application runs right to left.
 bool isDirectional(IconName name);
 
 } // namespace Icons

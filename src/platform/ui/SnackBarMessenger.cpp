@@ -49,7 +49,12 @@ SnackBarMessenger* SnackBarMessenger::of(const QWidget* widget)
 
 void SnackBarMessenger::showMessage(const QString& text, int durationMs)
 {
-    showMessage(text, QString(), nullptr, durationMs);
+    showMessage(text, Tone::Normal, QString(), nullptr, durationMs);
+}
+
+void SnackBarMessenger::showMessage(const QString& text, Tone tone, int durationMs)
+{
+    showMessage(text, tone, QString(), nullptr, durationMs);
 }
 
 void SnackBarMessenger::showMessage(const QString& text,
@@ -57,6 +62,14 @@ void SnackBarMessenger::showMessage(const QString& text,
                                     std::function<void()> action,
                                     int durationMs)
 {
+    showMessage(text, Tone::Normal, actionLabel, std::move(action), durationMs);
+}
+
+void SnackBarMessenger::showMessage(
+    const QString& text, Tone tone, const QString& actionLabel, std::function<void()> action, int durationMs)
+{
+    _tone = tone;
+    Tones::apply(this, tone);
     _textLabel->setText(text);
     _action = std::move(action);
     _actionButton->setText(actionLabel);

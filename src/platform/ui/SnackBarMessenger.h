@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Tone.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -8,12 +10,12 @@ class QLabel;
 class QPushButton;
 
 // The one messenger of the main window: shows short messages (snack bars) at the bottom of the window, one at a
-// time; a new message replaces the current one. The root widget places it over its content; everybody else
-// finds it through of().
+// time; a new message replaces the current one, tone included. The root widget places it over its content;
+// everybody else finds it through of(). The tone picks the ground the theme gives it (green for a success, red
+// for a failure); a plain message after a coloured one is plain again.
 //
-//     SnackBarMessenger::of(this)->showMessage(QStringLiteral("خطأ: ") + error);
-//     SnackBarMessenger::of(this)->showMessage(QStringLiteral("تم الحفظ"), QStringLiteral("تراجع"), [this] { undo();
-//     });
+//     SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + error, Tone::Danger);
+//     SnackBarMessenger::of(this)->showMessage(tr("تم الحفظ"), Tone::Success, tr("تراجع"), [this] { undo(); });
 class SnackBarMessenger : public QWidget
 {
     Q_OBJECT
@@ -28,13 +30,20 @@ public:
     static SnackBarMessenger* of(const QWidget* widget);
 
     void showMessage(const QString& text, int durationMs = defaultDurationMs);
+    void showMessage(const QString& text, Tone tone, int durationMs = defaultDurationMs);
     void showMessage(const QString& text,
+                     const QString& actionLabel,
+                     std::function<void()> action,
+                     int durationMs = defaultDurationMs);
+    void showMessage(const QString& text,
+                     Tone tone,
                      const QString& actionLabel,
                      std::function<void()> action,
                      int durationMs = defaultDurationMs);
     void hideMessage();
 
     QString currentText() const;
+    Tone currentTone() const { return _tone; }
     bool isShowingMessage() const;
 
 signals:
@@ -45,4 +54,5 @@ private:
     QPushButton* _actionButton;
     QTimer _hideTimer;
     std::function<void()> _action;
+    Tone _tone = Tone::Normal;
 };

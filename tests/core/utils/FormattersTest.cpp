@@ -58,14 +58,20 @@ TEST_P(ShortestText, readsBackAsTheSameDouble)
     EXPECT_EQ(text.toDouble(), c.amount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         ShortestText,
-                         ::testing::Values(ShortestCase {"whole", 15, "15.0"},
-                                           ShortestCase {"tenth", 0.1, "0.1"},
-                                           ShortestCase {"sumOfTenths", 0.1 + 0.2, "0.30000000000000004"},
-                                           ShortestCase {"large", 1e20, "100000000000000000000.0"},
-                                           ShortestCase {"negative", -2.5, "-2.5"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ShortestText,
+    ::testing::Values(ShortestCase {"whole", 15, "15.0"},
+                      ShortestCase {"tenth", 0.1, "0.1"},
+                      ShortestCase {"sumOfTenths", 0.1 + 0.2, "0.30000000000000004"},
+                      ShortestCase {"large", 1e20, "100000000000000000000.0"},
+                      ShortestCase {"negative", -2.5, "-2.5"},
+                      ShortestCase {"tinyWithManyDigits", 0.000012345678901234568, "0.000012345678901234568"},
+                      ShortestCase {"tinyNegative", -1.5e-10, "-0.00000000015"},
+                      ShortestCase {"oneDigitBelowOne", 1e-7, "0.0000001"},
+                      ShortestCase {"beyondTwentyDigits", 1.2345e21, "1234500000000000000000.0"},
+                      ShortestCase {"largeWithManyDigits", 1.2345678901234566e25, "12345678901234566000000000.0"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ParseCase
 {

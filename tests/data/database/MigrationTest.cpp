@@ -96,6 +96,45 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 1);
 }
 
+TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
+{
+    writeOldFile(7, _database->allSchemaEntities());
+    QStringList tableTexts;
+    {
+        std::unique_ptr<sql::Executor> file = sql::Executor::open(databasePath());
+        for (const sql::SqlRow& row :
+             file->select(u"SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name"_s))
+            tableTexts << row.read<QString>(u"sql"_s);
+    }
+
+    EXPECT_EQ(openAndCapturePrinted(), QString());
+
+    QStringList indexes;
+    for (const sql::SqlRow& row : wait(_database->customSelect(
+             u"SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"_s)))
+        indexes << row.read<QString>(u"name"_s);
+    EXPECT_EQ(indexes,
+              (QStringList {u"transaction_lines_account_totals"_s,
+                            u"transaction_lines_entry"_s,
+                            u"transactions_date"_s,
+                            u"transactions_not_posted"_s,
+                            u"transactions_tenant_date"_s}));
+    QStringList tableTextsAfter;
+    for (const sql::SqlRow& row :
+         wait(_database->customSelect(u"SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)))
+        tableTextsAfter << row.read<QString>(u"sql"_s);
+    EXPECT_EQ(tableTextsAfter, tableTexts);
+    EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
+    // Nothing of the creation ran on the existing file.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 0);
+}
+
+TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
+{
+    EXPECT_EQ(openAndCapturePrinted(), QString());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 5);
+}
+
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
 {
     writeOldFile(6,

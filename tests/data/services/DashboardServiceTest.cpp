@@ -101,6 +101,29 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            GrowthCase {"nothingEitherMonth", 0, 0, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Sales of 0.1 and 0.2 returned as 0.3 leave 5.6e-17 of revenue after floating-point addition:
+// that is no revenue, not a base that makes this month's 500 a growth of 9e20 percent, and no
+// expense slice either.
+TEST_F(DashboardServiceTest, aFloatingPointLeftoverCountsAsNothing)
+{
+    setToday(2026, 3, 20);
+    const QDateTime february = RepositoryBook::at(2026, 2, 10);
+    sell(february, 0.1);
+    sell(february, 0.2);
+    book.addEntry(tenant, february, sales, cash, 0.3);
+    sell(RepositoryBook::at(2026, 3, 5), 500);
+    spend(rent, RepositoryBook::at(2026, 3, 6), 0.1);
+    spend(rent, RepositoryBook::at(2026, 3, 6), 0.2);
+    book.addEntry(tenant, RepositoryBook::at(2026, 3, 7), cash, rent, 0.3);
+    spend(salaries, RepositoryBook::at(2026, 3, 8), 40);
+
+    const DashboardStats stats = RepositoryBook::wait(service.getDashboardStats(tenant));
+    EXPECT_DOUBLE_EQ(stats.revenueGrowth, 100);
+    EXPECT_DOUBLE_EQ(stats.expenseGrowth, 100);
+    EXPECT_EQ(RepositoryBook::wait(service.getExpenseBreakdown(tenant)),
+              (QList<ExpenseBreakdown> {{QStringLiteral("Salaries"), 40}}));
+}
+
 TEST_F(DashboardServiceTest, chartRunInJanuaryStartsInAugustOfTheYearBefore)
 {
     setToday(2026, 1, 15);

@@ -6,7 +6,6 @@
 #include "presentation/screens/auth/AuthValidators.h"
 #include "presentation/widgets/auth/AuthErrorBox.h"
 #include "presentation/widgets/auth/AuthFormColumn.h"
-#include "presentation/widgets/auth/AuthIcons.h"
 #include "presentation/widgets/auth/AuthTextField.h"
 #include "presentation/widgets/auth/BusyButton.h"
 #include "providers/AuthNotifier.h"
@@ -80,7 +79,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     _fullNameField = new AuthTextField({QStringLiteral("fullName"),
                                         QStringLiteral("الاسم الكامل"),
                                         QStringLiteral("أحمد محمد"),
-                                        AuthIcons::icon(AuthIcon::Person, iconColor),
+                                        Icons::icon(IconName::Person, IconStyle::Outlined, iconColor),
                                         false,
                                         false},
                                        this);
@@ -95,7 +94,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     _phoneField = new AuthTextField({QStringLiteral("phone"),
                                      QStringLiteral("رقم الهاتف (اختياري)"),
                                      QStringLiteral("09XXXXXXXX"),
-                                     AuthIcons::icon(AuthIcon::Phone, iconColor),
+                                     Icons::icon(IconName::Smartphone, IconStyle::Outlined, iconColor),
                                      true,
                                      false},
                                     this);
@@ -103,7 +102,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     _businessNameField = new AuthTextField({QStringLiteral("businessName"),
                                             QStringLiteral("اسم النشاط / الشركة"),
                                             QStringLiteral("شركة النيل للتجارة"),
-                                            AuthIcons::icon(AuthIcon::Business, iconColor),
+                                            Icons::icon(IconName::Business, IconStyle::Outlined, iconColor),
                                             false,
                                             false},
                                            this);

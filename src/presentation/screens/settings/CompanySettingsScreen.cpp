@@ -181,7 +181,7 @@ QWidget* CompanySettingsScreen::_buildLogoCard()
     column->addWidget(_logoBoxButton, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
-    _addLogoButton = new QPushButton(SettingsIcons::icon(SettingsIconName::AddPhoto, Qt::white), QString());
+    _addLogoButton = new QPushButton(Icons::icon(IconName::AddPhoto, IconStyle::Outlined, Qt::white), QString());
     _addLogoButton->setObjectName(QStringLiteral("addLogoButton"));
     _removeLogoButton
         = new QPushButton(Icons::icon(IconName::Delete, {}, SettingsWidgets::Colors::red), QStringLiteral("حذف"));
@@ -272,7 +272,7 @@ QWidget* CompanySettingsScreen::_buildFieldSection()
     _websiteLineEdit->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     _websiteLineEdit->setLayoutDirection(Qt::LeftToRight);
 
-    column->addWidget(sectionHeading(SettingsIcons::icon(SettingsIconName::Location), QStringLiteral("العنوان")));
+    column->addWidget(sectionHeading(Icons::icon(IconName::Location), QStringLiteral("العنوان")));
     auto* addressColumn = new QVBoxLayout;
     addressColumn->setSpacing(4);
     addressColumn->addWidget(new QLabel(QStringLiteral("العنوان")));
@@ -292,8 +292,7 @@ QWidget* CompanySettingsScreen::_buildFieldSection()
         = _addField(cityCountry, QStringLiteral("countryLineEdit"), QStringLiteral("الدولة"), QStringLiteral("Sudan"));
     column->addLayout(cityCountry);
 
-    column->addWidget(
-        sectionHeading(SettingsIcons::icon(SettingsIconName::Gavel), QStringLiteral("المعلومات القانونية")));
+    column->addWidget(sectionHeading(Icons::icon(IconName::Gavel), QStringLiteral("المعلومات القانونية")));
     _taxNumberLineEdit = _addField(
         column, QStringLiteral("taxNumberLineEdit"), QStringLiteral("الرقم الضريبي"), QStringLiteral("Tax Number"));
     _commercialRegisterLineEdit = _addField(column,
@@ -332,7 +331,7 @@ void CompanySettingsScreen::_showLogo()
         _logoBoxButton->setIcon(QIcon(logo));
         _logoBoxButton->setIconSize(QSize(logoBoxPixels - 16, logoBoxPixels - 16));
     } else {
-        _logoBoxButton->setIcon(SettingsIcons::icon(SettingsIconName::Business, SettingsWidgets::Colors::grey));
+        _logoBoxButton->setIcon(Icons::icon(IconName::Business, IconStyle::Outlined, SettingsWidgets::Colors::grey));
         _logoBoxButton->setIconSize(QSize(48, 48));
         _logoBoxButton->setText(QStringLiteral("\nاضغط لإضافة شعار"));
     }
@@ -538,12 +537,9 @@ QCoro::Task<> CompanySettingsScreen::_showLogoOptions()
         });
         return button;
     };
-    addOption(QStringLiteral("galleryOptionButton"),
-              SettingsIcons::icon(SettingsIconName::PhotoLibrary),
-              QStringLiteral("اختيار من المعرض"));
-    addOption(QStringLiteral("cameraOptionButton"),
-              SettingsIcons::icon(SettingsIconName::Camera),
-              QStringLiteral("التقاط صورة"));
+    addOption(
+        QStringLiteral("galleryOptionButton"), Icons::icon(IconName::PhotoLibrary), QStringLiteral("اختيار من المعرض"));
+    addOption(QStringLiteral("cameraOptionButton"), Icons::icon(IconName::Camera), QStringLiteral("التقاط صورة"));
     if (_logoPath) {
         QPushButton* remove = addOption(QStringLiteral("removeLogoOptionButton"),
                                         Icons::icon(IconName::Delete, {}, SettingsWidgets::Colors::red),

@@ -62,7 +62,7 @@ QWidget* chevron()
 
 QWidget* externalLink()
 {
-    return SettingsWidgets::iconLabel(SettingsIcons::icon(SettingsIconName::OpenInNew), 18);
+    return SettingsWidgets::iconLabel(Icons::icon(IconName::OpenInNew), 18);
 }
 
 QFrame* card(const QList<QWidget*>& content, const QString& role = {})
@@ -192,8 +192,8 @@ void SettingsScreen::_showTenant(const std::optional<QString>& tenantId)
 
 SettingsTile* SettingsScreen::_businessTile(bool isDesktop)
 {
-    auto* tile = new SettingsTile(
-        SettingsIcons::icon(SettingsIconName::Business), QStringLiteral("النشاط التجاري"), tenantLine(std::nullopt));
+    auto* tile
+        = new SettingsTile(Icons::icon(IconName::Business), QStringLiteral("النشاط التجاري"), tenantLine(std::nullopt));
     tile->setObjectName(isDesktop ? QStringLiteral("desktopBusinessTile") : QStringLiteral("mobileBusinessTile"));
     auto* badge = new QLabel(QStringLiteral("نشط"));
     badge->setObjectName(QStringLiteral("activeBadgeLabel"));
@@ -220,10 +220,9 @@ SettingsTile* SettingsScreen::_companySettingsTile()
 SettingsTile* SettingsScreen::_themeTile()
 {
     const bool isDark = AppTheme::current().isDark;
-    auto* tile
-        = new SettingsTile(SettingsIcons::icon(isDark ? SettingsIconName::DarkMode : SettingsIconName::LightMode),
-                           QStringLiteral("الوضع الداكن"),
-                           isDark ? QStringLiteral("مفعّل") : QStringLiteral("معطّل"));
+    auto* tile = new SettingsTile(Icons::icon(isDark ? IconName::DarkMode : IconName::LightMode),
+                                  QStringLiteral("الوضع الداكن"),
+                                  isDark ? QStringLiteral("مفعّل") : QStringLiteral("معطّل"));
     tile->setObjectName(QStringLiteral("darkModeTile"));
     auto* themeSwitch = new QCheckBox;
     themeSwitch->setObjectName(QStringLiteral("darkModeSwitch"));
@@ -245,8 +244,7 @@ void SettingsScreen::_onThemeSwitchToggled(QCheckBox* themeSwitch)
 
 SettingsTile* SettingsScreen::_languageTile()
 {
-    auto* tile = new SettingsTile(
-        SettingsIcons::icon(SettingsIconName::Language), QStringLiteral("اللغة"), QStringLiteral("العربية"));
+    auto* tile = new SettingsTile(Icons::icon(IconName::Language), QStringLiteral("اللغة"), QStringLiteral("العربية"));
     tile->setObjectName(QStringLiteral("languageTile"));
     tile->setTrailing(SettingsWidgets::iconLabel(Icons::icon(IconName::Check, {}, green), 20));
     return tile;
@@ -254,9 +252,8 @@ SettingsTile* SettingsScreen::_languageTile()
 
 SettingsTile* SettingsScreen::_currencyTile()
 {
-    auto* tile = new SettingsTile(SettingsIcons::icon(SettingsIconName::Currency),
-                                  QStringLiteral("العملة الافتراضية"),
-                                  QStringLiteral("جنيه سوداني (SDG)"));
+    auto* tile = new SettingsTile(
+        Icons::icon(IconName::Currency), QStringLiteral("العملة الافتراضية"), QStringLiteral("جنيه سوداني (SDG)"));
     tile->setObjectName(QStringLiteral("currencyTile"));
     tile->setTrailing(chevron());
     return tile;
@@ -272,7 +269,7 @@ SettingsTile* SettingsScreen::_linkTile(const QString& objectName, const QString
 
 SettingsTile* SettingsScreen::_supportTile(bool isDesktop)
 {
-    auto* tile = new SettingsTile(SettingsIcons::icon(SettingsIconName::Support),
+    auto* tile = new SettingsTile(Icons::icon(IconName::Support),
                                   QStringLiteral("الدعم الفني"),
                                   isDesktop ? QString() : QStringLiteral("تواصل معنا"));
     tile->setObjectName(QStringLiteral("supportTile"));
@@ -284,7 +281,7 @@ SettingsTile* SettingsScreen::_supportTile(bool isDesktop)
 
 SettingsTile* SettingsScreen::_logoutTile()
 {
-    auto* tile = new SettingsTile(SettingsIcons::icon(SettingsIconName::Logout, red700),
+    auto* tile = new SettingsTile(Icons::icon(IconName::Logout, IconStyle::Outlined, red700),
                                   QStringLiteral("تسجيل الخروج"),
                                   QStringLiteral("الخروج من حسابك الحالي"));
     tile->setObjectName(QStringLiteral("logoutTile"));
@@ -300,7 +297,8 @@ QWidget* SettingsScreen::_aboutCard()
     auto* column = new QVBoxLayout(about);
     column->setAlignment(Qt::AlignHCenter);
     auto* book = SettingsWidgets::iconLabel(
-        SettingsIcons::icon(SettingsIconName::MenuBook, QGuiApplication::palette().color(QPalette::Highlight)), 64);
+        Icons::icon(IconName::MenuBook, IconStyle::Outlined, QGuiApplication::palette().color(QPalette::Highlight)),
+        64);
     column->addWidget(book, 0, Qt::AlignHCenter);
     auto* name = label(QStringLiteral("ليدروفي"));
     name->setProperty("textStyle", QStringLiteral("titleLarge"));
@@ -323,7 +321,7 @@ QWidget* SettingsScreen::_profileSection()
     auto* profile = new QWidget;
     auto* column = new QVBoxLayout(profile);
     column->setAlignment(Qt::AlignHCenter);
-    auto* avatar = SettingsWidgets::iconLabel(SettingsIcons::icon(SettingsIconName::Person), 96);
+    auto* avatar = SettingsWidgets::iconLabel(Icons::icon(IconName::Person), 96);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     auto* name = label(QStringLiteral("المستخدم"));
     name->setProperty("textStyle", QStringLiteral("titleLarge"));
@@ -396,19 +394,19 @@ QWidget* SettingsScreen::_sidebar()
         {Section::Profile,
          QStringLiteral("profileSidebarItem"),
          QStringLiteral("الملف الشخصي"),
-         SettingsIcons::icon(SettingsIconName::Person)},
+         Icons::icon(IconName::Person)},
         {Section::Business,
          QStringLiteral("businessSidebarItem"),
          QStringLiteral("معلومات النشاط"),
-         SettingsIcons::icon(SettingsIconName::Business)},
+         Icons::icon(IconName::Business)},
         {Section::Appearance,
          QStringLiteral("appearanceSidebarItem"),
          QStringLiteral("المظهر والتفضيلات"),
-         SettingsIcons::icon(SettingsIconName::Palette)},
+         Icons::icon(IconName::Palette)},
         {Section::Data,
          QStringLiteral("dataSidebarItem"),
          QStringLiteral("البيانات والنسخ الاحتياطي"),
-         SettingsIcons::icon(SettingsIconName::Storage)},
+         Icons::icon(IconName::Storage)},
         {Section::About,
          QStringLiteral("aboutSidebarItem"),
          QStringLiteral("حول التطبيق"),
@@ -416,7 +414,7 @@ QWidget* SettingsScreen::_sidebar()
         {Section::Account,
          QStringLiteral("accountSidebarItem"),
          QStringLiteral("الحساب"),
-         SettingsIcons::icon(SettingsIconName::Logout, red400)},
+         Icons::icon(IconName::Logout, IconStyle::Outlined, red400)},
     };
     for (const Entry& entry : entries) {
         if (entry.section == Section::About || entry.section == Section::Account)
@@ -477,17 +475,14 @@ QWidget* SettingsScreen::_buildSection(Section section)
         return _sectionPage(QStringLiteral("المظهر والتفضيلات"),
                             {card({_themeTile(), _languageTile(), _currencyTile()})});
     case Section::Data: {
-        auto* sync = new SettingsTile(SettingsIcons::icon(SettingsIconName::CloudSync),
-                                      QStringLiteral("المزامنة السحابية"),
-                                      QStringLiteral("جاري التحميل..."));
+        auto* sync = new SettingsTile(
+            Icons::icon(IconName::CloudSync), QStringLiteral("المزامنة السحابية"), QStringLiteral("جاري التحميل..."));
         sync->setObjectName(QStringLiteral("cloudSyncTile"));
-        auto* backup = new SettingsTile(SettingsIcons::icon(SettingsIconName::Backup),
-                                        QStringLiteral("نسخ احتياطي"),
-                                        QStringLiteral("إنشاء نسخة من بياناتك"));
+        auto* backup = new SettingsTile(
+            Icons::icon(IconName::Backup), QStringLiteral("نسخ احتياطي"), QStringLiteral("إنشاء نسخة من بياناتك"));
         backup->setObjectName(QStringLiteral("backupTile"));
-        auto* restore = new SettingsTile(SettingsIcons::icon(SettingsIconName::Restore),
-                                         QStringLiteral("استعادة"),
-                                         QStringLiteral("استعادة من نسخة سابقة"));
+        auto* restore = new SettingsTile(
+            Icons::icon(IconName::Restore), QStringLiteral("استعادة"), QStringLiteral("استعادة من نسخة سابقة"));
         restore->setObjectName(QStringLiteral("restoreTile"));
         for (SettingsTile* tile : {sync, backup, restore}) {
             tile->setTrailing(chevron());
@@ -559,8 +554,8 @@ QWidget* SettingsScreen::_buildMobileLayout()
             column->addWidget(SettingsWidgets::divider());
     };
 
-    auto* user = new SettingsTile(
-        SettingsIcons::icon(SettingsIconName::Person), QStringLiteral("المستخدم"), QStringLiteral("مستخدم محلي"));
+    auto* user
+        = new SettingsTile(Icons::icon(IconName::Person), QStringLiteral("المستخدم"), QStringLiteral("مستخدم محلي"));
     user->setObjectName(QStringLiteral("userTile"));
     user->setTrailing(chevron());
     group(QStringLiteral("الملف الشخصي"), {user});
@@ -571,8 +566,7 @@ QWidget* SettingsScreen::_buildMobileLayout()
     version->setObjectName(QStringLiteral("versionTile"));
     version->subtitleLabel()->setProperty("prefix", QString());
     _versionLabels.append(version->subtitleLabel());
-    auto* rate = _linkTile(
-        QStringLiteral("rateAppTile"), QStringLiteral("تقييم التطبيق"), SettingsIcons::icon(SettingsIconName::Star));
+    auto* rate = _linkTile(QStringLiteral("rateAppTile"), QStringLiteral("تقييم التطبيق"), Icons::icon(IconName::Star));
     group(
         QStringLiteral("حول التطبيق"),
         {version,
@@ -693,7 +687,7 @@ void SettingsScreen::showSupportDialog()
     };
     const QColor primary = QGuiApplication::palette().color(QPalette::Highlight);
     contact(Icons::icon(IconName::Email, {}, primary), QStringLiteral("البريد الإلكتروني"), supportEmail);
-    contact(SettingsIcons::icon(SettingsIconName::Phone, primary), QStringLiteral("الهاتف"), supportPhone);
+    contact(Icons::icon(IconName::Phone, IconStyle::Outlined, primary), QStringLiteral("الهاتف"), supportPhone);
     auto* close = new QPushButton(QStringLiteral("إغلاق"));
     close->setObjectName(QStringLiteral("supportCloseButton"));
     close->setProperty("variant", QStringLiteral("text"));

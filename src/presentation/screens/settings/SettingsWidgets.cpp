@@ -58,21 +58,10 @@ QPushButton#logoBoxButton { background: %LIGHT_GREY%; border: 1px solid %GREY_BO
 
 void showSnack(const QWidget* anchor, const QString& text, SnackTone tone)
 {
-    SnackBarMessenger* messenger = SnackBarMessenger::of(anchor);
-    // The messenger is shared by the whole window: every message sets its ground, so a plain one after a coloured
-    // one is plain again.
-    switch (tone) {
-    case SnackTone::plain:
-        messenger->setStyleSheet({});
-        break;
-    case SnackTone::success:
-        messenger->setStyleSheet(QStringLiteral("#snackBarMessenger { background: %1; }").arg(Colors::green.name()));
-        break;
-    case SnackTone::failure:
-        messenger->setStyleSheet(QStringLiteral("#snackBarMessenger { background: %1; }").arg(Colors::red.name()));
-        break;
-    }
-    messenger->showMessage(text);
+    const Tone messageTone = tone == SnackTone::success ? Tone::Success
+        : tone == SnackTone::failure                    ? Tone::Danger
+                                                        : Tone::Normal;
+    SnackBarMessenger::of(anchor)->showMessage(text, messageTone);
 }
 
 QLabel* sectionHeader(const QString& text)

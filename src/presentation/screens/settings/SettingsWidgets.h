@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/screens/settings/SettingsIcons.h"
+#include "platform/ui/Icons.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "presentation/widgets/auth/AuthErrorBox.h"
 
 #include "core/theme/AppTheme.h"
-#include "presentation/widgets/auth/AuthIcons.h"
+#include "platform/ui/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +16,7 @@ AuthErrorBox::AuthErrorBox(QWidget* parent)
     setObjectName(QStringLiteral("authErrorBox"));
     setProperty("errorBox", true);
     auto* icon = new QLabel(this);
-    icon->setPixmap(AuthIcons::icon(AuthIcon::ErrorOutline, AppTheme::current().error).pixmap(24, 24));
+    icon->setPixmap(Icons::icon(IconName::ErrorOutline, IconStyle::Outlined, AppTheme::current().error).pixmap(24, 24));
     _textLabel->setObjectName(QStringLiteral("authErrorLabel"));
     _textLabel->setWordWrap(true);
 

@@ -1,7 +1,7 @@
 #include "presentation/widgets/auth/AuthTextField.h"
 
 #include "core/theme/AppTheme.h"
-#include "presentation/widgets/auth/AuthIcons.h"
+#include "platform/ui/Icons.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -99,8 +99,9 @@ void AuthTextField::_updateVisibilityButton()
 {
     // The open eye offers to show the hidden text; the crossed eye offers to hide it again.
     const bool hidden = isTextHidden();
-    _visibilityButton->setIcon(
-        AuthIcons::icon(hidden ? AuthIcon::Visibility : AuthIcon::VisibilityOff, AppTheme::current().onSurfaceVariant));
+    _visibilityButton->setIcon(Icons::icon(hidden ? IconName::Visibility : IconName::VisibilityOff,
+                                           IconStyle::Outlined,
+                                           AppTheme::current().onSurfaceVariant));
     _visibilityButton->setToolTip(hidden ? QStringLiteral("إظهار كلمة المرور") : QStringLiteral("إخفاء كلمة المرور"));
 }
 

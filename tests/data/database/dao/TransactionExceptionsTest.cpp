@@ -28,4 +28,12 @@ TEST(UnbalancedTransactionException, writesLargeWholeTotalsWithoutAnExponent)
                  "Transaction is not balanced. Total Debit: 1000000.0, Total Credit: 999000.0, Difference: 1000.0");
 }
 
+TEST(UnbalancedTransactionException, keepsEveryDigitOfTotalsBelowATenThousandth)
+{
+    const UnbalancedTransactionException error(0.000012345678901234568, 0.0);
+    EXPECT_STREQ(error.what(),
+                 "Transaction is not balanced. Total Debit: 0.000012345678901234568, Total Credit: 0.0, "
+                 "Difference: 0.000012345678901234568");
+}
+
 } // namespace

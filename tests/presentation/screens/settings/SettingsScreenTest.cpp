@@ -145,7 +145,7 @@ TEST_F(SettingsScreenTest, aFailingDeleteAllShowsTheErrorAndKeepsTheUserSignedIn
     runFlow(screen, "deleteAllDataConfirmButton");
 
     EXPECT_TRUE(snackText().startsWith(QStringLiteral("حدث خطأ: "))) << snackText().toStdString();
-    EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::red.name())) << "a red snack bar";
+    EXPECT_EQ(_messenger->currentTone(), Tone::Danger) << "a red snack bar";
     EXPECT_EQ(authStatus(), AuthStatus::Authenticated);
     EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->openDialog() == nullptr; }))
         << "the progress indicator closed";
@@ -193,7 +193,7 @@ TEST_F(SettingsScreenTest, deletingTheAccountReportsTheOutcome)
         ->setText(SettingsScreen::deleteConfirmationWord);
     runFlow(screen, "deleteAccountConfirmButton");
     EXPECT_FALSE(snackText().isEmpty());
-    EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::red.name()));
+    EXPECT_EQ(_messenger->currentTone(), Tone::Danger);
     EXPECT_TRUE(_router.stack().isEmpty()) << "the screen stays";
 
     screen->showDeleteAccountDialog();
@@ -201,7 +201,7 @@ TEST_F(SettingsScreenTest, deletingTheAccountReportsTheOutcome)
         ->findChild<QLineEdit*>(QStringLiteral("deleteAccountConfirmationLineEdit"))
         ->setText(SettingsScreen::deleteConfirmationWord);
     runFlow(screen, "deleteAccountConfirmButton");
-    EXPECT_TRUE(_messenger->styleSheet().contains(SettingsWidgets::Colors::green.name())) << snackText().toStdString();
+    EXPECT_EQ(_messenger->currentTone(), Tone::Success) << snackText().toStdString();
     EXPECT_EQ(authStatus(), AuthStatus::Unauthenticated);
     EXPECT_EQ(_router.currentState().path, QStringLiteral("/"));
 }

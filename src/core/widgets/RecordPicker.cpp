@@ -1,0 +1,128 @@
+#include "core/widgets/RecordPicker.h"
+
+#include "core/utils/ErrorMessages.h"
+#include "data/repositories/AccountRepository.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace ledrovo
+{
+
+RecordPicker::RecordPicker(PickerLoader loader, QWidget* parent)
+    : QComboBox(parent)
+    , _loader(std::move(loader))
+    , _ownModel(new PickerItemModel(this))
+    , _idRole(PickerItemModel::IdRole)
+{
+    setModel(_ownModel);
+    _setUp();
+    reload();
+}
+
+RecordPicker::RecordPicker(QAbstractItemModel* model, int idRole, QWidget* parent)
+    : QComboBox(parent)
+    , _idRole(idRole)
+{
+    setModel(model);
+    _setUp();
+    // A model that fills later still gets the id asked for before.
+    connect(model, &QAbstractItemModel::modelReset, this, &RecordPicker::_applyPendingId);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &RecordPicker::_applyPendingId);
+}
+
+void RecordPicker::_setUp()
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setPlaceholderText(tr("اختر..."));
+    auto* completer = new QCompleter(model(), this);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    if (_ownModel)
+        completer->setCompletionRole(PickerItemModel::SearchTextRole);
+    setCompleter(completer);
+    setCurrentIndex(-1);
+    // A choice the user makes replaces the one waiting for the list.
+    connect(this, &QComboBox::activated, this, [this] { _pendingId.reset(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { emit selectedIdChanged(selectedId()); });
+}
+
+PickerLoader RecordPicker::accountLoader(std::shared_ptr<AccountRepository> accounts, QString tenantId)
+{
+    return [accounts, tenantId]() -> QCoro::Task<QList<PickerItem>> {
+        const QString tenant = tenantId;
+        const QString everything;
+        const QList<Account> found = co_await accounts->searchAccounts(tenant, everything);
+        QList<PickerItem> items;
+        items.reserve(found.size());
+        for (const Account& account : found) {
+            const QString name = account.nameAr && !account.nameAr->isEmpty() ? *account.nameAr : account.nameEn;
+            items.append({account.id, account.code + QStringLiteral(" - ") + name, account.nameEn});
+        }
+        co_return items;
+    };
+}
+
+std::optional<QString> RecordPicker::selectedId() const
+{
+    if (currentIndex() < 0)
+        return std::nullopt;
+    const QVariant id = currentData(_idRole);
+    return id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
+}
+
+void RecordPicker::setSelectedId(const std::optional<QString>& id)
+{
+    _pendingId = id;
+    _applyPendingId();
+}
+
+void RecordPicker::_applyPendingId()
+{
+    if (!_pendingId)
+        return;
+    const int row = findData(*_pendingId, _idRole);
+    if (row >= 0) {
+        _pendingId.reset();
+        setCurrentIndex(row);
+    }
+}
+
+QCoro::Task<> RecordPicker::reload()
+{
+    if (!_loader || _isLoading)
+        co_return;
+    QPointer<RecordPicker> self(this);
+    const PickerLoader loader = _loader;
+    const std::optional<QString> keptId = selectedId() ? selectedId() : _pendingId;
+    _isLoading = true;
+    _loadError.clear();
+    setEnabled(false);
+    QList<PickerItem> items;
+    QString failure;
+    try {
+        items = co_await loader();
+    } catch (const std::exception& error) {
+        failure = ErrorMessages::report(QStringLiteral("Loading picker choices failed"), error);
+    }
+    if (!self)
+        co_return;
+    if (failure.isEmpty()) {
+        _ownModel->setItems(std::move(items));
+        setCurrentIndex(-1);
+        // An id asked for while the list loaded wins over the choice shown before.
+        if (!_pendingId)
+            _pendingId = keptId;
+        _applyPendingId();
+    } else {
+        _loadError = failure;
+    }
+    _isLoading = false;
+    setEnabled(true);
+    emit loadFinished();
+}
+
+} // namespace ledrovo

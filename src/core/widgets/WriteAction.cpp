@@ -1,0 +1,43 @@
+#include "core/widgets/WriteAction.h"
+
+#include "core/utils/ErrorMessages.h"
+#include "platform/ui/SnackBarMessenger.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace ledrovo
+{
+
+QCoro::Task<bool> runWrite(QAbstractButton* button, std::function<QCoro::Task<>()> write, WriteMessages messages)
+{
+    if (!button->isEnabled())
+        co_return false;
+    QPointer<QAbstractButton> guard(button);
+    // The main window outlives the page: the outcome is told even when the page closed meanwhile.
+    QPointer<QWidget> window(button->window());
+    button->setEnabled(false);
+    QString failure;
+    try {
+        co_await write();
+    } catch (const std::exception& error) {
+        failure = ErrorMessages::report(messages.logContext, error);
+    }
+    if (guard)
+        guard->setEnabled(true);
+    if (!failure.isEmpty()) {
+        if (window) {
+            const QString prefix = messages.failurePrefix.isEmpty()
+                ? QCoreApplication::translate("WriteAction", "حدث خطأ: ")
+                : messages.failurePrefix;
+            SnackBarMessenger::of(window)->showMessage(prefix + failure, Tone::Danger);
+        }
+        co_return false;
+    }
+    if (window && !messages.success.isEmpty())
+        SnackBarMessenger::of(window)->showMessage(messages.success, Tone::Success);
+    co_return true;
+}
+
+} // namespace ledrovo

@@ -1,0 +1,243 @@
+#include "data/database/LedgerSums.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// The lines of one account are read through transaction_lines_account_totals, a covering index
+// in (account, entry) order, so a sum over a stretch of an account's lines is one sequential
+// read of the index.
+const QString allLinesSql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
+                                           "FROM transaction_lines "
+                                           "WHERE account_id IN (SELECT value FROM json_each(?)) "
+                                           "GROUP BY account_id");
+
+// Entries that are not posted are few (drafts and voided entries). An account with lines in
+// them is summed in stretches of its lines between those entries: checking each line against
+// them would cost several times the read itself.
+const QString unpostedLinesSql
+    = QStringLiteral("SELECT DISTINCT l.account_id AS account_id, l.transaction_id AS transaction_id "
+                     "FROM transactions t CROSS JOIN transaction_lines l ON l.transaction_id = t.id "
+                     "WHERE t.status <> 'posted' "
+                     "ORDER BY l.account_id, l.transaction_id");
+// The same for one account: its own lines checked, fewer than all unposted lines.
+const QString unpostedLinesOfAccountSql
+    = QStringLiteral("SELECT DISTINCT account_id, transaction_id FROM transaction_lines "
+                     "WHERE account_id = ? "
+                     "  AND +transaction_id IN (SELECT id FROM transactions WHERE status <> 'posted') "
+                     "ORDER BY account_id, transaction_id");
+
+// A stretch of one account's lines, each end an unposted entry that is left out; the first
+// stretch has no lower end, the last no upper end. An account's stretches go in statements of
+// up to 64 (UNION ALL keeps their order), the middle ones padded to a power of two with places
+// that name no account and sum nothing, so that few statement texts are prepared.
+const QString firstStretch = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
+                                            "WHERE account_id = ? AND transaction_id < ?");
+const QString middleStretch = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
+                                             "WHERE account_id = ? AND transaction_id > ? AND transaction_id < ?");
+const QString lastStretch = QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit FROM transaction_lines "
+                                           "WHERE account_id = ? AND transaction_id > ?");
+constexpr qsizetype largestStretchGroup = 64;
+
+const QString entryDebitsSql = QStringLiteral("SELECT transaction_id, SUM(debit) AS debit "
+                                              "FROM transaction_lines "
+                                              "WHERE transaction_id IN (SELECT value FROM json_each(?)) "
+                                              "GROUP BY transaction_id");
+
+// Entries by date, then their lines: a month of a large book reads that month only.
+QString rangesSql(qsizetype rangeCount)
+{
+    QString cases;
+    for (qsizetype index = 0; index < rangeCount; ++index)
+        cases += QStringLiteral("WHEN t.transaction_date >= ? AND t.transaction_date <= ? THEN %1 ").arg(index);
+    return QStringLiteral("SELECT CASE %1END AS range_index, l.account_id AS account_id, "
+                          "       SUM(l.debit) AS debit, SUM(l.credit) AS credit "
+                          "FROM transactions t CROSS JOIN transaction_lines l ON l.transaction_id = t.id "
+                          "WHERE t.transaction_date >= ? AND t.transaction_date <= ? AND t.status = 'posted' "
+                          "GROUP BY range_index, l.account_id")
+        .arg(cases);
+}
+
+QString jsonList(const QStringList& values)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+void readSums(const QList<sql::SqlRow>& rows, SumsByAccount& sums)
+{
+    for (const sql::SqlRow& row : rows) {
+        sums.insert(row.read<QString>(QStringLiteral("account_id")),
+                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    }
+}
+
+void addToAccount(const sql::SqlRow& row, const QString& accountId, SumsByAccount& sums)
+{
+    const std::optional<double> debit = row.read<std::optional<double>>(QStringLiteral("debit"));
+    if (!debit)
+        return; // no lines in the stretch
+    LineSums& total = sums[accountId];
+    total.debit += *debit;
+    total.credit += row.read<double>(QStringLiteral("credit"));
+}
+
+// Adds the sums of an account's lines between its unposted entries (sorted, at least one), in
+// entry order: the same order at every call.
+void addStretches(sql::Executor& executor, const QString& accountId, const QStringList& entries, SumsByAccount& sums)
+{
+    const qsizetype stretchCount = entries.size() + 1;
+    for (qsizetype start = 0; start < stretchCount; start += largestStretchGroup) {
+        const qsizetype end = std::min(start + largestStretchGroup, stretchCount);
+        const bool hasFirst = start == 0;
+        const bool hasLast = end == stretchCount;
+        const qsizetype middleCount = end - start - (hasFirst ? 1 : 0) - (hasLast ? 1 : 0);
+        qsizetype middlePlaces = middleCount == 0 ? 0 : 1;
+        while (middlePlaces < middleCount)
+            middlePlaces *= 2;
+
+        QStringList parts;
+        sql::SqlValues bounds;
+        if (hasFirst) {
+            parts << firstStretch;
+            bounds << sql::values(accountId, entries.first());
+        }
+        // Stretch s (0 < s < stretchCount − 1) runs from entry s − 1 to entry s.
+        const qsizetype firstMiddle = hasFirst ? 1 : start;
+        for (qsizetype place = 0; place < middlePlaces; ++place) {
+            parts << middleStretch;
+            if (place < middleCount) {
+                const qsizetype stretch = firstMiddle + place;
+                bounds << sql::values(accountId, entries.at(stretch - 1), entries.at(stretch));
+            } else {
+                bounds << sql::SqlValue() << sql::SqlValue() << sql::SqlValue();
+            }
+        }
+        if (hasLast) {
+            parts << lastStretch;
+            bounds << sql::values(accountId, entries.last());
+        }
+        for (const sql::SqlRow& row : executor.select(parts.join(QStringLiteral(" UNION ALL ")), bounds))
+            addToAccount(row, accountId, sums);
+    }
+}
+
+} // namespace
+
+QStringList LedgerSums::indexStatements()
+{
+    return {
+        // Balances and the trial balance: every sum read from the index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transaction_lines_account_totals "
+                       "ON transaction_lines (account_id, transaction_id, debit, credit)"),
+        // An entry's lines, in line order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transaction_lines_entry "
+                       "ON transaction_lines (transaction_id, line_order)"),
+        // A tenant's newest entries and its entries of a day.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_tenant_date "
+                       "ON transactions (tenant_id, transaction_date)"),
+        // The entries of a period, whichever tenant (lines count by their account).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_date ON transactions (transaction_date)"),
+        // The few entries that are not posted.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_not_posted ON transactions (id) "
+                       "WHERE status <> 'posted'"),
+    };
+}
+
+SumsByAccount LedgerSums::postedTotals(sql::Executor& executor, const QStringList& accountIds)
+{
+    SumsByAccount sums;
+    if (accountIds.isEmpty())
+        return sums;
+    // Account → the ids of its unposted entries, in SQLite's own text order.
+    QHash<QString, QStringList> unposted;
+    const QList<sql::SqlRow> unpostedLines = accountIds.size() == 1
+        ? executor.select(unpostedLinesOfAccountSql, sql::values(accountIds.first()))
+        : executor.select(unpostedLinesSql);
+    for (const sql::SqlRow& row : unpostedLines)
+        unposted[row.read<QString>(QStringLiteral("account_id"))]
+            << row.read<QString>(QStringLiteral("transaction_id"));
+
+    QStringList whole;
+    for (const QString& accountId : accountIds) {
+        if (!unposted.contains(accountId))
+            whole << accountId;
+    }
+    if (!whole.isEmpty())
+        readSums(executor.select(allLinesSql, sql::values(jsonList(whole))), sums);
+
+    for (const QString& accountId : accountIds) {
+        const auto skipped = unposted.constFind(accountId);
+        if (skipped != unposted.cend())
+            addStretches(executor, accountId, *skipped, sums);
+    }
+    return sums;
+}
+
+QList<SumsByAccount> LedgerSums::postedTotalsByRange(sql::Executor& executor, const QList<DateRange>& ranges)
+{
+    QList<SumsByAccount> sums(ranges.size());
+    if (ranges.isEmpty())
+        return sums;
+    sql::SqlValues arguments;
+    QDateTime first = ranges.first().start;
+    QDateTime last = ranges.first().end;
+    for (const DateRange& range : ranges) {
+        arguments << sql::toSql(range.start) << sql::toSql(range.end);
+        first = std::min(first, range.start);
+        last = std::max(last, range.end);
+    }
+    arguments << sql::toSql(first) << sql::toSql(last);
+    for (const sql::SqlRow& row : executor.select(rangesSql(ranges.size()), arguments)) {
+        const std::optional<qint64> index = row.read<std::optional<qint64>>(QStringLiteral("range_index"));
+        if (!index)
+            continue; // between the ranges
+        sums[*index].insert(
+            row.read<QString>(QStringLiteral("account_id")),
+            LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    }
+    return sums;
+}
+
+QHash<QString, double> LedgerSums::debitTotalsOfEntries(sql::Executor& executor, const QStringList& transactionIds)
+{
+    QHash<QString, double> debits;
+    if (transactionIds.isEmpty())
+        return debits;
+    for (const sql::SqlRow& row : executor.select(entryDebitsSql, sql::values(jsonList(transactionIds))))
+        debits.insert(row.read<QString>(QStringLiteral("transaction_id")), row.read<double>(QStringLiteral("debit")));
+    return debits;
+}
+
+double LedgerSums::balanceOnNormalSide(const std::optional<QString>& normalBalance, const LineSums& sums)
+{
+    return normalBalance == QStringLiteral("debit") ? sums.debit - sums.credit : sums.credit - sums.debit;
+}
+
+QStringList LedgerSums::queryPlans(sql::Executor& executor)
+{
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(0);
+    const QList<std::pair<QString, std::pair<QString, sql::SqlValues>>> queries {
+        {QStringLiteral("all lines"), {allLinesSql, sql::values(QStringLiteral("[]"))}},
+        {QStringLiteral("unposted lines"), {unpostedLinesSql, sql::SqlValues {}}},
+        {QStringLiteral("unposted lines of an account"), {unpostedLinesOfAccountSql, sql::values(QString())}},
+        {QStringLiteral("stretches"), {middleStretch, sql::values(QString(), QString(), QString())}},
+        {QStringLiteral("entry debits"), {entryDebitsSql, sql::values(QStringLiteral("[]"))}},
+        {QStringLiteral("ranges"),
+         {rangesSql(1),
+          sql::SqlValues {sql::toSql(moment), sql::toSql(moment), sql::toSql(moment), sql::toSql(moment)}}},
+    };
+    QStringList plans;
+    for (const auto& [name, query] : queries) {
+        for (const sql::SqlRow& step :
+             executor.select(QStringLiteral("EXPLAIN QUERY PLAN ") + query.first, query.second))
+            plans << name + QStringLiteral(": ") + step.read<QString>(QStringLiteral("detail"));
+    }
+    return plans;
+}
+
+} // namespace ledrovo

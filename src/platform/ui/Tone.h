@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What a message, a button or a text means to the user; the theme gives each tone its colours. Widgets carry a
+// tone as the dynamic property "tone" with the name below, which the application style sheet matches.
+//
+//     Tones::apply(deleteButton, Tone::Danger);
+//     SnackBarMessenger::of(this)->showMessage(tr("تم الحفظ"), Tone::Success);
+enum class Tone
+{
+    Normal,
+    Success,
+    Warning,
+    Danger,
+};
+
+class QWidget;
+
+namespace Tones
+{
+
+// "normal", "success", "warning", "danger".
+QString name(Tone tone);
+// Sets the widget's "tone" property and lets the style sheet restyle it at once.
+void apply(QWidget* widget, Tone tone);
+// Sets any dynamic property the style sheet matches and restyles the widget.
+void setStyleProperty(QWidget* widget, const char* property, const QVariant& value);
+
+} // namespace Tones

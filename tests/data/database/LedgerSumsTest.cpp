@@ -1,0 +1,215 @@
+#include "data/database/LedgerSums.h"
+
+#include "data/database/dao/LedgerBook.h"
+#include "data/engine/LocalAccountingEngine.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+const QString tenant = QStringLiteral("tenant-a");
+
+enum class Status
+{
+    Posted,
+    Draft,
+    Void,
+};
+
+// One entry on the account under test, with an id that fixes its place among the others.
+struct EntryOnAccount
+{
+    const char* id;
+    Status status;
+    double debit; // on the account; a second line credits a counter account
+    int linesOnAccount = 1;
+};
+
+struct UnpostedCase
+{
+    const char* name;
+    QList<EntryOnAccount> entries;
+    double postedDebit;
+};
+
+class UnpostedEntries : public ::testing::TestWithParam<UnpostedCase>
+{
+protected:
+    void addEntry(const EntryOnAccount& entry)
+    {
+        const QString id = QString::fromLatin1(entry.id);
+        QList<LineSpec> lines;
+        for (int line = 0; line < entry.linesOnAccount; ++line)
+            lines.append({account, entry.debit / entry.linesOnAccount, 0});
+        lines.append({counter, 0, entry.debit});
+        LedgerBook::wait(book.transactionDao().createTransaction(LedgerBook::header(id, tenant, LedgerBook::now()),
+                                                                 LedgerBook::lineCompanions(id, lines)));
+        if (entry.status == Status::Posted)
+            LedgerBook::wait(book.transactionDao().postTransaction(id));
+        if (entry.status == Status::Void) {
+            LedgerBook::wait(book.database().update(book.database().transactions(),
+                                                    TransactionsCompanion {.status = QStringLiteral("void")},
+                                                    sql::where(QStringLiteral("id = ?"), id)));
+        }
+    }
+
+    LedgerBook book;
+    LocalAccountingEngine engine {book.database()};
+    QString account = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
+    QString counter = book.addAccount(tenant, QStringLiteral("3100"), AccountKind::Equity);
+};
+
+// Amounts are powers of two: any line counted or left out by mistake shows in the sum.
+TEST_P(UnpostedEntries, leaveOutTheirLinesWhereverTheyFallAmongTheAccountsEntries)
+{
+    const UnpostedCase& c = GetParam();
+    for (const EntryOnAccount& entry : c.entries)
+        addEntry(entry);
+
+    // One account alone and the whole chart take different paths to the same sums.
+    EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(account)), c.postedDebit);
+    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+    const auto row = std::find_if(trialBalance.entries.cbegin(), trialBalance.entries.cend(), [](const auto& entry) {
+        return entry.accountCode == QStringLiteral("1100");
+    });
+    if (c.postedDebit == 0.0) {
+        EXPECT_EQ(row, trialBalance.entries.cend());
+    } else {
+        ASSERT_NE(row, trialBalance.entries.cend());
+        EXPECT_EQ(row->debit, c.postedDebit);
+    }
+    EXPECT_TRUE(trialBalance.isBalanced);
+    EXPECT_EQ(LedgerBook::wait(engine.verifyAccountingEquation(tenant)).assets, c.postedDebit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UnpostedEntries,
+    ::testing::Values(
+        UnpostedCase {"noneUnposted", {{"e1", Status::Posted, 1}, {"e2", Status::Posted, 2}}, 3},
+        UnpostedCase {
+            "draftFirst", {{"e1", Status::Draft, 1}, {"e2", Status::Posted, 2}, {"e3", Status::Posted, 4}}, 6},
+        UnpostedCase {
+            "draftBetween", {{"e1", Status::Posted, 1}, {"e2", Status::Draft, 2}, {"e3", Status::Posted, 4}}, 5},
+        UnpostedCase {"draftLast", {{"e1", Status::Posted, 1}, {"e2", Status::Posted, 2}, {"e3", Status::Draft, 4}}, 3},
+        UnpostedCase {"adjacentDraftsAndAVoid",
+                      {{"e1", Status::Posted, 1},
+                       {"e2", Status::Draft, 2},
+                       {"e3", Status::Draft, 4},
+                       {"e4", Status::Posted, 8},
+                       {"e5", Status::Void, 16},
+                       {"e6", Status::Posted, 32}},
+                      41},
+        UnpostedCase {"draftWithTwoLinesOnTheAccount",
+                      {{"e1", Status::Posted, 1}, {"e2", Status::Draft, 2, 2}, {"e3", Status::Posted, 4, 2}},
+                      5},
+        UnpostedCase {"onlyDrafts", {{"e1", Status::Draft, 1}, {"e2", Status::Draft, 2}}, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class LedgerSumsTest : public ::testing::Test
+{
+protected:
+    LedgerBook book;
+    QString cash = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
+    QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+};
+
+// More unposted entries on one account than one statement reads stretches for.
+TEST_F(LedgerSumsTest, anAccountWithManyDraftsCountsEveryPostedLineOnce)
+{
+    QList<EntrySpec> entries;
+    double posted = 0.0;
+    for (int index = 0; index < 300; ++index) {
+        const double amount = 1.0 + index * 0.25;
+        const bool isDraft = index % 3 == 0;
+        if (!isDraft)
+            posted += amount;
+        entries.append(
+            {LedgerBook::date(2025, 1, 1).addDays(index), {{cash, amount, 0}, {sales, 0, amount}}, !isDraft});
+    }
+    book.addEntries(tenant, entries);
+
+    LocalAccountingEngine engine(book.database());
+    EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), posted);
+    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+    ASSERT_EQ(trialBalance.entries.size(), 2);
+    EXPECT_EQ(trialBalance.entries.at(0).debit, posted);
+    EXPECT_EQ(trialBalance.entries.at(1).credit, posted);
+}
+
+TEST_F(LedgerSumsTest, dateRangesCountPostedEntriesOnTheirBoundsAndNothingBetweenThem)
+{
+    const DateRange march {LedgerBook::date(2025, 3, 1, 0, 0, 0), LedgerBook::date(2025, 3, 31, 23, 59, 59)};
+    const DateRange may {LedgerBook::date(2025, 5, 1, 0, 0, 0), LedgerBook::date(2025, 5, 31, 23, 59, 59)};
+    book.addEntry(tenant, march.start, {{cash, 1, 0}, {sales, 0, 1}});
+    book.addEntry(tenant, march.end, {{cash, 2, 0}, {sales, 0, 2}});
+    book.addEntry(tenant, march.end.addSecs(1), {{cash, 4, 0}, {sales, 0, 4}}); // April: in no range
+    book.addEntry(tenant, may.start, {{cash, 8, 0}, {sales, 0, 8}}, false); // a draft
+    // Another tenant's entry on this tenant's account: lines count by their account.
+    book.addEntry(QStringLiteral("tenant-b"), may.end, {{cash, 16, 0}, {sales, 0, 16}});
+
+    const QList<DateRange> ranges {march, may};
+    auto read = [ranges](sql::Executor& executor) { return LedgerSums::postedTotalsByRange(executor, ranges); };
+    const QList<SumsByAccount> sums = LedgerBook::wait(book.database().run(read));
+    ASSERT_EQ(sums.size(), 2);
+    EXPECT_EQ(sums.at(0).value(cash).debit, 3.0);
+    EXPECT_EQ(sums.at(0).value(sales).credit, 3.0);
+    EXPECT_EQ(sums.at(1).value(cash).debit, 16.0);
+    EXPECT_EQ(sums.at(1).size(), 2);
+}
+
+struct PlanCase
+{
+    const char* name;
+    const char* query; // as LedgerSums::queryPlans names it
+    const char* step; // a step its plan must show
+};
+
+class LedgerQueryPlans : public ::testing::TestWithParam<PlanCase>
+{
+protected:
+    LedgerBook book;
+};
+
+// A query that stops using its index reads the whole book: it still gives the right figures, so
+// only its plan shows the fault.
+TEST_P(LedgerQueryPlans, readTheirIndexes)
+{
+    const PlanCase& c = GetParam();
+    auto plans = [](sql::Executor& executor) { return LedgerSums::queryPlans(executor); };
+    const QStringList steps = LedgerBook::wait(book.database().run(plans));
+    const QString prefix = QString::fromLatin1(c.query) + QStringLiteral(": ");
+    EXPECT_TRUE(steps.contains(prefix + QString::fromLatin1(c.step))) << steps.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    LedgerQueryPlans,
+    ::testing::Values(
+        PlanCase {"allLines",
+                  "all lines",
+                  "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals (account_id=?)"},
+        PlanCase {"stretches",
+                  "stretches",
+                  "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals "
+                  "(account_id=? AND transaction_id>? AND transaction_id<?)"},
+        PlanCase {"unpostedEntries", "unposted lines", "SCAN t USING INDEX transactions_not_posted"},
+        PlanCase {"unpostedLines", "unposted lines", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"},
+        PlanCase {"unpostedLinesOfAnAccount",
+                  "unposted lines of an account",
+                  "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals (account_id=?)"},
+        PlanCase {"entryDebits",
+                  "entry debits",
+                  "SEARCH transaction_lines USING INDEX transaction_lines_entry (transaction_id=?)"},
+        PlanCase {"rangeEntries",
+                  "ranges",
+                  "SEARCH t USING INDEX transactions_date (transaction_date>? AND transaction_date<?)"},
+        PlanCase {"rangeLines", "ranges", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ledrovo::testing
