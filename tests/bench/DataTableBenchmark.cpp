@@ -48,8 +48,8 @@ struct JournalRow
 
 JournalRow journalRow(const Transaction& entry)
 {
-    static const QString posted = QStringLiteral("posted");
-    static const QString draft = QStringLiteral("draft");
+    static const QString posted = entryStatusText(EntryStatus::Posted);
+    static const QString draft = entryStatusText(EntryStatus::Draft);
     return JournalRow {QUuid::fromString(entry.id),
                        entry.transactionDate,
                        entry.transactionNumber.value_or(QString()),

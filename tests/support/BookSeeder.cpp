@@ -1,12 +1,12 @@
 #include "support/BookSeeder.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/tables/AccountTypes.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/TransactionRepository.h"
 
-#include <exception>
 #include <stdexcept>
 
 namespace testsupport
@@ -47,12 +47,12 @@ QCoro::Task<SeededBook> seedBook(AppDatabase& database, SeedCounts counts, QStri
     TransactionRepository transactions(database);
     const QList<AccountType> types = co_await accounts.getAccountTypes();
     const NewAccount cash {.tenantId = tenantId,
-                           .accountTypeId = typeIdOf(types, QStringLiteral("asset")),
+                           .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Asset)),
                            .code = QStringLiteral("1100"),
                            .nameEn = QStringLiteral("Cash"),
                            .nameAr = QStringLiteral("النقدية")};
     const NewAccount revenue {.tenantId = tenantId,
-                              .accountTypeId = typeIdOf(types, QStringLiteral("revenue")),
+                              .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Revenue)),
                               .code = QStringLiteral("4100"),
                               .nameEn = QStringLiteral("Sales"),
                               .nameAr = QStringLiteral("المبيعات")};
@@ -68,47 +68,27 @@ QCoro::Task<SeededBook> seedBook(AppDatabase& database, SeedCounts counts, QStri
     };
     const SeededBook book = co_await database.transaction(createLedger);
 
-    // Creating and posting an entry reads its lines back by entry id, a column the schema leaves unindexed: over
-    // a large book that is a scan per entry. A temporary index keeps seeding linear; the book is left as the
-    // program makes it.
-    const QString temporaryIndex = QStringLiteral("seeding_lines_by_entry");
-    if (counts.entries > 0) {
-        const QString create
-            = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON transaction_lines(transaction_id)").arg(temporaryIndex);
-        co_await database.customStatement(create);
+    for (int first = 0; first < counts.entries; first += entriesPerBatch) {
+        const int last = qMin(counts.entries, first + entriesPerBatch);
+        const auto writeBatch = [&](sql::Executor& executor) {
+            for (int number = first; number < last; ++number) {
+                const double amount = seededEntryAmount(number);
+                const NewTransaction entry {
+                    .tenantId = tenantId,
+                    .journalId = book.journalId,
+                    .transactionDate = now.addSecs(-3600LL * number),
+                    .description = numbered(QStringLiteral("قيد مبيعات"), number),
+                    .reference = std::nullopt,
+                    .lines = {TransactionLineInput {book.cashAccountId, amount, 0.0, std::nullopt},
+                              TransactionLineInput {book.revenueAccountId, 0.0, amount, std::nullopt}}};
+                // A millisecond apart, so every entry gets its own number.
+                const QDateTime stamp = now.addMSecs(number);
+                const QString id = transactions.createTransaction(executor, entry, stamp).transaction.id;
+                transactions.postTransaction(executor, id, stamp);
+            }
+        };
+        co_await database.transaction(writeBatch);
     }
-    std::exception_ptr failure;
-    try {
-        for (int first = 0; first < counts.entries; first += entriesPerBatch) {
-            const int last = qMin(counts.entries, first + entriesPerBatch);
-            const auto writeBatch = [&](sql::Executor& executor) {
-                for (int number = first; number < last; ++number) {
-                    const double amount = seededEntryAmount(number);
-                    const NewTransaction entry {
-                        .tenantId = tenantId,
-                        .journalId = book.journalId,
-                        .transactionDate = now.addSecs(-3600LL * number),
-                        .description = numbered(QStringLiteral("قيد مبيعات"), number),
-                        .reference = std::nullopt,
-                        .lines = {TransactionLineInput {book.cashAccountId, amount, 0.0, std::nullopt},
-                                  TransactionLineInput {book.revenueAccountId, 0.0, amount, std::nullopt}}};
-                    // A millisecond apart, so every entry gets its own number.
-                    const QDateTime stamp = now.addMSecs(number);
-                    const QString id = transactions.createTransaction(executor, entry, stamp).transaction.id;
-                    transactions.postTransaction(executor, id, stamp);
-                }
-            };
-            co_await database.transaction(writeBatch);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (counts.entries > 0) {
-        const QString drop = QStringLiteral("DROP INDEX IF EXISTS %1").arg(temporaryIndex);
-        co_await database.customStatement(drop);
-    }
-    if (failure)
-        std::rethrow_exception(failure);
 
     ContactRepository contacts(database);
     for (int number = 0; number < counts.contacts; ++number) {

@@ -92,13 +92,9 @@ TEST_F(DataTableScreenTest, theSeededBookHasWhatWasAskedFor)
     EXPECT_EQ(count(db->transactions()), 30);
     EXPECT_EQ(count(db->contacts()), 4);
     EXPECT_EQ(count(db->products()), 3);
-    const qint64 posted = testsupport::waitForTask(
-        db->count(sql::select(db->transactions()).where(QStringLiteral("status = ?"), QStringLiteral("posted"))));
+    const qint64 posted = testsupport::waitForTask(db->count(
+        sql::select(db->transactions()).where(QStringLiteral("status = ?"), entryStatusText(EntryStatus::Posted))));
     EXPECT_EQ(posted, 30);
-    // The seeding's own index is gone: the book has the program's schema.
-    const QList<sql::SqlRow> indexes = testsupport::waitForTask(db->customSelect(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'seeding%'")));
-    EXPECT_TRUE(indexes.isEmpty());
 }
 
 TEST_F(DataTableScreenTest, aPagedListKeepsItsRowsAcrossWidthsAndIsPhotographedAtBoth)
