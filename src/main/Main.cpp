@@ -7,6 +7,7 @@
 #include "main/ErrorHooks.h"
 #include "main/LedrovoApp.h"
 #include "platform/services/FirebaseCore.h"
+#include "providers/SyncProviders.h"
 
 #include <QMainWindow>
 
@@ -50,6 +51,9 @@ void startApplication(QMainWindow& window)
     Q_UNUSED(services);
 
     auto* application = new LedrovoApp(&window);
+    // The sync service starts when it is first read: the program reads it here, so that it syncs
+    // whichever screen is open.
+    application->container().read(syncServiceProvider);
     window.setCentralWidget(application);
     window.setWindowTitle(LedrovoApp::title());
     AppLogger::i(QStringLiteral("Application started"));

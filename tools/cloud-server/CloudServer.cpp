@@ -2,6 +2,7 @@
 
 #include "SqliteStatement.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonArray>
@@ -9,9 +10,11 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <memory>
 
 namespace cloudserver
@@ -79,10 +82,44 @@ QString headerValue(const QHttpServerRequest& request, const char* name)
 
 } // namespace
 
+constexpr int loginFailuresBeforeDelay = 5;
+constexpr int maxLoginDelayMs = 30000;
+constexpr qint64 loginFailureMemoryMs = 15LL * 60 * 1000;
+constexpr int purgeIntervalMs = 10 * 60 * 1000;
+constexpr int maxPageSize = 100;
+
 CloudServer::CloudServer(ServerStore& store, bool testControl)
     : _store(store)
+    , _entities(store.connection())
     , _testControl(testControl)
 {
+    _hashers.setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
+    _purgeTimer.setInterval(purgeIntervalMs);
+    connect(&_purgeTimer, &QTimer::timeout, this, &CloudServer::_purge);
+    _purgeTimer.start();
+    _purge();
+}
+
+CloudServer::~CloudServer()
+{
+    _hashers.waitForDone();
+}
+
+void CloudServer::_purge()
+{
+    try {
+        _store.purgeExpiredTokens();
+        _entities.purgeOrphans();
+    } catch (const std::exception& error) {
+        qWarning("Purging failed: %s", error.what());
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (auto entry = _loginFailures.begin(); entry != _loginFailures.end();) {
+        if (now - entry->lastAtMs > loginFailureMemoryMs)
+            entry = _loginFailures.erase(entry);
+        else
+            ++entry;
+    }
 }
 
 bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -93,16 +130,20 @@ bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
 
     Reply reply;
     int delayMs = 0;
+    bool deferred = false;
     if (path.startsWith(controlPrefix)) {
         if (!_testControl)
             return false;
         reply = _control(method, path, request);
     } else {
-        _requestCounts[routeKey] += 1;
-        QJsonObject headers;
-        for (const auto& [key, value] : request.headers())
-            headers.insert(QString::fromUtf8(key).toLower(), QString::fromUtf8(value));
-        _lastHeaders[routeKey] = headers;
+        // The request log serves the test routes only; kept otherwise it would grow with every row id.
+        if (_testControl) {
+            _requestCounts[routeKey] += 1;
+            QJsonObject headers;
+            for (const auto& [key, value] : request.headers())
+                headers.insert(QString::fromUtf8(key).toLower(), QString::fromUtf8(value));
+            _lastHeaders[routeKey] = headers;
+        }
 
         std::optional<Fault> fault;
         if (auto found = _faults.find(routeKey); found != _faults.end()) {
@@ -110,41 +151,43 @@ bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
             if (found->remaining > 0 && --found->remaining == 0)
                 _faults.erase(found);
         }
-        if (fault && fault->status) {
-            reply = Reply {*fault->status, fault->body};
-        } else {
-            try {
-                reply = _route(method, path, request);
-            } catch (const std::exception& error) {
-                qWarning("Request %s failed: %s", qPrintable(routeKey), error.what());
-                reply = detail(500, QStringLiteral("Internal server error"));
-            }
-        }
         delayMs = fault ? fault->delayMs : 0;
+        if (fault && fault->status)
+            reply = Reply {*fault->status, fault->body};
+        else
+            deferred = true;
     }
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    const auto write = [responder, reply] {
-        const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
-        if (reply.body.isObject())
-            responder->write(QJsonDocument(reply.body.toObject()), status);
-        else if (reply.body.isArray())
-            responder->write(QJsonDocument(reply.body.toArray()), status);
-        else if (reply.body.isString())
-            responder->write(reply.body.toString().toUtf8(), "text/plain", status);
-        else
-            responder->write(status);
-    };
-    if (delayMs <= 0) {
-        write();
-    } else {
-        QPointer<QTcpSocket> alive(socket);
+    QPointer<QTcpSocket> alive(socket);
+    const Respond respond = [this, responder, alive, delayMs](const Reply& answer) {
+        const auto write = [responder, answer] {
+            const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+            if (answer.body.isObject())
+                responder->write(QJsonDocument(answer.body.toObject()), status);
+            else if (answer.body.isArray())
+                responder->write(QJsonDocument(answer.body.toArray()), status);
+            else if (answer.body.isString())
+                responder->write(answer.body.toString().toUtf8(), "text/plain", status);
+            else
+                responder->write(status);
+        };
+        // A client that gave up closed its connection; there is nobody left to answer.
+        if (!alive || alive->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (delayMs <= 0) {
+            write();
+            return;
+        }
         QTimer::singleShot(delayMs, this, [alive, write] {
-            // A client that gave up closed its connection; there is nobody left to answer.
             if (alive && alive->state() == QAbstractSocket::ConnectedState)
                 write();
         });
-    }
+    };
+    if (deferred)
+        _dispatch(method, path, request, respond);
+    else
+        respond(reply);
     return true;
 }
 
@@ -155,34 +198,152 @@ void CloudServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* 
                QHttpServerResponder::StatusCode::NotFound);
 }
 
-Reply CloudServer::_route(const QString& method, const QString& path, const QHttpServerRequest& request)
+void CloudServer::_dispatch(const QString& method,
+                            const QString& path,
+                            const QHttpServerRequest& request,
+                            Respond respond)
 {
     QJsonObject body;
     if (method == QLatin1String("POST") || method == QLatin1String("PATCH")) {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(request.body(), &parseError);
-        if (!document.isObject())
-            return detail(422, QStringLiteral("The request body must be a JSON object"));
+        const QByteArray raw = request.body();
+        const QJsonDocument document = QJsonDocument::fromJson(raw);
+        // Only a POST that acts on a row already named by its path (an entry's posting) comes without a body.
+        if (!document.isObject() && !(raw.trimmed().isEmpty() && method == QLatin1String("POST"))) {
+            respond(detail(422, QStringLiteral("The request body must be a JSON object")));
+            return;
+        }
         body = document.object();
     }
 
-    if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/auth/register"))
-        return _register(body);
-    if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/auth/login"))
-        return _login(body);
+    if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/auth/register")) {
+        _register(body, respond);
+        return;
+    }
+    if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/auth/login")) {
+        _login(body, respond);
+        return;
+    }
+    Reply reply;
+    try {
+        reply = _route(method, path, request, body);
+    } catch (const EntityError& error) {
+        reply = detail(error.status(), error.detail());
+    } catch (const std::exception& error) {
+        qWarning("Request %s %s failed: %s", qPrintable(method), qPrintable(path), error.what());
+        reply = detail(500, QStringLiteral("Internal server error"));
+    }
+    respond(reply);
+}
+
+Reply CloudServer::_route(const QString& method,
+                          const QString& path,
+                          const QHttpServerRequest& request,
+                          const QJsonObject& body)
+{
     if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/auth/refresh"))
         return _refresh(body);
 
     const bool isDeleteMe = method == QLatin1String("DELETE") && path == QLatin1String("/api/v1/auth/me");
     const bool isPatchTenant = method == QLatin1String("PATCH") && path == QLatin1String("/tenant");
-    if (!isDeleteMe && !isPatchTenant)
+    const bool isEntityPath
+        = path.startsWith(QLatin1String("/api/v1/")) && !path.startsWith(QLatin1String("/api/v1/auth/"));
+    if (!isDeleteMe && !isPatchTenant && !isEntityPath)
         return detail(404, QStringLiteral("Not Found"));
 
     Reply refusal;
     const std::optional<TokenOwner> owner = _authenticate(request, refusal);
     if (!owner)
         return refusal;
-    return isDeleteMe ? _deleteMe(*owner) : _patchTenant(*owner, body);
+    if (isDeleteMe)
+        return _deleteMe(*owner);
+    if (isPatchTenant)
+        return _patchTenant(*owner, body);
+    return _entityRoute(*owner, method, path, request, body);
+}
+
+Reply CloudServer::_entityRoute(const TokenOwner& owner,
+                                const QString& method,
+                                const QString& path,
+                                const QHttpServerRequest& request,
+                                const QJsonObject& body)
+{
+    // Longer prefixes first: "/accounts/journals" is not an account id.
+    static const QList<QPair<QString, QString>> bases {
+        {QStringLiteral("/api/v1/accounts/journals"), QStringLiteral("journal")},
+        {QStringLiteral("/api/v1/accounts"), QStringLiteral("account")},
+        {QStringLiteral("/api/v1/transactions"), QStringLiteral("transaction")},
+        {QStringLiteral("/api/v1/contacts"), QStringLiteral("contact")},
+        {QStringLiteral("/api/v1/products"), QStringLiteral("product")},
+        {QStringLiteral("/api/v1/invoices"), QStringLiteral("invoice")},
+        {QStringLiteral("/api/v1/debts"), QStringLiteral("debt")},
+        {QStringLiteral("/api/v1/exchange-rates"), QStringLiteral("exchange_rate")},
+        {QStringLiteral("/api/v1/inventory/warehouses"), QStringLiteral("warehouse")},
+        {QStringLiteral("/api/v1/inventory/categories"), QStringLiteral("inventory_category")},
+        {QStringLiteral("/api/v1/inventory/items"), QStringLiteral("inventory_item")},
+    };
+    if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/sync/pull"))
+        return _pull(owner, body);
+
+    QString trimmed = path;
+    while (trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    for (const auto& [base, entityType] : bases) {
+        if (trimmed != base && !trimmed.startsWith(base + QLatin1Char('/')))
+            continue;
+        const QStringList rest = trimmed.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (rest.isEmpty()) {
+            if (method == QLatin1String("GET")) {
+                bool valid = false;
+                int pageSize = QUrlQuery(request.url()).queryItemValue(QStringLiteral("page_size")).toInt(&valid);
+                if (!valid || pageSize < 1 || pageSize > maxPageSize)
+                    pageSize = maxPageSize;
+                const QJsonArray items = _entities.list(owner.tenantId, entityType, pageSize);
+                return Reply {200,
+                              QJsonObject {{QStringLiteral("items"), items}, {QStringLiteral("page_size"), pageSize}}};
+            }
+            if (method == QLatin1String("POST")) {
+                const QJsonObject stored = entityType == QLatin1String("journal")
+                    ? _entities.createOrUpdate(owner.tenantId, entityType, body)
+                    : _entities.create(owner.tenantId, entityType, body);
+                return Reply {201, stored};
+            }
+            break;
+        }
+        const QString id = rest.first();
+        if (rest.size() == 1 && method == QLatin1String("PATCH"))
+            return Reply {200, _entities.update(owner.tenantId, entityType, id, body)};
+        if (rest.size() == 1 && method == QLatin1String("DELETE")) {
+            if (entityType == QLatin1String("transaction"))
+                return Reply {200, _entities.voidTransaction(owner.tenantId, id)};
+            return Reply {200, _entities.remove(owner.tenantId, entityType, id)};
+        }
+        if (rest.size() == 2 && method == QLatin1String("POST") && entityType == QLatin1String("transaction")
+            && rest.at(1) == QLatin1String("post"))
+            return Reply {200, _entities.postTransaction(owner.tenantId, id)};
+        if (rest.size() == 2 && method == QLatin1String("POST") && entityType == QLatin1String("debt")
+            && rest.at(1) == QLatin1String("payments"))
+            return Reply {201, _entities.addDebtPayment(owner.tenantId, id, body)};
+        break;
+    }
+    return detail(404, QStringLiteral("Not Found"));
+}
+
+Reply CloudServer::_pull(const TokenOwner& owner, const QJsonObject& body)
+{
+    const QJsonValue types = body.value(QStringLiteral("entity_types"));
+    if (!types.isArray())
+        return validationError(QStringLiteral("entity_types"), QStringLiteral("must be a list of entity types"));
+    QStringList entityTypes;
+    for (const QJsonValue& type : types.toArray()) {
+        if (!type.isString() || !EntityStore::isKnownType(type.toString()))
+            return validationError(QStringLiteral("entity_types"), QStringLiteral("unknown entity type"));
+        entityTypes.append(type.toString());
+    }
+    const QJsonValue since = body.value(QStringLiteral("since_version"));
+    if (!since.isUndefined() && !since.isNull()
+        && (!since.isDouble() || since.toDouble() < 0 || since.toDouble() != std::floor(since.toDouble())))
+        return validationError(QStringLiteral("since_version"), QStringLiteral("must be a whole number of 0 or more"));
+    return Reply {200, _entities.pull(owner.tenantId, entityTypes, static_cast<qint64>(since.toDouble()))};
 }
 
 std::optional<TokenOwner> CloudServer::_authenticate(const QHttpServerRequest& request, Reply& refusal)
@@ -206,7 +367,7 @@ std::optional<TokenOwner> CloudServer::_authenticate(const QHttpServerRequest& r
     return owner;
 }
 
-Reply CloudServer::_register(const QJsonObject& body)
+void CloudServer::_register(const QJsonObject& body, Respond respond)
 {
     NewAccount account;
     account.email = body.value(QStringLiteral("email")).toString().trimmed();
@@ -218,39 +379,121 @@ Reply CloudServer::_register(const QJsonObject& body)
     account.currencyCode = optionalString(body, "currency_code").value_or(QStringLiteral("SDG"));
 
     if (!isEmailAddress(account.email))
-        return validationError(QStringLiteral("email"), QStringLiteral("value is not a valid email address"));
+        return respond(validationError(QStringLiteral("email"), QStringLiteral("value is not a valid email address")));
     if (account.password.size() < 8)
-        return validationError(QStringLiteral("password"), QStringLiteral("Password must be at least 8 characters"));
+        return respond(
+            validationError(QStringLiteral("password"), QStringLiteral("Password must be at least 8 characters")));
     if (account.fullName.isEmpty())
-        return validationError(QStringLiteral("full_name"), QStringLiteral("Full name is required"));
+        return respond(validationError(QStringLiteral("full_name"), QStringLiteral("Full name is required")));
     if (account.tenantName.isEmpty())
-        return validationError(QStringLiteral("tenant_name"), QStringLiteral("Business name is required"));
+        return respond(validationError(QStringLiteral("tenant_name"), QStringLiteral("Business name is required")));
     if (_store.emailTaken(account.email))
-        return detail(400, QStringLiteral("Email already registered"));
+        return respond(detail(400, QStringLiteral("Email already registered")));
 
-    const UserRecord user = _store.createAccount(account);
-    const TokenPair tokens = _store.issueTokens(user.id, user.tenantId);
-    return Reply {201,
-                  QJsonObject {{QStringLiteral("tokens"), tokens.toJson()},
-                               {QStringLiteral("user"), user.toJson()},
-                               {QStringLiteral("tenant"), _store.tenantById(user.tenantId)->toJson()}}};
+    const QByteArray salt = ServerStore::newSalt();
+    const int iterations = _store.passwordIterations();
+    _hashers.start([this, account, salt, iterations, respond] {
+        const QByteArray key = ServerStore::derivePasswordKey(account.password, salt, iterations);
+        QMetaObject::invokeMethod(
+            this,
+            [this, account, salt, key, respond] {
+                // The address may have been taken while the key was derived.
+                if (_store.emailTaken(account.email))
+                    return respond(detail(400, QStringLiteral("Email already registered")));
+                try {
+                    const UserRecord user = _store.createAccount(account, ServerStore::PasswordRecord {key, salt});
+                    const TokenPair tokens = _store.issueTokens(user.id, user.tenantId);
+                    respond(
+                        Reply {201,
+                               QJsonObject {{QStringLiteral("tokens"), tokens.toJson()},
+                                            {QStringLiteral("user"), user.toJson()},
+                                            {QStringLiteral("tenant"), _store.tenantById(user.tenantId)->toJson()}}});
+                } catch (const std::exception& error) {
+                    qWarning("Registration failed: %s", error.what());
+                    respond(detail(500, QStringLiteral("Internal server error")));
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-Reply CloudServer::_login(const QJsonObject& body)
+int CloudServer::_loginDelayMs(const QString& email)
+{
+    const auto found = _loginFailures.constFind(email);
+    if (found == _loginFailures.constEnd())
+        return 0;
+    if (QDateTime::currentMSecsSinceEpoch() - found->lastAtMs > loginFailureMemoryMs) {
+        _loginFailures.remove(email);
+        return 0;
+    }
+    if (found->count < loginFailuresBeforeDelay)
+        return 0;
+    // 1 s after the fifth failure, doubling with each further one.
+    const int doublings = std::min(found->count - loginFailuresBeforeDelay, 5);
+    return std::min(maxLoginDelayMs, 1000 << doublings);
+}
+
+void CloudServer::_recordLoginFailure(const QString& email)
+{
+    // Addresses tried at random must not grow the table without end: past the cap only the
+    // addresses already in it are counted until the next purge.
+    constexpr qsizetype maxTrackedAddresses = 10000;
+    if (_loginFailures.size() >= maxTrackedAddresses && !_loginFailures.contains(email))
+        return;
+    LoginFailures& failures = _loginFailures[email];
+    failures.count += 1;
+    failures.lastAtMs = QDateTime::currentMSecsSinceEpoch();
+}
+
+void CloudServer::_login(const QJsonObject& body, Respond respond)
 {
     const QString email = body.value(QStringLiteral("email")).toString().trimmed();
     const QString password = body.value(QStringLiteral("password")).toString();
-    const std::optional<UserRecord> user = _store.userByEmail(email);
-    // One answer for an unknown address and a wrong password, so the answer does not tell which addresses exist.
-    if (!user || !_store.passwordMatches(user->id, password))
-        return detail(401, QStringLiteral("Invalid email or password"));
-    if (!user->isActive)
-        return detail(403, QStringLiteral("This account is disabled"));
+    const int delayMs = _loginDelayMs(email.toLower());
+    if (delayMs <= 0) {
+        _finishLogin(email, password, respond);
+        return;
+    }
+    // Repeated failures for one address are slowed down without holding up anyone else.
+    QTimer::singleShot(delayMs, this, [this, email, password, respond] { _finishLogin(email, password, respond); });
+}
 
-    QJsonObject answer = _store.issueTokens(user->id, user->tenantId).toJson();
-    answer.insert(QStringLiteral("user"), user->toJson());
-    answer.insert(QStringLiteral("tenant"), _store.tenantById(user->tenantId)->toJson());
-    return Reply {200, answer};
+void CloudServer::_finishLogin(const QString& email, const QString& password, Respond respond)
+{
+    const Reply refused = detail(401, QStringLiteral("Invalid email or password"));
+    const std::optional<UserRecord> user = _store.userByEmail(email);
+    const std::optional<ServerStore::PasswordRecord> record = user ? _store.passwordRecord(user->id) : std::nullopt;
+    // One answer for an unknown address and a wrong password, so the answer does not tell which addresses exist.
+    if (!user || !record) {
+        _recordLoginFailure(email.toLower());
+        return respond(refused);
+    }
+    const int iterations = _store.passwordIterations();
+    _hashers.start([this, user = *user, record = *record, password, iterations, respond, refused] {
+        const QByteArray key = ServerStore::derivePasswordKey(password, record.salt, iterations);
+        const bool matches = ServerStore::sameKey(record.hash, key);
+        QMetaObject::invokeMethod(
+            this,
+            [this, user, matches, respond, refused] {
+                if (!matches) {
+                    _recordLoginFailure(user.email.toLower());
+                    return respond(refused);
+                }
+                if (!user.isActive)
+                    return respond(detail(403, QStringLiteral("This account is disabled")));
+                _loginFailures.remove(user.email.toLower());
+                try {
+                    QJsonObject answer = _store.issueTokens(user.id, user.tenantId).toJson();
+                    answer.insert(QStringLiteral("user"), user.toJson());
+                    answer.insert(QStringLiteral("tenant"), _store.tenantById(user.tenantId)->toJson());
+                    respond(Reply {200, answer});
+                } catch (const std::exception& error) {
+                    qWarning("Log-in failed: %s", error.what());
+                    respond(detail(500, QStringLiteral("Internal server error")));
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 Reply CloudServer::_refresh(const QJsonObject& body)

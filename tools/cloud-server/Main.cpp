@@ -1,5 +1,6 @@
 // The REST server stand-in: serves the cloud-account endpoints on one address over its own SQLite file.
 #include "CloudServer.h"
+#include "GuardedTcpServer.h"
 #include "ServerStore.h"
 #include "SqliteStatement.h"
 
@@ -38,7 +39,22 @@ int main(int argc, char** argv)
     const QCommandLineOption controlOption(
         QStringLiteral("test-control"),
         QStringLiteral("Accept the /_control/ routes that tests use to inject failures"));
-    parser.addOptions({hostOption, portOption, databaseOption, accessOption, iterationsOption, controlOption});
+    const QCommandLineOption bodyOption(QStringLiteral("max-body-bytes"),
+                                        QStringLiteral("Largest request body accepted"),
+                                        QStringLiteral("bytes"),
+                                        QStringLiteral("1048576"));
+    const QCommandLineOption stalledOption(QStringLiteral("stalled-request-ms"),
+                                           QStringLiteral("Time after which a half-sent request is dropped"),
+                                           QStringLiteral("milliseconds"),
+                                           QStringLiteral("10000"));
+    parser.addOptions({hostOption,
+                       portOption,
+                       databaseOption,
+                       accessOption,
+                       iterationsOption,
+                       controlOption,
+                       bodyOption,
+                       stalledOption});
     parser.process(application);
 
     if (!parser.isSet(databaseOption)) {
@@ -60,11 +76,17 @@ int main(int argc, char** argv)
                                        refreshTokenSeconds,
                                        qMax(1, parser.value(iterationsOption).toInt()));
         cloudserver::CloudServer server(store, parser.isSet(controlOption));
-        const quint16 listening = server.listen(host, static_cast<quint16>(port));
-        if (listening == 0) {
+        cloudserver::ConnectionLimits limits;
+        limits.maxBodyBytes = qMax(1LL, parser.value(bodyOption).toLongLong());
+        limits.stalledRequestMs = qMax(1, parser.value(stalledOption).toInt());
+        auto* tcpServer = new cloudserver::GuardedTcpServer(limits);
+        if (!tcpServer->listen(host, static_cast<quint16>(port))) {
             std::fprintf(stderr, "cannot listen on %s:%u\n", qPrintable(host.toString()), port);
+            delete tcpServer;
             return 1;
         }
+        const quint16 listening = tcpServer->serverPort();
+        server.bind(tcpServer);
         // Tests that ask for port 0 read the chosen port from this line.
         std::printf("Listening on %s:%u\n", qPrintable(host.toString()), static_cast<unsigned>(listening));
         std::fflush(stdout);

@@ -185,7 +185,9 @@ ServerStore::ServerStore(const QString& path,
         sqlite3_close(_connection);
         throw SqliteError("cannot open " + path.toStdString() + ": " + message);
     }
-    _execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+    // In WAL mode NORMAL still survives a crash of the server; only the last commits before a power
+    // failure may be lost, and no commit waits for the disk.
+    _execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
     _execute(schema);
 }
 
@@ -250,13 +252,44 @@ bool ServerStore::emailTaken(const QString& email)
     return userByEmail(email).has_value();
 }
 
+QByteArray ServerStore::newSalt()
+{
+    return randomBytes(16);
+}
+
+QByteArray ServerStore::derivePasswordKey(const QString& password, const QByteArray& salt, int iterations)
+{
+    return passwordHash(password, salt, iterations);
+}
+
+bool ServerStore::sameKey(const QByteArray& left, const QByteArray& right)
+{
+    return sameBytes(left, right);
+}
+
+std::optional<ServerStore::PasswordRecord> ServerStore::passwordRecord(const QString& userId)
+{
+    SqliteStatement statement(_connection, "SELECT password_hash, password_salt FROM users WHERE id = ?1");
+    statement.bind(1, userId);
+    if (!statement.step())
+        return std::nullopt;
+    return PasswordRecord {QByteArray::fromHex(statement.text(0).toLatin1()),
+                           QByteArray::fromHex(statement.text(1).toLatin1())};
+}
+
 UserRecord ServerStore::createAccount(const NewAccount& account)
+{
+    const QByteArray salt = newSalt();
+    return createAccount(account, PasswordRecord {passwordHash(account.password, salt, _passwordIterations), salt});
+}
+
+UserRecord ServerStore::createAccount(const NewAccount& account, const PasswordRecord& password)
 {
     const qint64 now = nowSeconds();
     const QString tenantId = newId();
     const QString userId = newId();
-    const QByteArray salt = randomBytes(16);
-    const QByteArray hash = passwordHash(account.password, salt, _passwordIterations);
+    const QByteArray& salt = password.salt;
+    const QByteArray& hash = password.hash;
 
     _execute("BEGIN IMMEDIATE");
     try {
@@ -350,6 +383,13 @@ void ServerStore::expireAccessTokens()
     _execute("UPDATE tokens SET expires_at = 0 WHERE kind = 'access'");
 }
 
+int ServerStore::purgeExpiredTokens()
+{
+    SqliteStatement purge(_connection, "DELETE FROM tokens WHERE expires_at <= ?1");
+    purge.bind(1, nowSeconds()).run();
+    return sqlite3_changes(_connection);
+}
+
 void ServerStore::deleteAccount(const QString& userId, const QString& tenantId)
 {
     _execute("BEGIN IMMEDIATE");
@@ -362,6 +402,10 @@ void ServerStore::deleteAccount(const QString& userId, const QString& tenantId)
                                "DELETE FROM tenants WHERE id = ?1 AND NOT EXISTS "
                                "(SELECT 1 FROM users WHERE tenant_id = ?1)");
         tenant.bind(1, tenantId).run();
+        SqliteStatement rows(_connection,
+                             "DELETE FROM entities WHERE tenant_id = ?1 AND NOT EXISTS "
+                             "(SELECT 1 FROM tenants WHERE id = ?1)");
+        rows.bind(1, tenantId).run();
         _execute("COMMIT");
     } catch (...) {
         _execute("ROLLBACK");

@@ -87,11 +87,28 @@ public:
     UserRecord createAccount(const NewAccount& account);
     bool passwordMatches(const QString& userId, const QString& password);
 
+    // The slow part of a log-in or a registration, split off so that it can run on a worker
+    // thread: the key is derived there, the rest runs on the store's thread.
+    struct PasswordRecord
+    {
+        QByteArray hash;
+        QByteArray salt;
+    };
+    static QByteArray newSalt();
+    static QByteArray derivePasswordKey(const QString& password, const QByteArray& salt, int iterations);
+    int passwordIterations() const { return _passwordIterations; }
+    std::optional<PasswordRecord> passwordRecord(const QString& userId);
+    UserRecord createAccount(const NewAccount& account, const PasswordRecord& password);
+    static bool sameKey(const QByteArray& left, const QByteArray& right);
+
     TokenPair issueTokens(const QString& userId, const QString& tenantId);
     std::optional<TokenOwner> accessTokenOwner(const QString& token);
     // A refresh token is good for one refresh: it is removed as it is used.
     std::optional<TokenOwner> consumeRefreshToken(const QString& token);
     void expireAccessTokens();
+    // Removes token rows that can no longer be used; returns how many.
+    int purgeExpiredTokens();
+    sqlite3* connection() const { return _connection; }
 
     void deleteAccount(const QString& userId, const QString& tenantId);
     TenantRecord updateTenant(const QString& tenantId, const QJsonObject& changes);

@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
@@ -159,7 +160,9 @@ RouteTable routeTable(ProviderContainer& container)
          {{QStringLiteral("company"),
            QStringLiteral("company-settings"),
            [&container, router](const RouteState&) { return new ledrovo::CompanySettingsScreen(container, router()); }},
-          {QStringLiteral("sync"), QStringLiteral("cloud-sync"), page}}},
+          {QStringLiteral("sync"),
+           QStringLiteral("cloud-sync"),
+           [&container, router](const RouteState&) { return new ledrovo::CloudSyncScreen(container, router()); }}}},
     };
     return table;
 }

@@ -1,7 +1,11 @@
 #include "data/repositories/AccountRepository.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -37,8 +41,9 @@ nlohmann::ordered_json updatePayload(const Account& account)
 
 } // namespace
 
-AccountRepository::AccountRepository(AppDatabase& database)
+AccountRepository::AccountRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _accountDao(database)
     , _syncDao(database)
 {
@@ -138,6 +143,101 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
         sync.addPendingSync(executor, changed.id, accountEntity, QStringLiteral("update"), updatePayload(changed), now);
         return executor.getSingle(sql::select(accounts).where(QStringLiteral("id = ?"), changed.id));
     });
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    PushMember member = standardMember(
+        accountEntity, QStringLiteral("/api/v1/accounts/"), tenantOfRowSql(QStringLiteral("accounts")));
+    member.conflictRecording = ConflictRecording::WhenBodyIsObject;
+    member.markSynced = [this](QString accountId) { return _markAsSynced(std::move(accountId)); };
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<> AccountRepository::_markAsSynced(QString accountId)
+{
+    const qint64 nowMs = Clock::now().toMSecsSinceEpoch();
+    co_await _accountDao.markAsSynced(accountId, nowMs);
+}
+
+QCoro::Task<> AccountRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {accountEntity};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const Json accounts = serverjson::listOf(*answer, "accounts");
+    for (const Json& account : accounts) {
+        const QString tenantId = run.tenantId;
+        co_await _upsertFromServer(account, tenantId);
+    }
+}
+
+// The server's account always wins over the local one: accounts carry no version test.
+QCoro::Task<> AccountRepository::_upsertFromServer(Json account, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(account, "A server account");
+    const QString id = requiredText(account, "id");
+    const QString serverTenant = requiredText(account, "tenant_id");
+    const qint64 version = versionOf(account);
+    const QString code = requiredText(account, "code");
+    if (!account.contains("account_type_id") || !account["account_type_id"].is_number_integer())
+        throw ServerDataError("Server field \"account_type_id\" must be a whole number");
+    AccountsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .accountTypeId = account["account_type_id"].get<qint64>(),
+        .parentId = optionalText(account, "parent_id"),
+        .code = code,
+        .nameEn = requiredText(account, "name_en"),
+        .nameAr = optionalText(account, "name_ar"),
+        .description = optionalText(account, "description"),
+        .isActive = booleanOr(account, "is_active", true),
+        .createdAt = requiredTime(account, "created_at"),
+        .updatedAt = requiredTime(account, "updated_at"),
+        .serverVersion = version,
+        .isSynced = true,
+    };
+    if (serverTenant != tenantId)
+        co_return;
+    AccountsCompanion overwrite = row;
+    overwrite.level = integerOr(account, "level", 0);
+    overwrite.isSystem = booleanOr(account, "is_system", false);
+    overwrite.isHeader = booleanOr(account, "is_header", false);
+    overwrite.version = version;
+    overwrite.deletedAt = optionalTime(account, "deleted_at");
+
+    auto write = [accounts = _database.accounts(), row, overwrite, id, code, tenantId](sql::Executor& executor) {
+        const std::optional<Account> local
+            = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), id));
+        if (local && local->tenantId != tenantId)
+            return false;
+        // The same code made on two installations under two ids: the rows cannot both stand.
+        const std::optional<Account> sameCode = executor.getSingleOrNull(
+            sql::select(accounts).where(QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"), tenantId, code, id));
+        if (sameCode)
+            return false;
+        if (local)
+            executor.update(accounts, overwrite, sql::where(QStringLiteral("id = ?"), id));
+        else
+            executor.insert(accounts, row);
+        return true;
+    };
+    const bool written = co_await _database.transaction(std::move(write));
+    if (!written) {
+        AppLogger::w(QStringLiteral("Sync: a server account clashes with a local one and was set aside"));
+        Json localData = Json::object();
+        localData["id"] = toUtf8(id);
+        co_await _syncDao.addSyncConflict(id, accountEntity, std::move(localData), std::move(account));
+    }
 }
 
 } // namespace ledrovo

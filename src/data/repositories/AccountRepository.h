@@ -6,6 +6,8 @@
 
 #include "data/database/dao/AccountDao.h"
 #include "data/database/dao/SyncDao.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,6 +18,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // The arguments of AccountRepository::createAccount.
 struct NewAccount
@@ -42,7 +45,8 @@ struct AccountUpdate
 class AccountRepository
 {
 public:
-    explicit AccountRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit AccountRepository(AppDatabase& database, HttpClient* http = nullptr);
 
     // The tenant's accounts that are not deleted, by code, again after every change, until
     // `context` is deleted.
@@ -68,8 +72,17 @@ public:
     // and dates its sync record.
     Account createAccount(sql::Executor& executor, const NewAccount& account, const QDateTime& now) const;
 
+    // Sync with the server: the push sends the signed-in tenant's queued account changes (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
+
 private:
+    QCoro::Task<> _markAsSynced(QString accountId);
+    QCoro::Task<> _upsertFromServer(Json account, QString tenantId);
+
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     AccountDao _accountDao;
     SyncDao _syncDao;
 };

@@ -1,7 +1,12 @@
 #include "data/repositories/ContactRepository.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
 #include <QHash>
@@ -282,8 +287,9 @@ void checkContactType(const QString& type)
 // In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
 // temporaries of a co_await expression twice.
 
-ContactRepository::ContactRepository(AppDatabase& database)
+ContactRepository::ContactRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _syncDao(database)
 {
 }
@@ -477,6 +483,97 @@ QCoro::Task<> ContactRepository::deleteContact(QString id)
         sync.addPendingSync(executor, id, contactEntity, QStringLiteral("delete"), payload, now);
     };
     co_await _database.transaction(std::move(write));
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> ContactRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    PushMember member = standardMember(
+        QStringLiteral("contact"), QStringLiteral("/api/v1/contacts"), tenantOfRowSql(QStringLiteral("contacts")));
+    member.dropsRecord = statusesDrop({409, 400});
+    member.markSynced = [database = &_database](QString contactId) {
+        return markRowSynced(*database, database->contacts(), std::move(contactId));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {QStringLiteral("contact")};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const QString tenantId = run.tenantId;
+    const QList<Json> changes = changesOf(*answer, types, false);
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (id) {
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(_database, _database.contacts(), tenantId, *id, now);
+            }
+            continue;
+        }
+        co_await _upsertFromServer(change->payload, tenantId);
+    }
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
+    const QString path = QStringLiteral("/api/v1/contacts");
+    AppLogger::d(QStringLiteral("ContactRepo: Pulling contacts for tenant: ") + tenantId);
+    auto saved = std::make_shared<int>(0);
+    const std::function<QCoro::Task<>(Json)> upsertPath = [this, tenantId, saved](Json item) {
+        ++*saved;
+        return _upsertFromServer(std::move(item), tenantId);
+    };
+    co_await readDirectList(*_http, path, query, upsertPath);
+    AppLogger::d(QStringLiteral("ContactRepo: Saved %1 contacts to local DB").arg(*saved));
+}
+
+QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(contact, "A server contact");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(contact, "id");
+    const QString serverTenant = requiredText(contact, "tenant_id");
+    const ContactsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .name = requiredText(contact, "name"),
+        .nameAr = optionalText(contact, "name_ar"),
+        .contactType = requiredText(contact, "contact_type"),
+        .code = optionalText(contact, "code"),
+        .phone = optionalText(contact, "phone"),
+        .mobile = optionalText(contact, "mobile"),
+        .email = optionalText(contact, "email"),
+        .address = optionalText(contact, "address"),
+        .city = optionalText(contact, "city"),
+        .country = optionalText(contact, "country"),
+        .taxNumber = optionalText(contact, "tax_number"),
+        .receivableAccountId = optionalText(contact, "receivable_account_id"),
+        .payableAccountId = optionalText(contact, "payable_account_id"),
+        .creditLimit = numberOr(contact, "credit_limit", 0.0),
+        .paymentTermDays = integerOr(contact, "payment_term_days", 0),
+        .notes = optionalText(contact, "notes"),
+        .isActive = booleanOr(contact, "is_active", true),
+        .createdAt = timeOr(contact, "created_at", now),
+        .updatedAt = timeOr(contact, "updated_at", now),
+        .version = versionOf(contact),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(contact);
+    std::function<std::optional<QString>(const Contact&)> owner
+        = [](const Contact& local) { return std::optional<QString>(local.tenantId); };
+    co_await upsertByVersion(_database, _database.contacts(), tenantId, serverTenant, row, id, version, owner);
 }
 
 } // namespace ledrovo

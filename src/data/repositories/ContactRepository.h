@@ -12,6 +12,8 @@
 #include "data/repositories/ContactStatementEntry.h"
 #include "data/repositories/ContactStats.h"
 #include "data/repositories/ContactWithBalance.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -22,6 +24,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // Throws std::invalid_argument unless the type is "customer", "vendor" or "both": every local writer
 // stores one of these.
@@ -74,7 +77,13 @@ struct ContactUpdate
 class ContactRepository
 {
 public:
-    explicit ContactRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit ContactRepository(AppDatabase& database, HttpClient* http = nullptr);
+
+    // Sync with the server: the push sends the signed-in tenant's queued contact changes (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
 
     // The contact of that id, deleted or inactive ones too; none when there is none.
     QCoro::Task<std::optional<Contact>> getContact(QString id);
@@ -131,7 +140,10 @@ public:
     QCoro::Task<> deleteContact(QString id);
 
 private:
+    QCoro::Task<> _upsertFromServer(Json contact, QString tenantId);
+
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     SyncDao _syncDao;
 };
 

@@ -3,6 +3,10 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -30,8 +34,9 @@ DayWindow dayWindowOf(const QDateTime& date)
 
 } // namespace
 
-CurrencyRepository::CurrencyRepository(AppDatabase& database)
+CurrencyRepository::CurrencyRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _syncDao(database)
 {
 }
@@ -131,6 +136,81 @@ CurrencyRepository::getRateHistory(QString tenantId, QString fromCurrency, QStri
                                     toCurrency)
                              .orderBy(QStringLiteral("effective_date DESC"))
                              .limit(rateHistoryLimit));
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> CurrencyRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    PushMember member = standardMember(QStringLiteral("exchange_rate"),
+                                       QStringLiteral("/api/v1/exchange-rates"),
+                                       tenantOfRowSql(QStringLiteral("exchange_rates")));
+    member.dropsRecord = statusesDrop({409, 400, 404});
+    member.conflictRecording = ConflictRecording::Never;
+    member.markSynced = [database = &_database](QString rateId) {
+        return markRowSynced(*database, database->exchangeRates(), std::move(rateId));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<> CurrencyRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {QStringLiteral("exchange_rate")};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const QString tenantId = run.tenantId;
+    const QList<Json> changes = changesOf(*answer, types, true);
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (id) {
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(_database, _database.exchangeRates(), tenantId, *id, now);
+            }
+            continue;
+        }
+        co_await _upsertFromServer(change->payload, tenantId);
+    }
+    const QString path = QStringLiteral("/api/v1/exchange-rates");
+    const QUrlQuery noQuery;
+    const std::function<QCoro::Task<>(Json)> upsertPath
+        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
+    co_await readDirectList(*_http, path, noQuery, upsertPath);
+}
+
+QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(rate, "A server exchange rate");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(rate, "id");
+    const QString serverTenant = requiredText(rate, "tenant_id");
+    const ExchangeRatesCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .fromCurrency = requiredText(rate, "from_currency"),
+        .toCurrency = requiredText(rate, "to_currency"),
+        .rate = requiredNumber(rate, "rate"),
+        .effectiveDate = timeOr(rate, "effective_date", now),
+        .source = std::optional<QString>(textOr(rate, "source", QStringLiteral("manual"))),
+        .notes = optionalText(rate, "notes"),
+        .createdAt = timeOr(rate, "created_at", now),
+        .version = versionOf(rate),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(rate);
+    std::function<std::optional<QString>(const ExchangeRate&)> owner
+        = [](const ExchangeRate& local) { return std::optional<QString>(local.tenantId); };
+    co_await upsertByVersion(_database, _database.exchangeRates(), tenantId, serverTenant, row, id, version, owner);
 }
 
 } // namespace ledrovo

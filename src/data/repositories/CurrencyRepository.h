@@ -11,6 +11,8 @@
 #include "data/database/dao/SyncDao.h"
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/ExchangeRates.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,6 +23,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // The arguments of CurrencyRepository::recordRate.
 struct NewExchangeRate
@@ -36,7 +39,13 @@ struct NewExchangeRate
 class CurrencyRepository
 {
 public:
-    explicit CurrencyRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit CurrencyRepository(AppDatabase& database, HttpClient* http = nullptr);
+
+    // Sync with the server: the push sends the signed-in tenant's queued exchange rates (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
 
     // The active currencies by display order (shared by all tenants), again after every change,
     // until `context` is deleted.
@@ -59,7 +68,10 @@ public:
     QCoro::Task<QList<ExchangeRate>> getRateHistory(QString tenantId, QString fromCurrency, QString toCurrency);
 
 private:
+    QCoro::Task<> _upsertFromServer(Json rate, QString tenantId);
+
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     SyncDao _syncDao;
 };
 

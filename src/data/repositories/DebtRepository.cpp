@@ -3,6 +3,10 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -60,8 +64,9 @@ sql::Select<Debt> owedDebts(const DebtsTable& debts, const QString& tenantId, De
 // In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
 // temporaries of a co_await expression twice.
 
-DebtRepository::DebtRepository(AppDatabase& database)
+DebtRepository::DebtRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _syncDao(database)
 {
 }
@@ -284,6 +289,147 @@ DebtRepository::getPaymentsByDateRange(QString tenantId, QDateTime start, QDateT
         return result;
     };
     co_return co_await _database.run(std::move(read));
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> DebtRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    PushMember debts = standardMember(
+        QStringLiteral("debt"), QStringLiteral("/api/v1/debts"), tenantOfRowSql(QStringLiteral("debts")));
+    debts.dropsRecord = statusesDrop({409, 400});
+    debts.markSynced = [database = &_database](QString debtId) {
+        return markRowSynced(*database, database->debts(), std::move(debtId));
+    };
+    // Payments wait for their debts: a debt the server has not got yet would refuse them.
+    const bool debtsFinished = co_await runPushLoop(_database, *_http, run, debts);
+    if (!debtsFinished)
+        co_return false;
+
+    PushMember payments;
+    payments.entityType = QStringLiteral("debt_payment");
+    payments.tenantSql = QStringLiteral("SELECT debts.tenant_id AS tenant_id FROM debt_payments "
+                                        "JOIN debts ON debts.id = debt_payments.debt_id WHERE debt_payments.id = ?");
+    payments.requestFor = [](const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
+        if (record.operation != QLatin1String("create"))
+            return std::nullopt;
+        const auto debtId = payload.find("debt_id");
+        if (debtId == payload.end() || !debtId->is_string())
+            throw UnsendableRecord("The payment names no debt");
+        const QString path
+            = QStringLiteral("/api/v1/debts/") + fromUtf8(debtId->get<std::string>()) + QStringLiteral("/payments");
+        return PushRequest {"POST", path, payload};
+    };
+    payments.dropsRecord = [](const HttpException&) { return true; };
+    payments.conflictRecording = ConflictRecording::Never;
+    payments.markSynced = [database = &_database](QString paymentId) {
+        return markRowSynced(*database, database->debtPayments(), std::move(paymentId));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, payments);
+}
+
+QCoro::Task<> DebtRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QString debtType = QStringLiteral("debt");
+    const QString paymentType = QStringLiteral("debt_payment");
+    const QStringList types {debtType, paymentType};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const QString tenantId = run.tenantId;
+    const QList<Json> changes = changesOf(*answer, types, true);
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        const bool isPayment = entry["entity_type"] == "debt_payment";
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (!id)
+                continue;
+            const QDateTime now = Clock::now();
+            if (isPayment) {
+                DebtPaymentsCompanion deleted;
+                deleted.deletedAt = std::optional<QDateTime>(now);
+                const sql::Condition byId = sql::where(
+                    QStringLiteral("id = ? AND debt_id IN (SELECT id FROM debts WHERE tenant_id = ?)"), *id, tenantId);
+                co_await _database.update(_database.debtPayments(), deleted, byId);
+            } else {
+                co_await markRowDeleted(_database, _database.debts(), tenantId, *id, now);
+            }
+            continue;
+        }
+        if (isPayment)
+            co_await _upsertPaymentFromServer(change->payload, tenantId);
+        else
+            co_await _upsertFromServer(change->payload, tenantId);
+    }
+    const QString path = QStringLiteral("/api/v1/debts");
+    const QUrlQuery noQuery;
+    const std::function<QCoro::Task<>(Json)> upsertPath
+        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
+    co_await readDirectList(*_http, path, noQuery, upsertPath);
+}
+
+QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(debt, "A server debt");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(debt, "id");
+    const QString serverTenant = requiredText(debt, "tenant_id");
+    const DebtsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .contactId = requiredText(debt, "contact_id"),
+        .debtType = requiredText(debt, "debt_type"),
+        .originalAmount = numberOr(debt, "original_amount", 0.0),
+        .remainingAmount = numberOr(debt, "remaining_amount", 0.0),
+        .currency = textOr(debt, "currency", QStringLiteral("SDG")),
+        .description = optionalText(debt, "description"),
+        .dueDate = optionalTime(debt, "due_date"),
+        .debtDate = timeOr(debt, "debt_date", now),
+        .status = textOr(debt, "status", QStringLiteral("open")),
+        .transactionId = optionalText(debt, "transaction_id"),
+        .createdAt = timeOr(debt, "created_at", now),
+        .updatedAt = timeOr(debt, "updated_at", now),
+        .version = versionOf(debt),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(debt);
+    std::function<std::optional<QString>(const Debt&)> owner
+        = [](const Debt& local) { return std::optional<QString>(local.tenantId); };
+    co_await upsertByVersion(_database, _database.debts(), tenantId, serverTenant, row, id, version, owner);
+}
+
+// A payment does not change its debt here: the debt's own copy from the server carries what remains.
+QCoro::Task<> DebtRepository::_upsertPaymentFromServer(Json payment, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(payment, "A server debt payment");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(payment, "id");
+    const QString serverTenant = textOr(payment, "tenant_id", tenantId);
+    const DebtPaymentsCompanion row {
+        .id = id,
+        .debtId = requiredText(payment, "debt_id"),
+        .amount = numberOr(payment, "amount", 0.0),
+        .paymentMethod = textOr(payment, "payment_method", QStringLiteral("cash")),
+        .notes = optionalText(payment, "notes"),
+        .paymentDate = timeOr(payment, "payment_date", now),
+        .transactionId = optionalText(payment, "transaction_id"),
+        .createdAt = timeOr(payment, "created_at", now),
+        .version = versionOf(payment),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(payment);
+    std::function<std::optional<QString>(const DebtPayment&)> owner;
+    co_await upsertByVersion(_database, _database.debtPayments(), tenantId, serverTenant, row, id, version, owner);
 }
 
 } // namespace ledrovo

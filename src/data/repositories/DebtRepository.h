@@ -14,6 +14,8 @@
 #include "data/repositories/DebtTotals.h"
 #include "data/repositories/DebtWithContact.h"
 #include "data/repositories/PaymentWithDebt.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,6 +26,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // The arguments of DebtRepository::createDebt.
 struct NewDebt
@@ -65,7 +68,13 @@ struct QuickContact
 class DebtRepository
 {
 public:
-    explicit DebtRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit DebtRepository(AppDatabase& database, HttpClient* http = nullptr);
+
+    // Sync with the server: the push sends the signed-in tenant's queued debts, then payments (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
 
     // The tenant's live debts of the type, each status included, newest debt date first, each with
     // its contact; again after every change to the debts or the contacts, until `context` is deleted.
@@ -109,7 +118,11 @@ public:
     QCoro::Task<QList<PaymentWithDebt>> getPaymentsByDateRange(QString tenantId, QDateTime start, QDateTime end);
 
 private:
+    QCoro::Task<> _upsertFromServer(Json debt, QString tenantId);
+    QCoro::Task<> _upsertPaymentFromServer(Json payment, QString tenantId);
+
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     SyncDao _syncDao;
 };
 

@@ -4,6 +4,10 @@
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -143,8 +147,9 @@ WarehousesCompanion warehouseUpdateColumns(const WarehouseUpdate& update, const 
 
 } // namespace
 
-InventoryRepository::InventoryRepository(AppDatabase& database)
+InventoryRepository::InventoryRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _syncDao(database)
 {
 }
@@ -421,6 +426,246 @@ sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseI
         context,
         std::move(onData),
         std::move(onError));
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
+{
+    auto queue = [database = &_database, sync = _syncDao, tenantId](sql::Executor& executor) {
+        const QDateTime now = Clock::now();
+        // One create waiting per row is enough: it carries the row as it is when it is sent.
+        const auto hasWaitingCreate = [&executor, database](const QString& entityType, const QString& id) {
+            return executor
+                .getSingleOrNull(sql::select(database->pendingSyncs())
+                                     .where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = ?"),
+                                            entityType,
+                                            id,
+                                            createOperation)
+                                     .limit(1))
+                .has_value();
+        };
+        const QList<Warehouse> warehouses = executor.get(
+            sql::select(database->warehouses()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
+        for (const Warehouse& warehouse : warehouses) {
+            if (hasWaitingCreate(warehouseEntity, warehouse.id))
+                continue;
+            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+            payload["id"] = syncpayload::text(warehouse.id);
+            payload["code"] = syncpayload::text(warehouse.code);
+            payload["name"] = syncpayload::text(warehouse.name);
+            payload["name_ar"] = syncpayload::text(warehouse.nameAr);
+            payload["address"] = syncpayload::text(warehouse.address);
+            payload["phone"] = syncpayload::text(warehouse.phone);
+            payload["is_default"] = warehouse.isDefault;
+            payload["is_active"] = warehouse.isActive;
+            sync.addPendingSync(executor, warehouse.id, warehouseEntity, createOperation, payload, now);
+        }
+        const QList<InventoryCategory> categories
+            = executor.get(sql::select(database->inventoryCategories())
+                               .where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
+        for (const InventoryCategory& category : categories) {
+            if (hasWaitingCreate(categoryEntity, category.id))
+                continue;
+            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+            payload["id"] = syncpayload::text(category.id);
+            payload["name"] = syncpayload::text(category.name);
+            payload["name_ar"] = syncpayload::text(category.nameAr);
+            payload["parent_id"] = syncpayload::text(category.parentId);
+            payload["description"] = syncpayload::text(category.description);
+            sync.addPendingSync(executor, category.id, categoryEntity, createOperation, payload, now);
+        }
+        const QList<InventoryItem> items = executor.get(
+            sql::select(database->inventoryItems()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
+        for (const InventoryItem& item : items) {
+            if (hasWaitingCreate(itemEntity, item.id))
+                continue;
+            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+            payload["id"] = syncpayload::text(item.id);
+            payload["warehouse_id"] = syncpayload::text(item.warehouseId);
+            payload["category_id"] = syncpayload::text(item.categoryId);
+            payload["sku"] = syncpayload::text(item.sku);
+            payload["name"] = syncpayload::text(item.name);
+            payload["name_ar"] = syncpayload::text(item.nameAr);
+            payload["description"] = syncpayload::text(item.description);
+            payload["unit"] = syncpayload::text(item.unit);
+            payload["quantity"] = item.quantity;
+            payload["unit_cost"] = item.unitCost;
+            payload["selling_price"] = item.sellingPrice;
+            payload["currency"] = syncpayload::text(item.currency);
+            payload["reorder_point"] = item.reorderLevel ? nlohmann::ordered_json(*item.reorderLevel) : nullptr;
+            payload["barcode"] = syncpayload::text(item.barcode);
+            payload["is_active"] = item.isActive;
+            payload["track_stock"] = item.trackStock;
+            sync.addPendingSync(executor, item.id, itemEntity, createOperation, payload, now);
+        }
+    };
+    co_await _database.transaction(std::move(queue));
+}
+
+QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    PushMember warehouses = standardMember(
+        warehouseEntity, QStringLiteral("/api/v1/inventory/warehouses"), tenantOfRowSql(QStringLiteral("warehouses")));
+    warehouses.dropsRecord = statusesDrop({409, 400});
+    warehouses.conflictRecording = ConflictRecording::Never;
+    warehouses.markSynced = [database = &_database](QString id) {
+        return markRowSynced(*database, database->warehouses(), std::move(id));
+    };
+    const bool warehousesFinished = co_await runPushLoop(_database, *_http, run, warehouses);
+    if (!warehousesFinished)
+        co_return false;
+
+    PushMember categories = standardMember(categoryEntity,
+                                           QStringLiteral("/api/v1/inventory/categories"),
+                                           tenantOfRowSql(QStringLiteral("inventory_categories")));
+    categories.dropsRecord = statusesDrop({409, 400});
+    categories.conflictRecording = ConflictRecording::Never;
+    categories.markSynced = [database = &_database](QString id) {
+        return markRowSynced(*database, database->inventoryCategories(), std::move(id));
+    };
+    const bool categoriesFinished = co_await runPushLoop(_database, *_http, run, categories);
+    if (!categoriesFinished)
+        co_return false;
+
+    PushMember items = standardMember(
+        itemEntity, QStringLiteral("/api/v1/inventory/items"), tenantOfRowSql(QStringLiteral("inventory_items")));
+    items.dropsRecord = statusesDrop({409, 400});
+    items.conflictRecording = ConflictRecording::Never;
+    // The server calls the reorder level "reorder_point" and keeps no account ids on items.
+    items.changePayload = [](Json& payload) {
+        if (payload.contains("reorder_level")) {
+            Json level = payload["reorder_level"];
+            payload.erase("reorder_level");
+            payload["reorder_point"] = std::move(level);
+        }
+        payload.erase("inventory_account_id");
+        payload.erase("cogs_account_id");
+        payload.erase("sales_account_id");
+    };
+    items.markSynced = [database = &_database](QString id) {
+        return markRowSynced(*database, database->inventoryItems(), std::move(id));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, items);
+}
+
+QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {warehouseEntity, itemEntity};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const QString tenantId = run.tenantId;
+    const QList<Json> changes = changesOf(*answer, types, true);
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        const bool isWarehouse = entry["entity_type"] == "warehouse";
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (!id)
+                continue;
+            if (isWarehouse) {
+                // Warehouses have no deletion time: a deleted one is kept as inactive.
+                WarehousesCompanion inactive;
+                inactive.isActive = false;
+                const sql::Condition byId = sql::where(QStringLiteral("id = ? AND tenant_id = ?"), *id, tenantId);
+                co_await _database.update(_database.warehouses(), inactive, byId);
+            } else {
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(_database, _database.inventoryItems(), tenantId, *id, now);
+            }
+            continue;
+        }
+        if (isWarehouse)
+            co_await _upsertWarehouseFromServer(change->payload, tenantId);
+        else
+            co_await _upsertItemFromServer(change->payload, tenantId);
+    }
+    const QString warehousesPath = QStringLiteral("/api/v1/inventory/warehouses");
+    const QUrlQuery noQuery;
+    const std::function<QCoro::Task<>(Json)> upsertWarehousesPath
+        = [this, tenantId](Json item) { return _upsertWarehouseFromServer(std::move(item), tenantId); };
+    co_await readDirectList(*_http, warehousesPath, noQuery, upsertWarehousesPath);
+    const QString itemsPath = QStringLiteral("/api/v1/inventory/items");
+    const std::function<QCoro::Task<>(Json)> upsertItemsPath
+        = [this, tenantId](Json item) { return _upsertItemFromServer(std::move(item), tenantId); };
+    co_await readDirectList(*_http, itemsPath, noQuery, upsertItemsPath);
+}
+
+QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(warehouse, "A server warehouse");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(warehouse, "id");
+    const QString serverTenant = requiredText(warehouse, "tenant_id");
+    const WarehousesCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .code = requiredText(warehouse, "code"),
+        .name = requiredText(warehouse, "name"),
+        .nameAr = optionalText(warehouse, "name_ar"),
+        .address = optionalText(warehouse, "address"),
+        .phone = optionalText(warehouse, "phone"),
+        .isDefault = booleanOr(warehouse, "is_default", false),
+        .isActive = booleanOr(warehouse, "is_active", true),
+        .createdAt = timeOr(warehouse, "created_at", now),
+        .updatedAt = timeOr(warehouse, "updated_at", now),
+        .version = versionOf(warehouse),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(warehouse);
+    std::function<std::optional<QString>(const Warehouse&)> owner
+        = [](const Warehouse& local) { return std::optional<QString>(local.tenantId); };
+    co_await upsertByVersion(_database, _database.warehouses(), tenantId, serverTenant, row, id, version, owner);
+}
+
+QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(item, "A server inventory item");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(item, "id");
+    const QString serverTenant = requiredText(item, "tenant_id");
+    InventoryItemsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .warehouseId = optionalText(item, "warehouse_id"),
+        .categoryId = optionalText(item, "category_id"),
+        .sku = requiredText(item, "sku"),
+        .name = requiredText(item, "name"),
+        .nameAr = optionalText(item, "name_ar"),
+        .description = optionalText(item, "description"),
+        .unit = textOr(item, "unit", QStringLiteral("piece")),
+        .quantity = numberOr(item, "quantity", 0.0),
+        .unitCost = numberOr(item, "unit_cost", 0.0),
+        .sellingPrice = numberOr(item, "selling_price", 0.0),
+        .currency = textOr(item, "currency", QStringLiteral("SDG")),
+        .barcode = optionalText(item, "barcode"),
+        .isActive = booleanOr(item, "is_active", true),
+        .trackStock = booleanOr(item, "track_stock", true),
+        .createdAt = timeOr(item, "created_at", now),
+        .updatedAt = timeOr(item, "updated_at", now),
+        .version = versionOf(item),
+        .isSynced = true,
+    };
+    // The push calls it "reorder_point": either name is read, and a copy without either keeps the
+    // level stored here.
+    if (item.contains("reorder_level"))
+        row.reorderLevel = optionalNumber(item, "reorder_level");
+    else if (item.contains("reorder_point"))
+        row.reorderLevel = optionalNumber(item, "reorder_point");
+    const qint64 version = versionOf(item);
+    std::function<std::optional<QString>(const InventoryItem&)> owner
+        = [](const InventoryItem& local) { return std::optional<QString>(local.tenantId); };
+    co_await upsertByVersion(_database, _database.inventoryItems(), tenantId, serverTenant, row, id, version, owner);
 }
 
 } // namespace ledrovo

@@ -14,6 +14,8 @@
 #include "data/database/tables/InventoryMovements.h"
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,6 +26,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // The stored movement types: what each does to the item's quantity is told at recordMovement.
 namespace movementtype
@@ -99,7 +102,16 @@ struct WarehouseUpdate
 class InventoryRepository
 {
 public:
-    explicit InventoryRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit InventoryRepository(AppDatabase& database, HttpClient* http = nullptr);
+
+    // Sync with the server: the push sends the signed-in tenant's queued warehouses, categories and items (false when
+    // the server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
+    // Queues a create for each of the tenant's unsynced warehouses, categories and items that has
+    // no create waiting yet, so rows changed without a queued record (a stock movement) go again.
+    QCoro::Task<> queueUnsyncedData(QString tenantId);
 
     // Reads the item and sets its quantity from the movement, in one database transaction with
     // the movement's own row, so overlapping movements never lose one another's change:
@@ -167,12 +179,16 @@ public:
                                       std::function<void(const QString&)> onError = {}) const;
 
 private:
+    QCoro::Task<> _upsertWarehouseFromServer(Json warehouse, QString tenantId);
+    QCoro::Task<> _upsertItemFromServer(Json item, QString tenantId);
+
     sql::Subscription* watchItemsWithCategory(sql::Select<InventoryItem> query,
                                               QObject* context,
                                               std::function<void(const QList<InventoryItemWithCategory>&)> onData,
                                               std::function<void(const QString&)> onError) const;
 
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     SyncDao _syncDao;
 };
 

@@ -3,6 +3,10 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -118,8 +122,9 @@ bool isFiniteAndNotNegative(double value)
 
 } // namespace
 
-InvoiceRepository::InvoiceRepository(AppDatabase& database)
+InvoiceRepository::InvoiceRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _syncDao(database)
     , _invoices(database.invoices())
     , _lines(database.invoiceLines())
@@ -382,6 +387,141 @@ QCoro::Task<InvoiceStats> InvoiceRepository::getStats(QString tenantId)
 Invoice InvoiceRepository::readInvoice(sql::Executor& executor, const QString& invoiceId) const
 {
     return executor.getSingle(sql::select(_invoices).where(QStringLiteral("id = ?"), invoiceId));
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> InvoiceRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    PushMember member = standardMember(
+        QStringLiteral("invoice"), QStringLiteral("/api/v1/invoices"), tenantOfRowSql(QStringLiteral("invoices")));
+    member.dropsRecord = statusesDrop({409, 400});
+    member.changePayload = [](Json& payload) {
+        if (payload.contains("invoice_type") && payload["invoice_type"] == "sale")
+            payload["invoice_type"] = "sales";
+    };
+    // The lines travel under the ids they have here, like the invoice: a server that named them
+    // itself would send them back as further lines of the same invoice.
+    member.completePayload = [database = &_database](PendingSync record, Json payload) -> QCoro::Task<Json> {
+        if (record.operation != QLatin1String("create") || !payload.contains("lines") || !payload["lines"].is_array())
+            co_return payload;
+        sql::Select<InvoiceLine> query = sql::select(database->invoiceLines());
+        query.where(QStringLiteral("invoice_id = ?"), record.entityId).orderBy(QStringLiteral("line_order"));
+        const QList<InvoiceLine> lines = co_await database->get(query);
+        Json& sent = payload["lines"];
+        if (qsizetype(sent.size()) != lines.size())
+            co_return payload;
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            Json& line = sent[std::size_t(index)];
+            if (line.is_object() && !line.contains("id"))
+                line["id"] = toUtf8(lines.at(index).id);
+        }
+        co_return payload;
+    };
+    member.markSynced = [database = &_database](QString invoiceId) {
+        return markRowSynced(*database, database->invoices(), std::move(invoiceId));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<> InvoiceRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {QStringLiteral("invoice")};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const QString tenantId = run.tenantId;
+    const QList<Json> changes = changesOf(*answer, types, false);
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (id) {
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(_database, _database.invoices(), tenantId, *id, now);
+            }
+            continue;
+        }
+        co_await _upsertFromServer(change->payload, tenantId);
+    }
+    const QString path = QStringLiteral("/api/v1/invoices");
+    const QUrlQuery noQuery;
+    const std::function<QCoro::Task<>(Json)> upsertPath
+        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
+    co_await readDirectList(*_http, path, noQuery, upsertPath);
+}
+
+// The header by version; the lines whatever the version said, each inserted or overwritten by id.
+QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(invoice, "A server invoice");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(invoice, "id");
+    const QString serverTenant = requiredText(invoice, "tenant_id");
+    const InvoicesCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .contactId = optionalText(invoice, "contact_id"),
+        .invoiceNumber = requiredText(invoice, "invoice_number"),
+        .invoiceType = requiredText(invoice, "invoice_type"),
+        .invoiceDate = timeOr(invoice, "invoice_date", now),
+        .dueDate = optionalTime(invoice, "due_date"),
+        .subtotal = numberOr(invoice, "subtotal", 0.0),
+        .taxAmount = numberOr(invoice, "tax_amount", 0.0),
+        .discountAmount = numberOr(invoice, "discount_amount", 0.0),
+        .totalAmount = numberOr(invoice, "total_amount", 0.0),
+        .paidAmount = numberOr(invoice, "paid_amount", 0.0),
+        .currency = textOr(invoice, "currency", QStringLiteral("SDG")),
+        .status = textOr(invoice, "status", QStringLiteral("draft")),
+        .notes = optionalText(invoice, "notes"),
+        .transactionId = optionalText(invoice, "transaction_id"),
+        .debtId = optionalText(invoice, "debt_id"),
+        .createdAt = timeOr(invoice, "created_at", now),
+        .updatedAt = timeOr(invoice, "updated_at", now),
+        .version = versionOf(invoice),
+        .isSynced = true,
+    };
+    QList<InvoiceLinesCompanion> lines;
+    const Json serverLines = listOf(invoice, "lines");
+    for (const Json& line : serverLines) {
+        requireObject(line, "A server invoice line");
+        std::optional<QString> itemId = optionalText(line, "item_id");
+        if (!itemId)
+            itemId = optionalText(line, "product_id");
+        lines.append(InvoiceLinesCompanion {
+            .id = requiredText(line, "id"),
+            .invoiceId = id,
+            .itemId = itemId,
+            .description = requiredText(line, "description"),
+            .quantity = numberOr(line, "quantity", 1.0),
+            .unitPrice = numberOr(line, "unit_price", 0.0),
+            .discountPercent = numberOr(line, "discount_percent", 0.0),
+            .taxPercent = numberOr(line, "tax_percent", 0.0),
+            .lineTotal = numberOr(line, "line_total", 0.0),
+            .lineOrder = integerOr(line, "line_order", 0),
+            .accountId = optionalText(line, "account_id"),
+        });
+    }
+    const qint64 version = versionOf(invoice);
+    std::function<std::optional<QString>(const Invoice&)> owner
+        = [](const Invoice& local) { return std::optional<QString>(local.tenantId); };
+    const UpsertOutcome outcome
+        = co_await upsertByVersion(_database, _database.invoices(), tenantId, serverTenant, row, id, version, owner);
+    if (outcome == UpsertOutcome::OtherTenant)
+        co_return;
+    auto writeLines = [table = _database.invoiceLines(), lines](sql::Executor& executor) {
+        for (const InvoiceLinesCompanion& line : lines)
+            executor.insertOnConflictUpdate(table, line);
+    };
+    co_await _database.transaction(std::move(writeLines));
 }
 
 } // namespace ledrovo

@@ -17,6 +17,8 @@
 #include "data/repositories/InvoiceStats.h"
 #include "data/repositories/InvoiceWithDetails.h"
 #include "data/repositories/InvoiceWithLines.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -27,6 +29,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // The arguments of InvoiceRepository::createInvoice.
 struct NewInvoice
@@ -50,7 +53,13 @@ public:
     static const QString partialStatus;
     static const QString paidStatus;
 
-    explicit InvoiceRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit InvoiceRepository(AppDatabase& database, HttpClient* http = nullptr);
+
+    // Sync with the server: the push sends the signed-in tenant's queued invoices (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
 
     // A sales invoice is typed "sales"; older rows and the server may still say "sale".
     static bool isSalesType(const QString& invoiceType);
@@ -102,9 +111,12 @@ public:
     std::optional<InvoiceWithLines> getInvoiceWithLines(sql::Executor& executor, const QString& invoiceId) const;
 
 private:
+    QCoro::Task<> _upsertFromServer(Json invoice, QString tenantId);
+
     Invoice readInvoice(sql::Executor& executor, const QString& invoiceId) const;
 
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     SyncDao _syncDao;
     InvoicesTable _invoices;
     InvoiceLinesTable _lines;

@@ -1,9 +1,14 @@
 #include "data/repositories/ProductRepository.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -215,8 +220,9 @@ QString containsPattern(const QString& text)
 
 } // namespace
 
-ProductRepository::ProductRepository(AppDatabase& database)
+ProductRepository::ProductRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _syncDao(database)
 {
 }
@@ -402,6 +408,108 @@ QString ProductRepository::mapProductType(const std::optional<QString>& serverTy
     if (!serverType || *serverType == QStringLiteral("goods"))
         return producttype::goods;
     return *serverType;
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> ProductRepository::pushToServer(SyncRun& run)
+{
+    if (!_http) {
+        AppLogger::d(QStringLiteral("ProductRepository.pushToServer: no HTTP client, push skipped"));
+        co_return true;
+    }
+    PushMember member = standardMember(
+        QStringLiteral("product"), QStringLiteral("/api/v1/products"), tenantOfRowSql(QStringLiteral("products")));
+    // Stored as "goods" locally; the server knows it as "product".
+    member.changePayload = [](Json& payload) {
+        if (payload.contains("product_type") && payload["product_type"] == "goods")
+            payload["product_type"] = "product";
+    };
+    member.traceName = QStringLiteral("ProductRepository.pushToServer");
+    member.markSynced = [database = &_database](QString productId) {
+        return markRowSynced(*database, database->products(), std::move(productId));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {QStringLiteral("product")};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    const QString tenantId = run.tenantId;
+    const QList<Json> changes = changesOf(*answer, types, false);
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (id) {
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(_database, _database.products(), tenantId, *id, now);
+            }
+            continue;
+        }
+        co_await _upsertFromServer(change->payload, tenantId);
+    }
+    const QString path = QStringLiteral("/api/v1/products");
+    const QUrlQuery noQuery;
+    const std::function<QCoro::Task<>(Json)> upsertPath
+        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
+    co_await readDirectList(*_http, path, noQuery, upsertPath);
+}
+
+QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(product, "A server product");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(product, "id");
+    const QString serverTenant = requiredText(product, "tenant_id");
+    const std::optional<QString> serverType = optionalText(product, "product_type");
+    const QString productType
+        = !serverType || *serverType == QLatin1String("goods") ? QStringLiteral("product") : *serverType;
+    std::optional<QString> code = optionalText(product, "code");
+    if (!code)
+        code = optionalText(product, "sku");
+    const ProductsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .productType = productType,
+        .code = code,
+        .name = requiredText(product, "name"),
+        .nameAr = optionalText(product, "name_ar"),
+        .description = optionalText(product, "description"),
+        .category = optionalText(product, "category"),
+        .unitPrice = numberOr(product, "unit_price", 0.0),
+        .costPrice = numberOr(product, "cost_price", 0.0),
+        .unit = textOr(product, "unit", QStringLiteral("piece")),
+        .taxRate = numberOr(product, "tax_rate", 0.0),
+        .currency = textOr(product, "currency", QStringLiteral("SDG")),
+        .revenueAccountId = optionalText(product, "revenue_account_id"),
+        .expenseAccountId = optionalText(product, "expense_account_id"),
+        .inventoryAccountId = optionalText(product, "inventory_account_id"),
+        .trackInventory = booleanOr(product, "track_inventory", false),
+        .stockQuantity = numberOr(product, "stock_quantity", 0.0),
+        .reorderLevel = optionalNumber(product, "reorder_level"),
+        .barcode = optionalText(product, "barcode"),
+        .imageUrl = optionalText(product, "image_url"),
+        .notes = optionalText(product, "notes"),
+        .isActive = booleanOr(product, "is_active", true),
+        .createdAt = timeOr(product, "created_at", now),
+        .updatedAt = timeOr(product, "updated_at", now),
+        .version = versionOf(product),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(product);
+    std::function<std::optional<QString>(const Product&)> owner
+        = [](const Product& local) { return std::optional<QString>(local.tenantId); };
+    co_await upsertByVersion(_database, _database.products(), tenantId, serverTenant, row, id, version, owner);
 }
 
 } // namespace ledrovo

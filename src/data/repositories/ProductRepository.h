@@ -11,6 +11,8 @@
 #include "data/database/dao/SyncDao.h"
 #include "data/database/tables/Products.h"
 #include "data/repositories/ProductStats.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -22,6 +24,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 namespace producttype
 {
@@ -85,7 +88,13 @@ struct ProductUpdate
 class ProductRepository
 {
 public:
-    explicit ProductRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit ProductRepository(AppDatabase& database, HttpClient* http = nullptr);
+
+    // Sync with the server: the push sends the signed-in tenant's queued product changes (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
 
     // Stores an active product and queues ("product", "create"), both or neither. Refuses a price,
     // cost, rate or quantity that is not a finite number, and a negative price or cost. A code the
@@ -135,7 +144,10 @@ public:
     static QString mapProductType(const std::optional<QString>& serverType);
 
 private:
+    QCoro::Task<> _upsertFromServer(Json product, QString tenantId);
+
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     SyncDao _syncDao;
 };
 

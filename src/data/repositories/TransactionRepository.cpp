@@ -2,6 +2,9 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/ServerJson.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -68,8 +71,9 @@ TransactionWithLines readEntry(sql::Executor& executor,
 
 } // namespace
 
-TransactionRepository::TransactionRepository(AppDatabase& database)
+TransactionRepository::TransactionRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
+    , _http(http)
     , _transactionDao(database)
     , _syncDao(database)
     , _engine(database)
@@ -244,6 +248,168 @@ QCoro::Task<AccountLedger> TransactionRepository::getAccountLedger(QString accou
 QCoro::Task<AccountingEquation> TransactionRepository::verifyAccountingEquation(QString tenantId)
 {
     return _engine.verifyAccountingEquation(tenantId);
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+
+QCoro::Task<bool> TransactionRepository::pushToServer(SyncRun& run)
+{
+    if (!_http)
+        co_return true;
+    // The entries go even when the journals stopped: each loop stops on its own.
+    const bool journalsFinished = co_await _pushJournals(run);
+    const bool entriesFinished = co_await _pushTransactions(run);
+    co_return journalsFinished&& entriesFinished;
+}
+
+QCoro::Task<bool> TransactionRepository::_pushJournals(SyncRun& run)
+{
+    PushMember member;
+    member.entityType = journalEntity;
+    member.tenantSql = tenantOfRowSql(QStringLiteral("journals"));
+    // The server takes every journal change as a create of the whole journal.
+    member.requestFor = [](const PendingSync&, const Json& payload) {
+        return std::optional<PushRequest>(PushRequest {"POST", QStringLiteral("/api/v1/accounts/journals/"), payload});
+    };
+    member.stopKinds = {HttpFailureKind::ConnectionError};
+    member.conflictRecording = ConflictRecording::Never;
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<bool> TransactionRepository::_pushTransactions(SyncRun& run)
+{
+    const QString basePath = QStringLiteral("/api/v1/transactions/");
+    PushMember member = standardMember(transactionEntity, basePath, tenantOfRowSql(QStringLiteral("transactions")));
+    member.requestFor = [basePath](const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
+        if (record.operation == postOperation)
+            return PushRequest {"POST", basePath + record.entityId + QStringLiteral("/post"), std::nullopt};
+        if (record.operation == QLatin1String("void"))
+            return PushRequest {"DELETE", basePath + record.entityId, std::nullopt};
+        return standardRequest(basePath, record, payload);
+    };
+    member.stopKinds = {HttpFailureKind::ConnectionError};
+    member.markSynced = [dao = _transactionDao](QString transactionId) mutable -> QCoro::Task<> {
+        const qint64 nowMs = Clock::now().toMSecsSinceEpoch();
+        co_await dao.markAsSynced(transactionId, nowMs);
+    };
+    co_return co_await runPushLoop(_database, *_http, run, member);
+}
+
+QCoro::Task<> TransactionRepository::pullFromServer(SyncRun& run)
+{
+    if (!_http)
+        co_return;
+    const QStringList types {transactionEntity, journalEntity};
+    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
+    if (!answer)
+        co_return;
+    // Journals first: the entries name them.
+    const Json journals = serverjson::listOf(*answer, "journals");
+    for (const Json& journal : journals) {
+        const QString tenantId = run.tenantId;
+        co_await _applyJournal(journal, tenantId);
+    }
+    const Json entries = serverjson::listOf(*answer, "transactions");
+    for (const Json& entry : entries) {
+        const QString tenantId = run.tenantId;
+        co_await _applyTransaction(entry, tenantId);
+    }
+}
+
+// A journal made elsewhere is added; one known here keeps its local form.
+QCoro::Task<> TransactionRepository::_applyJournal(Json journal, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(journal, "A server journal");
+    const QString id = requiredText(journal, "id");
+    if (requiredText(journal, "tenant_id") != tenantId)
+        co_return;
+    const QDateTime now = Clock::now();
+    const JournalsCompanion row {
+        .id = id,
+        .tenantId = tenantId,
+        .code = requiredText(journal, "code"),
+        .nameEn = optionalText(journal, "name_en").value_or(requiredText(journal, "name")),
+        .nameAr = optionalText(journal, "name_ar"),
+        .description = optionalText(journal, "description"),
+        .createdAt = timeOr(journal, "created_at", now),
+        .updatedAt = timeOr(journal, "updated_at", now),
+        .serverVersion = versionOf(journal),
+        .isSynced = true,
+    };
+    auto write = [journals = _database.journals(), row, id](sql::Executor& executor) {
+        if (!executor.getSingleOrNull(sql::select(journals).where(QStringLiteral("id = ?"), id)))
+            executor.insert(journals, row);
+    };
+    co_await _database.transaction(std::move(write));
+}
+
+// An entry made elsewhere is added with its lines; one known here only follows its posting.
+QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(entry, "A server entry");
+    const QString id = requiredText(entry, "id");
+    if (requiredText(entry, "tenant_id") != tenantId)
+        co_return;
+    const QDateTime now = Clock::now();
+    const QString status = textOr(entry, "status", QStringLiteral("draft"));
+    const std::optional<QDateTime> postedAt = optionalTime(entry, "posted_at");
+    const TransactionsCompanion header {
+        .id = id,
+        .tenantId = tenantId,
+        .journalId = requiredText(entry, "journal_id"),
+        .transactionNumber = optionalText(entry, "transaction_number"),
+        .reference = optionalText(entry, "reference"),
+        .transactionDate = requiredTime(entry, "transaction_date"),
+        .description = optionalText(entry, "description"),
+        .status = status,
+        .metadata = std::optional<QString>(),
+        .postedAt = postedAt,
+        .createdAt = timeOr(entry, "created_at", now),
+        .updatedAt = timeOr(entry, "updated_at", now),
+        .version = versionOf(entry),
+        .serverVersion = versionOf(entry),
+        .isSynced = true,
+    };
+    QList<TransactionLinesCompanion> lines;
+    const Json serverLines = listOf(entry, "lines");
+    for (const Json& line : serverLines) {
+        requireObject(line, "A server entry line");
+        lines.append(TransactionLinesCompanion {
+            .id = optionalText(line, "id").value_or(newId()),
+            .transactionId = id,
+            .accountId = requiredText(line, "account_id"),
+            .debit = numberOr(line, "debit", 0.0),
+            .credit = numberOr(line, "credit", 0.0),
+            .description = optionalText(line, "description"),
+            .lineOrder = qint64(lines.size() + 1),
+        });
+    }
+    auto write = [transactions = _database.transactions(),
+                  transactionLines = _database.transactionLines(),
+                  header,
+                  lines,
+                  id,
+                  tenantId,
+                  status,
+                  postedAt](sql::Executor& executor) {
+        const std::optional<Transaction> local
+            = executor.getSingleOrNull(sql::select(transactions).where(QStringLiteral("id = ?"), id));
+        if (!local) {
+            executor.insert(transactions, header);
+            for (const TransactionLinesCompanion& line : lines)
+                executor.insert(transactionLines, line);
+            return;
+        }
+        if (local->tenantId == tenantId && local->status == QLatin1String("draft")
+            && status == QLatin1String("posted")) {
+            const TransactionsCompanion posted {.status = status, .postedAt = postedAt};
+            executor.update(transactions, posted, sql::where(QStringLiteral("id = ?"), id));
+        }
+    };
+    co_await _database.transaction(std::move(write));
 }
 
 } // namespace ledrovo

@@ -9,6 +9,8 @@
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/repositories/TransactionLineInput.h"
 #include "data/repositories/TransactionWithLines.h"
+#include "data/sync/SyncRun.h"
+#include "platform/http/Json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,6 +21,7 @@ namespace ledrovo
 {
 
 class AppDatabase;
+class HttpClient;
 
 // The arguments of TransactionRepository::createTransaction.
 struct NewTransaction
@@ -43,7 +46,8 @@ struct NewJournal
 class TransactionRepository
 {
 public:
-    explicit TransactionRepository(AppDatabase& database);
+    // Without an HTTP client the repository works locally only.
+    explicit TransactionRepository(AppDatabase& database, HttpClient* http = nullptr);
 
     // Stores a draft entry numbered "TXN-<milliseconds since the epoch>" and queues
     // ("transaction", "create"), both or neither. Refusals are the TransactionDao's exceptions.
@@ -85,8 +89,19 @@ public:
     Transaction postTransaction(sql::Executor& executor, const QString& transactionId, const QDateTime& now) const;
     Journal createJournal(sql::Executor& executor, const NewJournal& journal, const QDateTime& now) const;
 
+    // Sync with the server: the push sends the signed-in tenant's queued journals, then entries (false when the
+    // server could not be reached), the pull writes the server's rows of that tenant.
+    QCoro::Task<bool> pushToServer(SyncRun& run);
+    QCoro::Task<> pullFromServer(SyncRun& run);
+
 private:
+    QCoro::Task<bool> _pushJournals(SyncRun& run);
+    QCoro::Task<bool> _pushTransactions(SyncRun& run);
+    QCoro::Task<> _applyJournal(Json journal, QString tenantId);
+    QCoro::Task<> _applyTransaction(Json entry, QString tenantId);
+
     AppDatabase& _database;
+    HttpClient* _http = nullptr;
     TransactionDao _transactionDao;
     SyncDao _syncDao;
     LocalAccountingEngine _engine;

@@ -15,18 +15,30 @@ namespace testsupport
 {
 
 CloudServerProcess::CloudServerProcess(const QStringList& extraArguments)
+    : _extraArguments(extraArguments)
+{
+    _start(0);
+}
+
+void CloudServerProcess::restart()
+{
+    stop();
+    _start(_port);
+}
+
+void CloudServerProcess::_start(quint16 port)
 {
     QStringList arguments {QStringLiteral("--host"),
                            QStringLiteral("127.0.0.1"),
                            QStringLiteral("--port"),
-                           QStringLiteral("0"),
+                           QString::number(port),
                            QStringLiteral("--database"),
                            _folder.filePath(QStringLiteral("server.db")),
                            QStringLiteral("--test-control"),
                            // Fewer hashing rounds keep the tests quick under the sanitizers.
                            QStringLiteral("--password-iterations"),
                            QStringLiteral("1000")};
-    arguments << extraArguments;
+    arguments << _extraArguments;
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test that crashes must not leave its server behind: it would keep the test's output open and the run
     // waiting for it.

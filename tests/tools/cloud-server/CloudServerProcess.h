@@ -33,6 +33,8 @@ public:
     quint16 port() const { return _port; }
     QString databasePath() const { return _folder.filePath(QStringLiteral("server.db")); }
     void stop();
+    // Starts it again on the same port over the same database.
+    void restart();
 
     // The next `times` requests to the route (0: every one until cleared) get `status` and `body` after `delayMs`;
     // without a status the route answers as usual, only later.
@@ -59,6 +61,9 @@ public:
     QJsonObject registerAccount(const QString& email, const QString& password = QStringLiteral("secret123"));
 
 private:
+    void _start(quint16 port);
+
+    QStringList _extraArguments;
     TemporaryFolder _folder;
     QProcess _process;
     quint16 _port = 0;

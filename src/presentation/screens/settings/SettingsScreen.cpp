@@ -12,6 +12,7 @@
 #include "presentation/screens/settings/SettingsWidgets.h"
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/SyncProviders.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -141,6 +142,20 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
 }
 
 SettingsScreen::~SettingsScreen() = default;
+
+QString SettingsScreen::syncLine(const AsyncValue<SyncStatus>& status)
+{
+    if (status.isLoading())
+        return QStringLiteral("جاري التحميل...");
+    if (status.hasError())
+        return QStringLiteral("خطأ");
+    const SyncStatus& current = status.value();
+    if (!current.isOnline)
+        return QStringLiteral("غير متصل");
+    if (current.pendingCount < 1)
+        return QStringLiteral("متزامن");
+    return QString::number(current.pendingCount) + QStringLiteral(" تغيير معلق");
+}
 
 QString SettingsScreen::tenantLine(const std::optional<QString>& tenantId)
 {
@@ -478,6 +493,11 @@ QWidget* SettingsScreen::_buildSection(Section section)
         auto* sync = new SettingsTile(
             Icons::icon(IconName::CloudSync), QStringLiteral("المزامنة السحابية"), QStringLiteral("جاري التحميل..."));
         sync->setObjectName(QStringLiteral("cloudSyncTile"));
+        _container.listen(
+            syncStatusProvider,
+            sync,
+            [sync](const AsyncValue<SyncStatus>& status) { sync->setSubtitle(syncLine(status)); },
+            true);
         auto* backup = new SettingsTile(
             Icons::icon(IconName::Backup), QStringLiteral("نسخ احتياطي"), QStringLiteral("إنشاء نسخة من بياناتك"));
         backup->setObjectName(QStringLiteral("backupTile"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/sync/SyncStatus.h"
+#include "platform/state/AsyncValue.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -46,6 +49,8 @@ public:
 
     // "معرف: " and the first 8 characters of the id with "...", or "غير محدد" without one.
     static QString tenantLine(const std::optional<QString>& tenantId);
+    // The line under "المزامنة السحابية": loading, error, offline, in step, or the changes waiting.
+    static QString syncLine(const AsyncValue<SyncStatus>& status);
 
     bool isDesktopLayout() const;
     Section selectedSection() const { return _selectedSection; }

@@ -47,6 +47,37 @@ TEST(SettingsScreenTenantLine, showsTheIdStartOrThatThereIsNone)
     EXPECT_EQ(SettingsScreen::tenantLine(QStringLiteral("abc")), QStringLiteral("معرف: abc..."));
 }
 
+struct SyncLineCase
+{
+    const char* name;
+    AsyncValue<SyncStatus> status;
+    const char* text;
+};
+
+class SettingsScreenSyncLine : public ::testing::TestWithParam<SyncLineCase>
+{
+};
+
+TEST_P(SettingsScreenSyncLine, saysWhereTheSyncStands)
+{
+    EXPECT_EQ(SettingsScreen::syncLine(GetParam().status).toStdString(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    SettingsScreenSyncLine,
+    ::testing::Values(
+        SyncLineCase {"loading", AsyncValue<SyncStatus>::loading(), "جاري التحميل..."},
+        SyncLineCase {"failed", AsyncValue<SyncStatus>::error(std::make_exception_ptr(std::runtime_error("x"))), "خطأ"},
+        SyncLineCase {"offlineWithChangesWaiting",
+                      AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = false, .pendingCount = 3}),
+                      "غير متصل"},
+        SyncLineCase {"inStep", AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = true}), "متزامن"},
+        SyncLineCase {"threeWaiting",
+                      AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = true, .pendingCount = 3}),
+                      "3 تغيير معلق"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SettingsScreenTest, bothLayoutsFollowTheCurrentTenant)
 {
     _container->overrideWith(currentTenantIdProvider, [](Ref&) { return std::optional<QString>(); });

@@ -1,0 +1,107 @@
+#include "data/sync/PullRequest.h"
+
+#include "core/utils/AppLogger.h"
+#include "data/sync/ServerJson.h"
+
+namespace ledrovo
+{
+
+namespace
+{
+
+bool isStopKind(const HttpException& failure)
+{
+    return failure.kind() == HttpFailureKind::ConnectionError || failure.kind() == HttpFailureKind::ConnectionTimeout;
+}
+
+} // namespace
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+QCoro::Task<std::optional<Json>> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
+{
+    Json body = Json::object();
+    body["device_id"] = toUtf8(run.deviceId);
+    Json types = Json::array();
+    for (const QString& type : entityTypes)
+        types.push_back(toUtf8(type));
+    body["entity_types"] = std::move(types);
+    body["since_version"] = run.sinceVersion;
+
+    HttpResponse response;
+    try {
+        const QString path = QStringLiteral("/api/v1/sync/pull");
+        std::optional<Json> requestBody = std::move(body);
+        response = co_await http.post(path, std::move(requestBody));
+    } catch (const HttpException& failure) {
+        if (!isStopKind(failure))
+            throw;
+        AppLogger::w(QStringLiteral("Sync: pull of %1 skipped").arg(entityTypes.join(QLatin1Char(','))), failure);
+        co_return std::nullopt;
+    }
+    const Json& answer = serverjson::requireObject(response.body, "The pull answer");
+    const auto current = answer.find("current_version");
+    if (current != answer.end() && current->is_number_integer()) {
+        // Each pull saw everything up to its own answer's version; only the lowest of them was seen
+        // by every member, so that is the version the run may store.
+        const qint64 version = current->get<qint64>();
+        run.currentVersion = run.currentVersion ? std::min(*run.currentVersion, version) : version;
+    }
+    co_return answer;
+}
+
+QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired)
+{
+    QList<Json> picked;
+    const Json changes = serverjson::listOf(answer, "changes");
+    for (const Json& change : changes) {
+        serverjson::requireObject(change, "A change entry");
+        const auto type = change.find("entity_type");
+        if (type == change.end() || !type->is_string()) {
+            if (typeRequired)
+                throw serverjson::ServerDataError("A change entry has no \"entity_type\"");
+            continue;
+        }
+        if (entityTypes.contains(fromUtf8(type->get<std::string>())))
+            picked.append(change);
+    }
+    return picked;
+}
+
+std::optional<ServerChange> readChange(const Json& change)
+{
+    const auto operation = change.find("operation");
+    if (operation == change.end() || !operation->is_string())
+        throw serverjson::ServerDataError("A change entry has no \"operation\"");
+    const auto payload = change.find("payload");
+    if (payload == change.end() || payload->is_null())
+        return std::nullopt;
+    serverjson::requireObject(*payload, "A change payload");
+    return ServerChange {fromUtf8(operation->get<std::string>()), *payload};
+}
+
+std::optional<QString> deletedId(const Json& payload)
+{
+    const auto id = payload.find("id");
+    if (id == payload.end() || !id->is_string())
+        return std::nullopt;
+    return fromUtf8(id->get<std::string>());
+}
+
+QCoro::Task<>
+readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::function<QCoro::Task<>(Json item)>& upsert)
+{
+    try {
+        query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
+        const HttpResponse response = co_await http.get(path, query);
+        const Json& answer = serverjson::requireObject(response.body, "The list answer");
+        const Json items = serverjson::listOf(answer, "items");
+        for (const Json& item : items)
+            co_await upsert(item);
+    } catch (const std::exception& error) {
+        // The change feed already brought what changed; the list only catches up, so it may stop.
+        AppLogger::w(QStringLiteral("Sync: reading %1 stopped").arg(path), error);
+    }
+}
+
+} // namespace ledrovo

@@ -1,0 +1,43 @@
+#pragma once
+
+// The start of every member's pull, and the two ways its answer is read: the change feed, and
+// the direct list of the member's rows.
+
+#include "data/sync/SyncRun.h"
+#include "platform/http/HttpClient.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace ledrovo
+{
+
+// POST "/api/v1/sync/pull" with the run's device id and since_version. None when the server
+// cannot be reached (the member's pull then ends quietly); any other failure throws. Notes the
+// answer's "current_version" in the run.
+QCoro::Task<std::optional<Json>> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes);
+
+// The entries of "changes" whose "entity_type" is one of `entityTypes`, in order. An entry without
+// a text "entity_type" is skipped, or a failure when `typeRequired`.
+QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired);
+
+struct ServerChange
+{
+    QString operation {};
+    Json payload {};
+};
+
+// The operation (which must be a text) and the payload of a change entry; none when it carries no payload.
+std::optional<ServerChange> readChange(const Json& change);
+// The "id" of a deleted row's payload, none without one.
+std::optional<QString> deletedId(const Json& payload);
+
+// GET `path` with "page_size" = 100 (and `query`), then `upsert` on each of "items" in order. A
+// failure anywhere in it ends the list: the rows written stay written.
+QCoro::Task<>
+readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::function<QCoro::Task<>(Json item)>& upsert);
+
+} // namespace ledrovo

@@ -1,0 +1,142 @@
+#include "data/sync/ServerJson.h"
+
+namespace ledrovo::serverjson
+{
+
+namespace
+{
+
+const Json* valueOf(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return nullptr;
+    return &*found;
+}
+
+[[noreturn]] void fail(const char* key, const char* expected)
+{
+    throw ServerDataError(std::string("Server field \"") + key + "\" must be " + expected);
+}
+
+std::optional<QDateTime> parseTime(const Json& value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(fromUtf8(value.get<std::string>()), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toLocalTime();
+}
+
+} // namespace
+
+const Json& requireObject(const Json& value, const char* what)
+{
+    if (!value.is_object())
+        throw ServerDataError(std::string(what) + " must be a JSON object");
+    return value;
+}
+
+QString requiredText(const Json& object, const char* key)
+{
+    const Json* value = valueOf(object, key);
+    if (!value || !value->is_string())
+        fail(key, "a text");
+    return fromUtf8(value->get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json& object, const char* key)
+{
+    const Json* value = valueOf(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        fail(key, "a text or null");
+    return fromUtf8(value->get<std::string>());
+}
+
+QString textOr(const Json& object, const char* key, const QString& fallback)
+{
+    return optionalText(object, key).value_or(fallback);
+}
+
+std::optional<double> optionalNumber(const Json& object, const char* key)
+{
+    const Json* value = valueOf(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        fail(key, "a number or null");
+    return value->get<double>();
+}
+
+double numberOr(const Json& object, const char* key, double fallback)
+{
+    return optionalNumber(object, key).value_or(fallback);
+}
+
+double requiredNumber(const Json& object, const char* key)
+{
+    const std::optional<double> value = optionalNumber(object, key);
+    if (!value)
+        fail(key, "a number");
+    return *value;
+}
+
+qint64 integerOr(const Json& object, const char* key, qint64 fallback)
+{
+    const Json* value = valueOf(object, key);
+    if (!value)
+        return fallback;
+    if (!value->is_number_integer())
+        fail(key, "a whole number or null");
+    return value->get<qint64>();
+}
+
+bool booleanOr(const Json& object, const char* key, bool fallback)
+{
+    const Json* value = valueOf(object, key);
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        fail(key, "true, false or null");
+    return value->get<bool>();
+}
+
+QDateTime timeOr(const Json& object, const char* key, const QDateTime& fallback)
+{
+    return optionalTime(object, key).value_or(fallback);
+}
+
+std::optional<QDateTime> optionalTime(const Json& object, const char* key)
+{
+    const Json* value = valueOf(object, key);
+    return value ? parseTime(*value) : std::nullopt;
+}
+
+QDateTime requiredTime(const Json& object, const char* key)
+{
+    const Json* value = valueOf(object, key);
+    const std::optional<QDateTime> time = value ? parseTime(*value) : std::nullopt;
+    if (!time)
+        fail(key, "an ISO-8601 time");
+    return *time;
+}
+
+qint64 versionOf(const Json& object)
+{
+    return integerOr(object, "version", 1);
+}
+
+Json listOf(const Json& object, const char* key)
+{
+    const Json* value = valueOf(object, key);
+    if (!value)
+        return Json::array();
+    if (!value->is_array())
+        fail(key, "a list");
+    return *value;
+}
+
+} // namespace ledrovo::serverjson

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the members of one sync run share: whose rows it moves, the server version every pull of
+// the run asks from, the version the pulls were answered with, and what the pushes left behind.
+
+#include <QString>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+struct SyncRun
+{
+    // The signed-in tenant: only its queued records are sent and only its rows are written.
+    QString tenantId {};
+    QString deviceId {};
+    // Read once at the start of the run, so every pull asks for the same changes.
+    qint64 sinceVersion = 0;
+    // The lowest version the pulls were answered with; stored once, after every pull succeeded.
+    std::optional<qint64> currentVersion {};
+    // Records of the tenant still queued after the pushes (failures, or a push that stopped).
+    qint64 waitingCount = 0;
+    // True when a push stopped on a connection failure.
+    bool pushStopped = false;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,358 @@
+#include "data/sync/SyncService.h"
+
+#include "core/services/AuthService.h"
+#include "core/services/DeviceService.h"
+#include "core/utils/AppLogger.h"
+#include "platform/http/HttpClient.h"
+#include "platform/services/Clock.h"
+
+#include <cstdio>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+bool isOnlineState(ConnectivityState state)
+{
+    return state == ConnectivityState::mobile || state == ConnectivityState::wifi
+        || state == ConnectivityState::ethernet;
+}
+
+// The progress lines of a run go to the console as they stand.
+void printProgress(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+SyncResult failure(const QString& message)
+{
+    return SyncResult {false, message, 0};
+}
+
+// What a failure that escaped the run's steps tells the user.
+SyncResult failureResult(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpException& http) {
+        const std::optional<int> status = http.statusCode();
+        if (status == 401) {
+            AppLogger::e(QStringLiteral("Sync failed: not authenticated"), http);
+            return failure(QStringLiteral("Authentication failed - please login again"));
+        }
+        if (status == 403) {
+            AppLogger::e(QStringLiteral("Sync failed: access denied"), http);
+            return failure(QStringLiteral("Access denied - this account may not sync this business"));
+        }
+        if (http.kind() == HttpFailureKind::ConnectionError || http.kind() == HttpFailureKind::ConnectionTimeout) {
+            AppLogger::w(QStringLiteral("Sync failed: no connection"), http);
+            return failure(QStringLiteral("Connection failed - check internet"));
+        }
+        const QString detail = status ? QString::number(*status) : http.message();
+        AppLogger::e(QStringLiteral("Sync failed: ") + detail);
+        return failure(QStringLiteral("Server error: ") + detail);
+    } catch (const std::exception& other) {
+        AppLogger::e(QStringLiteral("Sync failed"), other);
+        return failure(QStringLiteral("Sync failed: ") + QString::fromUtf8(other.what()));
+    } catch (...) {
+        AppLogger::e(QStringLiteral("Sync failed"), error);
+        return failure(QStringLiteral("Sync failed: ") + AppLogger::describe(error));
+    }
+}
+
+// Puts the syncing flag back on every way out of a run.
+class SyncingFlag
+{
+public:
+    explicit SyncingFlag(bool& flag)
+        : _flag(flag)
+    {
+        _flag = true;
+    }
+    ~SyncingFlag() { _flag = false; }
+    SyncingFlag(const SyncingFlag&) = delete;
+    SyncingFlag& operator=(const SyncingFlag&) = delete;
+
+private:
+    bool& _flag;
+};
+
+} // namespace
+
+SyncService::SyncService(AppDatabase& database,
+                         HttpClient& http,
+                         AuthService& auth,
+                         DeviceService& device,
+                         Connectivity& connectivity,
+                         SyncTimings timings,
+                         QObject* parent)
+    : QObject(parent)
+    , _database(database)
+    , _http(http)
+    , _auth(auth)
+    , _device(device)
+    , _connectivity(connectivity)
+    , _timings(timings)
+    , _syncDao(database)
+    , _accounts(database, &http)
+    , _transactions(database, &http)
+    , _products(database, &http)
+    , _contacts(database, &http)
+    , _invoices(database, &http)
+    , _debts(database, &http)
+    , _inventory(database, &http)
+    , _currencies(database, &http)
+{
+    _periodicTimer.setInterval(_timings.period);
+    connect(&_periodicTimer, &QTimer::timeout, this, [this] { _syncIgnoringResult(); });
+    _debounceTimer.setSingleShot(true);
+    _debounceTimer.setInterval(_timings.debounce);
+    connect(&_debounceTimer, &QTimer::timeout, this, [this] {
+        AppLogger::i(QStringLiteral("Auto-sync triggered: ") + _pendingReason);
+        _syncIgnoringResult();
+    });
+    _startTimer.setSingleShot(true);
+    _startTimer.setInterval(_timings.startDelay);
+    connect(&_startTimer, &QTimer::timeout, this, [this] { _triggerAutoSync(QStringLiteral("app_start")); });
+}
+
+SyncService::~SyncService()
+{
+    stop();
+}
+
+void SyncService::start()
+{
+    _isRunning = true;
+    AppLogger::i(QStringLiteral("SyncService: automatic sync started"));
+    _connectivityListener
+        = connect(&_connectivity, &Connectivity::connectivityChanged, this, [this](ConnectivityState state) {
+              _onConnectivityChanged(state);
+          });
+    _periodicTimer.start();
+    _startTimer.start();
+}
+
+void SyncService::stop()
+{
+    _isRunning = false;
+    disconnect(_connectivityListener);
+    _periodicTimer.stop();
+    _debounceTimer.stop();
+    _startTimer.stop();
+}
+
+void SyncService::onUserLoggedIn()
+{
+    if (!_isRunning) {
+        AppLogger::i(QStringLiteral("SyncService: user logged in, starting automatic sync"));
+        start();
+        return;
+    }
+    AppLogger::i(QStringLiteral("SyncService: user logged in"));
+    _triggerAutoSync(QStringLiteral("login"));
+}
+
+void SyncService::_triggerAutoSync(const QString& reason)
+{
+    _pendingReason = reason;
+    _debounceTimer.start();
+}
+
+void SyncService::_onConnectivityChanged(ConnectivityState state)
+{
+    const bool online = isOnlineState(state);
+    if (online && _wasOffline) {
+        AppLogger::i(QStringLiteral("SyncService: connection restored"));
+        _triggerAutoSync(QStringLiteral("connectivity_restored"));
+    }
+    _wasOffline = !online;
+}
+
+QCoro::Task<> SyncService::_syncIgnoringResult()
+{
+    co_await sync();
+}
+
+QCoro::Task<bool> SyncService::isOnline()
+{
+    try {
+        Connectivity& connectivity = _connectivity;
+        const ConnectivityState state = co_await connectivity.checkConnectivity();
+        co_return isOnlineState(state);
+    } catch (const std::exception& error) {
+        // A platform that cannot tell is no reason to skip a run: the run finds out itself.
+        AppLogger::w(QStringLiteral("Connectivity check failed"), error);
+        co_return true;
+    }
+}
+
+QCoro::Task<SyncResult> SyncService::forceSync()
+{
+    return sync();
+}
+
+QCoro::Task<SyncResult> SyncService::sync()
+{
+    if (_isSyncing)
+        co_return failure(QStringLiteral("Sync already in progress"));
+    QPointer<SyncService> self(this);
+    SyncResult result;
+    {
+        SyncingFlag flag(_isSyncing);
+        try {
+            result = co_await _runSteps();
+        } catch (...) {
+            result = failureResult(std::current_exception());
+        }
+    }
+    if (self)
+        emit syncFinished(result);
+    co_return result;
+}
+
+// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+QCoro::Task<SyncResult> SyncService::_runSteps()
+{
+    const bool online = co_await isOnline();
+    if (!online)
+        co_return failure(QStringLiteral("Device is offline"));
+    if (!_auth.accessToken())
+        co_await _auth.initialize();
+    if (!_auth.accessToken())
+        co_return failure(QStringLiteral("Not authenticated"));
+    if (!_auth.currentTenant() || _auth.currentTenant()->id.isEmpty())
+        co_return failure(QStringLiteral("No tenant selected"));
+
+    SyncRun run;
+    run.tenantId = _auth.currentTenant()->id;
+    run.deviceId = co_await _device.getDeviceId();
+    run.sinceVersion = co_await _syncDao.getServerSyncVersion();
+
+    printProgress("SyncService: Starting sync - pushing local changes...");
+    const QString tenantId = run.tenantId;
+    co_await _inventory.queueUnsyncedData(tenantId);
+    co_await _pushChanges(run);
+    printProgress("SyncService: Push complete, pulling remote changes...");
+    co_await _pullChanges(run);
+    printProgress("SyncService: Pull complete");
+
+    // Stored once, after every pull of the run: a pull that stored it earlier would make the
+    // later ones of the next run skip what changed in between.
+    const qint64 reached = run.currentVersion.value_or(run.sinceVersion);
+    co_await _syncDao.setServerSyncVersion(reached);
+
+    if (run.pushStopped || run.waitingCount > 0) {
+        AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting").arg(run.waitingCount));
+        const QString waiting = run.waitingCount == 1 ? QStringLiteral("1 change waiting")
+                                                      : QStringLiteral("%1 changes waiting").arg(run.waitingCount);
+        const QString message = run.pushStopped ? QStringLiteral("Sync incomplete - server unreachable, ") + waiting
+                                                : QStringLiteral("Sync incomplete - ") + waiting;
+        co_return SyncResult {false, message, run.waitingCount};
+    }
+    const QDateTime now = Clock::now();
+    co_await _syncDao.setLastSyncTime(now);
+    AppLogger::i(QStringLiteral("Sync completed"));
+    co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
+}
+
+QCoro::Task<> SyncService::_pushChanges(SyncRun& run)
+{
+    co_await _accounts.pushToServer(run);
+    co_await _contacts.pushToServer(run);
+    co_await _products.pushToServer(run);
+    co_await _inventory.pushToServer(run);
+    co_await _invoices.pushToServer(run);
+    co_await _debts.pushToServer(run);
+    co_await _currencies.pushToServer(run);
+    co_await _transactions.pushToServer(run);
+}
+
+QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
+{
+    co_await _accounts.pullFromServer(run);
+    co_await _contacts.pullFromServer(run);
+    co_await _products.pullFromServer(run);
+    co_await _invoices.pullFromServer(run);
+    co_await _debts.pullFromServer(run);
+    co_await _inventory.pullFromServer(run);
+    co_await _currencies.pullFromServer(run);
+    co_await _transactions.pullFromServer(run);
+}
+
+QCoro::Task<SyncStatus> SyncService::getStatus()
+{
+    // A screen may still wait for a status while the service goes away, and the database with it:
+    // once the service is gone nothing more is asked of either.
+    const QPointer<SyncService> self(this);
+    SyncDao syncDao = _syncDao;
+    SyncStatus status;
+    status.pendingCount = co_await syncDao.getPendingSyncCount();
+    if (!self)
+        co_return status;
+    status.conflictCount = co_await syncDao.getUnresolvedConflictCount();
+    if (!self)
+        co_return status;
+    status.lastSyncTime = co_await syncDao.getLastSyncTime();
+    if (!self)
+        co_return status;
+    status.isOnline = co_await isOnline();
+    if (self)
+        status.isSyncing = _isSyncing;
+    co_return status;
+}
+
+namespace
+{
+
+// A free coroutine, so that what it needs lives in its own frame and not in a lambda that is gone
+// by the time the status arrives.
+QCoro::Task<> emitStatus(QPointer<SyncService> service,
+                         QPointer<QTimer> ticker,
+                         std::function<void(const SyncStatus&)> onData,
+                         std::function<void(const QString&)> onError)
+{
+    if (!service)
+        co_return;
+    try {
+        const SyncStatus status = co_await service->getStatus();
+        if (ticker && onData)
+            onData(status);
+    } catch (const std::exception& error) {
+        if (ticker) {
+            ticker->stop();
+            if (onError)
+                onError(QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+} // namespace
+
+QObject* SyncService::watchStatus(QObject* context,
+                                  std::function<void(const SyncStatus&)> onData,
+                                  std::function<void(const QString&)> onError)
+{
+    auto* ticker = new QTimer(context);
+    ticker->setInterval(_timings.statusInterval);
+    const QPointer<SyncService> self(this);
+    const QPointer<QTimer> alive(ticker);
+    connect(
+        ticker, &QTimer::timeout, ticker, [self, alive, onData, onError] { emitStatus(self, alive, onData, onError); });
+    ticker->start();
+    emitStatus(self, alive, onData, onError);
+    return ticker;
+}
+
+sql::Subscription* SyncService::watchPendingCount(QObject* context,
+                                                  std::function<void(qint64)> onData,
+                                                  std::function<void(const QString&)> onError) const
+{
+    return _syncDao.watchPendingSyncCount(context, std::move(onData), std::move(onError));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,122 @@
+#pragma once
+
+// Keeps the local database and the REST server in step: decides when a sync run happens (after
+// start-up, periodically, when the network comes back, after a log-in, by hand) and runs it: the
+// pushes of every member in a fixed order, then the pulls. One run at a time. UI thread only;
+// database steps run on the database's worker.
+
+#include "data/database/dao/SyncDao.h"
+#include "data/repositories/AccountRepository.h"
+#include "data/repositories/ContactRepository.h"
+#include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/DebtRepository.h"
+#include "data/repositories/InventoryRepository.h"
+#include "data/repositories/InvoiceRepository.h"
+#include "data/repositories/ProductRepository.h"
+#include "data/repositories/TransactionRepository.h"
+#include "data/sync/SyncResult.h"
+#include "data/sync/SyncRun.h"
+#include "data/sync/SyncStatus.h"
+#include "platform/services/Connectivity.h"
+
+#include <QCoro/QCoroTask>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace ledrovo
+{
+
+class AuthService;
+class DeviceService;
+class HttpClient;
+
+struct SyncTimings
+{
+    std::chrono::milliseconds startDelay {2000};
+    std::chrono::milliseconds debounce {1000};
+    std::chrono::milliseconds period {300000};
+    std::chrono::milliseconds statusInterval {10000};
+};
+
+class SyncService : public QObject
+{
+    Q_OBJECT
+
+public:
+    SyncService(AppDatabase& database,
+                HttpClient& http,
+                AuthService& auth,
+                DeviceService& device,
+                Connectivity& connectivity,
+                SyncTimings timings = {},
+                QObject* parent = nullptr);
+    ~SyncService() override;
+
+    void start();
+    // Cancels the timers (the pending start-up run too) and the connectivity listener; a run in
+    // progress goes on to its end.
+    void stop();
+    void onUserLoggedIn();
+
+    QCoro::Task<SyncResult> sync();
+    // The same run, started at once by the user.
+    QCoro::Task<SyncResult> forceSync();
+    QCoro::Task<bool> isOnline();
+    QCoro::Task<SyncStatus> getStatus();
+    bool isSyncing() const { return _isSyncing; }
+    bool isRunning() const { return _isRunning; }
+    // True while an automatic run waits for its timer (the start-up delay or the debounce).
+    bool hasPendingAutoRun() const { return _startTimer.isActive() || _debounceTimer.isActive(); }
+
+    // The status at once and then every status interval, until `context` is deleted. A failed
+    // read ends the stream with its message.
+    QObject* watchStatus(QObject* context,
+                         std::function<void(const SyncStatus&)> onData,
+                         std::function<void(const QString&)> onError = {});
+    sql::Subscription* watchPendingCount(QObject* context,
+                                         std::function<void(qint64)> onData,
+                                         std::function<void(const QString&)> onError = {}) const;
+
+signals:
+    // Every finished run, whoever started it.
+    void syncFinished(const ledrovo::SyncResult& result);
+
+private:
+    void _triggerAutoSync(const QString& reason);
+    void _onConnectivityChanged(ConnectivityState state);
+    QCoro::Task<> _pushChanges(SyncRun& run);
+    QCoro::Task<> _pullChanges(SyncRun& run);
+    QCoro::Task<SyncResult> _runSteps();
+    QCoro::Task<> _syncIgnoringResult();
+
+    AppDatabase& _database;
+    HttpClient& _http;
+    AuthService& _auth;
+    DeviceService& _device;
+    Connectivity& _connectivity;
+    SyncTimings _timings;
+    SyncDao _syncDao;
+    AccountRepository _accounts;
+    TransactionRepository _transactions;
+    ProductRepository _products;
+    ContactRepository _contacts;
+    InvoiceRepository _invoices;
+    DebtRepository _debts;
+    InventoryRepository _inventory;
+    CurrencyRepository _currencies;
+    QMetaObject::Connection _connectivityListener;
+    QTimer _periodicTimer;
+    QTimer _debounceTimer;
+    QTimer _startTimer;
+    QString _pendingReason;
+    bool _isSyncing = false;
+    bool _wasOffline = false;
+    bool _isRunning = false;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+// A snapshot of the sync service's state for screens.
+struct SyncStatus
+{
+    bool isOnline = false;
+    bool isSyncing = false;
+    qint64 pendingCount = 0;
+    qint64 conflictCount = 0;
+    std::optional<QDateTime> lastSyncTime {};
+};
+
+} // namespace ledrovo

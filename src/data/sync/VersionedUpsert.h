@@ -1,0 +1,79 @@
+#pragma once
+
+// The upsert by version of the change-feed members: a server row is inserted when the id is new
+// here and overwrites the local row only when its version is higher. Rows of another tenant are
+// never written: not from an answer that names another tenant, and not over a local row that
+// belongs to one.
+
+#include "data/database/AppDatabase.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace ledrovo
+{
+
+enum class UpsertOutcome
+{
+    Inserted,
+    Updated,
+    Kept,
+    OtherTenant,
+};
+
+// `localTenant` gives the tenant of a stored row (none: the row has no tenant of its own). The
+// companion must hold every column the member writes, its id included. The arguments are taken
+// by reference (the caller awaits at once): GCC 12 destroys aggregate temporaries of a co_await
+// expression twice, and a companion passed by value would be one.
+template <typename R>
+QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
+                                           const sql::Table<R>& table,
+                                           const QString& tenantId,
+                                           const QString& serverTenantId,
+                                           const typename R::Companion& row,
+                                           const QString& id,
+                                           qint64 serverVersion,
+                                           const std::function<std::optional<QString>(const R&)>& localTenant)
+{
+    if (serverTenantId != tenantId)
+        co_return UpsertOutcome::OtherTenant;
+    auto write = [table, tenantId, row, id, serverVersion, localTenant](sql::Executor& executor) {
+        const std::optional<R> local = executor.getSingleOrNull(sql::select(table).where(QStringLiteral("id = ?"), id));
+        if (!local) {
+            executor.insert(table, row);
+            return UpsertOutcome::Inserted;
+        }
+        const std::optional<QString> owner = localTenant ? localTenant(*local) : std::nullopt;
+        if (owner && *owner != tenantId)
+            return UpsertOutcome::OtherTenant;
+        if (local->version >= serverVersion)
+            return UpsertOutcome::Kept;
+        executor.update(table, row, sql::where(QStringLiteral("id = ?"), id));
+        return UpsertOutcome::Updated;
+    };
+    co_return co_await database.transaction(std::move(write));
+}
+
+// Marks one row synced: is_synced true, nothing else.
+template <typename R>
+QCoro::Task<> markRowSynced(AppDatabase& database, const sql::Table<R>& table, QString id)
+{
+    typename R::Companion synced;
+    synced.isSynced = true;
+    const sql::Condition byId = sql::where(QStringLiteral("id = ?"), id);
+    co_await database.update(table, synced, byId);
+}
+
+// Sets deleted_at on the row with the id, when the row is the tenant's; nothing else changes.
+template <typename R>
+QCoro::Task<> markRowDeleted(
+    AppDatabase& database, const sql::Table<R>& table, const QString& tenantId, const QString& id, const QDateTime& now)
+{
+    typename R::Companion deleted;
+    deleted.deletedAt = std::optional<QDateTime>(now);
+    const sql::Condition byId = sql::where(QStringLiteral("id = ? AND tenant_id = ?"), id, tenantId);
+    co_await database.update(table, deleted, byId);
+}
+
+} // namespace ledrovo

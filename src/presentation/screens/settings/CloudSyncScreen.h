@@ -1,0 +1,64 @@
+#pragma once
+
+// The sync and backup screen ("/settings/sync"): the live sync status, the changes waiting, a manual
+// sync, and the cloud backup, local backup and restore entries. Its state and actions live in
+// CloudSyncNotifier; this class lays them out.
+
+#include "data/sync/SyncStatus.h"
+#include "platform/state/AsyncValue.h"
+#include "providers/CloudSyncNotifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class ProviderContainer;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class Router;
+
+namespace ledrovo
+{
+
+class PageScaffold;
+
+class CloudSyncScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CloudSyncScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+private:
+    QWidget* _buildStatusCard();
+    QWidget* _buildMessageCard();
+    QWidget* _buildPendingCard();
+    QWidget* _buildActionsCard();
+    QWidget* _buildBackupSection();
+    QWidget* _buildInfoCard();
+    void _renderStatus(const AsyncValue<SyncStatus>& status);
+    void _renderPending(const AsyncValue<qint64>& count);
+    void _renderState(const CloudSyncState& state);
+    QCoro::Task<> _performSync();
+    QCoro::Task<> _performCloudBackup();
+    QCoro::Task<> _performLocalBackup();
+    QCoro::Task<> _restoreBackup();
+    void _showNotice(const CloudSyncNotice& notice);
+
+    ProviderContainer& _container;
+    PageScaffold* _page = nullptr;
+    QLabel* _indicatorLabel = nullptr;
+    QLabel* _connectionValueLabel = nullptr;
+    QLabel* _lastSyncValueLabel = nullptr;
+    QLabel* _pendingValueLabel = nullptr;
+    QLabel* _conflictsValueLabel = nullptr;
+    QWidget* _conflictsRow = nullptr;
+    QFrame* _messageCard = nullptr;
+    QLabel* _messageLabel = nullptr;
+    QLabel* _pendingTextLabel = nullptr;
+    QProgressBar* _pendingProgressBar = nullptr;
+    QPushButton* _syncButton = nullptr;
+};
+
+} // namespace ledrovo

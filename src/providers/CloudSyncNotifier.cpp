@@ -1,0 +1,122 @@
+#include "providers/CloudSyncNotifier.h"
+
+#include "core/utils/AppLogger.h"
+#include "core/utils/Formatters.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("CloudSyncScreen", source);
+}
+
+} // namespace
+
+CloudSyncNotifier::CloudSyncNotifier(std::shared_ptr<SyncService> sync, std::shared_ptr<AppDatabase> database)
+    : StateNotifier(CloudSyncState {})
+    , _sync(std::move(sync))
+    , _database(std::move(database))
+{
+}
+
+void CloudSyncNotifier::clearMessage()
+{
+    CloudSyncState next = state();
+    next.syncMessage.reset();
+    setState(next);
+}
+
+QCoro::Task<> CloudSyncNotifier::performSync()
+{
+    if (state().isSyncing)
+        co_return;
+    setState(CloudSyncState {true, std::nullopt});
+    const QPointer<CloudSyncNotifier> self(this);
+    std::shared_ptr<SyncService> sync = _sync;
+    QString message;
+    try {
+        const SyncResult result = co_await sync->sync();
+        message = result.success ? text("تمت المزامنة بنجاح ✓") : text("فشل: ") + result.message;
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Manual sync failed"), error);
+        message = text("فشل: حدث خطأ أثناء المزامنة");
+    }
+    if (self)
+        setState(CloudSyncState {false, message});
+}
+
+QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
+{
+    CloudSyncState busy = state();
+    busy.isSyncing = true;
+    setState(busy);
+    const QPointer<CloudSyncNotifier> self(this);
+    std::shared_ptr<SyncService> sync = _sync;
+    CloudSyncNotice notice;
+    try {
+        const SyncResult result = co_await sync->forceSync();
+        notice = result.success ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
+                                : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + result.message, true, 4000};
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Cloud backup failed"), error);
+        notice = CloudSyncNotice {text("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
+    }
+    if (self) {
+        CloudSyncState done = state();
+        done.isSyncing = false;
+        setState(done);
+    }
+    co_return notice;
+}
+
+QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
+{
+    std::shared_ptr<AppDatabase> database = _database;
+    try {
+        const QString path = co_await database->createBackup();
+        co_return CloudSyncNotice {text("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + path, false, 5000};
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Local backup failed"), error);
+        co_return CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + QString::fromUtf8(error.what()), true, 4000};
+    }
+}
+
+CloudSyncNotice CloudSyncNotifier::restoreNotice()
+{
+    return CloudSyncNotice {text("ميزة الاستعادة قيد التطوير"), false, 4000};
+}
+
+SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
+{
+    if (status.isSyncing)
+        return {SyncIndicatorTone::Syncing, text("جاري المزامنة...")};
+    if (!status.isOnline)
+        return {SyncIndicatorTone::Offline, text("وضع عدم الاتصال")};
+    if (status.conflictCount >= 1)
+        return {SyncIndicatorTone::Conflicts, text("يوجد تعارضات")};
+    if (status.pendingCount < 1)
+        return {SyncIndicatorTone::Synced, text("متزامن")};
+    return {SyncIndicatorTone::Pending, text("تغييرات معلقة")};
+}
+
+QString CloudSyncNotifier::formatLastSync(const QDateTime& time, const QDateTime& now)
+{
+    const qint64 minutes = time.secsTo(now) / 60;
+    if (minutes < 1)
+        return text("الآن");
+    if (minutes < 60)
+        return text("منذ %1 دقيقة").arg(minutes);
+    const qint64 hours = minutes / 60;
+    if (hours < 24)
+        return text("منذ %1 ساعة").arg(hours);
+    return Formatters::dateTime(time, QStringLiteral("yyyy/MM/dd HH:mm"));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,70 @@
+#include "SyncInstallation.h"
+
+#include "core/services/SharedClientAuthInterceptor.h"
+#include "support/WaitForTask.h"
+
+namespace ledrovo::testing
+{
+
+SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings)
+{
+    const QString path = _folder.filePath(QStringLiteral("ledrovo.db"));
+    _database = std::make_unique<AppDatabase>([path] { return path; });
+    HttpOptions options;
+    options.baseUrl = serverUrl;
+    options.connectTimeout = std::chrono::milliseconds(5000);
+    options.receiveTimeout = std::chrono::milliseconds(20000);
+    auto store = std::make_shared<MemorySecureStore>();
+    _auth = std::make_unique<AuthService>(store, options);
+    _device = std::make_unique<DeviceService>(store);
+    _http = createSharedHttpClient(*_auth, options);
+    _connectivity = std::make_unique<RecordingConnectivity>();
+    _service = std::make_unique<SyncService>(*_database, *_http, *_auth, *_device, *_connectivity, timings);
+    _accounts = std::make_unique<AccountRepository>(*_database);
+    _transactions = std::make_unique<TransactionRepository>(*_database);
+    _contacts = std::make_unique<ContactRepository>(*_database);
+    _products = std::make_unique<ProductRepository>(*_database);
+    _invoices = std::make_unique<InvoiceRepository>(*_database);
+    _debts = std::make_unique<DebtRepository>(*_database);
+    _inventory = std::make_unique<InventoryRepository>(*_database);
+    _currencies = std::make_unique<CurrencyRepository>(*_database);
+}
+
+SyncInstallation::~SyncInstallation()
+{
+    _service->stop();
+    testsupport::waitUntil([this] { return !_service->isSyncing(); }, 60000);
+    _service.reset();
+    testsupport::waitForTask(_database->close());
+}
+
+void SyncInstallation::logIn(const QString& email, const QString& password)
+{
+    const AuthResult result = testsupport::waitForTask(_auth->login(email, password));
+    if (!result.isSuccess)
+        throw std::runtime_error("log-in refused");
+}
+
+QString SyncInstallation::tenantId() const
+{
+    return _auth->currentTenant() ? _auth->currentTenant()->id : QString();
+}
+
+SyncResult SyncInstallation::sync()
+{
+    return testsupport::waitForTask(_service->sync());
+}
+
+qint64 SyncInstallation::count(const QString& sql)
+{
+    const QList<sql::SqlRow> rows = testsupport::waitForTask(_database->customSelect(sql));
+    return rows.isEmpty() ? 0 : rows.first().read<qint64>(rows.first().columnNames().first());
+}
+
+QList<PendingSync> SyncInstallation::pending()
+{
+    return testsupport::waitForTask(
+        _database->get(sql::select(_database->pendingSyncs()).orderBy(QStringLiteral("id"))));
+}
+
+} // namespace ledrovo::testing

@@ -1,0 +1,74 @@
+#pragma once
+
+// One installation of the program for sync tests: its own database file, its own signed-in
+// session against the stand-in server, its own shared HTTP client and sync service, and local
+// repositories to make rows with.
+
+#include "core/services/AuthService.h"
+#include "core/services/DeviceService.h"
+#include "data/database/AppDatabase.h"
+#include "data/repositories/AccountRepository.h"
+#include "data/repositories/ContactRepository.h"
+#include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/DebtRepository.h"
+#include "data/repositories/InventoryRepository.h"
+#include "data/repositories/InvoiceRepository.h"
+#include "data/repositories/ProductRepository.h"
+#include "data/repositories/TransactionRepository.h"
+#include "data/sync/SyncService.h"
+#include "platform/services/Connectivity.h"
+#include "support/TestSupport.h"
+
+#include <QUrl>
+
+#include <memory>
+
+namespace ledrovo::testing
+{
+
+class SyncInstallation
+{
+public:
+    SyncInstallation(const QUrl& serverUrl, SyncTimings timings = {});
+    ~SyncInstallation();
+
+    // Signs in; throws when the server refuses.
+    void logIn(const QString& email, const QString& password = QStringLiteral("secret123"));
+    QString tenantId() const;
+
+    SyncResult sync();
+    qint64 count(const QString& sql);
+    QList<PendingSync> pending();
+
+    AppDatabase& database() { return *_database; }
+    AuthService& auth() { return *_auth; }
+    SyncService& service() { return *_service; }
+    RecordingConnectivity& connectivity() { return *_connectivity; }
+    AccountRepository& accounts() { return *_accounts; }
+    TransactionRepository& transactions() { return *_transactions; }
+    ContactRepository& contacts() { return *_contacts; }
+    ProductRepository& products() { return *_products; }
+    InvoiceRepository& invoices() { return *_invoices; }
+    DebtRepository& debts() { return *_debts; }
+    InventoryRepository& inventory() { return *_inventory; }
+    CurrencyRepository& currencies() { return *_currencies; }
+
+private:
+    testsupport::TemporaryFolder _folder;
+    std::unique_ptr<AppDatabase> _database;
+    std::unique_ptr<AuthService> _auth;
+    std::unique_ptr<DeviceService> _device;
+    std::unique_ptr<HttpClient> _http;
+    std::unique_ptr<RecordingConnectivity> _connectivity;
+    std::unique_ptr<SyncService> _service;
+    std::unique_ptr<AccountRepository> _accounts;
+    std::unique_ptr<TransactionRepository> _transactions;
+    std::unique_ptr<ContactRepository> _contacts;
+    std::unique_ptr<ProductRepository> _products;
+    std::unique_ptr<InvoiceRepository> _invoices;
+    std::unique_ptr<DebtRepository> _debts;
+    std::unique_ptr<InventoryRepository> _inventory;
+    std::unique_ptr<CurrencyRepository> _currencies;
+};
+
+} // namespace ledrovo::testing

@@ -1,0 +1,254 @@
+// What each sync member does with the server's refusals, and the payload changes made on the way.
+
+#include "SyncInstallation.h"
+#include "support/WaitForTask.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using ledrovo::testing::SyncInstallation;
+using testsupport::CloudServerProcess;
+using testsupport::waitForTask;
+
+namespace ledrovo
+{
+namespace
+{
+
+const QString email = QStringLiteral("owner@example.com");
+
+class SyncMemberTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(email);
+        installation.logIn(email);
+        tenantId = installation.tenantId();
+    }
+
+    qint64 conflicts() { return waitForTask(SyncDao(installation.database()).getUnresolvedConflictCount()); }
+
+    QJsonArray serverItems(const QString& path)
+    {
+        const QByteArray token = installation.auth().accessToken()->toUtf8();
+        return server.call(QStringLiteral("GET"), path, {}, token)
+            .body.toObject()
+            .value(QStringLiteral("items"))
+            .toArray();
+    }
+
+    CloudServerProcess server;
+    SyncInstallation installation {server.baseUrl()};
+    QString tenantId;
+};
+
+Contact makeContact(SyncInstallation& installation, const QString& tenantId)
+{
+    NewContact contact {
+        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")};
+    return waitForTask(installation.contacts().createContact(contact));
+}
+
+struct RefusalCase
+{
+    const char* name;
+    // Makes the row whose create the server refuses.
+    std::function<void(SyncInstallation&, const QString& tenantId)> make;
+    const char* route;
+    int status;
+    bool withBody;
+    bool dropped;
+    bool conflictRecorded;
+};
+
+class SyncMemberRefusal : public SyncMemberTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(SyncMemberRefusal, dropsOrKeepsTheRecordAsTheMemberSays)
+{
+    const RefusalCase& refusal = GetParam();
+    refusal.make(installation, tenantId);
+    const QJsonValue body = refusal.withBody
+        ? QJsonValue(QJsonObject {{QStringLiteral("detail"), QStringLiteral("refused")}})
+        : QJsonValue();
+    server.setFault(QStringLiteral("POST"), QString::fromLatin1(refusal.route), refusal.status, body, 0, 0);
+
+    const SyncResult result = installation.sync();
+
+    const bool stillQueued = !installation.pending().isEmpty();
+    EXPECT_EQ(!stillQueued, refusal.dropped);
+    EXPECT_EQ(conflicts() > 0, refusal.conflictRecorded);
+    EXPECT_EQ(result.success, refusal.dropped) << result.message.toStdString();
+}
+
+void makeContactRow(SyncInstallation& installation, const QString& tenantId)
+{
+    makeContact(installation, tenantId);
+}
+
+void makeAccount(SyncInstallation& installation, const QString& tenantId)
+{
+    const QList<AccountType> types = waitForTask(installation.accounts().getAccountTypes());
+    NewAccount account {.tenantId = tenantId,
+                        .accountTypeId = types.first().id,
+                        .code = QStringLiteral("1100"),
+                        .nameEn = QStringLiteral("Cash")};
+    waitForTask(installation.accounts().createAccount(account));
+}
+
+void makeProduct(SyncInstallation& installation, const QString& tenantId)
+{
+    waitForTask(installation.products().createProduct(
+        NewProduct {.tenantId = tenantId, .productType = producttype::goods, .name = QStringLiteral("Tea")}));
+}
+
+void makeRate(SyncInstallation& installation, const QString& tenantId)
+{
+    waitForTask(installation.currencies().recordRate(NewExchangeRate {.tenantId = tenantId,
+                                                                      .fromCurrency = QStringLiteral("USD"),
+                                                                      .toCurrency = QStringLiteral("SDG"),
+                                                                      .rate = 600,
+                                                                      .effectiveDate = QDateTime::currentDateTime()}));
+}
+
+void makeWarehouse(SyncInstallation& installation, const QString& tenantId)
+{
+    waitForTask(installation.inventory().createWarehouse(
+        NewWarehouse {.tenantId = tenantId, .code = QStringLiteral("MAIN"), .name = QStringLiteral("Main")}));
+}
+
+void makeDebtWithPayment(SyncInstallation& installation, const QString& tenantId)
+{
+    const Contact contact = makeContact(installation, tenantId);
+    const Debt debt = waitForTask(installation.debts().createDebt(NewDebt {.tenantId = tenantId,
+                                                                           .contactId = contact.id,
+                                                                           .debtType = QStringLiteral("receivable"),
+                                                                           .amount = 100,
+                                                                           .debtDate = QDateTime::currentDateTime()}));
+    waitForTask(installation.debts().recordPayment(NewDebtPayment {.debtId = debt.id,
+                                                                   .amount = 10,
+                                                                   .paymentMethod = QStringLiteral("cash"),
+                                                                   .paymentDate = QDateTime::currentDateTime()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    SyncMemberRefusal,
+    ::testing::Values(
+        RefusalCase {"contact409", &makeContactRow, "/api/v1/contacts", 409, true, true, true},
+        RefusalCase {"contact400WithoutBody", &makeContactRow, "/api/v1/contacts", 400, false, true, true},
+        RefusalCase {"contact422", &makeContactRow, "/api/v1/contacts", 422, true, false, false},
+        RefusalCase {"product409", &makeProduct, "/api/v1/products", 409, true, true, true},
+        RefusalCase {"product400", &makeProduct, "/api/v1/products", 400, true, false, false},
+        RefusalCase {"account409WithBody", &makeAccount, "/api/v1/accounts/", 409, true, true, true},
+        RefusalCase {"account409Empty", &makeAccount, "/api/v1/accounts/", 409, false, true, false},
+        RefusalCase {"rate404", &makeRate, "/api/v1/exchange-rates", 404, true, true, false},
+        RefusalCase {"warehouse400", &makeWarehouse, "/api/v1/inventory/warehouses", 400, true, true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SyncMemberTest, aPaymentTheServerRefusesIsDroppedWithoutAConflict)
+{
+    makeDebtWithPayment(installation, tenantId);
+    const QList<PendingSync> queued = installation.pending();
+    const auto payment = std::find_if(queued.begin(), queued.end(), [](const PendingSync& record) {
+        return record.entityType == QLatin1String("debt_payment");
+    });
+    ASSERT_NE(payment, queued.end());
+    const QJsonObject payload = QJsonDocument::fromJson(payment->payload.toUtf8()).object();
+    server.setFault(
+        QStringLiteral("POST"),
+        QStringLiteral("/api/v1/debts/%1/payments").arg(payload.value(QStringLiteral("debt_id")).toString()),
+        500);
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_TRUE(installation.pending().isEmpty());
+    EXPECT_EQ(conflicts(), 0);
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM debt_payments WHERE is_synced = 0")), 1);
+}
+
+TEST_F(SyncMemberTest, payloadsAreChangedForTheServerOnTheWay)
+{
+    makeProduct(installation, tenantId);
+    const InventoryItem item = waitForTask(installation.inventory().createItem(NewInventoryItem {
+        .tenantId = tenantId, .sku = QStringLiteral("S-1"), .name = QStringLiteral("Box"), .reorderLevel = 7}));
+    const Contact contact = makeContact(installation, tenantId);
+
+    ASSERT_TRUE(installation.sync().success);
+
+    const QJsonObject product = serverItems(QStringLiteral("/api/v1/products")).first().toObject();
+    EXPECT_EQ(product.value(QStringLiteral("product_type")).toString(), QStringLiteral("product"));
+    const QJsonObject stored = serverItems(QStringLiteral("/api/v1/inventory/items")).first().toObject();
+    EXPECT_EQ(stored.value(QStringLiteral("id")).toString(), item.id);
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("reorder_point")).toDouble(), 7.0);
+    EXPECT_FALSE(stored.contains(QStringLiteral("reorder_level")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("cogs_account_id")));
+    // A create queued without an id travels under the local one.
+    EXPECT_EQ(serverItems(QStringLiteral("/api/v1/contacts")).first().toObject().value(QStringLiteral("id")).toString(),
+              contact.id);
+}
+
+struct ForeignRowCase
+{
+    const char* name;
+    // The tenant the server's copy names, and the tenant of a local row with the same id (none: no such row).
+    bool serverNamesOtherTenant;
+    bool localRowOfOtherTenant;
+};
+
+class SyncMemberForeignRow : public SyncMemberTest, public ::testing::WithParamInterface<ForeignRowCase>
+{
+};
+
+// Upserts write only rows of the signed-in tenant: a pull that names another tenant, or that would
+// overwrite another tenant's row in the same file, changes nothing.
+TEST_P(SyncMemberForeignRow, isNotWritten)
+{
+    const ForeignRowCase& row = GetParam();
+    const QString otherTenant = QStringLiteral("another-business");
+    QString id = QStringLiteral("shared-id");
+    if (row.localRowOfOtherTenant) {
+        NewContact theirs {
+            .tenantId = otherTenant, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Theirs")};
+        id = waitForTask(installation.contacts().createContact(theirs)).id;
+        waitForTask(installation.database().customStatement(QStringLiteral("DELETE FROM pending_syncs")));
+    }
+    const QJsonObject payload {{QStringLiteral("id"), id},
+                               {QStringLiteral("tenant_id"), row.serverNamesOtherTenant ? otherTenant : tenantId},
+                               {QStringLiteral("contact_type"), QStringLiteral("customer")},
+                               {QStringLiteral("name"), QStringLiteral("From the server")},
+                               {QStringLiteral("version"), 9}};
+    const QJsonObject answer {{QStringLiteral("current_version"), 3},
+                              {QStringLiteral("changes"),
+                               QJsonArray {QJsonObject {{QStringLiteral("entity_type"), QStringLiteral("contact")},
+                                                        {QStringLiteral("operation"), QStringLiteral("update")},
+                                                        {QStringLiteral("payload"), payload}}}}};
+    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 200, answer, 0, 0);
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    const std::optional<Contact> stored = waitForTask(installation.contacts().getContact(id));
+    if (row.localRowOfOtherTenant) {
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->tenantId, otherTenant);
+        EXPECT_EQ(stored->name, QStringLiteral("Theirs"));
+    } else {
+        EXPECT_FALSE(stored.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SyncMemberForeignRow,
+                         ::testing::Values(ForeignRowCase {"serverNamesAnotherTenant", true, false},
+                                           ForeignRowCase {"localRowBelongsToAnotherTenant", false, true}),
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
+
+} // namespace
+} // namespace ledrovo

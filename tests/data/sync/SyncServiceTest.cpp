@@ -1,0 +1,241 @@
+// The sync service against the stand-in server: when runs happen, what a run reports, and the
+// records that must not block or leak.
+
+#include "SyncInstallation.h"
+#include "support/WaitForTask.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <gtest/gtest.h>
+
+using ledrovo::testing::SyncInstallation;
+using testsupport::CloudServerProcess;
+using testsupport::waitForTask;
+
+namespace ledrovo
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+const QString email = QStringLiteral("owner@example.com");
+
+// Short timers keep the timing cases quick; their order is what matters.
+const SyncTimings quickTimings {.startDelay = 150ms, .debounce = 100ms, .period = 60000ms, .statusInterval = 50ms};
+
+class SyncServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(email);
+        installation.logIn(email);
+        tenantId = installation.tenantId();
+        QObject::connect(&installation.service(),
+                         &SyncService::syncFinished,
+                         &installation.service(),
+                         [this](const SyncResult& result) { results.append(result); });
+    }
+
+    Contact addContact(const QString& name)
+    {
+        NewContact contact {.tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = name};
+        return waitForTask(installation.contacts().createContact(contact));
+    }
+
+    CloudServerProcess server;
+    SyncInstallation installation {server.baseUrl(), quickTimings};
+    QString tenantId;
+    QList<SyncResult> results;
+};
+
+TEST_F(SyncServiceTest, startRunsOnceAfterTheDelayAndTheDebounce)
+{
+    addContact(QStringLiteral("Amna"));
+    installation.service().start();
+
+    ASSERT_TRUE(testsupport::eventually([&] { return !results.isEmpty(); }));
+    EXPECT_TRUE(results.first().success) << results.first().message.toStdString();
+    EXPECT_TRUE(installation.pending().isEmpty());
+    const auto status = waitForTask(installation.service().getStatus());
+    EXPECT_TRUE(status.lastSyncTime.has_value());
+}
+
+TEST_F(SyncServiceTest, stopCancelsThePendingStartUpRun)
+{
+    installation.service().start();
+    const bool pendingAfterStart = installation.service().hasPendingAutoRun();
+    installation.service().stop();
+
+    EXPECT_TRUE(pendingAfterStart);
+    EXPECT_FALSE(installation.service().hasPendingAutoRun());
+    EXPECT_FALSE(installation.service().isRunning());
+    EXPECT_TRUE(results.isEmpty());
+}
+
+TEST_F(SyncServiceTest, connectivityComingBackTwiceWithinTheDebounceGivesOneRun)
+{
+    installation.service().start();
+    ASSERT_TRUE(testsupport::eventually([&] { return results.size() == 1; }));
+    installation.connectivity().changeState(ConnectivityState::none);
+    installation.connectivity().changeState(ConnectivityState::wifi);
+    installation.connectivity().changeState(ConnectivityState::none);
+    installation.connectivity().changeState(ConnectivityState::wifi);
+
+    ASSERT_TRUE(testsupport::eventually([&] { return results.size() == 2; }));
+    // Both comebacks fell into one debounce: nothing more waits.
+    EXPECT_FALSE(installation.service().hasPendingAutoRun());
+}
+
+TEST_F(SyncServiceTest, aSecondRunWhileOneIsGoingIsRefused)
+{
+    addContact(QStringLiteral("Amna"));
+    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), std::nullopt, {}, 500);
+    QCoro::Task<SyncResult> running = installation.service().sync();
+
+    const SyncResult second = installation.sync();
+    const SyncResult first = waitForTask(std::move(running));
+
+    EXPECT_EQ(second.message, QStringLiteral("Sync already in progress"));
+    EXPECT_TRUE(first.success) << first.message.toStdString();
+}
+
+struct RefusedRunCase
+{
+    const char* name;
+    std::function<void(SyncInstallation&, CloudServerProcess&)> arrange;
+    const char* message;
+};
+
+class SyncServiceRefusedRun : public SyncServiceTest, public ::testing::WithParamInterface<RefusedRunCase>
+{
+};
+
+TEST_P(SyncServiceRefusedRun, reportsWhyAndKeepsTheQueue)
+{
+    addContact(QStringLiteral("Amna"));
+    GetParam().arrange(installation, server);
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message.toStdString(), GetParam().message);
+    EXPECT_EQ(installation.pending().size(), 1);
+    const auto lastSync = waitForTask(SyncDao(installation.database()).getLastSyncTime());
+    EXPECT_FALSE(lastSync.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    SyncServiceRefusedRun,
+    ::testing::Values(
+        RefusedRunCase {"offline",
+                        [](SyncInstallation& device, CloudServerProcess&) {
+                            device.connectivity().changeState(ConnectivityState::none);
+                        },
+                        "Device is offline"},
+        RefusedRunCase {"signedOut",
+                        [](SyncInstallation& device, CloudServerProcess&) { waitForTask(device.auth().logout()); },
+                        "Not authenticated"},
+        RefusedRunCase {"serverDown",
+                        [](SyncInstallation&, CloudServerProcess& server) { server.stop(); },
+                        "Sync incomplete - server unreachable, 1 change waiting"},
+        RefusedRunCase {"pullAnswers500",
+                        [](SyncInstallation&, CloudServerProcess& server) {
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 500);
+                        },
+                        "Server error: 500"},
+        RefusedRunCase {"pullRefused401AfterTheRefresh",
+                        [](SyncInstallation&, CloudServerProcess& server) {
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 401, {}, 0, 0);
+                        },
+                        "Authentication failed - please login again"},
+        RefusedRunCase {"pullRefused403",
+                        [](SyncInstallation&, CloudServerProcess& server) {
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 403);
+                        },
+                        "Access denied - this account may not sync this business"},
+        RefusedRunCase {"pullAnswersGarbage",
+                        [](SyncInstallation&, CloudServerProcess& server) {
+                            server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
+                            server.setFault(QStringLiteral("POST"),
+                                            QStringLiteral("/api/v1/sync/pull"),
+                                            200,
+                                            QJsonValue(QStringLiteral("not json")));
+                        },
+                        "Sync failed: The pull answer must be a JSON object"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SyncServiceTest, aRecordThatCanNeverBeSentIsSetAsideAsAConflict)
+{
+    const Contact contact = addContact(QStringLiteral("Amna"));
+    waitForTask(installation.database().customStatement(
+        QStringLiteral("INSERT INTO pending_syncs (entity_type, entity_id, operation, payload, created_at) "
+                       "VALUES ('contact', ?, 'update', 'not json', 0)"),
+        sql::SqlValues {contact.id}));
+    const DebtPayment orphan = [&] {
+        const Debt debt
+            = waitForTask(installation.debts().createDebt(NewDebt {.tenantId = tenantId,
+                                                                   .contactId = contact.id,
+                                                                   .debtType = QStringLiteral("payable"),
+                                                                   .amount = 50,
+                                                                   .debtDate = QDateTime::currentDateTime()}));
+        return waitForTask(
+            installation.debts().recordPayment(NewDebtPayment {.debtId = debt.id,
+                                                               .amount = 10,
+                                                               .paymentMethod = QStringLiteral("cash"),
+                                                               .paymentDate = QDateTime::currentDateTime()}));
+    }();
+    waitForTask(installation.database().customStatement(
+        QStringLiteral("UPDATE pending_syncs SET payload = '{\"amount\": 10}' WHERE entity_id = ?"),
+        sql::SqlValues {orphan.id}));
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_TRUE(installation.pending().isEmpty());
+    EXPECT_EQ(waitForTask(SyncDao(installation.database()).getUnresolvedConflictCount()), 2);
+}
+
+TEST_F(SyncServiceTest, unsyncedInventoryIsQueuedOnceWhileACreateWaits)
+{
+    const Warehouse warehouse = waitForTask(installation.inventory().createWarehouse(
+        NewWarehouse {.tenantId = tenantId, .code = QStringLiteral("MAIN"), .name = QStringLiteral("Main")}));
+    const QString otherTenant = QStringLiteral("another-business");
+    waitForTask(installation.inventory().createWarehouse(
+        NewWarehouse {.tenantId = otherTenant, .code = QStringLiteral("MAIN"), .name = QStringLiteral("Theirs")}));
+
+    waitForTask(installation.inventory().queueUnsyncedData(tenantId));
+    waitForTask(installation.inventory().queueUnsyncedData(tenantId));
+
+    const QList<PendingSync> queued = installation.pending();
+    EXPECT_EQ(std::count_if(queued.begin(),
+                            queued.end(),
+                            [&](const PendingSync& record) { return record.entityId == warehouse.id; }),
+              1);
+    ASSERT_TRUE(installation.sync().success);
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM warehouses WHERE is_synced = 1")), 1);
+}
+
+TEST_F(SyncServiceTest, theStatusStreamTellsWhatWaitsAndFollowsARun)
+{
+    addContact(QStringLiteral("Amna"));
+    QObject context;
+    QList<SyncStatus> statuses;
+    installation.service().watchStatus(&context, [&](const SyncStatus& status) { statuses.append(status); });
+    ASSERT_TRUE(testsupport::eventually([&] { return !statuses.isEmpty(); }));
+    EXPECT_EQ(statuses.first().pendingCount, 1);
+    EXPECT_TRUE(statuses.first().isOnline);
+    EXPECT_FALSE(statuses.first().lastSyncTime.has_value());
+
+    ASSERT_TRUE(installation.sync().success);
+
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return statuses.last().pendingCount == 0 && statuses.last().lastSyncTime; }));
+}
+
+} // namespace
+} // namespace ledrovo

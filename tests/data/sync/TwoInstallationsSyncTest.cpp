@@ -1,0 +1,296 @@
+// Two installations (two database files) signed in to one account on the stand-in server.
+
+#include "SyncInstallation.h"
+#include "data/repositories/InvoiceLineInput.h"
+#include "support/WaitForTask.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using ledrovo::testing::SyncInstallation;
+using testsupport::CloudServerProcess;
+using testsupport::waitForTask;
+
+namespace ledrovo
+{
+namespace
+{
+
+const QString email = QStringLiteral("owner@example.com");
+
+class TwoInstallationsSyncTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(email);
+        first.logIn(email);
+        second.logIn(email);
+        tenantId = first.tenantId();
+    }
+
+    qint64 typeId(SyncInstallation& installation, const QString& code)
+    {
+        for (const AccountType& type : waitForTask(installation.accounts().getAccountTypes())) {
+            if (type.code == code)
+                return type.id;
+        }
+        throw std::runtime_error("no account type");
+    }
+
+    Account addAccount(const QString& code, const QString& typeCode, const QString& name)
+    {
+        NewAccount account {
+            .tenantId = tenantId, .accountTypeId = typeId(first, typeCode), .code = code, .nameEn = name};
+        return waitForTask(first.accounts().createAccount(account));
+    }
+
+    Contact addContact(SyncInstallation& installation, const QString& name)
+    {
+        NewContact contact {.tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = name};
+        return waitForTask(installation.contacts().createContact(contact));
+    }
+
+    void syncBothTwice()
+    {
+        for (int round = 0; round < 2; ++round) {
+            const SyncResult firstResult = first.sync();
+            ASSERT_TRUE(firstResult.success) << firstResult.message.toStdString();
+            const SyncResult secondResult = second.sync();
+            ASSERT_TRUE(secondResult.success) << secondResult.message.toStdString();
+        }
+    }
+
+    CloudServerProcess server;
+    SyncInstallation first {server.baseUrl()};
+    SyncInstallation second {server.baseUrl()};
+    QString tenantId;
+};
+
+TEST_F(TwoInstallationsSyncTest, everyKindMadeOnOneAppearsOnTheOtherOnce)
+{
+    const Account cash = addAccount(QStringLiteral("1100"), QStringLiteral("asset"), QStringLiteral("Cash"));
+    const Account sales = addAccount(QStringLiteral("4000"), QStringLiteral("revenue"), QStringLiteral("Sales"));
+    const Journal journal = waitForTask(first.transactions().createJournal(
+        NewJournal {.tenantId = tenantId, .code = QStringLiteral("GJ"), .nameEn = QStringLiteral("General Journal")}));
+    const NewTransaction entry {.tenantId = tenantId,
+                                .journalId = journal.id,
+                                .transactionDate = QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
+                                .description = QStringLiteral("Cash sale"),
+                                .lines = {TransactionLineInput {cash.id, 250.0, 0.0, std::nullopt},
+                                          TransactionLineInput {sales.id, 0.0, 250.0, std::nullopt}}};
+    const TransactionWithLines stored = waitForTask(first.transactions().createTransaction(entry));
+    waitForTask(first.transactions().postTransaction(stored.transaction.id));
+
+    const Contact contact = addContact(first, QStringLiteral("Amna"));
+    const Product product = waitForTask(first.products().createProduct(NewProduct {
+        .tenantId = tenantId, .productType = producttype::goods, .name = QStringLiteral("Tea"), .unitPrice = 12.5}));
+    const Invoice invoice = waitForTask(first.invoices().createInvoice(NewInvoice {
+        .tenantId = tenantId,
+        .invoiceType = QStringLiteral("sales"),
+        .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+        .lines
+        = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100, .taxPercent = 15},
+           InvoiceLineInput {.description = QStringLiteral("Sugar"), .quantity = 1, .unitPrice = 40}},
+        .contactId = contact.id}));
+    const Debt debt
+        = waitForTask(first.debts().createDebt(NewDebt {.tenantId = tenantId,
+                                                        .contactId = contact.id,
+                                                        .debtType = QStringLiteral("receivable"),
+                                                        .amount = 300,
+                                                        .debtDate = QDateTime(QDate(2026, 3, 3), QTime(8, 0))}));
+    waitForTask(first.debts().recordPayment(NewDebtPayment {.debtId = debt.id,
+                                                            .amount = 120,
+                                                            .paymentMethod = QStringLiteral("cash"),
+                                                            .paymentDate = QDateTime(QDate(2026, 3, 4), QTime(8, 0))}));
+    waitForTask(
+        first.currencies().recordRate(NewExchangeRate {.tenantId = tenantId,
+                                                       .fromCurrency = QStringLiteral("USD"),
+                                                       .toCurrency = QStringLiteral("SDG"),
+                                                       .rate = 600.5,
+                                                       .effectiveDate = QDateTime(QDate(2026, 3, 1), QTime(0, 0))}));
+    const Warehouse warehouse = waitForTask(first.inventory().createWarehouse(NewWarehouse {
+        .tenantId = tenantId, .code = QStringLiteral("MAIN"), .name = QStringLiteral("Main"), .isDefault = true}));
+    const InventoryItem item
+        = waitForTask(first.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
+                                                                     .sku = QStringLiteral("TEA-1"),
+                                                                     .name = QStringLiteral("Tea box"),
+                                                                     .warehouseId = warehouse.id,
+                                                                     .quantity = 30,
+                                                                     .unitCost = 4,
+                                                                     .reorderLevel = 5}));
+
+    syncBothTwice();
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM accounts")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE status = 'posted'")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM products")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM invoices")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM invoice_lines")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM debts")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM debt_payments")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM exchange_rates")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_items")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);
+    }
+    const TrialBalance firstBalance = waitForTask(first.transactions().getTrialBalance(tenantId));
+    const TrialBalance secondBalance = waitForTask(second.transactions().getTrialBalance(tenantId));
+    EXPECT_EQ(secondBalance.entries, firstBalance.entries);
+    EXPECT_DOUBLE_EQ(secondBalance.totalDebit, 250.0);
+
+    const auto secondInvoice = waitForTask(second.invoices().getInvoiceWithLines(invoice.id));
+    ASSERT_TRUE(secondInvoice.has_value());
+    EXPECT_DOUBLE_EQ(secondInvoice->invoice.totalAmount, invoice.totalAmount);
+    EXPECT_EQ(secondInvoice->invoice.contactId, std::optional<QString>(contact.id));
+    const auto secondDebt = waitForTask(second.database().getSingleOrNull(
+        sql::select(second.database().debts()).where(QStringLiteral("id = ?"), debt.id)));
+    ASSERT_TRUE(secondDebt.has_value());
+    EXPECT_DOUBLE_EQ(secondDebt->remainingAmount, 180.0);
+    const auto secondItem = waitForTask(second.database().getSingleOrNull(
+        sql::select(second.database().inventoryItems()).where(QStringLiteral("id = ?"), item.id)));
+    ASSERT_TRUE(secondItem.has_value());
+    EXPECT_EQ(secondItem->reorderLevel, std::optional<double>(5.0));
+    const auto firstItem = waitForTask(first.database().getSingleOrNull(
+        sql::select(first.database().inventoryItems()).where(QStringLiteral("id = ?"), item.id)));
+    EXPECT_EQ(firstItem->reorderLevel, std::optional<double>(5.0));
+    EXPECT_EQ(waitForTask(second.products().getProduct(product.id))->productType, producttype::goods);
+}
+
+TEST_F(TwoInstallationsSyncTest, anEditOnBothSidesEndsWithTheHigherVersionOnBoth)
+{
+    const Contact contact = addContact(first, QStringLiteral("Amna"));
+    syncBothTwice();
+
+    waitForTask(
+        first.contacts().updateContact(ContactUpdate {.id = contact.id, .name = QStringLiteral("Amna (first)")}));
+    waitForTask(
+        second.contacts().updateContact(ContactUpdate {.id = contact.id, .name = QStringLiteral("Amna (second)")}));
+    syncBothTwice();
+
+    const auto onFirst = waitForTask(first.contacts().getContact(contact.id));
+    const auto onSecond = waitForTask(second.contacts().getContact(contact.id));
+    ASSERT_TRUE(onFirst && onSecond);
+    EXPECT_EQ(onFirst->name, QStringLiteral("Amna (second)"));
+    EXPECT_EQ(onSecond->name, QStringLiteral("Amna (second)"));
+    EXPECT_EQ(onFirst->version, 3);
+    EXPECT_EQ(onSecond->version, 3);
+}
+
+TEST_F(TwoInstallationsSyncTest, aChangeMadeOnTheServerBetweenTwoPullsReachesTheOtherInstallation)
+{
+    ASSERT_TRUE(second.sync().success);
+    const QByteArray token = second.auth().accessToken()->toUtf8();
+    // An entry, then an account: the account pull runs first and sees the later version; the entry
+    // pull at the end of the same run (entries have no list of their own to catch up from) must
+    // still ask from where the run started.
+    const auto call = [&](const QString& path, const QJsonObject& body) {
+        const auto answer = server.call(QStringLiteral("POST"), path, body, token);
+        ASSERT_EQ(answer.status, 201) << path.toStdString();
+    };
+    call(QStringLiteral("/api/v1/accounts/journals/"),
+         QJsonObject {{QStringLiteral("id"), QStringLiteral("server-journal")},
+                      {QStringLiteral("code"), QStringLiteral("GJ")},
+                      {QStringLiteral("name"), QStringLiteral("General Journal")}});
+    call(QStringLiteral("/api/v1/transactions/"),
+         QJsonObject {{QStringLiteral("id"), QStringLiteral("server-entry")},
+                      {QStringLiteral("journal_id"), QStringLiteral("server-journal")},
+                      {QStringLiteral("transaction_date"), QStringLiteral("2026-03-01T09:00:00.000")},
+                      {QStringLiteral("lines"),
+                       QJsonArray {QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-1")},
+                                                {QStringLiteral("debit"), 10}},
+                                   QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-2")},
+                                                {QStringLiteral("credit"), 10}}}}});
+    call(QStringLiteral("/api/v1/contacts"),
+         QJsonObject {{QStringLiteral("id"), QStringLiteral("server-contact")},
+                      {QStringLiteral("contact_type"), QStringLiteral("vendor")},
+                      {QStringLiteral("name"), QStringLiteral("Made on the server")}});
+    call(QStringLiteral("/api/v1/accounts/"),
+         QJsonObject {{QStringLiteral("id"), QStringLiteral("server-account")},
+                      {QStringLiteral("account_type_id"), typeId(second, QStringLiteral("asset"))},
+                      {QStringLiteral("code"), QStringLiteral("1500")},
+                      {QStringLiteral("name"), QStringLiteral("Equipment")}});
+
+    ASSERT_TRUE(second.sync().success);
+
+    EXPECT_TRUE(waitForTask(second.contacts().getContact(QStringLiteral("server-contact"))).has_value());
+    EXPECT_TRUE(waitForTask(second.accounts().getAccountById(QStringLiteral("server-account"))).has_value());
+    EXPECT_TRUE(waitForTask(second.transactions().getTransactionById(QStringLiteral("server-entry"))).has_value());
+}
+
+TEST_F(TwoInstallationsSyncTest, anotherTenantsRecordsInTheSameFileStayQueuedAndUnsent)
+{
+    NewContact foreign {.tenantId = QStringLiteral("another-business"),
+                        .contactType = QStringLiteral("customer"),
+                        .name = QStringLiteral("Theirs")};
+    waitForTask(first.contacts().createContact(foreign));
+    addContact(first, QStringLiteral("Ours"));
+
+    const SyncResult result = first.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")), 1);
+    const QList<PendingSync> waiting = first.pending();
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(waiting.first().payload.contains(QStringLiteral("Theirs")));
+    ASSERT_TRUE(second.sync().success);
+    EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);
+}
+
+TEST_F(TwoInstallationsSyncTest, aServerErrorOnOneCreateLeavesItQueuedWhileTheLaterOnesGo)
+{
+    addContact(first, QStringLiteral("One"));
+    addContact(first, QStringLiteral("Two"));
+    addContact(first, QStringLiteral("Three"));
+    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 500);
+
+    const SyncResult partly = first.sync();
+    const qint64 sentFirst = server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"));
+    const SyncResult completed = first.sync();
+
+    EXPECT_FALSE(partly.success);
+    EXPECT_EQ(partly.waitingCount, 1);
+    EXPECT_EQ(sentFirst, 3);
+    EXPECT_TRUE(completed.success) << completed.message.toStdString();
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")), 4);
+    ASSERT_TRUE(second.sync().success);
+    EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 3);
+}
+
+TEST_F(TwoInstallationsSyncTest, aServerStoppedDuringThePushLeavesTheRestQueuedForTheNextRun)
+{
+    addContact(first, QStringLiteral("One"));
+    addContact(first, QStringLiteral("Two"));
+    addContact(first, QStringLiteral("Three"));
+    // The first create is stored but its answer held back; the server stops while the program waits.
+    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), std::nullopt, {}, 30000);
+    QCoro::Task<SyncResult> running = first.service().sync();
+    std::optional<SyncResult> result;
+    auto finish = [&]() -> QCoro::Task<> { result = co_await std::move(running); };
+    QCoro::Task<> waiting = finish();
+    ASSERT_TRUE(testsupport::eventually([&] { return first.service().isSyncing(); }));
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")) >= 1; }));
+    server.stop();
+    ASSERT_TRUE(testsupport::eventually([&] { return result.has_value(); }));
+
+    EXPECT_FALSE(result->success);
+    EXPECT_EQ(first.pending().size(), 3);
+    server.restart();
+    server.resetRequestLog();
+    const SyncResult next = first.sync();
+    EXPECT_TRUE(next.success) << next.message.toStdString();
+    EXPECT_EQ(first.pending().size(), 0);
+    // Each sent once more; the one the server had already stored comes back as a conflict.
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")), 3);
+    ASSERT_TRUE(second.sync().success);
+    EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 3);
+}
+
+} // namespace
+} // namespace ledrovo

@@ -1,0 +1,308 @@
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <QJsonArray>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using testsupport::CloudServerProcess;
+
+namespace
+{
+
+const QString pullPath = QStringLiteral("/api/v1/sync/pull");
+const QString contactsPath = QStringLiteral("/api/v1/contacts");
+
+QJsonObject pullBody(const QStringList& types, qint64 sinceVersion)
+{
+    return QJsonObject {{QStringLiteral("device_id"), QStringLiteral("device-1")},
+                        {QStringLiteral("entity_types"), QJsonArray::fromStringList(types)},
+                        {QStringLiteral("since_version"), sinceVersion}};
+}
+
+QJsonObject contact(const QString& id, const QString& name)
+{
+    return QJsonObject {{QStringLiteral("id"), id},
+                        {QStringLiteral("contact_type"), QStringLiteral("customer")},
+                        {QStringLiteral("name"), name}};
+}
+
+// Sends raw bytes and reads the status line of the answer, without sending anything more.
+int rawStatus(quint16 port, const QByteArray& request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return -1;
+    socket.write(request);
+    socket.flush();
+    QByteArray answer;
+    while (!answer.contains("\r\n") && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    const QList<QByteArray> parts = answer.split(' ');
+    return parts.size() > 1 ? parts.at(1).toInt() : 0;
+}
+
+class CloudServerSyncTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        token = server.registerAccount(QStringLiteral("owner@example.com"))
+                    .value(QStringLiteral("access_token"))
+                    .toString()
+                    .toUtf8();
+        otherToken = server.registerAccount(QStringLiteral("other@example.com"))
+                         .value(QStringLiteral("access_token"))
+                         .toString()
+                         .toUtf8();
+    }
+
+    CloudServerProcess::Answer call(const QString& method, const QString& path, const QJsonValue& body = {})
+    {
+        return server.call(method, path, body, token);
+    }
+
+    CloudServerProcess server;
+    QByteArray token;
+    QByteArray otherToken;
+};
+
+TEST_F(CloudServerSyncTest, rowsKeepTheClientIdAndStayWithinTheirTenant)
+{
+    ASSERT_EQ(call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna"))).status,
+              201);
+
+    const auto again
+        = call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")));
+    const auto mine = call(QStringLiteral("GET"), contactsPath + QStringLiteral("?page_size=100"));
+    const auto theirs = server.call(QStringLiteral("GET"), contactsPath, {}, otherToken);
+    const auto theirUpdate = server.call(QStringLiteral("PATCH"),
+                                         contactsPath + QStringLiteral("/c-1"),
+                                         QJsonObject {{QStringLiteral("name"), QStringLiteral("X")}},
+                                         otherToken);
+
+    EXPECT_EQ(again.status, 409);
+    const QJsonArray items = mine.body.toObject().value(QStringLiteral("items")).toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().toObject().value(QStringLiteral("id")).toString(), QStringLiteral("c-1"));
+    EXPECT_EQ(items.first().toObject().value(QStringLiteral("version")).toInt(), 1);
+    EXPECT_TRUE(theirs.body.toObject().value(QStringLiteral("items")).toArray().isEmpty());
+    EXPECT_EQ(theirUpdate.status, 404);
+}
+
+TEST_F(CloudServerSyncTest, pullReportsWhatChangedAfterTheVersionSent)
+{
+    call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")));
+    const auto first = call(QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("contact")}, 0));
+    const qint64 seen = first.body.toObject().value(QStringLiteral("current_version")).toInteger();
+    call(QStringLiteral("PATCH"),
+         contactsPath + QStringLiteral("/c-1"),
+         QJsonObject {{QStringLiteral("name"), QStringLiteral("Amna B")}});
+    call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-2"), QStringLiteral("Badr")));
+    call(QStringLiteral("DELETE"), contactsPath + QStringLiteral("/c-2"));
+
+    const auto later = call(QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("contact")}, seen));
+    const auto otherTenant
+        = server.call(QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("contact")}, 0), {}, {});
+
+    ASSERT_EQ(first.status, 200);
+    EXPECT_EQ(first.body.toObject().value(QStringLiteral("changes")).toArray().size(), 1);
+    const QJsonObject answer = later.body.toObject();
+    EXPECT_EQ(answer.value(QStringLiteral("current_version")).toInteger(), seen + 3);
+    const QJsonArray changes = answer.value(QStringLiteral("changes")).toArray();
+    ASSERT_EQ(changes.size(), 2);
+    const QJsonObject updated = changes.at(0).toObject();
+    EXPECT_EQ(updated.value(QStringLiteral("operation")).toString(), QStringLiteral("update"));
+    EXPECT_EQ(updated.value(QStringLiteral("payload")).toObject().value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_EQ(updated.value(QStringLiteral("payload")).toObject().value(QStringLiteral("name")).toString(),
+              QStringLiteral("Amna B"));
+    EXPECT_EQ(changes.at(1).toObject().value(QStringLiteral("operation")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(changes.at(1).toObject().value(QStringLiteral("payload")).toObject(),
+              (QJsonObject {{QStringLiteral("id"), QStringLiteral("c-2")}}));
+    EXPECT_EQ(otherTenant.status, 401);
+}
+
+TEST_F(CloudServerSyncTest, entriesArePostedAndComeBackInTheSnapshot)
+{
+    const QJsonArray lines {QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-1")},
+                                         {QStringLiteral("debit"), 50},
+                                         {QStringLiteral("credit"), 0}},
+                            QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-2")},
+                                         {QStringLiteral("debit"), 0},
+                                         {QStringLiteral("credit"), 50}}};
+    QJsonObject entry {{QStringLiteral("id"), QStringLiteral("t-1")},
+                       {QStringLiteral("journal_id"), QStringLiteral("j-1")},
+                       {QStringLiteral("transaction_date"), QStringLiteral("2026-01-05T10:00:00.000")},
+                       {QStringLiteral("lines"), lines}};
+    QJsonObject unbalanced = entry;
+    unbalanced.insert(QStringLiteral("id"), QStringLiteral("t-2"));
+    unbalanced.insert(QStringLiteral("lines"),
+                      QJsonArray {lines.at(0),
+                                  QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-2")},
+                                               {QStringLiteral("credit"), 40}}});
+
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/"), entry).status, 201);
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/"), unbalanced).status, 422);
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/t-1/post")).status, 200);
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/t-9/post")).status, 404);
+    const auto pulled = call(
+        QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("transaction"), QStringLiteral("journal")}, 0));
+
+    const QJsonArray transactions = pulled.body.toObject().value(QStringLiteral("transactions")).toArray();
+    ASSERT_EQ(transactions.size(), 1);
+    const QJsonObject stored = transactions.first().toObject();
+    EXPECT_EQ(stored.value(QStringLiteral("status")).toString(), QStringLiteral("posted"));
+    EXPECT_EQ(stored.value(QStringLiteral("lines")).toArray().size(), 2);
+    EXPECT_TRUE(pulled.body.toObject().value(QStringLiteral("journals")).toArray().isEmpty());
+}
+
+TEST_F(CloudServerSyncTest, invoiceFiguresFollowTheLinesAndPaymentsLowerTheirDebt)
+{
+    const QJsonObject invoice {{QStringLiteral("id"), QStringLiteral("i-1")},
+                               {QStringLiteral("invoice_number"), QStringLiteral("INV-2026-00001")},
+                               {QStringLiteral("invoice_type"), QStringLiteral("sales")},
+                               {QStringLiteral("lines"),
+                                QJsonArray {QJsonObject {{QStringLiteral("description"), QStringLiteral("Tea")},
+                                                         {QStringLiteral("quantity"), 2},
+                                                         {QStringLiteral("unit_price"), 100},
+                                                         {QStringLiteral("discount_percent"), 10},
+                                                         {QStringLiteral("tax_percent"), 15}}}}};
+    const QJsonObject debt {{QStringLiteral("id"), QStringLiteral("d-1")},
+                            {QStringLiteral("contact_id"), QStringLiteral("c-1")},
+                            {QStringLiteral("debt_type"), QStringLiteral("receivable")},
+                            {QStringLiteral("original_amount"), 300}};
+
+    const auto storedInvoice = call(QStringLiteral("POST"), QStringLiteral("/api/v1/invoices"), invoice);
+    call(QStringLiteral("POST"), QStringLiteral("/api/v1/debts"), debt);
+    const auto payment
+        = call(QStringLiteral("POST"),
+               QStringLiteral("/api/v1/debts/d-1/payments"),
+               QJsonObject {{QStringLiteral("id"), QStringLiteral("p-1")}, {QStringLiteral("amount"), 120}});
+    const auto orphan = call(QStringLiteral("POST"),
+                             QStringLiteral("/api/v1/debts/d-9/payments"),
+                             QJsonObject {{QStringLiteral("amount"), 10}});
+    const auto debts = call(QStringLiteral("GET"), QStringLiteral("/api/v1/debts"));
+
+    const QJsonObject figures = storedInvoice.body.toObject();
+    EXPECT_DOUBLE_EQ(figures.value(QStringLiteral("subtotal")).toDouble(), 200.0);
+    EXPECT_DOUBLE_EQ(figures.value(QStringLiteral("discount_amount")).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(figures.value(QStringLiteral("tax_amount")).toDouble(), 27.0);
+    EXPECT_DOUBLE_EQ(figures.value(QStringLiteral("total_amount")).toDouble(), 207.0);
+    EXPECT_EQ(payment.status, 201);
+    EXPECT_EQ(payment.body.toObject().value(QStringLiteral("debt_id")).toString(), QStringLiteral("d-1"));
+    EXPECT_EQ(orphan.status, 404);
+    const QJsonObject storedDebt = debts.body.toObject().value(QStringLiteral("items")).toArray().first().toObject();
+    EXPECT_DOUBLE_EQ(storedDebt.value(QStringLiteral("remaining_amount")).toDouble(), 180.0);
+    EXPECT_EQ(storedDebt.value(QStringLiteral("status")).toString(), QStringLiteral("partial"));
+    EXPECT_EQ(storedDebt.value(QStringLiteral("version")).toInt(), 2);
+}
+
+struct BadPullCase
+{
+    const char* name;
+    QJsonObject body;
+};
+
+class CloudServerBadPull : public CloudServerSyncTest, public ::testing::WithParamInterface<BadPullCase>
+{
+};
+
+TEST_P(CloudServerBadPull, isRefusedWith422)
+{
+    EXPECT_EQ(call(QStringLiteral("POST"), pullPath, GetParam().body).status, 422);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CloudServerBadPull,
+    ::testing::Values(
+        BadPullCase {"typesMissing", QJsonObject {{QStringLiteral("since_version"), 0}}},
+        BadPullCase {"unknownType",
+                     QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("users")}}}},
+        BadPullCase {"negativeVersion",
+                     QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("contact")}},
+                                  {QStringLiteral("since_version"), -1}}},
+        BadPullCase {"fractionalVersion",
+                     QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("contact")}},
+                                  {QStringLiteral("since_version"), 1.5}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct LimitCase
+{
+    const char* name;
+    QByteArray request;
+    int status;
+};
+
+class CloudServerLimits : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+// The refusal comes back while the body has not been sent at all.
+TEST_P(CloudServerLimits, refusesOversizedRequestsBeforeReadingThem)
+{
+    CloudServerProcess server;
+    EXPECT_EQ(rawStatus(server.port(), GetParam().request), GetParam().status);
+    // The server still answers others.
+    EXPECT_EQ(server.call(QStringLiteral("GET"), QStringLiteral("/api/v1/contacts")).status, 401);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CloudServerLimits,
+    ::testing::Values(LimitCase {"bodyAboveOneMegabyte",
+                                 "POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: 104857600\r\n\r\n{",
+                                 413},
+                      LimitCase {"headersAboveTheLimit",
+                                 "GET /api/v1/contacts HTTP/1.1\r\nHost: x\r\nX-Filler: " + QByteArray(20000, 'a')
+                                     + "\r\n\r\n",
+                                 431},
+                      LimitCase {"chunkedBody",
+                                 "POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n",
+                                 411}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CloudServerConnections, aRequestThatStallsHalfWayIsDropped)
+{
+    CloudServerProcess server({QStringLiteral("--stalled-request-ms"), QStringLiteral("200")});
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"na");
+    socket.flush();
+
+    // The server closes the connection by itself; the client sends nothing more.
+    EXPECT_TRUE(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(10000));
+    EXPECT_EQ(server.call(QStringLiteral("GET"), QStringLiteral("/api/v1/contacts")).status, 401);
+}
+
+TEST(CloudServerTokens, expiredTokenRowsArePurged)
+{
+    CloudServerProcess server;
+    const QJsonObject tokens = server.registerAccount(QStringLiteral("owner@example.com"));
+    server.expireAccessTokens();
+    // Purging runs when the server starts and then every few minutes.
+    server.restart();
+
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(server.databasePath().toUtf8().constData(), &connection), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT kind FROM tokens", -1, &statement, nullptr);
+    QStringList kinds;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        kinds << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+
+    EXPECT_EQ(kinds, QStringList {QStringLiteral("refresh")});
+    const auto refreshed
+        = server.call(QStringLiteral("POST"),
+                      QStringLiteral("/api/v1/auth/refresh"),
+                      QJsonObject {{QStringLiteral("refresh_token"), tokens.value(QStringLiteral("refresh_token"))}});
+    EXPECT_EQ(refreshed.status, 200);
+}
+
+} // namespace

@@ -1,0 +1,516 @@
+#include "EntityStore.h"
+
+#include "SqliteStatement.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+#include <QSet>
+#include <QUuid>
+
+#include <cmath>
+#include <sqlite3.h>
+
+namespace cloudserver
+{
+
+namespace
+{
+
+const char* const schema = R"sql(
+CREATE TABLE IF NOT EXISTS entities (
+    tenant_id TEXT NOT NULL,
+    entity_type TEXT NOT NULL,
+    id TEXT NOT NULL,
+    body TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    change_version INTEGER NOT NULL,
+    deleted INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (tenant_id, entity_type, id)
+);
+CREATE INDEX IF NOT EXISTS entities_by_change ON entities (tenant_id, change_version);
+CREATE TABLE IF NOT EXISTS tenant_versions (
+    tenant_id TEXT PRIMARY KEY,
+    current_version INTEGER NOT NULL
+);
+)sql";
+
+constexpr int maxIdLength = 36;
+// An entry balances when its totals differ by at most this much.
+constexpr double balanceTolerance = 0.0001;
+
+const QString idKey = QStringLiteral("id");
+const QString tenantKey = QStringLiteral("tenant_id");
+const QString versionKey = QStringLiteral("version");
+const QString createdKey = QStringLiteral("created_at");
+const QString updatedKey = QStringLiteral("updated_at");
+const QString deletedKey = QStringLiteral("deleted_at");
+const QString linesKey = QStringLiteral("lines");
+const QString statusKey = QStringLiteral("status");
+
+const QSet<QString>& knownTypes()
+{
+    static const QSet<QString> types {QStringLiteral("account"),
+                                      QStringLiteral("journal"),
+                                      QStringLiteral("transaction"),
+                                      QStringLiteral("contact"),
+                                      QStringLiteral("product"),
+                                      QStringLiteral("invoice"),
+                                      QStringLiteral("debt"),
+                                      QStringLiteral("debt_payment"),
+                                      QStringLiteral("exchange_rate"),
+                                      QStringLiteral("warehouse"),
+                                      QStringLiteral("inventory_category"),
+                                      QStringLiteral("inventory_item")};
+    return types;
+}
+
+// The types a pull answers with a whole array of their rows rather than with change entries.
+QString snapshotArray(const QString& entityType)
+{
+    if (entityType == QLatin1String("account"))
+        return QStringLiteral("accounts");
+    if (entityType == QLatin1String("journal"))
+        return QStringLiteral("journals");
+    if (entityType == QLatin1String("transaction"))
+        return QStringLiteral("transactions");
+    return {};
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString compact(const QJsonObject& body)
+{
+    return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject parse(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+void requireText(const QJsonObject& body, const char* key)
+{
+    const QJsonValue value = body.value(QLatin1String(key));
+    if (!value.isString() || value.toString().trimmed().isEmpty())
+        throw EntityError(422, QStringLiteral("%1 is required").arg(QLatin1String(key)));
+}
+
+double number(const QJsonObject& body, const char* key, double fallback = 0.0)
+{
+    const QJsonValue value = body.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        throw EntityError(422, QStringLiteral("%1 must be a number").arg(QLatin1String(key)));
+    return value.toDouble();
+}
+
+// Gives each line an id and its place, keeping the ids the client sent.
+QJsonArray numberedLines(const QJsonObject& body)
+{
+    const QJsonValue value = body.value(linesKey);
+    if (!value.isUndefined() && !value.isNull() && !value.isArray())
+        throw EntityError(422, QStringLiteral("lines must be a list"));
+    QJsonArray lines;
+    int order = 0;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isObject())
+            throw EntityError(422, QStringLiteral("every line must be an object"));
+        QJsonObject line = item.toObject();
+        const QString lineId = line.value(idKey).toString();
+        if (lineId.isEmpty() || lineId.size() > maxIdLength)
+            line.insert(idKey, newId());
+        line.insert(QStringLiteral("line_order"), order++);
+        lines.append(line);
+    }
+    return lines;
+}
+
+void shapeTransaction(QJsonObject& body)
+{
+    requireText(body, "journal_id");
+    requireText(body, "transaction_date");
+    const QJsonArray lines = numberedLines(body);
+    if (lines.size() < 2)
+        throw EntityError(422, QStringLiteral("An entry needs at least two lines"));
+    double debit = 0.0;
+    double credit = 0.0;
+    for (const QJsonValue& line : lines) {
+        requireText(line.toObject(), "account_id");
+        debit += number(line.toObject(), "debit");
+        credit += number(line.toObject(), "credit");
+    }
+    if (std::abs(debit - credit) > balanceTolerance)
+        throw EntityError(422, QStringLiteral("The entry does not balance"));
+    body.insert(linesKey, lines);
+    body.insert(statusKey, QStringLiteral("draft"));
+    body.insert(QStringLiteral("posted_at"), QJsonValue::Null);
+}
+
+// The server keeps the figures of an invoice itself, from its lines.
+void shapeInvoice(QJsonObject& body)
+{
+    requireText(body, "invoice_number");
+    requireText(body, "invoice_type");
+    QJsonArray lines = numberedLines(body);
+    double subtotal = 0.0;
+    double discounts = 0.0;
+    double taxes = 0.0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QJsonObject line = lines.at(i).toObject();
+        const double gross = number(line, "quantity", 1.0) * number(line, "unit_price");
+        const double discount = gross * number(line, "discount_percent") / 100.0;
+        const double tax = (gross - discount) * number(line, "tax_percent") / 100.0;
+        line.insert(QStringLiteral("line_total"), gross - discount + tax);
+        lines.replace(i, line);
+        subtotal += gross;
+        discounts += discount;
+        taxes += tax;
+    }
+    body.insert(linesKey, lines);
+    body.insert(QStringLiteral("subtotal"), subtotal);
+    body.insert(QStringLiteral("discount_amount"), discounts);
+    body.insert(QStringLiteral("tax_amount"), taxes);
+    body.insert(QStringLiteral("total_amount"), subtotal - discounts + taxes);
+    body.insert(QStringLiteral("paid_amount"), number(body, "paid_amount"));
+    if (!body.value(statusKey).isString())
+        body.insert(statusKey, QStringLiteral("draft"));
+}
+
+void shapeNew(const QString& entityType, QJsonObject& body)
+{
+    if (entityType == QLatin1String("account")) {
+        requireText(body, "code");
+        requireText(body, "name");
+        if (!body.value(QStringLiteral("account_type_id")).isDouble())
+            throw EntityError(422, QStringLiteral("account_type_id must be a number"));
+        body.insert(QStringLiteral("name_en"), body.value(QStringLiteral("name")));
+        body.insert(QStringLiteral("is_active"), body.value(QStringLiteral("is_active")).toBool(true));
+    } else if (entityType == QLatin1String("transaction")) {
+        shapeTransaction(body);
+    } else if (entityType == QLatin1String("invoice")) {
+        shapeInvoice(body);
+    } else if (entityType == QLatin1String("debt")) {
+        requireText(body, "contact_id");
+        requireText(body, "debt_type");
+        const double original = number(body, "original_amount");
+        body.insert(QStringLiteral("original_amount"), original);
+        body.insert(QStringLiteral("remaining_amount"), number(body, "remaining_amount", original));
+        if (!body.value(statusKey).isString())
+            body.insert(statusKey, QStringLiteral("open"));
+    } else if (entityType == QLatin1String("contact") || entityType == QLatin1String("product")
+               || entityType == QLatin1String("warehouse") || entityType == QLatin1String("inventory_category")) {
+        requireText(body, "name");
+    } else if (entityType == QLatin1String("inventory_item")) {
+        requireText(body, "sku");
+        requireText(body, "name");
+    } else if (entityType == QLatin1String("exchange_rate")) {
+        requireText(body, "from_currency");
+        requireText(body, "to_currency");
+        number(body, "rate");
+    }
+}
+
+} // namespace
+
+EntityStore::EntityStore(sqlite3* connection)
+    : _connection(connection)
+{
+    _execute(schema);
+}
+
+bool EntityStore::isKnownType(const QString& entityType)
+{
+    return knownTypes().contains(entityType);
+}
+
+void EntityStore::_execute(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(_connection, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw SqliteError(message);
+    }
+}
+
+template <typename Body>
+auto EntityStore::_inTransaction(Body body) -> decltype(body())
+{
+    _execute("BEGIN IMMEDIATE");
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            _execute("COMMIT");
+        } else {
+            auto result = body();
+            _execute("COMMIT");
+            return result;
+        }
+    } catch (...) {
+        _execute("ROLLBACK");
+        throw;
+    }
+}
+
+std::optional<EntityStore::Stored>
+EntityStore::_find(const QString& tenantId, const QString& entityType, const QString& id)
+{
+    SqliteStatement statement(_connection,
+                              "SELECT body, version, deleted FROM entities "
+                              "WHERE tenant_id = ?1 AND entity_type = ?2 AND id = ?3");
+    statement.bind(1, tenantId).bind(2, entityType).bind(3, id);
+    if (!statement.step())
+        return std::nullopt;
+    return Stored {parse(statement.text(0)), statement.integer(1), statement.integer(2) != 0};
+}
+
+qint64 EntityStore::_nextVersion(const QString& tenantId)
+{
+    SqliteStatement bump(_connection,
+                         "INSERT INTO tenant_versions (tenant_id, current_version) VALUES (?1, 1) "
+                         "ON CONFLICT (tenant_id) DO UPDATE SET current_version = current_version + 1 "
+                         "RETURNING current_version");
+    bump.bind(1, tenantId);
+    if (!bump.step())
+        throw SqliteError("no version was counted");
+    const qint64 version = bump.integer(0);
+    while (bump.step()) { }
+    return version;
+}
+
+void EntityStore::_write(const QString& tenantId,
+                         const QString& entityType,
+                         const QString& id,
+                         const QJsonObject& body,
+                         qint64 version,
+                         bool deleted,
+                         bool isNew)
+{
+    const qint64 changeVersion = _nextVersion(tenantId);
+    const char* sql = isNew ? "INSERT INTO entities (tenant_id, entity_type, id, body, version, change_version, "
+                              "deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+                            : "UPDATE entities SET body = ?4, version = ?5, change_version = ?6, deleted = ?7 "
+                              "WHERE tenant_id = ?1 AND entity_type = ?2 AND id = ?3";
+    SqliteStatement statement(_connection, sql);
+    statement.bind(1, tenantId)
+        .bind(2, entityType)
+        .bind(3, id)
+        .bind(4, compact(body))
+        .bind(5, version)
+        .bind(6, changeVersion)
+        .bind(7, qint64(deleted ? 1 : 0))
+        .run();
+}
+
+QJsonObject EntityStore::create(const QString& tenantId, const QString& entityType, QJsonObject body)
+{
+    QString id = body.value(idKey).toString().trimmed();
+    if (id.size() > maxIdLength)
+        throw EntityError(422, QStringLiteral("id must have at most 36 characters"));
+    if (id.isEmpty())
+        id = newId();
+    shapeNew(entityType, body);
+    const QString now = nowText();
+    body.insert(idKey, id);
+    body.insert(tenantKey, tenantId);
+    body.insert(versionKey, 1);
+    body.insert(createdKey, now);
+    body.insert(updatedKey, now);
+    body.insert(deletedKey, QJsonValue::Null);
+    return _inTransaction([&] {
+        const std::optional<Stored> existing = _find(tenantId, entityType, id);
+        if (existing && !existing->deleted)
+            throw EntityError(409, QStringLiteral("A %1 with this id already exists").arg(entityType));
+        // A deleted id that comes back as a create starts again above its old version.
+        const qint64 version = existing ? existing->version + 1 : 1;
+        body.insert(versionKey, version);
+        _write(tenantId, entityType, id, body, version, false, !existing);
+        return body;
+    });
+}
+
+QJsonObject EntityStore::createOrUpdate(const QString& tenantId, const QString& entityType, const QJsonObject& body)
+{
+    const QString id = body.value(idKey).toString().trimmed();
+    const std::optional<Stored> existing = id.isEmpty() ? std::nullopt : _find(tenantId, entityType, id);
+    if (existing && !existing->deleted)
+        return update(tenantId, entityType, id, body);
+    return create(tenantId, entityType, body);
+}
+
+QJsonObject EntityStore::_update(
+    const QString& tenantId, const QString& entityType, const QString& id, const QJsonObject& changes, bool markDeleted)
+{
+    return _inTransaction([&] {
+        std::optional<Stored> stored = _find(tenantId, entityType, id);
+        if (!stored || stored->deleted)
+            throw EntityError(404, QStringLiteral("The %1 was not found").arg(entityType));
+        QJsonObject body = stored->body;
+        static const QSet<QString> fixed {idKey, tenantKey, versionKey, createdKey, updatedKey, deletedKey};
+        for (auto change = changes.begin(); change != changes.end(); ++change) {
+            if (!fixed.contains(change.key()))
+                body.insert(change.key(), change.value());
+        }
+        if (entityType == QLatin1String("account") && changes.contains(QStringLiteral("name")))
+            body.insert(QStringLiteral("name_en"), changes.value(QStringLiteral("name")));
+        const qint64 version = stored->version + 1;
+        const QString now = nowText();
+        body.insert(versionKey, version);
+        body.insert(updatedKey, now);
+        if (markDeleted)
+            body.insert(deletedKey, now);
+        _write(tenantId, entityType, id, body, version, markDeleted, false);
+        return body;
+    });
+}
+
+QJsonObject
+EntityStore::update(const QString& tenantId, const QString& entityType, const QString& id, QJsonObject changes)
+{
+    // The figures of an invoice and the lines of an entry follow from their lines; a change sends
+    // them again whole or not at all.
+    changes.remove(linesKey);
+    if (entityType == QLatin1String("invoice")) {
+        for (const char* key : {"subtotal", "discount_amount", "tax_amount", "total_amount"})
+            changes.remove(QLatin1String(key));
+    }
+    return _update(tenantId, entityType, id, changes, false);
+}
+
+QJsonObject EntityStore::remove(const QString& tenantId, const QString& entityType, const QString& id)
+{
+    return _update(tenantId, entityType, id, QJsonObject(), true);
+}
+
+QJsonObject EntityStore::postTransaction(const QString& tenantId, const QString& transactionId)
+{
+    const QJsonObject posted {{statusKey, QStringLiteral("posted")}, {QStringLiteral("posted_at"), nowText()}};
+    return _update(tenantId, QStringLiteral("transaction"), transactionId, posted, false);
+}
+
+QJsonObject EntityStore::voidTransaction(const QString& tenantId, const QString& transactionId)
+{
+    return _update(
+        tenantId, QStringLiteral("transaction"), transactionId, {{statusKey, QStringLiteral("void")}}, false);
+}
+
+QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& debtId, QJsonObject body)
+{
+    const double amount = number(body, "amount");
+    if (amount <= 0.0)
+        throw EntityError(422, QStringLiteral("amount must be greater than 0"));
+    QString id = body.value(idKey).toString().trimmed();
+    if (id.size() > maxIdLength)
+        throw EntityError(422, QStringLiteral("id must have at most 36 characters"));
+    if (id.isEmpty())
+        id = newId();
+    const QString now = nowText();
+    body.insert(idKey, id);
+    body.insert(tenantKey, tenantId);
+    body.insert(QStringLiteral("debt_id"), debtId);
+    body.insert(versionKey, 1);
+    body.insert(createdKey, now);
+    body.insert(updatedKey, now);
+    body.insert(deletedKey, QJsonValue::Null);
+    return _inTransaction([&] {
+        const QString debtType = QStringLiteral("debt");
+        const QString paymentType = QStringLiteral("debt_payment");
+        std::optional<Stored> debt = _find(tenantId, debtType, debtId);
+        if (!debt || debt->deleted)
+            throw EntityError(404, QStringLiteral("The debt was not found"));
+        if (_find(tenantId, paymentType, id))
+            throw EntityError(409, QStringLiteral("A debt_payment with this id already exists"));
+        _write(tenantId, paymentType, id, body, 1, false, true);
+
+        QJsonObject debtBody = debt->body;
+        const double original = debtBody.value(QStringLiteral("original_amount")).toDouble();
+        const double remaining = std::max(0.0, debtBody.value(QStringLiteral("remaining_amount")).toDouble() - amount);
+        debtBody.insert(QStringLiteral("remaining_amount"), remaining);
+        debtBody.insert(statusKey,
+                        remaining <= 0.0           ? QStringLiteral("paid")
+                            : remaining < original ? QStringLiteral("partial")
+                                                   : QStringLiteral("open"));
+        debtBody.insert(versionKey, debt->version + 1);
+        debtBody.insert(updatedKey, now);
+        _write(tenantId, debtType, debtId, debtBody, debt->version + 1, false, false);
+        return body;
+    });
+}
+
+QJsonArray EntityStore::list(const QString& tenantId, const QString& entityType, int pageSize)
+{
+    SqliteStatement statement(_connection,
+                              "SELECT body FROM entities WHERE tenant_id = ?1 AND entity_type = ?2 AND deleted = 0 "
+                              "ORDER BY rowid LIMIT ?3");
+    statement.bind(1, tenantId).bind(2, entityType).bind(3, qint64(pageSize));
+    QJsonArray items;
+    while (statement.step())
+        items.append(parse(statement.text(0)));
+    return items;
+}
+
+QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion)
+{
+    QJsonObject answer;
+    // One read transaction, so the rows and the version they are reported under agree.
+    _inTransaction([&] {
+        SqliteStatement current(_connection, "SELECT current_version FROM tenant_versions WHERE tenant_id = ?1");
+        current.bind(1, tenantId);
+        const qint64 currentVersion = current.step() ? current.integer(0) : 0;
+        while (current.step()) { }
+        answer.insert(QStringLiteral("current_version"), currentVersion);
+
+        QJsonArray changes;
+        QHash<QString, QJsonArray> snapshots;
+        for (const QString& entityType : entityTypes) {
+            const QString arrayName = snapshotArray(entityType);
+            if (!arrayName.isEmpty())
+                snapshots.insert(arrayName, QJsonArray());
+        }
+        SqliteStatement rows(_connection,
+                             "SELECT entity_type, id, body, deleted, version FROM entities "
+                             "WHERE tenant_id = ?1 AND change_version > ?2 ORDER BY change_version");
+        rows.bind(1, tenantId).bind(2, sinceVersion);
+        while (rows.step()) {
+            const QString entityType = rows.text(0);
+            if (!entityTypes.contains(entityType))
+                continue;
+            const QJsonObject body = parse(rows.text(2));
+            const bool deleted = rows.integer(3) != 0;
+            const QString arrayName = snapshotArray(entityType);
+            if (!arrayName.isEmpty()) {
+                snapshots[arrayName].append(body);
+                continue;
+            }
+            const QString operation = deleted ? QStringLiteral("delete")
+                : rows.integer(4) == 1        ? QStringLiteral("create")
+                                              : QStringLiteral("update");
+            changes.append(
+                QJsonObject {{QStringLiteral("entity_type"), entityType},
+                             {QStringLiteral("operation"), operation},
+                             {QStringLiteral("payload"), deleted ? QJsonObject {{idKey, rows.text(1)}} : body}});
+        }
+        for (auto snapshot = snapshots.cbegin(); snapshot != snapshots.cend(); ++snapshot)
+            answer.insert(snapshot.key(), snapshot.value());
+        answer.insert(QStringLiteral("changes"), changes);
+    });
+    return answer;
+}
+
+void EntityStore::purgeOrphans()
+{
+    _execute("DELETE FROM entities WHERE tenant_id NOT IN (SELECT id FROM tenants);"
+             "DELETE FROM tenant_versions WHERE tenant_id NOT IN (SELECT id FROM tenants);");
+}
+
+} // namespace cloudserver

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace cloudserver
+{
+
+// A request the entity store refuses: the HTTP status and the text of its "detail".
+class EntityError : public std::runtime_error
+{
+public:
+    EntityError(int status, const QString& detail)
+        : std::runtime_error(detail.toStdString())
+        , _status(status)
+        , _detail(detail)
+    {
+    }
+
+    int status() const { return _status; }
+    const QString& detail() const { return _detail; }
+
+private:
+    int _status;
+    QString _detail;
+};
+
+// The synced rows of every tenant, kept as JSON objects, with a version counter per tenant. Every
+// write takes the tenant's next version number, and a row remembers the number of its last write:
+// a pull asks for the rows written after the number it last saw. Rows of one tenant are never
+// read or written under another's id.
+class EntityStore
+{
+public:
+    // Uses the server store's open connection; the caller keeps it open.
+    explicit EntityStore(sqlite3* connection);
+
+    static bool isKnownType(const QString& entityType);
+
+    // The stored row. A body "id" the tenant already uses for the type is a conflict (409); a
+    // body without one gets a new id.
+    QJsonObject create(const QString& tenantId, const QString& entityType, QJsonObject body);
+    // Journals are sent as a create whatever changed: a known id is updated instead.
+    QJsonObject createOrUpdate(const QString& tenantId, const QString& entityType, const QJsonObject& body);
+    QJsonObject update(const QString& tenantId, const QString& entityType, const QString& id, QJsonObject changes);
+    QJsonObject remove(const QString& tenantId, const QString& entityType, const QString& id);
+    QJsonObject postTransaction(const QString& tenantId, const QString& transactionId);
+    QJsonObject voidTransaction(const QString& tenantId, const QString& transactionId);
+    // Stores the payment and lowers the debt's remaining amount in one database transaction.
+    QJsonObject addDebtPayment(const QString& tenantId, const QString& debtId, QJsonObject body);
+
+    // The tenant's rows of the type that are not deleted, oldest first, at most `pageSize`.
+    QJsonArray list(const QString& tenantId, const QString& entityType, int pageSize);
+    // What changed after `sinceVersion`: "current_version", the snapshot arrays of the snapshot
+    // types asked for and the "changes" of the others.
+    QJsonObject pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion);
+
+    // Removes the rows of tenants that no longer exist.
+    void purgeOrphans();
+
+private:
+    struct Stored
+    {
+        QJsonObject body;
+        qint64 version = 0;
+        bool deleted = false;
+    };
+
+    std::optional<Stored> _find(const QString& tenantId, const QString& entityType, const QString& id);
+    qint64 _nextVersion(const QString& tenantId);
+    void _write(const QString& tenantId,
+                const QString& entityType,
+                const QString& id,
+                const QJsonObject& body,
+                qint64 version,
+                bool deleted,
+                bool isNew);
+    QJsonObject _update(const QString& tenantId,
+                        const QString& entityType,
+                        const QString& id,
+                        const QJsonObject& changes,
+                        bool markDeleted);
+    void _execute(const char* sql);
+    template <typename Body>
+    auto _inTransaction(Body body) -> decltype(body());
+
+    sqlite3* _connection;
+};
+
+} // namespace cloudserver
