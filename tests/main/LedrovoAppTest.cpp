@@ -270,7 +270,7 @@ TEST(LedrovoAppTest, startApplicationBuildsTheWindowAndGoesOnWhenConfigurationFa
 {
     AppConfig::resetForTesting();
     bool hasFailed = false;
-    QCoro::waitFor(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
+    testsupport::waitForTask(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
     LogCapture log;
     QMainWindow window;
     ledrovo::startApplication(window);
@@ -290,7 +290,7 @@ TEST(AppConfigTest, initializesOnce)
     AppConfig::resetForTesting();
     EXPECT_THROW(AppConfig::instance(), std::logic_error);
     bool hasFailed = false;
-    QCoro::waitFor(initializeConfig(hasFailed));
+    testsupport::waitForTask(initializeConfig(hasFailed));
     EXPECT_FALSE(hasFailed);
     EXPECT_TRUE(AppConfig::isInitialized());
     EXPECT_EQ(AppConfig::instance().secureStore(), ledrovo::SecureStore::shared());

@@ -13,13 +13,7 @@ namespace ledrovo
 namespace
 {
 
-const QString postedStatus = QStringLiteral("posted");
-const QString debitSide = QStringLiteral("debit");
-
-bool isDebitNormal(const std::optional<QString>& normalBalance)
-{
-    return normalBalance == debitSide;
-}
+const QString postedStatus = entryStatusText(EntryStatus::Posted);
 
 // One account of a tenant with the sums of its posted lines.
 struct AccountTotals
@@ -28,10 +22,10 @@ struct AccountTotals
     QString nameEn;
     std::optional<QString> nameAr;
     std::optional<QString> typeCode; // none when the account's type row is missing
-    std::optional<QString> normalBalance;
+    std::optional<BalanceSide> normalSide;
     LineSums sums;
 
-    double balance() const { return LedgerSums::balanceOnNormalSide(normalBalance, sums); }
+    double balance() const { return LedgerSums::balanceOnNormalSide(normalSide, sums); }
 };
 
 // The tenant's accounts that are not deleted, in code order, with their type.
@@ -70,7 +64,8 @@ readAccountTotals(AppDatabase& database, QString tenantId, std::optional<DateRan
                 .nameEn = account.read<QString>(QStringLiteral("name_en")),
                 .nameAr = account.read<std::optional<QString>>(QStringLiteral("name_ar")),
                 .typeCode = account.read<std::optional<QString>>(QStringLiteral("type_code")),
-                .normalBalance = account.read<std::optional<QString>>(QStringLiteral("normal_balance")),
+                .normalSide
+                = balanceSideFromText(account.read<std::optional<QString>>(QStringLiteral("normal_balance"))),
                 .sums = *found,
             });
         }
@@ -126,7 +121,7 @@ TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
         if (balance == 0.0)
             continue;
         // A negative balance lies on the side opposite to the account's normal side.
-        const bool onDebitSide = isDebitNormal(account.normalBalance) == (balance >= 0);
+        const bool onDebitSide = (account.normalSide == BalanceSide::Debit) == (balance >= 0);
         TrialBalanceEntry entry {
             .accountCode = account.code,
             .accountName = account.nameEn,
@@ -158,8 +153,8 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
             throw std::runtime_error("Account not found: " + accountId.toStdString());
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
-        const std::optional<QString> normalBalance
-            = type ? std::optional<QString>(type->normalBalance) : std::optional<QString>();
+        const std::optional<BalanceSide> normalSide
+            = type ? balanceSideFromText(type->normalBalance) : std::optional<BalanceSide>();
 
         // Oldest entry first; entries of one date in the order they were written, then by line.
         const QList<sql::JoinedRow> rows = executor.getJoined(
@@ -187,7 +182,7 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
                 .description = entry.description.value_or(QString()),
                 .debit = line.debit,
                 .credit = line.credit,
-                .balance = LedgerSums::balanceOnNormalSide(normalBalance, LineSums {runningDebit, runningCredit}),
+                .balance = LedgerSums::balanceOnNormalSide(normalSide, LineSums {runningDebit, runningCredit}),
             });
         }
         return ledger;
