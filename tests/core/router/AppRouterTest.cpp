@@ -9,8 +9,10 @@
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
 #include "providers/DashboardProviders.h"
+#include "providers/DatabaseProviders.h"
 #include "providers/SyncProviders.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,6 +115,15 @@ protected:
         , _view(std::make_unique<RouterView>(*_router))
     {
         _view->resize(1280, 720);
+    }
+
+    ~AppRouterNavigation() override
+    {
+        // Pages first, then one last read: the database worker answers in order, so every read the pages
+        // started is back too and none is left waiting when the book closes.
+        _view.reset();
+        const std::shared_ptr<ledrovo::AppDatabase> book = _container.read(ledrovo::databaseProvider);
+        testsupport::waitForTask(book->get(ledrovo::sql::select(book->currencies()).limit(1)));
     }
 
     QWidget* currentPage() const { return _view->currentPage(); }
