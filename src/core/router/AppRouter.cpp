@@ -10,6 +10,9 @@
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
+#include "presentation/screens/warehouses/WarehouseDetailScreen.h"
+#include "presentation/screens/warehouses/WarehouseFormScreen.h"
+#include "presentation/screens/warehouses/WarehousesScreen.h"
 
 namespace AppRouter
 {
@@ -132,15 +135,20 @@ RouteTable routeTable(ProviderContainer& container)
                   pageWithId),
         {QStringLiteral("/daily-summary"), QStringLiteral("daily-summary"), page},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
-        listRoute(QStringLiteral("/warehouses"),
-                  QStringLiteral("warehouses"),
-                  page,
-                  QStringLiteral("warehouse-new"),
-                  page,
-                  QStringLiteral("warehouse-details"),
-                  pageWithId,
-                  QStringLiteral("warehouse-edit"),
-                  pageWithId),
+        listRoute(
+            QStringLiteral("/warehouses"),
+            QStringLiteral("warehouses"),
+            [&container, router](const RouteState&) { return new ledrovo::WarehousesScreen(container, router()); },
+            QStringLiteral("warehouse-new"),
+            [&container, router](const RouteState&) { return new ledrovo::WarehouseFormScreen(container, router()); },
+            QStringLiteral("warehouse-details"),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::WarehouseDetailScreen(container, router(), RouteArguments::id(state));
+            },
+            QStringLiteral("warehouse-edit"),
+            [&container, router](const RouteState& state) {
+                return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state));
+            }),
         // "invoice-details" and "invoice-edit" open the same form with the invoice id.
         listRoute(QStringLiteral("/invoices"),
                   QStringLiteral("invoices"),
