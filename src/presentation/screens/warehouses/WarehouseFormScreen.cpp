@@ -64,6 +64,7 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
     _addressEdit->setObjectName(QStringLiteral("addressPlainTextEdit"));
     _addressEdit->setFixedHeight(_addressEdit->fontMetrics().lineSpacing() * 2 + 16);
     auto* addressField = new FormField(QStringLiteral("address"), tr("العنوان (اختياري)"), _addressEdit);
+    addressField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _phoneField = new TextField(
         {QStringLiteral("phone"), tr("الهاتف (اختياري)"), QString(), IconName::Phone, TextField::Script::Latin});
     _phoneField->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
