@@ -7,6 +7,7 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
@@ -124,15 +125,16 @@ RouteTable routeTable(ProviderContainer& container)
                   QStringLiteral("contact-edit"),
                   pageWithId),
         {QStringLiteral("/debts"), QStringLiteral("debts"), page},
-        listRoute(QStringLiteral("/products"),
-                  QStringLiteral("products"),
-                  page,
-                  QStringLiteral("product-new"),
-                  page,
-                  QStringLiteral("product-details"),
-                  pageWithId,
-                  QStringLiteral("product-edit"),
-                  pageWithId),
+        listRoute(
+            QStringLiteral("/products"),
+            QStringLiteral("products"),
+            [&container, router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
+            QStringLiteral("product-new"),
+            page,
+            QStringLiteral("product-details"),
+            pageWithId,
+            QStringLiteral("product-edit"),
+            pageWithId),
         {QStringLiteral("/daily-summary"), QStringLiteral("daily-summary"), page},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
         listRoute(
