@@ -118,6 +118,7 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     for (const QString& label : {tr("الكل"), tr("منتجات"), tr("خدمات")})
         _tabBar->addTab(label);
     _tabBar->setExpanding(true);
+    _tabBar->setUsesScrollButtons(true);
     connect(_tabBar, &QTabBar::currentChanged, this, [this](int index) {
         _setTypeFilter(ProductList::typeFilterOf(index));
     });
@@ -152,6 +153,8 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     _content->addWidget(_table);
     _content->addWidget(_list);
     _content->addWidget(state);
+    // The narrow list must not inherit the wide table's minimum width.
+    _content->setMinimumSize(1, 1);
 
     _countLabel = new QLabel(QStringLiteral("..."));
     _countLabel->setObjectName(QStringLiteral("productCountLabel"));
@@ -164,6 +167,8 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     layout->setSpacing(0);
     layout->addWidget(_appBar);
     layout->addWidget(_toolbar = _buildToolbar());
+    // Shown only on wide windows: it must not hold a narrowing window at its own width.
+    _toolbar->setMinimumWidth(1);
     layout->addWidget(_chipsBand = _buildChips());
     layout->addWidget(_tabBar);
     layout->addWidget(_content, 1);

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase {"goodsByCodeDigits", 1, "0003", {u"barcoded"_s}},
         FilterCase {"servicesNoMatch", 2, "soap", {}},
         FilterCase {"barcodeDigits", 0, "123", {u"barcoded"_s}}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FilterCase>& row) { return std::string(row.param.name); });
 
 struct StockCase
 {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Stock,
                                            StockCase {"noLevel", "product", true, 0, std::nullopt, false},
                                            StockCase {"untracked", "product", false, 0, 5.0, false},
                                            StockCase {"service", "service", true, 0, 5.0, false}),
-                         [](const ::testing::TestParamInfo<StockCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StockCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

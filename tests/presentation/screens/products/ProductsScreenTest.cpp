@@ -77,9 +77,10 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
 
     // The search text survives a change of tab and of width.
     screen->findChild<QTabBar*>(u"productTypeTabBar"_s)->setCurrentIndex(2);
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return screen->typeFilter() == u"service"_s && shownNames(screen).isEmpty(); }));
-    EXPECT_EQ(text(screen, u"productsStateLabel"_s), u"لا توجد منتجات أو خدمات"_s);
+    EXPECT_EQ(screen->typeFilter(), u"service"_s);
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+    EXPECT_TRUE(shownNames(screen).isEmpty());
     EXPECT_EQ(screen->searchText(), u"abc"_s);
     resizeTo(mobileSize);
     EXPECT_EQ(text(screen, u"productsStateLabel"_s), u"لا توجد خدمات"_s);
