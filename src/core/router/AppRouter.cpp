@@ -1,6 +1,7 @@
 #include "core/router/AppRouter.h"
 
 #include "core/router/AnalyticsRouteObserver.h"
+#include "core/router/EntityRoutes.h"
 #include "core/router/MainShell.h"
 #include "core/router/RouteArguments.h"
 #include "presentation/screens/PlaceholderLoginScreen.h"
@@ -55,24 +56,6 @@ QWidget* transferVerifier(const RouteState& state)
     return placeholder(state, arguments);
 }
 
-// A list route with "new" (declared first, so that it is never taken for an id), ":id" and ":id/edit".
-Route listRoute(const QString& path,
-                const QString& name,
-                const Builder& list,
-                const QString& newName,
-                const Builder& create,
-                const QString& detailsName,
-                const Builder& details,
-                const QString& editName,
-                const Builder& edit)
-{
-    return Route {path,
-                  name,
-                  list,
-                  {{QStringLiteral("new"), newName, create},
-                   {QStringLiteral(":id"), detailsName, details, {{QStringLiteral("edit"), editName, edit}}}}};
-}
-
 } // namespace
 
 RouteTable routeTable(ProviderContainer& container)
@@ -96,71 +79,64 @@ RouteTable routeTable(ProviderContainer& container)
     table.shell.builder = [router] { return new MainShell(router()); };
     table.shell.routes = {
         {QStringLiteral("/"), QStringLiteral("dashboard"), page},
-        listRoute(QStringLiteral("/accounts"),
-                  QStringLiteral("accounts"),
-                  page,
-                  QStringLiteral("account-new"),
-                  page,
-                  QStringLiteral("account-details"),
-                  pageWithId,
-                  QStringLiteral("account-edit"),
-                  pageWithId),
-        listRoute(QStringLiteral("/transactions"),
-                  QStringLiteral("transactions"),
-                  page,
-                  QStringLiteral("new-transaction"),
-                  page,
-                  QStringLiteral("transaction-details"),
-                  pageWithId,
-                  QStringLiteral("transaction-edit"),
-                  pageWithId),
+        entityRoutes({.path = QStringLiteral("/accounts"),
+                      .plural = QStringLiteral("accounts"),
+                      .singular = QStringLiteral("account"),
+                      .list = page,
+                      .create = page,
+                      .details = pageWithId,
+                      .edit = pageWithId}),
+        entityRoutes({.path = QStringLiteral("/transactions"),
+                      .plural = QStringLiteral("transactions"),
+                      .singular = QStringLiteral("transaction"),
+                      .list = page,
+                      .create = page,
+                      .details = pageWithId,
+                      .edit = pageWithId,
+                      .newName = QStringLiteral("new-transaction")}),
         {QStringLiteral("/reports"), QStringLiteral("reports"), page},
-        listRoute(QStringLiteral("/contacts"),
-                  QStringLiteral("contacts"),
-                  page,
-                  QStringLiteral("contact-new"),
-                  page,
-                  QStringLiteral("contact-details"),
-                  pageWithId,
-                  QStringLiteral("contact-edit"),
-                  pageWithId),
+        entityRoutes({.path = QStringLiteral("/contacts"),
+                      .plural = QStringLiteral("contacts"),
+                      .singular = QStringLiteral("contact"),
+                      .list = page,
+                      .create = page,
+                      .details = pageWithId,
+                      .edit = pageWithId}),
         {QStringLiteral("/debts"), QStringLiteral("debts"), page},
-        listRoute(
-            QStringLiteral("/products"),
-            QStringLiteral("products"),
-            [&container, router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
-            QStringLiteral("product-new"),
-            page,
-            QStringLiteral("product-details"),
-            pageWithId,
-            QStringLiteral("product-edit"),
-            pageWithId),
+        entityRoutes({.path = QStringLiteral("/products"),
+                      .plural = QStringLiteral("products"),
+                      .singular = QStringLiteral("product"),
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
+                      .create = page,
+                      .details = pageWithId,
+                      .edit = pageWithId}),
         {QStringLiteral("/daily-summary"), QStringLiteral("daily-summary"), page},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
-        listRoute(
-            QStringLiteral("/warehouses"),
-            QStringLiteral("warehouses"),
-            [&container, router](const RouteState&) { return new ledrovo::WarehousesScreen(container, router()); },
-            QStringLiteral("warehouse-new"),
-            [&container, router](const RouteState&) { return new ledrovo::WarehouseFormScreen(container, router()); },
-            QStringLiteral("warehouse-details"),
-            [&container, router](const RouteState& state) {
-                return new ledrovo::WarehouseDetailScreen(container, router(), RouteArguments::id(state));
-            },
-            QStringLiteral("warehouse-edit"),
-            [&container, router](const RouteState& state) {
-                return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state));
-            }),
+        entityRoutes(
+            {.path = QStringLiteral("/warehouses"),
+             .plural = QStringLiteral("warehouses"),
+             .singular = QStringLiteral("warehouse"),
+             .list
+             = [&container, router](const RouteState&) { return new ledrovo::WarehousesScreen(container, router()); },
+             .create = [&container,
+                        router](const RouteState&) { return new ledrovo::WarehouseFormScreen(container, router()); },
+             .details =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::WarehouseDetailScreen(container, router(), RouteArguments::id(state));
+                 },
+             .edit =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state));
+                 }}),
         // "invoice-details" and "invoice-edit" open the same form with the invoice id.
-        listRoute(QStringLiteral("/invoices"),
-                  QStringLiteral("invoices"),
-                  page,
-                  QStringLiteral("invoice-new"),
-                  invoiceFormWithType,
-                  QStringLiteral("invoice-details"),
-                  pageWithId,
-                  QStringLiteral("invoice-edit"),
-                  pageWithId),
+        entityRoutes({.path = QStringLiteral("/invoices"),
+                      .plural = QStringLiteral("invoices"),
+                      .singular = QStringLiteral("invoice"),
+                      .list = page,
+                      .create = invoiceFormWithType,
+                      .details = pageWithId,
+                      .edit = pageWithId}),
         {QStringLiteral("/pos"), QStringLiteral("pos"), page},
         {QStringLiteral("/exchange-rates"), QStringLiteral("exchange-rates"), page},
         {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},

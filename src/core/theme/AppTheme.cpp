@@ -1,10 +1,15 @@
 #include "core/theme/AppTheme.h"
 
 #include "platform/ui/AppFonts.h"
+#include "platform/ui/Icons.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
+#include <QTemporaryDir>
 
 namespace AppTheme
 {
@@ -47,6 +52,31 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
+
+// The drop-down mark of a choice box. A style sheet can draw it only from an image file, so the icon set's chevron
+// is written once per colour into a folder that lives as long as the program.
+QString comboArrowImage(const QColor& color)
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString path = folder.filePath(QStringLiteral("chevron-down-%1.png").arg(color.name().mid(1)));
+    if (QFileInfo::exists(path))
+        return path;
+    QPixmap chevron(32, 32);
+    chevron.fill(Qt::transparent);
+    QPainter painter(&chevron);
+    painter.translate(16, 16);
+    painter.rotate(90);
+    painter.translate(-16, -16);
+    // Drawn left to right, whatever the program's direction: turned down it points the same way either side.
+    const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    Icons::icon(IconName::ChevronForward, IconStyle::Outlined, color).paint(&painter, QRect(0, 0, 32, 32));
+    QGuiApplication::setLayoutDirection(direction);
+    painter.end();
+    return chevron.save(path, "PNG") ? path : QString();
+}
 
 } // namespace
 
@@ -180,7 +210,7 @@ QPalette palette(const ThemeData& theme)
     return result;
 }
 
-QString styleSheet(const ThemeData& theme, double textScale)
+QString styleSheet(const ThemeData& theme, double textScale, const QString& comboArrowPath)
 {
     const auto pixels
         = [textScale](double size) { return QString::number(qRound(size * textScale)) + QStringLiteral("px"); };
@@ -221,9 +251,9 @@ QDateEdit:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] { border: 1px solid %ERROR%; }
 QLabel[fieldError="true"] { color: %ERROR%; font-size: %SMALL%; }
 QLabel[fieldHint="true"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
-QComboBox { padding-right: 12px; padding-left: 12px; }
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center left; width: 28px; border: none;
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px; border: none;
     background: transparent; }
+QComboBox::down-arrow { image: url(%COMBO_ARROW%); width: 16px; height: 16px; }
 QComboBox QAbstractItemView { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 8px;
     selection-background-color: %PRIMARY_CONTAINER%; selection-color: %ON_PRIMARY_CONTAINER%; }
 
@@ -344,8 +374,14 @@ QDialog QLabel#dialogTitleLabel { font-size: %TITLE%; font-weight: 700; }
 #authLoadingScreen QLabel#loadingBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
 #authLoadingScreen QLabel[dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
 #authLoadingScreen QLabel#loadingTextLabel { font-size: %SMALL%; }
-QFrame[errorBox="true"] { background: %ERROR_TINT%; border: 1px solid %ERROR%; border-radius: 8px; }
-QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; border: none; }
+QFrame[noticeBox="true"] { background: %PRIMARY_CONTAINER%; border: 1px solid %PRIMARY%; border-radius: 8px; }
+QFrame[noticeBox="true"] QLabel { color: %ON_PRIMARY_CONTAINER%; background: transparent; border: none; }
+QFrame[noticeBox="true"][tone="danger"] { background: %DANGER_CONTAINER%; border-color: %DANGER%; }
+QFrame[noticeBox="true"][tone="danger"] QLabel { color: %ON_DANGER_CONTAINER%; }
+QFrame[noticeBox="true"][tone="warning"] { background: %WARNING_CONTAINER%; border-color: %WARNING%; }
+QFrame[noticeBox="true"][tone="warning"] QLabel { color: %ON_WARNING_CONTAINER%; }
+QFrame[noticeBox="true"][tone="success"] { background: %SUCCESS_CONTAINER%; border-color: %SUCCESS%; }
+QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
 )");
     QColor disabledBackground = theme.onSurface;
     disabledBackground.setAlphaF(0.12F);
@@ -354,12 +390,12 @@ QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; b
     const QList<QPair<QString, QString>> values {
         {QStringLiteral("%FONT%"), AppFonts::family},
         {QStringLiteral("%BODY%"), pixels(bodyTextPixels)},
-        {QStringLiteral("%SMALL%"), pixels(ThemeData::TextSizes::bodySmall)},
-        {QStringLiteral("%STATUS%"), pixels(ThemeData::TextSizes::bodySmall)},
-        {QStringLiteral("%TITLE_MEDIUM%"), pixels(ThemeData::TextSizes::titleMedium)},
-        {QStringLiteral("%TITLE%"), pixels(ThemeData::TextSizes::titleLarge)},
-        {QStringLiteral("%SECTION%"), pixels(ThemeData::TextSizes::sectionHeader)},
-        {QStringLiteral("%HEADLINE%"), pixels(ThemeData::TextSizes::headlineLarge)},
+        {QStringLiteral("%SMALL%"), pixels(ThemeData::textPixels(TextStyle::BodySmall))},
+        {QStringLiteral("%STATUS%"), pixels(ThemeData::textPixels(TextStyle::BodySmall))},
+        {QStringLiteral("%TITLE_MEDIUM%"), pixels(ThemeData::textPixels(TextStyle::TitleMedium))},
+        {QStringLiteral("%TITLE%"), pixels(ThemeData::textPixels(TextStyle::TitleLarge))},
+        {QStringLiteral("%SECTION%"), pixels(ThemeData::textPixels(TextStyle::SectionHeader))},
+        {QStringLiteral("%HEADLINE%"), pixels(ThemeData::textPixels(TextStyle::HeadlineLarge))},
         {QStringLiteral("%SUCCESS_CONTAINER%"), theme.success.container.name()},
         {QStringLiteral("%ON_SUCCESS%"), theme.success.onForeground.name()},
         {QStringLiteral("%SUCCESS%"), theme.success.foreground.name()},
@@ -374,6 +410,7 @@ QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; b
         {QStringLiteral("%FOCUS%"),
          theme.isDark ? theme.primaryContainer.lighter(180).name() : theme.onPrimaryContainer.name()},
         {QStringLiteral("%BUSY_SCRIM%"), rgba(theme.surface, 0.6)},
+        {QStringLiteral("%COMBO_ARROW%"), comboArrowPath},
         {QStringLiteral("%PRIMARY_HOVER_TINT%"), rgba(theme.primary, theme.hoverOpacity)},
         {QStringLiteral("%PRIMARY_HOVER%"), theme.primary.lighter(110).name()},
         {QStringLiteral("%PRIMARY_PRESSED%"), theme.primary.darker(110).name()},
@@ -383,8 +420,6 @@ QFrame[errorBox="true"] QLabel { color: %ERROR_DARK%; background: transparent; b
         {QStringLiteral("%PRIMARY%"), theme.primary.name()},
         {QStringLiteral("%ON_PRIMARY%"), theme.onPrimary.name()},
         {QStringLiteral("%ERROR%"), theme.error.name()},
-        {QStringLiteral("%ERROR_TINT%"), rgba(theme.error, 0.08)},
-        {QStringLiteral("%ERROR_DARK%"), theme.error.darker(140).name()},
         {QStringLiteral("%PRIMARY_80%"), rgba(theme.primary, 0.8)},
         {QStringLiteral("%ON_PRIMARY_DIMMED%"), rgba(theme.onPrimary, 0.7)},
         {QStringLiteral("%SURFACE%"), theme.surface.name()},
@@ -426,7 +461,7 @@ void apply(QApplication& application, const ThemeData& theme, double textScale)
     QFont font(AppFonts::family);
     font.setPixelSize(qRound(bodyTextPixels * textScale));
     application.setFont(font);
-    application.setStyleSheet(styleSheet(theme, textScale));
+    application.setStyleSheet(styleSheet(theme, textScale, comboArrowImage(theme.onSurfaceVariant)));
 }
 
 const ThemeData& current()

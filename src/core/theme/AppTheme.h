@@ -45,16 +45,25 @@ struct ThemeData
         static constexpr int huge = 32;
     };
 
-    // Text sizes in pixels before the user's text scale.
-    struct TextSizes
+    // The size of a text style in pixels, before the user's text scale.
+    static constexpr int textPixels(TextStyle style)
     {
-        static constexpr int headlineLarge = 32;
-        static constexpr int titleLarge = 22;
-        static constexpr int titleMedium = 16;
-        static constexpr int sectionHeader = 13;
-        static constexpr int body = 14;
-        static constexpr int bodySmall = 12;
-    };
+        switch (style) {
+        case TextStyle::HeadlineLarge:
+            return 32;
+        case TextStyle::TitleLarge:
+            return 22;
+        case TextStyle::TitleMedium:
+            return 16;
+        case TextStyle::SectionHeader:
+            return 13;
+        case TextStyle::Body:
+            return 14;
+        case TextStyle::BodySmall:
+            return 12;
+        }
+        return 14;
+    }
 
     bool isDark = false;
 
@@ -118,9 +127,10 @@ bool isDarkPalette(const QPalette& palette);
 QPalette palette(const ThemeData& theme);
 // "headlineLarge", "titleLarge", … as the style sheet matches the "textStyle" property.
 QString textStyleName(TextStyle style);
-QString styleSheet(const ThemeData& theme, double textScale);
+// The drop-down mark of choice boxes is the image file at comboArrowPath (none without one).
+QString styleSheet(const ThemeData& theme, double textScale, const QString& comboArrowPath = {});
 // Base text size in pixels before scaling.
-constexpr int bodyTextPixels = ThemeData::TextSizes::body;
+constexpr int bodyTextPixels = ThemeData::textPixels(TextStyle::Body);
 
 void apply(QApplication& application, const ThemeData& theme, double textScale);
 

@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/ResponsiveContext.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -67,12 +68,12 @@ AdaptiveShell::AdaptiveShell(QWidget* page, const QList<AdaptiveDestination>& de
 
 QList<AdaptiveDestination> AdaptiveShell::mainDestinations()
 {
-    return {{IconName::Dashboard, QStringLiteral("الرئيسية")},
-            {IconName::AccountTree, QStringLiteral("الحسابات")},
-            {IconName::ReceiptLong, QStringLiteral("القيود")},
-            {IconName::People, QStringLiteral("جهات الاتصال")},
-            {IconName::Inventory, QStringLiteral("المنتجات")},
-            {IconName::BarChart, QStringLiteral("التقارير")}};
+    return {{IconName::Dashboard, QCoreApplication::translate("AdaptiveShell", "الرئيسية")},
+            {IconName::AccountTree, QCoreApplication::translate("AdaptiveShell", "الحسابات")},
+            {IconName::ReceiptLong, QCoreApplication::translate("AdaptiveShell", "القيود")},
+            {IconName::People, QCoreApplication::translate("AdaptiveShell", "جهات الاتصال")},
+            {IconName::Inventory, QCoreApplication::translate("AdaptiveShell", "المنتجات")},
+            {IconName::BarChart, QCoreApplication::translate("AdaptiveShell", "التقارير")}};
 }
 
 QAbstractButton* AdaptiveShell::buildNavigationItem(int index, const QString& objectName, QWidget* parent)
@@ -126,7 +127,7 @@ QWidget* AdaptiveShell::buildSidebar()
     brandIcon->setObjectName(QStringLiteral("sidebarBrandIcon"));
     brandIcon->setPixmap(
         Icons::icon(IconName::AccountBalance, IconStyle::Filled, AppTheme::current().primary).pixmap(32, 32));
-    auto* brand = new QLabel(QStringLiteral("ليدروفي"), header);
+    auto* brand = new QLabel(QCoreApplication::translate("AdaptiveShell", "ليدروفي"), header);
     brand->setObjectName(QStringLiteral("sidebarBrandLabel"));
     headerRow->addWidget(brandIcon);
     headerRow->addWidget(brand, 1);
@@ -151,7 +152,7 @@ QWidget* AdaptiveShell::buildSidebar()
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
 
-    auto* version = new QLabel(QStringLiteral("الإصدار التجريبي"), sidebar);
+    auto* version = new QLabel(QCoreApplication::translate("AdaptiveShell", "الإصدار التجريبي"), sidebar);
     version->setObjectName(QStringLiteral("sidebarVersionLabel"));
     version->setContentsMargins(20, 12, 20, 16);
 

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -11,6 +12,11 @@ namespace ledrovo
 void setTextStyle(QWidget* label, TextStyle style)
 {
     Tones::setStyleProperty(label, "textStyle", AppTheme::textStyleName(style));
+}
+
+void setUniformMargins(QLayout* layout, int pixels)
+{
+    layout->setContentsMargins(pixels, pixels, pixels, pixels);
 }
 
 QFrame* divider()
@@ -29,10 +35,7 @@ QFrame* card(const QList<QWidget*>& content, Tone tone)
         frame->setProperty("tone", Tones::name(tone));
     auto* column = new QVBoxLayout(frame);
     // Inside the rounded border, so that no child paints over the corners.
-    column->setContentsMargins(ThemeData::Spacing::extraSmall,
-                               ThemeData::Spacing::extraSmall,
-                               ThemeData::Spacing::extraSmall,
-                               ThemeData::Spacing::extraSmall);
+    setUniformMargins(column, ThemeData::Spacing::extraSmall);
     column->setSpacing(0);
     for (QWidget* widget : content)
         column->addWidget(widget);

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QFrame;
+class QLayout;
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -23,6 +24,8 @@ namespace ledrovo
 
 // Gives a label one of the theme's text styles.
 void setTextStyle(QWidget* label, TextStyle style);
+// The same margin on all four sides of a layout, from the spacing scale.
+void setUniformMargins(QLayout* layout, int pixels);
 // A one-pixel line across, in the outline colour.
 QFrame* divider();
 // A rounded card holding the widgets in a column without gaps; a danger card has a tinted ground.

@@ -1,6 +1,7 @@
 #include "core/widgets/ProgressDialog.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/KitWidgets.h"
 #include "platform/ui/CircularProgressIndicator.h"
 
 #include <QHBoxLayout>
@@ -15,10 +16,7 @@ ProgressDialog::ProgressDialog(const QString& name, const QString& text, QWidget
     setObjectName(name + QStringLiteral("Dialog"));
     setWindowModality(Qt::WindowModal);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(ThemeData::Spacing::extraLarge,
-                            ThemeData::Spacing::extraLarge,
-                            ThemeData::Spacing::extraLarge,
-                            ThemeData::Spacing::extraLarge);
+    setUniformMargins(row, ThemeData::Spacing::extraLarge);
     row->setSpacing(ThemeData::Spacing::large);
     auto* spinner = new CircularProgressIndicator;
     spinner->setObjectName(QStringLiteral("progressDialogIndicator"));

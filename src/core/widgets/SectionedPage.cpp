@@ -89,7 +89,7 @@ QWidget* SectionedPage::_buildDesktop()
     sidebar->setProperty("card", true);
     sidebar->setFixedWidth(sidebarWidthPixels);
     auto* sidebarColumn = new QVBoxLayout(sidebar);
-    sidebarColumn->setContentsMargins(Spacing::small, Spacing::small, Spacing::small, Spacing::small);
+    setUniformMargins(sidebarColumn, Spacing::small);
     sidebarColumn->setSpacing(Spacing::extraSmall);
 
     _desktopStack = new QStackedWidget;
@@ -99,8 +99,7 @@ QWidget* SectionedPage::_buildDesktop()
         const QList<QWidget*> content = section.content ? section.content(Form::Desktop) : QList<QWidget*> {};
         auto* page = new QWidget;
         auto* pageColumn = new QVBoxLayout(page);
-        pageColumn->setContentsMargins(
-            Spacing::extraLarge, Spacing::extraLarge, Spacing::extraLarge, Spacing::extraLarge);
+        setUniformMargins(pageColumn, Spacing::extraLarge);
         pageColumn->setSpacing(Spacing::medium);
         auto* headline = new QLabel(section.title);
         setTextStyle(headline, TextStyle::TitleLarge);
@@ -140,7 +139,7 @@ QWidget* SectionedPage::_buildDesktop()
     contentLayout->addWidget(_desktopStack);
 
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(Spacing::large, Spacing::large, Spacing::large, Spacing::large);
+    setUniformMargins(row, Spacing::large);
     row->setSpacing(Spacing::large);
     row->addWidget(sidebar);
     row->addWidget(content, 1);

@@ -32,17 +32,14 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawLine(QPointF(6.5, 12.5), QPointF(14, 12.5));
         break;
     case IconName::ReceiptLong: {
-        QPainterPath receipt;
-        receipt.moveTo(5, 2);
-        receipt.lineTo(5, 22);
-        receipt.lineTo(8, 20);
-        receipt.lineTo(11, 22);
-        receipt.lineTo(14, 20);
-        receipt.lineTo(17, 22);
-        receipt.lineTo(19, 20.5);
-        receipt.lineTo(19, 2);
-        receipt.closeSubpath();
-        painter.drawPath(receipt);
+        painter.drawPolygon(QPolygonF {QPointF(5, 2),
+                                       QPointF(5, 22),
+                                       QPointF(8, 20),
+                                       QPointF(11, 22),
+                                       QPointF(14, 20),
+                                       QPointF(17, 22),
+                                       QPointF(19, 20.5),
+                                       QPointF(19, 2)});
         painter.setPen(QPen(isFilled ? QGuiApplication::palette().color(QPalette::Base) : painter.pen().color(), 1.6));
         for (const qreal y : {7.0, 11.0, 15.0})
             painter.drawLine(QPointF(8, y), QPointF(16, y));
@@ -72,12 +69,7 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawEllipse(QPointF(16.5, 13), 1.5, 1.5);
         break;
     case IconName::AccountBalance: {
-        QPainterPath roof;
-        roof.moveTo(2, 9);
-        roof.lineTo(12, 3);
-        roof.lineTo(22, 9);
-        roof.closeSubpath();
-        painter.drawPath(roof);
+        painter.drawPolygon(QPolygonF {QPointF(2, 9), QPointF(12, 3), QPointF(22, 9)});
         painter.drawRect(QRectF(2, 19, 20, 2));
         for (const qreal x : {5.0, 10.5, 16.0})
             painter.drawRect(QRectF(x, 11, 3, 6));
@@ -101,14 +93,8 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawLine(QPointF(4, 12), QPointF(20, 12));
         break;
     case IconName::Edit: {
-        QPainterPath pencil;
-        pencil.moveTo(4, 20);
-        pencil.lineTo(5, 15.5);
-        pencil.lineTo(15.5, 5);
-        pencil.lineTo(19, 8.5);
-        pencil.lineTo(8.5, 19);
-        pencil.closeSubpath();
-        painter.drawPath(pencil);
+        painter.drawPolygon(
+            QPolygonF {QPointF(4, 20), QPointF(5, 15.5), QPointF(15.5, 5), QPointF(19, 8.5), QPointF(8.5, 19)});
         break;
     }
     case IconName::Delete:
@@ -151,15 +137,8 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawLine(QPointF(8, 13), QPointF(16, 18));
         break;
     case IconName::Filter: {
-        QPainterPath funnel;
-        funnel.moveTo(3, 4);
-        funnel.lineTo(21, 4);
-        funnel.lineTo(14, 12.5);
-        funnel.lineTo(14, 20);
-        funnel.lineTo(10, 18);
-        funnel.lineTo(10, 12.5);
-        funnel.closeSubpath();
-        painter.drawPath(funnel);
+        painter.drawPolygon(QPolygonF {
+            QPointF(3, 4), QPointF(21, 4), QPointF(14, 12.5), QPointF(14, 20), QPointF(10, 18), QPointF(10, 12.5)});
         break;
     }
     case IconName::Settings:
@@ -216,13 +195,16 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawPoint(QPointF(12, isInfo ? 7.5 : 17.5));
         break;
     }
-    case IconName::Visibility: {
+    case IconName::Visibility:
+    case IconName::VisibilityOff: {
         QPainterPath eye;
         eye.moveTo(2, 12);
         eye.quadTo(12, 2, 22, 12);
         eye.quadTo(12, 22, 2, 12);
         painter.drawPath(eye);
         painter.drawEllipse(QPointF(12, 12), 3, 3);
+        if (name == IconName::VisibilityOff)
+            painter.drawLine(QPointF(3, 3), QPointF(21, 21));
         break;
     }
     case IconName::Chat: {
@@ -232,16 +214,6 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         bubble.lineTo(5, 21);
         bubble.lineTo(11, 17);
         painter.drawPath(bubble);
-        break;
-    }
-    case IconName::VisibilityOff: {
-        QPainterPath eye;
-        eye.moveTo(2, 12);
-        eye.quadTo(12, 2, 22, 12);
-        eye.quadTo(12, 22, 2, 12);
-        painter.drawPath(eye);
-        painter.drawEllipse(QPointF(12, 12), 3, 3);
-        painter.drawLine(QPointF(3, 3), QPointF(21, 21));
         break;
     }
     case IconName::ErrorOutline:

@@ -1,23 +1,17 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QWidget>
+#include "presentation/widgets/auth/SignInPage.h"
 
-#include <functional>
 #include <optional>
 
 namespace ledrovo
 {
 
-class AuthErrorBox;
-class AuthNotifier;
-class AuthTextField;
-class BusyButton;
+class TextField;
 
 // The first page of the sign-in navigator: e-mail and password, checked when the button is pressed, then handed to
 // the sign-in state. Success needs nothing more here: the guard replaces the navigator with the application.
-class LoginScreen : public QWidget
+class LoginScreen : public SignInPage
 {
     Q_OBJECT
 
@@ -34,12 +28,9 @@ public:
 private:
     bool _validate();
 
-    AuthNotifier& _notifier;
     std::function<void()> _openRegister;
-    AuthErrorBox* _errorBox;
-    AuthTextField* _emailField;
-    AuthTextField* _passwordField;
-    BusyButton* _loginButton;
+    TextField* _emailField;
+    TextField* _passwordField;
 };
 
 } // namespace ledrovo

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QWidget>
-
-#include <functional>
+#include "presentation/widgets/auth/SignInPage.h"
 
 namespace ledrovo
 {
 
-class AuthErrorBox;
-class AuthNotifier;
-class AuthTextField;
-class BusyButton;
+class TextField;
 
 // Creates a cloud account with its business. Pushed onto the sign-in navigator by the log-in screen; on success it
 // returns the navigator to its first page, and the guard then shows the application.
-class RegisterScreen : public QWidget
+class RegisterScreen : public SignInPage
 {
     Q_OBJECT
 
@@ -35,16 +28,13 @@ protected:
 private:
     bool _validate();
 
-    AuthNotifier& _notifier;
     std::function<void()> _returnToFirstPage;
-    AuthErrorBox* _errorBox;
-    AuthTextField* _fullNameField;
-    AuthTextField* _emailField;
-    AuthTextField* _phoneField;
-    AuthTextField* _businessNameField;
-    AuthTextField* _passwordField;
-    AuthTextField* _confirmationField;
-    BusyButton* _registerButton;
+    TextField* _fullNameField;
+    TextField* _emailField;
+    TextField* _phoneField;
+    TextField* _businessNameField;
+    TextField* _passwordField;
+    TextField* _confirmationField;
     bool _hasBeenShown = false;
 };
 

@@ -1,35 +1,40 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
-#include "core/services/AuthService.h"
+#include "core/theme/AppTheme.h"
 #include "core/utils/AppLogger.h"
 #include "core/utils/ErrorMessages.h"
-#include "data/api/ApiClient.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/BusyButton.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/FormSection.h"
+#include "core/widgets/FormValidators.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListTile.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/TextField.h"
+#include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
-#include "platform/services/Clock.h"
-#include "platform/services/FileException.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
-#include "platform/ui/Icons.h"
-#include "presentation/screens/settings/CompanyProfile.h"
-#include "presentation/screens/settings/SettingsWidgets.h"
-#include "providers/AuthProvider.h"
+#include "platform/ui/ImageThumbnail.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "providers/CompanyProfileProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/PlatformProviders.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QStyle>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace ledrovo
 {
@@ -37,39 +42,11 @@ namespace ledrovo
 namespace
 {
 
+using Spacing = ThemeData::Spacing;
+
 constexpr int logoCardWidthPixels = 280;
 constexpr int logoBoxPixels = 200;
-
-QProgressBar* smallProgressCircle(const QString& objectName)
-{
-    auto* indicator = new QProgressBar;
-    indicator->setObjectName(objectName);
-    indicator->setRange(0, 0);
-    indicator->setTextVisible(false);
-    indicator->setFixedSize(24, 6);
-    return indicator;
-}
-
-QWidget* sectionHeading(const QIcon& icon, const QString& title)
-{
-    auto* heading = new QWidget;
-    auto* row = new QHBoxLayout(heading);
-    row->setContentsMargins(0, 8, 0, 0);
-    row->addWidget(SettingsWidgets::iconLabel(icon, 20));
-    auto* label = new QLabel(title);
-    label->setProperty("role", QStringLiteral("sectionHeader"));
-    row->addWidget(label, 1);
-    return heading;
-}
-
-void deleteFile(const QString& path)
-{
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    QFile file(path);
-    if (!file.remove())
-        AppLogger::e(QStringLiteral("Error deleting old logo"), file.errorString());
-}
+constexpr int logoImagePixels = logoBoxPixels - 16;
 
 } // namespace
 
@@ -84,62 +61,29 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
     : QWidget(parent)
     , _container(container)
     , _router(&router)
+    , _page(new PageScaffold(tr("إعدادات الشركة"), this))
+    , _contentLayout(new QBoxLayout(QBoxLayout::TopToBottom))
 {
     setObjectName(QStringLiteral("companySettingsScreen"));
-    setStyleSheet(SettingsWidgets::styleSheet());
-
-    auto* appBar = new QFrame;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    auto* appBarRow = new QHBoxLayout(appBar);
-    appBarRow->setContentsMargins(16, 0, 16, 0);
-    auto* title = new QLabel(QStringLiteral("إعدادات الشركة"));
-    title->setObjectName(QStringLiteral("appBarTitleLabel"));
-    title->setAlignment(Qt::AlignCenter);
-    _appBarSaveButton = new QPushButton(Icons::icon(IconName::Save), QStringLiteral("حفظ"));
+    _appBarSaveButton = new BusyButton(tr("حفظ"), IconName::Save);
     _appBarSaveButton->setObjectName(QStringLiteral("appBarSaveButton"));
-    _appBarSavingIndicator = smallProgressCircle(QStringLiteral("appBarSavingIndicator"));
-    _appBarSavingIndicator->hide();
-    // A spacer as wide as the action keeps the title centred.
-    auto* balance = new QWidget;
-    balance->setFixedWidth(_appBarSaveButton->sizeHint().width());
-    appBarRow->addWidget(balance);
-    appBarRow->addWidget(title, 1);
-    appBarRow->addWidget(_appBarSavingIndicator);
-    appBarRow->addWidget(_appBarSaveButton);
+    _page->addAction(_appBarSaveButton);
 
     auto* form = new QWidget;
     auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(24, 24, 24, 24);
-    _contentLayout = new QBoxLayout(QBoxLayout::TopToBottom);
-    _contentLayout->setSpacing(24);
+    setUniformMargins(formLayout, Spacing::extraLarge);
+    _contentLayout->setSpacing(Spacing::extraLarge);
     _contentLayout->addWidget(_buildLogoCard(), 0, Qt::AlignTop);
-    _contentLayout->addWidget(_buildFieldSection(), 1, Qt::AlignTop);
+    _contentLayout->addWidget(_buildFields(), 1, Qt::AlignTop);
     formLayout->addLayout(_contentLayout);
     formLayout->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = scrollingPage(form);
     scroll->setObjectName(QStringLiteral("companyFormScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form);
+    _page->setBody(scroll);
 
-    _loadingIndicator = new QProgressBar;
-    _loadingIndicator->setObjectName(QStringLiteral("loadingIndicator"));
-    _loadingIndicator->setRange(0, 0);
-    _loadingIndicator->setTextVisible(false);
-    _loadingIndicator->setFixedWidth(120);
-    auto* loadingPage = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addWidget(_loadingIndicator, 0, Qt::AlignCenter);
-
-    _bodyStack = new QStackedWidget;
-    _bodyStack->addWidget(loadingPage);
-    _bodyStack->addWidget(scroll);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(appBar);
-    page->addWidget(_bodyStack, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_page);
 
     connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(_bottomSaveButton, &QPushButton::clicked, this, [this] { save(); });
@@ -152,157 +96,148 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
     _load();
 }
 
-CompanySettingsScreen::~CompanySettingsScreen()
-{
-    // Copies picked but never saved belong to nobody.
-    for (const QString& copy : std::as_const(_unsavedLogoCopies))
-        QFile::remove(copy);
-}
+CompanySettingsScreen::~CompanySettingsScreen() = default;
 
 QWidget* CompanySettingsScreen::_buildLogoCard()
 {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("logoCard"));
-    card->setProperty("card", true);
-    card->setFixedWidth(logoCardWidthPixels);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
-    auto* title = new QLabel(QStringLiteral("شعار الشركة"));
-    title->setProperty("role", QStringLiteral("sectionHeader"));
+    const ThemeData& theme = AppTheme::current();
+    auto* title = new QLabel(tr("شعار الشركة"));
+    setTextStyle(title, TextStyle::SectionHeader);
     title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
 
+    // The box is one button; what it shows is laid out inside it, so that the picture, or the icon over its
+    // caption, stays in the middle in either reading direction.
     _logoBoxButton = new QPushButton;
     _logoBoxButton->setObjectName(QStringLiteral("logoBoxButton"));
     _logoBoxButton->setFixedSize(logoBoxPixels, logoBoxPixels);
     _logoBoxButton->setCursor(Qt::PointingHandCursor);
-    column->addWidget(_logoBoxButton, 0, Qt::AlignHCenter);
+    _logoBoxButton->setAccessibleName(tr("شعار الشركة"));
+    _logoImageLabel = new QLabel;
+    _logoImageLabel->setObjectName(QStringLiteral("logoImageLabel"));
+    _logoImageLabel->setAlignment(Qt::AlignCenter);
+    _logoIconLabel = iconLabel(IconName::Business, 48, theme.onSurfaceVariant);
+    _logoPlaceholderLabel = new QLabel(tr("اضغط لإضافة شعار"));
+    _logoPlaceholderLabel->setObjectName(QStringLiteral("logoPlaceholderLabel"));
+    _logoPlaceholderLabel->setAlignment(Qt::AlignCenter);
+    _logoPlaceholderLabel->setWordWrap(true);
+    _logoPlaceholderLabel->setProperty("textColor", QStringLiteral("dimmed"));
+    auto* boxColumn = new QVBoxLayout(_logoBoxButton);
+    setUniformMargins(boxColumn, Spacing::small);
+    boxColumn->addStretch(1);
+    boxColumn->addWidget(_logoImageLabel, 0, Qt::AlignCenter);
+    boxColumn->addWidget(_logoIconLabel, 0, Qt::AlignCenter);
+    boxColumn->addWidget(_logoPlaceholderLabel);
+    boxColumn->addStretch(1);
+    for (QWidget* part : {static_cast<QWidget*>(_logoImageLabel),
+                          static_cast<QWidget*>(_logoIconLabel),
+                          static_cast<QWidget*>(_logoPlaceholderLabel)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* buttons = new QHBoxLayout;
-    _addLogoButton = new QPushButton(Icons::icon(IconName::AddPhoto, IconStyle::Outlined, Qt::white), QString());
+    _addLogoButton
+        = new QPushButton(Icons::icon(IconName::AddPhoto, IconStyle::Outlined, theme.onPrimary), tr("إضافة"));
     _addLogoButton->setObjectName(QStringLiteral("addLogoButton"));
     _removeLogoButton
-        = new QPushButton(Icons::icon(IconName::Delete, {}, SettingsWidgets::Colors::red), QStringLiteral("حذف"));
+        = new QPushButton(Icons::icon(IconName::Delete, IconStyle::Outlined, theme.danger.foreground), tr("حذف"));
     _removeLogoButton->setObjectName(QStringLiteral("removeLogoButton"));
-    _removeLogoButton->setProperty("tone", QStringLiteral("dangerOutlined"));
+    _removeLogoButton->setProperty("variant", QStringLiteral("outlined"));
+    Tones::apply(_removeLogoButton, Tone::Danger);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(Spacing::small);
     buttons->addStretch(1);
     buttons->addWidget(_addLogoButton);
     buttons->addWidget(_removeLogoButton);
     buttons->addStretch(1);
-    column->addLayout(buttons);
 
-    auto* caption = new QLabel(QStringLiteral("الحد الأقصى: 512x512 بكسل"));
+    auto* caption = new QLabel(tr("الحد الأقصى: 512x512 بكسل"));
     caption->setObjectName(QStringLiteral("logoSizeCaptionLabel"));
-    caption->setProperty("textStyle", QStringLiteral("bodySmall"));
+    setTextStyle(caption, TextStyle::BodySmall);
     caption->setAlignment(Qt::AlignCenter);
+
+    QFrame* logoCard = card({});
+    logoCard->setObjectName(QStringLiteral("logoCard"));
+    logoCard->setFixedWidth(logoCardWidthPixels);
+    auto* column = static_cast<QVBoxLayout*>(logoCard->layout());
+    setUniformMargins(column, Spacing::large);
+    column->setSpacing(Spacing::medium);
+    column->addWidget(title);
+    column->addWidget(_logoBoxButton, 0, Qt::AlignHCenter);
+    column->addLayout(buttons);
     column->addWidget(caption);
-    return card;
+    return logoCard;
 }
 
-QLineEdit* CompanySettingsScreen::_addField(
-    QBoxLayout* layout, const QString& objectName, const QString& label, const QString& hint, QLabel** errorLabel)
+QWidget* CompanySettingsScreen::_buildFields()
 {
-    auto* column = new QVBoxLayout;
-    column->setSpacing(4);
-    column->addWidget(new QLabel(label));
-    auto* input = new QLineEdit;
-    input->setObjectName(objectName);
-    input->setPlaceholderText(hint);
-    column->addWidget(input);
-    if (errorLabel) {
-        *errorLabel = new QLabel;
-        (*errorLabel)->setProperty("fieldError", true);
-        (*errorLabel)->hide();
-        column->addWidget(*errorLabel);
-    }
-    layout->addLayout(column);
-    return input;
-}
+    const auto field
+        = [](const char* name, const QString& label, const QString& placeholder, TextField::Script script) {
+              return new TextField({QString::fromLatin1(name), label, placeholder, std::nullopt, script});
+          };
+    constexpr TextField::Script native = TextField::Script::Native;
+    constexpr TextField::Script latin = TextField::Script::Latin;
 
-QWidget* CompanySettingsScreen::_buildFieldSection()
-{
-    auto* section = new QWidget;
-    section->setObjectName(QStringLiteral("companyFieldSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    column->addWidget(sectionHeading(Icons::icon(IconName::Info), QStringLiteral("المعلومات الأساسية")));
-    _companyNameLineEdit = _addField(column,
-                                     QStringLiteral("companyNameLineEdit"),
-                                     QStringLiteral("اسم الشركة (بالإنجليزية) *"),
-                                     QStringLiteral("Company Name"),
-                                     &_companyNameErrorLabel);
-    _companyNameLineEdit->setLayoutDirection(Qt::LeftToRight);
-    _companyNameArLineEdit = _addField(column,
-                                       QStringLiteral("companyNameArLineEdit"),
-                                       QStringLiteral("اسم الشركة (بالعربية)"),
-                                       QStringLiteral("اسم الشركة"));
-    _companyNameArLineEdit->setLayoutDirection(Qt::RightToLeft);
-    auto* currencyColumn = new QVBoxLayout;
-    currencyColumn->setSpacing(4);
-    currencyColumn->addWidget(new QLabel(QStringLiteral("العملة الافتراضية")));
+    auto* basics = new FormSection(QStringLiteral("basicInfo"), tr("المعلومات الأساسية"), IconName::Info);
+    _companyNameField = field("companyName", tr("اسم الشركة (بالإنجليزية) *"), QStringLiteral("Company Name"), latin);
+    _companyNameArField = field("companyNameAr", tr("اسم الشركة (بالعربية)"), tr("اسم الشركة"), native);
     _currencyComboBox = new QComboBox;
     _currencyComboBox->setObjectName(QStringLiteral("currencyComboBox"));
     _currencyComboBox->addItems(currencyChoices);
-    currencyColumn->addWidget(_currencyComboBox);
-    column->addLayout(currencyColumn);
-    _industryLineEdit = _addField(column,
-                                  QStringLiteral("industryLineEdit"),
-                                  QStringLiteral("قطاع العمل"),
-                                  QStringLiteral("مثال: تجارة، صناعة، خدمات"));
+    _industryField = field("industry", tr("قطاع العمل"), tr("مثال: تجارة، صناعة، خدمات"), native);
+    basics->addField(_companyNameField);
+    basics->addField(_companyNameArField);
+    basics->addField(new FormField(QStringLiteral("currency"), tr("العملة الافتراضية"), _currencyComboBox));
+    basics->addField(_industryField);
 
-    column->addWidget(sectionHeading(Icons::icon(IconName::Email), QStringLiteral("معلومات الاتصال")));
-    _emailLineEdit = _addField(column,
-                               QStringLiteral("emailLineEdit"),
-                               QStringLiteral("البريد الإلكتروني"),
-                               QStringLiteral("info@company.com"));
-    _emailLineEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    _emailLineEdit->setLayoutDirection(Qt::LeftToRight);
-    _phoneLineEdit = _addField(
-        column, QStringLiteral("phoneLineEdit"), QStringLiteral("رقم الهاتف"), QStringLiteral("+249 XXX XXX XXX"));
-    _phoneLineEdit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    _phoneLineEdit->setLayoutDirection(Qt::LeftToRight);
-    _websiteLineEdit = _addField(column,
-                                 QStringLiteral("websiteLineEdit"),
-                                 QStringLiteral("الموقع الإلكتروني"),
-                                 QStringLiteral("www.company.com"));
-    _websiteLineEdit->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    _websiteLineEdit->setLayoutDirection(Qt::LeftToRight);
+    auto* contact = new FormSection(QStringLiteral("contactInfo"), tr("معلومات الاتصال"), IconName::Email);
+    _emailField = field("email", tr("البريد الإلكتروني"), QStringLiteral("info@company.com"), latin);
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    _phoneField = field("phone", tr("رقم الهاتف"), QStringLiteral("+249 XXX XXX XXX"), latin);
+    _phoneField->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    _websiteField = field("website", tr("الموقع الإلكتروني"), QStringLiteral("www.company.com"), latin);
+    _websiteField->lineEdit()->setInputMethodHints(Qt::ImhUrlCharactersOnly);
+    contact->addField(_emailField);
+    contact->addField(_phoneField);
+    contact->addField(_websiteField);
 
-    column->addWidget(sectionHeading(Icons::icon(IconName::Location), QStringLiteral("العنوان")));
-    auto* addressColumn = new QVBoxLayout;
-    addressColumn->setSpacing(4);
-    addressColumn->addWidget(new QLabel(QStringLiteral("العنوان")));
+    auto* address = new FormSection(QStringLiteral("address"), tr("العنوان"), IconName::Location);
     _addressTextEdit = new QPlainTextEdit;
     _addressTextEdit->setObjectName(QStringLiteral("addressTextEdit"));
     // Tab moves to the next field, as in every other field of the form.
     _addressTextEdit->setTabChangesFocus(true);
-    _addressTextEdit->setPlaceholderText(QStringLiteral("الشارع، الحي"));
+    _addressTextEdit->setPlaceholderText(tr("الشارع، الحي"));
+    // Lines start on the reading side whatever script they begin with. The plain-text layout takes a leading
+    // alignment as the left, so the side is given absolutely.
+    QTextOption lines = _addressTextEdit->document()->defaultTextOption();
+    lines.setTextDirection(QGuiApplication::layoutDirection());
+    lines.setAlignment((QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    _addressTextEdit->document()->setDefaultTextOption(lines);
     _addressTextEdit->setFixedHeight(2 * _addressTextEdit->fontMetrics().lineSpacing() + 28);
-    addressColumn->addWidget(_addressTextEdit);
-    column->addLayout(addressColumn);
-    auto* cityCountry = new QHBoxLayout;
-    cityCountry->setSpacing(16);
-    _cityLineEdit
-        = _addField(cityCountry, QStringLiteral("cityLineEdit"), QStringLiteral("المدينة"), QStringLiteral("الخرطوم"));
-    _countryLineEdit
-        = _addField(cityCountry, QStringLiteral("countryLineEdit"), QStringLiteral("الدولة"), QStringLiteral("Sudan"));
-    column->addLayout(cityCountry);
+    _cityField = field("city", tr("المدينة"), tr("الخرطوم"), native);
+    _countryField = field("country", tr("الدولة"), QStringLiteral("Sudan"), native);
+    address->addField(new FormField(QStringLiteral("address"), tr("العنوان"), _addressTextEdit));
+    address->addRow({_cityField, _countryField});
 
-    column->addWidget(sectionHeading(Icons::icon(IconName::Gavel), QStringLiteral("المعلومات القانونية")));
-    _taxNumberLineEdit = _addField(
-        column, QStringLiteral("taxNumberLineEdit"), QStringLiteral("الرقم الضريبي"), QStringLiteral("Tax Number"));
-    _commercialRegisterLineEdit = _addField(column,
-                                            QStringLiteral("commercialRegisterLineEdit"),
-                                            QStringLiteral("السجل التجاري"),
-                                            QStringLiteral("Commercial Register Number"));
+    auto* legal = new FormSection(QStringLiteral("legalInfo"), tr("المعلومات القانونية"), IconName::Gavel);
+    _taxNumberField = field("taxNumber", tr("الرقم الضريبي"), QStringLiteral("Tax Number"), native);
+    _commercialRegisterField
+        = field("commercialRegister", tr("السجل التجاري"), QStringLiteral("Commercial Register Number"), native);
+    legal->addField(_taxNumberField);
+    legal->addField(_commercialRegisterField);
 
-    _bottomSaveButton = new QPushButton(Icons::icon(IconName::Save), QStringLiteral("حفظ معلومات الشركة"));
+    _bottomSaveButton = new BusyButton(tr("حفظ معلومات الشركة"), IconName::Save);
     _bottomSaveButton->setObjectName(QStringLiteral("bottomSaveButton"));
-    column->addSpacing(8);
+    _bottomSaveButton->setBusyText(tr("جاري الحفظ..."));
+
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("companyFieldSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Spacing::large);
+    for (QWidget* part : {static_cast<QWidget*>(basics),
+                          static_cast<QWidget*>(contact),
+                          static_cast<QWidget*>(address),
+                          static_cast<QWidget*>(legal)})
+        column->addWidget(part);
+    column->addSpacing(Spacing::small);
     column->addWidget(_bottomSaveButton);
     return section;
 }
@@ -322,51 +257,50 @@ void CompanySettingsScreen::_applyLayout()
     _bottomSaveButton->setVisible(!_isWideLayout);
 }
 
-void CompanySettingsScreen::_showLogo()
+QCoro::Task<> CompanySettingsScreen::_showLogo()
 {
-    const bool hasLogo = _logoPath.has_value();
-    const QPixmap logo = _logoPath && !_logoPath->isEmpty() ? QPixmap(*_logoPath) : QPixmap();
-    if (!logo.isNull()) {
-        _logoBoxButton->setText({});
-        _logoBoxButton->setIcon(QIcon(logo));
-        _logoBoxButton->setIconSize(QSize(logoBoxPixels - 16, logoBoxPixels - 16));
-    } else {
-        _logoBoxButton->setIcon(Icons::icon(IconName::Business, IconStyle::Outlined, SettingsWidgets::Colors::grey));
-        _logoBoxButton->setIconSize(QSize(48, 48));
-        _logoBoxButton->setText(QStringLiteral("\nاضغط لإضافة شعار"));
-    }
-    _addLogoButton->setText(hasLogo ? QStringLiteral("تغيير") : QStringLiteral("إضافة"));
+    QPointer<CompanySettingsScreen> self(this);
+    const std::optional<QString> path = _logoPath;
+    const bool hasLogo = path.has_value();
+    _addLogoButton->setText(hasLogo ? tr("تغيير") : tr("إضافة"));
     _removeLogoButton->setVisible(hasLogo);
-}
-
-void CompanySettingsScreen::_setLoading(bool isLoading)
-{
-    _isLoading = isLoading;
-    _bodyStack->setCurrentIndex(isLoading ? 0 : 1);
+    // Read and scaled on a worker: a large photo must not hold the window up.
+    QImage logo;
+    if (path && !path->isEmpty()) {
+        const QString file = *path;
+        const QSize box(logoImagePixels, logoImagePixels);
+        logo = co_await ImageThumbnail::load(file, box);
+        // Another logo may have been picked meanwhile; only the latest is shown.
+        if (!self || _logoPath != path)
+            co_return;
+    }
+    _logoImageLabel->setPixmap(QPixmap::fromImage(logo));
+    _logoImageLabel->setVisible(!logo.isNull());
+    _logoIconLabel->setVisible(logo.isNull());
+    _logoPlaceholderLabel->setVisible(logo.isNull());
+    emit logoShown();
 }
 
 void CompanySettingsScreen::_setSaving(bool isSaving)
 {
     _isSaving = isSaving;
-    _appBarSaveButton->setVisible(!isSaving);
-    _appBarSavingIndicator->setVisible(isSaving);
-    _bottomSaveButton->setEnabled(!isSaving);
-    _bottomSaveButton->setText(isSaving ? QStringLiteral("جاري الحفظ...") : QStringLiteral("حفظ معلومات الشركة"));
+    _appBarSaveButton->setBusy(isSaving);
+    _bottomSaveButton->setBusy(isSaving);
 }
 
 void CompanySettingsScreen::_fillFields(const CompanyProfile& profile)
 {
-    _companyNameLineEdit->setText(profile.companyName);
-    _companyNameArLineEdit->setText(profile.companyNameAr);
-    _emailLineEdit->setText(profile.email);
-    _phoneLineEdit->setText(profile.phone);
+    _companyNameField->setText(profile.companyName);
+    _companyNameArField->setText(profile.companyNameAr);
+    _emailField->setText(profile.email);
+    _phoneField->setText(profile.phone);
     _addressTextEdit->setPlainText(profile.address);
-    _cityLineEdit->setText(profile.city);
-    _countryLineEdit->setText(profile.country);
-    _taxNumberLineEdit->setText(profile.taxNumber);
-    _commercialRegisterLineEdit->setText(profile.commercialRegister);
-    _websiteLineEdit->setText(profile.website);
-    _industryLineEdit->setText(profile.industry);
+    _cityField->setText(profile.city);
+    _countryField->setText(profile.country);
+    _taxNumberField->setText(profile.taxNumber);
+    _commercialRegisterField->setText(profile.commercialRegister);
+    _websiteField->setText(profile.website);
+    _industryField->setText(profile.industry);
     // A stored code outside the usual six is shown as one more choice rather than replaced.
     if (_currencyComboBox->findText(profile.currency) < 0)
         _currencyComboBox->addItem(profile.currency);
@@ -378,17 +312,17 @@ void CompanySettingsScreen::_fillFields(const CompanyProfile& profile)
 CompanyProfile CompanySettingsScreen::_typedProfile() const
 {
     return CompanyProfile {
-        .companyName = _companyNameLineEdit->text(),
-        .companyNameAr = _companyNameArLineEdit->text(),
-        .email = _emailLineEdit->text(),
-        .phone = _phoneLineEdit->text(),
+        .companyName = _companyNameField->text(),
+        .companyNameAr = _companyNameArField->text(),
+        .email = _emailField->text(),
+        .phone = _phoneField->text(),
         .address = _addressTextEdit->toPlainText(),
-        .city = _cityLineEdit->text(),
-        .country = _countryLineEdit->text(),
-        .taxNumber = _taxNumberLineEdit->text(),
-        .commercialRegister = _commercialRegisterLineEdit->text(),
-        .website = _websiteLineEdit->text(),
-        .industry = _industryLineEdit->text(),
+        .city = _cityField->text(),
+        .country = _countryField->text(),
+        .taxNumber = _taxNumberField->text(),
+        .commercialRegister = _commercialRegisterField->text(),
+        .website = _websiteField->text(),
+        .industry = _industryField->text(),
         .currency = _currencyComboBox->currentText(),
         .logoPath = _logoPath,
     };
@@ -396,41 +330,39 @@ CompanyProfile CompanySettingsScreen::_typedProfile() const
 
 bool CompanySettingsScreen::_validate()
 {
-    const bool isValid = !_companyNameLineEdit->text().trimmed().isEmpty();
-    _companyNameErrorLabel->setText(isValid ? QString() : QStringLiteral("الرجاء إدخال اسم الشركة"));
-    _companyNameErrorLabel->setVisible(!isValid);
-    _companyNameLineEdit->setProperty("error", !isValid);
-    _companyNameLineEdit->style()->unpolish(_companyNameLineEdit);
-    _companyNameLineEdit->style()->polish(_companyNameLineEdit);
-    return isValid;
+    const std::optional<QString> error
+        = FormValidators::required(_companyNameField->text(), tr("الرجاء إدخال اسم الشركة"));
+    _companyNameField->setError(error);
+    return !error;
 }
 
 QCoro::Task<> CompanySettingsScreen::_load()
 {
     QPointer<CompanySettingsScreen> self(this);
-    _setLoading(true);
+    _isLoading = true;
+    _page->showLoading();
     try {
         const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
         if (tenantId) {
-            std::shared_ptr<AppDatabase> database = _container.read(databaseProvider);
-            const std::optional<Tenant> row = co_await database->getSingleOrNull(
-                sql::select(database->tenants()).where(QStringLiteral("id = ?"), *tenantId));
+            std::shared_ptr<CompanyProfileService> profiles = _container.read(companyProfileServiceProvider);
+            const QString tenant = *tenantId;
+            const LoadedCompanyProfile loaded = co_await profiles->load(tenant);
             if (!self)
                 co_return;
-            if (row) {
-                _loadedRow = row;
-                _storedLogoPath = row->logoPath;
-                _fillFields(CompanyProfile::fromTenant(*row));
-            } else {
-                _countryLineEdit->setText(QStringLiteral("Sudan"));
-            }
+            _hasStoredRow = loaded.row.has_value();
+            _logoFiles->setStoredLogoPath(loaded.row ? loaded.row->logoPath : std::nullopt);
+            _fillFields(loaded.profile);
         }
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Error loading tenant"), error);
     }
     if (!self)
         co_return;
-    _setLoading(false);
+    _isLoading = false;
+    _page->showContent();
+    // Ready for typing; the first button of the bar would otherwise hold the keyboard.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        _companyNameField->lineEdit()->setFocus(Qt::OtherFocusReason);
     emit loadFinished();
 }
 
@@ -439,86 +371,49 @@ QCoro::Task<> CompanySettingsScreen::save()
     if (_isSaving || !_validate())
         co_return;
     QPointer<CompanySettingsScreen> self(this);
-    _setSaving(true);
-    bool isSaved = false;
-    try {
-        const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-        if (!tenantId) {
-            SettingsWidgets::showSnack(this, QStringLiteral("خطأ: لم يتم العثور على معرف الشركة"));
-            _setSaving(false);
-            emit saveFinished(false);
-            co_return;
-        }
-        const QDateTime now = Clock::now();
-        const CompanyProfile profile = _typedProfile();
-        std::shared_ptr<AppDatabase> database = _container.read(databaseProvider);
-        std::shared_ptr<AuthService> account = _container.read(authServiceProvider);
-        if (!_loadedRow) {
-            const TenantsCompanion row = profile.toInsert(*tenantId, now);
-            co_await database->insert(database->tenants(), row);
-        } else {
-            const TenantsCompanion row = profile.toUpdate(now);
-            co_await database->update(database->tenants(), row, sql::where(QStringLiteral("id = ?"), _loadedRow->id));
-        }
-        isSaved = true;
-        if (self)
-            _forgetReplacedLogos(profile.logoPath);
-
-        const std::optional<QString> serverFailure = co_await _offerToServer(account, profile);
-        if (self) {
-            if (serverFailure)
-                SettingsWidgets::showSnack(
-                    this, QStringLiteral("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: ") + *serverFailure);
-            else
-                SettingsWidgets::showSnack(
-                    this, QStringLiteral("تم حفظ معلومات الشركة بنجاح ✓"), SettingsWidgets::SnackTone::success);
-        }
-    } catch (const std::exception& error) {
-        const QString message = ErrorMessages::report(QStringLiteral("Error saving company info"), error);
-        if (self)
-            SettingsWidgets::showSnack(this, QStringLiteral("حدث خطأ: ") + message);
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId) {
+        SnackBarMessenger::of(this)->showMessage(tr("خطأ: لم يتم العثور على معرف الشركة"), Tone::Danger);
+        emit saveFinished(false);
+        co_return;
     }
+    // Everything the write needs is copied now: the page may close while it runs.
+    const QString tenant = *tenantId;
+    const CompanyProfile profile = _typedProfile();
+    const bool hasStoredRow = _hasStoredRow;
+    std::shared_ptr<CompanyProfileService> profiles = _container.read(companyProfileServiceProvider);
+    auto serverFailure = std::make_shared<std::optional<QString>>();
+    // Named locals only in the co_await below: GCC 12 destroys some temporaries there twice.
+    const std::function<QCoro::Task<>()> write
+        = [self, profiles, tenant, profile, hasStoredRow, serverFailure]() -> QCoro::Task<> {
+        // Runs at once, before anything is awaited: the page is still there.
+        self->_setSaving(true);
+        *serverFailure = co_await profiles->save(tenant, profile, hasStoredRow);
+    };
+    const WriteMessages messages {
+        .success = {}, .failurePrefix = {}, .logContext = QStringLiteral("Error saving company info")};
+    BusyButton* const button = _appBarSaveButton;
+    const bool isSaved = co_await runWrite(button, write, messages);
     if (!self)
         co_return;
+    if (isSaved) {
+        _hasStoredRow = true;
+        // Held here: the files are put right even if the page closes meanwhile.
+        const std::shared_ptr<CompanyLogoFiles> logos = _logoFiles;
+        co_await logos->saved(profile.logoPath);
+        if (!self)
+            co_return;
+        SnackBarMessenger* messenger = SnackBarMessenger::of(this);
+        if (*serverFailure)
+            messenger->showMessage(tr("تم حفظ معلومات الشركة محلياً، وتعذّر تحديثها على الخادم: ") + **serverFailure,
+                                   Tone::Warning);
+        else
+            messenger->showMessage(tr("تم حفظ معلومات الشركة بنجاح ✓"), Tone::Success);
+    }
     _setSaving(false);
     emit saveFinished(isSaved);
     if (isSaved && _router)
         _router->pop();
-}
-
-QCoro::Task<std::optional<QString>> CompanySettingsScreen::_offerToServer(std::shared_ptr<AuthService> account,
-                                                                          CompanyProfile profile)
-{
-    try {
-        // The signed-in user's token from the account service (nothing in the program keeps one in the settings).
-        const std::optional<QString> token = co_await account->getAccessToken();
-        if (!token || token->isEmpty()) {
-            AppLogger::d(QStringLiteral("No auth token, skipping server sync"));
-            co_return std::nullopt;
-        }
-        ApiClient client(token, account->httpClient().options());
-        co_await client.patch(QStringLiteral("/tenant"), profile.toServerBody());
-        AppLogger::d(QStringLiteral("Tenant data synced to server"));
-        co_return std::nullopt;
-    } catch (const std::exception& error) {
-        co_return ErrorMessages::report(QStringLiteral("Failed to sync to server"), error);
-    }
-}
-
-void CompanySettingsScreen::_forgetReplacedLogos(const std::optional<QString>& savedLogoPath)
-{
-    // The stored logo goes only when a newly picked one took its place; removing the logo keeps its file.
-    const bool pickedNewLogo = savedLogoPath && _unsavedLogoCopies.contains(*savedLogoPath);
-    if (pickedNewLogo && _storedLogoPath && *_storedLogoPath != *savedLogoPath)
-        deleteFile(*_storedLogoPath);
-    for (const QString& copy : std::as_const(_unsavedLogoCopies)) {
-        if (copy != savedLogoPath)
-            deleteFile(copy);
-    }
-    _unsavedLogoCopies.clear();
-    _storedLogoPath = savedLogoPath;
-    if (_loadedRow)
-        _loadedRow->logoPath = savedLogoPath;
 }
 
 QCoro::Task<> CompanySettingsScreen::_showLogoOptions()
@@ -526,35 +421,30 @@ QCoro::Task<> CompanySettingsScreen::_showLogoOptions()
     QPointer<CompanySettingsScreen> self(this);
     auto* options = new QWidget;
     auto* column = new QVBoxLayout(options);
-    const auto addOption = [options, column](const QString& objectName, const QIcon& icon, const QString& text) {
-        auto* button = new QPushButton(icon, text);
-        button->setObjectName(objectName);
-        button->setFlat(true);
-        column->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, options, [options, objectName] {
+    column->setContentsMargins(0, Spacing::small, 0, Spacing::large);
+    column->setSpacing(0);
+    const auto addOption = [options, column](const QString& objectName, IconName icon, const QString& text, Tone tone) {
+        auto* tile = new ListTile(icon, text, {}, tone);
+        tile->setObjectName(objectName);
+        column->addWidget(tile);
+        QObject::connect(tile, &ListTile::clicked, options, [options, objectName] {
             if (BottomSheet* sheet = BottomSheet::of(options))
                 sheet->close(objectName);
         });
-        return button;
     };
-    addOption(
-        QStringLiteral("galleryOptionButton"), Icons::icon(IconName::PhotoLibrary), QStringLiteral("اختيار من المعرض"));
-    addOption(QStringLiteral("cameraOptionButton"), Icons::icon(IconName::Camera), QStringLiteral("التقاط صورة"));
-    if (_logoPath) {
-        QPushButton* remove = addOption(QStringLiteral("removeLogoOptionButton"),
-                                        Icons::icon(IconName::Delete, {}, SettingsWidgets::Colors::red),
-                                        QStringLiteral("حذف الشعار"));
-        remove->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsWidgets::Colors::red.name()));
-    }
+    addOption(QStringLiteral("galleryOptionTile"), IconName::PhotoLibrary, tr("اختيار من المعرض"), Tone::Normal);
+    addOption(QStringLiteral("cameraOptionTile"), IconName::Camera, tr("التقاط صورة"), Tone::Normal);
+    if (_logoPath)
+        addOption(QStringLiteral("removeLogoOptionTile"), IconName::Delete, tr("حذف الشعار"), Tone::Danger);
     const QVariant choice = co_await BottomSheet::show(this, options);
     if (!self)
         co_return;
     const QString chosen = choice.toString();
-    if (chosen == QLatin1String("galleryOptionButton"))
+    if (chosen == QLatin1String("galleryOptionTile"))
         co_await pickLogo(ImageSource::gallery);
-    else if (chosen == QLatin1String("cameraOptionButton"))
+    else if (chosen == QLatin1String("cameraOptionTile"))
         co_await pickLogo(ImageSource::camera);
-    else if (chosen == QLatin1String("removeLogoOptionButton"))
+    else if (chosen == QLatin1String("removeLogoOptionTile"))
         removeLogo();
 }
 
@@ -566,24 +456,18 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
     if (!self || !picked)
         co_return;
     try {
-        const QString folder = CompanyLogo::folder();
-        if (!QDir().mkpath(folder))
-            throw FileException(FileException::Operation::CreateFolder, folder, {});
-        const QString copy = QDir(folder).filePath(CompanyLogo::newFileName(*picked));
-        QFile pickedFile(*picked);
-        if (!pickedFile.copy(copy))
-            throw FileException(FileException::Operation::CopyFile, copy, pickedFile.errorString());
-        // A copy picked earlier and never saved is replaced; the stored logo stays until the save.
-        if (_logoPath && _unsavedLogoCopies.contains(*_logoPath)) {
-            deleteFile(*_logoPath);
-            _unsavedLogoCopies.removeAll(*_logoPath);
-        }
-        _unsavedLogoCopies.append(copy);
+        const QString pickedPath = *picked;
+        // Held here: a copy that lands after the page closed is still known, and deleted as never saved.
+        const std::shared_ptr<CompanyLogoFiles> logos = _logoFiles;
+        const QString copy = co_await logos->import(pickedPath);
+        if (!self)
+            co_return;
         _logoPath = copy;
         _showLogo();
     } catch (const std::exception& error) {
-        SettingsWidgets::showSnack(
-            this, QStringLiteral("خطأ: ") + ErrorMessages::report(QStringLiteral("Error picking logo"), error));
+        if (self)
+            SnackBarMessenger::of(this)->showMessage(
+                tr("خطأ: ") + ErrorMessages::report(QStringLiteral("Error picking logo"), error), Tone::Danger);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/database/tables/Tenants.h"
+#include "data/services/CompanyLogoFiles.h"
+#include "data/services/CompanyProfile.h"
 #include "platform/services/FilePicker.h"
 
 #include <QCoro/QCoroTask>
@@ -15,23 +16,21 @@ class ProviderContainer;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class Router;
 
 namespace ledrovo
 {
 
-class AuthService;
-struct CompanyProfile;
+class BusyButton;
+class PageScaffold;
+class TextField;
 
 // The profile of the current business: names, currency, line of business, contacts, address, legal numbers and
-// logo, kept in its tenants row. A picked logo is copied into "logos" of the documents directory at once; the
-// logo it replaces is deleted only when the profile that points to the new one is saved. After a save the
-// profile is offered to the server with the signed-in user's token.
+// logo, kept in its tenants row through the company-profile service. A picked logo is copied into "logos" of
+// the documents directory at once; the logo it replaces is deleted only when the profile that points to the new
+// one is saved. After a save the profile is offered to the server with the signed-in user's token.
 class CompanySettingsScreen : public QWidget
 {
     Q_OBJECT
@@ -59,6 +58,8 @@ signals:
     void loadFinished();
     // Whether the row was written.
     void saveFinished(bool isSaved);
+    // The logo box shows the current logo (or the placeholder when it cannot be shown).
+    void logoShown();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,60 +67,47 @@ protected:
 private:
     QCoro::Task<> _load();
     QCoro::Task<> _showLogoOptions();
-    // Offers the saved profile to the server; answers the failure's text, or nothing when it went or was skipped.
-    static QCoro::Task<std::optional<QString>> _offerToServer(std::shared_ptr<AuthService> account,
-                                                              CompanyProfile profile);
-    // After a save: the files of logos that no saved row points to any more go.
-    void _forgetReplacedLogos(const std::optional<QString>& savedLogoPath);
+    QCoro::Task<> _showLogo();
 
     QWidget* _buildLogoCard();
-    QWidget* _buildFieldSection();
-    QLineEdit* _addField(QBoxLayout* layout,
-                         const QString& objectName,
-                         const QString& label,
-                         const QString& hint,
-                         QLabel** errorLabel = nullptr);
+    QWidget* _buildFields();
     void _fillFields(const CompanyProfile& profile);
     CompanyProfile _typedProfile() const;
     bool _validate();
-    void _setLoading(bool isLoading);
     void _setSaving(bool isSaving);
     void _applyLayout();
-    void _showLogo();
 
     ProviderContainer& _container;
     QPointer<Router> _router;
     bool _isLoading = false;
     bool _isSaving = false;
     bool _isWideLayout = false;
-    std::optional<Tenant> _loadedRow;
+    bool _hasStoredRow = false;
     std::optional<QString> _logoPath;
-    // The logo path of the stored row, and the copies picked since that nobody saved.
-    std::optional<QString> _storedLogoPath;
-    QStringList _unsavedLogoCopies;
+    std::shared_ptr<CompanyLogoFiles> _logoFiles = std::make_shared<CompanyLogoFiles>();
 
-    QStackedWidget* _bodyStack;
-    QProgressBar* _loadingIndicator;
+    PageScaffold* _page;
     QBoxLayout* _contentLayout;
-    QPushButton* _appBarSaveButton;
-    QProgressBar* _appBarSavingIndicator;
-    QPushButton* _bottomSaveButton;
+    BusyButton* _appBarSaveButton;
+    BusyButton* _bottomSaveButton;
     QPushButton* _logoBoxButton;
+    QLabel* _logoImageLabel;
+    QLabel* _logoPlaceholderLabel;
+    QLabel* _logoIconLabel;
     QPushButton* _addLogoButton;
     QPushButton* _removeLogoButton;
-    QLineEdit* _companyNameLineEdit;
-    QLabel* _companyNameErrorLabel;
-    QLineEdit* _companyNameArLineEdit;
+    TextField* _companyNameField;
+    TextField* _companyNameArField;
     QComboBox* _currencyComboBox;
-    QLineEdit* _industryLineEdit;
-    QLineEdit* _emailLineEdit;
-    QLineEdit* _phoneLineEdit;
-    QLineEdit* _websiteLineEdit;
+    TextField* _industryField;
+    TextField* _emailField;
+    TextField* _phoneField;
+    TextField* _websiteField;
     QPlainTextEdit* _addressTextEdit;
-    QLineEdit* _cityLineEdit;
-    QLineEdit* _countryLineEdit;
-    QLineEdit* _taxNumberLineEdit;
-    QLineEdit* _commercialRegisterLineEdit;
+    TextField* _cityField;
+    TextField* _countryField;
+    TextField* _taxNumberField;
+    TextField* _commercialRegisterField;
 };
 
 } // namespace ledrovo

@@ -1,31 +1,31 @@
 #pragma once
 
+#include "core/widgets/ConfirmDialog.h"
 #include "data/sync/SyncStatus.h"
 #include "platform/state/AsyncValue.h"
+#include "platform/ui/Icons.h"
 
 #include <QCoro/QCoroTask>
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class ProviderContainer;
-class QCheckBox;
 class QDialog;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
 class Router;
-class SettingsTile;
 
 namespace ledrovo
 {
 
+class ListTile;
+class SectionedPage;
+
 // The settings behind "/settings": profile, business, appearance and preferences, data and backup, about and the
-// account, with the flows to log out, delete all local data and delete the cloud account. The desktop layout (a
-// sidebar of sections beside the selected one) shows from 1200 pixels of window width, the mobile list below.
-// After any of the three flows the router goes to the dashboard, so the next sign-in opens there.
+// account, with the flows to log out, delete all local data and delete the cloud account. A sectioned page: the
+// sidebar beside the selected section from 1200 pixels of window width, one grouped list below; the two forms
+// offer different entries. What the entries show (tenant, version) is kept here and handed to whichever form
+// stands. After any of the three flows the router goes to the dashboard, so the next sign-in opens there.
 class SettingsScreen : public QWidget
 {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     static QString syncLine(const AsyncValue<SyncStatus>& status);
 
     bool isDesktopLayout() const;
-    Section selectedSection() const { return _selectedSection; }
+    Section selectedSection() const;
     void selectSection(Section section);
     // The dialog open now, for tests and tools; nullptr when none is.
     QDialog* openDialog() const;
@@ -66,33 +66,33 @@ public:
 signals:
     // A flow ended: its last snack bar or route change has happened.
     void flowFinished();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // What the entries show changed; the entries of the form in use follow.
+    void tenantLineChanged(const QString& line);
+    void versionChanged(const QString& version);
 
 private:
-    QWidget* _buildDesktopLayout();
-    QWidget* _buildMobileLayout();
-    QWidget* _buildSection(Section section);
-    QWidget* _sectionPage(const QString& title, const QList<QWidget*>& content);
-    QWidget* _sidebar();
-    // Each layout has its own copy of the shared entries; these keep them in step.
-    SettingsTile* _businessTile(bool isDesktop);
-    SettingsTile* _companySettingsTile();
-    SettingsTile* _themeTile();
-    SettingsTile* _languageTile();
-    SettingsTile* _currencyTile();
-    SettingsTile* _linkTile(const QString& objectName, const QString& title, const QIcon& icon);
-    SettingsTile* _supportTile(bool isDesktop);
-    SettingsTile* _logoutTile();
+    QList<QWidget*> _profile(bool isDesktop);
+    QList<QWidget*> _business(bool isDesktop);
+    QList<QWidget*> _appearance(bool isDesktop);
+    QList<QWidget*> _data(bool isDesktop);
+    QList<QWidget*> _about(bool isDesktop);
+    QList<QWidget*> _account(bool isDesktop);
+
+    ListTile* _businessTile(bool isDesktop);
+    ListTile* _companySettingsTile();
+    ListTile* _themeTile();
+    ListTile* _linkTile(const QString& objectName, const QString& title, IconName icon);
+    ListTile* _supportTile(bool isDesktop);
+    ListTile* _logoutTile(bool isDesktop);
     QWidget* _aboutCard();
-    QWidget* _profileSection();
+    QWidget* _profileCard();
 
     void _loadPackageInfo();
-    void _showTenant(const std::optional<QString>& tenantId);
-    void _onThemeSwitchToggled(QCheckBox* themeSwitch);
-    void _applyLayout();
-    QDialog* _newDialog(const QString& objectName, const QString& title, const QIcon& titleIcon = {});
+    // Asks, with the dialog known as the open one; false as well when the page went meanwhile.
+    QCoro::Task<bool> _confirm(ConfirmOptions options);
+    QCoro::Task<> _confirmLogout();
+    QCoro::Task<> _confirmDeleteAllData();
+    QCoro::Task<> _confirmDeleteAccount();
     QCoro::Task<> _logout();
     QCoro::Task<> _deleteAllData();
     QCoro::Task<> _performDeleteAccount();
@@ -101,14 +101,9 @@ private:
 
     ProviderContainer& _container;
     QPointer<Router> _router;
-    Section _selectedSection = Section::Profile;
-    std::optional<QString> _version;
-    QStackedWidget* _layouts;
-    QStackedWidget* _desktopSections = nullptr;
-    QList<QPushButton*> _sidebarItems;
-    QList<QLabel*> _versionLabels;
-    QList<SettingsTile*> _businessTiles;
-    QList<QCheckBox*> _themeSwitches;
+    SectionedPage* _page;
+    QString _tenantLine;
+    QString _version;
     QPointer<QDialog> _openDialog;
 };
 

@@ -2,12 +2,13 @@
 
 #include "core/theme/AppTheme.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/auth/LoginScreen.h"
 #include "presentation/screens/auth/RegisterScreen.h"
-#include "presentation/widgets/auth/BusyIndicator.h"
 #include "providers/AuthProvider.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -31,13 +32,15 @@ QWidget* buildLoadingScreen()
 
     auto* icon = new QLabel(screen);
     icon->setPixmap(Icons::icon(IconName::Wallet, IconStyle::Filled, theme.onPrimary).pixmap(96, 96));
-    auto* brand = new QLabel(QStringLiteral("ليدروفي"), screen);
+    auto* brand = new QLabel(QCoreApplication::translate("ledrovo::AuthGuard", "ليدروفي"), screen);
     brand->setObjectName(QStringLiteral("loadingBrandLabel"));
     auto* latinBrand = new QLabel(QStringLiteral("Ledrovee"), screen);
     latinBrand->setObjectName(QStringLiteral("loadingLatinBrandLabel"));
     latinBrand->setProperty("dimmed", true);
-    auto* indicator = new BusyIndicator(40, theme.onPrimary, screen);
-    auto* text = new QLabel(QStringLiteral("جاري التحميل..."), screen);
+    auto* indicator = new CircularProgressIndicator(screen);
+    indicator->setColor(theme.onPrimary);
+    indicator->setFixedSize(40, 40);
+    auto* text = new QLabel(QCoreApplication::translate("ledrovo::AuthGuard", "جاري التحميل..."), screen);
     text->setObjectName(QStringLiteral("loadingTextLabel"));
     text->setProperty("dimmed", true);
 

@@ -1,8 +1,8 @@
 #include "presentation/screens/auth/LoginScreen.h"
 
+#include "core/widgets/BusyButton.h"
 #include "presentation/screens/auth/AuthUiFixture.h"
 #include "presentation/screens/auth/RegisterScreen.h"
-#include "presentation/widgets/auth/BusyButton.h"
 #include "support/WaitForTask.h"
 
 namespace ledrovo

@@ -288,7 +288,10 @@ TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
         << "no extension without a dot";
     delete screen;
     EXPECT_EQ(storedRow()->logoPath, storedLogo);
-    EXPECT_EQ(logoFiles(), QStringList {QFileInfo(storedLogo).fileName()});
+    // The unsaved copy goes on a worker once the page has closed.
+    EXPECT_TRUE(testsupport::waitUntil([&storedLogo] {
+        return logoFiles() == QStringList {QFileInfo(storedLogo).fileName()};
+    })) << logoFiles().join(QLatin1Char(' ')).toStdString();
 
     // Picked and saved: the old file goes with the save.
     screen = open();
@@ -298,6 +301,26 @@ TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
     ASSERT_TRUE(save(screen));
     EXPECT_FALSE(QFile::exists(storedLogo));
     EXPECT_EQ(logoFiles(), QStringList {QFileInfo(*storedRow()->logoPath).fileName()});
+}
+
+TEST_F(CompanySettingsScreenTest, aPickedLogoShowsInTheBoxAndARemovedOneGivesThePlaceholderBack)
+{
+    CompanySettingsScreen* screen = open();
+    auto* image = screen->findChild<QLabel*>(QStringLiteral("logoImageLabel"));
+    auto* placeholder = screen->findChild<QLabel*>(QStringLiteral("logoPlaceholderLabel"));
+    ASSERT_TRUE(image && placeholder);
+    EXPECT_TRUE(placeholder->isVisible());
+
+    _picker->queueAnswer(pictureFile(QStringLiteral("logo.png")));
+    wait(screen->pickLogo(ImageSource::gallery));
+    // Read and scaled on a worker: it shows a moment later.
+    ASSERT_TRUE(testsupport::waitUntil([image] { return image->isVisible(); }));
+    EXPECT_EQ(image->pixmap().size(), QSize(16, 16));
+    EXPECT_FALSE(placeholder->isVisible());
+
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("removeLogoButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([placeholder] { return placeholder->isVisible(); }));
+    EXPECT_FALSE(image->isVisible());
 }
 
 TEST_F(CompanySettingsScreenTest, removingTheLogoWithoutSavingKeepsTheStoredLogo)

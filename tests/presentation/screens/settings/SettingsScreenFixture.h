@@ -12,6 +12,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
 #include <QCoro/QCoroTask>
@@ -40,8 +41,23 @@ protected:
     {
         // Screens first (they hold the container), then the container, then the service its notifier holds.
         qDeleteAll(_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        settleBookReads();
         _container.reset();
         _account.reset();
+    }
+
+    // Reads the screens started (the tenant, the sync status) may still be on the book's worker, and each may
+    // start the next: a few queued reads behind them let them land before the book goes.
+    void settleBookReads()
+    {
+        std::shared_ptr<AppDatabase> book = _container->read(databaseProvider);
+        for (int round = 0; round < 4; ++round) {
+            try {
+                testsupport::waitForTask(book->customSelect(QStringLiteral("SELECT 1"), {}), 5000);
+            } catch (const std::exception&) {
+                return; // a book that cannot be opened has nothing in flight
+            }
+        }
     }
 
     template <typename T>
@@ -71,6 +87,10 @@ protected:
         _window.layout()->addWidget(screen);
         _window.resize(widthPixels, heightPixels);
         _window.show();
+        // The screen's first look at the tenant reads the book on its worker: let it land before the test goes
+        // on, or a short test ends with the read in flight and the book outliving the fixture.
+        EXPECT_TRUE(
+            testsupport::waitUntil([this] { return !_container->read(tenantInitializerProvider).isLoading(); }));
         return screen;
     }
 

@@ -1,10 +1,11 @@
 #include "presentation/screens/settings/SettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
-#include "presentation/screens/settings/SettingsWidgets.h"
+#include "core/widgets/ListTile.h"
+#include "platform/ui/Switch.h"
 #include "providers/UnopenableDatabase.h"
 
-#include <QCheckBox>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -82,14 +83,20 @@ TEST_F(SettingsScreenTest, bothLayoutsFollowTheCurrentTenant)
 {
     _container->overrideWith(currentTenantIdProvider, [](Ref&) { return std::optional<QString>(); });
     SettingsScreen* screen = open();
-    for (const char* name : {"desktopBusinessTile", "mobileBusinessTile"})
-        EXPECT_EQ(screen->findChild<SettingsTile*>(QString::fromUtf8(name))->subtitle(), QStringLiteral("غير محدد"));
+    // Only the form in use stands: each is looked at in turn, before and after the tenant changes.
+    const auto subtitleAt = [this, screen](int widthPixels, const char* name) {
+        _window.resize(widthPixels, 800);
+        QApplication::processEvents();
+        auto* tile = screen->findChild<ListTile*>(QString::fromUtf8(name));
+        return tile ? tile->subtitle() : QStringLiteral("(no tile)");
+    };
+    EXPECT_EQ(subtitleAt(1300, "desktopBusinessTile"), QStringLiteral("غير محدد"));
+    EXPECT_EQ(subtitleAt(500, "mobileBusinessTile"), QStringLiteral("غير محدد"));
 
     _container->overrideWith(currentTenantIdProvider,
                              [](Ref&) { return std::optional<QString>(QStringLiteral("8d2f4c1e-aaaa")); });
-    for (const char* name : {"desktopBusinessTile", "mobileBusinessTile"})
-        EXPECT_EQ(screen->findChild<SettingsTile*>(QString::fromUtf8(name))->subtitle(),
-                  QStringLiteral("معرف: 8d2f4c1e..."));
+    EXPECT_EQ(subtitleAt(500, "mobileBusinessTile"), QStringLiteral("معرف: 8d2f4c1e..."));
+    EXPECT_EQ(subtitleAt(1300, "desktopBusinessTile"), QStringLiteral("معرف: 8d2f4c1e..."));
 }
 
 struct LayoutCase
@@ -107,9 +114,9 @@ TEST_P(SettingsScreenLayout, showsTheDesktopLayoutFrom1200)
 {
     SettingsScreen* screen = open(GetParam().widthPixels);
     EXPECT_EQ(screen->isDesktopLayout(), GetParam().isDesktop);
-    auto* deleteAll = screen->findChild<SettingsTile*>(QStringLiteral("deleteAllDataTile"));
     screen->selectSection(SettingsScreen::Section::Data);
-    EXPECT_EQ(deleteAll->isVisible(), GetParam().isDesktop) << "data and backup entries are desktop only";
+    auto* deleteAll = screen->findChild<ListTile*>(QStringLiteral("deleteAllDataTile"));
+    EXPECT_EQ(deleteAll && deleteAll->isVisible(), GetParam().isDesktop) << "data and backup entries are desktop only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths,
@@ -241,7 +248,9 @@ TEST_F(SettingsScreenTest, theDarkModeSwitchKeepsTheThemeInForce)
 {
     SettingsScreen* screen = open();
     screen->selectSection(SettingsScreen::Section::Appearance);
-    for (QCheckBox* themeSwitch : screen->findChildren<QCheckBox*>(QStringLiteral("darkModeSwitch"))) {
+    const QList<Switch*> switches = screen->findChildren<Switch*>(QStringLiteral("darkModeSwitch"));
+    ASSERT_FALSE(switches.isEmpty());
+    for (Switch* themeSwitch : switches) {
         const bool before = themeSwitch->isChecked();
         themeSwitch->click();
         EXPECT_EQ(themeSwitch->isChecked(), before);

@@ -1,4 +1,7 @@
-#include "presentation/widgets/auth/AuthFormColumn.h"
+#include "core/widgets/CentredColumn.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/KitWidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -6,7 +9,7 @@
 namespace ledrovo
 {
 
-AuthFormColumn::AuthFormColumn(QWidget* parent)
+CentredColumn::CentredColumn(int maximumWidthPixels, QWidget* parent)
     : QScrollArea(parent)
 {
     setWidgetResizable(true);
@@ -15,9 +18,8 @@ AuthFormColumn::AuthFormColumn(QWidget* parent)
     auto* content = new QWidget(page);
     content->setMaximumWidth(maximumWidthPixels);
     _column = new QVBoxLayout(content);
-    _column->setContentsMargins(24, 24, 24, 24);
-    _column->setSpacing(16);
-
+    setUniformMargins(_column, ThemeData::Spacing::extraLarge);
+    _column->setSpacing(ThemeData::Spacing::large);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(content, 1);

@@ -1,4 +1,4 @@
-#include "presentation/screens/settings/CompanyProfile.h"
+#include "data/services/CompanyProfile.h"
 
 #include "platform/services/Paths.h"
 

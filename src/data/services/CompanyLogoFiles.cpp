@@ -1,0 +1,96 @@
+#include "data/services/CompanyLogoFiles.h"
+
+#include "core/utils/AppLogger.h"
+#include "data/services/CompanyProfile.h"
+#include "platform/services/FileException.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// A failed deletion is logged and otherwise ignored: a stray file costs nothing the user sees. Runs on a worker.
+void deleteFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            continue;
+        QFile file(path);
+        if (!file.remove())
+            AppLogger::e(QStringLiteral("Error deleting old logo"), file.errorString());
+    }
+}
+
+struct CopyOutcome
+{
+    QString copy;
+    std::optional<FileException> failure;
+};
+
+// Runs on a worker: the copy, then (only once it exists) the copies it replaces.
+CopyOutcome copyIntoLogos(const QString& pickedPath, const QStringList& replacedCopies)
+{
+    const QString folder = CompanyLogo::folder();
+    if (!QDir().mkpath(folder))
+        return {{}, FileException(FileException::Operation::CreateFolder, folder, {})};
+    const QString copy = QDir(folder).filePath(CompanyLogo::newFileName(pickedPath));
+    QFile picked(pickedPath);
+    if (!picked.copy(copy))
+        return {{}, FileException(FileException::Operation::CopyFile, copy, picked.errorString())};
+    deleteFiles(replacedCopies);
+    return {copy, std::nullopt};
+}
+
+} // namespace
+
+CompanyLogoFiles::CompanyLogoFiles(std::optional<QString> storedLogoPath)
+    : _storedLogoPath(std::move(storedLogoPath))
+{
+}
+
+CompanyLogoFiles::~CompanyLogoFiles()
+{
+    // Copies picked but never saved belong to nobody; they go on a worker, the edit is over.
+    if (!_unsavedCopies.isEmpty())
+        static_cast<void>(QtConcurrent::run(&deleteFiles, _unsavedCopies));
+}
+
+void CompanyLogoFiles::setStoredLogoPath(std::optional<QString> path)
+{
+    _storedLogoPath = std::move(path);
+}
+
+QCoro::Task<QString> CompanyLogoFiles::import(QString pickedPath)
+{
+    // An earlier copy nobody saved is replaced; the stored logo stays until the save.
+    const QStringList replaced = _unsavedCopies;
+    const CopyOutcome outcome = co_await QtConcurrent::run(&copyIntoLogos, pickedPath, replaced);
+    if (outcome.failure)
+        throw *outcome.failure;
+    _unsavedCopies = {outcome.copy};
+    co_return outcome.copy;
+}
+
+QCoro::Task<> CompanyLogoFiles::saved(std::optional<QString> savedLogoPath)
+{
+    QStringList obsolete;
+    const bool pickedNewLogo = savedLogoPath && _unsavedCopies.contains(*savedLogoPath);
+    if (pickedNewLogo && _storedLogoPath && *_storedLogoPath != *savedLogoPath)
+        obsolete.append(*_storedLogoPath);
+    for (const QString& copy : std::as_const(_unsavedCopies)) {
+        if (copy != savedLogoPath)
+            obsolete.append(copy);
+    }
+    _unsavedCopies.clear();
+    _storedLogoPath = savedLogoPath;
+    co_await QtConcurrent::run(&deleteFiles, obsolete);
+}
+
+} // namespace ledrovo
