@@ -1,6 +1,7 @@
 #include "core/widgets/ListTile.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/PageScaffold.h"
+#include "data/database/AppDatabase.h"
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
@@ -39,22 +40,14 @@ protected:
         return row.value_or(Warehouse {});
     }
 
+    // The tenant's active warehouses as the list orders them, read once (no watch is left running).
     QList<Warehouse> storedWarehouses()
     {
-        QList<Warehouse> rows;
-        bool isRead = false;
-        container().listen(
-            warehousesProvider,
-            &window(),
-            [&](const AsyncValue<QList<Warehouse>>& value) {
-                if (const QList<Warehouse>* list = value.valueOrNull()) {
-                    rows = *list;
-                    isRead = true;
-                }
-            },
-            true);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return isRead; }));
-        return rows;
+        std::shared_ptr<AppDatabase> db = database();
+        auto query = sql::select(db->warehouses());
+        query.where(QStringLiteral("tenant_id = ? AND is_active = 1"), tenantId())
+            .orderBy(QStringLiteral("is_default DESC, name ASC"));
+        return testsupport::waitForTask(db->get(query));
     }
 
     static void type(QWidget* screen, const QString& name, const QString& text)
