@@ -32,10 +32,13 @@ bool matches(const Product& product, const QString& searchText)
 {
     if (searchText.isEmpty())
         return true;
+    // Compared without case instead of lower-casing a copy of every field: the search runs over the whole
+    // catalogue at each keystroke.
     const QString needle = searchText.toLower();
-    return product.name.toLower().contains(needle) || product.nameAr.value_or(QString()).toLower().contains(needle)
-        || product.code.value_or(QString()).toLower().contains(needle)
-        || product.barcode.value_or(QString()).contains(needle);
+    return product.name.contains(needle, Qt::CaseInsensitive)
+        || (product.nameAr && product.nameAr->contains(needle, Qt::CaseInsensitive))
+        || (product.code && product.code->contains(needle, Qt::CaseInsensitive))
+        || (product.barcode && product.barcode->contains(needle));
 }
 
 QList<Product> search(const QList<Product>& products, const QString& searchText)
