@@ -16,4 +16,7 @@ if(LEDROVO_SANITIZE)
     target_compile_options(ledrovo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     target_link_options(ledrovo_options INTERFACE -fsanitize=address,undefined)
+    # Every test program links the whole static application library with its debug information;
+    # compressed, the test build takes a third of the disk it would otherwise.
+    target_link_options(ledrovo_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()

@@ -43,10 +43,14 @@ AuthState AuthNotifier::unauthenticated(std::optional<QString> message, std::opt
 QCoro::Task<> AuthNotifier::_initialize()
 {
     QPointer<AuthNotifier> self(this);
+    // The restore goes on inside the service after this notifier may be gone (a scope closed while the secure
+    // store answers): an owned service stays alive until it ends.
+    const std::shared_ptr<AuthService> keepAlive = _ownedService;
+    AuthService& service = _service;
     setState(loading());
     AppLogger::d(QStringLiteral("AuthProvider: Starting initialize..."));
     // AuthService::initialize never throws, and a coroutine started from a constructor has nobody to throw to.
-    const bool hasAuth = co_await _service.initialize();
+    const bool hasAuth = co_await service.initialize();
     AppLogger::d(QStringLiteral("AuthProvider: initialize() returned hasAuth=")
                  + (hasAuth ? QStringLiteral("true") : QStringLiteral("false")));
     if (!self)

@@ -10,6 +10,7 @@
 //     container.refresh(trialBalanceProvider);    // futures run again only when asked (or the tenant changes)
 //     container.read(accountProvider(accountId));
 
+#include "data/database/tables/Transactions.h"
 #include "data/engine/AccountLedger.h"
 #include "data/engine/AccountingEquation.h"
 #include "data/engine/TrialBalance.h"
@@ -67,10 +68,10 @@ inline const StreamProvider<QList<Transaction>> transactionsProvider([](Ref& ref
     return DataProviders::transactions(ref, std::nullopt);
 });
 inline const StreamProvider<QList<Transaction>> draftTransactionsProvider([](Ref& ref) {
-    return DataProviders::transactions(ref, QStringLiteral("draft"));
+    return DataProviders::transactions(ref, entryStatusText(EntryStatus::Draft));
 });
 inline const StreamProvider<QList<Transaction>> postedTransactionsProvider([](Ref& ref) {
-    return DataProviders::transactions(ref, QStringLiteral("posted"));
+    return DataProviders::transactions(ref, entryStatusText(EntryStatus::Posted));
 });
 inline const FutureProviderFamily<std::optional<TransactionWithLines>, QString>
     transactionProvider(&DataProviders::transaction);

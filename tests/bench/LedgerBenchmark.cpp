@@ -17,12 +17,15 @@
 #include "data/repositories/TransactionRepository.h"
 #include "data/services/DashboardService.h"
 #include "platform/services/Clock.h"
+#include "providers/DashboardNotifier.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
 #include <array>
@@ -317,6 +320,34 @@ void registerBook(Book& book)
                   dashboard([](DashboardService& service) { return service.getExpenseBreakdown(tenant); }));
     registerTimed(prefix + "Dashboard/getRecentTransactions",
                   dashboard([](DashboardService& service) { return service.getRecentTransactions(tenant); }));
+    // A whole dashboard load as the screen starts it: the four reads together on the worker while this thread
+    // keeps turning its event loop. The longest pause between ticks of a 1 ms timer here tells whether the
+    // window would have stayed responsive.
+    registerTimed(prefix + "Dashboard/loadDashboard", [&book](benchmark::State& state) {
+        FixedClockScope now(book.lastEntryDate());
+        const std::shared_ptr<DashboardService> service(&book.dashboard, [](DashboardService*) {});
+        QElapsedTimer sinceTick;
+        qint64 longestPauseMs = 0;
+        QTimer ticks;
+        ticks.setInterval(1);
+        QObject::connect(
+            &ticks, &QTimer::timeout, [&] { longestPauseMs = std::max(longestPauseMs, sinceTick.restart()); });
+        sinceTick.start();
+        ticks.start();
+        DashboardNotifier notifier(DashboardReads::of(service), tenant);
+        QEventLoop loop;
+        QObject::connect(&notifier, &StateNotifierBase::stateChanged, &loop, [&] {
+            if (!notifier.state().isLoading)
+                loop.quit();
+        });
+        if (notifier.state().isLoading)
+            loop.exec();
+        ticks.stop();
+        if (!notifier.state().stats || notifier.state().error)
+            failCheck(state, "the dashboard did not load");
+        state.counters["longestPauseMs"]
+            = benchmark::Counter(double(longestPauseMs), benchmark::Counter::kAvgIterations);
+    });
     // The journal list's first page: the watched query's first delivery.
     registerTimed(prefix + "Journal/watchFirstPage", [&book](benchmark::State& state) {
         QEventLoop loop;

@@ -10,7 +10,10 @@
 #include "platform/router/RouterView.h"
 #include "platform/services/FirebaseCore.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "providers/DashboardProviders.h"
+#include "providers/SyncProviders.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -239,6 +242,16 @@ QCoro::Task<> initializeConfig(bool& hasFailed)
     }
 }
 
+// Home is the dashboard, which reads the book and the sync state as it opens: the program is not closed
+// while those reads still run on the database worker.
+void waitForTheDashboard(ProviderContainer& container)
+{
+    EXPECT_TRUE(testsupport::eventually([&container] {
+        const ledrovo::DashboardState state = container.read(ledrovo::dashboardNotifierProvider);
+        return !state.isLoading && state.lastRefresh && container.read(ledrovo::syncStatusProvider).hasData();
+    }));
+}
+
 TEST(LedrovoAppTest, setsArabicRightToLeftWithWesternDigitsAndOpensAtHome)
 {
     LedrovoApp app;
@@ -250,13 +263,14 @@ TEST(LedrovoAppTest, setsArabicRightToLeftWithWesternDigitsAndOpensAtHome)
     EXPECT_GE(app.textScale(), LedrovoApp::minimumTextScale);
     EXPECT_LE(app.textScale(), LedrovoApp::maximumTextScale);
     EXPECT_EQ(SnackBarMessenger::of(app.routerView()), app.messenger());
+    waitForTheDashboard(app.container());
 }
 
 TEST(LedrovoAppTest, startApplicationBuildsTheWindowAndGoesOnWhenConfigurationFails)
 {
     AppConfig::resetForTesting();
     bool hasFailed = false;
-    QCoro::waitFor(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
+    testsupport::waitForTask(initializeConfig(hasFailed)); // so that the initialisation inside start-up fails
     LogCapture log;
     QMainWindow window;
     ledrovo::startApplication(window);
@@ -266,6 +280,8 @@ TEST(LedrovoAppTest, startApplicationBuildsTheWindowAndGoesOnWhenConfigurationFa
     EXPECT_TRUE(FirebaseCore::instance().isInitialized());
     EXPECT_TRUE(AnalyticsService::instance().isInitialized());
     EXPECT_FALSE(AnalyticsService::instance().isEnabled());
+    if (auto* app = qobject_cast<LedrovoApp*>(window.centralWidget()))
+        waitForTheDashboard(app->container());
     AppConfig::resetForTesting();
 }
 
@@ -274,7 +290,7 @@ TEST(AppConfigTest, initializesOnce)
     AppConfig::resetForTesting();
     EXPECT_THROW(AppConfig::instance(), std::logic_error);
     bool hasFailed = false;
-    QCoro::waitFor(initializeConfig(hasFailed));
+    testsupport::waitForTask(initializeConfig(hasFailed));
     EXPECT_FALSE(hasFailed);
     EXPECT_TRUE(AppConfig::isInitialized());
     EXPECT_EQ(AppConfig::instance().secureStore(), ledrovo::SecureStore::shared());

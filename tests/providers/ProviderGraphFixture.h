@@ -8,6 +8,7 @@
 #include "platform/state/Providers.h"
 #include "providers/DatabaseProviders.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTask>
 
@@ -47,7 +48,7 @@ protected:
     template <typename T>
     T wait(QCoro::Task<T> task)
     {
-        return QCoro::waitFor(std::move(task));
+        return testsupport::waitForTask(std::move(task));
     }
 
     // The data of a future or stream provider once it has some.

@@ -1,6 +1,7 @@
 #include "support/BookSeeder.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/tables/AccountTypes.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/ProductRepository.h"
@@ -46,12 +47,12 @@ QCoro::Task<SeededBook> seedBook(AppDatabase& database, SeedCounts counts, QStri
     TransactionRepository transactions(database);
     const QList<AccountType> types = co_await accounts.getAccountTypes();
     const NewAccount cash {.tenantId = tenantId,
-                           .accountTypeId = typeIdOf(types, QStringLiteral("asset")),
+                           .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Asset)),
                            .code = QStringLiteral("1100"),
                            .nameEn = QStringLiteral("Cash"),
                            .nameAr = QStringLiteral("النقدية")};
     const NewAccount revenue {.tenantId = tenantId,
-                              .accountTypeId = typeIdOf(types, QStringLiteral("revenue")),
+                              .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Revenue)),
                               .code = QStringLiteral("4100"),
                               .nameEn = QStringLiteral("Sales"),
                               .nameAr = QStringLiteral("المبيعات")};

@@ -63,6 +63,12 @@ ScreenFixture::~ScreenFixture()
 {
     // Screens first (they hold the container), then the container and its database.
     qDeleteAll(_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    // The database worker answers in order: once a last read is back, every read the screens started is
+    // back too and has finished, so none is cut off when the book closes.
+    {
+        std::shared_ptr<AppDatabase> book = database();
+        waitForTask(book->get(sql::select(book->currencies()).limit(1)));
+    }
     _container.reset();
     qApp->setStyleSheet(_lookBefore.styleSheet);
     QApplication::setStyle(QStyleFactory::create(_lookBefore.styleName));

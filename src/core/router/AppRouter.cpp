@@ -8,10 +8,25 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/accounts/AccountDetailScreen.h"
+#include "presentation/screens/accounts/AccountsScreen.h"
+#include "presentation/screens/accounts/EditAccountScreen.h"
+#include "presentation/screens/accounts/NewAccountScreen.h"
+#include "presentation/screens/contacts/ContactDetailScreen.h"
+#include "presentation/screens/contacts/ContactFormScreen.h"
+#include "presentation/screens/contacts/ContactsScreen.h"
+#include "presentation/screens/dailysummary/DailySummaryScreen.h"
+#include "presentation/screens/dashboard/DashboardScreen.h"
+#include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/products/ProductsScreen.h"
+#include "presentation/screens/rates/ExchangeRatesScreen.h"
+#include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/settings/CloudSyncScreen.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"
+#include "presentation/screens/transactions/TransactionDetailScreen.h"
+#include "presentation/screens/transactions/TransactionFormScreen.h"
+#include "presentation/screens/transactions/TransactionsScreen.h"
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
@@ -78,31 +93,62 @@ RouteTable routeTable(ProviderContainer& container)
     };
     table.shell.builder = [router] { return new MainShell(router()); };
     table.shell.routes = {
-        {QStringLiteral("/"), QStringLiteral("dashboard"), page},
+        {QStringLiteral("/"),
+         QStringLiteral("dashboard"),
+         [&container, router](const RouteState&) { return new ledrovo::DashboardScreen(container, router()); }},
         entityRoutes({.path = QStringLiteral("/accounts"),
                       .plural = QStringLiteral("accounts"),
                       .singular = QStringLiteral("account"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
-        entityRoutes({.path = QStringLiteral("/transactions"),
-                      .plural = QStringLiteral("transactions"),
-                      .singular = QStringLiteral("transaction"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId,
-                      .newName = QStringLiteral("new-transaction")}),
-        {QStringLiteral("/reports"), QStringLiteral("reports"), page},
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::AccountsScreen(container, router()); },
+                      .create = [&container, router](
+                                    const RouteState&) { return new ledrovo::NewAccountScreen(container, router()); },
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::AccountDetailScreen(container, router(), RouteArguments::id(state));
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::EditAccountScreen(container, router(), RouteArguments::id(state));
+                          }}),
+        entityRoutes(
+            {.path = QStringLiteral("/transactions"),
+             .plural = QStringLiteral("transactions"),
+             .singular = QStringLiteral("transaction"),
+             .list
+             = [&container, router](const RouteState&) { return new ledrovo::TransactionsScreen(container, router()); },
+             .create = [&container,
+                        router](const RouteState&) { return new ledrovo::TransactionFormScreen(container, router()); },
+             .details =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::TransactionDetailScreen(container, router(), RouteArguments::id(state));
+                 },
+             .edit =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::TransactionFormScreen(container, router(), RouteArguments::id(state));
+                 },
+             .newName = QStringLiteral("new-transaction")}),
+        {QStringLiteral("/reports"),
+         QStringLiteral("reports"),
+         [&container, router](const RouteState&) { return new ledrovo::ReportsScreen(container, router()); }},
         entityRoutes({.path = QStringLiteral("/contacts"),
                       .plural = QStringLiteral("contacts"),
                       .singular = QStringLiteral("contact"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
-        {QStringLiteral("/debts"), QStringLiteral("debts"), page},
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::ContactsScreen(container, router()); },
+                      .create = [&container, router](
+                                    const RouteState&) { return new ledrovo::ContactFormScreen(container, router()); },
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ContactDetailScreen(container, router(), RouteArguments::id(state));
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ContactFormScreen(container, router(), RouteArguments::id(state));
+                          }}),
+        {QStringLiteral("/debts"),
+         QStringLiteral("debts"),
+         [&container, router](const RouteState&) { return new ledrovo::DebtsScreen(container, router()); }},
         entityRoutes({.path = QStringLiteral("/products"),
                       .plural = QStringLiteral("products"),
                       .singular = QStringLiteral("product"),
@@ -111,7 +157,9 @@ RouteTable routeTable(ProviderContainer& container)
                       .create = page,
                       .details = pageWithId,
                       .edit = pageWithId}),
-        {QStringLiteral("/daily-summary"), QStringLiteral("daily-summary"), page},
+        {QStringLiteral("/daily-summary"),
+         QStringLiteral("daily-summary"),
+         [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
         entityRoutes(
             {.path = QStringLiteral("/warehouses"),
@@ -138,7 +186,9 @@ RouteTable routeTable(ProviderContainer& container)
                       .details = pageWithId,
                       .edit = pageWithId}),
         {QStringLiteral("/pos"), QStringLiteral("pos"), page},
-        {QStringLiteral("/exchange-rates"), QStringLiteral("exchange-rates"), page},
+        {QStringLiteral("/exchange-rates"),
+         QStringLiteral("exchange-rates"),
+         [&container, router](const RouteState&) { return new ledrovo::ExchangeRatesScreen(container, router()); }},
         {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),

@@ -86,6 +86,7 @@ ThemeData light()
     theme.isDark = false;
     theme.primary = QColor(0x1E, 0x88, 0xE5);
     theme.secondary = QColor(0x26, 0xA6, 0x9A);
+    theme.tertiary = QColor(0x8E, 0x24, 0xAA);
     theme.error = QColor(0xE5, 0x39, 0x35);
     theme.onPrimary = Qt::white;
     theme.onSecondary = Qt::black;
@@ -124,6 +125,7 @@ ThemeData dark()
 {
     ThemeData theme = light();
     theme.isDark = true;
+    theme.tertiary = QColor(0xCE, 0x93, 0xD8);
     theme.onPrimary = Qt::black;
     theme.onSecondary = Qt::black;
     theme.onError = Qt::black;

@@ -69,6 +69,8 @@ struct ThemeData
 
     QColor primary;
     QColor secondary;
+    // A third accent for categories the other colours already stand for (purple).
+    QColor tertiary;
     QColor error;
     QColor onPrimary;
     QColor onSecondary;

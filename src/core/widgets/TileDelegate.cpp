@@ -24,7 +24,11 @@ QString columnText(const QModelIndex& index, int column)
 QFont subtitleFont(const QFont& base)
 {
     QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * 0.85);
+    // The theme sizes its font in pixels, and then the font has no point size to scale.
+    if (base.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(base.pixelSize() * 0.85)));
+    else
+        font.setPointSizeF(base.pointSizeF() * 0.85);
     return font;
 }
 
@@ -67,10 +71,14 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const QRect logical(inner.right() - trailingWidth + 1, inner.top(), trailingWidth, inner.height());
         const QRect place = QStyle::visualRect(option.direction, inner, logical);
         painter->setLayoutDirection(isMoney ? Qt::LeftToRight : option.direction);
+        // A trailing value may carry its own colour (a tone from the theme), as a table cell does.
+        QPalette trailingPalette = option.palette;
+        if (const QVariant colour = trailing.data(Qt::ForegroundRole); colour.canConvert<QColor>() && !isSelected)
+            trailingPalette.setColor(QPalette::Text, colour.value<QColor>());
         style->drawItemText(painter,
                             place,
                             Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
-                            option.palette,
+                            trailingPalette,
                             true,
                             parts.at(2),
                             textRole);

@@ -16,7 +16,11 @@ QCoro::Task<bool> runWrite(QAbstractButton* button, std::function<QCoro::Task<>(
         co_return false;
     QPointer<QAbstractButton> guard(button);
     // The main window outlives the page: the outcome is told even when the page closed meanwhile.
-    QPointer<QWidget> window(button->window());
+    // A button inside a dialog tells the window that opened the dialog, which outlives it.
+    QWidget* outermost = button->window();
+    while (outermost->parentWidget())
+        outermost = outermost->parentWidget()->window();
+    QPointer<QWidget> window(outermost);
     button->setEnabled(false);
     QString failure;
     try {

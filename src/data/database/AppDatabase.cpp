@@ -118,30 +118,30 @@ void AppDatabase::completeSchema(sql::Executor& executor) const
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const
 {
     const QList<AccountTypesCompanion> seeds {
-        {.code = QStringLiteral("asset"),
+        {.code = accountTypeCodeText(AccountTypeCode::Asset),
          .nameEn = QStringLiteral("Assets"),
          .nameAr = QStringLiteral("الأصول"),
-         .normalBalance = QStringLiteral("debit"),
+         .normalBalance = balanceSideText(BalanceSide::Debit),
          .displayOrder = 1},
-        {.code = QStringLiteral("liability"),
+        {.code = accountTypeCodeText(AccountTypeCode::Liability),
          .nameEn = QStringLiteral("Liabilities"),
          .nameAr = QStringLiteral("الخصوم"),
-         .normalBalance = QStringLiteral("credit"),
+         .normalBalance = balanceSideText(BalanceSide::Credit),
          .displayOrder = 2},
-        {.code = QStringLiteral("equity"),
+        {.code = accountTypeCodeText(AccountTypeCode::Equity),
          .nameEn = QStringLiteral("Equity"),
          .nameAr = QStringLiteral("حقوق الملكية"),
-         .normalBalance = QStringLiteral("credit"),
+         .normalBalance = balanceSideText(BalanceSide::Credit),
          .displayOrder = 3},
-        {.code = QStringLiteral("revenue"),
+        {.code = accountTypeCodeText(AccountTypeCode::Revenue),
          .nameEn = QStringLiteral("Revenue"),
          .nameAr = QStringLiteral("الإيرادات"),
-         .normalBalance = QStringLiteral("credit"),
+         .normalBalance = balanceSideText(BalanceSide::Credit),
          .displayOrder = 4},
-        {.code = QStringLiteral("expense"),
+        {.code = accountTypeCodeText(AccountTypeCode::Expense),
          .nameEn = QStringLiteral("Expenses"),
          .nameAr = QStringLiteral("المصروفات"),
-         .normalBalance = QStringLiteral("debit"),
+         .normalBalance = balanceSideText(BalanceSide::Debit),
          .displayOrder = 5},
     };
     executor.insertAll(_accountTypes, seeds, sql::InsertMode::InsertOrIgnore);
@@ -256,11 +256,12 @@ QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, Bala
             return 0.0;
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(_accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
-        const std::optional<QString> normalBalance = type ? std::optional<QString>(type->normalBalance) : std::nullopt;
+        const std::optional<BalanceSide> normalSide
+            = type ? balanceSideFromText(type->normalBalance) : std::optional<BalanceSide>();
 
         if (!bounds.asOf && !bounds.startDate && !bounds.endDate) {
             const SumsByAccount totals = LedgerSums::postedTotals(executor, {accountId});
-            return LedgerSums::balanceOnNormalSide(normalBalance, totals.value(accountId));
+            return LedgerSums::balanceOnNormalSide(normalSide, totals.value(accountId));
         }
 
         QString text = QStringLiteral(
@@ -282,7 +283,7 @@ QCoro::Task<double> AppDatabase::calculateAccountBalance(QString accountId, Bala
         const sql::SqlRow totals = executor.select(text, arguments).first();
         const LineSums sums {totals.read<double>(QStringLiteral("debit")),
                              totals.read<double>(QStringLiteral("credit"))};
-        return LedgerSums::balanceOnNormalSide(normalBalance, sums);
+        return LedgerSums::balanceOnNormalSide(normalSide, sums);
     });
 }
 

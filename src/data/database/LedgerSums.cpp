@@ -213,9 +213,9 @@ QHash<QString, double> LedgerSums::debitTotalsOfEntries(sql::Executor& executor,
     return debits;
 }
 
-double LedgerSums::balanceOnNormalSide(const std::optional<QString>& normalBalance, const LineSums& sums)
+double LedgerSums::balanceOnNormalSide(const std::optional<BalanceSide>& normalSide, const LineSums& sums)
 {
-    return normalBalance == QStringLiteral("debit") ? sums.debit - sums.credit : sums.credit - sums.debit;
+    return normalSide == BalanceSide::Debit ? sums.debit - sums.credit : sums.credit - sums.debit;
 }
 
 QStringList LedgerSums::queryPlans(sql::Executor& executor)

@@ -10,6 +10,7 @@
 // counts when its entry is posted and dated within the range. The sums of one account are always
 // added up in the same order, so its figures agree wherever they are read.
 
+#include "data/database/tables/AccountTypes.h"
 #include "platform/sql/Executor.h"
 
 #include <QDateTime>
@@ -56,9 +57,10 @@ QList<SumsByAccount> postedTotalsByRange(sql::Executor& executor, const QList<Da
 // Entry id → the sum of the debits of its lines (in line order), for each listed entry with lines.
 QHash<QString, double> debitTotalsOfEntries(sql::Executor& executor, const QStringList& transactionIds);
 
-// The balance on the account's normal side: debit − credit when its type's normal balance is
-// "debit", credit − debit otherwise (also when the type is missing).
-double balanceOnNormalSide(const std::optional<QString>& normalBalance, const LineSums& sums);
+// The normal-balance rule, the one place that owns it: the balance on the account's normal side is
+// debit − credit when its type's normal side is the debit, credit − debit otherwise (also when
+// the type is missing or names no side the program knows).
+double balanceOnNormalSide(const std::optional<BalanceSide>& normalSide, const LineSums& sums);
 
 // The query plans of the grouped reads, for the benchmark and the tests that pin the indexes:
 // each row "<query>: <plan step>".

@@ -13,13 +13,7 @@ namespace ledrovo
 namespace
 {
 
-const QString postedStatus = QStringLiteral("posted");
-const QString debitSide = QStringLiteral("debit");
-
-bool isDebitNormal(const std::optional<QString>& normalBalance)
-{
-    return normalBalance == debitSide;
-}
+const QString postedStatus = entryStatusText(EntryStatus::Posted);
 
 // One account of a tenant with the sums of its posted lines.
 struct AccountTotals
@@ -28,10 +22,10 @@ struct AccountTotals
     QString nameEn;
     std::optional<QString> nameAr;
     std::optional<QString> typeCode; // none when the account's type row is missing
-    std::optional<QString> normalBalance;
+    std::optional<BalanceSide> normalSide;
     LineSums sums;
 
-    double balance() const { return LedgerSums::balanceOnNormalSide(normalBalance, sums); }
+    double balance() const { return LedgerSums::balanceOnNormalSide(normalSide, sums); }
 };
 
 // The tenant's accounts that are not deleted, in code order, with their type.
@@ -46,15 +40,18 @@ const QString tenantAccountsSql
 // of the lines. Lines count by their account alone, whichever tenant their entry belongs to, as
 // they do for a single account's balance. Accounts without posted lines have a balance of 0 and
 // are left out.
-QCoro::Task<QList<AccountTotals>> readAccountTotals(AppDatabase& database, QString tenantId)
+// With dates, only the entries dated within them count.
+QCoro::Task<QList<AccountTotals>>
+readAccountTotals(AppDatabase& database, QString tenantId, std::optional<DateRange> dates = std::nullopt)
 {
-    auto read = [tenantId](sql::Executor& executor) {
+    auto read = [tenantId, dates](sql::Executor& executor) {
         const QList<sql::SqlRow> accounts = executor.select(tenantAccountsSql, sql::values(tenantId));
         QStringList ids;
         ids.reserve(accounts.size());
         for (const sql::SqlRow& account : accounts)
             ids << account.read<QString>(QStringLiteral("id"));
-        const SumsByAccount sums = LedgerSums::postedTotals(executor, ids);
+        const SumsByAccount sums = dates ? LedgerSums::postedTotalsByRange(executor, {*dates}).constFirst()
+                                         : LedgerSums::postedTotals(executor, ids);
 
         QList<AccountTotals> totals;
         totals.reserve(sums.size());
@@ -67,7 +64,8 @@ QCoro::Task<QList<AccountTotals>> readAccountTotals(AppDatabase& database, QStri
                 .nameEn = account.read<QString>(QStringLiteral("name_en")),
                 .nameAr = account.read<std::optional<QString>>(QStringLiteral("name_ar")),
                 .typeCode = account.read<std::optional<QString>>(QStringLiteral("type_code")),
-                .normalBalance = account.read<std::optional<QString>>(QStringLiteral("normal_balance")),
+                .normalSide
+                = balanceSideFromText(account.read<std::optional<QString>>(QStringLiteral("normal_balance"))),
                 .sums = *found,
             });
         }
@@ -80,6 +78,9 @@ bool isWithinReportTolerance(double difference)
 {
     return std::abs(difference) < LocalAccountingEngine::reportTolerance;
 }
+
+TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts);
+AccountingEquation equationOf(const QList<AccountTotals>& accounts);
 
 } // namespace
 
@@ -99,15 +100,28 @@ QCoro::Task<double> LocalAccountingEngine::getAccountBalance(QString accountId)
 
 QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantId)
 {
+    co_return trialBalanceOf(co_await readAccountTotals(_database, std::move(tenantId)));
+}
+
+QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantId, DateRange dates)
+{
+    std::optional<DateRange> within = std::move(dates);
+    co_return trialBalanceOf(co_await readAccountTotals(_database, std::move(tenantId), std::move(within)));
+}
+
+namespace
+{
+TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
+{
     TrialBalance trialBalance;
-    for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
+    for (const AccountTotals& account : accounts) {
         const double balance = account.balance();
         // Every leftover is listed, however small (0.1 + 0.2 − 0.3 shows as a tiny amount):
         // only an account whose debits and credits cancel exactly has no row.
         if (balance == 0.0)
             continue;
         // A negative balance lies on the side opposite to the account's normal side.
-        const bool onDebitSide = isDebitNormal(account.normalBalance) == (balance >= 0);
+        const bool onDebitSide = (account.normalSide == BalanceSide::Debit) == (balance >= 0);
         TrialBalanceEntry entry {
             .accountCode = account.code,
             .accountName = account.nameEn,
@@ -121,8 +135,9 @@ QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantI
     }
     trialBalance.isBalanced = isWithinReportTolerance(trialBalance.totalDebit - trialBalance.totalCredit);
     trialBalance.generatedAt = Clock::now();
-    co_return trialBalance;
+    return trialBalance;
 }
+} // namespace
 
 QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accountId)
 {
@@ -138,8 +153,8 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
             throw std::runtime_error("Account not found: " + accountId.toStdString());
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
-        const std::optional<QString> normalBalance
-            = type ? std::optional<QString>(type->normalBalance) : std::optional<QString>();
+        const std::optional<BalanceSide> normalSide
+            = type ? balanceSideFromText(type->normalBalance) : std::optional<BalanceSide>();
 
         // Oldest entry first; entries of one date in the order they were written, then by line.
         const QList<sql::JoinedRow> rows = executor.getJoined(
@@ -167,7 +182,7 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
                 .description = entry.description.value_or(QString()),
                 .debit = line.debit,
                 .credit = line.credit,
-                .balance = LedgerSums::balanceOnNormalSide(normalBalance, LineSums {runningDebit, runningCredit}),
+                .balance = LedgerSums::balanceOnNormalSide(normalSide, LineSums {runningDebit, runningCredit}),
             });
         }
         return ledger;
@@ -177,8 +192,21 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
 
 QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(QString tenantId)
 {
+    co_return equationOf(co_await readAccountTotals(_database, std::move(tenantId)));
+}
+
+QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(QString tenantId, DateRange dates)
+{
+    std::optional<DateRange> within = std::move(dates);
+    co_return equationOf(co_await readAccountTotals(_database, std::move(tenantId), std::move(within)));
+}
+
+namespace
+{
+AccountingEquation equationOf(const QList<AccountTotals>& accounts)
+{
     AccountingEquation equation;
-    for (const AccountTotals& account : co_await readAccountTotals(_database, std::move(tenantId))) {
+    for (const AccountTotals& account : accounts) {
         const double balance = account.balance();
         if (account.typeCode == QStringLiteral("asset"))
             equation.assets += balance;
@@ -194,7 +222,8 @@ QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(
     equation.netIncome = equation.revenue - equation.expenses;
     equation.difference = equation.assets - (equation.liabilities + equation.equity + equation.netIncome);
     equation.isBalanced = isWithinReportTolerance(equation.difference);
-    co_return equation;
+    return equation;
 }
+} // namespace
 
 } // namespace ledrovo

@@ -7,6 +7,7 @@
 // Every balance lies on the account's normal side: debit − credit for an account whose type's
 // normal balance is "debit", credit − debit otherwise (also when the type is missing).
 
+#include "data/database/LedgerSums.h"
 #include "data/engine/AccountLedger.h"
 #include "data/engine/AccountingEquation.h"
 #include "data/engine/TrialBalance.h"
@@ -39,6 +40,11 @@ public:
 
     // Sums the balances by account type code; accounts without a known type are left out.
     QCoro::Task<AccountingEquation> verifyAccountingEquation(QString tenantId);
+
+    // The same statements over the posted entries dated within the range, both ends included: from
+    // the first entry to a day gives the balances on that day, a period gives its movements.
+    QCoro::Task<TrialBalance> getTrialBalance(QString tenantId, DateRange dates);
+    QCoro::Task<AccountingEquation> verifyAccountingEquation(QString tenantId, DateRange dates);
 
 private:
     AppDatabase& _database;

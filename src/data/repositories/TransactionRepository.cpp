@@ -114,7 +114,7 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
         .reference = entry.reference,
         .transactionDate = entry.transactionDate,
         .description = entry.description,
-        .status = QStringLiteral("draft"),
+        .status = entryStatusText(EntryStatus::Draft),
         .metadata = std::optional<QString>(),
         .createdAt = now,
         .updatedAt = now,

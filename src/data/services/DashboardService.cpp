@@ -15,8 +15,6 @@ namespace ledrovo
 namespace
 {
 
-const QString revenueTypeCode = QStringLiteral("revenue");
-const QString expenseTypeCode = QStringLiteral("expense");
 constexpr int chartMonths = 6;
 constexpr int entryIdPrefixLength = 8;
 
@@ -44,11 +42,11 @@ struct Book
     QList<AccountType> types;
     QList<Account> accounts;
 
-    std::optional<QString> normalBalanceOf(const Account& account) const
+    std::optional<BalanceSide> normalSideOf(const Account& account) const
     {
         for (const AccountType& type : types) {
             if (type.id == account.accountTypeId)
-                return type.normalBalance;
+                return balanceSideFromText(type.normalBalance);
         }
         return std::nullopt;
     }
@@ -62,13 +60,13 @@ QCoro::Task<Book> readBook(AppDatabase& database, QString tenantId)
     co_return book;
 }
 
-QList<Account> accountsOfType(const Book& book, const QString& typeCode)
+QList<Account> accountsOfType(const Book& book, AccountTypeCode typeCode)
 {
-    const auto type = std::find_if(book.types.cbegin(), book.types.cend(), [&](const AccountType& candidate) {
-        return candidate.code == typeCode;
-    });
+    const QString code = accountTypeCodeText(typeCode);
+    const auto type = std::find_if(
+        book.types.cbegin(), book.types.cend(), [&](const AccountType& candidate) { return candidate.code == code; });
     if (type == book.types.cend())
-        throw std::runtime_error("Account type not found: " + typeCode.toStdString());
+        throw std::runtime_error("Account type not found: " + code.toStdString());
     QList<Account> result;
     for (const Account& account : book.accounts) {
         if (account.accountTypeId == type->id)
@@ -89,7 +87,7 @@ double sumOfBalances(const Book& book, const QList<Account>& accounts, const Sum
 {
     double total = 0.0;
     for (const Account& account : accounts)
-        total += LedgerSums::balanceOnNormalSide(book.normalBalanceOf(account), sums.value(account.id));
+        total += LedgerSums::balanceOnNormalSide(book.normalSideOf(account), sums.value(account.id));
     return total;
 }
 
@@ -167,8 +165,8 @@ QCoro::Task<DashboardStats> DashboardService::getDashboardStats(QString tenantId
 {
     const QDate today = Clock::now().date();
     const Book book = co_await readBook(_database, tenantId);
-    const QList<Account> revenueAccounts = accountsOfType(book, revenueTypeCode);
-    const QList<Account> expenseAccounts = accountsOfType(book, expenseTypeCode);
+    const QList<Account> revenueAccounts = accountsOfType(book, AccountTypeCode::Revenue);
+    const QList<Account> expenseAccounts = accountsOfType(book, AccountTypeCode::Expense);
     const QList<Account> cashAccounts = accountsWhere(book, isCash);
     const QList<Account> receivableAccounts = accountsWhere(book, isReceivable);
     const QList<Account> payableAccounts = accountsWhere(book, isPayable);
@@ -199,8 +197,8 @@ QCoro::Task<QList<MonthlyChartData>> DashboardService::getMonthlyChartData(QStri
 {
     const QDate today = Clock::now().date();
     const Book book = co_await readBook(_database, tenantId);
-    const QList<Account> revenueAccounts = accountsOfType(book, revenueTypeCode);
-    const QList<Account> expenseAccounts = accountsOfType(book, expenseTypeCode);
+    const QList<Account> revenueAccounts = accountsOfType(book, AccountTypeCode::Revenue);
+    const QList<Account> expenseAccounts = accountsOfType(book, AccountTypeCode::Expense);
 
     QList<DateRange> months;
     for (int monthsBack = chartMonths - 1; monthsBack >= 0; --monthsBack)
@@ -222,14 +220,14 @@ QCoro::Task<QList<ExpenseBreakdown>> DashboardService::getExpenseBreakdown(QStri
 {
     const DateRange month = monthBefore(Clock::now().date(), 0);
     const Book book = co_await readBook(_database, tenantId);
-    const QList<Account> expenseAccounts = accountsOfType(book, expenseTypeCode);
+    const QList<Account> expenseAccounts = accountsOfType(book, AccountTypeCode::Expense);
     const QList<DateRange> months {month};
     const QList<SumsByAccount> totals = co_await readRangeTotals(_database, months);
 
     QList<ExpenseBreakdown> breakdown;
     for (const Account& account : expenseAccounts) {
         const double balance
-            = LedgerSums::balanceOnNormalSide(book.normalBalanceOf(account), totals.first().value(account.id));
+            = LedgerSums::balanceOnNormalSide(book.normalSideOf(account), totals.first().value(account.id));
         if (isNothing(balance))
             continue;
         breakdown.append(ExpenseBreakdown {account.nameAr.value_or(account.nameEn), std::abs(balance)});

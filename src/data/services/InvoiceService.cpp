@@ -17,35 +17,33 @@ namespace
 struct FixedAccount
 {
     QString code;
-    QString typeCode;
+    AccountTypeCode typeCode;
     QString nameAr;
     QString nameEn;
 };
 
 const FixedAccount cashAccount {
-    QStringLiteral("1100"), QStringLiteral("asset"), QStringLiteral("الصندوق"), QStringLiteral("Cash")};
+    QStringLiteral("1100"), AccountTypeCode::Asset, QStringLiteral("الصندوق"), QStringLiteral("Cash")};
 const FixedAccount bankAccount {
-    QStringLiteral("1110"), QStringLiteral("asset"), QStringLiteral("البنك"), QStringLiteral("Bank")};
+    QStringLiteral("1110"), AccountTypeCode::Asset, QStringLiteral("البنك"), QStringLiteral("Bank")};
 const FixedAccount receivablesAccount {
-    QStringLiteral("1200"), QStringLiteral("asset"), QStringLiteral("المدينون"), QStringLiteral("Accounts Receivable")};
+    QStringLiteral("1200"), AccountTypeCode::Asset, QStringLiteral("المدينون"), QStringLiteral("Accounts Receivable")};
 const FixedAccount purchaseTaxAccount {QStringLiteral("1300"),
-                                       QStringLiteral("asset"),
+                                       AccountTypeCode::Asset,
                                        QStringLiteral("ضريبة المشتريات المستردة"),
                                        QStringLiteral("Purchase Tax Receivable")};
-const FixedAccount payablesAccount {QStringLiteral("2000"),
-                                    QStringLiteral("liability"),
-                                    QStringLiteral("الدائنون"),
-                                    QStringLiteral("Accounts Payable")};
+const FixedAccount payablesAccount {
+    QStringLiteral("2000"), AccountTypeCode::Liability, QStringLiteral("الدائنون"), QStringLiteral("Accounts Payable")};
 const FixedAccount salesTaxAccount {QStringLiteral("2100"),
-                                    QStringLiteral("liability"),
+                                    AccountTypeCode::Liability,
                                     QStringLiteral("ضريبة المبيعات المستحقة"),
                                     QStringLiteral("Sales Tax Payable")};
 const FixedAccount revenueAccount {QStringLiteral("4000"),
-                                   QStringLiteral("revenue"),
+                                   AccountTypeCode::Revenue,
                                    QStringLiteral("إيرادات المبيعات"),
                                    QStringLiteral("Sales Revenue")};
 const FixedAccount purchasesAccount {QStringLiteral("5000"),
-                                     QStringLiteral("expense"),
+                                     AccountTypeCode::Expense,
                                      QStringLiteral("المشتريات/المصروفات"),
                                      QStringLiteral("Purchases/Expenses")};
 
@@ -280,12 +278,14 @@ private:
                                            .where(QStringLiteral("tenant_id = ? AND code = ?"), tenantId, fixed.code));
         if (stored)
             return *stored;
-        const QList<AccountType> types = executor.get(sql::select(_database.accountTypes())
-                                                          .where(QStringLiteral("code = ?"), fixed.typeCode)
-                                                          .orderBy(QStringLiteral("id ASC"))
-                                                          .limit(1));
+        const QList<AccountType> types
+            = executor.get(sql::select(_database.accountTypes())
+                               .where(QStringLiteral("code = ?"), accountTypeCodeText(fixed.typeCode))
+                               .orderBy(QStringLiteral("id ASC"))
+                               .limit(1));
         if (types.isEmpty())
-            throw std::runtime_error("Account type " + fixed.typeCode.toStdString() + " not found");
+            throw std::runtime_error("Account type " + accountTypeCodeText(fixed.typeCode).toStdString()
+                                     + " not found");
         const NewAccount account {
             .tenantId = tenantId,
             .accountTypeId = types.first().id,

@@ -71,8 +71,10 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 
 void BottomSheet::mousePressEvent(QMouseEvent* event)
 {
-    // A press that reaches the sheet itself fell on the dimmed part above the panel.
-    close();
+    // Presses on the panel's own widgets that they leave unhandled (a list tile acts on release) travel up to
+    // here too: only a press on the dimmed part above the panel closes the sheet.
+    if (!_panel->geometry().contains(event->position().toPoint()))
+        close();
     event->accept();
 }
 

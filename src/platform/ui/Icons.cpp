@@ -372,6 +372,46 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawRect(QRectF(11, 3, 10, 6));
         painter.drawLine(QPointF(3, 22), QPointF(12, 22));
         break;
+    case IconName::TrendingUp:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF {QPointF(2, 18), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
+        painter.drawPolyline(QPolygonF {QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});
+        break;
+    case IconName::TrendingDown:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF {QPointF(2, 6), QPointF(9, 13), QPointF(13, 9), QPointF(21, 17)});
+        painter.drawPolyline(QPolygonF {QPointF(15, 17), QPointF(21, 17), QPointF(21, 11)});
+        break;
+    case IconName::ArrowUpward:
+        painter.drawLine(QPointF(12, 20), QPointF(12, 4));
+        painter.drawPolyline(QPolygonF {QPointF(5, 11), QPointF(12, 4), QPointF(19, 11)});
+        break;
+    case IconName::ArrowDownward:
+        painter.drawLine(QPointF(12, 4), QPointF(12, 20));
+        painter.drawPolyline(QPolygonF {QPointF(5, 13), QPointF(12, 20), QPointF(19, 13)});
+        break;
+    case IconName::CloudOff:
+    case IconName::CloudDone: {
+        QPainterPath cloud;
+        cloud.moveTo(6, 19);
+        cloud.arcTo(QRectF(1, 11, 8, 8), 270, -180);
+        cloud.arcTo(QRectF(5, 4, 12, 12), 180, -180);
+        cloud.arcTo(QRectF(15, 10, 8, 9), 90, -180);
+        cloud.closeSubpath();
+        painter.drawPath(cloud);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(isFilled ? QGuiApplication::palette().color(QPalette::Base) : painter.pen().color(), 1.8));
+        if (name == IconName::CloudOff)
+            painter.drawLine(QPointF(3, 3), QPointF(21, 21));
+        else
+            painter.drawPolyline(QPolygonF {QPointF(8.5, 13.5), QPointF(11, 16), QPointF(15.5, 11.5)});
+        break;
+    }
+    case IconName::PieChart:
+        painter.drawEllipse(QPointF(12, 12), 9, 9);
+        painter.drawLine(QPointF(12, 3), QPointF(12, 12));
+        painter.drawLine(QPointF(12, 12), QPointF(20, 16));
+        break;
     }
 }
 

@@ -65,10 +65,17 @@ enum class IconName
     Restore,
     Location,
     Gavel,
+    TrendingUp,
+    TrendingDown,
+    ArrowUpward,
+    ArrowDownward,
+    CloudOff,
+    CloudDone,
+    PieChart,
 };
 
 // Every name above, for tools and tests that walk the whole set.
-inline constexpr int iconNameCount = static_cast<int>(IconName::Gavel) + 1;
+inline constexpr int iconNameCount = static_cast<int>(IconName::PieChart) + 1;
 
 enum class IconStyle
 {

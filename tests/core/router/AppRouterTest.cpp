@@ -5,8 +5,11 @@
 #include "core/router/RouteArguments.h"
 #include "core/widgets/AdaptiveShell.h"
 #include "platform/router/RouterView.h"
+#include "platform/services/Paths.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "providers/DashboardProviders.h"
+#include "providers/SyncProviders.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -90,11 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The whole application's router shown in a view, as the root widget shows it.
+// The home page is the dashboard, which reads the book; these tests only navigate, so its figures and the sync
+// state come from no book at all.
+ProviderContainer& withoutDashboardReads(ProviderContainer& container)
+{
+    container.overrideWith(ledrovo::dashboardNotifierProvider, [](Ref&) {
+        return std::make_shared<ledrovo::DashboardNotifier>(ledrovo::DashboardReads {}, std::nullopt);
+    });
+    container.overrideWith(ledrovo::syncStatusProvider,
+                           [](Ref&) { return Stream<ledrovo::SyncStatus>::just(ledrovo::SyncStatus {}); });
+    return container;
+}
+
 class AppRouterNavigation : public ::testing::Test
 {
 protected:
     AppRouterNavigation()
-        : _router(_container.read(appRouterProvider))
+        : _router(withoutDashboardReads(_container).read(appRouterProvider))
         , _view(std::make_unique<RouterView>(*_router))
     {
         _view->resize(1280, 720);
@@ -104,6 +119,9 @@ protected:
     RoutePlaceholderPage* placeholder() const { return qobject_cast<RoutePlaceholderPage*>(currentPage()); }
     AdaptiveShell* adaptiveShell() const { return static_cast<MainShell*>(_view->shell())->adaptiveShell(); }
 
+    // Screens that read the book open it in a folder of the test's own, which outlives the container.
+    testsupport::TemporaryFolder _folder;
+    ledrovo::PathsRootScope _paths {_folder.path()};
     ProviderContainer _container;
     std::shared_ptr<Router> _router;
     std::unique_ptr<RouterView> _view;
@@ -194,7 +212,7 @@ TEST_F(AppRouterNavigation, theHighlightFollowsBackNavigation)
     _router->go(QStringLiteral("/daily-summary"));
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
     _router->go(QStringLiteral("/"));
-    auto pushed = _router->push(QStringLiteral("/contacts/c1"));
+    auto pushed = _router->push(QStringLiteral("/contacts/new"));
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 3);
     _router->pop();
     EXPECT_EQ(adaptiveShell()->selectedIndex(), 0);
@@ -221,7 +239,7 @@ TEST(AnalyticsRouteObserverTest, reportsNamedPagesWithSlashesReplaced)
 TEST(SplashScreenTest, goesHomeAfterItsDelayUnlessLeftBefore)
 {
     ProviderContainer container;
-    std::shared_ptr<Router> router = container.read(appRouterProvider);
+    std::shared_ptr<Router> router = withoutDashboardReads(container).read(appRouterProvider);
     RouterView view(*router);
     router->go(QStringLiteral("/login"));
     QSignalSpy navigations(router.get(), &Router::replaced);

@@ -92,8 +92,8 @@ TEST_F(DataTableScreenTest, theSeededBookHasWhatWasAskedFor)
     EXPECT_EQ(count(db->transactions()), 30);
     EXPECT_EQ(count(db->contacts()), 4);
     EXPECT_EQ(count(db->products()), 3);
-    const qint64 posted = testsupport::waitForTask(
-        db->count(sql::select(db->transactions()).where(QStringLiteral("status = ?"), QStringLiteral("posted"))));
+    const qint64 posted = testsupport::waitForTask(db->count(
+        sql::select(db->transactions()).where(QStringLiteral("status = ?"), entryStatusText(EntryStatus::Posted))));
     EXPECT_EQ(posted, 30);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QDir>
 
@@ -22,7 +23,7 @@ protected:
     template <typename T>
     T wait(QCoro::Task<T> task)
     {
-        return QCoro::waitFor(std::move(task));
+        return testsupport::waitForTask(std::move(task));
     }
 
     // One value of a custom query's first row.

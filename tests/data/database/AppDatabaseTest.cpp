@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabaseFixture.h"
 #include "platform/sql/TaskTestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QFileInfo>
 
@@ -136,7 +137,7 @@ TEST_F(AppDatabaseTest, writesABackupIntoTheBackupsFolder)
 
     // The copy is a whole database.
     AppDatabase copy([path] { return path; });
-    EXPECT_EQ(QCoro::waitFor(copy.getAllAccountTypes()).size(), 5);
+    EXPECT_EQ(testsupport::waitForTask(copy.getAllAccountTypes()).size(), 5);
 
     // A second copy in the same minute is refused by SQLite; the first stays.
     EXPECT_FALSE(testsupport::failureMessage(_database->createBackup()).isEmpty());

@@ -255,3 +255,31 @@ TEST_F(LocalAccountingEngineTest, theLedgerOfAnUnknownAccountIsRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LocalAccountingEngineTest, datedStatementsCountOnlyPostedEntriesWithinTheirDates)
+{
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 31), {{cash, 100, 0}, {sales, 0, 100}});
+    book.addEntry(tenant, LedgerBook::date(2025, 2, 10), {{rent, 40, 0}, {cash, 0, 40}});
+    book.addEntry(tenant, LedgerBook::date(2025, 2, 28), {{cash, 25, 0}, {sales, 0, 25}});
+    book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 500, 0}, {sales, 0, 500}});
+    book.addEntry(tenant, LedgerBook::date(2025, 2, 15), {{cash, 900, 0}, {sales, 0, 900}}, false);
+
+    const DateRange february {QDate(2025, 2, 1).startOfDay(), QDate(2025, 3, 1).startOfDay().addSecs(-1)};
+    const AccountingEquation ofFebruary = book.wait(engine.verifyAccountingEquation(tenant, february));
+    EXPECT_EQ(ofFebruary.revenue, 25.0) << "neither January's sale nor March's, nor the draft";
+    EXPECT_EQ(ofFebruary.expenses, 40.0);
+    EXPECT_EQ(ofFebruary.netIncome, -15.0);
+
+    const DateRange untilFebruary {QDate(1, 1, 1).startOfDay(), february.end};
+    const TrialBalance trial = book.wait(engine.getTrialBalance(tenant, untilFebruary));
+    EXPECT_EQ(trial.totalDebit, 125.0);
+    EXPECT_EQ(trial.totalCredit, 125.0);
+    const AccountingEquation balances = book.wait(engine.verifyAccountingEquation(tenant, untilFebruary));
+    EXPECT_EQ(balances.assets, 85.0);
+    EXPECT_TRUE(balances.isBalanced);
+}
+
+} // namespace

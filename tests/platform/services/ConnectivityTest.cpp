@@ -1,5 +1,7 @@
 #include "platform/services/Connectivity.h"
 
+#include "support/WaitForTask.h"
+
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 
@@ -25,7 +27,7 @@ std::variant<ConnectivityState, std::string> checkOnce(Connectivity& connectivit
             co_return std::string(error.what());
         }
     };
-    return QCoro::waitFor(check());
+    return testsupport::waitForTask(check());
 }
 
 struct ReadingCase

@@ -2,6 +2,7 @@
 
 #include "OpenDialogs.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -56,9 +57,9 @@ TEST(RecordingFilePicker, answersFromItsQueueThenCancels)
     RecordingFilePicker picker;
     picker.queueAnswer(QStringLiteral("/tmp/logo.png"));
 
-    EXPECT_EQ(QCoro::waitFor(picker.pickImage(ImageSource::camera)),
+    EXPECT_EQ(testsupport::waitForTask(picker.pickImage(ImageSource::camera)),
               std::optional<QString>(QStringLiteral("/tmp/logo.png")));
-    EXPECT_EQ(QCoro::waitFor(picker.pickImage(ImageSource::gallery)), std::nullopt);
+    EXPECT_EQ(testsupport::waitForTask(picker.pickImage(ImageSource::gallery)), std::nullopt);
     EXPECT_EQ(picker.requests(), (QList<ImageSource> {ImageSource::camera, ImageSource::gallery}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "OpenDialogs.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,8 +80,8 @@ TEST(DialogShare, offersEachFile)
 TEST(RecordingShare, keepsTheRequests)
 {
     RecordingShare share;
-    QCoro::waitFor(share.shareText(QStringLiteral("text"), QStringLiteral("subject")));
-    QCoro::waitFor(share.shareFiles({QStringLiteral("/tmp/a.xlsx")}));
+    testsupport::waitForTask(share.shareText(QStringLiteral("text"), QStringLiteral("subject")));
+    testsupport::waitForTask(share.shareFiles({QStringLiteral("/tmp/a.xlsx")}));
 
     EXPECT_EQ(share.requests(),
               (QList<ShareRequest> {{QStringLiteral("text"), QStringLiteral("subject"), {}},

@@ -1,5 +1,7 @@
 #include "platform/services/UrlLauncher.h"
 
+#include "support/WaitForTask.h"
+
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ TEST_P(DesktopCanLaunch, asksTheDesktopOnlyForSchemesOtherThanTheWeb)
     ProbedUrlLauncher launcher;
     launcher.hasHandler = c.hasHandler;
 
-    EXPECT_EQ(QCoro::waitFor(launcher.canLaunch(QUrl(QString::fromUtf8(c.url)))), c.canLaunch);
+    EXPECT_EQ(testsupport::waitForTask(launcher.canLaunch(QUrl(QString::fromUtf8(c.url)))), c.canLaunch);
     const QStringList expectedProbes
         = *c.probedScheme ? QStringList {QString::fromUtf8(c.probedScheme)} : QStringList {};
     EXPECT_EQ(launcher.probedSchemes, expectedProbes);
@@ -63,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesktopUrlLauncher, refusesToLaunchAnInvalidLink)
 {
     DesktopUrlLauncher launcher;
-    EXPECT_FALSE(QCoro::waitFor(launcher.launch(QUrl())));
-    EXPECT_FALSE(QCoro::waitFor(launcher.launch(QUrl(QStringLiteral("no scheme")))));
+    EXPECT_FALSE(testsupport::waitForTask(launcher.launch(QUrl())));
+    EXPECT_FALSE(testsupport::waitForTask(launcher.launch(QUrl(QStringLiteral("no scheme")))));
 }
 
 TEST(DesktopUrlLauncher, findsNoHandlerForAnUnheardOfScheme)
 {
     DesktopUrlLauncher launcher;
-    EXPECT_FALSE(QCoro::waitFor(launcher.canLaunch(QUrl(QStringLiteral("ledrovo-no-such-scheme://x")))));
+    EXPECT_FALSE(testsupport::waitForTask(launcher.canLaunch(QUrl(QStringLiteral("ledrovo-no-such-scheme://x")))));
 }
 
 TEST(RecordingUrlLauncher, keepsWhatWasCheckedAndLaunched)
@@ -79,9 +81,9 @@ TEST(RecordingUrlLauncher, keepsWhatWasCheckedAndLaunched)
     const QUrl web(QStringLiteral("https://wa.me/249912345678"));
     const QUrl app(QStringLiteral("whatsapp://send?text=hi"));
 
-    EXPECT_TRUE(QCoro::waitFor(launcher.canLaunch(web)));
-    EXPECT_FALSE(QCoro::waitFor(launcher.canLaunch(app)));
-    EXPECT_TRUE(QCoro::waitFor(launcher.launch(web)));
+    EXPECT_TRUE(testsupport::waitForTask(launcher.canLaunch(web)));
+    EXPECT_FALSE(testsupport::waitForTask(launcher.canLaunch(app)));
+    EXPECT_TRUE(testsupport::waitForTask(launcher.launch(web)));
 
     EXPECT_EQ(launcher.checkedUrls(), (QList<QUrl> {web, app}));
     EXPECT_EQ(launcher.launchedUrls(), QList<QUrl> {web});

@@ -3,6 +3,7 @@
 #include "platform/sql/TableDeclaration.h"
 #include "platform/sql/TaskTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -73,7 +74,10 @@ class DatabaseTest : public ::testing::Test
 protected:
     QString path() const { return _folder.filePath(QStringLiteral("notes.db")); }
 
-    QList<Note> allNotes() { return QCoro::waitFor(_database.get(sql::select(_database.notes).orderBy(u"id"_s))); }
+    QList<Note> allNotes()
+    {
+        return testsupport::waitForTask(_database.get(sql::select(_database.notes).orderBy(u"id"_s)));
+    }
 
     testsupport::TemporaryFolder _folder;
     NotesDatabase _database {path()};
@@ -82,7 +86,7 @@ protected:
 TEST_F(DatabaseTest, opensTheFileOnlyAtTheFirstStatement)
 {
     EXPECT_FALSE(QFileInfo::exists(path()));
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
     EXPECT_TRUE(QFileInfo::exists(path()));
     EXPECT_EQ(allNotes().size(), 1);
 }
@@ -94,7 +98,7 @@ TEST_F(DatabaseTest, runsOnTheWorkerAndResumesOnTheCallingThread)
         worker = co_await _database.run([](sql::Executor&) { return QThread::currentThread(); });
         co_return QThread::currentThread();
     };
-    QThread* resumedOn = QCoro::waitFor(probe());
+    QThread* resumedOn = testsupport::waitForTask(probe());
     EXPECT_NE(worker, QThread::currentThread());
     EXPECT_EQ(resumedOn, QThread::currentThread());
 }
@@ -134,18 +138,18 @@ TEST_F(DatabaseTest, refusesAnInvalidWriteBeforeAnySqlRuns)
 
 TEST_F(DatabaseTest, updatesOnlyThePresentSlots)
 {
-    QCoro::waitFor(_database.insert(
+    testsupport::waitForTask(_database.insert(
         _database.notes, NotesCompanion {.id = u"a"_s, .title = u"t"_s, .body = u"keep"_s, .writtenAt = writtenAt}));
-    const int changed = QCoro::waitFor(
+    const int changed = testsupport::waitForTask(
         _database.update(_database.notes, NotesCompanion {.isPinned = true}, sql::where(u"id = ?"_s, u"a"_s)));
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(QCoro::waitFor(_database.update(_database.notes, NotesCompanion {})), 0);
+    EXPECT_EQ(testsupport::waitForTask(_database.update(_database.notes, NotesCompanion {})), 0);
     const Note stored = allNotes().first();
     EXPECT_TRUE(stored.isPinned);
     EXPECT_EQ(stored.body, u"keep"_s);
 
     // A present null clears a nullable column; in a not-null one it is refused.
-    QCoro::waitFor(_database.update(_database.notes, NotesCompanion {.body = std::nullopt}));
+    testsupport::waitForTask(_database.update(_database.notes, NotesCompanion {.body = std::nullopt}));
     EXPECT_EQ(allNotes().first().body, std::nullopt);
     EXPECT_TRUE(failureMessage(_database.update(_database.notes, NotesCompanion {.title = sql::null}))
                     .contains(u"title: This column is not nullable"_s));
@@ -153,9 +157,9 @@ TEST_F(DatabaseTest, updatesOnlyThePresentSlots)
 
 TEST_F(DatabaseTest, insertOrUpdateReplacesTheProposedColumns)
 {
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s, u"old"_s)));
-    QCoro::waitFor(_database.insertOnConflictUpdate(_database.notes, note(u"a"_s, u"new"_s)));
-    QCoro::waitFor(_database.insertOnConflictUpdate(_database.notes, note(u"b"_s, u"other"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s, u"old"_s)));
+    testsupport::waitForTask(_database.insertOnConflictUpdate(_database.notes, note(u"a"_s, u"new"_s)));
+    testsupport::waitForTask(_database.insertOnConflictUpdate(_database.notes, note(u"b"_s, u"other"_s)));
     const QList<Note> notes = allNotes();
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(notes.at(0).title, u"new"_s);
@@ -164,49 +168,51 @@ TEST_F(DatabaseTest, insertOrUpdateReplacesTheProposedColumns)
 
 TEST_F(DatabaseTest, insertOrIgnoreSkipsAnExistingKey)
 {
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s, u"first"_s)));
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s, u"again"_s), sql::InsertMode::InsertOrIgnore));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s, u"first"_s)));
+    testsupport::waitForTask(
+        _database.insert(_database.notes, note(u"a"_s, u"again"_s), sql::InsertMode::InsertOrIgnore));
     EXPECT_EQ(allNotes().first().title, u"first"_s);
 }
 
 TEST_F(DatabaseTest, joinsReadEachTableUnderItsOwnName)
 {
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
-    QCoro::waitFor(_database.insert(_database.notes, note(u"b"_s)));
-    QCoro::waitFor(_database.insert(_database.tags, TagsCompanion {.id = u"t1"_s, .noteId = u"a"_s, .label = u"x"_s}));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"b"_s)));
+    testsupport::waitForTask(
+        _database.insert(_database.tags, TagsCompanion {.id = u"t1"_s, .noteId = u"a"_s, .label = u"x"_s}));
 
     const auto query = sql::select(_database.notes)
                            .leftOuterJoin(_database.tags, u"tags.note_id = notes.id"_s)
                            .orderBy(u"notes.id"_s);
-    const QList<sql::JoinedRow> rows = QCoro::waitFor(_database.getJoined(query));
+    const QList<sql::JoinedRow> rows = testsupport::waitForTask(_database.getJoined(query));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).read(_database.notes).id, u"a"_s);
     EXPECT_EQ(rows.at(0).readOrNull(_database.tags)->id, u"t1"_s);
     EXPECT_EQ(rows.at(1).readOrNull(_database.tags), std::nullopt);
 
     const auto inner = sql::select(_database.notes).innerJoin(_database.tags, u"tags.note_id = notes.id"_s);
-    EXPECT_EQ(QCoro::waitFor(_database.get(inner)).size(), 1);
+    EXPECT_EQ(testsupport::waitForTask(_database.get(inner)).size(), 1);
 }
 
 TEST_F(DatabaseTest, countsAndSumsTheRowsOfASelect)
 {
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
-    QCoro::waitFor(_database.insert(_database.notes, note(u"b"_s)));
-    QCoro::waitFor(_database.insert(_database.notes, note(u"c"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"b"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"c"_s)));
     const auto afterA = sql::select(_database.notes).where(u"id > ?"_s, u"a"_s);
-    EXPECT_EQ(QCoro::waitFor(_database.count(afterA)), 2);
-    EXPECT_EQ(QCoro::waitFor(_database.sum(afterA, u"written_at"_s)), 2.0 * writtenAt.toSecsSinceEpoch());
-    EXPECT_EQ(
-        QCoro::waitFor(_database.sum(sql::select(_database.notes).where(u"id = ?"_s, u"none"_s), u"written_at"_s)),
-        0.0);
+    EXPECT_EQ(testsupport::waitForTask(_database.count(afterA)), 2);
+    EXPECT_EQ(testsupport::waitForTask(_database.sum(afterA, u"written_at"_s)), 2.0 * writtenAt.toSecsSinceEpoch());
+    EXPECT_EQ(testsupport::waitForTask(
+                  _database.sum(sql::select(_database.notes).where(u"id = ?"_s, u"none"_s), u"written_at"_s)),
+              0.0);
 }
 
 TEST_F(DatabaseTest, singleRowReadsFailOnTheWrongNumberOfRows)
 {
-    EXPECT_FALSE(QCoro::waitFor(_database.getSingleOrNull(sql::select(_database.notes))).has_value());
+    EXPECT_FALSE(testsupport::waitForTask(_database.getSingleOrNull(sql::select(_database.notes))).has_value());
     EXPECT_FALSE(failureMessage(_database.getSingle(sql::select(_database.notes))).isEmpty());
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
-    QCoro::waitFor(_database.insert(_database.notes, note(u"b"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"b"_s)));
     EXPECT_FALSE(failureMessage(_database.getSingleOrNull(sql::select(_database.notes))).isEmpty());
 }
 
@@ -232,8 +238,8 @@ protected:
     // has been delivered.
     void settle()
     {
-        QCoro::waitFor(_database.customSelect(u"SELECT 1"_s));
-        QCoro::waitFor(_database.customSelect(u"SELECT 1"_s));
+        testsupport::waitForTask(_database.customSelect(u"SELECT 1"_s));
+        testsupport::waitForTask(_database.customSelect(u"SELECT 1"_s));
         QCoreApplication::processEvents();
     }
 
@@ -247,32 +253,34 @@ TEST_F(WatchTest, emitsAtOnceAndAfterEachWriteToItsTable)
     ASSERT_TRUE(listener.waitForCount(1));
     EXPECT_TRUE(listener.results.last().isEmpty());
 
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
     ASSERT_TRUE(listener.waitForCount(2));
     EXPECT_EQ(listener.results.last().size(), 1);
 
     // A write to another table does not re-run it.
-    QCoro::waitFor(_database.insert(_database.tags, TagsCompanion {.id = u"t"_s, .noteId = u"a"_s, .label = u"x"_s}));
+    testsupport::waitForTask(
+        _database.insert(_database.tags, TagsCompanion {.id = u"t"_s, .noteId = u"a"_s, .label = u"x"_s}));
     settle();
     EXPECT_EQ(listener.results.size(), 2);
 }
 
 TEST_F(WatchTest, seesUnconditionalDeletesAndCustomStatements)
 {
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
     Listener<QList<sql::SqlRow>> counts;
     _database.watchCustom(u"SELECT COUNT(*) AS n FROM notes"_s, {}, &_context, counts.callback());
     ASSERT_TRUE(counts.waitForCount(1));
     EXPECT_EQ(counts.results.last().first().read<qint64>(u"n"_s), 1);
 
     // SQLite's truncate optimisation fires no update hook for these; they are seen all the same.
-    QCoro::waitFor(_database.deleteWhere(_database.notes));
+    testsupport::waitForTask(_database.deleteWhere(_database.notes));
     ASSERT_TRUE(counts.waitForCount(2));
     EXPECT_EQ(counts.results.last().first().read<qint64>(u"n"_s), 0);
 
-    QCoro::waitFor(_database.customStatement(u"INSERT INTO notes (id, title, written_at) VALUES ('b', 't', 0)"_s));
+    testsupport::waitForTask(
+        _database.customStatement(u"INSERT INTO notes (id, title, written_at) VALUES ('b', 't', 0)"_s));
     ASSERT_TRUE(counts.waitForCount(3));
-    QCoro::waitFor(_database.customStatement(u"DELETE FROM notes"_s));
+    testsupport::waitForTask(_database.customStatement(u"DELETE FROM notes"_s));
     ASSERT_TRUE(counts.waitForCount(4));
     EXPECT_EQ(counts.results.last().first().read<qint64>(u"n"_s), 0);
 }
@@ -283,7 +291,7 @@ TEST_F(WatchTest, countsFollowInsertsAtOnce)
     _database.watchCount(sql::select(_database.notes), &_context, counts.callback());
     ASSERT_TRUE(counts.waitForCount(1));
     EXPECT_EQ(counts.results.last(), 0);
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
     ASSERT_TRUE(counts.waitForCount(2));
     EXPECT_EQ(counts.results.last(), 1);
 }
@@ -302,7 +310,7 @@ TEST_F(WatchTest, hearsOfATransactionOnlyWhenItCommits)
     settle();
     EXPECT_EQ(listener.results.size(), 1);
 
-    QCoro::waitFor(_database.transaction([notes](sql::Executor& executor) {
+    testsupport::waitForTask(_database.transaction([notes](sql::Executor& executor) {
         executor.insert(notes, note(u"a"_s));
         executor.insert(notes, note(u"b"_s));
     }));
@@ -319,7 +327,7 @@ TEST_F(WatchTest, stopsWithItsContext)
     _database.watch(sql::select(_database.notes), context.get(), listener.callback());
     ASSERT_TRUE(listener.waitForCount(1));
     context.reset();
-    QCoro::waitFor(_database.insert(_database.notes, note(u"a"_s)));
+    testsupport::waitForTask(_database.insert(_database.notes, note(u"a"_s)));
     settle();
     EXPECT_EQ(listener.results.size(), 1);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// Driving coroutines from tests. QCoro::waitFor never returns when the awaited task throws, so a
-// test that expects a failure awaits it through failureOf, which hands the exception back.
+// Driving coroutines from tests: a test that expects a failure awaits the task through failureOf,
+// which hands the exception back.
+
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTask>
 
@@ -18,24 +20,16 @@ inline void PrintTo(const QString& text, std::ostream* stream)
 namespace testsupport
 {
 
-// A task's outcome as a value (QCoro's own result type cannot hold an exception_ptr).
-struct Failure
-{
-    std::exception_ptr error;
-};
-
+// The exception the task ends with; none when it ends well.
 template <typename T>
 std::exception_ptr failureOf(QCoro::Task<T> task)
 {
-    auto awaitFailure = [](QCoro::Task<T> awaited) -> QCoro::Task<Failure> {
-        try {
-            co_await awaited;
-        } catch (...) {
-            co_return Failure {std::current_exception()};
-        }
-        co_return Failure {};
-    };
-    return QCoro::waitFor(awaitFailure(std::move(task))).error;
+    try {
+        waitForTask(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
 }
 
 // The message of the exception the task ends with, or "" when it succeeds.

@@ -1,5 +1,6 @@
 #include "platform/state/Providers.h"
 #include "support/TestSupport.h"
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -200,7 +201,7 @@ TEST_F(FutureProviderTest, aResultThatArrivesAfterInvalidationIsDropped)
 TEST_F(FutureProviderTest, futureAwaitsTheFirstData)
 {
     QTimer::singleShot(0, &_gate, [this] { _gate.open(99); });
-    EXPECT_EQ(QCoro::waitFor(_container.future(gatedProvider)), 99);
+    EXPECT_EQ(testsupport::waitForTask(_container.future(gatedProvider)), 99);
 }
 
 // Stream providers.

@@ -12,8 +12,8 @@ namespace ledrovo
 namespace
 {
 
-const QString draftStatus = QStringLiteral("draft");
-const QString postedStatus = QStringLiteral("posted");
+const QString draftStatus = entryStatusText(EntryStatus::Draft);
+const QString postedStatus = entryStatusText(EntryStatus::Posted);
 
 constexpr qint64 watchedTransactionLimit = 50;
 constexpr qint64 transactionRangeLimit = 100;

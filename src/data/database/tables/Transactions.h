@@ -5,8 +5,34 @@
 #include "data/database/tables/SyncColumns.h"
 #include "platform/sql/TableDeclaration.h"
 
+#include <optional>
+
 namespace ledrovo
 {
+
+// An entry's status as transactions.status stores it: a draft may still change; a posted entry counts in
+// balances and reports and is never changed again.
+enum class EntryStatus
+{
+    Draft,
+    Posted,
+};
+
+// "draft", "posted".
+inline QString entryStatusText(EntryStatus status)
+{
+    return status == EntryStatus::Posted ? QStringLiteral("posted") : QStringLiteral("draft");
+}
+
+// None for a text the program does not write (a row from a newer version or edited by hand).
+inline std::optional<EntryStatus> entryStatusFromText(const QString& text)
+{
+    for (const EntryStatus status : {EntryStatus::Draft, EntryStatus::Posted}) {
+        if (text == entryStatusText(status))
+            return status;
+    }
+    return std::nullopt;
+}
 
 // clang-format off
 #define LEDROVO_TRANSACTIONS_COLUMNS(COLUMN)                                                    \
@@ -20,7 +46,7 @@ namespace ledrovo
     COLUMN(std::optional<QString>,    reference,             "reference",               maxLength(50)) \
     COLUMN(QDateTime,                 transactionDate,       "transaction_date",        plain())       \
     COLUMN(std::optional<QString>,    description,           "description",             plain())       \
-    COLUMN(QString,                   status,                "status",                  maxLength(20).withDefault(QStringLiteral("draft"))) \
+    COLUMN(QString,                   status,                "status",                  maxLength(20).withDefault(entryStatusText(EntryStatus::Draft))) \
     COLUMN(std::optional<QString>,    metadata,              "metadata",                plain())       \
     COLUMN(std::optional<QDateTime>,  postedAt,              "posted_at",               plain())       \
     LEDROVO_SYNC_COLUMNS_WITH_SERVER_VERSION(COLUMN)

@@ -10,6 +10,7 @@
 #include "platform/services/SecureStore.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/AuthProvider.h"
+#include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
@@ -33,6 +34,10 @@ protected:
         options.baseUrl = _server.baseUrl();
         _account = std::make_shared<AuthService>(std::make_shared<MemorySecureStore>(), options);
         _container->overrideWith(authServiceProvider, [this](Ref&) { return _account; });
+        // The dashboard at "/" (where logging out leads) reads no figures here.
+        _container->overrideWith(dashboardNotifierProvider, [](Ref&) {
+            return std::make_shared<DashboardNotifier>(DashboardReads {}, std::nullopt);
+        });
         _window.setLayout(new QVBoxLayout);
         _window.layout()->setContentsMargins(0, 0, 0, 0);
         _messenger = new SnackBarMessenger(&_window);

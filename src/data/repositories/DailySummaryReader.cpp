@@ -1,0 +1,96 @@
+#include "data/repositories/DailySummaryReader.h"
+
+#include "data/database/AppDatabase.h"
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// Every line of the tenant's entries of the day, newest entry first and its lines in order, with the name of
+// the line's account (any tenant, deleted or not, as a lookup by id finds it).
+const QString dayLinesSql
+    = QStringLiteral("SELECT t.description AS description, l.debit AS debit, l.credit AS credit, "
+                     "       a.id AS account_id, a.name_ar AS name_ar, a.name_en AS name_en "
+                     "FROM transactions t "
+                     "JOIN transaction_lines l ON l.transaction_id = t.id "
+                     "LEFT JOIN accounts a ON a.id = l.account_id "
+                     "WHERE t.tenant_id = ? AND t.transaction_date >= ? AND t.transaction_date < ? "
+                     "ORDER BY t.transaction_date DESC, t.created_at DESC, t.rowid DESC, l.line_order ASC");
+
+const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type "
+                                              "FROM debt_payments p JOIN debts d ON d.id = p.debt_id "
+                                              "WHERE d.tenant_id = ? AND p.payment_date >= ? AND p.payment_date < ?");
+
+const QString dayRatesSql = QStringLiteral("SELECT from_currency, to_currency, rate FROM exchange_rates "
+                                           "WHERE tenant_id = ? AND created_at >= ? AND created_at < ? "
+                                           "ORDER BY created_at DESC");
+
+} // namespace
+
+DailySummaryReader::DailySummaryReader(AppDatabase& database)
+    : _database(database)
+{
+}
+
+DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString& tenantId, const QDate& day)
+{
+    const QDateTime start = day.startOfDay();
+    const QDateTime end = day.addDays(1).startOfDay();
+    const sql::SqlValues window = sql::values(tenantId, start, end);
+
+    DailySummaryData summary;
+    for (const sql::SqlRow& line : executor.select(dayLinesSql, window)) {
+        const QString description
+            = line.read<std::optional<QString>>(QStringLiteral("description")).value_or(QString());
+        std::optional<QString> accountName;
+        if (line.read<std::optional<QString>>(QStringLiteral("account_id"))) {
+            const std::optional<QString> nameAr = line.read<std::optional<QString>>(QStringLiteral("name_ar"));
+            accountName = nameAr && !nameAr->isEmpty() ? *nameAr : line.read<QString>(QStringLiteral("name_en"));
+        }
+        const double debit = line.read<double>(QStringLiteral("debit"));
+        const double credit = line.read<double>(QStringLiteral("credit"));
+        if (debit > 0) {
+            summary.transactions.append({description, debit, false, accountName});
+            summary.totalExpenses += debit;
+        }
+        if (credit > 0) {
+            summary.transactions.append({description, credit, true, accountName});
+            summary.totalRevenue += credit;
+        }
+    }
+    for (const sql::SqlRow& payment : executor.select(dayPaymentsSql, window)) {
+        const double amount = payment.read<double>(QStringLiteral("amount"));
+        if (payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable"))
+            summary.collected += amount;
+        else
+            summary.paidOut += amount;
+    }
+    for (const sql::SqlRow& rate : executor.select(dayRatesSql, window))
+        summary.exchangeRates.append({rate.read<QString>(QStringLiteral("from_currency")),
+                                      rate.read<QString>(QStringLiteral("to_currency")),
+                                      rate.read<double>(QStringLiteral("rate"))});
+    return summary;
+}
+
+QCoro::Task<DailySummaryData> DailySummaryReader::readDay(QString tenantId, QDate day)
+{
+    co_return co_await _database.run(
+        [tenantId, day](sql::Executor& executor) { return read(executor, tenantId, day); });
+}
+
+sql::Subscription* DailySummaryReader::watchDay(const QString& tenantId,
+                                                const QDate& day,
+                                                QObject* context,
+                                                std::function<void(const DailySummaryData&)> onData,
+                                                std::function<void(const QString&)> onError) const
+{
+    return _database.watchJob<DailySummaryData>(
+        [tenantId, day](sql::Executor& executor) { return read(executor, tenantId, day); },
+        context,
+        std::move(onData),
+        std::move(onError));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,76 @@
+#pragma once
+
+// The sheet of one day: the totals and lines of every entry dated that day (any status), the exchange rates
+// recorded that day and the payments made that day on the tenant's debts. A day runs from its local midnight to
+// the next, the next midnight excluded. Read in one job on the database worker; watched, it is read again after
+// every write to a table it reads.
+//
+//     DailySummaryReader reader(database);
+//     reader.watchDay(tenantId, QDate(2025, 7, 3), this, [this](const DailySummaryData& day) { show(day); });
+
+#include "platform/sql/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace ledrovo
+{
+
+class AppDatabase;
+
+// One side of one journal line: a credit side is income, a debit side is not.
+struct TransactionSummary
+{
+    QString description; // the entry's description, "" when it has none
+    double amount = 0.0;
+    bool isIncome = false;
+    std::optional<QString> accountName {}; // Arabic, else English; none for an unknown account
+
+    bool operator==(const TransactionSummary&) const = default;
+};
+
+struct ExchangeRateSummary
+{
+    QString fromCurrency;
+    QString toCurrency;
+    double rate = 0.0;
+
+    bool operator==(const ExchangeRateSummary&) const = default;
+};
+
+struct DailySummaryData
+{
+    double totalRevenue = 0.0; // every credit of the day's lines
+    double totalExpenses = 0.0; // every debit of the day's lines
+    QList<TransactionSummary> transactions {}; // newest entry first, its lines in their order
+    QList<ExchangeRateSummary> exchangeRates {}; // newest first
+    double collected = 0.0; // payments on receivable debts
+    double paidOut = 0.0; // payments on every other debt
+
+    bool operator==(const DailySummaryData&) const = default;
+};
+
+class DailySummaryReader
+{
+public:
+    explicit DailySummaryReader(AppDatabase& database);
+
+    QCoro::Task<DailySummaryData> readDay(QString tenantId, QDate day);
+    sql::Subscription* watchDay(const QString& tenantId,
+                                const QDate& day,
+                                QObject* context,
+                                std::function<void(const DailySummaryData&)> onData,
+                                std::function<void(const QString&)> onError) const;
+
+    // Thread: the database worker.
+    static DailySummaryData read(sql::Executor& executor, const QString& tenantId, const QDate& day);
+
+private:
+    AppDatabase& _database;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,83 @@
+#include "presentation/screens/accounts/AccountBalanceText.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/Formatters.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QStandardItem>
+
+namespace ledrovo::AccountBalanceText
+{
+
+namespace
+{
+
+QFont balanceFont()
+{
+    QFont font = monospaceFont();
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+QFont monospaceFont()
+{
+    // The application's size with a fixed-width face, so that codes and amounts line up in their columns.
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+QString text(const AsyncValue<double>& balance)
+{
+    if (const double* amount = balance.valueOrNull())
+        return Formatters::fixed(*amount, 2);
+    return balance.hasError() ? QStringLiteral("--") : QStringLiteral("...");
+}
+
+QVariant foreground(const AsyncValue<double>& balance)
+{
+    const double* amount = balance.valueOrNull();
+    if (amount && *amount < 0)
+        return AppTheme::current().danger.foreground;
+    return {};
+}
+
+ColumnDescriptor<Account> column(const QString& header, std::function<AsyncValue<double>(const Account&)> balanceOf)
+{
+    ColumnDescriptor<Account> balanceColumn
+        = ColumnDescriptor<Account>::money(header, [balanceOf](const Account& account) {
+              const AsyncValue<double> balance = balanceOf(account);
+              return balance.valueOr(0.0);
+          });
+    balanceColumn.value = [balanceOf](const Account& account) {
+        const AsyncValue<double> balance = balanceOf(account);
+        const double* amount = balance.valueOrNull();
+        return amount ? QVariant(*amount) : QVariant(text(balance));
+    };
+    balanceColumn.format = [](const QVariant& raw) {
+        return raw.typeId() == QMetaType::Double ? Formatters::fixed(raw.toDouble(), 2) : raw.toString();
+    };
+    return balanceColumn.withRole([balanceOf](const Account& account, int role) -> QVariant {
+        if (role == Qt::ForegroundRole)
+            return foreground(balanceOf(account));
+        if (role == Qt::FontRole)
+            return balanceFont();
+        return {};
+    });
+}
+
+void fill(QStandardItem& item, const AsyncValue<double>& balance)
+{
+    item.setText(text(balance));
+    item.setFont(balanceFont());
+    item.setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    const QVariant color = foreground(balance);
+    if (color.isValid())
+        item.setForeground(color.value<QColor>());
+}
+
+} // namespace ledrovo::AccountBalanceText

@@ -1,0 +1,47 @@
+#pragma once
+
+// One account: its balance, code, names and description, and its ledger of posted lines with the running
+// balance after each. The ledger's rows are read on the database worker and shown through a table model, so
+// an account with tens of thousands of lines opens without holding up the window.
+
+#include "data/engine/AccountLedger.h"
+
+#include <QWidget>
+
+class ProviderContainer;
+class QLabel;
+class QVBoxLayout;
+class Router;
+
+namespace ledrovo
+{
+
+class DataTableView;
+class PageScaffold;
+template <typename T>
+class RecordTableModel;
+
+class AccountDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AccountDetailScreen(ProviderContainer& container, Router& router, QString accountId, QWidget* parent = nullptr);
+
+    RecordTableModel<LedgerEntry>* ledgerModel() const { return _ledger; }
+    PageScaffold* page() const { return _page; }
+
+private:
+    void _watch(ProviderContainer& container);
+
+    Router& _router;
+    QString _accountId;
+    PageScaffold* _page;
+    QLabel* _balanceLabel;
+    QVBoxLayout* _informationColumn;
+    PageScaffold* _ledgerArea;
+    RecordTableModel<LedgerEntry>* _ledger;
+    DataTableView* _ledgerTable;
+};
+
+} // namespace ledrovo

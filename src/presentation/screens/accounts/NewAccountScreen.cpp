@@ -1,0 +1,81 @@
+#include "presentation/screens/accounts/NewAccountScreen.h"
+
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/WriteAction.h"
+#include "platform/router/Router.h"
+#include "platform/state/ProviderContainer.h"
+#include "presentation/screens/accounts/AccountForm.h"
+#include "providers/AccountWriter.h"
+#include "providers/DataProviders.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+NewAccountScreen::NewAccountScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent)
+    , _router(router)
+    , _writer(std::make_shared<AccountWriter>(container))
+    , _page(new PageScaffold(tr("حساب جديد")))
+    , _form(new AccountForm(AccountForm::Kind::New))
+    , _saveButton(new QPushButton(tr("حفظ الحساب")))
+{
+    setObjectName(QStringLiteral("newAccountScreen"));
+    _saveButton->setObjectName(QStringLiteral("saveAccountButton"));
+    connect(_saveButton, &QPushButton::clicked, this, &NewAccountScreen::_save);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    column->setSpacing(ThemeData::Spacing::extraLarge);
+    column->addWidget(_form);
+    column->addWidget(_saveButton);
+    column->addStretch(1);
+    _page->setBody(scrollingPage(content));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+
+    container.listen(
+        accountTypesProvider,
+        this,
+        [this](const AsyncValue<QList<AccountType>>& types) {
+            types.when(
+                [this](const QList<AccountType>& rows) {
+                    _form->setAccountTypes(rows);
+                    _page->showContent();
+                },
+                [this] { _page->showLoading(); },
+                [this](const QString& error) { _page->showError(QStringLiteral("Error: ") + error); });
+        },
+        true);
+}
+
+NewAccountScreen::~NewAccountScreen() = default;
+
+void NewAccountScreen::_save()
+{
+    if (!_form->check())
+        return;
+    [](QPointer<NewAccountScreen> self, std::shared_ptr<AccountWriter> writer, AccountDraft draft) -> QCoro::Task<> {
+        QAbstractButton* button = self->_saveButton;
+        std::function<QCoro::Task<>()> write = [writer, draft]() -> QCoro::Task<> {
+            const AccountDraft typed = draft;
+            co_await writer->createAccount(typed);
+        };
+        const WriteMessages messages {
+            tr("تم إنشاء الحساب بنجاح"), tr("خطأ: "), QStringLiteral("Error creating account")};
+        const bool isSaved = co_await runWrite(button, write, messages);
+        if (isSaved && self)
+            self->_router.pop();
+    }(this, _writer, _form->draft());
+}
+
+} // namespace ledrovo

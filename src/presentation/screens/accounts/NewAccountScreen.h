@@ -1,0 +1,40 @@
+#pragma once
+
+// The form that adds an account to the current tenant's chart; returns to the previous page once it is saved.
+
+#include <QWidget>
+
+#include <memory>
+
+class ProviderContainer;
+class QPushButton;
+class Router;
+
+namespace ledrovo
+{
+
+class AccountForm;
+class AccountWriter;
+class PageScaffold;
+
+class NewAccountScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NewAccountScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+    ~NewAccountScreen() override;
+
+    AccountForm* form() const { return _form; }
+
+private:
+    void _save();
+
+    Router& _router;
+    std::shared_ptr<AccountWriter> _writer;
+    PageScaffold* _page;
+    AccountForm* _form;
+    QPushButton* _saveButton;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,82 @@
+#pragma once
+
+// One customer or supplier: balances and details beside the statement on wide windows, in tabs on narrow
+// ones, with editing, switching on or off, deleting and copying the details. The chosen tab lives here, so
+// a resize keeps it.
+
+#include "data/repositories/ContactWithBalance.h"
+#include "platform/state/AsyncValue.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class AppBar;
+class ProviderContainer;
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class Router;
+
+namespace ledrovo
+{
+
+class PageScaffold;
+template <typename T>
+class RecordTableModel;
+struct ContactStatementEntry;
+struct DebtWithContact;
+
+class ContactDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ContactDetailScreen(ProviderContainer& container, Router& router, QString contactId, QWidget* parent = nullptr);
+
+    RecordTableModel<ContactStatementEntry>* statement() const { return _statement; }
+    std::optional<ContactWithBalance> contact() const { return _contact; }
+
+    // The wide layout never holds the window wide: it gives way to the narrow one below the desktop width.
+    QSize minimumSizeHint() const override { return {320, 240}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _showContact(const AsyncValue<std::optional<ContactWithBalance>>& contact);
+    void _showStatement(const AsyncValue<QList<ContactStatementEntry>>& lines);
+    void _showDebts();
+    void _applyLayout();
+    QCoro::Task<> _toggleActive();
+    QCoro::Task<> _confirmDelete();
+    void _share();
+
+    ProviderContainer& _container;
+    Router& _router;
+    QString _contactId;
+    std::optional<ContactWithBalance> _contact;
+    bool _isDesktop = true;
+    bool _isWatchingDebts = false;
+
+    PageScaffold* _page;
+    QWidget* _desktopBar;
+    QLabel* _titleLabel;
+    QList<QWidget*> _toggleButtons;
+    QStackedWidget* _panelHost;
+    QTabWidget* _tabs;
+    QWidget* _statementPage;
+    QStackedWidget* _statementStack;
+    QLabel* _statementError;
+    QWidget* _debtsPage;
+    QWidget* _infoPage;
+    QLabel* _totalsLabel;
+    QLabel* _updatedLabel;
+    QLabel* _unsyncedLabel;
+    QWidget* _statusBar;
+    RecordTableModel<ContactStatementEntry>* _statement;
+    RecordTableModel<DebtWithContact>* _debts;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,220 @@
+#include "presentation/screens/contacts/ContactDetails.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/Formatters.h"
+#include "core/widgets/KitWidgets.h"
+#include "presentation/screens/contacts/ContactFilter.h"
+#include "presentation/screens/debts/DebtEntry.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFormLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ledrovo::ContactDetails
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ContactDetails", text);
+}
+
+QVariant toneColour(std::optional<Tone> tone, int role)
+{
+    if (role != Qt::ForegroundRole || !tone)
+        return {};
+    return AppTheme::current().tone(*tone).foreground;
+}
+
+std::optional<Tone> signTone(double amount)
+{
+    if (amount > 0)
+        return Tone::Success;
+    if (amount < 0)
+        return Tone::Danger;
+    return std::nullopt;
+}
+
+QString money(double amount)
+{
+    return Formatters::fixed(amount, 2) + tr(" ج.س");
+}
+
+QLabel* line(const QString& text, std::optional<Tone> tone = std::nullopt, TextStyle style = TextStyle::Body)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    setTextStyle(label, style);
+    if (tone)
+        Tones::apply(label, *tone);
+    return label;
+}
+
+// A titled group of "label: value" rows; none when no row has a value.
+QWidget* section(const QString& title, const QList<std::pair<QString, std::optional<QString>>>& rows, bool always)
+{
+    auto* box = new QWidget;
+    auto* layout = new QFormLayout(box);
+    int shown = 0;
+    for (const auto& [label, value] : rows) {
+        if (!value || value->isEmpty())
+            continue;
+        layout->addRow(label + QStringLiteral(":"), new QLabel(*value));
+        ++shown;
+    }
+    if (!shown && !always) {
+        delete box;
+        return nullptr;
+    }
+    auto* titled = new QWidget;
+    auto* column = new QVBoxLayout(titled);
+    column->addWidget(line(title, std::nullopt, TextStyle::SectionHeader));
+    column->addWidget(box);
+    return titled;
+}
+
+// A money column (drawn left to right, so a minus stays in front) with plain two decimals.
+template <typename T>
+ColumnDescriptor<T> plainMoney(ColumnDescriptor<T> column)
+{
+    column.format = [](const QVariant& raw) { return Formatters::fixed(raw.toDouble(), 2); };
+    return column;
+}
+
+} // namespace
+
+QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
+{
+    using Column = ColumnDescriptor<ContactStatementEntry>;
+    return {
+        Column::date(tr("التاريخ"), [](const ContactStatementEntry& entry) { return entry.date; }).withWidthShare(2),
+        Column::text(tr("البيان"),
+                     [](const ContactStatementEntry& entry) {
+                         return entry.description + QStringLiteral("  #") + entry.reference;
+                     })
+            .withWidthShare(3),
+        Column::text(tr("مدين"),
+                     [](const ContactStatementEntry& entry) {
+                         return entry.debit > 0 ? Formatters::fixed(entry.debit, 2) : QString();
+                     })
+            .withWidthShare(2)
+            .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Success, role); }),
+        Column::text(tr("دائن"),
+                     [](const ContactStatementEntry& entry) {
+                         return entry.credit > 0 ? Formatters::fixed(entry.credit, 2) : QString();
+                     })
+            .withWidthShare(2)
+            .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Danger, role); }),
+        plainMoney(Column::money(tr("الرصيد"), [](const ContactStatementEntry& entry) { return entry.balance; }))
+            .withWidthShare(2)
+            .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
+                if (role == Qt::FontRole) {
+                    QFont bold;
+                    bold.setBold(true);
+                    return bold;
+                }
+                return toneColour(signTone(entry.balance), role);
+            }),
+    };
+}
+
+QList<ColumnDescriptor<DebtWithContact>> debtColumns()
+{
+    using Column = ColumnDescriptor<DebtWithContact>;
+    return {
+        Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
+        Column::text(tr("النوع"),
+                     [](const DebtWithContact& row) {
+                         return row.debt.debtType == QLatin1String("receivable") ? tr("لك") : tr("عليك");
+                     }),
+        Column::text(tr("المبلغ الأصلي"),
+                     [](const DebtWithContact& row) {
+                         return DebtEntry::amountWithCurrency(row.debt.originalAmount, row.debt.currency);
+                     }),
+        Column::text(tr("المتبقي"),
+                     [](const DebtWithContact& row) {
+                         return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
+                     }),
+        Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+            .withRole([](const DebtWithContact& row, int role) {
+                return toneColour(DebtEntry::statusTone(row.debt.status), role);
+            }),
+    };
+}
+
+QString shareText(const Contact& contact)
+{
+    const auto labelled
+        = [](const QString& label, const std::optional<QString>& value) { return value ? label + *value : QString(); };
+    const QStringList lines {contact.name,
+                             labelled(tr("كود: "), contact.code),
+                             labelled(tr("هاتف: "), contact.phone),
+                             labelled(tr("جوال: "), contact.mobile),
+                             labelled(tr("بريد: "), contact.email),
+                             labelled(tr("عنوان: "), contact.address)};
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).trimmed();
+}
+
+QWidget* infoPanel(const ContactWithBalance& row, bool compact)
+{
+    const Contact& contact = row.contact;
+    const double net = row.totalReceivable - row.totalPayable;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(ThemeData::Spacing::medium);
+    if (compact) {
+        QList<QWidget*> balance {line(tr("الرصيد")),
+                                 line(money(std::abs(net)), signTone(net), TextStyle::HeadlineLarge)};
+        if (net != 0)
+            balance.append(line(net > 0 ? tr("له (مدين)") : tr("عليه (دائن)"), signTone(net)));
+        column->addWidget(card(balance));
+        QLabel* type
+            = badge(ContactFilter::typeLabel(contact.contactType), ContactFilter::typeTone(contact.contactType));
+        column->addWidget(type, 0, Qt::AlignCenter);
+    } else {
+        QList<QWidget*> balance {line(tr("له (مدين): ") + money(row.totalReceivable),
+                                      row.totalReceivable > 0 ? std::optional(Tone::Success) : std::nullopt),
+                                 line(tr("عليه (دائن): ") + money(row.totalPayable),
+                                      row.totalPayable > 0 ? std::optional(Tone::Danger) : std::nullopt),
+                                 divider(),
+                                 line(tr("الصافي: ") + money(std::abs(net)), signTone(net), TextStyle::TitleMedium)};
+        if (net != 0)
+            balance.append(line(net > 0 ? tr("(له)") : tr("(عليه)"), signTone(net)));
+        column->addWidget(card(balance));
+    }
+    const auto optionalMoney
+        = [](double amount) { return amount > 0 ? std::optional<QString>(money(amount)) : std::nullopt; };
+    const std::optional<QString> term = contact.paymentTermDays > 0
+        ? std::optional<QString>(QString::number(contact.paymentTermDays) + tr(" يوم"))
+        : std::nullopt;
+    const QList<QWidget*> sections {
+        section(tr("معلومات الاتصال"),
+                {{tr("الكود"), compact ? contact.code : std::nullopt},
+                 {tr("هاتف"), contact.phone},
+                 {tr("جوال"), contact.mobile},
+                 {tr("بريد"), contact.email}},
+                true),
+        section(tr("العنوان"),
+                {{tr("عنوان"), contact.address}, {tr("مدينة"), contact.city}, {tr("دولة"), contact.country}},
+                false),
+        section(tr("معلومات مالية"),
+                {{tr("الرقم الضريبي"), contact.taxNumber},
+                 {tr("حد الائتمان"), optionalMoney(contact.creditLimit)},
+                 {tr("مدة السداد"), term}},
+                false),
+        section(tr("ملاحظات"), {{tr("ملاحظات"), contact.notes}}, false),
+    };
+    for (QWidget* part : sections) {
+        if (part)
+            column->addWidget(part);
+    }
+    column->addStretch();
+    return scrollingPage(content);
+}
+
+} // namespace ledrovo::ContactDetails

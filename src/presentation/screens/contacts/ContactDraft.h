@@ -1,0 +1,30 @@
+#pragma once
+
+// What the contact form has typed, and how it becomes the repository's arguments: texts trimmed and absent
+// when empty, the credit limit and the payment term read as numbers (0 when they are none).
+
+#include "data/repositories/ContactRepository.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+struct ContactDraft
+{
+    QString contactType = QStringLiteral("customer");
+    bool isActive = true;
+    QString name, nameAr, code, phone, mobile, email, address, city, country, taxNumber, creditLimit, paymentTermDays,
+        notes;
+
+    // "الاسم مطلوب" while the name holds nothing but blanks.
+    std::optional<QString> nameError() const;
+    NewContact toNew(const QString& tenantId) const;
+    // Fields left empty are left out, so the stored value stays.
+    ContactUpdate toUpdate(const QString& id) const;
+    static ContactDraft of(const Contact& contact);
+};
+
+} // namespace ledrovo

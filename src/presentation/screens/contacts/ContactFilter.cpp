@@ -1,0 +1,107 @@
+#include "presentation/screens/contacts/ContactFilter.h"
+
+#include "core/utils/Formatters.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo::ContactFilter
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ContactFilter", text);
+}
+
+bool holds(const std::optional<QString>& field, const QString& lowered, bool lowerField)
+{
+    return field && (lowerField ? field->toLower() : *field).contains(lowered);
+}
+
+} // namespace
+
+std::optional<QString> typeOfTab(int tabIndex)
+{
+    if (tabIndex == 1)
+        return QStringLiteral("customer");
+    if (tabIndex == 2)
+        return QStringLiteral("vendor");
+    return std::nullopt;
+}
+
+QString tabName(int tabIndex)
+{
+    if (tabIndex == 1)
+        return tr("عملاء");
+    if (tabIndex == 2)
+        return tr("موردين");
+    return tr("الكل");
+}
+
+bool matches(const Contact& contact, const QString& search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString lowered = search.toLower();
+    return contact.name.toLower().contains(lowered) || holds(contact.nameAr, lowered, true)
+        || holds(contact.code, lowered, true) || holds(contact.phone, lowered, false)
+        || holds(contact.mobile, lowered, false) || holds(contact.email, lowered, true);
+}
+
+QList<ContactWithBalance> matching(const QList<ContactWithBalance>& contacts, const QString& search)
+{
+    QList<ContactWithBalance> kept;
+    for (const ContactWithBalance& row : contacts) {
+        if (matches(row.contact, search))
+            kept.append(row);
+    }
+    return kept;
+}
+
+QString typeLabel(const QString& contactType)
+{
+    if (contactType == QLatin1String("customer"))
+        return tr("عميل");
+    if (contactType == QLatin1String("vendor"))
+        return tr("مورد");
+    if (contactType == QLatin1String("both"))
+        return tr("عميل ومورد");
+    return contactType;
+}
+
+Tone typeTone(const QString& contactType)
+{
+    if (contactType == QLatin1String("customer"))
+        return Tone::Success;
+    if (contactType == QLatin1String("vendor"))
+        return Tone::Warning;
+    return Tone::Normal;
+}
+
+QString phoneOf(const Contact& contact)
+{
+    if (contact.phone && !contact.phone->isEmpty())
+        return *contact.phone;
+    if (contact.mobile && !contact.mobile->isEmpty())
+        return *contact.mobile;
+    return QStringLiteral("-");
+}
+
+QString balanceLine(const ContactWithBalance& contact)
+{
+    const double balance = contact.totalReceivable - contact.totalPayable;
+    if (balance > 0)
+        return tr("له: ") + Formatters::fixed(balance, 2) + tr(" ج.س");
+    if (balance < 0)
+        return tr("عليه: ") + Formatters::fixed(-balance, 2) + tr(" ج.س");
+    return {};
+}
+
+QString positiveAmount(double amount)
+{
+    return amount > 0 ? Formatters::fixed(amount, 2) + tr(" ج.س") : QStringLiteral("-");
+}
+
+} // namespace ledrovo::ContactFilter

@@ -1,0 +1,304 @@
+#include "presentation/screens/debts/DebtDialogs.h"
+
+#include "core/services/SharingService.h"
+#include "core/utils/Formatters.h"
+#include "core/widgets/DateField.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/KitDialog.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PickerItemModel.h"
+#include "core/widgets/RecordPicker.h"
+#include "core/widgets/TextField.h"
+#include "core/widgets/WriteAction.h"
+#include "platform/services/Clock.h"
+#include "platform/state/ProviderContainer.h"
+#include "presentation/screens/debts/DebtEntry.h"
+#include "providers/ContactProviders.h"
+#include "providers/DatabaseProviders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ledrovo::DebtDialogs
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DebtDialogs", text);
+}
+
+QComboBox* choices(const QString& objectName, const QList<std::pair<QString, QString>>& labelsAndValues)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(objectName);
+    for (const auto& [label, value] : labelsAndValues)
+        box->addItem(label, value);
+    return box;
+}
+
+std::optional<QString> unlessEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// The dialog's own save: checks, then one write from its save button; closes the dialog when it went through.
+QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
+                            QPushButton* saveButton,
+                            std::function<QCoro::Task<>()> write,
+                            WriteMessages messages)
+{
+    const bool saved = co_await runWrite(saveButton, std::move(write), std::move(messages));
+    if (saved && dialog)
+        dialog->accept();
+}
+
+QCoro::Task<> storeDebt(std::shared_ptr<DebtRepository> debts, NewDebt debt)
+{
+    co_await debts->createDebt(std::move(debt));
+}
+
+QCoro::Task<> storePayment(std::shared_ptr<DebtRepository> debts, NewDebtPayment payment)
+{
+    co_await debts->recordPayment(std::move(payment));
+}
+
+QCoro::Task<> storeContact(std::shared_ptr<DebtRepository> debts, QuickContact contact)
+{
+    co_await debts->createContact(std::move(contact));
+}
+
+} // namespace
+
+QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString debtType)
+{
+    const QDateTime opened = Clock::now();
+    const QDate today = opened.date();
+    auto* dialog = new KitDialog(QStringLiteral("addDebtDialog"), tr("دين جديد"), IconName::Add, Tone::Normal, parent);
+
+    auto* contactItems = new PickerItemModel(dialog);
+    auto* contactPicker = new RecordPicker(contactItems, PickerItemModel::IdRole);
+    contactPicker->setObjectName(QStringLiteral("debtContactPicker"));
+    auto* contactField = new FormField(QStringLiteral("debtContact"), tr("جهة الاتصال"), contactPicker);
+    // Every contact of the tenant, inactive ones too; a contact added meanwhile shows at once.
+    auto showContacts = [contactItems, contactField](const AsyncValue<QList<Contact>>& contacts) {
+        contacts.when(
+            [&](const QList<Contact>& rows) {
+                QList<PickerItem> items;
+                for (const Contact& contact : rows)
+                    items.append({contact.id, contact.name, contact.code.value_or(QString())});
+                contactItems->setItems(items);
+                contactField->setHint({});
+            },
+            [&] { contactField->setHint(tr("جاري التحميل...")); },
+            [&](const QString& error) { contactField->setError(QStringLiteral("Error: ") + error); });
+    };
+    container.listen(contactsProvider, dialog, showContacts, true);
+
+    auto* typeBox = choices(
+        QStringLiteral("debtTypeComboBox"),
+        {{tr("لك (مدين لك)"), QStringLiteral("receivable")}, {tr("عليك (أنت مدين)"), QStringLiteral("payable")}});
+    typeBox->setCurrentIndex(qMax(0, typeBox->findData(debtType)));
+    auto* amount = new TextField({QStringLiteral("debtAmount"), tr("المبلغ"), tr("ج.س"), IconName::Wallet});
+    amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* description = new TextField({QStringLiteral("debtDescription"), tr("الوصف"), {}, IconName::Edit});
+    auto* debtDate = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
+    debtDate->setObjectName(QStringLiteral("debtDateField"));
+    auto* dueCheck = new QCheckBox(tr("تاريخ الاستحقاق (اختياري)"));
+    dueCheck->setObjectName(QStringLiteral("debtDueCheckBox"));
+    auto* dueDate = new DateField(today.addDays(30), today, today.addDays(730));
+    dueDate->setObjectName(QStringLiteral("debtDueDateField"));
+    dueDate->setEnabled(false);
+    QObject::connect(dueCheck, &QCheckBox::toggled, dueDate, &QWidget::setEnabled);
+
+    dialog->addContent(contactField);
+    dialog->addContent(new FormField(QStringLiteral("debtType"), tr("نوع الدين"), typeBox));
+    dialog->addContent(amount);
+    dialog->addContent(description);
+    dialog->addContent(new FormField(QStringLiteral("debtDate"), tr("تاريخ الدين"), debtDate));
+    dialog->addContent(dueCheck);
+    dialog->addContent(dueDate);
+    dialog->addButton(QStringLiteral("addDebtDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save
+        = dialog->addButton(QStringLiteral("addDebtDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+
+    QPointer<KitDialog> guard(dialog);
+    dialog->setAcceptCheck([&container,
+                            guard,
+                            save,
+                            contactPicker,
+                            contactField,
+                            typeBox,
+                            amount,
+                            description,
+                            debtDate,
+                            dueCheck,
+                            dueDate,
+                            opened] {
+        const std::optional<QString> contactId = contactPicker->selectedId();
+        contactField->setError(contactId ? std::nullopt : std::optional<QString>(tr("مطلوب")));
+        const DebtEntry::AmountCheck typed = DebtEntry::checkDebtAmount(amount->text());
+        amount->setError(typed.error);
+        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+        if (!contactId || !typed.amount || !tenantId)
+            return false;
+        // A day left as it opened keeps the moment the dialog opened; a picked day starts at its midnight.
+        const QDateTime debtMoment = debtDate->date() == opened.date() ? opened : debtDate->date().startOfDay();
+        const NewDebt debt {
+            .tenantId = *tenantId,
+            .contactId = *contactId,
+            .debtType = typeBox->currentData().toString(),
+            .amount = *typed.amount,
+            .debtDate = debtMoment,
+            .dueDate = dueCheck->isChecked() ? std::optional<QDateTime>(dueDate->date().startOfDay()) : std::nullopt,
+            .description = unlessEmpty(description->text()),
+        };
+        std::function<QCoro::Task<>()> write
+            = [debts = container.read(debtRepositoryProvider), debt] { return storeDebt(debts, debt); };
+        writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error saving debt")});
+        return false;
+    });
+    co_return co_await dialog->answer();
+}
+
+QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, DebtWithContact debt)
+{
+    const double remaining = debt.debt.remainingAmount;
+    auto* dialog = new KitDialog(
+        QStringLiteral("recordPaymentDialog"), tr("تسجيل سداد"), IconName::Wallet, Tone::Normal, parent);
+    QWidget* left
+        = dialog->addText(tr("المبلغ المتبقي: ") + DebtEntry::amountWithCurrency(remaining, debt.debt.currency));
+    setTextStyle(left, TextStyle::TitleMedium);
+    auto* amount = new TextField({QStringLiteral("paymentAmount"), tr("مبلغ السداد"), {}, IconName::Wallet});
+    amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    amount->setText(Formatters::fixed(remaining, 2));
+    auto* method = choices(QStringLiteral("paymentMethodComboBox"),
+                           {{tr("نقدي"), QStringLiteral("cash")},
+                            {tr("تحويل بنكي"), QStringLiteral("bank")},
+                            {tr("موبايل موني"), QStringLiteral("mobile")}});
+    auto* notes = new TextField({QStringLiteral("paymentNotes"), tr("ملاحظات"), {}, IconName::Edit});
+    dialog->addContent(amount);
+    dialog->addContent(new FormField(QStringLiteral("paymentMethod"), tr("طريقة الدفع"), method));
+    dialog->addContent(notes);
+    dialog->addButton(QStringLiteral("recordPaymentDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("recordPaymentDialogAcceptButton"), tr("تسجيل"), KitDialog::ButtonRole::Accept);
+
+    QPointer<KitDialog> guard(dialog);
+    dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, debtId = debt.debt.id] {
+        const DebtEntry::AmountCheck typed = DebtEntry::checkPaymentAmount(amount->text(), remaining);
+        amount->setError(typed.error);
+        if (!typed.amount)
+            return false;
+        const NewDebtPayment payment {
+            .debtId = debtId,
+            .amount = *typed.amount,
+            .paymentMethod = method->currentData().toString(),
+            .notes = unlessEmpty(notes->text()),
+            .paymentDate = Clock::now(),
+        };
+        std::function<QCoro::Task<>()> write
+            = [debts = container.read(debtRepositoryProvider), payment] { return storePayment(debts, payment); };
+        writeAndClose(guard,
+                      save,
+                      std::move(write),
+                      {tr("تم تسجيل السداد"), tr("خطأ: "), QStringLiteral("Error recording a debt payment")});
+        return false;
+    });
+    co_return co_await dialog->answer();
+}
+
+QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
+{
+    auto* dialog = new KitDialog(
+        QStringLiteral("addContactDialog"), tr("إضافة جهة اتصال"), IconName::Person, Tone::Normal, parent);
+    auto* name = new TextField({QStringLiteral("quickContactName"), tr("الاسم"), {}, IconName::Person});
+    auto* phone = new TextField(
+        {QStringLiteral("quickContactPhone"), tr("رقم الهاتف"), {}, IconName::Phone, TextField::Script::Latin});
+    phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    auto* type = choices(QStringLiteral("quickContactTypeComboBox"),
+                         {{tr("عميل"), QStringLiteral("customer")},
+                          {tr("مورد"), QStringLiteral("vendor")},
+                          {tr("عميل ومورد"), QStringLiteral("both")}});
+    // A contact added while entering a debt is most often someone the business owes.
+    type->setCurrentIndex(type->findData(QStringLiteral("vendor")));
+    dialog->addContent(name);
+    dialog->addContent(phone);
+    dialog->addContent(new FormField(QStringLiteral("quickContactType"), tr("النوع"), type));
+    dialog->addButton(QStringLiteral("addContactDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save
+        = dialog->addButton(QStringLiteral("addContactDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+
+    QPointer<KitDialog> guard(dialog);
+    dialog->setAcceptCheck([&container, guard, save, name, phone, type] {
+        const bool hasName = !name->text().trimmed().isEmpty();
+        name->setError(hasName ? std::nullopt : std::optional<QString>(tr("مطلوب")));
+        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+        if (!hasName || !tenantId)
+            return false;
+        const QuickContact contact {
+            .tenantId = *tenantId,
+            .contactType = type->currentData().toString(),
+            .name = name->text(),
+            .phone = unlessEmpty(phone->text()),
+        };
+        std::function<QCoro::Task<>()> write
+            = [debts = container.read(debtRepositoryProvider), contact] { return storeContact(debts, contact); };
+        writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error adding a contact")});
+        return false;
+    });
+    co_return co_await dialog->answer();
+}
+
+QCoro::Task<std::optional<QString>> chooseReportType(QWidget* parent)
+{
+    auto* dialog = new KitDialog(
+        QStringLiteral("debtReportDialog"), tr("تصدير تقرير الديون"), IconName::Print, Tone::Normal, parent);
+    dialog->addText(tr("اختر نوع التقرير للتصدير"));
+    auto chosen = std::make_shared<QString>();
+    QPushButton* receivable = dialog->addButton(
+        QStringLiteral("debtReportReceivableButton"), tr("ديون لك (مدينون)"), KitDialog::ButtonRole::Accept);
+    Tones::apply(receivable, Tone::Success);
+    QPushButton* payable = dialog->addButton(
+        QStringLiteral("debtReportPayableButton"), tr("ديون عليك (دائنون)"), KitDialog::ButtonRole::Accept);
+    Tones::apply(payable, Tone::Danger);
+    dialog->addButton(QStringLiteral("debtReportCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QObject::connect(receivable, &QPushButton::pressed, dialog, [chosen] { *chosen = QStringLiteral("receivable"); });
+    QObject::connect(payable, &QPushButton::pressed, dialog, [chosen] { *chosen = QStringLiteral("payable"); });
+    const bool accepted = co_await dialog->answer();
+    if (!accepted || chosen->isEmpty())
+        co_return std::nullopt;
+    co_return *chosen;
+}
+
+QCoro::Task<> showDetails(QWidget* parent, DebtWithContact debt)
+{
+    auto* dialog
+        = new KitDialog(QStringLiteral("debtDetailsDialog"), tr("تفاصيل الدين"), IconName::Info, Tone::Normal, parent);
+    dialog->addText(tr("جهة الاتصال: ") + DebtEntry::contactName(debt));
+    dialog->addText(tr("المبلغ الأصلي: ")
+                    + DebtEntry::amountWithCurrency(debt.debt.originalAmount, debt.debt.currency));
+    QWidget* remaining = dialog->addText(
+        tr("المبلغ المتبقي: ") + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency), true);
+    Tones::apply(remaining, DebtEntry::isPayable(debt.debt) ? Tone::Danger : Tone::Success);
+    if (debt.debt.description)
+        dialog->addText(tr("الوصف: ") + *debt.debt.description);
+    QPushButton* remind = dialog->addButton(
+        QStringLiteral("debtReminderButton"), tr("إرسال تذكير عبر واتساب"), KitDialog::ButtonRole::Cancel);
+    Tones::apply(remind, Tone::Success);
+    remind->setIcon(Icons::icon(IconName::Chat));
+    QObject::connect(remind, &QPushButton::clicked, [debt] {
+        const std::optional<QString> phone = debt.contact ? debt.contact->phone : std::nullopt;
+        SharingService::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone);
+    });
+    dialog->addButton(QStringLiteral("debtDetailsCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    co_await dialog->answer();
+}
+
+} // namespace ledrovo::DebtDialogs

@@ -1,0 +1,105 @@
+#include "presentation/screens/debts/DebtEntry.h"
+
+#include "core/utils/Formatters.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo::DebtEntry
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DebtEntry", text);
+}
+
+} // namespace
+
+AmountCheck checkDebtAmount(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {std::nullopt, tr("مطلوب")};
+    const std::optional<double> amount = Formatters::parseTypedAmount(text);
+    if (!amount)
+        return {std::nullopt, tr("رقم غير صحيح")};
+    if (*amount <= 0)
+        return {std::nullopt, tr("مبلغ غير صحيح")};
+    return {amount, std::nullopt};
+}
+
+AmountCheck checkPaymentAmount(const QString& text, double remaining)
+{
+    if (text.trimmed().isEmpty())
+        return {std::nullopt, tr("مطلوب")};
+    const std::optional<double> amount = Formatters::parseTypedAmount(text);
+    if (!amount || *amount <= 0)
+        return {std::nullopt, tr("مبلغ غير صحيح")};
+    if (*amount > remaining)
+        return {std::nullopt, tr("أكبر من المتبقي")};
+    return {amount, std::nullopt};
+}
+
+QString amountWithCurrency(double amount, const QString& currency)
+{
+    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+}
+
+QString amountInPounds(double amount)
+{
+    return Formatters::fixed(amount, 2) + tr(" ج.س");
+}
+
+QString day(const QDateTime& moment)
+{
+    return Formatters::dateTime(moment, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString contactName(const DebtWithContact& debt)
+{
+    return debt.contact ? debt.contact->name : tr("غير معروف");
+}
+
+QString initial(const DebtWithContact& debt)
+{
+    if (!debt.contact || debt.contact->name.isEmpty())
+        return QStringLiteral("?");
+    return debt.contact->name.left(1).toUpper();
+}
+
+QString statusLabel(const QString& status)
+{
+    if (status == QLatin1String("open"))
+        return tr("مفتوح");
+    if (status == QLatin1String("partial"))
+        return tr("جزئي");
+    if (status == QLatin1String("paid"))
+        return tr("مسدد");
+    if (status == QLatin1String("cancelled"))
+        return tr("ملغي");
+    return status;
+}
+
+Tone statusTone(const QString& status)
+{
+    if (status == QLatin1String("open"))
+        return Tone::Warning;
+    if (status == QLatin1String("partial"))
+        return Tone::Normal;
+    if (status == QLatin1String("paid"))
+        return Tone::Success;
+    return Tone::Normal;
+}
+
+bool isPayable(const Debt& debt)
+{
+    return debt.status != QLatin1String("paid");
+}
+
+bool isOverdue(const Debt& debt, const QDateTime& now)
+{
+    return debt.dueDate && *debt.dueDate < now && isPayable(debt);
+}
+
+} // namespace ledrovo::DebtEntry

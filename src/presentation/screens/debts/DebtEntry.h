@@ -1,0 +1,51 @@
+#pragma once
+
+// The words and checks the debts screen and its dialogs share, apart from any widget so that tests can read
+// them directly.
+//
+//     const AmountCheck typed = DebtEntry::checkPaymentAmount(field->text(), debt.remainingAmount);
+//     field->setError(typed.error);      // none when typed.amount holds the number to store
+
+#include "data/repositories/DebtWithContact.h"
+#include "platform/ui/Tone.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ledrovo::DebtEntry
+{
+
+// A typed amount: the number to store, or the sentence to show under its field.
+struct AmountCheck
+{
+    std::optional<double> amount;
+    std::optional<QString> error;
+};
+
+// The amount of a new debt: "مطلوب" when empty, "رقم غير صحيح" when it is no number, "مبلغ غير صحيح" when it is
+// 0 or less (the store refuses those, so they are refused where they are typed).
+AmountCheck checkDebtAmount(const QString& text);
+// A payment on a debt: "مطلوب", "مبلغ غير صحيح" for no number, 0 or less, "أكبر من المتبقي" above what is left.
+AmountCheck checkPaymentAmount(const QString& text, double remaining);
+
+// "1500.00 SDG".
+QString amountWithCurrency(double amount, const QString& currency);
+// "1500.00 ج.س".
+QString amountInPounds(double amount);
+// "2026-03-07".
+QString day(const QDateTime& moment);
+// The contact's name, or "غير معروف".
+QString contactName(const DebtWithContact& debt);
+// The first letter of the contact's name in capitals, or "?".
+QString initial(const DebtWithContact& debt);
+
+// "مفتوح", "جزئي", "مسدد", "ملغي", or the stored word itself.
+QString statusLabel(const QString& status);
+Tone statusTone(const QString& status);
+// Whether a payment can still be recorded: every status but "paid".
+bool isPayable(const Debt& debt);
+// A due date that has passed on a debt that is not paid.
+bool isOverdue(const Debt& debt, const QDateTime& now);
+
+} // namespace ledrovo::DebtEntry

@@ -1,0 +1,72 @@
+#pragma once
+
+// The day's exchange rates: the latest rate of a chosen pair with a converter, six usual pairs at a glance,
+// the rates recorded today, a pair's history, and recording a new rate. The chosen pair and the converter's
+// amount live here, so a resize or a new rate keeps them.
+
+#include "data/database/tables/Currencies.h"
+#include "data/database/tables/ExchangeRates.h"
+#include "platform/state/AsyncValue.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class ProviderContainer;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class Router;
+
+namespace ledrovo
+{
+
+class PageScaffold;
+template <typename T>
+class RecordTableModel;
+
+class ExchangeRatesScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ExchangeRatesScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+    QString fromCurrency() const { return _from; }
+    QString toCurrency() const { return _to; }
+    void setPair(QString from, QString to);
+    // The latest rate of the chosen pair once read; none when the pair has none.
+    std::optional<double> shownRate() const { return _rate; }
+
+private:
+    void _showCurrencies(const AsyncValue<QList<Currency>>& currencies);
+    void _watchRate();
+    void _showRate(const AsyncValue<std::optional<double>>& rate);
+    void _convert();
+    void _readQuickRates();
+    QCoro::Task<> _readToday();
+    QCoro::Task<> _addRate(QString from, QString to);
+
+    ProviderContainer& _container;
+    QString _from = QStringLiteral("USD");
+    QString _to = QStringLiteral("SDG");
+    std::optional<double> _rate;
+    QMetaObject::Connection _rateConnection;
+
+    PageScaffold* _page;
+    QComboBox* _fromBox;
+    QComboBox* _toBox;
+    QStackedWidget* _rateArea;
+    QLabel* _rateLabel;
+    QWidget* _converter;
+    QLineEdit* _amountEdit;
+    QLabel* _resultLabel;
+    QList<QToolButton*> _quickCards;
+    RecordTableModel<ExchangeRate>* _today;
+    QStackedWidget* _todayArea;
+};
+
+} // namespace ledrovo

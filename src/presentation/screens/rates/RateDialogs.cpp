@@ -1,0 +1,233 @@
+#include "presentation/screens/rates/RateDialogs.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/Formatters.h"
+#include "core/widgets/DateField.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/KitDialog.h"
+#include "core/widgets/MobileListView.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/RecordTableModel.h"
+#include "core/widgets/TextField.h"
+#include "core/widgets/WriteAction.h"
+#include "platform/services/Clock.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/rates/RateMath.h"
+#include "providers/DataProviders.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/RepositoryProviders.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ledrovo::RateDialogs
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("RateDialogs", text);
+}
+
+QCoro::Task<> storeRate(std::shared_ptr<CurrencyRepository> currencies, NewExchangeRate rate)
+{
+    co_await currencies->recordRate(std::move(rate));
+}
+
+QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
+                            QPushButton* saveButton,
+                            std::function<QCoro::Task<>()> write,
+                            WriteMessages messages)
+{
+    const bool saved = co_await runWrite(saveButton, std::move(write), std::move(messages));
+    if (saved && dialog)
+        dialog->accept();
+}
+
+// One row of a pair's history: the rate and, against the older rate after it, the change.
+struct HistoryRow
+{
+    ExchangeRate rate;
+    std::optional<RateMath::Change> change;
+};
+
+} // namespace
+
+QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString from, QString to)
+{
+    const QDateTime opened = Clock::now();
+    auto* dialog
+        = new KitDialog(QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
+    auto* fromBox = new QComboBox;
+    fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
+    auto* toBox = new QComboBox;
+    toBox->setObjectName(QStringLiteral("rateToComboBox"));
+    auto* rate
+        = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
+    rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    const auto showHint = [rate, fromBox, toBox] {
+        rate->setHint(QStringLiteral("1 ") + fromBox->currentData().toString() + QStringLiteral(" = ? ")
+                      + toBox->currentData().toString());
+    };
+    // The fixed codes first, then the other active currencies; each item shows the bare code.
+    const auto fill = [fromBox, toBox, from, to, showHint](const AsyncValue<QList<Currency>>& currencies) {
+        const QList<Currency> list = currencies.valueOr({});
+        for (auto [box, code] : {std::pair {fromBox, from}, std::pair {toBox, to}}) {
+            const QString chosen = box->count() ? box->currentData().toString() : code;
+            box->clear();
+            for (const auto& choice : RateMath::currencyChoices(list))
+                box->addItem(choice.first, choice.first);
+            box->setCurrentIndex(qMax(0, box->findData(chosen)));
+        }
+        showHint();
+    };
+    container.listen(currenciesProvider, dialog, fill, true);
+    QObject::connect(fromBox, &QComboBox::currentIndexChanged, dialog, showHint);
+    QObject::connect(toBox, &QComboBox::currentIndexChanged, dialog, showHint);
+    auto* pair = new QWidget;
+    auto* pairLayout = new QHBoxLayout(pair);
+    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), tr("من"), fromBox));
+    pairLayout->addWidget(new QLabel(QStringLiteral("←")));
+    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), tr("إلى"), toBox));
+    auto* day = new DateField(opened.date(), QDate(2020, 1, 1), opened.date());
+    day->setObjectName(QStringLiteral("rateDateField"));
+    auto* notes = new TextField({QStringLiteral("rateNotes"), tr("ملاحظات (اختياري)")});
+    dialog->addContent(pair);
+    dialog->addContent(rate);
+    dialog->addContent(new FormField(QStringLiteral("rateDate"), tr("تاريخ السعر"), day));
+    dialog->addContent(notes);
+    dialog->addButton(QStringLiteral("addRateDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save
+        = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+
+    QPointer<KitDialog> guard(dialog);
+    QPointer<QWidget> screen(parent);
+    dialog->setAcceptCheck([&container, guard, screen, save, fromBox, toBox, rate, day, notes, opened] {
+        const QString fromCode = fromBox->currentData().toString();
+        const QString toCode = toBox->currentData().toString();
+        const RateMath::RateCheck typed = RateMath::checkRate(rate->text(), fromCode, toCode);
+        if (!typed.rate) {
+            SnackBarMessenger::of(screen ? screen.data() : save)->showMessage(typed.error, Tone::Danger);
+            return false;
+        }
+        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+        if (!tenantId)
+            return false;
+        // A day left as it opened keeps the moment the dialog opened; a picked day starts at its midnight.
+        const NewExchangeRate row {
+            .tenantId = *tenantId,
+            .fromCurrency = fromCode,
+            .toCurrency = toCode,
+            .rate = *typed.rate,
+            .effectiveDate = day->date() == opened.date() ? opened : day->date().startOfDay(),
+            .notes = notes->text().isEmpty() ? std::nullopt : std::optional<QString>(notes->text()),
+        };
+        std::function<QCoro::Task<>()> write
+            = [currencies = container.read(currencyRepositoryProvider), row] { return storeRate(currencies, row); };
+        writeAndClose(guard,
+                      save,
+                      std::move(write),
+                      {tr("تم تسجيل سعر الصرف"), tr("خطأ: "), QStringLiteral("Error recording an exchange rate")});
+        return false;
+    });
+    co_return co_await dialog->answer();
+}
+
+QCoro::Task<> showDetails(QWidget* parent, ExchangeRate rate)
+{
+    auto* dialog = new KitDialog(QStringLiteral("rateDetailsDialog"),
+                                 RateMath::pairTitle(rate.fromCurrency, rate.toCurrency),
+                                 IconName::Currency,
+                                 Tone::Normal,
+                                 parent);
+    dialog->addText(tr("السعر") + QStringLiteral(": ") + RateMath::rateText(rate.rate, 4));
+    dialog->addText(tr("التاريخ") + QStringLiteral(": ")
+                    + Formatters::dateTime(rate.effectiveDate, QStringLiteral("yyyy/MM/dd HH:mm")));
+    dialog->addText(tr("المصدر") + QStringLiteral(": ") + rate.source.value_or(tr("يدوي")));
+    if (rate.notes && !rate.notes->isEmpty())
+        dialog->addText(tr("ملاحظات") + QStringLiteral(": ") + *rate.notes);
+    dialog->addButton(QStringLiteral("rateDetailsCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    co_await dialog->answer();
+}
+
+QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString from, QString to)
+{
+    using Column = ColumnDescriptor<HistoryRow>;
+    auto* dialog = new KitDialog(QStringLiteral("rateHistoryDialog"),
+                                 tr("سجل أسعار ") + RateMath::pairTitle(from, to),
+                                 IconName::Restore,
+                                 Tone::Normal,
+                                 parent);
+    auto* rows = new RecordTableModel<HistoryRow>(
+        {Column::text({}, [](const HistoryRow& row) { return RateMath::rateText(row.rate.rate, 4); }),
+         Column::text({},
+                      [](const HistoryRow& row) {
+                          return Formatters::dateTime(row.rate.effectiveDate, QStringLiteral("yyyy/MM/dd"));
+                      }),
+         Column::text({}, [](const HistoryRow& row) { return row.change ? row.change->text : QString(); })
+             .withRole([](const HistoryRow& row, int role) -> QVariant {
+                 if (role != Qt::ForegroundRole || !row.change)
+                     return {};
+                 return AppTheme::current().tone(row.change->isRise ? Tone::Success : Tone::Danger).foreground;
+             })},
+        dialog);
+    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    list->setObjectName(QStringLiteral("rateHistoryList"));
+    list->setRecordModel(new RecordFilterProxyModel(rows, dialog));
+    list->setMinimumSize(360, 320);
+    auto* empty = new QLabel(tr("لا يوجد سجل لهذه العملات"));
+    empty->setObjectName(QStringLiteral("rateHistoryEmptyLabel"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->hide();
+    dialog->addContent(list);
+    dialog->addContent(empty);
+    dialog->addButton(QStringLiteral("rateHistoryCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    if (!tenantId) {
+        empty->setText(tr("لا يوجد مستخدم"));
+        list->hide();
+        empty->show();
+    } else {
+        QPointer<KitDialog> guard(dialog);
+        std::shared_ptr<CurrencyRepository> currencies = container.read(currencyRepositoryProvider);
+        [](QPointer<KitDialog> shown,
+           RecordTableModel<HistoryRow>* model,
+           QWidget* view,
+           QWidget* none,
+           std::shared_ptr<CurrencyRepository> repository,
+           QString tenant,
+           QString fromCode,
+           QString toCode) -> QCoro::Task<> {
+            QList<ExchangeRate> history;
+            try {
+                history = co_await repository->getRateHistory(tenant, fromCode, toCode);
+            } catch (const std::exception&) {
+                // A failed read shows as no history.
+            }
+            if (!shown)
+                co_return;
+            QList<HistoryRow> lines;
+            for (qsizetype index = 0; index < history.size(); ++index) {
+                const bool hasOlder = index + 1 < history.size();
+                lines.append({history[index],
+                              hasOlder ? std::optional(RateMath::change(history[index].rate, history[index + 1].rate))
+                                       : std::nullopt});
+            }
+            model->setRecords(lines);
+            view->setVisible(!lines.isEmpty());
+            none->setVisible(lines.isEmpty());
+        }(guard, rows, list, empty, currencies, *tenantId, from, to);
+    }
+    co_await dialog->answer();
+}
+
+} // namespace ledrovo::RateDialogs

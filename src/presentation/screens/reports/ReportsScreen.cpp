@@ -1,0 +1,233 @@
+#include "presentation/screens/reports/ReportsScreen.h"
+
+#include "core/services/ExcelService.h"
+#include "core/theme/AppTheme.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/ProgressDialog.h"
+#include "platform/services/Clock.h"
+#include "platform/state/Providers.h"
+#include "platform/ui/BottomSheet.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/reports/PeriodPickerSheet.h"
+#include "presentation/screens/reports/StatementExport.h"
+#include "presentation/screens/reports/StatementTabs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString excelExport = QStringLiteral("excel");
+const QString pdfExport = QStringLiteral("pdf");
+const QString shareExport = QStringLiteral("share");
+
+QToolButton* iconButton(IconName icon, const QString& tooltip, const QString& name)
+{
+    auto* button = new QToolButton;
+    button->setIcon(Icons::icon(icon));
+    button->setToolTip(tooltip);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* parent)
+    : QWidget(parent)
+    , _container(container)
+    , _reports(Clock::now())
+{
+    setObjectName(QStringLiteral("reportsScreen"));
+    auto* page = new PageScaffold(tr("التقارير المالية"), this);
+
+    auto* dateButton = iconButton(IconName::Calendar, tr("تاريخ التقرير"), QStringLiteral("reportDateButton"));
+    connect(dateButton, &QToolButton::clicked, this, [this] { showPicker(); });
+    page->addAction(dateButton);
+
+    auto* exportButton = iconButton(IconName::Share, tr("تصدير"), QStringLiteral("exportButton"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(exportButton);
+    exportMenu->setObjectName(QStringLiteral("exportMenu"));
+    for (const auto& [value, label, icon] : {std::tuple(excelExport, tr("تصدير Excel"), IconName::BarChart),
+                                             std::tuple(pdfExport, tr("تصدير PDF"), IconName::Print),
+                                             std::tuple(shareExport, tr("مشاركة واتساب"), IconName::Share)}) {
+        QAction* action = exportMenu->addAction(Icons::icon(icon), label);
+        action->setObjectName(value + QStringLiteral("ExportAction"));
+        connect(action, &QAction::triggered, this, [this, value] { handleExport(value); });
+    }
+    exportButton->setMenu(exportMenu);
+    page->addAction(exportButton);
+
+    // The header: what the statements cover, and the switch between one date and the chosen period.
+    _headerLabel = new QLabel;
+    _headerLabel->setObjectName(QStringLiteral("reportHeaderLabel"));
+    setTextStyle(_headerLabel, TextStyle::TitleMedium);
+    _periodModeButton = new QPushButton;
+    _periodModeButton->setObjectName(QStringLiteral("periodModeButton"));
+    _periodModeButton->setProperty("variant", QStringLiteral("text"));
+    connect(_periodModeButton, &QPushButton::clicked, this, [this] { _reports.togglePeriodMode(); });
+    auto* header = new QWidget;
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
+    headerLayout->addWidget(iconLabel(IconName::Calendar, 20));
+    headerLayout->addWidget(_headerLabel, 1);
+    headerLayout->addWidget(_periodModeButton);
+
+    _trialBalanceTab = new TrialBalanceTab;
+    _incomeStatementTab = new IncomeStatementTab;
+    _balanceSheetTab = new BalanceSheetTab;
+    _tabs = new QTabWidget;
+    _tabs->setObjectName(QStringLiteral("reportTabWidget"));
+    _tabs->addTab(_trialBalanceTab, Icons::icon(IconName::Gavel), tr("ميزان المراجعة"));
+    _tabs->addTab(_incomeStatementTab, Icons::icon(IconName::BarChart), tr("قائمة الدخل"));
+    _tabs->addTab(_balanceSheetTab, Icons::icon(IconName::Wallet), tr("الميزانية"));
+    connect(_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        _reports.selectTab(static_cast<ReportsState::Tab>(index));
+    });
+
+    // A retry computes the statement of the dates shown again; the two equation tabs share one value.
+    connect(_trialBalanceTab, &StatementTab::retryRequested, this, [this] {
+        _container.refresh(reportTrialBalanceProvider(_watchedDates.balancesUntil));
+    });
+    for (StatementTab* tab :
+         {static_cast<StatementTab*>(_incomeStatementTab), static_cast<StatementTab*>(_balanceSheetTab)})
+        connect(tab, &StatementTab::retryRequested, this, [this] {
+            _container.refresh(reportEquationsProvider(_watchedDates));
+        });
+
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(header);
+    bodyLayout->addWidget(divider());
+    bodyLayout->addWidget(_tabs, 1);
+    page->setBody(body);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    connect(&_reports, &StateNotifierBase::stateChanged, this, &ReportsScreen::_render);
+    _watchedDates = _reports.dates();
+    _watchStatements();
+    _render();
+}
+
+ReportsScreen::~ReportsScreen()
+{
+    for (const QMetaObject::Connection& watch : std::as_const(_watches))
+        disconnect(watch);
+}
+
+PeriodPickerSheet* ReportsScreen::openPicker() const
+{
+    // A closed sheet is hidden at once and deleted later.
+    return _picker && _picker->isVisible() ? _picker.data() : nullptr;
+}
+
+void ReportsScreen::_render()
+{
+    const ReportsState& state = _reports.state();
+    _headerLabel->setText(_reports.headerText());
+    _periodModeButton->setText(state.isPeriodMode ? tr("تاريخ واحد") : tr("فترة"));
+    _periodModeButton->setIcon(Icons::icon(IconName::Calendar));
+    _tabs->setCurrentIndex(static_cast<int>(state.tab));
+    const ReportDates dates = _reports.dates();
+    if (dates < _watchedDates || _watchedDates < dates) {
+        _watchedDates = dates;
+        _watchStatements();
+    }
+}
+
+void ReportsScreen::_watchStatements()
+{
+    for (const QMetaObject::Connection& watch : std::as_const(_watches))
+        disconnect(watch);
+    _watches.clear();
+    _watches << _container.listen(
+        reportTrialBalanceProvider(_watchedDates.balancesUntil),
+        _trialBalanceTab,
+        [this](const AsyncValue<std::optional<TrialBalance>>& value) { _trialBalanceTab->showValue(value); },
+        true);
+    _watches << _container.listen(
+        reportEquationsProvider(_watchedDates),
+        this,
+        [this](const AsyncValue<std::optional<ReportEquations>>& value) {
+            _incomeStatementTab->showValue(value);
+            _balanceSheetTab->showValue(value);
+        },
+        true);
+}
+
+QCoro::Task<> ReportsScreen::showPicker()
+{
+    QPointer<ReportsScreen> self(this);
+    auto* picker = new PeriodPickerSheet(_reports.state());
+    _picker = picker;
+    connect(picker, &PeriodPickerSheet::dateChosen, this, [this, picker](const QDateTime& day) {
+        _reports.chooseDate(day);
+        if (BottomSheet* sheet = BottomSheet::of(picker))
+            sheet->close();
+    });
+    connect(
+        picker, &PeriodPickerSheet::periodChosen, this, [this, picker](const QDateTime& start, const QDateTime& end) {
+            _reports.choosePeriod(start, end);
+            if (BottomSheet* sheet = BottomSheet::of(picker))
+                sheet->close();
+        });
+    co_await BottomSheet::show(this, picker);
+}
+
+void ReportsScreen::handleExport(const QString& value)
+{
+    if (value == excelExport)
+        exportExcel();
+    else if (value == pdfExport)
+        SnackBarMessenger::of(this)->showMessage(tr("قريباً: تصدير PDF"));
+    else if (value == shareExport)
+        SnackBarMessenger::of(this)->showMessage(tr("قريباً: مشاركة عبر واتساب"));
+}
+
+QCoro::Task<> ReportsScreen::exportExcel()
+{
+    QPointer<ReportsScreen> self(this);
+    ReportsState state = _reports.state();
+    state.tab = static_cast<ReportsState::Tab>(_tabs->currentIndex());
+    ReportDates dates = _reports.dates();
+    std::optional<QString> failure;
+    {
+        const ProgressDialog::Showing progress(
+            new ProgressDialog(QStringLiteral("excelExportProgress"), tr("جاري إنشاء ملف Excel..."), this));
+        try {
+            const StatementWorkbook workbook = co_await StatementExport::build(_container, state, dates);
+            QByteArray bytes = workbook.bytes;
+            QString baseName = workbook.baseName;
+            co_await ExcelService::shareExcel(bytes, baseName);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        SnackBarMessenger::of(this)->showMessage(tr("❌ خطأ في التصدير: ") + *failure, Tone::Danger);
+    else
+        SnackBarMessenger::of(this)->showMessage(tr("✅ تم تصدير التقرير بنجاح"), Tone::Success);
+    emit exportFinished();
+}
+
+} // namespace ledrovo

@@ -1,0 +1,101 @@
+#include "presentation/screens/reports/StatementExport.h"
+
+#include "core/services/ExcelService.h"
+#include "platform/state/Providers.h"
+#include "providers/DatabaseProviders.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ReportsScreen", text);
+}
+
+// The statement value the tab shows now; a failure passes on, a first load has none.
+template <typename T>
+T shownValue(const AsyncValue<std::optional<T>>& value, const QString& missingMessage)
+{
+    if (value.hasError())
+        std::rethrow_exception(value.error());
+    if (value.isLoading() || !value.value())
+        throw std::runtime_error("Exception: " + missingMessage.toStdString());
+    return *value.value();
+}
+
+} // namespace
+
+QCoro::Task<StatementWorkbook>
+StatementExport::build(ProviderContainer& container, ReportsState state, ReportDates dates)
+{
+    std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    const QString asOfText = state.asOfDate.date().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // Read before the first wait: the export covers what the tab showed when it was asked for.
+    const AsyncValue<std::optional<TrialBalance>> trialBalanceValue
+        = container.read(reportTrialBalanceProvider(dates.balancesUntil));
+    const AsyncValue<std::optional<ReportEquations>> equationsValue = container.read(reportEquationsProvider(dates));
+
+    const auto company = [database]() -> QCoro::Task<std::pair<QString, std::optional<QString>>> {
+        std::shared_ptr<AppDatabase> book = database;
+        const ReportCompany found = co_await ReportProviders::company(book);
+        co_return std::pair(found.name, found.nameAr);
+    };
+
+    switch (state.tab) {
+    case ReportsState::Tab::TrialBalance: {
+        TrialBalance trialBalance = shownValue(trialBalanceValue, tr("لا توجد بيانات ميزان المراجعة"));
+        // The workbook's "until" line names the day the balances run to.
+        trialBalance.generatedAt = state.asOfDate;
+        const auto [name, nameAr] = co_await company();
+        QString companyName = name;
+        std::optional<QString> companyNameAr = nameAr;
+        const QByteArray bytes
+            = co_await ExcelService::generateTrialBalanceExcel(companyName, companyNameAr, trialBalance);
+        co_return StatementWorkbook {bytes, QStringLiteral("trial_balance_") + asOfText};
+    }
+    case ReportsState::Tab::IncomeStatement: {
+        AccountingEquation equation = shownValue(equationsValue, tr("لا توجد بيانات قائمة الدخل")).incomeStatement;
+        DateRange period = dates.incomeRange();
+        std::optional<QString> tenant = tenantId;
+        const IncomeStatementRows rows = co_await ReportProviders::incomeStatementRows(database, tenant, period);
+        const auto [name, nameAr] = co_await company();
+        QString companyName = name;
+        std::optional<QString> companyNameAr = nameAr;
+        QList<IncomeStatementEntry> expenses = rows.expenses;
+        QList<IncomeStatementEntry> revenues = rows.revenues;
+        QDateTime periodStart = dates.periodStart;
+        QDateTime periodEnd = dates.periodEnd;
+        const QByteArray bytes = co_await ExcelService::generateIncomeStatementExcel(
+            companyName, companyNameAr, equation, expenses, periodStart, revenues, periodEnd);
+        co_return StatementWorkbook {bytes, QStringLiteral("income_statement_") + asOfText};
+    }
+    case ReportsState::Tab::BalanceSheet: {
+        AccountingEquation equation = shownValue(equationsValue, tr("لا توجد بيانات الميزانية العمومية")).balanceSheet;
+        std::optional<QString> tenant = tenantId;
+        QDateTime balancesUntil = dates.balancesUntil;
+        const BalanceSheetRows rows = co_await ReportProviders::balanceSheetRows(database, tenant, balancesUntil);
+        const auto [name, nameAr] = co_await company();
+        QString companyName = name;
+        std::optional<QString> companyNameAr = nameAr;
+        QDateTime asOfDate = state.asOfDate;
+        QList<BalanceSheetEntry> assets = rows.assets;
+        QList<BalanceSheetEntry> equity = rows.equity;
+        QList<BalanceSheetEntry> liabilities = rows.liabilities;
+        const QByteArray bytes = co_await ExcelService::generateBalanceSheetExcel(
+            asOfDate, assets, companyName, companyNameAr, equation, equity, liabilities);
+        co_return StatementWorkbook {bytes, QStringLiteral("balance_sheet_") + asOfText};
+    }
+    }
+    throw std::logic_error("unknown report tab");
+}
+
+} // namespace ledrovo

@@ -1,0 +1,274 @@
+#include "presentation/screens/transactions/TransactionDetailScreen.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/Formatters.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/ContentCard.h"
+#include "core/widgets/DataTableView.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "platform/router/Router.h"
+#include "platform/state/ProviderContainer.h"
+#include "presentation/screens/transactions/TransactionPresentation.h"
+#include "providers/DataProviders.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+using Column = ColumnDescriptor<DetailLine>;
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("TransactionDetailScreen", source);
+}
+
+// What an account column shows while the account loads, when it is missing and when reading it failed.
+QString accountText(const DetailLine& row, const std::function<QString(const Account&)>& field)
+{
+    switch (row.accountState) {
+    case DetailLine::AccountState::Loading:
+        return QStringLiteral("…");
+    case DetailLine::AccountState::Missing:
+        return {};
+    case DetailLine::AccountState::Failed:
+        return QStringLiteral("--");
+    case DetailLine::AccountState::Found:
+        return field(*row.account);
+    }
+    return {};
+}
+
+QString positiveAmount(double amount)
+{
+    return amount > 0 ? Formatters::fixed(amount, 2) : QString();
+}
+
+QList<Column> columns()
+{
+    auto amountColumn = [](const QString& header, bool isDebit) {
+        Column column = Column::text(header, [isDebit](const DetailLine& row) {
+            return positiveAmount(isDebit ? row.line.debit : row.line.credit);
+        });
+        column.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
+        return column;
+    };
+    return {
+        Column::text(text("رقم الحساب"),
+                     [](const DetailLine& row) { return accountText(row, [](const Account& a) { return a.code; }); }),
+        Column::text(text("اسم الحساب"),
+                     [](const DetailLine& row) {
+                         return accountText(row, [](const Account& a) { return a.nameAr.value_or(a.nameEn); });
+                     })
+            .withWidthShare(2),
+        Column::text(text("البيان"), [](const DetailLine& row) { return row.line.description.value_or(QString()); })
+            .withWidthShare(2),
+        amountColumn(text("مدين"), true),
+        amountColumn(text("دائن"), false),
+    };
+}
+
+// The chip of the entry's status: posted, void, or a draft for anything else.
+StatusLook chipLook(const QString& status)
+{
+    if (status == QLatin1String("posted") || status == QLatin1String("void"))
+        return TransactionPresentation::statusLook(status);
+    return TransactionPresentation::statusLook(QStringLiteral("draft"));
+}
+
+QLabel* totalLabel(const QString& objectName)
+{
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
+    setTextStyle(label, TextStyle::TitleMedium);
+    return label;
+}
+
+} // namespace
+
+TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
+                                                 Router& router,
+                                                 QString id,
+                                                 QWidget* parent)
+    : QWidget(parent)
+    , _container(container)
+    , _router(router)
+    , _entryId(std::move(id))
+    , _lines(new RecordTableModel<DetailLine>(columns(), this))
+    , _lineRows(new RecordFilterProxyModel(_lines, this))
+{
+    setObjectName(QStringLiteral("transactionDetailScreen"));
+    _page = new PageScaffold(tr("تفاصيل القيد"), this);
+    _page->appBar()->addBackButton(QStringLiteral("transactionDetailBackButton"));
+    connect(_page->appBar(), &AppBar::backRequested, this, [this] { _router.pop(); });
+
+    _statusLabel = badge(QString());
+    _statusLabel->setObjectName(QStringLiteral("statusBadgeLabel"));
+    _unbalancedLabel = badge(tr("غير متوازن"), Tone::Danger);
+    _unbalancedLabel->setObjectName(QStringLiteral("unbalancedBadgeLabel"));
+    auto* chips = new QWidget;
+    auto* chipsRow = new QHBoxLayout(chips);
+    chipsRow->setContentsMargins(0, 0, 0, 0);
+    chipsRow->addWidget(_statusLabel);
+    chipsRow->addStretch();
+    chipsRow->addWidget(_unbalancedLabel);
+    auto* info = new QWidget;
+    _infoRows = new QFormLayout(info);
+    _infoRows->setContentsMargins(0, 0, 0, 0);
+    _infoRows->setVerticalSpacing(ThemeData::Spacing::small * 2);
+    auto* headerCard = contentCard({chips, info});
+
+    auto* linesTitle = new QLabel(tr("بنود القيد"));
+    setTextStyle(linesTitle, TextStyle::TitleMedium);
+    auto* table = new DataTableView;
+    table->setObjectName(QStringLiteral("linesTable"));
+    table->setRecordModel(_lineRows);
+    table->setMinimumHeight(200);
+
+    _totalDebitLabel = totalLabel(QStringLiteral("totalDebitLabel"));
+    _totalCreditLabel = totalLabel(QStringLiteral("totalCreditLabel"));
+    _differenceLabel = totalLabel(QStringLiteral("differenceLabel"));
+    _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, divider(), _differenceLabel});
+    _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    column->setSpacing(ThemeData::Spacing::large);
+    column->addWidget(headerCard);
+    column->addWidget(linesTitle);
+    column->addWidget(card({table}));
+    column->addWidget(_totalsCard);
+    column->addStretch();
+    _page->setBody(scrollingPage(content));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+
+    _page->showLoading();
+    _container.listen(
+        transactionProvider(_entryId),
+        this,
+        [this](const AsyncValue<std::optional<TransactionWithLines>>& entry) { _showEntry(entry); },
+        true);
+}
+
+void TransactionDetailScreen::_addInfoRow(const QString& name, const QString& label, const QString& value)
+{
+    auto* labelWidget = new QLabel(label);
+    labelWidget->setFixedWidth(100);
+    setTextStyle(labelWidget, TextStyle::BodySmall);
+    auto* valueWidget = new QLabel(value);
+    valueWidget->setObjectName(name + QStringLiteral("ValueLabel"));
+    valueWidget->setWordWrap(true);
+    _infoRows->addRow(labelWidget, valueWidget);
+}
+
+void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<TransactionWithLines>>& entry)
+{
+    if (entry.hasError()) {
+        _page->showError(tr("خطأ: ") + entry.errorText());
+        return;
+    }
+    if (!entry.hasData()) {
+        _page->showLoading();
+        return;
+    }
+    if (!entry.value()) {
+        _page->showEmpty(IconName::ReceiptLong, tr("القيد غير موجود"));
+        return;
+    }
+    const TransactionWithLines& shown = *entry.value();
+    const Transaction& header = shown.transaction;
+
+    const StatusLook look = chipLook(header.status);
+    _statusLabel->setText(look.text);
+    Tones::apply(_statusLabel, look.tone);
+
+    while (_infoRows->rowCount() > 0)
+        _infoRows->removeRow(0);
+    if (header.transactionNumber)
+        _addInfoRow(QStringLiteral("number"), tr("رقم القيد"), *header.transactionNumber);
+    if (header.reference)
+        _addInfoRow(QStringLiteral("reference"), tr("المرجع"), *header.reference);
+    _addInfoRow(QStringLiteral("date"),
+                tr("التاريخ"),
+                Formatters::dateTime(header.transactionDate, QStringLiteral("yyyy-MM-dd")));
+    if (header.description)
+        _addInfoRow(QStringLiteral("description"), tr("البيان"), *header.description);
+    if (header.postedAt)
+        _addInfoRow(QStringLiteral("postedAt"),
+                    tr("تاريخ الترحيل"),
+                    Formatters::dateTime(*header.postedAt, QStringLiteral("yyyy-MM-dd HH:mm")));
+
+    QList<DetailLine> rows;
+    double debit = 0.0;
+    double credit = 0.0;
+    for (const TransactionLine& line : shown.lines) {
+        rows.append(DetailLine {.line = line});
+        debit += line.debit;
+        credit += line.credit;
+    }
+    _lines->setRecords(rows);
+    const double difference = std::abs(debit - credit);
+    const bool isBalanced = difference < balanceTolerance;
+    _unbalancedLabel->setVisible(!isBalanced);
+    _totalDebitLabel->setText(tr("إجمالي المدين:") + QStringLiteral(" ") + Formatters::fixed(debit, 2));
+    _totalCreditLabel->setText(tr("إجمالي الدائن:") + QStringLiteral(" ") + Formatters::fixed(credit, 2));
+    _differenceLabel->setText(tr("الفرق:") + QStringLiteral(" ") + Formatters::fixed(difference, 2));
+    Tones::apply(_differenceLabel, isBalanced ? Tone::Success : Tone::Danger);
+    Tones::setStyleProperty(_totalsCard, "tone", Tones::name(isBalanced ? Tone::Success : Tone::Danger));
+    _page->showContent();
+
+    for (const TransactionLine& line : shown.lines) {
+        if (_watchedAccounts.contains(line.accountId)) {
+            _showAccount(line.accountId, _container.read(accountProvider(line.accountId)));
+            continue;
+        }
+        _watchedAccounts.append(line.accountId);
+        const QString accountId = line.accountId;
+        _container.listen(
+            accountProvider(accountId),
+            this,
+            [this, accountId](const AsyncValue<std::optional<Account>>& account) { _showAccount(accountId, account); },
+            true);
+    }
+}
+
+void TransactionDetailScreen::_showAccount(const QString& accountId, const AsyncValue<std::optional<Account>>& account)
+{
+    QList<DetailLine> rows;
+    for (int row = 0; row < _lines->rowCount(); ++row) {
+        DetailLine next = _lines->record(row);
+        if (next.line.accountId == accountId) {
+            if (account.hasError()) {
+                next.accountState = DetailLine::AccountState::Failed;
+            } else if (account.hasData()) {
+                next.account = account.value();
+                next.accountState
+                    = account.value() ? DetailLine::AccountState::Found : DetailLine::AccountState::Missing;
+            } else {
+                next.accountState = DetailLine::AccountState::Loading;
+            }
+        }
+        rows.append(next);
+    }
+    _lines->setRecords(rows);
+}
+
+} // namespace ledrovo

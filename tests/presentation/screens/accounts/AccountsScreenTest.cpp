@@ -1,0 +1,261 @@
+#include "presentation/screens/accounts/AccountsScreen.h"
+
+#include "AccountsFixture.h"
+#include "core/theme/AppTheme.h"
+#include "core/widgets/DataTableView.h"
+#include "core/widgets/MobileListView.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/RecordTableModel.h"
+#include "core/widgets/TileDelegate.h"
+#include "providers/ChartOfAccountsNotifier.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class AccountsScreenTest : public AccountsFixture
+{
+protected:
+    AccountsScreen* openChart(QSize size = desktopSize)
+    {
+        auto* screen = open<AccountsScreen>(size);
+        EXPECT_TRUE(testsupport::waitUntil([screen] {
+            const ChartOfAccountsState& state = screen->chart().state();
+            if (!state.accounts.hasData() || !state.types.hasData())
+                return false;
+            for (const Account& account : state.accounts.value()) {
+                if (state.balanceOf(account.id).isLoading())
+                    return false;
+            }
+            return true;
+        }));
+        return screen;
+    }
+
+    static QStringList tableCodes(AccountsScreen* screen)
+    {
+        QStringList codes;
+        for (const Account& account : screen->accountsModel()->records())
+            codes.append(account.code);
+        return codes;
+    }
+
+    static QString emptyText(AccountsScreen* screen)
+    {
+        auto* area = screen->findChild<PageScaffold*>(QStringLiteral("accountsTableArea"));
+        if (area->state() != PageScaffold::State::Empty)
+            return {};
+        for (QLabel* label : area->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(area) && !label->text().isEmpty() && label->pixmap().isNull())
+                return label->text();
+        }
+        return {};
+    }
+
+    static int balanceRow(AccountsScreen* screen, const QString& code)
+    {
+        const QList<Account>& records = screen->accountsModel()->records();
+        for (int row = 0; row < records.size(); ++row) {
+            if (records.at(row).code == code)
+                return row;
+        }
+        return -1;
+    }
+};
+
+struct ScreenFilterCase
+{
+    const char* name;
+    const char* typed;
+    std::optional<const char*> typeCode;
+    QStringList codes;
+    const char* emptyText;
+};
+
+class AccountsScreenFilter : public AccountsScreenTest, public ::testing::WithParamInterface<ScreenFilterCase>
+{
+};
+
+TEST_P(AccountsScreenFilter, showsTheAccountsLeftByTheSearchAndTheTypeFilter)
+{
+    const ScreenFilterCase& c = GetParam();
+    seedChart();
+    AccountsScreen* screen = openChart();
+    if (c.typeCode) {
+        auto* types = screen->findChild<QComboBox*>(QStringLiteral("accountTypeFilterComboBox"));
+        const int index = types->findData(QString::fromUtf8(*c.typeCode));
+        ASSERT_GE(index, 1);
+        types->setCurrentIndex(index);
+        emit types->activated(index);
+    }
+    // Key clicks carry Latin letters only; Arabic text is put in as an input method would.
+    screen->findChild<QLineEdit*>(QStringLiteral("accountsSearchLineEdit"))->setText(QString::fromUtf8(c.typed));
+
+    EXPECT_EQ(tableCodes(screen), c.codes);
+    EXPECT_EQ(emptyText(screen), QString::fromUtf8(c.emptyText));
+    // The count ignores search and filter.
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountsCountLabel"))->text(), QStringLiteral("6 حساب"));
+    auto* filterLabel = screen->findChild<QLabel*>(QStringLiteral("accountsFilterLabel"));
+    EXPECT_EQ(filterLabel->isVisibleTo(screen), c.typeCode.has_value());
+    if (c.typeCode) {
+        EXPECT_EQ(filterLabel->text(), QStringLiteral("تصفية: ") + QString::fromUtf8(*c.typeCode));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    AccountsScreenFilter,
+    ::testing::Values(ScreenFilterCase {"all", "", std::nullopt, {"1100", "1200", "2100", "3100", "4100", "5100"}, ""},
+                      ScreenFilterCase {"byType", "", "asset", {"1100", "1200"}, ""},
+                      ScreenFilterCase {"byCodePrefix", "21", std::nullopt, {"2100"}, ""},
+                      ScreenFilterCase {"byArabicName", "المال", std::nullopt, {"3100"}, ""},
+                      ScreenFilterCase {"byEnglishName", "Bank", std::nullopt, {"1200"}, ""},
+                      ScreenFilterCase {"lowerCaseEnglishFindsNothing", "cash", std::nullopt, {}, "لا توجد نتائج"},
+                      ScreenFilterCase {"textOfAnotherType", "المبيعات", "expense", {}, "لا توجد نتائج"},
+                      ScreenFilterCase {"typeAndName", "Rent", "expense", {"5100"}, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AccountsScreenTest, typeTreeCountsAndSelects)
+{
+    seedChart();
+    AccountsScreen* screen = openChart();
+    auto* assets = screen->findChild<QPushButton*>(QStringLiteral("assetTypeItem"));
+    ASSERT_NE(assets, nullptr);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("assetTypeItemCountLabel"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("allAccountsTypeItemCountLabel"))->text(), QStringLiteral("6"));
+    QTest::mouseClick(assets, Qt::LeftButton);
+
+    EXPECT_EQ(tableCodes(screen), (QStringList {"1100", "1200"}));
+    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("assetTypeItem"))->property("selected").toBool());
+    EXPECT_EQ(screen->findChild<QComboBox*>(QStringLiteral("accountTypeFilterComboBox"))->currentData().toString(),
+              QStringLiteral("asset"));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("allAccountsTypeItem")), Qt::LeftButton);
+    EXPECT_EQ(tableCodes(screen).size(), 6);
+}
+
+TEST_F(AccountsScreenTest, aNegativeBalanceIsDrawnInRed)
+{
+    seedChart();
+    addEntry(rent.id, book().cashAccountId, 250);
+    AccountsScreen* screen = openChart();
+    QAbstractItemModelTester tester(screen->accountsModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    const int balanceColumn = 3;
+    const QModelIndex cash = screen->accountsModel()->index(balanceRow(screen, QStringLiteral("1100")), balanceColumn);
+    EXPECT_EQ(cash.data().toString(), QStringLiteral("-250.00"));
+    EXPECT_EQ(cash.data(Qt::ForegroundRole).value<QColor>(), AppTheme::current().danger.foreground);
+    const QModelIndex rentBalance
+        = screen->accountsModel()->index(balanceRow(screen, QStringLiteral("5100")), balanceColumn);
+    EXPECT_EQ(rentBalance.data().toString(), QStringLiteral("250.00"));
+    EXPECT_FALSE(rentBalance.data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(AccountsScreenTest, mobileGroupsLeaveOutTypesWithoutAccounts)
+{
+    seedChart();
+    addEntry(rent.id, book().cashAccountId, 1234.5);
+    AccountsScreen* screen = openChart(mobileSize);
+    EXPECT_FALSE(screen->isDesktopLayout());
+    QStandardItemModel* groups = screen->groupsModel();
+    QAbstractItemModelTester tester(groups, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    // asset, liability, equity, revenue, expense: all have accounts here.
+    ASSERT_EQ(groups->rowCount(), 5);
+    EXPECT_EQ(groups->item(0)->text(), QStringLiteral("الأصول\n2 حساب"));
+    EXPECT_EQ(groups->item(0)->child(0)->text(), QStringLiteral("النقدية\n1100"));
+    EXPECT_EQ(groups->item(0)->child(0, 1)->text(), QStringLiteral("-1234.50"));
+    EXPECT_EQ(groups->item(0)->child(0, 1)->foreground().color(), AppTheme::current().danger.foreground);
+    EXPECT_EQ(groups->item(0)->child(1)->text(), QStringLiteral("Bank\n1200"));
+
+    screen->chart().setTypeFilter(QStringLiteral("expense"));
+    resizeTo(desktopSize);
+    EXPECT_TRUE(screen->isDesktopLayout());
+    // The filter chosen is kept across the change of width.
+    EXPECT_EQ(tableCodes(screen), QStringList {QStringLiteral("5100")});
+}
+
+TEST_F(AccountsScreenTest, aTypeWithoutAccountsHasNoGroup)
+{
+    seed({});
+    AccountsScreen* screen = openChart(mobileSize);
+    QStandardItemModel* groups = screen->groupsModel();
+    ASSERT_EQ(groups->rowCount(), 2);
+    EXPECT_EQ(groups->item(0)->text(), QStringLiteral("الأصول\n1 حساب"));
+    EXPECT_EQ(groups->item(1)->text(), QStringLiteral("الإيرادات\n1 حساب"));
+}
+
+TEST_F(AccountsScreenTest, anEmptyChartOffersTheFirstAccount)
+{
+    AccountsScreen* screen = openChart(mobileSize);
+    auto* page = screen->findChild<PageScaffold*>(QStringLiteral("accountsMobilePage"));
+    EXPECT_EQ(page->state(), PageScaffold::State::Empty);
+    auto* add = screen->findChild<QPushButton*>(QStringLiteral("addFirstAccountButton"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/new"));
+}
+
+TEST_F(AccountsScreenTest, aTableRowOpensTheAccount)
+{
+    seedChart();
+    AccountsScreen* screen = openChart();
+    auto* table = screen->findChild<DataTableView*>(QStringLiteral("accountsTable"));
+    const int row = balanceRow(screen, QStringLiteral("2100"));
+    QTableView* view = table->tableView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 1)).center());
+    EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/") + loans.id);
+}
+
+TEST_F(AccountsScreenTest, theSearchPageFindsByNameRegardlessOfCase)
+{
+    seedChart();
+    AccountsScreen* screen = openChart(mobileSize);
+    QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("accountsSearchButton")), Qt::LeftButton);
+    auto* query = screen->findChild<QLineEdit*>(QStringLiteral("accountSearchLineEdit"));
+    ASSERT_TRUE(query->isVisible());
+    auto* results = screen->findChild<PageScaffold*>(QStringLiteral("accountSearchResults"));
+    EXPECT_EQ(results->state(), PageScaffold::State::Empty);
+
+    QTest::keyClicks(query, QStringLiteral("cash"));
+    ASSERT_TRUE(testsupport::waitUntil([results] { return results->state() == PageScaffold::State::Content; }));
+    auto* list = screen->findChild<MobileListView*>(QStringLiteral("accountSearchResultsList"));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->tileDelegate()->texts(list->model()->index(0, 0)).at(0), QStringLiteral("النقدية"));
+
+    query->setText(QStringLiteral("xyz"));
+    ASSERT_TRUE(testsupport::waitUntil([results] { return results->state() == PageScaffold::State::Empty; }));
+    EXPECT_TRUE(screen->findChildren<QLabel*>().size() > 0);
+    bool saysNothingFound = false;
+    for (QLabel* label : results->findChildren<QLabel*>())
+        saysNothingFound = saysNothingFound || label->text() == QStringLiteral("لا توجد نتائج لـ \"xyz\"");
+    EXPECT_TRUE(saysNothingFound);
+
+    query->setText(QStringLiteral("1200"));
+    ASSERT_TRUE(testsupport::waitUntil([results] { return results->state() == PageScaffold::State::Content; }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/") + bank.id);
+    EXPECT_FALSE(query->isVisible());
+}
+
+TEST_F(AccountsScreenTest, screenshots)
+{
+    seedChart(40);
+    addEntry(rent.id, bank.id, 250);
+    openChart(desktopSize);
+    const QStringList files = saveScreenshots(QStringLiteral("accounts"));
+    EXPECT_EQ(files.size(), 2);
+}
+
+} // namespace
+} // namespace ledrovo::testing

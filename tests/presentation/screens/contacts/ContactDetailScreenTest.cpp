@@ -1,0 +1,196 @@
+#include "presentation/screens/contacts/ContactDetailScreen.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/RecordTableModel.h"
+#include "data/database/AppDatabase.h"
+#include "data/repositories/ContactRepository.h"
+#include "data/repositories/DebtRepository.h"
+#include "presentation/screens/contacts/ContactDetails.h"
+#include "providers/ContactProviders.h"
+#include "support/ScreenFixture.h"
+#include "support/WaitForTask.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace ledrovo
+{
+namespace
+{
+
+class ContactDetailScreenTest : public testsupport::ScreenFixture
+{
+protected:
+    Contact addContact(NewContact contact)
+    {
+        contact.tenantId = tenantId();
+        ContactRepository contacts(*database());
+        return testsupport::waitForTask(contacts.createContact(contact));
+    }
+
+    Debt addDebt(const Contact& contact, const QString& type, double amount, int daysAgo)
+    {
+        DebtRepository debts(*database());
+        return testsupport::waitForTask(debts.createDebt({.tenantId = tenantId(),
+                                                          .contactId = contact.id,
+                                                          .debtType = type,
+                                                          .amount = amount,
+                                                          .debtDate = now().addDays(-daysAgo)}));
+    }
+
+    void pay(const Debt& debt, double amount, int daysAgo)
+    {
+        DebtRepository debts(*database());
+        testsupport::waitForTask(debts.recordPayment({.debtId = debt.id,
+                                                      .amount = amount,
+                                                      .paymentMethod = QStringLiteral("cash"),
+                                                      .paymentDate = now().addDays(-daysAgo)}));
+    }
+
+    ContactDetailScreen* openDetails(const QString& id, QSize size = desktopSize)
+    {
+        auto* screen = new ContactDetailScreen(container(), router(), id);
+        show(screen, size);
+        return screen;
+    }
+
+    // Lets the screen's reads finish, so that none is still running when the book closes.
+    void settle(const QString& id)
+    {
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return container().read(contactStatementProvider(id)).hasData()
+                && container().read(debtsProvider(QStringLiteral("receivable"))).hasData()
+                && container().read(debtsProvider(QStringLiteral("payable"))).hasData()
+                && container().read(contactWithBalanceProvider(id)).hasData();
+        }));
+    }
+
+    static QColor colourOf(const QModelIndex& index) { return index.data(Qt::ForegroundRole).value<QColor>(); }
+};
+
+TEST_F(ContactDetailScreenTest, theStatementRunsItsBalanceLineByLineColouredByItsSign)
+{
+    const Contact omer = addContact({.contactType = QStringLiteral("both"), .name = QStringLiteral("Omer")});
+    const Debt sold = addDebt(omer, QStringLiteral("receivable"), 1000, 5);
+    pay(sold, 400, 3);
+    addDebt(omer, QStringLiteral("payable"), 1500, 1);
+    auto* screen = openDetails(omer.id);
+    RecordTableModel<ContactStatementEntry>* lines = screen->statement();
+    QAbstractItemModelTester tester(lines, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lines->rowCount() == 3; }));
+
+    const ThemeData& theme = AppTheme::current();
+    // The debt, the payment, then the debt the business owes: 1000, 600, then -900.
+    EXPECT_EQ(lines->index(0, 2).data().toString(), QStringLiteral("1000.00"));
+    EXPECT_EQ(lines->index(0, 3).data().toString(), QString());
+    EXPECT_EQ(lines->index(0, 4).data().toString(), QStringLiteral("1000.00"));
+    EXPECT_EQ(lines->index(1, 2).data().toString(), QString());
+    EXPECT_EQ(lines->index(1, 3).data().toString(), QStringLiteral("400.00"));
+    EXPECT_EQ(lines->index(1, 4).data().toString(), QStringLiteral("600.00"));
+    EXPECT_EQ(colourOf(lines->index(1, 4)), theme.success.foreground);
+    EXPECT_EQ(lines->index(2, 3).data().toString(), QStringLiteral("1500.00"));
+    EXPECT_EQ(lines->index(2, 4).data().toString(), QStringLiteral("-900.00"));
+    EXPECT_EQ(colourOf(lines->index(2, 4)), theme.danger.foreground);
+    EXPECT_TRUE(lines->index(2, 4).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(lines->index(0, 1).data().toString().contains(QLatin1Char('#') + sold.id.left(8)));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("statementTotalsLabel"))->text(),
+              QStringLiteral("الإجمالي:  ") + QChar(0x2066) + QStringLiteral("1000.00  |  1900.00  |  -900.00")
+                  + QChar(0x2069));
+    saveScreenshots(QStringLiteral("contact-detail"));
+    settle(omer.id);
+}
+
+TEST_F(ContactDetailScreenTest, aZeroBalanceTakesNoColour)
+{
+    const Contact sara = addContact({.contactType = QStringLiteral("customer"), .name = QStringLiteral("Sara")});
+    pay(addDebt(sara, QStringLiteral("receivable"), 250, 2), 250, 1);
+    auto* screen = openDetails(sara.id);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->statement()->rowCount() == 2; }));
+    EXPECT_EQ(screen->statement()->index(1, 4).data().toString(), QStringLiteral("0.00"));
+    EXPECT_FALSE(screen->statement()->index(1, 4).data(Qt::ForegroundRole).isValid());
+    settle(sara.id);
+}
+
+TEST_F(ContactDetailScreenTest, switchingOffFlipsTheButtonsAndResizingKeepsTheTab)
+{
+    const Contact omer = addContact({.contactType = QStringLiteral("vendor"), .name = QStringLiteral("Omer")});
+    auto* screen = openDetails(omer.id);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->contact().has_value(); }));
+    auto* toggle = screen->findChild<QToolButton*>(QStringLiteral("contactToggleToolButton"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("تعطيل"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->contact()->contact.isActive; }));
+    EXPECT_EQ(toggle->text(), QStringLiteral("تفعيل"));
+
+    auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("contactTabWidget"));
+    tabs->setCurrentIndex(1);
+    resizeTo(mobileSize);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("المعلومات"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("كشف الحساب"));
+    settle(omer.id);
+}
+
+TEST_F(ContactDetailScreenTest, anUnknownIdSaysTheContactIsMissing)
+{
+    auto* screen = openDetails(QStringLiteral("no-such-contact"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return container().read(contactStatementProvider(QStringLiteral("no-such-contact"))).hasData(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        const QList<QLabel*> labels = screen->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->isVisible() && label->text() == QStringLiteral("جهة الاتصال غير موجودة");
+        });
+    }));
+}
+
+struct ShareCase
+{
+    const char* name;
+    NewContact contact;
+    QString copied;
+};
+
+class ShareTextTest : public ::testing::TestWithParam<ShareCase>
+{
+};
+
+TEST_P(ShareTextTest, keepsEmptyLinesBetweenValuesAndTrimsTheEnd)
+{
+    Contact contact;
+    const NewContact& given = GetParam().contact;
+    contact.name = given.name;
+    contact.code = given.code;
+    contact.phone = given.phone;
+    contact.mobile = given.mobile;
+    contact.email = given.email;
+    contact.address = given.address;
+    EXPECT_EQ(ContactDetails::shareText(contact), GetParam().copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts,
+    ShareTextTest,
+    ::testing::Values(ShareCase {"nameOnly", {.name = QStringLiteral("Omer")}, QStringLiteral("Omer")},
+                      ShareCase {"phoneWithoutCode",
+                                 {.name = QStringLiteral("Omer"), .phone = QStringLiteral("0912")},
+                                 QStringLiteral("Omer\n\nهاتف: 0912")},
+                      ShareCase {
+                          "everything",
+                          {.name = QStringLiteral("Omer"),
+                           .code = QStringLiteral("CUS0001"),
+                           .phone = QStringLiteral("0183"),
+                           .mobile = QStringLiteral("0912"),
+                           .email = QStringLiteral("o@x.sd"),
+                           .address = QStringLiteral("Khartoum")},
+                          QStringLiteral("Omer\nكود: CUS0001\nهاتف: 0183\nجوال: 0912\nبريد: o@x.sd\nعنوان: Khartoum")}),
+    [](const ::testing::TestParamInfo<ShareCase>& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ledrovo

@@ -1,0 +1,145 @@
+#include "presentation/screens/contacts/ContactFormScreen.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/repositories/ContactRepository.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "support/ScreenFixture.h"
+#include "support/WaitForTask.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace ledrovo
+{
+namespace
+{
+
+struct DraftCase
+{
+    const char* name;
+    QString creditLimit;
+    QString paymentTerm;
+    double storedLimit;
+    qint64 storedTerm;
+};
+
+class ContactDraftNumbersTest : public ::testing::TestWithParam<DraftCase>
+{
+};
+
+TEST_P(ContactDraftNumbersTest, readsTheLimitAndTheTermOrZero)
+{
+    ContactDraft draft;
+    draft.name = QStringLiteral("Omer");
+    draft.creditLimit = GetParam().creditLimit;
+    draft.paymentTermDays = GetParam().paymentTerm;
+    const NewContact contact = draft.toNew(QStringLiteral("t"));
+    EXPECT_EQ(contact.creditLimit, GetParam().storedLimit);
+    EXPECT_EQ(contact.paymentTermDays, GetParam().storedTerm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers,
+    ContactDraftNumbersTest,
+    ::testing::Values(DraftCase {"empty", QString(), QString(), 0.0, 0},
+                      DraftCase {"numbers", QStringLiteral("1500.5"), QStringLiteral("30"), 1500.5, 30},
+                      DraftCase {"letters", QStringLiteral("abc"), QStringLiteral("x"), 0.0, 0},
+                      DraftCase {"fractionOfADay", QStringLiteral("10"), QStringLiteral("30.5"), 10.0, 0}),
+    [](const ::testing::TestParamInfo<DraftCase>& row) { return std::string(row.param.name); });
+
+TEST(ContactDraftTest, aNameOfBlanksIsNoNameAndEmptyTextsAreLeftOut)
+{
+    ContactDraft draft;
+    draft.name = QStringLiteral("   ");
+    EXPECT_EQ(draft.nameError(), QStringLiteral("الاسم مطلوب"));
+    draft.name = QStringLiteral("  Omer ");
+    draft.city = QStringLiteral("  ");
+    draft.phone = QStringLiteral(" 0912 ");
+    EXPECT_FALSE(draft.nameError().has_value());
+    const ContactUpdate update = draft.toUpdate(QStringLiteral("id"));
+    EXPECT_EQ(update.name, QStringLiteral("Omer"));
+    EXPECT_FALSE(update.city.has_value());
+    EXPECT_EQ(update.phone, QStringLiteral("0912"));
+}
+
+class ContactFormScreenTest : public testsupport::ScreenFixture
+{
+protected:
+    ContactFormScreen* openForm(std::optional<QString> id = std::nullopt)
+    {
+        auto* screen = new ContactFormScreen(container(), router(), std::move(id));
+        show(screen, desktopSize);
+        return screen;
+    }
+
+    QList<Contact> stored()
+    {
+        auto db = database();
+        return testsupport::waitForTask(db->get(sql::select(db->contacts())));
+    }
+
+    static void type(QWidget* screen, const char* field, const QString& text)
+    {
+        screen->findChild<QLineEdit*>(QString::fromLatin1(field) + QStringLiteral("LineEdit"))->setText(text);
+    }
+};
+
+TEST_F(ContactFormScreenTest, aNewContactNeedsANameAndADoublePressStoresItOnce)
+{
+    auto* screen = openForm();
+    auto* save = screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton"));
+    type(screen, "contactName", QStringLiteral("   "));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("contactNameErrorLabel"))->text(),
+              QStringLiteral("الاسم مطلوب"));
+    EXPECT_TRUE(stored().isEmpty());
+
+    type(screen, "contactName", QStringLiteral("Nile Traders"));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("vendorTypeButton")), Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم إضافة جهة الاتصال"); }));
+    const QList<Contact> contacts = stored();
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts[0].name, QStringLiteral("Nile Traders"));
+    EXPECT_EQ(contacts[0].contactType, QStringLiteral("vendor"));
+    EXPECT_TRUE(contacts[0].code.has_value());
+    EXPECT_FALSE(contacts[0].city.has_value());
+    saveScreenshots(QStringLiteral("contact-form"));
+}
+
+TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
+{
+    ContactRepository contacts(*database());
+    const Contact omer = testsupport::waitForTask(contacts.createContact({.tenantId = tenantId(),
+                                                                          .contactType = QStringLiteral("customer"),
+                                                                          .name = QStringLiteral("Omer"),
+                                                                          .city = QStringLiteral("Khartoum"),
+                                                                          .paymentTermDays = 30}));
+    auto* screen = openForm(omer.id);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->isLoaded(); }));
+    EXPECT_EQ(screen->draft().paymentTermDays, QStringLiteral("30"));
+    // Narrow, the payment term is not shown but kept.
+    resizeTo(mobileSize);
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("bothTypeButton")), Qt::LeftButton);
+    type(screen, "contactCity", QString());
+    type(screen, "contactPhone", QStringLiteral("0912"));
+    screen->findChild<QAbstractButton*>(QStringLiteral("contactActiveSwitch"))->click();
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم تحديث جهة الاتصال"); }));
+
+    const Contact after = stored().value(0);
+    EXPECT_EQ(after.contactType, QStringLiteral("both"));
+    EXPECT_EQ(after.phone, QStringLiteral("0912"));
+    EXPECT_FALSE(after.isActive);
+    EXPECT_EQ(after.paymentTermDays, 30);
+    // An emptied field is left as it was stored.
+    EXPECT_EQ(after.city, QStringLiteral("Khartoum"));
+}
+
+} // namespace
+} // namespace ledrovo

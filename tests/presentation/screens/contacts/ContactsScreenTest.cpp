@@ -1,0 +1,172 @@
+#include "presentation/screens/contacts/ContactsScreen.h"
+
+#include "core/widgets/DataTableView.h"
+#include "data/database/AppDatabase.h"
+#include "data/repositories/ContactRepository.h"
+#include "data/repositories/DebtRepository.h"
+#include "support/ScreenFixture.h"
+#include "support/WaitForTask.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+namespace ledrovo
+{
+namespace
+{
+
+// Five contacts of every kind; the inactive one is in no tab, the one of type "both" in all three.
+class ContactsScreenTest : public testsupport::ScreenFixture
+{
+protected:
+    ContactsScreenTest()
+    {
+        add(QStringLiteral("customer"), QStringLiteral("Amna Osman"), QStringLiteral("0912111222"), {});
+        add(QStringLiteral("vendor"), QStringLiteral("NILE TRADERS"), QStringLiteral("0183555000"), {});
+        const Contact both
+            = add(QStringLiteral("both"), QStringLiteral("Omer Salih"), {}, QStringLiteral("0999888777"));
+        const Contact sleeping = add(QStringLiteral("customer"), QStringLiteral("Old Amna"), {}, {});
+        ContactRepository contacts(*database());
+        testsupport::waitForTask(contacts.toggleActive(sleeping.id));
+        DebtRepository debts(*database());
+        testsupport::waitForTask(debts.createDebt({.tenantId = tenantId(),
+                                                   .contactId = both.id,
+                                                   .debtType = QStringLiteral("receivable"),
+                                                   .amount = 1234.5,
+                                                   .debtDate = now()}));
+    }
+
+    Contact add(const QString& type, const QString& name, const QString& phone, const QString& mobile)
+    {
+        ContactRepository contacts(*database());
+        return testsupport::waitForTask(
+            contacts.createContact({.tenantId = tenantId(),
+                                    .contactType = type,
+                                    .name = name,
+                                    .phone = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone),
+                                    .mobile = mobile.isEmpty() ? std::nullopt : std::optional<QString>(mobile)}));
+    }
+
+    static QStringList names(ContactsScreen* screen)
+    {
+        QStringList shown;
+        for (const ContactWithBalance& row : screen->contacts()->records())
+            shown.append(row.contact.name);
+        return shown;
+    }
+
+    static QString label(ContactsScreen* screen, const QString& name)
+    {
+        return screen->findChild<QLabel*>(name)->text();
+    }
+
+    // Waits until the tab's list has arrived.
+    static void waitForRows(ContactsScreen* screen)
+    {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !label(screen, QStringLiteral("contactsCountLabel")).startsWith('.'); }));
+    }
+};
+
+struct FilterCase
+{
+    const char* name;
+    int tab;
+    QString search;
+    QStringList shown;
+    // The tab's contacts before the search.
+    int counted;
+};
+
+class ContactsFilterTest : public ContactsScreenTest, public ::testing::WithParamInterface<FilterCase>
+{
+};
+
+TEST_P(ContactsFilterTest, listsTheTabsContactsThatMatchTheSearch)
+{
+    const FilterCase& row = GetParam();
+    auto* screen = open<ContactsScreen>();
+    QAbstractItemModelTester tester(screen->contacts(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    screen->findChild<QTabBar*>(QStringLiteral("contactsTabBar"))->setCurrentIndex(row.tab);
+    QTest::keyClicks(screen->findChild<QLineEdit*>(QStringLiteral("contactsSearchLineEdit")), row.search);
+    waitForRows(screen);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen) == row.shown; }))
+        << names(screen).join(',').toStdString();
+    EXPECT_EQ(label(screen, QStringLiteral("contactsCountLabel")),
+              QString::number(row.counted) + QStringLiteral(" جهة اتصال"));
+    const QStringList tabNames {QStringLiteral("الكل"), QStringLiteral("عملاء"), QStringLiteral("موردين")};
+    EXPECT_EQ(label(screen, QStringLiteral("contactsFilterLabel")), tabNames[row.tab]);
+    // The counts stay the business's whatever the tab or the search: four contacts, three active.
+    EXPECT_EQ(label(screen, QStringLiteral("totalStatLabel")), QStringLiteral("4"));
+    EXPECT_EQ(label(screen, QStringLiteral("activeStatLabel")), QStringLiteral("3"));
+    const bool isEmpty = row.shown.isEmpty();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("contactsEmptyLabel"))->isVisible(), isEmpty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TabsAndSearches,
+    ContactsFilterTest,
+    ::testing::Values(FilterCase {"allNoSearch", 0, QString(), {"Amna Osman", "NILE TRADERS", "Omer Salih"}, 3},
+                      FilterCase {"customersHaveBoth", 1, QString(), {"Amna Osman", "Omer Salih"}, 2},
+                      FilterCase {"vendorsHaveBoth", 2, QString(), {"NILE TRADERS", "Omer Salih"}, 2},
+                      FilterCase {"allBySmallLetters", 0, QStringLiteral("nile"), {"NILE TRADERS"}, 3},
+                      FilterCase {"customersByCapitals", 1, QStringLiteral("AMNA"), {"Amna Osman"}, 2},
+                      FilterCase {"vendorsByMobile", 2, QStringLiteral("9998"), {"Omer Salih"}, 2},
+                      FilterCase {"customersSearchOfAVendor", 1, QStringLiteral("nile"), {}, 2},
+                      FilterCase {"allNothingMatches", 0, QStringLiteral("khartoum"), {}, 3}),
+    [](const ::testing::TestParamInfo<FilterCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ContactsScreenTest, theTableShowsPhonesTypesAndBalancesAsTheContactHasThem)
+{
+    auto* screen = open<ContactsScreen>();
+    waitForRows(screen);
+    ASSERT_EQ(names(screen).size(), 3);
+    RecordTableModel<ContactWithBalance>* rows = screen->contacts();
+    // Omer has no phone, only a mobile, and is owed 1234.5 on a receivable debt.
+    EXPECT_EQ(rows->index(2, 3).data().toString(), QStringLiteral("0999888777"));
+    EXPECT_EQ(rows->index(2, 2).data().toString(), QStringLiteral("عميل ومورد"));
+    EXPECT_EQ(rows->index(2, 4).data().toString(), QStringLiteral("1234.50 ج.س"));
+    EXPECT_EQ(rows->index(2, 5).data().toString(), QStringLiteral("-"));
+    EXPECT_EQ(rows->index(0, 4).data().toString(), QStringLiteral("-"));
+    EXPECT_TRUE(rows->index(0, 0).data().toString().startsWith(QStringLiteral("CUS")));
+}
+
+TEST_F(ContactsScreenTest, aResizeKeepsTheTabAndTheSearch)
+{
+    auto* screen = open<ContactsScreen>();
+    screen->findChild<QTabBar*>(QStringLiteral("contactsTabBar"))->setCurrentIndex(2);
+    QTest::keyClicks(screen->findChild<QLineEdit*>(QStringLiteral("contactsSearchLineEdit")), QStringLiteral("omer"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen) == QStringList {"Omer Salih"}; }));
+    resizeTo(mobileSize);
+    EXPECT_EQ(screen->tabIndex(), 2);
+    EXPECT_EQ(screen->searchText(), QStringLiteral("omer"));
+    EXPECT_EQ(names(screen), QStringList {"Omer Salih"});
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("contactsList"))->isVisible());
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("contactsTable"))->isVisible());
+}
+
+TEST_F(ContactsScreenTest, aContactAddedElsewhereShowsWithoutARefresh)
+{
+    auto* screen = open<ContactsScreen>();
+    waitForRows(screen);
+    add(QStringLiteral("vendor"), QStringLiteral("Zain Stores"), QStringLiteral("0155"), {});
+    EXPECT_TRUE(testsupport::waitUntil([&] { return names(screen).contains(QStringLiteral("Zain Stores")); }));
+    // The counts follow too (and no read is left running when the test ends).
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return label(screen, QStringLiteral("totalStatLabel")) == QStringLiteral("5"); }));
+}
+
+TEST_F(ContactsScreenTest, screenshots)
+{
+    seed({.contacts = 12});
+    auto* screen = open<ContactsScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->contacts()->rowCount() == 15; }));
+    EXPECT_EQ(saveScreenshots(QStringLiteral("contacts")).size(), 2);
+}
+
+} // namespace
+} // namespace ledrovo

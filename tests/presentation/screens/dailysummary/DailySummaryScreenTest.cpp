@@ -1,0 +1,200 @@
+// The daily summary over a small book: every entry of the day and only the day, the live update after a write,
+// the debt payments, day stepping, the PDF (saved and drawn as a picture) and the WhatsApp message.
+
+#include "presentation/screens/dailysummary/DailySummaryScreen.h"
+
+#include "data/repositories/DebtRepository.h"
+#include "platform/services/Paths.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/reports/LedgerScreenFixture.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class DailySummaryScreenTest : public LedgerScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        _cash = addAccount(
+            QStringLiteral("1100"), QStringLiteral("asset"), QStringLiteral("Cash"), QStringLiteral("النقدية"));
+        _sales = addAccount(QStringLiteral("4100"), QStringLiteral("revenue"), QStringLiteral("Sales"));
+    }
+
+    QString labelText(const QString& name)
+    {
+        const auto* label = window().findChild<QLabel*>(name);
+        return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+    }
+
+    bool shows(const QString& name, const QString& text)
+    {
+        return testsupport::waitUntil([&] { return labelText(name) == text; });
+    }
+
+    bool isShown(const QString& name)
+    {
+        const auto* widget = window().findChild<QWidget*>(name);
+        return widget && widget->isVisibleTo(&window());
+    }
+
+    static QDateTime on(int day, int hour, int minute = 0, int second = 0)
+    {
+        return {QDate(2025, 7, day), QTime(hour, minute, second)};
+    }
+
+    Account _cash;
+    Account _sales;
+};
+
+TEST_F(DailySummaryScreenTest, aDayOf150EntriesCountsEveryOneAndOnlyThatDay)
+{
+    for (int number = 0; number < 150; ++number)
+        addEntry(on(3, 0).addSecs(number * 60), _cash, _sales, 10, QStringLiteral("بيع %1").arg(number));
+    addEntry(on(4, 0), _cash, _sales, 999, QStringLiteral("next midnight"));
+    addEntry(on(2, 23, 59, 59), _cash, _sales, 777, QStringLiteral("the day before"));
+
+    open<DailySummaryScreen>();
+    EXPECT_TRUE(shows(QStringLiteral("revenueLabel"), QStringLiteral("1500.00 ج.س")));
+    EXPECT_EQ(labelText(QStringLiteral("expensesLabel")), QStringLiteral("1500.00 ج.س"));
+    EXPECT_EQ(labelText(QStringLiteral("transactionsHeadingLabel")), QStringLiteral("المعاملات (300)"));
+    EXPECT_EQ(labelText(QStringLiteral("netTitleLabel")), QStringLiteral("صافي الربح"));
+    EXPECT_EQ(labelText(QStringLiteral("netAmountLabel")), QStringLiteral("0.00 ج.س"));
+}
+
+TEST_F(DailySummaryScreenTest, showsTheLinesOfTheDayAndFollowsItsWrites)
+{
+    addEntry(on(3, 8), _cash, _sales, 500, QStringLiteral("بيع نقدي"));
+    auto* screen = open<DailySummaryScreen>();
+    EXPECT_TRUE(shows(QStringLiteral("transactionsHeadingLabel"), QStringLiteral("المعاملات (2)")));
+    ASSERT_TRUE(screen->shownSummary().has_value());
+    const QList<TransactionSummary> lines = screen->shownSummary()->transactions;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), (TransactionSummary {QStringLiteral("بيع نقدي"), 500, false, QStringLiteral("النقدية")}));
+    EXPECT_EQ(lines.at(1), (TransactionSummary {QStringLiteral("بيع نقدي"), 500, true, QStringLiteral("Sales")}));
+    EXPECT_FALSE(isShown(QStringLiteral("debtsHeadingLabel")));
+
+    // A draft written later the same day shows without leaving the screen.
+    addEntry(on(3, 17), _sales, _cash, 120, QStringLiteral("مرتجع"), false);
+    EXPECT_TRUE(shows(QStringLiteral("transactionsHeadingLabel"), QStringLiteral("المعاملات (4)")));
+    EXPECT_EQ(labelText(QStringLiteral("revenueLabel")), QStringLiteral("620.00 ج.س"));
+}
+
+TEST_F(DailySummaryScreenTest, aDayWithoutEntriesShowsTheEmptyTextAndItsReceivablePayment)
+{
+    DebtRepository debts(*database());
+    const QuickContact customer {
+        .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("عميل")};
+    const Contact contact = testsupport::waitForTask(debts.createContact(customer));
+    const NewDebt owed {.tenantId = tenantId(),
+                        .contactId = contact.id,
+                        .debtType = QStringLiteral("receivable"),
+                        .amount = 500,
+                        .debtDate = on(1, 10)};
+    const Debt debt = testsupport::waitForTask(debts.createDebt(owed));
+    const NewDebtPayment payment {
+        .debtId = debt.id, .amount = 200, .paymentMethod = QStringLiteral("cash"), .paymentDate = on(3, 11)};
+    testsupport::waitForTask(debts.recordPayment(payment));
+
+    open<DailySummaryScreen>();
+    EXPECT_TRUE(shows(QStringLiteral("collectedLabel"), QStringLiteral("200.00 ج.س")));
+    EXPECT_TRUE(isShown(QStringLiteral("noLinesLabel")));
+    EXPECT_TRUE(isShown(QStringLiteral("debtsHeadingLabel")));
+    EXPECT_FALSE(isShown(QStringLiteral("paidOutLabel")));
+    EXPECT_FALSE(isShown(QStringLiteral("transactionsHeadingLabel")));
+}
+
+TEST_F(DailySummaryScreenTest, stepsDayByDayAndSaysTodayOnlyForToday)
+{
+    auto* screen = open<DailySummaryScreen>();
+    EXPECT_TRUE(isShown(QStringLiteral("todayLabel")));
+    EXPECT_EQ(labelText(QStringLiteral("dayDateLabel")), QStringLiteral("الخميس، 3 يوليو 2025"));
+    QTest::mouseClick(window().findChild<QToolButton*>(QStringLiteral("previousDayButton")), Qt::LeftButton);
+    EXPECT_FALSE(isShown(QStringLiteral("todayLabel")));
+    EXPECT_EQ(labelText(QStringLiteral("dayDateLabel")), QStringLiteral("الأربعاء، 2 يوليو 2025"));
+    QTest::mouseClick(window().findChild<QToolButton*>(QStringLiteral("nextDayButton")), Qt::LeftButton);
+    QTest::mouseClick(window().findChild<QToolButton*>(QStringLiteral("nextDayButton")), Qt::LeftButton);
+    EXPECT_EQ(screen->day().state(), now().addDays(1)) << "the time of day is kept";
+
+    // The calendar offers the first of January 2020 to tomorrow, and opens inside that range.
+    screen->day().pickDay(QDate(2025, 12, 1));
+    EXPECT_EQ(screen->day().pickerInitialDay(now()), QDate(2025, 7, 4));
+    EXPECT_EQ(screen->day().state(), QDate(2025, 12, 1).startOfDay());
+    // Let the reads of every day shown end before the book closes.
+    EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DailySummaryScreenTest, buttonsDoNothingBeforeTheSummaryIsShown)
+{
+    auto* screen = new DailySummaryScreen(container(), router());
+    window().layout()->addWidget(screen);
+    EXPECT_FALSE(screen->shownSummary().has_value());
+    screen->exportPdf();
+    screen->shareViaWhatsApp();
+    EXPECT_EQ(window().findChild<QWidget*>(QStringLiteral("pdfActionsSheet")), nullptr);
+    EXPECT_TRUE(launcher().launchedUrls().isEmpty());
+    EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));
+}
+
+TEST_F(DailySummaryScreenTest, sendsTheDayToWhatsApp)
+{
+    addEntry(on(3, 8), _cash, _sales, 500);
+    auto* screen = open<DailySummaryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));
+    QTest::mouseClick(window().findChild<QToolButton*>(QStringLiteral("shareButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !launcher().launchedUrls().isEmpty(); }));
+    const QString message = QUrl::fromPercentEncoding(launcher().launchedUrls().first().toEncoded());
+    EXPECT_TRUE(message.contains(QStringLiteral("500.00 ج.س"))) << message.toStdString();
+}
+
+TEST_F(DailySummaryScreenTest, savesThePdfOfTheDayAndScreenshots)
+{
+    addEntry(on(3, 8), _cash, _sales, 500, QStringLiteral("بيع نقدي"));
+    addEntry(on(3, 9, 30), _sales, _cash, 75.5, QStringLiteral("مرتجع مبيعات"));
+    auto* screen = open<DailySummaryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));
+    saveScreenshots(QStringLiteral("daily-summary"));
+
+    bool finished = false;
+    QObject::connect(screen, &DailySummaryScreen::pdfExportFinished, screen, [&finished] { finished = true; });
+    QTest::mouseClick(window().findChild<QToolButton*>(QStringLiteral("pdfExportButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&finished] { return finished; }, 30000));
+    auto* save = window().findChild<QPushButton*>(QStringLiteral("pdfSaveButton"));
+    ASSERT_NE(save, nullptr) << messenger().currentText().toStdString();
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QString path = Paths::documents() + QStringLiteral("/كشف_يومي_2025-07-03.pdf");
+    ASSERT_TRUE(testsupport::waitUntil([&path] { return QFile::exists(path); }));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(content.contains(QStringLiteral("500.00"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("75.50"))) << content.toStdString();
+    // A picture of the page to look at, beside the screenshots.
+    const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"),
+                           QStringLiteral("-r"),
+                           QStringLiteral("60"),
+                           QStringLiteral("-singlefile"),
+                           path,
+                           folder + QStringLiteral("/daily-summary-pdf")});
+}
+
+} // namespace
+} // namespace ledrovo::testing

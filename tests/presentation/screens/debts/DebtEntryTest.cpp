@@ -1,0 +1,114 @@
+#include "presentation/screens/debts/DebtEntry.h"
+
+#include <gtest/gtest.h>
+
+namespace ledrovo
+{
+namespace
+{
+
+struct AmountCase
+{
+    const char* name;
+    QString typed;
+    // What is left of the debt, for a payment; none for a new debt.
+    std::optional<double> remaining;
+    std::optional<double> amount;
+    std::optional<QString> error;
+};
+
+class TypedAmountTest : public ::testing::TestWithParam<AmountCase>
+{
+};
+
+TEST_P(TypedAmountTest, givesTheNumberOrTheSentenceUnderTheField)
+{
+    const AmountCase& row = GetParam();
+    const DebtEntry::AmountCheck check = row.remaining ? DebtEntry::checkPaymentAmount(row.typed, *row.remaining)
+                                                       : DebtEntry::checkDebtAmount(row.typed);
+    EXPECT_EQ(check.amount, row.amount);
+    EXPECT_EQ(check.error, row.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts,
+    TypedAmountTest,
+    ::testing::Values(
+        AmountCase {"debtEmpty", QString(), std::nullopt, std::nullopt, QStringLiteral("مطلوب")},
+        AmountCase {"debtBlank", QStringLiteral("  "), std::nullopt, std::nullopt, QStringLiteral("مطلوب")},
+        AmountCase {"debtLetters", QStringLiteral("12a"), std::nullopt, std::nullopt, QStringLiteral("رقم غير صحيح")},
+        AmountCase {"debtZero", QStringLiteral("0"), std::nullopt, std::nullopt, QStringLiteral("مبلغ غير صحيح")},
+        AmountCase {"debtNegative", QStringLiteral("-5"), std::nullopt, std::nullopt, QStringLiteral("مبلغ غير صحيح")},
+        AmountCase {"debtGrouped", QStringLiteral("1,250.5"), std::nullopt, 1250.5, std::nullopt},
+        AmountCase {"debtArabicDigits", QStringLiteral("١٢٫٥"), std::nullopt, 12.5, std::nullopt},
+        AmountCase {"paymentEmpty", QString(), 100.0, std::nullopt, QStringLiteral("مطلوب")},
+        AmountCase {"paymentLetters", QStringLiteral("abc"), 100.0, std::nullopt, QStringLiteral("مبلغ غير صحيح")},
+        AmountCase {"paymentZero", QStringLiteral("0"), 100.0, std::nullopt, QStringLiteral("مبلغ غير صحيح")},
+        AmountCase {"paymentNegative", QStringLiteral("-1"), 100.0, std::nullopt, QStringLiteral("مبلغ غير صحيح")},
+        AmountCase {
+            "paymentAboveLeft", QStringLiteral("100.01"), 100.0, std::nullopt, QStringLiteral("أكبر من المتبقي")},
+        AmountCase {"paymentOfAllLeft", QStringLiteral("100.00"), 100.0, 100.0, std::nullopt},
+        AmountCase {
+            "paymentRoundedUp", QStringLiteral("10.01"), 10.006, std::nullopt, QStringLiteral("أكبر من المتبقي")},
+        AmountCase {"paymentRoundedDown", QStringLiteral("10.00"), 10.004, 10.0, std::nullopt}),
+    [](const ::testing::TestParamInfo<AmountCase>& row) { return std::string(row.param.name); });
+
+struct StatusCase
+{
+    const char* name;
+    QString status;
+    QString label;
+    bool isPayable;
+};
+
+class DebtStatusTest : public ::testing::TestWithParam<StatusCase>
+{
+};
+
+TEST_P(DebtStatusTest, namesTheStatusAndSaysWhetherItTakesAPayment)
+{
+    const StatusCase& row = GetParam();
+    Debt debt;
+    debt.status = row.status;
+    EXPECT_EQ(DebtEntry::statusLabel(row.status), row.label);
+    EXPECT_EQ(DebtEntry::isPayable(debt), row.isPayable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses,
+    DebtStatusTest,
+    ::testing::Values(StatusCase {"open", QStringLiteral("open"), QStringLiteral("مفتوح"), true},
+                      StatusCase {"partial", QStringLiteral("partial"), QStringLiteral("جزئي"), true},
+                      StatusCase {"paid", QStringLiteral("paid"), QStringLiteral("مسدد"), false},
+                      StatusCase {"cancelled", QStringLiteral("cancelled"), QStringLiteral("ملغي"), true},
+                      StatusCase {"unknown", QStringLiteral("posted"), QStringLiteral("posted"), true}),
+    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+
+TEST(DebtEntryTest, aDueDateIsLateOnlyOnceItHasPassedAndWhileTheDebtIsUnpaid)
+{
+    const QDateTime now(QDate(2026, 3, 7), QTime(0, 0, 1));
+    Debt debt;
+    debt.status = QStringLiteral("open");
+    debt.dueDate = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+    EXPECT_TRUE(DebtEntry::isOverdue(debt, now));
+    EXPECT_FALSE(DebtEntry::isOverdue(debt, debt.dueDate->addSecs(-1)));
+    debt.status = QStringLiteral("paid");
+    EXPECT_FALSE(DebtEntry::isOverdue(debt, now));
+    debt.dueDate.reset();
+    debt.status = QStringLiteral("open");
+    EXPECT_FALSE(DebtEntry::isOverdue(debt, now));
+}
+
+TEST(DebtEntryTest, aDebtWithoutItsContactIsUnknown)
+{
+    DebtWithContact orphan;
+    EXPECT_EQ(DebtEntry::contactName(orphan), QStringLiteral("غير معروف"));
+    EXPECT_EQ(DebtEntry::initial(orphan), QStringLiteral("?"));
+    orphan.contact = Contact {};
+    orphan.contact->name = QStringLiteral("sara");
+    EXPECT_EQ(DebtEntry::initial(orphan), QStringLiteral("S"));
+    EXPECT_EQ(DebtEntry::amountWithCurrency(250, QStringLiteral("SDG")), QStringLiteral("250.00 SDG"));
+}
+
+} // namespace
+} // namespace ledrovo

@@ -1,0 +1,104 @@
+#include "presentation/screens/rates/RateMath.h"
+
+#include <gtest/gtest.h>
+
+namespace ledrovo
+{
+namespace
+{
+
+struct ConvertCase
+{
+    const char* name;
+    QString amount;
+    double rate;
+    QString shown;
+};
+
+class ConverterTest : public ::testing::TestWithParam<ConvertCase>
+{
+};
+
+TEST_P(ConverterTest, multipliesTheAmountByTheRateAndRoundsOnlyTheText)
+{
+    const ConvertCase& row = GetParam();
+    EXPECT_EQ(RateMath::rateText(RateMath::convert(row.amount, row.rate), 2), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts,
+    ConverterTest,
+    ::testing::Values(ConvertCase {"one", QStringLiteral("1"), 3.14159, QStringLiteral("3.14")},
+                      ConvertCase {"many", QStringLiteral("250"), 2.5, QStringLiteral("625.00")},
+                      ConvertCase {"empty", QString(), 2.5, QStringLiteral("0.00")},
+                      ConvertCase {"letters", QStringLiteral("abc"), 2.5, QStringLiteral("0.00")},
+                      ConvertCase {"negative", QStringLiteral("-4"), 2.5, QStringLiteral("-10.00")},
+                      ConvertCase {"grouped", QStringLiteral("1,000"), 0.5, QStringLiteral("500.00")}),
+    [](const ::testing::TestParamInfo<ConvertCase>& row) { return std::string(row.param.name); });
+
+struct RateCase
+{
+    const char* name;
+    QString typed;
+    QString from;
+    QString to;
+    std::optional<double> rate;
+    QString error;
+};
+
+class RateCheckTest : public ::testing::TestWithParam<RateCase>
+{
+};
+
+TEST_P(RateCheckTest, refusesWhatIsNoRateOrNoPair)
+{
+    const RateCase& row = GetParam();
+    const RateMath::RateCheck check = RateMath::checkRate(row.typed, row.from, row.to);
+    EXPECT_EQ(check.rate, row.rate);
+    EXPECT_EQ(check.error, row.error);
+}
+
+const QString invalid = QStringLiteral("الرجاء إدخال سعر صحيح");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates,
+    RateCheckTest,
+    ::testing::Values(RateCase {"good", QStringLiteral("3.14159"), "USD", "SDG", 3.14159, {}},
+                      RateCase {"zero", QStringLiteral("0"), "USD", "SDG", std::nullopt, invalid},
+                      RateCase {"negative", QStringLiteral("-5"), "USD", "SDG", std::nullopt, invalid},
+                      RateCase {"letters", QStringLiteral("abc"), "USD", "SDG", std::nullopt, invalid},
+                      RateCase {"commaDecimal", QStringLiteral("1,5"), "USD", "SDG", std::nullopt, invalid},
+                      RateCase {"empty", QString(), "USD", "SDG", std::nullopt, invalid},
+                      RateCase {"samePair",
+                                QStringLiteral("2"),
+                                "USD",
+                                "USD",
+                                std::nullopt,
+                                QStringLiteral("لا يمكن تحويل من نفس العملة")}),
+    [](const ::testing::TestParamInfo<RateCase>& row) { return std::string(row.param.name); });
+
+TEST(RateMathTest, listsTheUsualCurrenciesFirstThenTheOthersInTheirOrder)
+{
+    Currency kwd;
+    kwd.code = QStringLiteral("KWD");
+    kwd.nameAr = QStringLiteral("دينار كويتي");
+    Currency usd;
+    usd.code = QStringLiteral("USD");
+    usd.nameAr = QStringLiteral("دولار");
+    const auto choices = RateMath::currencyChoices({kwd, usd});
+    ASSERT_EQ(choices.size(), 7);
+    EXPECT_EQ(choices[0].first, QStringLiteral("SDG"));
+    EXPECT_EQ(choices[4].second, QStringLiteral("EUR - يورو"));
+    EXPECT_EQ(choices[6], std::pair(QStringLiteral("KWD"), QStringLiteral("KWD - دينار كويتي")));
+}
+
+TEST(RateMathTest, aHeldRateCountsAsARise)
+{
+    EXPECT_EQ(RateMath::change(2.5, 2.5).text, QStringLiteral("+0.00"));
+    EXPECT_TRUE(RateMath::change(2.5, 2.5).isRise);
+    EXPECT_EQ(RateMath::change(2.4, 2.5).text, QStringLiteral("-0.10"));
+    EXPECT_FALSE(RateMath::change(2.4, 2.5).isRise);
+}
+
+} // namespace
+} // namespace ledrovo

@@ -1,0 +1,262 @@
+// The journal-entry form as a user drives it: the balance rule on the totals, a debit that shuts the credit of
+// its line, the checks that store nothing, the general journal created once, and saves that store one entry
+// however the button is pressed or the posting fails.
+
+#include "TransactionScreenFixture.h"
+#include "platform/ui/SnackBarMessenger.h"
+
+#include <QLabel>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class TransactionFormScreenTest : public TransactionScreenFixture
+{
+};
+
+struct BalanceCase
+{
+    const char* name;
+    const char* debit;
+    const char* credit;
+    bool isBalanced;
+    const char* difference;
+};
+
+class TransactionFormBalance : public TransactionFormScreenTest, public ::testing::WithParamInterface<BalanceCase>
+{
+};
+
+TEST_P(TransactionFormBalance, totalsFollowEveryKeystroke)
+{
+    const BalanceCase& row = GetParam();
+    const Accounts accounts = createAccounts();
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    fillEntry(screen, accounts, QString::fromUtf8(row.debit), QString::fromUtf8(row.credit));
+
+    EXPECT_EQ(labelText(screen, QStringLiteral("balanceLabel")),
+              row.isBalanced ? QStringLiteral("القيد متوازن ✓") : QStringLiteral("القيد غير متوازن!"));
+    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("savePostButton"))->isEnabled(), row.isBalanced);
+    auto* difference = child<QLabel>(screen, QStringLiteral("differenceLabel"));
+    EXPECT_EQ(difference->isVisibleTo(screen), !row.isBalanced);
+    if (!row.isBalanced) {
+        EXPECT_EQ(difference->text(), QStringLiteral("الفرق: ") + QString::fromUtf8(row.difference));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TransactionFormBalance,
+                         ::testing::Values(BalanceCase {"equal", "100", "100.00", true, ""},
+                                           BalanceCase {"shortByOneThousandth", "100", "99.999", false, "0.00"},
+                                           BalanceCase {"overByLessThanTheTolerance", "100", "100.00001", true, ""},
+                                           BalanceCase {"shortByHalfAThousandth", "100", "99.9995", true, ""},
+                                           BalanceCase {"nothingDebited", "", "", false, "0.00"},
+                                           BalanceCase {"creditShort", "150", "120.5", false, "29.50"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TransactionFormScreenTest, aDebitShutsTheCreditOfItsLineUntilItIsCleared)
+{
+    createAccounts();
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    auto* credit = child<QLineEdit>(screen, QStringLiteral("creditLineEdit1"));
+
+    typeAmount(screen, "debit", 1, QStringLiteral("150"));
+    EXPECT_FALSE(credit->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(screen, QStringLiteral("creditLineEdit2"))->isEnabled());
+
+    typeAmount(screen, "debit", 1, QString());
+    EXPECT_TRUE(credit->isEnabled());
+}
+
+TEST_F(TransactionFormScreenTest, linesBeyondTwoCanBeRemovedAndTwoNeverCan)
+{
+    open<TransactionFormScreen>(mobileSize);
+    auto* screen = static_cast<QWidget*>(window().findChild<TransactionFormScreen*>());
+    auto removeButtons = [screen] {
+        int visible = 0;
+        for (int line = 1; line <= 3; ++line)
+            if (auto* remove = screen->findChild<QWidget*>(QStringLiteral("removeLineButton") + QString::number(line)))
+                visible += remove->isVisibleTo(screen) ? 1 : 0;
+        return visible;
+    };
+    EXPECT_EQ(removeButtons(), 0);
+    click(screen, QStringLiteral("addLineButton"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return removeButtons() == 3; }));
+    QTest::mouseClick(child<QWidget>(screen, QStringLiteral("removeLineButton2")), Qt::LeftButton);
+    EXPECT_EQ(removeButtons(), 0);
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("accountPicker3")), nullptr);
+}
+
+struct BadInputCase
+{
+    const char* name;
+    const char* debit;
+    const char* credit;
+    bool chooseSecondAccount;
+    const char* errorLabel;
+    const char* message;
+};
+
+class TransactionFormBadInput : public TransactionFormScreenTest, public ::testing::WithParamInterface<BadInputCase>
+{
+};
+
+TEST_P(TransactionFormBadInput, saysWhatIsWrongAndStoresNothing)
+{
+    const BadInputCase& row = GetParam();
+    const Accounts accounts = createAccounts();
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    chooseAccount(screen, 1, accounts.cashId);
+    if (row.chooseSecondAccount)
+        chooseAccount(screen, 2, accounts.salesId);
+    typeAmount(screen, "debit", 1, QString::fromUtf8(row.debit));
+    typeAmount(screen, "credit", 2, QString::fromUtf8(row.credit));
+    typeInto(screen, QStringLiteral("descriptionLineEdit"), QStringLiteral("إيجار مارس"));
+
+    click(screen, QStringLiteral("saveDraftButton"));
+
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return labelText(screen, QString::fromUtf8(row.errorLabel)) == QString::fromUtf8(row.message);
+    })) << labelText(screen, QString::fromUtf8(row.errorLabel)).toStdString();
+    EXPECT_TRUE(storedEntries().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("descriptionLineEdit"))->text(), QStringLiteral("إيجار مارس"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TransactionFormBadInput,
+    ::testing::Values(
+        BadInputCase {"lineWithoutAccount", "100", "100", false, "account2ErrorLabel", "اختر الحساب"},
+        BadInputCase {"notANumber", "abc", "100", true, "debit1ErrorLabel", "أدخل رقماً صحيحاً"},
+        BadInputCase {"negative", "100", "-100", true, "credit2ErrorLabel", "لا يقبل مبلغ سالب"},
+        BadInputCase {
+            "unbalanced", "100", "90", true, "errorMessageLabel", "القيد غير متوازن. يجب أن يكون المدين = الدائن"},
+        BadInputCase {"oneLineOnly", "100", "", true, "errorMessageLabel", "يجب إدخال سطرين على الأقل"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TransactionFormScreenTest, theFirstSaveCreatesTheGeneralJournalOnceAndLaterSavesReuseIt)
+{
+    const Accounts accounts = createAccounts();
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    fillEntry(screen, accounts, QStringLiteral("250"), QStringLiteral("250"));
+
+    TransactionFormNotifier* notifier = screen->notifier();
+    const std::optional<QString> first = testsupport::waitForTask(notifier->save(true));
+    const std::optional<QString> second = testsupport::waitForTask(notifier->save(true));
+    ASSERT_TRUE(first && second);
+
+    TransactionRepository repository = transactions();
+    const QList<Journal> journals = testsupport::waitForTask(repository.getJournals(tenantId()));
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_EQ(journals.first().code, QStringLiteral("GJ"));
+    EXPECT_EQ(journals.first().nameAr, QStringLiteral("اليومية العامة"));
+    const QList<TransactionWithLines> stored = storedEntries();
+    ASSERT_EQ(stored.size(), 2);
+    for (const TransactionWithLines& entry : stored)
+        EXPECT_EQ(entry.transaction.journalId, journals.first().id);
+}
+
+TEST_F(TransactionFormScreenTest, aDoublePressStoresOneEntryAndOpensIt)
+{
+    const Accounts accounts = createAccounts();
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    fillEntry(screen, accounts, QStringLiteral("75.5"), QStringLiteral("75.5"));
+    click(screen, QStringLiteral("addLineButton"));
+    chooseAccount(screen, 3, accounts.cashId);
+
+    click(screen, QStringLiteral("savePostButton"));
+    click(screen, QStringLiteral("savePostButton"));
+
+    ASSERT_TRUE(testsupport::waitUntil([this] { return router().currentState().path.startsWith(u"/transactions/"); }));
+    const QList<TransactionWithLines> stored = storedEntries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().transaction.status, QStringLiteral("posted"));
+    // The third line has an account and no amount: it is left out.
+    EXPECT_EQ(stored.first().lines.size(), 2);
+    EXPECT_EQ(router().currentState().path, QStringLiteral("/transactions/") + stored.first().transaction.id);
+}
+
+TEST_F(TransactionFormScreenTest, aFailedPostingIsRetriedOnTheStoredDraft)
+{
+    const Accounts accounts = createAccounts();
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    fillEntry(screen, accounts, QStringLiteral("300"), QStringLiteral("300"));
+    typeInto(screen, QStringLiteral("referenceLineEdit"), QStringLiteral("INV-7"));
+    runSql(QStringLiteral("CREATE TEMP TRIGGER refusePosting BEFORE UPDATE OF status ON transactions "
+                          "BEGIN SELECT RAISE(ABORT, 'posting refused'); END"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return labelText(screen, QStringLiteral("errorMessageLabel")) != QString(); }));
+    EXPECT_TRUE(labelText(screen, QStringLiteral("errorMessageLabel")).contains(u"posting refused"));
+    // The snack tells the failure too, in the words the program uses for a database failure.
+    EXPECT_TRUE(messenger().currentText().startsWith(u"خطأ: ")) << messenger().currentText().toStdString();
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("referenceLineEdit"))->text(), QStringLiteral("INV-7"));
+    ASSERT_EQ(storedEntries().size(), 1);
+    EXPECT_EQ(storedEntries().first().transaction.status, QStringLiteral("draft"));
+
+    runSql(QStringLiteral("DROP TRIGGER refusePosting"));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return child<QPushButton>(screen, QStringLiteral("savePostButton"))->isEnabled(); }));
+    click(screen, QStringLiteral("savePostButton"));
+
+    ASSERT_TRUE(testsupport::waitUntil([this] { return router().currentState().path.startsWith(u"/transactions/"); }));
+    const QList<TransactionWithLines> stored = storedEntries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().transaction.status, QStringLiteral("posted"));
+}
+
+TEST_F(TransactionFormScreenTest, theEditPathStartsEmptyAndStoresANewEntry)
+{
+    const Accounts accounts = createAccounts();
+    auto* first = open<TransactionFormScreen>(mobileSize);
+    fillEntry(first, accounts, QStringLiteral("10"), QStringLiteral("10"));
+    const std::optional<QString> namedId = testsupport::waitForTask(first->notifier()->save(true));
+    ASSERT_TRUE(namedId);
+    delete first;
+
+    auto* screen = new TransactionFormScreen(container(), router(), *namedId);
+    show(screen, mobileSize);
+    EXPECT_EQ(labelText(screen, QStringLiteral("appBarTitleLabel")), QStringLiteral("تعديل القيد"));
+    EXPECT_TRUE(child<QLineEdit>(screen, QStringLiteral("debitLineEdit1"))->text().isEmpty());
+    fillEntry(screen, accounts, QStringLiteral("99"), QStringLiteral("99"));
+    ASSERT_TRUE(testsupport::waitForTask(screen->notifier()->save(true)));
+
+    const QList<TransactionWithLines> stored = storedEntries();
+    ASSERT_EQ(stored.size(), 2);
+    for (const TransactionWithLines& entry : stored) {
+        if (entry.transaction.id == *namedId) {
+            EXPECT_DOUBLE_EQ(entry.lines.first().debit, 10.0);
+        }
+    }
+}
+
+TEST_F(TransactionFormScreenTest, aDraftEditedAfterAFailedPostingIsStoredAnew)
+{
+    const Accounts accounts = createAccounts();
+    TransactionFormNotifier notifier(container());
+    notifier.setAccount(0, accounts.cashId);
+    notifier.setAccount(1, accounts.salesId);
+    notifier.setDebitText(0, QStringLiteral("40"));
+    notifier.setCreditText(1, QStringLiteral("40"));
+    runSql(QStringLiteral("CREATE TEMP TRIGGER refusePosting BEFORE UPDATE OF status ON transactions "
+                          "BEGIN SELECT RAISE(ABORT, 'posting refused'); END"));
+    EXPECT_THROW(testsupport::waitForTask(notifier.save(false)), std::exception);
+    runSql(QStringLiteral("DROP TRIGGER refusePosting"));
+
+    notifier.setDescription(QStringLiteral("بعد التصحيح"));
+    ASSERT_TRUE(testsupport::waitForTask(notifier.save(false)));
+
+    const QList<TransactionWithLines> stored = storedEntries();
+    ASSERT_EQ(stored.size(), 2);
+    QStringList statuses;
+    for (const TransactionWithLines& entry : stored)
+        statuses.append(entry.transaction.status);
+    statuses.sort();
+    EXPECT_EQ(statuses, (QStringList {QStringLiteral("draft"), QStringLiteral("posted")}));
+}
+
+} // namespace
+} // namespace ledrovo::testing
