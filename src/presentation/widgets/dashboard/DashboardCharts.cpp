@@ -172,7 +172,7 @@ void RevenueExpensePlot::paintEvent(QPaintEvent*)
     gridColor.setAlphaF(gridOpacity);
     const bool isRightToLeft = layoutDirection() == Qt::RightToLeft;
     QFont small = font();
-    small.setPixelSize(ThemeData::TextSizes::bodySmall - 1);
+    small.setPixelSize(ThemeData::textPixels(TextStyle::BodySmall) - 1);
     painter.setFont(small);
     for (const double value : gridValues()) {
         const double y = _yOf(value);
