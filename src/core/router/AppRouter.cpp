@@ -18,6 +18,7 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/settings/CloudSyncScreen.h"
@@ -26,6 +27,9 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 #include "presentation/screens/transactions/TransactionsScreen.h"
+#include "presentation/screens/warehouses/WarehouseDetailScreen.h"
+#include "presentation/screens/warehouses/WarehouseFormScreen.h"
+#include "presentation/screens/warehouses/WarehousesScreen.h"
 
 namespace AppRouter
 {
@@ -148,7 +152,8 @@ RouteTable routeTable(ProviderContainer& container)
         entityRoutes({.path = QStringLiteral("/products"),
                       .plural = QStringLiteral("products"),
                       .singular = QStringLiteral("product"),
-                      .list = page,
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
                       .create = page,
                       .details = pageWithId,
                       .edit = pageWithId}),
@@ -156,13 +161,22 @@ RouteTable routeTable(ProviderContainer& container)
          QStringLiteral("daily-summary"),
          [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
         {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
-        entityRoutes({.path = QStringLiteral("/warehouses"),
-                      .plural = QStringLiteral("warehouses"),
-                      .singular = QStringLiteral("warehouse"),
-                      .list = page,
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
+        entityRoutes(
+            {.path = QStringLiteral("/warehouses"),
+             .plural = QStringLiteral("warehouses"),
+             .singular = QStringLiteral("warehouse"),
+             .list
+             = [&container, router](const RouteState&) { return new ledrovo::WarehousesScreen(container, router()); },
+             .create = [&container,
+                        router](const RouteState&) { return new ledrovo::WarehouseFormScreen(container, router()); },
+             .details =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::WarehouseDetailScreen(container, router(), RouteArguments::id(state));
+                 },
+             .edit =
+                 [&container, router](const RouteState& state) {
+                     return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state));
+                 }}),
         // "invoice-details" and "invoice-edit" open the same form with the invoice id.
         entityRoutes({.path = QStringLiteral("/invoices"),
                       .plural = QStringLiteral("invoices"),

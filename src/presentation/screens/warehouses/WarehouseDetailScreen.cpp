@@ -1,0 +1,223 @@
+#include "presentation/screens/warehouses/WarehouseDetailScreen.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/Formatters.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/MobileListView.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/RecordTableModel.h"
+#include "platform/router/Router.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/Icons.h"
+#include "providers/InventoryProviders.h"
+#include "providers/warehouses/WarehouseForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// One particular: the label in grey in a fixed column, the value in the rest of the width.
+QWidget* infoRow(const QString& label, const QString& value, const QString& name)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    auto* labelLabel = new QLabel(label);
+    labelLabel->setFixedWidth(120);
+    setTextStyle(labelLabel, TextStyle::BodySmall);
+    layout->addWidget(labelLabel);
+    auto* valueLabel = new QLabel(value);
+    valueLabel->setObjectName(name + QStringLiteral("ValueLabel"));
+    layout->addWidget(valueLabel, 1);
+    return row;
+}
+
+// A tinted box: the icon, the value in bold below it, and the label in small text.
+QWidget* statBox(const QString& label, QLabel* value, IconName icon, Tone tone)
+{
+    const ToneColors colors = AppTheme::current().tone(tone);
+    setTextStyle(value, TextStyle::TitleMedium);
+    value->setAlignment(Qt::AlignCenter);
+    auto* caption = new QLabel(label);
+    caption->setAlignment(Qt::AlignCenter);
+    setTextStyle(caption, TextStyle::BodySmall);
+    QLabel* mark = iconLabel(icon, 28, colors.foreground);
+    mark->setAlignment(Qt::AlignCenter);
+    return card({mark, value, caption}, tone == Tone::Danger ? Tone::Danger : Tone::Normal);
+}
+
+} // namespace
+
+WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
+                                             Router& router,
+                                             QString warehouseId,
+                                             QWidget* parent)
+    : QWidget(parent)
+    , _warehouseId(std::move(warehouseId))
+{
+    setObjectName(QStringLiteral("warehouseDetailScreen"));
+    _page = new PageScaffold(QString(), this);
+    auto* editButton = new QToolButton;
+    editButton->setObjectName(QStringLiteral("editWarehouseButton"));
+    editButton->setIcon(Icons::icon(IconName::Edit));
+    editButton->setToolTip(tr("تعديل المستودع"));
+    connect(editButton, &QToolButton::clicked, this, [&router, id = _warehouseId] {
+        router.push(QStringLiteral("/warehouses/") + id + QStringLiteral("/edit"));
+    });
+    _page->addAction(editButton);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    _headerHost = new QWidget;
+    _headerLayout = new QVBoxLayout(_headerHost);
+    _headerLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_headerHost);
+
+    _countValueLabel = new QLabel(QStringLiteral("0"));
+    _countValueLabel->setObjectName(QStringLiteral("itemCountLabel"));
+    _valueValueLabel = new QLabel(Formatters::fixed(0.0, 2));
+    _valueValueLabel->setObjectName(QStringLiteral("stockValueLabel"));
+    auto* statsTitle = new QLabel(tr("إحصائيات المستودع"));
+    setTextStyle(statsTitle, TextStyle::TitleMedium);
+    auto* stats = new QWidget;
+    auto* statsLayout = new QHBoxLayout(stats);
+    statsLayout->addWidget(statBox(tr("عدد الأصناف"), _countValueLabel, IconName::Inventory, Tone::Normal));
+    statsLayout->addWidget(statBox(tr("إجمالي القيمة"), _valueValueLabel, IconName::Currency, Tone::Success));
+    column->addWidget(card({statsTitle, stats}));
+
+    auto* itemsTitle = new QLabel(tr("الأصناف في المستودع"));
+    setTextStyle(itemsTitle, TextStyle::TitleMedium);
+    column->addWidget(itemsTitle);
+    auto* noItems = new QLabel(tr("لا توجد أصناف في هذا المستودع"));
+    noItems->setObjectName(QStringLiteral("noItemsLabel"));
+    noItems->setAlignment(Qt::AlignCenter);
+    setTextStyle(noItems, TextStyle::BodySmall);
+    _noItemsCard = card({noItems});
+    column->addWidget(_noItemsCard);
+
+    using Column = ColumnDescriptor<InventoryItem>;
+    _items = new RecordTableModel<InventoryItem>(
+        {Column::text(tr("الصنف"),
+                      [](const InventoryItem& item) {
+                          // The whole quantity leads the row, cut towards zero.
+                          const auto whole = static_cast<qint64>(item.quantity);
+                          return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
+                      }),
+         Column::text(
+             tr("الرمز"),
+             [](const InventoryItem& item) { return tr("رمز: ") + item.sku + QStringLiteral(" · ") + item.unit; }),
+         Column::text(tr("سعر البيع"),
+                      [](const InventoryItem& item) {
+                          return Formatters::fixed(item.sellingPrice, 2) + QLatin1Char(' ') + item.currency;
+                      })},
+        this);
+    auto* rows = new RecordFilterProxyModel(_items, this);
+    _itemsList = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    _itemsList->setObjectName(QStringLiteral("warehouseItemsList"));
+    _itemsList->setRecordModel(rows);
+    column->addWidget(_itemsList, 1);
+    _page->setBody(body);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+
+    container.listen(
+        warehouseProvider(_warehouseId),
+        this,
+        [this](const AsyncValue<std::optional<Warehouse>>& warehouse) { _renderWarehouse(warehouse); },
+        true);
+    // A failed or unfinished item read counts as no items.
+    container.listen(
+        inventoryItemsProvider,
+        this,
+        [this](const AsyncValue<QList<InventoryItemWithCategory>>& items) {
+            _allItems = items.valueOrNull() ? *items.valueOrNull() : QList<InventoryItemWithCategory>();
+            _renderItems();
+        },
+        true);
+}
+
+void WarehouseDetailScreen::_renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse)
+{
+    if (warehouse.isLoading()) {
+        _page->showLoading();
+        return;
+    }
+    if (warehouse.hasError()) {
+        _page->showError(QStringLiteral("Error: ") + warehouse.errorText());
+        return;
+    }
+    if (!warehouse.value()) {
+        _page->appBar()->setTitle(tr("المستودع"));
+        _page->showEmpty(IconName::Storage, tr("المستودع غير موجود"));
+        return;
+    }
+    const Warehouse& shown = *warehouse.value();
+    _page->appBar()->setTitle(WarehouseForm::displayName(shown));
+    while (QLayoutItem* item = _headerLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    _headerLayout->addWidget(_headerCardOf(shown));
+    _page->showContent();
+}
+
+QWidget* WarehouseDetailScreen::_headerCardOf(const Warehouse& warehouse)
+{
+    const ThemeData& theme = AppTheme::current();
+    auto* head = new QWidget;
+    auto* headLayout = new QHBoxLayout(head);
+    headLayout->addWidget(warehouse.isDefault ? iconLabel(IconName::Star, 32, theme.warning.foreground)
+                                              : iconLabel(IconName::Storage, 32, theme.primary));
+    auto* names = new QVBoxLayout;
+    auto* name = new QLabel(WarehouseForm::displayName(warehouse));
+    name->setObjectName(QStringLiteral("warehouseNameLabel"));
+    setTextStyle(name, TextStyle::TitleMedium);
+    names->addWidget(name);
+    auto* code = new QLabel(tr("رمز: ") + warehouse.code);
+    setTextStyle(code, TextStyle::BodySmall);
+    names->addWidget(code);
+    headLayout->addLayout(names);
+    headLayout->addStretch();
+    QLabel* status = warehouse.isActive ? badge(tr("نشط"), Tone::Success) : badge(tr("غير نشط"), Tone::Danger);
+    status->setObjectName(QStringLiteral("statusBadgeLabel"));
+    headLayout->addWidget(status);
+
+    QList<QWidget*> rows {head, divider()};
+    rows.append(infoRow(tr("الاسم (عربي)"), warehouse.nameAr.value_or(QStringLiteral("-")), QStringLiteral("nameAr")));
+    rows.append(infoRow(tr("الاسم (إنجليزي)"), warehouse.name, QStringLiteral("name")));
+    if (warehouse.address)
+        rows.append(infoRow(tr("العنوان"), *warehouse.address, QStringLiteral("address")));
+    if (warehouse.phone)
+        rows.append(infoRow(tr("الهاتف"), *warehouse.phone, QStringLiteral("phone")));
+    rows.append(
+        infoRow(tr("المستودع الافتراضي"), warehouse.isDefault ? tr("نعم") : tr("لا"), QStringLiteral("isDefault")));
+    return card(rows);
+}
+
+void WarehouseDetailScreen::_renderItems()
+{
+    const QList<InventoryItemWithCategory> kept = WarehouseForm::itemsIn(_allItems, _warehouseId);
+    QList<InventoryItem> items;
+    items.reserve(kept.size());
+    for (const InventoryItemWithCategory& entry : kept)
+        items.append(entry.item);
+    _countValueLabel->setText(QString::number(items.size()));
+    _valueValueLabel->setText(Formatters::fixed(WarehouseForm::stockValue(kept), 2));
+    _items->setRecords(items);
+    _noItemsCard->setVisible(items.isEmpty());
+    _itemsList->setVisible(!items.isEmpty());
+}
+
+} // namespace ledrovo

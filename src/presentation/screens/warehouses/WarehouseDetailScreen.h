@@ -1,0 +1,52 @@
+#pragma once
+
+// One warehouse ("/warehouses/:id"): its particulars, the number and stock value of the items kept in it, and
+// those items. It writes nothing; its edit button opens the edit screen.
+
+#include "data/database/tables/Warehouses.h"
+#include "data/repositories/InventoryItemWithCategory.h"
+#include "platform/state/AsyncValue.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class ProviderContainer;
+class QLabel;
+class QVBoxLayout;
+class Router;
+
+namespace ledrovo
+{
+
+class MobileListView;
+class PageScaffold;
+template <typename T>
+class RecordTableModel;
+
+class WarehouseDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WarehouseDetailScreen(ProviderContainer& container, Router& router, QString warehouseId, QWidget* parent = nullptr);
+
+private:
+    void _renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse);
+    void _renderItems();
+    QWidget* _headerCardOf(const Warehouse& warehouse);
+
+    QString _warehouseId;
+    PageScaffold* _page = nullptr;
+    QWidget* _headerHost = nullptr;
+    QVBoxLayout* _headerLayout = nullptr;
+    QLabel* _countValueLabel = nullptr;
+    QLabel* _valueValueLabel = nullptr;
+    QWidget* _noItemsCard = nullptr;
+    MobileListView* _itemsList = nullptr;
+    RecordTableModel<InventoryItem>* _items = nullptr;
+    QList<InventoryItemWithCategory> _allItems;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,201 @@
+#include "presentation/screens/warehouses/WarehouseFormScreen.h"
+
+#include "core/widgets/FormField.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/TextField.h"
+#include "core/widgets/WriteAction.h"
+#include "platform/router/Router.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "platform/ui/Tone.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/InventoryProviders.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QCoro::Task<> discardResult(QCoro::Task<Warehouse> created)
+{
+    co_await std::move(created);
+}
+
+} // namespace
+
+WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
+                                         Router& router,
+                                         std::optional<QString> warehouseId,
+                                         QWidget* parent)
+    : QWidget(parent)
+    , _container(container)
+    , _router(router)
+    , _warehouseId(std::move(warehouseId))
+{
+    const bool isNew = !_warehouseId;
+    setObjectName(isNew ? QStringLiteral("newWarehouseScreen") : QStringLiteral("editWarehouseScreen"));
+    _page = new PageScaffold(isNew ? tr("مستودع جديد") : tr("تعديل المستودع"), this);
+
+    // The edit form shows no hints.
+    const auto hint = [isNew](const QString& text) { return isNew ? text : QString(); };
+    _codeField = new TextField(
+        {QStringLiteral("code"), tr("رمز المستودع"), hint(tr("مثال: WH001")), std::nullopt, TextField::Script::Latin});
+    _nameField = new TextField({QStringLiteral("name"),
+                                tr("اسم المستودع (إنجليزي)"),
+                                hint(QStringLiteral("Example: Main Warehouse")),
+                                std::nullopt,
+                                TextField::Script::Latin});
+    _nameArField
+        = new TextField({QStringLiteral("nameAr"), tr("اسم المستودع (عربي)"), hint(tr("مثال: المستودع الرئيسي"))});
+    _addressEdit = new QPlainTextEdit;
+    _addressEdit->setObjectName(QStringLiteral("addressPlainTextEdit"));
+    _addressEdit->setFixedHeight(_addressEdit->fontMetrics().lineSpacing() * 2 + 16);
+    auto* addressField = new FormField(QStringLiteral("address"), tr("العنوان (اختياري)"), _addressEdit);
+    addressField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _phoneField = new TextField(
+        {QStringLiteral("phone"), tr("الهاتف (اختياري)"), QString(), IconName::Phone, TextField::Script::Latin});
+    _phoneField->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+
+    _defaultCheckBox = new QCheckBox(tr("المستودع الافتراضي"));
+    _defaultCheckBox->setObjectName(QStringLiteral("defaultCheckBox"));
+    auto* defaultNote = new QLabel(tr("سيتم استخدامه كمستودع افتراضي للأصناف الجديدة"));
+    setTextStyle(defaultNote, TextStyle::BodySmall);
+    _activeCheckBox = new QCheckBox(tr("مستودع نشط"));
+    _activeCheckBox->setObjectName(QStringLiteral("activeCheckBox"));
+    _activeCheckBox->setChecked(true);
+
+    _saveButton = new QPushButton(Icons::icon(IconName::Save), isNew ? tr("حفظ المستودع") : tr("حفظ التغييرات"));
+    _saveButton->setObjectName(QStringLiteral("saveButton"));
+    _saveButton->setProperty("tone", QStringLiteral("primary"));
+    connect(_saveButton, &QPushButton::clicked, this, [this] { _save(); });
+
+    auto* content = new QWidget;
+    content->setMaximumWidth(720);
+    auto* column = new QVBoxLayout(content);
+    for (QWidget* part : std::initializer_list<QWidget*> {_codeField,
+                                                          _nameField,
+                                                          _nameArField,
+                                                          addressField,
+                                                          _phoneField,
+                                                          _defaultCheckBox,
+                                                          defaultNote,
+                                                          _activeCheckBox,
+                                                          _saveButton})
+        column->addWidget(part);
+    column->addStretch();
+    auto* centred = new QWidget;
+    auto* centring = new QHBoxLayout(centred);
+    centring->addWidget(content);
+    _page->setBody(scrollingPage(centred));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+
+    if (_warehouseId)
+        _container.listen(
+            warehouseProvider(*_warehouseId),
+            this,
+            [this](const AsyncValue<std::optional<Warehouse>>& warehouse) { _renderWarehouse(warehouse); },
+            true);
+}
+
+WarehouseDraft WarehouseFormScreen::draft() const
+{
+    return {.code = _codeField->text(),
+            .name = _nameField->text(),
+            .nameAr = _nameArField->text(),
+            .address = _addressEdit->toPlainText(),
+            .phone = _phoneField->text(),
+            .isDefault = _defaultCheckBox->isChecked(),
+            .isActive = _activeCheckBox->isChecked()};
+}
+
+void WarehouseFormScreen::_renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse)
+{
+    if (warehouse.isLoading()) {
+        _page->showLoading();
+        return;
+    }
+    if (warehouse.hasError()) {
+        _page->showError(QStringLiteral("Error: ") + warehouse.errorText());
+        return;
+    }
+    if (!warehouse.value()) {
+        _page->showEmpty(IconName::Storage, tr("المستودع غير موجود"));
+        return;
+    }
+    // Filled once: later changes of the stored row never overwrite what the user typed.
+    if (!_isLoaded) {
+        _fill(WarehouseForm::draftOf(*warehouse.value()));
+        _isLoaded = true;
+    }
+    _page->showContent();
+}
+
+void WarehouseFormScreen::_fill(const WarehouseDraft& draft)
+{
+    _codeField->setText(draft.code);
+    _nameField->setText(draft.name);
+    _nameArField->setText(draft.nameAr);
+    _addressEdit->setPlainText(draft.address);
+    _phoneField->setText(draft.phone);
+    _defaultCheckBox->setChecked(draft.isDefault);
+    _activeCheckBox->setChecked(draft.isActive);
+}
+
+bool WarehouseFormScreen::_checkFields()
+{
+    const WarehouseFormErrors errors = WarehouseForm::errors(draft());
+    _codeField->setError(errors.code);
+    _nameField->setError(errors.name);
+    return errors.isEmpty();
+}
+
+QCoro::Task<> WarehouseFormScreen::_save()
+{
+    if (!_checkFields())
+        co_return;
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId) {
+        SnackBarMessenger::of(this)->showMessage(tr("خطأ: لم يتم تحديد المستأجر"), Tone::Danger);
+        co_return;
+    }
+    const std::shared_ptr<InventoryRepository> repository = _container.read(inventoryRepositoryProvider);
+    const WarehouseDraft typed = draft();
+    std::function<QCoro::Task<>()> write;
+    WriteMessages messages {.failurePrefix = tr("خطأ: ")};
+    if (_warehouseId) {
+        write = [repository, update = WarehouseForm::update(typed, *_warehouseId, *tenantId)] {
+            return repository->updateWarehouse(update);
+        };
+        messages.success = tr("تم تحديث المستودع بنجاح");
+        messages.logContext = QStringLiteral("Error updating warehouse");
+    } else {
+        write = [repository, created = WarehouseForm::newWarehouse(typed, *tenantId)] {
+            return discardResult(repository->createWarehouse(created));
+        };
+        messages.success = tr("تم إنشاء المستودع بنجاح");
+        messages.logContext = QStringLiteral("Error creating warehouse");
+    }
+    const QPointer<WarehouseFormScreen> self(this);
+    QPushButton* button = _saveButton;
+    const bool isSaved = co_await runWrite(button, write, messages);
+    if (isSaved && self)
+        self->_router.pop();
+}
+
+} // namespace ledrovo

@@ -1,0 +1,77 @@
+// The products list's search over a catalogue of 20,000 products held in memory (what the screen holds after
+// the watched list delivered it), beside the floor of the same run: one walk over the catalogue that reads
+// every name. The search runs on a worker thread in the screen; this measures the work it hands there, and
+// the model taking the found rows on the window's thread.
+
+#include "core/widgets/RecordTableModel.h"
+#include "providers/products/ProductList.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace ledrovo;
+
+namespace
+{
+
+constexpr int productCount = 20'000;
+
+QList<Product> catalogue()
+{
+    const QStringList words {QStringLiteral("Sugar"),
+                             QStringLiteral("Tea"),
+                             QStringLiteral("Rice"),
+                             QStringLiteral("Soap"),
+                             QStringLiteral("Flour"),
+                             QStringLiteral("Oil")};
+    QList<Product> products;
+    products.reserve(productCount);
+    for (int index = 0; index < productCount; ++index) {
+        Product product;
+        product.id = QString::number(index);
+        product.productType = index % 3 == 0 ? QStringLiteral("service") : QStringLiteral("product");
+        product.name = words.at(index % words.size()) + QLatin1Char(' ') + QString::number(index);
+        product.nameAr = QStringLiteral("صنف ") + QString::number(index);
+        product.code = QStringLiteral("PRD-%1").arg(index, 5, 10, QLatin1Char('0'));
+        product.barcode = QStringLiteral("62%1").arg(index, 10, 10, QLatin1Char('0'));
+        products.append(product);
+    }
+    return products;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QList<Product> products = catalogue();
+
+    benchmark::RegisterBenchmark("Floor/WalkNames", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            qsizetype total = 0;
+            for (const Product& product : products)
+                total += product.name.size();
+            benchmark::DoNotOptimize(total);
+        }
+    })->Unit(benchmark::kMillisecond);
+    for (const char* text : {"s", "sugar 1", "prd-0001", "zzz"}) {
+        const QString typed = QString::fromLatin1(text);
+        benchmark::RegisterBenchmark((std::string("Search/") + text).c_str(), [&, typed](benchmark::State& state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(ProductList::search(products, typed));
+        })->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Model/setRecords", [&](benchmark::State& state) {
+        using Column = ColumnDescriptor<Product>;
+        RecordTableModel<Product> model(
+            {Column::text(QStringLiteral("name"), [](const Product& p) { return p.name; })});
+        for (auto _ : state)
+            model.setRecords(products);
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "presentation/screens/products/ProductsScreen.h"
+
+#include "core/widgets/DataTableView.h"
+#include "core/widgets/MobileListView.h"
+#include "providers/ProductProviders.h"
+#include "support/ScreenFixture.h"
+#include "support/WaitForTask.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace ledrovo
+{
+namespace
+{
+
+using namespace Qt::StringLiterals;
+
+class ProductsScreenTest : public testsupport::ScreenFixture
+{
+protected:
+    void addProduct(const QString& type,
+                    const QString& name,
+                    const QString& code,
+                    double stock = 0,
+                    std::optional<double> reorderLevel = std::nullopt)
+    {
+        NewProduct product {.tenantId = tenantId(),
+                            .productType = type,
+                            .name = name,
+                            .code = code,
+                            .unitPrice = 12.5,
+                            .trackInventory = type == u"product"_s,
+                            .stockQuantity = stock,
+                            .reorderLevel = reorderLevel};
+        testsupport::waitForTask(container().read(productRepositoryProvider)->createProduct(product));
+    }
+
+    static QString text(QWidget* screen, const QString& name)
+    {
+        auto* label = screen->findChild<QLabel*>(name);
+        return label ? label->text() : QString();
+    }
+
+    static QStringList shownNames(ProductsScreen* screen)
+    {
+        QStringList names;
+        for (const Product& product : screen->shownProducts())
+            names.append(product.name);
+        return names;
+    }
+};
+
+TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCountsBeforeTheSearch)
+{
+    addProduct(u"product"_s, u"ABC Soap"_s, u"PRD-1"_s, 5, 5.0);
+    addProduct(u"product"_s, u"Rice"_s, u"PRD-ABC1"_s, 40, 5.0);
+    addProduct(u"service"_s, u"Repair"_s, u"SRV-1"_s);
+    auto* screen = open<ProductsScreen>();
+    auto* table = screen->findChild<DataTableView*>(u"productsTable"_s);
+    QAbstractItemModelTester tester(table->findChild<QAbstractItemView*>()->model());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == 3; }));
+    EXPECT_EQ(text(screen, u"productCountLabel"_s), u"3 عنصر"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"lowStockChipLabel"_s) == u"مخزون منخفض: 1"_s; }));
+
+    screen->findChild<QTabBar*>(u"productTypeTabBar"_s)->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == 2; }));
+    QTest::keyClicks(screen->findChild<QLineEdit*>(u"searchLineEdit"_s), u"abc"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"ABC Soap"_s, u"Rice"_s}; }));
+    EXPECT_EQ(text(screen, u"productCountLabel"_s), u"2 عنصر"_s);
+    EXPECT_EQ(text(screen, u"productViewLabel"_s), u"عرض: منتجات"_s);
+    saveScreenshots(u"products"_s);
+
+    // The search text survives a change of tab and of width.
+    screen->findChild<QTabBar*>(u"productTypeTabBar"_s)->setCurrentIndex(2);
+    EXPECT_EQ(screen->typeFilter(), u"service"_s);
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+    EXPECT_TRUE(shownNames(screen).isEmpty());
+    EXPECT_EQ(screen->searchText(), u"abc"_s);
+    resizeTo(mobileSize);
+    EXPECT_EQ(text(screen, u"productsStateLabel"_s), u"لا توجد خدمات"_s);
+}
+
+TEST_F(ProductsScreenTest, aProductAddedElsewhereShowsUpWithoutARefresh)
+{
+    auto* screen = open<ProductsScreen>(mobileSize);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+    addProduct(u"product"_s, u"Sugar"_s, u"PRD-9"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Sugar"_s}; }));
+    auto* list = screen->findChild<MobileListView*>(u"productsList"_s);
+    EXPECT_TRUE(list->isVisible());
+}
+
+} // namespace
+} // namespace ledrovo
