@@ -511,20 +511,9 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
         co_return;
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(*answer, types, false);
-    for (const Json& entry : changes) {
-        const std::optional<ServerChange> change = readChange(entry);
-        if (!change)
-            continue;
-        if (change->operation == QLatin1String("delete")) {
-            const std::optional<QString> id = deletedId(change->payload);
-            if (id) {
-                const QDateTime now = Clock::now();
-                co_await markRowDeleted(_database, _database.contacts(), tenantId, *id, now);
-            }
-            continue;
-        }
-        co_await _upsertFromServer(change->payload, tenantId);
-    }
+    const std::function<QCoro::Task<>(Json)> upsertChange
+        = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
+    co_await applyChanges(_database, _database.contacts(), tenantId, changes, upsertChange);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
     const QString path = QStringLiteral("/api/v1/contacts");

@@ -437,20 +437,9 @@ QCoro::Task<> InvoiceRepository::pullFromServer(SyncRun& run)
         co_return;
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(*answer, types, false);
-    for (const Json& entry : changes) {
-        const std::optional<ServerChange> change = readChange(entry);
-        if (!change)
-            continue;
-        if (change->operation == QLatin1String("delete")) {
-            const std::optional<QString> id = deletedId(change->payload);
-            if (id) {
-                const QDateTime now = Clock::now();
-                co_await markRowDeleted(_database, _database.invoices(), tenantId, *id, now);
-            }
-            continue;
-        }
-        co_await _upsertFromServer(change->payload, tenantId);
-    }
+    const std::function<QCoro::Task<>(Json)> upsertChange
+        = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
+    co_await applyChanges(_database, _database.invoices(), tenantId, changes, upsertChange);
     const QString path = QStringLiteral("/api/v1/invoices");
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath

@@ -6,6 +6,8 @@
 // belongs to one.
 
 #include "data/database/AppDatabase.h"
+#include "data/sync/PullRequest.h"
+#include "platform/services/Clock.h"
 
 #include <QCoro/QCoroTask>
 
@@ -74,6 +76,31 @@ QCoro::Task<> markRowDeleted(
     deleted.deletedAt = std::optional<QDateTime>(now);
     const sql::Condition byId = sql::where(QStringLiteral("id = ? AND tenant_id = ?"), id, tenantId);
     co_await database.update(table, deleted, byId);
+}
+
+// Applies one member's change feed in order: a "delete" marks the tenant's row with that id deleted, any
+// other change goes through `upsert` with its payload.
+template <typename R>
+QCoro::Task<> applyChanges(AppDatabase& database,
+                           const sql::Table<R>& table,
+                           QString tenantId,
+                           QList<Json> changes,
+                           std::function<QCoro::Task<>(Json payload)> upsert)
+{
+    for (const Json& entry : changes) {
+        const std::optional<ServerChange> change = readChange(entry);
+        if (!change)
+            continue;
+        if (change->operation == QLatin1String("delete")) {
+            const std::optional<QString> id = deletedId(change->payload);
+            if (id) {
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(database, table, tenantId, *id, now);
+            }
+            continue;
+        }
+        co_await upsert(change->payload);
+    }
 }
 
 } // namespace ledrovo
