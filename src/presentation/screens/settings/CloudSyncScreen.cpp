@@ -98,8 +98,9 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, Q
     _page->addAction(refresh);
 
     // Wide windows: back, the title, and the sync button that turns into a spinner while this screen syncs.
+    // Not named "…BackButton": the router still gives the narrow layout's app bar its own back button.
     auto* back = new ToolbarButton(IconName::ArrowBack, tr("رجوع"), [this] { _router.pop(); });
-    back->setObjectName(QStringLiteral("toolbarBackButton"));
+    back->setObjectName(QStringLiteral("backToolbarButton"));
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("toolbarTitleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);

@@ -104,6 +104,12 @@ TEST_P(CloudSyncScreenLayout, wideWindowsTakeTheToolbarAndACentredColumnNarrowOn
     // The cards stand in a column of at most 800 pixels in the middle of a wide window, across a narrow one.
     const QWidget* content = screen->findChild<QWidget*>(QStringLiteral("cloudSyncContent"));
     if (isDesktop) {
+        // The toolbar's back button closes the screen.
+        _router.go(QStringLiteral("/"));
+        auto pushed = _router.push(QStringLiteral("/"));
+        ASSERT_EQ(_router.stack().size(), 2);
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("backToolbarButton")), Qt::LeftButton);
+        EXPECT_EQ(_router.stack().size(), 1);
         EXPECT_EQ(content->width(), CloudSyncScreen::contentMaximumWidthPixels);
         const QPoint left = content->mapTo(screen, QPoint(0, 0));
         EXPECT_NEAR(left.x(), screen->width() - (left.x() + content->width()), 20);
