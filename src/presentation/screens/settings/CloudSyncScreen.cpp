@@ -60,6 +60,18 @@ QWidget* cardTitle(IconName icon, const QString& title)
     return row;
 }
 
+// The widgets in a column with the card's inner margin, so that text does not run into the card's edge.
+QWidget* padded(const QList<QWidget*>& widgets)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    setUniformMargins(column, ThemeData::Spacing::medium);
+    column->setSpacing(ThemeData::Spacing::small);
+    for (QWidget* widget : widgets)
+        column->addWidget(widget);
+    return box;
+}
+
 Tone toneOf(SyncIndicatorTone tone)
 {
     switch (tone) {
@@ -241,7 +253,7 @@ QWidget* CloudSyncScreen::_buildPendingCard()
     _pendingProgressBar->setRange(0, 0);
     _pendingProgressBar->setTextVisible(false);
     _pendingProgressBar->hide();
-    return card({cardTitle(IconName::Info, tr("التغييرات المعلقة")), _pendingTextLabel, _pendingProgressBar});
+    return card({cardTitle(IconName::Info, tr("التغييرات المعلقة")), padded({_pendingTextLabel, _pendingProgressBar})});
 }
 
 QWidget* CloudSyncScreen::_buildActionsCard()
@@ -275,7 +287,7 @@ QWidget* CloudSyncScreen::_buildInfoCard()
     auto* text
         = new QLabel(tr("تتم المزامنة تلقائياً كل 5 دقائق عند الاتصال بالإنترنت. يمكنك أيضاً المزامنة يدوياً في أي وقت."));
     text->setWordWrap(true);
-    return card({cardTitle(IconName::Info, tr("معلومات المزامنة")), text});
+    return card({cardTitle(IconName::Info, tr("معلومات المزامنة")), padded({text})});
 }
 
 void CloudSyncScreen::_renderStatus(const AsyncValue<SyncStatus>& status)
