@@ -47,7 +47,7 @@ TEST_F(PressAndHoldTest, aHeldPressTellsWhereAndItsReleaseIsNoClick)
 
 TEST_F(PressAndHoldTest, theContextMenuIsAHoldToo)
 {
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 6));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 6), button.mapToGlobal(QPoint(5, 6)));
     QCoreApplication::sendEvent(&button, &menu);
     ASSERT_EQ(heldSpy.count(), 1);
     EXPECT_EQ(heldSpy.first().first().toPoint(), QPoint(5, 6));

@@ -175,7 +175,7 @@ void PosCartPanel::_render(const PosCartState& cart)
     _totalsLayout->addWidget(divider());
     _totalsLayout->addWidget(
         _buildTotalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), withCurrency(cart.grandTotal()), true));
-    _payButton->setText(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
+    _payButton->setLabel(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
     _payButton->setBusy(cart.isProcessing);
     _footer->setVisible(hasLines);
 }

@@ -108,6 +108,7 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
     _changeLabel = new QLabel;
     _changeLabel->setObjectName(QStringLiteral("changeLabel"));
     setTextStyle(_changeLabel, TextStyle::TitleMedium);
+    Tones::apply(_changeLabel, Tone::Success);
     auto* changeRow = new QWidget;
     auto* changeRowLayout = new QHBoxLayout(changeRow);
     changeRowLayout->addWidget(changeTitle);

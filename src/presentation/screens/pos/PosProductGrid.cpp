@@ -114,26 +114,28 @@ void PosProductDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                      iconSize));
     painter->setOpacity(1.0);
 
-    // Lower half: the name on up to two lines, then the price.
+    // Lower half: the price on the bottom line, the name on up to two lines above it.
     const int padding = ThemeData::Spacing::small;
-    const QRectF lower = QRectF(card.left(), upper.bottom(), card.width(), card.height() / 2)
-                             .adjusted(padding, padding / 2.0, -padding, -padding);
+    const QRectF lower
+        = QRectF(card.left(), upper.bottom(), card.width(), card.height() / 2).adjusted(padding, 0, -padding, -padding);
+    const QFontMetrics metrics(option.font);
+    const QRectF priceRect(lower.left(), lower.bottom() - metrics.lineSpacing(), lower.width(), metrics.lineSpacing());
+    painter->setFont(option.font);
+    painter->setPen(theme.primary);
+    painter->drawText(priceRect, Qt::AlignCenter, index.data(PosProductModel::PriceTextRole).toString());
     QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(theme.onSurface);
     const QFontMetrics boldMetrics(bold);
-    const QRectF nameRect(lower.left(), lower.top(), lower.width(), boldMetrics.lineSpacing() * 2.0);
+    const QRectF nameRect(lower.left(), lower.top(), lower.width(), priceRect.top() - lower.top());
+    const int lines = std::clamp(static_cast<int>(nameRect.height()) / boldMetrics.lineSpacing(), 1, 2);
     QString name = index.data(Qt::DisplayRole).toString();
-    // Two lines at most: a longer name is cut with an ellipsis (less a margin for the word wrap's ragged end).
-    const int twoLines = static_cast<int>(nameRect.width() * 2) - boldMetrics.averageCharWidth() * 4;
-    if (boldMetrics.horizontalAdvance(name) > twoLines)
-        name = boldMetrics.elidedText(name, Qt::ElideRight, twoLines);
-    painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
-    painter->setFont(option.font);
-    painter->setPen(theme.primary);
-    const QRectF priceRect(lower.left(), nameRect.bottom(), lower.width(), lower.bottom() - nameRect.bottom());
-    painter->drawText(priceRect, Qt::AlignCenter, index.data(PosProductModel::PriceTextRole).toString());
+    // A longer name is cut with an ellipsis (less a margin for the word wrap's ragged line ends).
+    const int room = static_cast<int>(nameRect.width()) * lines - boldMetrics.averageCharWidth() * 2 * lines;
+    if (boldMetrics.horizontalAdvance(name) > room)
+        name = boldMetrics.elidedText(name, Qt::ElideRight, room);
+    painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, name);
 
     // Badges: the quantity in the cart at the top right, low stock at the top left.
     const int inset = ThemeData::Spacing::extraSmall;

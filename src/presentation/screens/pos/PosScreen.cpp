@@ -78,12 +78,15 @@ PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* pare
     auto* bodyLayout = new QHBoxLayout(body);
     setUniformMargins(bodyLayout, ThemeData::Spacing::medium);
     bodyLayout->setSpacing(ThemeData::Spacing::medium);
-    bodyLayout->addWidget(_buildCatalogue(), 1);
+    bodyLayout->addWidget(_buildCatalogue(), 2);
     _cartColumn = card({new PosCartPanel(_container)});
-    _cartColumn->setFixedWidth(cartColumnWidth);
+    // At most its width on a wide window, and never a minimum that would hold a narrowing window (the column
+    // is hidden there only once the narrower width has arrived).
+    _cartColumn->setMaximumWidth(cartColumnWidth);
+    _cartColumn->setMinimumWidth(1);
     connect(
         _cartColumn->findChild<PosCartPanel*>(), &PosCartPanel::checkoutRequested, this, [this] { openCheckout(); });
-    bodyLayout->addWidget(_cartColumn);
+    bodyLayout->addWidget(_cartColumn, 1);
     layout->addWidget(body, 1);
     layout->addWidget(_summaryBar = _buildSummaryBar());
 
@@ -207,11 +210,11 @@ QWidget* PosScreen::_buildSummaryBar()
     auto* texts = new QVBoxLayout;
     auto* totalTitle = new QLabel(tr("الإجمالي"));
     setTextStyle(totalTitle, TextStyle::BodySmall);
-    texts->addWidget(totalTitle);
+    texts->addWidget(totalTitle, 0, Qt::AlignLeading);
     _summaryTotalLabel = new QLabel;
     _summaryTotalLabel->setObjectName(QStringLiteral("cartSummaryTotalLabel"));
     setTextStyle(_summaryTotalLabel, TextStyle::TitleMedium);
-    texts->addWidget(_summaryTotalLabel);
+    texts->addWidget(_summaryTotalLabel, 0, Qt::AlignLeading);
     layout->addLayout(texts, 1);
     auto* open = new QPushButton(Icons::icon(IconName::Inventory), tr("عرض السلة"));
     open->setObjectName(QStringLiteral("showCartButton"));
