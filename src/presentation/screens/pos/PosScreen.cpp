@@ -64,6 +64,7 @@ PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* pare
     layout->setSpacing(0);
 
     _appBar = new AppBar(tr("نقطة البيع"));
+    _appBar->setObjectName(QStringLiteral("appBar"));
     auto* invoices = new QToolButton;
     invoices->setObjectName(QStringLiteral("mobileInvoicesButton"));
     invoices->setIcon(Icons::icon(IconName::ReceiptLong));
