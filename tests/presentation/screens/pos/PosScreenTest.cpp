@@ -1,6 +1,7 @@
 #include "presentation/screens/pos/PosScreen.h"
 
 #include "core/widgets/BusyButton.h"
+#include "core/widgets/MobileListView.h"
 #include "data/database/AppDatabase.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -119,10 +120,7 @@ TEST_F(PosScreenTest, theSearchAndTheCategoryNarrowTheGridTogether)
     search->clear();
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen).size() == 2; }));
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->findChild<QPushButton*>(u"categoryChips"_s) || true; }));
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return screen->findChildren<QPushButton*>().size() > 0 && screen->findChild<QWidget*>(u"categoryChips"_s);
-    }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->findChild<QWidget*>(u"categoryChips"_s); }));
     QList<QPushButton*> chips = screen->findChild<QWidget*>(u"categoryChips"_s)->findChildren<QPushButton*>();
     ASSERT_EQ(chips.size(), 3);
     EXPECT_EQ(chips.at(0)->text(), u"الكل"_s);
@@ -326,6 +324,41 @@ TEST_F(PosScreenTest, aWindowBelowTheDesktopWidthShowsTheSummaryBarWhileTheCartH
     EXPECT_EQ(labelText(screen, u"cartCountLabel"_s), u"2"_s);
     EXPECT_EQ(labelText(screen, u"cartSummaryTotalLabel"_s), u"2300 SDG"_s);
     EXPECT_FALSE(screen->findChild<QWidget*>(u"posCartPanel"_s)->isVisible());
+
+    // The cart opens in a sheet, and its pay button leads on to the checkout.
+    QTest::mouseClick(screen->findChild<QPushButton*>(u"showCartButton"_s), Qt::LeftButton);
+    BottomSheet* cartSheet = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (cartSheet = window().findChild<BottomSheet*>()); }));
+    auto* pay = cartSheet->findChild<QPushButton*>(u"payButton"_s);
+    ASSERT_TRUE(pay);
+    QTest::mouseClick(pay, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window().findChild<PosCheckoutSheet*>(); }));
+}
+
+TEST_F(PosScreenTest, aCustomerPickedFromTheSheetIsTheContactOfTheSale)
+{
+    seed({.contacts = 3});
+    addProduct(u"Tea"_s, u"PRD0002"_s, 1000, 15);
+    PosScreen* screen = openWith();
+    clickCard(screen, u"Tea"_s);
+    QTest::mouseClick(screen->findChild<QWidget*>(u"customerTile"_s), Qt::LeftButton);
+    MobileListView* list = nullptr;
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return (list = window().findChild<MobileListView*>(u"customerPickerList"_s)); }));
+    ASSERT_EQ(list->model()->rowCount(), 3) << "customers and suppliers alike";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return cart().customerId.has_value(); }));
+    EXPECT_EQ(cart().customerName, u"عميل 000002"_s);
+    EXPECT_TRUE(screen->findChild<QWidget*>(u"clearCustomerButton"_s)->isVisible());
+    const QString picked = *cart().customerId;
+
+    PosCheckoutSheet* sheet = checkout(screen);
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(u"creditMethodChip"_s), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(u"completeSaleButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return invoices().size() == 1; }));
+    EXPECT_EQ(invoices().first().contactId, picked);
+    EXPECT_EQ(invoices().first().status, u"draft"_s);
 }
 
 } // namespace
