@@ -18,6 +18,7 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/pos/PosScreen.h"
 #include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
@@ -27,6 +28,7 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 #include "presentation/screens/transactions/TransactionsScreen.h"
+#include "presentation/screens/transfers/TransferVerifierScreen.h"
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
@@ -55,19 +57,6 @@ QWidget* invoiceFormWithType(const RouteState& state)
     QVariantMap arguments;
     if (const std::optional<QString> type = RouteArguments::invoiceType(state))
         arguments.insert(QStringLiteral("type"), *type);
-    return placeholder(state, arguments);
-}
-
-QWidget* transferVerifier(const RouteState& state)
-{
-    const RouteArguments::TransferVerifier transfer = RouteArguments::transferVerifier(state);
-    QVariantMap arguments;
-    if (transfer.invoiceId)
-        arguments.insert(QStringLiteral("invoiceId"), *transfer.invoiceId);
-    if (transfer.debtId)
-        arguments.insert(QStringLiteral("debtId"), *transfer.debtId);
-    if (transfer.expectedAmount)
-        arguments.insert(QStringLiteral("expectedAmount"), *transfer.expectedAmount);
     return placeholder(state, arguments);
 }
 
@@ -185,11 +174,19 @@ RouteTable routeTable(ProviderContainer& container)
                       .create = invoiceFormWithType,
                       .details = pageWithId,
                       .edit = pageWithId}),
-        {QStringLiteral("/pos"), QStringLiteral("pos"), page},
+        {QStringLiteral("/pos"),
+         QStringLiteral("pos"),
+         [&container, router](const RouteState&) { return new ledrovo::PosScreen(container, router()); }},
         {QStringLiteral("/exchange-rates"),
          QStringLiteral("exchange-rates"),
          [&container, router](const RouteState&) { return new ledrovo::ExchangeRatesScreen(container, router()); }},
-        {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},
+        {QStringLiteral("/verify-transfer"),
+         QStringLiteral("verify-transfer"),
+         [&container, router](const RouteState& state) {
+             const RouteArguments::TransferVerifier transfer = RouteArguments::transferVerifier(state);
+             return new ledrovo::TransferVerifierScreen(
+                 container, router(), {transfer.invoiceId, transfer.debtId, transfer.expectedAmount});
+         }},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),
          [&container, router](const RouteState&) { return new ledrovo::SettingsScreen(container, router()); },

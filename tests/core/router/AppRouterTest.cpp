@@ -8,6 +8,7 @@
 #include "platform/services/Paths.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/transfers/TransferVerifierScreen.h"
 #include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/SyncProviders.h"
@@ -16,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -156,15 +159,21 @@ TEST_F(AppRouterNavigation, theInvoiceFormGetsTheTypeOnlyWhenTheQueryHasOne)
 
 TEST_F(AppRouterNavigation, theTransferVerifierReadsTheExtraMap)
 {
+    const auto shownText = [this](const char* name) {
+        auto* label = currentPage()->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+    const auto typedAmount
+        = [this] { return currentPage()->findChild<QLineEdit*>(QStringLiteral("amountLineEdit"))->text(); };
     _router->go(QStringLiteral("/verify-transfer"));
-    EXPECT_TRUE(placeholder()->arguments().isEmpty());
+    ASSERT_TRUE(qobject_cast<ledrovo::TransferVerifierScreen*>(currentPage()));
+    EXPECT_TRUE(shownText("expectedAmountLabel").isEmpty());
+    EXPECT_TRUE(typedAmount().isEmpty());
     _router->go(
         QStringLiteral("/verify-transfer"),
         QVariantMap {{QStringLiteral("invoiceId"), QStringLiteral("i1")}, {QStringLiteral("expectedAmount"), 1500.5}});
-    const QVariantMap arguments = placeholder()->arguments();
-    EXPECT_EQ(arguments.value(QStringLiteral("invoiceId")).toString(), QStringLiteral("i1"));
-    EXPECT_FALSE(arguments.contains(QStringLiteral("debtId")));
-    EXPECT_DOUBLE_EQ(arguments.value(QStringLiteral("expectedAmount")).toDouble(), 1500.5);
+    EXPECT_EQ(shownText("expectedAmountLabel"), QStringLiteral("المبلغ المتوقع: 1500.50 ج.س"));
+    EXPECT_EQ(typedAmount(), QStringLiteral("1500.50"));
 }
 
 class PushedAppPage : public AppRouterNavigation, public ::testing::WithParamInterface<const char*>
@@ -190,10 +199,14 @@ TEST_P(PushedAppPage, hasABackButtonAndIsLeftWithEscape)
     _view->setParent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locations,
-    PushedAppPage,
-    ::testing::Values("/accounts/new", "/contacts/c1", "/invoices/new?type=sales", "/settings/sync", "/no/such/page"));
+INSTANTIATE_TEST_SUITE_P(Locations,
+                         PushedAppPage,
+                         ::testing::Values("/accounts/new",
+                                           "/contacts/c1",
+                                           "/invoices/new?type=sales",
+                                           "/settings/sync",
+                                           "/verify-transfer",
+                                           "/no/such/page"));
 
 TEST(RouteArgumentsTest, aTransferWithoutUsableValuesHasNone)
 {
