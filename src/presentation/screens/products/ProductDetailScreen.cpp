@@ -135,7 +135,8 @@ QWidget* heading(const QString& title)
     return styled(text(title), TextStyle::SectionHeader);
 }
 
-QWidget* column(const QList<QWidget*>& parts, int spacing = ThemeData::Spacing::medium)
+// The page's parts one under the other; a page column ends in free space, a card's does not.
+QWidget* column(const QList<QWidget*>& parts, int spacing = ThemeData::Spacing::medium, bool isPage = true)
 {
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
@@ -144,7 +145,8 @@ QWidget* column(const QList<QWidget*>& parts, int spacing = ThemeData::Spacing::
     layout->setSpacing(spacing);
     for (QWidget* part : parts)
         layout->addWidget(part);
-    layout->addStretch();
+    if (isPage)
+        layout->addStretch();
     return holder;
 }
 
@@ -153,7 +155,7 @@ QFrame* titledCard(const QString& name, const QString& title, const QList<QWidge
 {
     QList<QWidget*> content {styled(text(title), TextStyle::TitleMedium), divider()};
     content.append(rows);
-    QFrame* frame = card({column(content, ThemeData::Spacing::small)});
+    QFrame* frame = card({column(content, ThemeData::Spacing::small, false)});
     frame->setObjectName(name + QStringLiteral("Card"));
     return frame;
 }
@@ -368,7 +370,9 @@ void ProductDetailScreen::_applyLayout()
                                     .pixmap(16, 16));
     _statusLabel->setText(product.isActive ? tr("نشط") : tr("غير نشط"));
     Tones::apply(_statusLabel, product.isActive ? Tone::Success : Tone::Normal);
-    _updatedLabel->setText(tr("آخر تحديث: ") + ProductDetail::dateTimeText(product.updatedAt));
+    // Isolated, the date and the time keep their left-to-right order inside the Arabic line.
+    _updatedLabel->setText(tr("آخر تحديث: ") + QChar(0x2066) + ProductDetail::dateTimeText(product.updatedAt)
+                           + QChar(0x2069));
     clearScroll(_panelScroll, _infoPanel(product));
     clearScroll(_additionalScroll, _additionalInfo(product));
 }
@@ -473,7 +477,7 @@ QWidget* ProductDetailScreen::_additionalInfo(const Product& product)
     QList<QWidget*> parts;
     if (product.description && !product.description->isEmpty()) {
         parts.append(heading(tr("الوصف")));
-        parts.append(card({column({text(*product.description, QStringLiteral("descriptionLabel"))})}));
+        parts.append(card({column({text(*product.description, QStringLiteral("descriptionLabel"))}, 0, false)}));
     }
     parts.append(heading(tr("الحسابات المرتبطة")));
     QList<QWidget*> links {
@@ -484,7 +488,7 @@ QWidget* ProductDetailScreen::_additionalInfo(const Product& product)
         links.append(divider());
         links.append(_accountLink(QStringLiteral("inventoryAccount"), tr("حساب المخزون"), product.inventoryAccountId));
     }
-    parts.append(card({column(links, 0)}));
+    parts.append(card({column(links, 0, false)}));
     parts.append(heading(tr("معلومات النظام")));
     parts.append(card({column({infoRow(QStringLiteral("createdAt"),
                                        IconName::Calendar,
@@ -501,7 +505,8 @@ QWidget* ProductDetailScreen::_additionalInfo(const Product& product)
                                        tr("حالة المزامنة"),
                                        text(product.isSynced ? tr("متزامن") : tr("في انتظار المزامنة")),
                                        false)},
-                              0)}));
+                              0,
+                              false)}));
     return column(parts);
 }
 
@@ -567,14 +572,15 @@ QWidget* ProductDetailScreen::_mobileCards(const Product& product)
     if (product.code) {
         QLabel* code = dimmed(text(*product.code, QStringLiteral("codeLabel")));
         code->setProperty("monospace", true);
-        kindColumn->addWidget(code);
+        code->setWordWrap(false);
+        kindColumn->addWidget(code, 0, Qt::AlignLeading);
     }
     headerRow->addLayout(kindColumn, 1);
     QLabel* state
         = badge(product.isActive ? tr("نشط") : tr("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
     state->setObjectName(QStringLiteral("activeBadge"));
     headerRow->addWidget(state);
-    QFrame* headerCard = card({column({headerLine})});
+    QFrame* headerCard = card({column({headerLine}, 0, false)});
     headerCard->setObjectName(QStringLiteral("headerCard"));
     cards.append(headerCard);
 

@@ -40,10 +40,11 @@ namespace ledrovo
 namespace
 {
 
-void takeOut(QWidget* widget)
+// Empties a column: its sections go back to being loose children of the page, its stretch is dropped.
+void emptyColumn(QVBoxLayout* column)
 {
-    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
-        parent->layout()->removeWidget(widget);
+    while (QLayoutItem* item = column->takeAt(0))
+        delete item;
 }
 
 } // namespace
@@ -199,12 +200,16 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     auto* columnRow = new QHBoxLayout(columns);
     columnRow->setContentsMargins({});
     columnRow->setSpacing(ThemeData::Spacing::large);
-    _firstColumn = new QVBoxLayout;
-    _secondColumn = new QVBoxLayout;
+    auto* firstHost = new QWidget;
+    _secondColumnHost = new QWidget;
+    _firstColumn = new QVBoxLayout(firstHost);
+    _secondColumn = new QVBoxLayout(_secondColumnHost);
     for (QVBoxLayout* column : {_firstColumn, _secondColumn}) {
+        column->setContentsMargins({});
         column->setSpacing(ThemeData::Spacing::large);
-        columnRow->addLayout(column, 1);
     }
+    columnRow->addWidget(firstHost, 1);
+    columnRow->addWidget(_secondColumnHost, 1);
     auto* content = new QWidget;
     content->setMaximumWidth(1000);
     auto* contentColumn = new QVBoxLayout(content);
@@ -451,8 +456,9 @@ void ProductFormScreen::_applyLayout()
     _currencyField->setVisible(_isDesktop);
     _fields.at(ProductField::Description)->setVisible(_isDesktop);
     _trackSubtitleLabel->setVisible(_isDesktop);
-    for (QWidget* section : {_basicsSection, _stockSection, _pricesSection, _accountsSection, _notesSection})
-        takeOut(section);
+    emptyColumn(_firstColumn);
+    emptyColumn(_secondColumn);
+    _secondColumnHost->setVisible(_isDesktop);
     if (_isDesktop) {
         for (QWidget* section : {_basicsSection, _stockSection})
             _firstColumn->addWidget(section);

@@ -111,6 +111,7 @@ private:
     QWidget* _notesSection;
     QVBoxLayout* _firstColumn;
     QVBoxLayout* _secondColumn;
+    QWidget* _secondColumnHost;
     BusyButton* _bottomSaveButton;
 };
 

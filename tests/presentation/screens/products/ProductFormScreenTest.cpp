@@ -268,7 +268,7 @@ TEST_F(ProductFormScreenTest, aResizeKeepsWhatWasTypedAndTheNarrowFormHidesTheWi
     EXPECT_EQ(stored().value(0).description, std::optional<QString>(u"Loose leaf"_s));
 }
 
-TEST_F(ProductFormScreenTest, screenshots)
+TEST_F(ProductFormScreenTest, screenshotOfANewProductWithARefusedPrice)
 {
     seed({});
     auto* screen = openForm();
@@ -277,8 +277,17 @@ TEST_F(ProductFormScreenTest, screenshots)
     screen->findChild<QAbstractButton*>(u"trackInventorySwitch"_s)->click();
     save(screen);
     saveScreenshots(u"product-form-new"_s);
-    const Product tea = addProduct({.productType = producttype::service, .name = u"Delivery"_s, .unitPrice = 25});
-    openForm(tea.id);
+}
+
+TEST_F(ProductFormScreenTest, screenshotOfAnEditedService)
+{
+    seed({});
+    const Product delivery = addProduct({.productType = producttype::service,
+                                         .name = u"Delivery"_s,
+                                         .nameAr = u"توصيل"_s,
+                                         .unitPrice = 25,
+                                         .taxRate = 15});
+    openForm(delivery.id);
     saveScreenshots(u"product-form-edit-service"_s);
 }
 
