@@ -422,8 +422,9 @@ QWidget* ProductDetailScreen::_infoPanel(const Product& product)
         auto* marginBox = new TintedBox(theme.tone(tone).foreground);
         marginBox->setObjectName(QStringLiteral("marginBox"));
         marginBox->addWidget(styled(text(tr("الهامش")), TextStyle::BodySmall, tone));
-        marginBox->addWidget(bold(styled(
-            text(ProductDetail::marginText(*margin), QStringLiteral("panelMarginLabel")), TextStyle::Body, tone)));
+        marginBox->addWidget(bold(styled(text(ProductDetail::marginText(*margin), QStringLiteral("panelMarginLabel")),
+                                         TextStyle::TitleMedium,
+                                         tone)));
         figureRow->addWidget(cost, 1);
         figureRow->addWidget(marginBox, 1);
         parts.append(figures);
@@ -601,7 +602,7 @@ QWidget* ProductDetailScreen::_mobileCards(const Product& product)
                               IconName::TrendingUp,
                               tr("هامش الربح"),
                               bold(styled(text(ProductDetail::marginText(*margin)),
-                                          TextStyle::Body,
+                                          TextStyle::TitleMedium,
                                           ProductDetail::cardMarginTone(product))),
                               false));
     }
