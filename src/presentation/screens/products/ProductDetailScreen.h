@@ -42,10 +42,8 @@ protected:
 private:
     void _showProduct(const AsyncValue<std::optional<Product>>& product);
     void _applyLayout();
-    QWidget* _infoPanel(const Product& product);
     QWidget* _additionalInfo(const Product& product);
     QWidget* _accountLink(const QString& name, const QString& label, const std::optional<QString>& accountId);
-    QWidget* _mobileCards(const Product& product);
     void _edit();
     QCoro::Task<> _toggleActive();
     QCoro::Task<> _confirmDelete();
