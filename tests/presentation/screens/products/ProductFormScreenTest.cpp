@@ -251,6 +251,18 @@ TEST_F(ProductFormScreenTest, anEditKeepsAStockQuantityThatMovedMeanwhile)
     EXPECT_EQ(storedProduct(tea.id).stockQuantity, 7.0);
 }
 
+TEST_F(ProductFormScreenTest, editingAnUnknownProductKeepsTheFormAndTellsTheFailure)
+{
+    auto* screen = openForm(u"no-such-product"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"productUnitPriceLineEdit"_s)->text(), u"0"_s);
+    type(screen, u"productName"_s, u"Tea"_s);
+    save(screen);
+    EXPECT_EQ(messenger().currentTone(), Tone::Danger);
+    EXPECT_TRUE(messenger().currentText().startsWith(u"خطأ: "_s)) << messenger().currentText().toStdString();
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"productNameLineEdit"_s)->text(), u"Tea"_s) << "what was typed stays";
+}
+
 TEST_F(ProductFormScreenTest, aResizeKeepsWhatWasTypedAndTheNarrowFormHidesTheWideFields)
 {
     auto* screen = openForm();
