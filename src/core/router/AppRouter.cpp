@@ -19,6 +19,8 @@
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/pos/PosScreen.h"
+#include "presentation/screens/products/ProductDetailScreen.h"
+#include "presentation/screens/products/ProductFormScreen.h"
 #include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
@@ -143,9 +145,16 @@ RouteTable routeTable(ProviderContainer& container)
                       .singular = QStringLiteral("product"),
                       .list = [&container,
                                router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
+                      .create = [&container, router](
+                                    const RouteState&) { return new ledrovo::ProductFormScreen(container, router()); },
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ProductDetailScreen(container, router(), RouteArguments::id(state));
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ProductFormScreen(container, router(), RouteArguments::id(state));
+                          }}),
         {QStringLiteral("/daily-summary"),
          QStringLiteral("daily-summary"),
          [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},

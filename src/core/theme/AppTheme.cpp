@@ -228,6 +228,8 @@ QLabel[textStyle="sectionHeader"] { font-size: %SECTION%; font-weight: 700; colo
 QLabel[textStyle="bodySmall"] { font-size: %SMALL%; color: %ON_SURFACE_VARIANT%; }
 QLabel[textColor="primary"] { color: %PRIMARY%; }
 QLabel[textColor="dimmed"] { color: %ON_SURFACE_VARIANT%; }
+QLabel[textColor="tertiary"] { color: %TERTIARY%; }
+QLabel[monospace="true"] { font-family: "DejaVu Sans Mono", monospace; }
 QLabel[tone="success"] { color: %SUCCESS%; }
 QLabel[tone="warning"] { color: %WARNING%; }
 QLabel[tone="danger"] { color: %DANGER%; }
@@ -421,6 +423,7 @@ QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
         {QStringLiteral("%PRIMARY_CONTAINER%"), theme.primaryContainer.name()},
         {QStringLiteral("%ON_PRIMARY_CONTAINER%"), theme.onPrimaryContainer.name()},
         {QStringLiteral("%PRIMARY%"), theme.primary.name()},
+        {QStringLiteral("%TERTIARY%"), theme.tertiary.name()},
         {QStringLiteral("%ON_PRIMARY%"), theme.onPrimary.name()},
         {QStringLiteral("%ERROR%"), theme.error.name()},
         {QStringLiteral("%PRIMARY_80%"), rgba(theme.primary, 0.8)},
