@@ -281,15 +281,8 @@ QWidget* InvoiceFormLayout::_buildLinesCard()
     tableColumn->addWidget(InvoiceLineEditor::headingRow());
     tableColumn->addWidget(divider());
     tableColumn->addWidget(linesHost);
-    auto* sideways = new QScrollArea;
-    sideways->setObjectName(QStringLiteral("linesScrollArea"));
-    sideways->setFrameShape(QFrame::NoFrame);
-    sideways->setWidgetResizable(true);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideways->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    sideways->setWidget(table);
     return headedCard(
-        IconName::ReceiptLong, new QLabel(tr("بنود الفاتورة")), {_productsStatusLabel, sideways}, addLineButton);
+        IconName::ReceiptLong, new QLabel(tr("بنود الفاتورة")), {_productsStatusLabel, table}, addLineButton);
 }
 
 QWidget* InvoiceFormLayout::_buildNotesCard()
