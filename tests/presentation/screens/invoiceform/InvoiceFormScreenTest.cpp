@@ -7,10 +7,13 @@
 
 #include "InvoiceFormFixture.h"
 #include "core/services/PdfService.h"
+#include "core/widgets/ListTile.h"
 #include "core/widgets/PickerItemModel.h"
+#include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -355,6 +358,79 @@ TEST_F(InvoiceFormScreenTest, aResizeAcrossTheDesktopWidthKeepsWhatWasTyped)
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("descriptionLineEdit1"))->text(), QStringLiteral("طباعة"));
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("taxLineEdit1"))->text(), QStringLiteral("10"));
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isEnabled());
+}
+
+TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoice)
+{
+    const Book book = createBook();
+    InvoiceRepository invoices(*database());
+    NewInvoice created {.tenantId = tenantId(),
+                        .invoiceType = QStringLiteral("purchase"),
+                        .invoiceDate = QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
+                        .lines = {InvoiceLineInput {.description = QStringLiteral("ورق A4"),
+                                                    .quantity = 12.5,
+                                                    .unitPrice = 8,
+                                                    .discountPercent = 0,
+                                                    .taxPercent = 0}},
+                        .notes = QStringLiteral("دفعة يونيو"),
+                        .contactId = book.vendorId};
+    const Invoice invoice = testsupport::waitForTask(invoices.createInvoice(created));
+
+    for (const QSize size : {desktopSize, mobileSize}) {
+        auto* screen = new InvoiceFormScreen(container(), router(), invoice.id);
+        show(screen, size);
+        ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->notifier()->state().isLoading; }));
+        EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("invoiceTypeChips")), nullptr);
+        EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("quantityLineEdit1"))->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(child<QPlainTextEdit>(screen, QStringLiteral("notesPlainTextEdit"))->toPlainText(),
+                  QStringLiteral("دفعة يونيو"));
+        const QString title = size == desktopSize ? labelText(screen, QStringLiteral("formTitleLabel"))
+                                                  : labelText(screen, QStringLiteral("appBarTitleLabel"));
+        EXPECT_EQ(title, QStringLiteral("تعديل الفاتورة"));
+        ASSERT_TRUE(testsupport::waitUntil([screen] {
+            return screen->findChild<QComboBox*>(QStringLiteral("contactPicker"))->currentText()
+                == QStringLiteral("ورق أم درمان");
+        }));
+        delete screen;
+    }
+}
+
+TEST_F(InvoiceFormScreenTest, theDueDatePickerStartsThirtyDaysOnAndTheDueDateCanBeCleared)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    auto* dueDate = child<ListTile>(screen, QStringLiteral("dueDateTile"));
+    EXPECT_EQ(dueDate->subtitle(), QStringLiteral("غير محدد"));
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("clearDueDateButton"))->isVisibleTo(screen));
+
+    QTest::mouseClick(dueDate, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->findChild<DatePickerDialog*>() != nullptr; }));
+    auto* picker = screen->findChild<DatePickerDialog*>();
+    EXPECT_EQ(picker->selectedDate(), now().date().addDays(30));
+    picker->calendar()->setSelectedDate(QDate(2025, 8, 15));
+    picker->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([dueDate] { return dueDate->subtitle() == QStringLiteral("2025/08/15"); }));
+    EXPECT_EQ(screen->notifier()->state().dueDate, QDateTime(QDate(2025, 8, 15), QTime(0, 0)));
+
+    click(screen, QStringLiteral("clearDueDateButton"));
+    EXPECT_EQ(dueDate->subtitle(), QStringLiteral("غير محدد"));
+    EXPECT_FALSE(screen->notifier()->state().dueDate.has_value());
+
+    // A due date picked again is what the saved invoice carries.
+    QTest::mouseClick(dueDate, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->findChild<DatePickerDialog*>() != nullptr; }));
+    screen->findChild<DatePickerDialog*>()->calendar()->setSelectedDate(QDate(2025, 9, 1));
+    screen->findChild<DatePickerDialog*>()->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([dueDate] { return dueDate->subtitle() == QStringLiteral("2025/09/01"); }));
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
+    click(screen, QStringLiteral("saveDraftButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    EXPECT_EQ(messenger().currentText(), QStringLiteral("تم حفظ الفاتورة كمسودة"));
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().invoice.dueDate, QDateTime(QDate(2025, 9, 1), QTime(0, 0)));
+    EXPECT_FALSE(listed.first().invoice.transactionId.has_value());
 }
 
 } // namespace
