@@ -52,15 +52,25 @@ QWidget* row(const QList<QWidget*>& widgets, std::optional<int> stretchBefore = 
 }
 
 // An icon and a bold heading over a divider, then the card's rows.
-QFrame* headedCard(IconName icon, QLabel* heading, QList<QWidget*> content, QWidget* headingEnd = nullptr)
+QFrame* headedCard(QLabel* icon, QLabel* heading, QList<QWidget*> content, QWidget* headingEnd = nullptr)
 {
     setTextStyle(heading, TextStyle::TitleMedium);
-    QList<QWidget*> headingParts {iconLabel(icon, 22, AppTheme::current().primary), heading};
+    QList<QWidget*> headingParts {icon, heading};
     if (headingEnd)
         headingParts.append(headingEnd);
     content.prepend(divider());
     content.prepend(row(headingParts, headingEnd ? std::optional<int>(2) : std::nullopt));
     return contentCard(content);
+}
+
+QLabel* headingIcon(IconName icon)
+{
+    return iconLabel(icon, 22, AppTheme::current().primary);
+}
+
+QFrame* headedCard(IconName icon, QLabel* heading, QList<QWidget*> content, QWidget* headingEnd = nullptr)
+{
+    return headedCard(headingIcon(icon), heading, std::move(content), headingEnd);
 }
 
 QWidget* totalRow(const QString& label, QLabel* amount, TextStyle style)
@@ -246,8 +256,9 @@ QWidget* InvoiceFormLayout::_buildContactCard()
         ThemeData::Spacing::medium, ThemeData::Spacing::small, ThemeData::Spacing::medium, ThemeData::Spacing::small);
     _contactHeadingLabel = new QLabel;
     auto* pickerRow = row({iconLabel(IconName::Search, 20), _contactField});
+    _contactIconLabel = headingIcon(IconName::Person);
     return headedCard(
-        IconName::Person, _contactHeadingLabel, {_contactsStatusLabel, pickerRow, _addContactButton, _contactBox});
+        _contactIconLabel, _contactHeadingLabel, {_contactsStatusLabel, pickerRow, _addContactButton, _contactBox});
 }
 
 QWidget* InvoiceFormLayout::_buildLinesCard()
@@ -427,6 +438,9 @@ void InvoiceFormLayout::render()
     const bool isSales = state.isSales();
     if (_isWide) {
         _contactHeadingLabel->setText(isSales ? tr("العميل") : tr("المورد"));
+        const IconName icon = isSales ? IconName::Person : IconName::Business;
+        _contactIconLabel->setPixmap(
+            Icons::icon(icon, IconStyle::Outlined, AppTheme::current().primary).pixmap(22, 22));
         _contactField->label()->setText(isSales ? tr("اختر العميل") : tr("اختر المورد"));
         _addContactButton->setText(isSales ? tr("إضافة عميل جديد") : tr("إضافة مورد جديد"));
     } else {

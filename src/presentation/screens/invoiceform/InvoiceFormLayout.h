@@ -68,6 +68,7 @@ private:
     ListTile* _dueDateTile = nullptr;
     QToolButton* _clearDueDateButton = nullptr;
     QComboBox* _currencyComboBox = nullptr;
+    QLabel* _contactIconLabel = nullptr;
     QLabel* _contactHeadingLabel = nullptr;
     QLabel* _contactsStatusLabel = nullptr;
     RecordPicker* _contactPicker = nullptr;
