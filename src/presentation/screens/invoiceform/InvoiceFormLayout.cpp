@@ -6,6 +6,7 @@
 #include "core/widgets/ContentCard.h"
 #include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/FormField.h"
+#include "core/widgets/HeadedCard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PickerItemModel.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Tone.h"
+#include "presentation/screens/invoiceform/InvoiceContactPanel.h"
 #include "presentation/screens/invoiceform/InvoiceLineEditor.h"
 
 #include <QComboBox>
@@ -51,28 +53,6 @@ QWidget* row(const QList<QWidget*>& widgets, std::optional<int> stretchBefore = 
     return host;
 }
 
-// An icon and a bold heading over a divider, then the card's rows.
-QFrame* headedCard(QLabel* icon, QLabel* heading, QList<QWidget*> content, QWidget* headingEnd = nullptr)
-{
-    setTextStyle(heading, TextStyle::TitleMedium);
-    QList<QWidget*> headingParts {icon, heading};
-    if (headingEnd)
-        headingParts.append(headingEnd);
-    content.prepend(divider());
-    content.prepend(row(headingParts, headingEnd ? std::optional<int>(2) : std::nullopt));
-    return contentCard(content);
-}
-
-QLabel* headingIcon(IconName icon)
-{
-    return iconLabel(icon, 22, AppTheme::current().primary);
-}
-
-QFrame* headedCard(IconName icon, QLabel* heading, QList<QWidget*> content, QWidget* headingEnd = nullptr)
-{
-    return headedCard(headingIcon(icon), heading, std::move(content), headingEnd);
-}
-
 QWidget* totalRow(const QString& label, QLabel* amount, TextStyle style)
 {
     auto* title = new QLabel(label);
@@ -101,7 +81,6 @@ InvoiceFormLayout::InvoiceFormLayout(InvoiceFormNotifier* form, bool isWide, QWi
     : QWidget(parent)
     , _form(form)
     , _isWide(isWide)
-    , _contacts(new PickerItemModel(this))
     , _products(new PickerItemModel(this))
 {
     setObjectName(isWide ? QStringLiteral("invoiceFormDesktopLayout") : QStringLiteral("invoiceFormMobileLayout"));
@@ -230,35 +209,9 @@ QWidget* InvoiceFormLayout::_buildInfoCard()
 
 QWidget* InvoiceFormLayout::_buildContactCard()
 {
-    _contactPicker = new RecordPicker(_contacts, PickerItemModel::IdRole);
-    _contactPicker->setObjectName(QStringLiteral("contactPicker"));
-    _contactField = new FormField(QStringLiteral("contact"), QString(), _contactPicker);
-    _contactsStatusLabel = new QLabel;
-    _contactsStatusLabel->setObjectName(QStringLiteral("contactsStatusLabel"));
-    connect(_contactPicker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
-        _form->setContact(id && !id->isEmpty() ? id : std::nullopt);
-    });
-    if (!_isWide)
-        return contentCard({_contactsStatusLabel, _contactField});
-
-    _addContactButton = button(QStringLiteral("addContactButton"), IconName::Person, QString(), "outlined");
-    connect(_addContactButton, &QPushButton::clicked, this, &InvoiceFormLayout::addContactRequested);
-    _contactNameLabel = new QLabel;
-    _contactNameLabel->setObjectName(QStringLiteral("contactNameLabel"));
-    setTextStyle(_contactNameLabel, TextStyle::TitleMedium);
-    _contactPhoneLabel = new QLabel;
-    _contactPhoneLabel->setObjectName(QStringLiteral("contactPhoneLabel"));
-    _contactEmailLabel = new QLabel;
-    _contactEmailLabel->setObjectName(QStringLiteral("contactEmailLabel"));
-    _contactBox = card({_contactNameLabel, _contactPhoneLabel, _contactEmailLabel});
-    _contactBox->setObjectName(QStringLiteral("contactBoxFrame"));
-    _contactBox->layout()->setContentsMargins(
-        ThemeData::Spacing::medium, ThemeData::Spacing::small, ThemeData::Spacing::medium, ThemeData::Spacing::small);
-    _contactHeadingLabel = new QLabel;
-    auto* pickerRow = row({iconLabel(IconName::Search, 20), _contactField});
-    _contactIconLabel = headingIcon(IconName::Person);
-    return headedCard(
-        _contactIconLabel, _contactHeadingLabel, {_contactsStatusLabel, pickerRow, _addContactButton, _contactBox});
+    _contactPanel = new InvoiceContactPanel(_form, _isWide);
+    connect(_contactPanel, &InvoiceContactPanel::addContactRequested, this, &InvoiceFormLayout::addContactRequested);
+    return _contactPanel;
 }
 
 QWidget* InvoiceFormLayout::_buildLinesCard()
@@ -357,34 +310,16 @@ void InvoiceFormLayout::_pickDueDate()
     }(self, initial, first, std::max(first, last));
 }
 
-void InvoiceFormLayout::_renderChoices()
+void InvoiceFormLayout::_renderProducts()
 {
     const InvoiceFormState& state = _form->state();
     const QString none = tr("-- اختر --");
-    QList<PickerItem> contactItems {{QString(), none}};
-    for (const Contact& contact : state.offeredContacts())
-        contactItems.append({contact.id, InvoiceFormNotifier::displayName(contact), contact.phone.value_or(QString())});
-    bool isSame = contactItems.size() == _contacts->items().size();
-    for (qsizetype index = 0; isSame && index < contactItems.size(); ++index)
-        isSame = contactItems[index].id == _contacts->items()[index].id
-            && contactItems[index].title == _contacts->items()[index].title;
-    if (!isSame) {
-        const QSignalBlocker blocker(_contactPicker);
-        _contacts->setItems(std::move(contactItems));
-    }
-    {
-        // What is shown is what a save stores: a contact that is not offered shows as no choice.
-        const QSignalBlocker blocker(_contactPicker);
-        const std::optional<Contact> chosen = state.chosenContact();
-        _contactPicker->setSelectedId(chosen ? std::optional<QString>(chosen->id) : std::optional<QString>(QString()));
-    }
-
     QList<PickerItem> productItems {{QString(), none}};
     if (state.products.hasData())
         for (const Product& product : state.products.value())
             productItems.append(
                 {product.id, InvoiceFormNotifier::displayName(product), product.code.value_or(QString())});
-    isSame = productItems.size() == _products->items().size();
+    bool isSame = productItems.size() == _products->items().size();
     for (qsizetype index = 0; isSame && index < productItems.size(); ++index)
         isSame = productItems[index].id == _products->items()[index].id
             && productItems[index].title == _products->items()[index].title;
@@ -435,36 +370,8 @@ void InvoiceFormLayout::render()
             _currencyComboBox->setCurrentIndex(index);
     }
 
-    const bool isSales = state.isSales();
-    if (_isWide) {
-        _contactHeadingLabel->setText(isSales ? tr("العميل") : tr("المورد"));
-        const IconName icon = isSales ? IconName::Person : IconName::Business;
-        _contactIconLabel->setPixmap(
-            Icons::icon(icon, IconStyle::Outlined, AppTheme::current().primary).pixmap(22, 22));
-        _contactField->label()->setText(isSales ? tr("اختر العميل") : tr("اختر المورد"));
-        _addContactButton->setText(isSales ? tr("إضافة عميل جديد") : tr("إضافة مورد جديد"));
-    } else {
-        _contactField->label()->setText(isSales ? tr("العميل") : tr("المورد"));
-    }
-    _contactsStatusLabel->setText(state.contacts.isLoading() ? tr("جاري التحميل...")
-                                      : state.contacts.hasError()
-                                      ? (_isWide ? tr("خطأ في تحميل جهات الاتصال") : tr("خطأ"))
-                                      : QString());
-    _contactsStatusLabel->setVisible(!_contactsStatusLabel->text().isEmpty());
-    _contactField->setVisible(state.contacts.hasData());
-    _contactField->setError(state.contactError);
-    _renderChoices();
-    const std::optional<Contact> chosen = state.chosenContact();
-    if (_contactBox) {
-        _contactBox->setVisible(chosen.has_value());
-        if (chosen) {
-            _contactNameLabel->setText(InvoiceFormNotifier::displayName(*chosen));
-            _contactPhoneLabel->setText(chosen->phone ? QStringLiteral("📞 ") + *chosen->phone : QString());
-            _contactPhoneLabel->setVisible(chosen->phone.has_value());
-            _contactEmailLabel->setText(chosen->email ? QStringLiteral("✉️ ") + *chosen->email : QString());
-            _contactEmailLabel->setVisible(chosen->email.has_value());
-        }
-    }
+    _contactPanel->render();
+    _renderProducts();
 
     _renderLines();
     if (_notesEdit->toPlainText() != state.notes) {

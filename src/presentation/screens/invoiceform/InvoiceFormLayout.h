@@ -22,11 +22,10 @@ namespace ledrovo
 {
 
 class BusyButton;
-class FormField;
+class InvoiceContactPanel;
 class InvoiceLineEditor;
 class ListTile;
 class PickerItemModel;
-class RecordPicker;
 
 class InvoiceFormLayout : public QWidget
 {
@@ -53,14 +52,13 @@ private:
     QWidget* _buildLinesCard();
     QWidget* _buildNotesCard();
     QWidget* _buildTotalsCard();
-    void _renderChoices();
+    void _renderProducts();
     void _renderLines();
     void _pickInvoiceDate();
     void _pickDueDate();
 
     InvoiceFormNotifier* _form;
     bool _isWide;
-    PickerItemModel* _contacts;
     PickerItemModel* _products;
     QLabel* _titleLabel = nullptr;
     ChoiceChips* _typeChips = nullptr;
@@ -68,16 +66,7 @@ private:
     ListTile* _dueDateTile = nullptr;
     QToolButton* _clearDueDateButton = nullptr;
     QComboBox* _currencyComboBox = nullptr;
-    QLabel* _contactIconLabel = nullptr;
-    QLabel* _contactHeadingLabel = nullptr;
-    QLabel* _contactsStatusLabel = nullptr;
-    RecordPicker* _contactPicker = nullptr;
-    FormField* _contactField = nullptr;
-    QPushButton* _addContactButton = nullptr;
-    QWidget* _contactBox = nullptr;
-    QLabel* _contactNameLabel = nullptr;
-    QLabel* _contactPhoneLabel = nullptr;
-    QLabel* _contactEmailLabel = nullptr;
+    InvoiceContactPanel* _contactPanel = nullptr;
     QLabel* _productsStatusLabel = nullptr;
     QVBoxLayout* _linesColumn = nullptr;
     QList<InvoiceLineEditor*> _lineEditors;
