@@ -7,17 +7,36 @@
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PickerItemModel.h"
 #include "core/widgets/RecordPicker.h"
+#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace ledrovo
 {
+
+namespace
+{
+
+// While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
+QWidget* loadingIndicator(bool isWide)
+{
+    if (isWide)
+        return new CircularProgressIndicator;
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(4);
+    return bar;
+}
+
+} // namespace
 
 InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide, QWidget* parent)
     : QWidget(parent)
@@ -30,6 +49,8 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     _field = new FormField(QStringLiteral("contact"), QString(), _picker);
     _statusLabel = new QLabel;
     _statusLabel->setObjectName(QStringLiteral("contactsStatusLabel"));
+    _loadingIndicator = loadingIndicator(_isWide);
+    _loadingIndicator->setObjectName(QStringLiteral("contactsLoadingIndicator"));
     connect(_picker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
         // The first row, "-- اختر --", stands for no contact.
         _form->setContact(id && !id->isEmpty() ? id : std::nullopt);
@@ -38,7 +59,7 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (!_isWide) {
-        column->addWidget(contentCard({_statusLabel, _field}));
+        column->addWidget(contentCard({_loadingIndicator, _statusLabel, _field}));
         return;
     }
     _addButton = new QPushButton(Icons::icon(IconName::Person), QString());
@@ -63,7 +84,8 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     pickerLayout->addWidget(_field, 1);
     _iconLabel = headingIcon(IconName::Person);
     _headingLabel = new QLabel;
-    column->addWidget(headedCard(_iconLabel, _headingLabel, {_statusLabel, pickerRow, _addButton, _box}));
+    column->addWidget(
+        headedCard(_iconLabel, _headingLabel, {_loadingIndicator, _statusLabel, pickerRow, _addButton, _box}));
 }
 
 void InvoiceContactPanel::_renderChoices()
@@ -98,10 +120,9 @@ void InvoiceContactPanel::render()
     } else {
         _field->label()->setText(isSales ? tr("العميل") : tr("المورد"));
     }
+    _loadingIndicator->setVisible(state.contacts.isLoading());
     QString status;
-    if (state.contacts.isLoading())
-        status = tr("جاري التحميل...");
-    else if (state.contacts.hasError())
+    if (state.contacts.hasError())
         status = _isWide ? tr("خطأ في تحميل جهات الاتصال") : tr("خطأ");
     _statusLabel->setText(status);
     _statusLabel->setVisible(!status.isEmpty());

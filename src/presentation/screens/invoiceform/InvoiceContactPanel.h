@@ -36,6 +36,7 @@ private:
     InvoiceFormNotifier* _form;
     bool _isWide;
     PickerItemModel* _contacts;
+    QWidget* _loadingIndicator;
     QLabel* _statusLabel;
     RecordPicker* _picker;
     FormField* _field;

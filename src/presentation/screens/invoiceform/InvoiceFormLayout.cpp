@@ -14,6 +14,7 @@
 #include "core/widgets/ToolbarButton.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Chips.h"
+#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Tone.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -68,6 +70,18 @@ QPushButton* button(const QString& name, IconName icon, const QString& text, con
     if (variant)
         pushButton->setProperty("variant", QString::fromLatin1(variant));
     return pushButton;
+}
+
+// While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
+QWidget* loadingIndicator(bool isWide)
+{
+    if (isWide)
+        return new CircularProgressIndicator;
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(4);
+    return bar;
 }
 
 QString dayText(const QDateTime& moment)
@@ -221,6 +235,8 @@ QWidget* InvoiceFormLayout::_buildLinesCard()
     connect(addLineButton, &QPushButton::clicked, _form, &InvoiceFormNotifier::addLine);
     _productsStatusLabel = new QLabel;
     _productsStatusLabel->setObjectName(QStringLiteral("productsStatusLabel"));
+    _productsLoadingIndicator = loadingIndicator(_isWide);
+    _productsLoadingIndicator->setObjectName(QStringLiteral("productsLoadingIndicator"));
     auto* linesHost = new QWidget;
     _linesColumn = new QVBoxLayout(linesHost);
     _linesColumn->setContentsMargins(0, 0, 0, 0);
@@ -233,6 +249,7 @@ QWidget* InvoiceFormLayout::_buildLinesCard()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(ThemeData::Spacing::medium);
         for (QWidget* part : {static_cast<QWidget*>(heading),
+                              _productsLoadingIndicator,
                               static_cast<QWidget*>(_productsStatusLabel),
                               linesHost,
                               static_cast<QWidget*>(addLineButton)})
@@ -245,8 +262,10 @@ QWidget* InvoiceFormLayout::_buildLinesCard()
     tableColumn->addWidget(InvoiceLineEditor::headingRow());
     tableColumn->addWidget(divider());
     tableColumn->addWidget(linesHost);
-    return headedCard(
-        IconName::ReceiptLong, new QLabel(tr("بنود الفاتورة")), {_productsStatusLabel, table}, addLineButton);
+    return headedCard(IconName::ReceiptLong,
+                      new QLabel(tr("بنود الفاتورة")),
+                      {_productsLoadingIndicator, _productsStatusLabel, table},
+                      addLineButton);
 }
 
 QWidget* InvoiceFormLayout::_buildNotesCard()
@@ -345,7 +364,8 @@ void InvoiceFormLayout::_renderLines()
     QString productsError;
     if (state.products.hasError())
         productsError = _isWide ? tr("خطأ في تحميل المنتجات") : tr("خطأ");
-    _productsStatusLabel->setText(state.products.isLoading() ? tr("جاري التحميل...") : productsError);
+    _productsLoadingIndicator->setVisible(state.products.isLoading());
+    _productsStatusLabel->setText(productsError);
     _productsStatusLabel->setVisible(!_productsStatusLabel->text().isEmpty());
     const bool canRemove = state.lines.size() > 1;
     for (qsizetype position = 0; position < state.lines.size(); ++position)

@@ -67,6 +67,7 @@ private:
     QToolButton* _clearDueDateButton = nullptr;
     QComboBox* _currencyComboBox = nullptr;
     InvoiceContactPanel* _contactPanel = nullptr;
+    QWidget* _productsLoadingIndicator = nullptr;
     QLabel* _productsStatusLabel = nullptr;
     QVBoxLayout* _linesColumn = nullptr;
     QList<InvoiceLineEditor*> _lineEditors;

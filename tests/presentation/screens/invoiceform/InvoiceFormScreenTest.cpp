@@ -11,6 +11,7 @@
 #include "core/widgets/PickerItemModel.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "providers/ContactProviders.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
 #include <QCalendarWidget>
@@ -393,6 +394,27 @@ TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoi
         }));
         delete screen;
     }
+}
+
+TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSaveAsksForOne)
+{
+    container().overrideWith(allContactsProvider, [](Ref&) {
+        return Stream<QList<Contact>>::failed(std::make_exception_ptr(std::runtime_error("contacts unreadable")));
+    });
+    router().go(QStringLiteral("/"));
+    router().push(QStringLiteral("/"));
+    auto* screen = new InvoiceFormScreen(container(), router());
+    show(screen, desktopSize);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contacts.hasError(); }));
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactsStatusLabel")), QStringLiteral("خطأ في تحميل جهات الاتصال"));
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactPicker"))->isVisibleTo(screen));
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(
+        testsupport::waitUntil([this] { return messenger().currentText() == QStringLiteral("الرجاء اختيار العميل"); }));
+    EXPECT_FALSE(formClosed());
+    EXPECT_TRUE(listedInvoices().isEmpty());
 }
 
 TEST_F(InvoiceFormScreenTest, theDueDatePickerStartsThirtyDaysOnAndTheDueDateCanBeCleared)
