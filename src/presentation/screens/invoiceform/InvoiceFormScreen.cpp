@@ -105,7 +105,7 @@ void InvoiceFormScreen::_save(QAbstractButton* button, bool asDraft)
         QPointer<SnackBarMessenger> messenger(SnackBarMessenger::of(screen));
         if (!result->isSaved()) {
             if (!result->refusal.isEmpty() && messenger)
-                messenger->showMessage(result->refusal, Tone::Warning);
+                messenger->showMessage(result->refusal);
             co_return;
         }
         // The message outlives the form: it shows over the page below.

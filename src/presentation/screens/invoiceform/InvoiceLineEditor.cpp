@@ -137,6 +137,8 @@ QLineEdit* InvoiceLineEditor::_numberEdit(InvoiceFormField field, const QString&
     edit->setLayoutDirection(Qt::LeftToRight);
     auto* formField = new FormField(name + suffix, label, edit);
     if (_isWide) {
+        // Table cells: little room around the digits of a 60-pixel field.
+        edit->setProperty("compact", true);
         formField->label()->hide();
         formField->setFixedWidth(width);
     }
