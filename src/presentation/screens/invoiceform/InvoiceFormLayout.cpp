@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,6 +83,20 @@ QWidget* loadingIndicator(bool isWide)
     bar->setTextVisible(false);
     bar->setMaximumHeight(4);
     return bar;
+}
+
+// Lines start on the reading side of the widget whatever script they begin with. The plain-text layout takes a
+// leading alignment as the left, so the side is given absolutely.
+void alignToReadingSide(QPlainTextEdit* edit)
+{
+    const bool isRightToLeft = edit->layoutDirection() == Qt::RightToLeft;
+    QTextOption lines = edit->document()->defaultTextOption();
+    const Qt::Alignment side = (isRightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    if (lines.alignment() == side)
+        return;
+    lines.setTextDirection(edit->layoutDirection());
+    lines.setAlignment(side);
+    edit->document()->setDefaultTextOption(lines);
 }
 
 QString dayText(const QDateTime& moment)
@@ -272,8 +287,8 @@ QWidget* InvoiceFormLayout::_buildNotesCard()
 {
     _notesEdit = new QPlainTextEdit;
     _notesEdit->setObjectName(QStringLiteral("notesPlainTextEdit"));
-    const int lines = _isWide ? 4 : 3;
-    _notesEdit->setFixedHeight(_notesEdit->fontMetrics().lineSpacing() * lines + 16);
+    const int lineCount = _isWide ? 4 : 3;
+    _notesEdit->setFixedHeight(_notesEdit->fontMetrics().lineSpacing() * lineCount + 16);
     connect(_notesEdit, &QPlainTextEdit::textChanged, this, [this] { _form->setNotes(_notesEdit->toPlainText()); });
     if (!_isWide)
         return new FormField(QStringLiteral("notes"), tr("ملاحظات"), _notesEdit);
@@ -394,6 +409,7 @@ void InvoiceFormLayout::render()
     _renderProducts();
 
     _renderLines();
+    alignToReadingSide(_notesEdit);
     if (_notesEdit->toPlainText() != state.notes) {
         const QSignalBlocker blocker(_notesEdit);
         _notesEdit->setPlainText(state.notes);

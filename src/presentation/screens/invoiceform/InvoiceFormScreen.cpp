@@ -64,6 +64,8 @@ void InvoiceFormScreen::_applyLayout()
         _router.push(QStringLiteral("/contacts/new"));
     });
     _page->setBody(_layout);
+    // Once more inside the window, which gives the layout its reading direction.
+    _layout->render();
     _page->setAppBarVisible(!isWide);
     _render();
 }
