@@ -11,6 +11,7 @@
 #include "core/widgets/PickerItemModel.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "platform/ui/Tone.h"
 #include "providers/ContactProviders.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
@@ -226,6 +227,9 @@ TEST_F(InvoiceFormScreenTest, aPurchaseOnTheNarrowLayoutPostsToPayables)
     resizeTo(mobileSize);
 
     click(screen, QStringLiteral("saveInvoiceButton"));
+    // Both saves of the narrow layout wait while the write runs.
+    EXPECT_FALSE(child<QPushButton>(screen, QStringLiteral("saveInvoiceButton"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(screen, QStringLiteral("appBarSaveButton"))->isEnabled());
     ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
 
     const QList<InvoiceWithDetails> listed = listedInvoices();
@@ -260,6 +264,34 @@ TEST_F(InvoiceFormScreenTest, pressingBothSavesWhileOneRunsStoresOneInvoice)
 
     ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
     EXPECT_EQ(listedInvoices().size(), 1);
+}
+
+TEST_F(InvoiceFormScreenTest, aFailedSaveIsToldAndTheFormKeepsItsValuesForTheNextTry)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("توريد"));
+    typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("2.5"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit1"), QStringLiteral("40"));
+    runSql(QStringLiteral("CREATE TEMP TRIGGER refuseInvoices BEFORE INSERT ON invoices "
+                          "BEGIN SELECT RAISE(ABORT, 'invoice refused'); END"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return messenger().currentText().startsWith(u"خطأ: "); }));
+    EXPECT_EQ(messenger().currentTone(), Tone::Danger);
+    EXPECT_FALSE(formClosed());
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("quantityLineEdit1"))->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(listedInvoices().isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [screen] { return screen->findChild<QPushButton*>(QStringLiteral("savePostButton"))->isEnabled(); }));
+
+    runSql(QStringLiteral("DROP TRIGGER refuseInvoices"));
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_DOUBLE_EQ(listed.first().invoice.totalAmount, 100.0);
 }
 
 struct FieldRefusalCase
