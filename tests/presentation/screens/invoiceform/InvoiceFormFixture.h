@@ -22,6 +22,14 @@ namespace ledrovo::testing
 class InvoiceFormFixture : public testsupport::ScreenFixture
 {
 protected:
+    ~InvoiceFormFixture() override
+    {
+        // One last read: the database worker answers in order, so every read the form and its providers started
+        // is back too, and none is left waiting when the book closes.
+        const std::shared_ptr<AppDatabase> book = database();
+        testsupport::waitForTask(book->get(sql::select(book->currencies()).limit(1)));
+    }
+
     struct Book
     {
         QString customerId;

@@ -96,6 +96,19 @@ protected:
 
     bool formClosed() { return router().stack().size() == 1; }
 
+    // The picker a click opened; one closed before may still wait for its deletion.
+    static DatePickerDialog* openPicker(QWidget* screen)
+    {
+        DatePickerDialog* shown = nullptr;
+        testsupport::waitUntil([&] {
+            for (DatePickerDialog* dialog : screen->findChildren<DatePickerDialog*>())
+                shown = dialog->isVisible() ? dialog : shown;
+            return shown != nullptr;
+        });
+        EXPECT_NE(shown, nullptr);
+        return shown;
+    }
+
     // The lower half of a long form: both widths scrolled to the end, as <name>-<width>x<height>.png.
     void saveScrolledScreenshots(QWidget* screen, const QString& name)
     {
@@ -458,8 +471,8 @@ TEST_F(InvoiceFormScreenTest, theDueDatePickerStartsThirtyDaysOnAndTheDueDateCan
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("clearDueDateButton"))->isVisibleTo(screen));
 
     QTest::mouseClick(dueDate, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->findChild<DatePickerDialog*>() != nullptr; }));
-    auto* picker = screen->findChild<DatePickerDialog*>();
+    DatePickerDialog* picker = openPicker(screen);
+    ASSERT_TRUE(picker);
     EXPECT_EQ(picker->selectedDate(), now().date().addDays(30));
     picker->calendar()->setSelectedDate(QDate(2025, 8, 15));
     picker->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
@@ -472,9 +485,10 @@ TEST_F(InvoiceFormScreenTest, theDueDatePickerStartsThirtyDaysOnAndTheDueDateCan
 
     // A due date picked again is what the saved invoice carries.
     QTest::mouseClick(dueDate, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->findChild<DatePickerDialog*>() != nullptr; }));
-    screen->findChild<DatePickerDialog*>()->calendar()->setSelectedDate(QDate(2025, 9, 1));
-    screen->findChild<DatePickerDialog*>()->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
+    picker = openPicker(screen);
+    ASSERT_TRUE(picker);
+    picker->calendar()->setSelectedDate(QDate(2025, 9, 1));
+    picker->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
     ASSERT_TRUE(testsupport::waitUntil([dueDate] { return dueDate->subtitle() == QStringLiteral("2025/09/01"); }));
     choose(screen, QStringLiteral("contactPicker"), book.customerId);
     typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
