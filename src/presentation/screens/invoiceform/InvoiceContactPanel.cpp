@@ -46,6 +46,9 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
 {
     _picker = new RecordPicker(_contacts, PickerItemModel::IdRole);
     _picker->setObjectName(QStringLiteral("contactPicker"));
+    // A long name widens the choice only as far as the page allows: a narrow window must not grow for it.
+    _picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _picker->setMinimumContentsLength(8);
     _field = new FormField(QStringLiteral("contact"), QString(), _picker);
     _statusLabel = new QLabel;
     _statusLabel->setObjectName(QStringLiteral("contactsStatusLabel"));

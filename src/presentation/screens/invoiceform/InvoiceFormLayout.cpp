@@ -122,6 +122,9 @@ InvoiceFormLayout::InvoiceFormLayout(InvoiceFormNotifier* form, bool isWide, QWi
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (_isWide) {
+        // Shown only from the desktop width on: while a window narrows past it, the toolbar's width must not hold
+        // the window wider than asked before the narrow layout takes over.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         outer->addWidget(_buildToolbar());
         content->setMaximumWidth(1200);
         auto* infoAndContact = new QWidget;

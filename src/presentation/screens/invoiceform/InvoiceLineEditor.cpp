@@ -54,6 +54,9 @@ InvoiceLineEditor::InvoiceLineEditor(
     setObjectName(QStringLiteral("invoiceLine") + suffix);
     _productPicker = new RecordPicker(products, PickerItemModel::IdRole);
     _productPicker->setObjectName(QStringLiteral("productPicker") + suffix);
+    // A long name widens the choice only as far as the page allows: a narrow window must not grow for it.
+    _productPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _productPicker->setMinimumContentsLength(8);
     _productField = new FormField(QStringLiteral("product") + suffix, tr("المنتج/الخدمة"), _productPicker);
 
     _removeButton = new QToolButton;

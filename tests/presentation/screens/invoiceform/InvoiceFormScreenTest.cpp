@@ -404,6 +404,10 @@ TEST_F(InvoiceFormScreenTest, aResizeAcrossTheDesktopWidthKeepsWhatWasTyped)
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("descriptionLineEdit1"))->text(), QStringLiteral("طباعة"));
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("taxLineEdit1"))->text(), QStringLiteral("10"));
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isEnabled());
+
+    // Straight from the desktop width to a telephone's: the wide toolbar holds the window no wider.
+    resizeTo(mobileSize);
+    EXPECT_EQ(window().width(), mobileSize.width());
 }
 
 TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoice)
