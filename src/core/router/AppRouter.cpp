@@ -18,6 +18,7 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 #include "presentation/screens/pos/PosScreen.h"
 #include "presentation/screens/products/ProductDetailScreen.h"
 #include "presentation/screens/products/ProductFormScreen.h"
@@ -52,14 +53,6 @@ QWidget* placeholder(const RouteState& state, const QVariantMap& arguments = {})
 QWidget* placeholderWithId(const RouteState& state)
 {
     return placeholder(state, {{QStringLiteral("id"), RouteArguments::id(state)}});
-}
-
-QWidget* invoiceFormWithType(const RouteState& state)
-{
-    QVariantMap arguments;
-    if (const std::optional<QString> type = RouteArguments::invoiceType(state))
-        arguments.insert(QStringLiteral("type"), *type);
-    return placeholder(state, arguments);
 }
 
 } // namespace
@@ -180,9 +173,16 @@ RouteTable routeTable(ProviderContainer& container)
                       .plural = QStringLiteral("invoices"),
                       .singular = QStringLiteral("invoice"),
                       .list = page,
-                      .create = invoiceFormWithType,
+                      .create =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::InvoiceFormScreen(
+                                  container, router(), std::nullopt, RouteArguments::invoiceType(state));
+                          },
                       .details = pageWithId,
-                      .edit = pageWithId}),
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::InvoiceFormScreen(container, router(), RouteArguments::id(state));
+                          }}),
         {QStringLiteral("/pos"),
          QStringLiteral("pos"),
          [&container, router](const RouteState&) { return new ledrovo::PosScreen(container, router()); }},

@@ -252,6 +252,8 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QDateEdit:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
+QLineEdit[compact="true"] { padding: 6px 6px; }
+QLineEdit[compact="true"]:focus { padding: 5px 5px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] { border: 1px solid %ERROR%; }
 QLabel[fieldError="true"] { color: %ERROR%; font-size: %SMALL%; }
 QLabel[fieldHint="true"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }

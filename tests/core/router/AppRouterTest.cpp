@@ -8,10 +8,12 @@
 #include "platform/services/Paths.h"
 #include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
 #include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/SyncProviders.h"
+#include "providers/invoiceform/InvoiceFormNotifier.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
@@ -148,13 +150,18 @@ TEST_F(AppRouterNavigation, anUnknownLocationShowsTheNotFoundPage)
     EXPECT_EQ(currentPage()->objectName(), QStringLiteral("notFoundPage"));
 }
 
-TEST_F(AppRouterNavigation, theInvoiceFormGetsTheTypeOnlyWhenTheQueryHasOne)
+TEST_F(AppRouterNavigation, theInvoiceFormTakesTheTypeOfTheQueryAndIsASalesInvoiceWithout)
 {
+    auto form = [this] { return qobject_cast<ledrovo::InvoiceFormScreen*>(currentPage()); };
     _router->go(QStringLiteral("/invoices/new?type=purchase"));
-    ASSERT_TRUE(placeholder());
-    EXPECT_EQ(placeholder()->arguments().value(QStringLiteral("type")).toString(), QStringLiteral("purchase"));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->notifier()->state().invoiceType, QStringLiteral("purchase"));
     _router->go(QStringLiteral("/invoices/new"));
-    EXPECT_FALSE(placeholder()->arguments().contains(QStringLiteral("type")));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->notifier()->state().invoiceType, QStringLiteral("sales"));
+    _router->go(QStringLiteral("/invoices/i1/edit"));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->notifier()->state().invoiceId, QStringLiteral("i1"));
 }
 
 TEST_F(AppRouterNavigation, theTransferVerifierReadsTheExtraMap)
