@@ -18,6 +18,8 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/invoices/InvoiceDetailsScreen.h"
+#include "presentation/screens/invoices/InvoicesScreen.h"
 #include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
@@ -177,13 +179,17 @@ RouteTable routeTable(ProviderContainer& container)
                  [&container, router](const RouteState& state) {
                      return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state));
                  }}),
-        // "invoice-details" and "invoice-edit" open the same form with the invoice id.
+        // "invoice-edit" opens the form with the invoice id; "invoice-details" shows the invoice with its actions.
         entityRoutes({.path = QStringLiteral("/invoices"),
                       .plural = QStringLiteral("invoices"),
                       .singular = QStringLiteral("invoice"),
-                      .list = page,
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::InvoicesScreen(container, router()); },
                       .create = invoiceFormWithType,
-                      .details = pageWithId,
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::InvoiceDetailsScreen(container, router(), RouteArguments::id(state));
+                          },
                       .edit = pageWithId}),
         {QStringLiteral("/pos"), QStringLiteral("pos"), page},
         {QStringLiteral("/exchange-rates"),

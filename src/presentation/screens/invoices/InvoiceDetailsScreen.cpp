@@ -1,0 +1,33 @@
+#include "presentation/screens/invoices/InvoiceDetailsScreen.h"
+
+#include "core/widgets/AppBar.h"
+#include "core/widgets/PageScaffold.h"
+#include "platform/router/Router.h"
+#include "presentation/screens/invoices/InvoiceDetailsSheet.h"
+
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+InvoiceDetailsScreen::InvoiceDetailsScreen(ProviderContainer& container,
+                                           Router& router,
+                                           const QString& invoiceId,
+                                           QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("invoiceDetailsScreen"));
+    auto* page = new PageScaffold(tr("الفواتير"), this);
+    page->appBar()->addBackButton(QStringLiteral("invoiceDetailsBackButton"));
+    connect(page->appBar(), &AppBar::backRequested, this, [&router] { router.pop(); });
+    _sheet = new InvoiceDetailsSheet(container, router, this, invoiceId);
+    page->setBody(_sheet);
+    page->showContent();
+    // On a page of its own the sheet stays after an action and shows the invoice as it is now stored.
+    connect(_sheet, &InvoiceDetailsSheet::closeRequested, _sheet, [this] { _sheet->reload(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+} // namespace ledrovo
