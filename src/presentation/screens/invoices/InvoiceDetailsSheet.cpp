@@ -201,8 +201,9 @@ QCoro::Task<> InvoiceDetailsSheet::reload()
 void InvoiceDetailsSheet::_showInvoice()
 {
     if (_content) {
+        // Runs after a read, never inside a click of the content's own buttons.
         _pages->removeWidget(_content);
-        _content->deleteLater();
+        delete _content;
         _content = nullptr;
         _markPaidButton = nullptr;
     }
