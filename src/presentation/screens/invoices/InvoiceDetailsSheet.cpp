@@ -35,11 +35,13 @@ namespace ledrovo
 namespace
 {
 
-QLabel* styledLabel(const QString& text, TextStyle style, const QString& objectName = {})
+// Short texts do not wrap: a wrapped label lays out Latin text (numbers, English names) from the left edge even
+// in a right-to-left window.
+QLabel* styledLabel(const QString& text, TextStyle style, const QString& objectName = {}, bool wraps = false)
 {
     auto* label = new QLabel(text);
     setTextStyle(label, style);
-    label->setWordWrap(true);
+    label->setWordWrap(wraps);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
@@ -60,8 +62,8 @@ void addDetailRow(QGridLayout* grid, const QString& label, const QString& value,
     grid->addWidget(caption, row, 0);
     auto* shown = new QLabel(value);
     shown->setObjectName(objectName);
-    shown->setWordWrap(true);
-    grid->addWidget(shown, row, 1);
+    // A Latin value (a name, a code) would otherwise start at the left edge of its column.
+    grid->addWidget(shown, row, 1, Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 // The label at the start, the amount in pounds at the end.
@@ -236,7 +238,9 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
     // Header: number and kind at the start, the status chip at the end.
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(styledLabel(invoice.invoiceNumber, TextStyle::TitleLarge, QStringLiteral("invoiceNumberLabel")));
+    titles->addWidget(styledLabel(invoice.invoiceNumber, TextStyle::TitleLarge, QStringLiteral("invoiceNumberLabel")),
+                      0,
+                      Qt::AlignLeading);
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(
         iconLabel(isSales ? IconName::TrendingUp : IconName::TrendingDown, 16, theme.tone(kindTone).foreground));
@@ -277,10 +281,12 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
         auto* text = new QWidget;
         auto* textLayout = new QVBoxLayout(text);
         textLayout->setContentsMargins(0, 0, 0, 0);
-        textLayout->addWidget(styledLabel(line.description, TextStyle::Body));
+        textLayout->addWidget(styledLabel(line.description, TextStyle::Body), 0, Qt::AlignLeading);
         textLayout->addWidget(styledLabel(Formatters::shortest(line.quantity) + QStringLiteral(" × ")
                                               + Formatters::fixed(line.unitPrice, 2),
-                                          TextStyle::BodySmall));
+                                          TextStyle::BodySmall),
+                              0,
+                              Qt::AlignLeading);
         auto* row = new QWidget;
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -337,7 +343,7 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
 
     if (invoice.notes && !invoice.notes->isEmpty()) {
         layout->addWidget(styledLabel(tr("ملاحظات"), TextStyle::SectionHeader));
-        layout->addWidget(styledLabel(*invoice.notes, TextStyle::Body, QStringLiteral("invoiceNotesLabel")));
+        layout->addWidget(styledLabel(*invoice.notes, TextStyle::Body, QStringLiteral("invoiceNotesLabel"), true));
     }
     layout->addStretch();
     return body;

@@ -181,6 +181,7 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     _tabBar->addTab(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
     _tabBar->addTab(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
     _tabBar->setExpanding(true);
+    _tabBar->setUsesScrollButtons(true);
     connect(
         _tabBar, &QTabBar::currentChanged, this, [this](int index) { setKind(static_cast<InvoiceList::Kind>(index)); });
 
@@ -241,8 +242,10 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     layout->addWidget(_appBar);
     layout->addWidget(_tabBar);
     layout->addWidget(_toolbar = _buildToolbar());
-    _toolbar->setMinimumWidth(1);
     layout->addWidget(_buildDesktopStats());
+    // Shown only on wide windows: they must not hold a narrowing window at their own width.
+    _toolbar->setMinimumWidth(1);
+    _desktopStats->setMinimumWidth(1);
     layout->addWidget(_buildMobileStats());
     layout->addWidget(_content, 1);
     layout->addLayout(floating);
@@ -255,6 +258,7 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         this,
         [this](const AsyncValue<QList<InvoiceWithDetails>>& invoices) { _renderInvoices(invoices); },
         true);
+    _kindChips.first()->setChecked(true);
     setStatusFilter(_filter.status);
     _wasDesktop = _isDesktop();
     _applyLayout();
@@ -397,8 +401,10 @@ QWidget* InvoicesScreen::_buildMobileStats()
     };
     for (int index = 0; index < 3; ++index) {
         if (index > 0) {
-            QFrame* line = divider();
+            auto* line = new QFrame;
             line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Plain);
+            line->setForegroundRole(QPalette::Mid);
             line->setFixedSize(1, 40);
             itemsLayout->addWidget(line);
         }

@@ -121,6 +121,7 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     , _items(AsyncValue<QList<InventoryItemWithCategory>>::loading())
 {
     setMaximumSize(500, 600);
+    resize(500, 600);
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
@@ -235,11 +236,11 @@ void QuickInvoiceDialog::_showLines()
         auto* text = new QWidget;
         auto* textLayout = new QVBoxLayout(text);
         textLayout->setContentsMargins(0, 0, 0, 0);
-        textLayout->addWidget(new QLabel(line.description));
+        textLayout->addWidget(new QLabel(line.description), 0, Qt::AlignLeading);
         auto* detail = new QLabel(Formatters::shortest(line.quantity) + QStringLiteral(" × ")
                                   + Formatters::fixed(line.unitPrice, 2));
         setTextStyle(detail, TextStyle::BodySmall);
-        textLayout->addWidget(detail);
+        textLayout->addWidget(detail, 0, Qt::AlignLeading);
         auto* amount = new QLabel(Formatters::fixed(line.amount(), 2));
         amount->setObjectName(QStringLiteral("quickLineAmountLabel"));
         setTextStyle(amount, TextStyle::TitleMedium);

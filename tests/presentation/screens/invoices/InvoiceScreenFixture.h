@@ -10,6 +10,7 @@
 #include "support/WaitForTask.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace ledrovo
@@ -18,6 +19,10 @@ namespace ledrovo
 class InvoiceScreenFixture : public testsupport::ScreenFixture
 {
 protected:
+    // Dialogs are windows of their own: they take the application's direction, as in the program.
+    InvoiceScreenFixture() { QGuiApplication::setLayoutDirection(Qt::RightToLeft); }
+    ~InvoiceScreenFixture() override { QGuiApplication::setLayoutDirection(_directionBefore); }
+
     QString addContact(const QString& name, std::optional<QString> phone = std::nullopt)
     {
         const QuickContact contact {
@@ -68,6 +73,9 @@ protected:
         QDir().mkpath(folder);
         EXPECT_TRUE(shown->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }
+
+private:
+    Qt::LayoutDirection _directionBefore = QGuiApplication::layoutDirection();
 };
 
 } // namespace ledrovo

@@ -166,7 +166,6 @@ TEST_F(InvoicesScreenTest, theKindAndStatusSurviveANarrowingWindowWhereTheSearch
     resizeTo(mobileSize);
     EXPECT_EQ(screen->findChild<QTabBar*>(u"invoiceKindTabBar"_s)->currentIndex(), 2);
     EXPECT_EQ(screen->filter().status, u"draft"_s);
-    // Service invoices are pending, so the draft filter still leaves nothing; all statuses show the purchase.
     screen->setStatusFilter(u"all"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNumbers(screen) == QStringList {purchase.invoiceNumber}; }));
     EXPECT_TRUE(screen->findChild<MobileListView*>(u"invoicesList"_s)->isVisible());
