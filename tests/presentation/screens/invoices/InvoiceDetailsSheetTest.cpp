@@ -3,10 +3,13 @@
 #include "InvoiceScreenFixture.h"
 #include "core/widgets/KitDialog.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/router/Router.h"
+#include "platform/ui/SnackBarMessenger.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,6 +127,50 @@ TEST_F(InvoiceDetailsSheetTest, markingPaidKeepsWhatWasPaidAndLeavesOnlyTheDocum
     EXPECT_EQ(button(sheet, u"verifyTransferButton"_s), nullptr);
     EXPECT_NE(button(sheet, u"shareInvoiceButton"_s), nullptr);
     EXPECT_NE(button(sheet, u"exportPdfButton"_s), nullptr);
+}
+
+TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterTheSheetClosed)
+{
+    const Invoice invoice = sell(u"walk-in-customer"_s, 100);
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(invoice.id, 30));
+    router().go(u"/"_s);
+    auto* screen = new QWidget;
+    show(screen, desktopSize);
+    InvoiceDetailsSheet::showDialog(container(), router(), screen, invoice.id);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"invoiceDetailsDialog"_s && widget->isVisible())
+                dialog = widget;
+        }
+        return dialog && dialog->findChild<QPushButton*>(u"verifyTransferButton"_s);
+    }));
+    saveWindowShot(dialog, u"invoice-sheet-dialog"_s);
+    QPointer<QWidget> dialogGuard(dialog);
+    QSignalSpy pushed(&router(), &Router::pushed);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"verifyTransferButton"_s), Qt::LeftButton);
+    ASSERT_EQ(pushed.count(), 1);
+    const RouteState verifier = pushed.first().first().value<RouteState>();
+    EXPECT_EQ(verifier.path, u"/verify-transfer"_s);
+    EXPECT_EQ(verifier.extra.toMap().value(u"invoiceId"_s).toString(), invoice.id);
+    EXPECT_EQ(verifier.extra.toMap().value(u"expectedAmount"_s).toDouble(), 70.0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !dialogGuard || !dialogGuard->isVisible(); }))
+        << "the sheet closes before the verifier opens";
+
+    BankTransaction transfer {};
+    transfer.amount = 50;
+    router().pop(QVariant::fromValue(transfer));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return storedInvoice(invoice.id).paidAmount == 80.0; }));
+    EXPECT_EQ(storedInvoice(invoice.id).status, u"partial"_s);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return messenger().currentText() == u"تم تسجيل دفعة 50.00 ج.س من تحويل بنكك"_s; }));
+
+    // Closing the verifier without a transfer writes nothing.
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    sheet->verifyTransfer();
+    router().pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 80.0);
 }
 
 TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)

@@ -4,6 +4,8 @@
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/MobileListView.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/ui/BottomSheet.h"
+#include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 
 #include <QAbstractItemModelTester>
@@ -81,6 +83,19 @@ TEST_F(InvoicesScreenTest, aSaleSavedThroughTheServiceIsListedGreenWithItsEntryA
     EXPECT_EQ(text(screen, u"totalPurchasesLabel"_s), u"50 ج.س"_s);
     EXPECT_EQ(text(screen, u"outstandingLabel"_s), u"181 ج.س"_s) << "130.5 + 50 unpaid, rounded";
     saveScreenshots(u"invoices"_s);
+
+    // On a narrow window a card opens the details in a sheet over the list.
+    resizeTo(mobileSize);
+    screen->openInvoice(sale.id);
+    InvoiceDetailsSheet* sheet = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        sheet = window().findChild<InvoiceDetailsSheet*>();
+        return sheet && sheet->shown().has_value();
+    }));
+    EXPECT_NE(BottomSheet::of(sheet), nullptr);
+    saveWindowShot(&window(), u"invoices-bottom-sheet-500x800"_s);
+    BottomSheet::of(sheet)->close();
+    resizeTo(desktopSize);
 
     // A payment made elsewhere reaches the list and the totals without a refresh.
     testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(sale.id, 100));
