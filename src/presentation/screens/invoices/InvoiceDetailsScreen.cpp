@@ -1,8 +1,6 @@
 #include "presentation/screens/invoices/InvoiceDetailsScreen.h"
 
-#include "core/widgets/AppBar.h"
 #include "core/widgets/PageScaffold.h"
-#include "platform/router/Router.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 
 #include <QVBoxLayout>
@@ -10,6 +8,7 @@
 namespace ledrovo
 {
 
+// The router puts its own back button on the app bar when the page was pushed.
 InvoiceDetailsScreen::InvoiceDetailsScreen(ProviderContainer& container,
                                            Router& router,
                                            const QString& invoiceId,
@@ -18,8 +17,6 @@ InvoiceDetailsScreen::InvoiceDetailsScreen(ProviderContainer& container,
 {
     setObjectName(QStringLiteral("invoiceDetailsScreen"));
     auto* page = new PageScaffold(tr("الفواتير"), this);
-    page->appBar()->addBackButton(QStringLiteral("invoiceDetailsBackButton"));
-    connect(page->appBar(), &AppBar::backRequested, this, [&router] { router.pop(); });
     _sheet = new InvoiceDetailsSheet(container, router, this, invoiceId);
     page->setBody(_sheet);
     page->showContent();

@@ -5,6 +5,7 @@
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/router/Router.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/invoices/InvoiceDetailsScreen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -171,6 +172,20 @@ TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterT
     router().pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 80.0);
+}
+
+TEST_F(InvoiceDetailsSheetTest, onAPageOfItsOwnTheSheetStaysAndShowsTheStoredInvoiceAfterAnAction)
+{
+    const Invoice invoice = buy(u"walk-in-customer"_s, 60);
+    auto* page = new InvoiceDetailsScreen(container(), router(), invoice.id);
+    show(page, mobileSize);
+    InvoiceDetailsSheet* sheet = page->sheet();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return button(sheet, u"markPaidButton"_s) != nullptr; }));
+    EXPECT_EQ(text(sheet, u"invoiceKindLabel"_s), u"فاتورة مشتريات"_s);
+    QTest::mouseClick(button(sheet, u"markPaidButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return text(sheet, u"invoiceStatusLabel"_s) == u"مدفوعة"_s; }));
+    EXPECT_EQ(button(sheet, u"recordPaymentButton"_s), nullptr);
+    EXPECT_TRUE(page->isVisible());
 }
 
 TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)
