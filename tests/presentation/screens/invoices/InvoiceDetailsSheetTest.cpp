@@ -4,6 +4,7 @@
 #include "core/widgets/KitDialog.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/router/Router.h"
+#include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/invoices/InvoiceDetailsScreen.h"
 
@@ -36,6 +37,13 @@ KitDialog* openDialog(const QString& name)
             return found;
     }
     return nullptr;
+}
+
+// A closed sheet deletes itself later; the test's own waits run outside the loop that would delete it.
+bool deletedLater(const QPointer<BottomSheet>& sheet)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return sheet.isNull();
 }
 
 class InvoiceDetailsSheetTest : public InvoiceScreenFixture
@@ -186,6 +194,31 @@ TEST_F(InvoiceDetailsSheetTest, onAPageOfItsOwnTheSheetStaysAndShowsTheStoredInv
     ASSERT_TRUE(testsupport::waitUntil([&] { return text(sheet, u"invoiceStatusLabel"_s) == u"مدفوعة"_s; }));
     EXPECT_EQ(button(sheet, u"recordPaymentButton"_s), nullptr);
     EXPECT_TRUE(page->isVisible());
+}
+
+TEST_F(InvoiceDetailsSheetTest, anInvoiceWithoutLinesStillMakesADocumentAndSharesWithoutANumber)
+{
+    const NewInvoice empty {.tenantId = tenantId(), .invoiceType = u"sales"_s, .invoiceDate = now()};
+    const Invoice invoice = testsupport::waitForTask(container().read(invoiceRepositoryProvider)->createInvoice(empty));
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    EXPECT_EQ(text(sheet, u"invoiceNoLinesLabel"_s), u"لا توجد بنود"_s);
+
+    QTest::mouseClick(button(sheet, u"exportPdfButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return window().findChild<QWidget*>(u"pdfActionsSheet"_s) != nullptr; }, 20000))
+        << messenger().currentText().toStdString();
+    EXPECT_EQ(openDialog(u"invoicePdfProgressDialog"_s), nullptr) << "the progress dialog closed first";
+    QPointer<BottomSheet> actions = BottomSheet::of(window().findChild<QWidget*>(u"pdfActionsSheet"_s));
+    actions->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return deletedLater(actions); }));
+
+    QTest::mouseClick(button(sheet, u"shareInvoiceButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return window().findChild<QWidget*>(u"shareOptionsSheet"_s) != nullptr; }));
+    QPointer<BottomSheet> share = BottomSheet::of(window().findChild<QWidget*>(u"shareOptionsSheet"_s));
+    EXPECT_NE(share->findChild<QPushButton*>(u"shareWhatsAppButton"_s), nullptr);
+    share->close();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return deletedLater(share); }));
 }
 
 TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)
