@@ -39,9 +39,11 @@ KitDialog* openDialog(const QString& name)
     return nullptr;
 }
 
-// A closed sheet deletes itself later; the test's own waits run outside the loop that would delete it.
+// A closed sheet hands its result over, then deletes itself later; the test's own waits run outside the loop
+// that would delete it.
 bool deletedLater(const QPointer<BottomSheet>& sheet)
 {
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return sheet.isNull();
 }
