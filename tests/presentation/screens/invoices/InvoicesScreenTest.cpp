@@ -171,6 +171,7 @@ TEST_F(InvoicesScreenTest, theKindAndStatusSurviveANarrowingWindowWhereTheSearch
     sell(u"walk-in-customer"_s, 100);
     const Invoice purchase = buy(u"walk-in-customer"_s, 50, 1);
     auto* screen = open<InvoicesScreen>();
+    QAbstractItemModelTester cardsTester(screen->findChild<MobileListView*>(u"invoicesList"_s)->model());
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 2; }));
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
     screen->setStatusFilter(u"draft"_s);
