@@ -3,6 +3,7 @@
 #include "core/services/PdfService.h"
 #include "core/services/SharingService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/AppLogger.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitDialog.h"
@@ -463,16 +464,20 @@ QCoro::Task<> InvoiceDetailsSheet::exportPdf()
         co_return;
     QPointer<InvoiceDetailsSheet> self(this);
     const InvoiceWithLines invoice = *_shown;
+    AppLogger::d(QStringLiteral("🔄 Starting PDF export..."));
     try {
         const std::optional<Tenant> company = co_await _actions.companyRow();
         if (!self)
             co_return;
+        AppLogger::d(QStringLiteral("📝 Converting %1 invoice lines...").arg(invoice.lines.size()));
         InvoicePdfData document = InvoiceDetailsActions::pdfData(invoice, company);
         QCoro::Task<QByteArray> building = PdfService::generateInvoicePdf(std::move(document));
         QWidget* parent = this;
         QString name = QStringLiteral("invoicePdfProgress");
         QString text = tr("جاري إنشاء PDF...");
         const QByteArray bytes = co_await ProgressDialog::whileRunning(parent, name, text, std::move(building));
+        AppLogger::d(QStringLiteral("✅ PDF generated successfully! Size: %1 bytes").arg(bytes.size()));
+        AppLogger::d(QStringLiteral("📤 Showing PDF actions..."));
         if (self)
             PdfActionsSheet::show(self, PdfService::invoiceFileName(invoice.invoice.invoiceNumber), bytes);
     } catch (const std::exception& error) {

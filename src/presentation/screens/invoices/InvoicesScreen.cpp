@@ -216,8 +216,15 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     stateLayout->addWidget(_quickCreateButton, 0, Qt::AlignCenter);
     stateLayout->addStretch();
 
+    // The table sits on a card, centred and no wider than 1400 px.
+    QFrame* tableCard = card({_table});
+    tableCard->setMaximumWidth(1400);
+    auto* tableArea = new QWidget;
+    auto* tableLayout = new QHBoxLayout(tableArea);
+    setUniformMargins(tableLayout, ThemeData::Spacing::large);
+    tableLayout->addWidget(tableCard);
     _content = new QStackedWidget;
-    _content->addWidget(_table);
+    _content->addWidget(tableArea);
     _content->addWidget(_list);
     _content->addWidget(state);
     _content->setMinimumSize(1, 1);
