@@ -5,6 +5,7 @@
 #include "core/widgets/MobileListView.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/ui/BottomSheet.h"
+#include "providers/InventoryProviders.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 
@@ -244,6 +245,47 @@ TEST_F(InvoicesScreenTest, theQuickCreateDialogStoresADraftWithNoEntryAndNoDebt)
     EXPECT_EQ(rowsOf(database()->invoices()), 1) << "a double press makes one invoice";
     EXPECT_EQ(rowsOf(database()->transactions()), 0);
     EXPECT_EQ(rowsOf(database()->debts()), 0);
+}
+
+TEST_F(InvoicesScreenTest, aPickedStockItemFillsTheLineAndStaysLinkedToIt)
+{
+    std::shared_ptr<InventoryRepository> stock = container().read(inventoryRepositoryProvider);
+    const InventoryItem notebook = testsupport::waitForTask(
+        stock->createItem({.tenantId = tenantId(), .sku = u"NB-1"_s, .name = u"Notebook"_s, .sellingPrice = 250}));
+    testsupport::waitForTask(stock->createItem(
+        {.tenantId = tenantId(), .sku = u"PN-1"_s, .name = u"Pen"_s, .nameAr = u"قلم"_s, .sellingPrice = 1.5}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return container().read(inventoryItemsProvider).hasData(); }));
+
+    auto* dialog = new QuickInvoiceDialog(container(), &window());
+    auto answering = dialog->answer();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"addLineButton"_s), Qt::LeftButton);
+    KitDialog* line = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (line = topLevel<KitDialog>(u"invoiceLineDialog"_s)); }));
+    auto* items = line->findChild<QComboBox*>(u"lineItemComboBox"_s);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->currentIndex(), -1) << "nothing is chosen at the start";
+    QStringList offered;
+    for (int index = 0; index < items->count(); ++index)
+        offered << items->itemText(index);
+    EXPECT_TRUE(offered.contains(u"قلم"_s)) << "an item with an Arabic name is offered by it";
+    items->setCurrentIndex(items->findData(notebook.id));
+    EXPECT_EQ(line->findChild<QLineEdit*>(u"lineDescriptionLineEdit"_s)->text(), u"Notebook"_s);
+    EXPECT_EQ(line->findChild<QLineEdit*>(u"linePriceLineEdit"_s)->text(), u"250.0"_s);
+    EXPECT_EQ(line->findChild<QLineEdit*>(u"lineQuantityLineEdit"_s)->text(), u"1"_s);
+    QTest::keyClicks(line->findChild<QLineEdit*>(u"lineDescriptionLineEdit"_s), u" A5"_s);
+    QTest::mouseClick(line->findChild<QPushButton*>(u"invoiceLineAddButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog->draft().lines().size() == 1; }));
+    const QuickInvoiceDraft::Line added = dialog->draft().lines().first();
+    EXPECT_EQ(added.itemId, std::optional<QString>(notebook.id)) << "editing the description keeps the item";
+    EXPECT_EQ(added.description, u"Notebook A5"_s);
+    EXPECT_EQ(added.unitPrice, 250.0);
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"quickInvoiceCreateButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rowsOf(database()->invoiceLines()) == 1; }));
+    std::shared_ptr<AppDatabase> db = database();
+    const QList<InvoiceLine> stored = testsupport::waitForTask(db->get(sql::select(db->invoiceLines())));
+    EXPECT_EQ(stored.first().itemId, std::optional<QString>(notebook.id));
+    EXPECT_EQ(stored.first().lineTotal, 250.0);
 }
 
 TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsListedAndSearchedOffTheWindowsThread)
