@@ -15,9 +15,10 @@
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
+#include "presentation/screens/invoices/InvoiceStatsCard.h"
+#include "presentation/screens/invoices/InvoiceStatsStrip.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 #include "providers/InvoiceProviders.h"
 
@@ -135,19 +136,6 @@ QList<Column> cardColumns()
     };
 }
 
-QPushButton* kindChip(const QString& objectName, const QString& label, Tone tone)
-{
-    auto* chip = new QPushButton(label);
-    chip->setObjectName(objectName);
-    chip->setProperty("chip", true);
-    chip->setCheckable(true);
-    if (tone != Tone::Normal)
-        chip->setIcon(Icons::icon(tone == Tone::Success ? IconName::TrendingUp : IconName::TrendingDown,
-                                  IconStyle::Outlined,
-                                  AppTheme::current().tone(tone).foreground));
-    return chip;
-}
-
 } // namespace
 
 InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -249,11 +237,11 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     layout->addWidget(_appBar);
     layout->addWidget(_tabBar);
     layout->addWidget(_toolbar = _buildToolbar());
-    layout->addWidget(_buildDesktopStats());
-    // Shown only on wide windows: they must not hold a narrowing window at their own width.
+    // Shown only on wide windows: it must not hold a narrowing window at its own width.
     _toolbar->setMinimumWidth(1);
-    _desktopStats->setMinimumWidth(1);
-    layout->addWidget(_buildMobileStats());
+    layout->addWidget(_desktopStats = new InvoiceStatsStrip);
+    connect(_desktopStats, &InvoiceStatsStrip::kindChosen, this, &InvoicesScreen::setKind);
+    layout->addWidget(_mobileStats = new InvoiceStatsCard);
     layout->addWidget(_content, 1);
     layout->addLayout(floating);
     layout->addWidget(_statusBar);
@@ -265,7 +253,6 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         this,
         [this](const AsyncValue<QList<InvoiceWithDetails>>& invoices) { _renderInvoices(invoices); },
         true);
-    _kindChips.first()->setChecked(true);
     setStatusFilter(_filter.status);
     _wasDesktop = _isDesktop();
     _applyLayout();
@@ -318,135 +305,10 @@ QWidget* InvoicesScreen::_buildToolbar()
     return new DesktopToolbar({add, new ToolbarSeparator, refresh}, centre, {});
 }
 
-QWidget* InvoicesScreen::_buildDesktopStats()
-{
-    _desktopStats = new QStackedWidget;
-    _desktopStats->setObjectName(QStringLiteral("invoiceStatsStrip"));
-    auto* empty = new QWidget;
-    empty->setFixedHeight(60);
-    auto* strip = new QWidget;
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::medium, ThemeData::Spacing::large, ThemeData::Spacing::medium);
-    layout->setSpacing(ThemeData::Spacing::large);
-    const struct
-    {
-        const char* name;
-        IconName icon;
-        const char* label;
-        Tone tone;
-    } figures[] {
-        {"totalSalesLabel", IconName::TrendingUp, "إجمالي المبيعات", Tone::Success},
-        {"totalPurchasesLabel", IconName::TrendingDown, "إجمالي المشتريات", Tone::Danger},
-        {"outstandingLabel", IconName::Warning, "غير مدفوع", Tone::Warning},
-    };
-    for (const auto& figure : figures) {
-        auto* caption = new QLabel(tr(figure.label));
-        setTextStyle(caption, TextStyle::BodySmall);
-        auto* value = new QLabel;
-        value->setObjectName(QString::fromLatin1(figure.name));
-        setTextStyle(value, TextStyle::TitleMedium);
-        Tones::apply(value, figure.tone);
-        _desktopFigures.append(value);
-        auto* text = new QWidget;
-        auto* textLayout = new QVBoxLayout(text);
-        textLayout->setContentsMargins(0, 0, 0, 0);
-        textLayout->setSpacing(0);
-        textLayout->addWidget(caption);
-        textLayout->addWidget(value);
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(iconLabel(figure.icon, 20, AppTheme::current().tone(figure.tone).foreground));
-        rowLayout->addWidget(text);
-        layout->addWidget(card({row}));
-    }
-    layout->addStretch();
-    const struct
-    {
-        const char* name;
-        const char* label;
-        Tone tone;
-    } kinds[] {
-        {"allKindChipButton", "الكل", Tone::Normal},
-        {"salesKindChipButton", "مبيعات", Tone::Success},
-        {"purchasesKindChipButton", "مشتريات", Tone::Danger},
-    };
-    for (int position = 0; position < 3; ++position) {
-        QPushButton* chip
-            = kindChip(QString::fromLatin1(kinds[position].name), tr(kinds[position].label), kinds[position].tone);
-        connect(
-            chip, &QPushButton::clicked, this, [this, position] { setKind(static_cast<InvoiceList::Kind>(position)); });
-        _kindChips.append(chip);
-        layout->addWidget(chip);
-    }
-    _desktopStats->addWidget(empty);
-    _desktopStats->addWidget(strip);
-    return _desktopStats;
-}
-
-QWidget* InvoicesScreen::_buildMobileStats()
-{
-    _mobileStats = new QStackedWidget;
-    _mobileStats->setObjectName(QStringLiteral("invoiceStatsCard"));
-    auto* waiting = new QWidget;
-    (new QVBoxLayout(waiting))->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
-    auto* failed = new QLabel(tr("خطأ في تحميل الإحصائيات"));
-    failed->setObjectName(QStringLiteral("statsErrorLabel"));
-    failed->setAlignment(Qt::AlignCenter);
-    auto* items = new QWidget;
-    auto* itemsLayout = new QHBoxLayout(items);
-    const struct
-    {
-        const char* name;
-        const char* label;
-        Tone tone;
-    } figures[] {
-        {"salesStatLabel", "المبيعات", Tone::Success},
-        {"purchasesStatLabel", "المشتريات", Tone::Danger},
-        {"outstandingStatLabel", "غير مدفوع", Tone::Warning},
-    };
-    for (int index = 0; index < 3; ++index) {
-        if (index > 0) {
-            auto* line = new QFrame;
-            line->setFrameShape(QFrame::VLine);
-            line->setFrameShadow(QFrame::Plain);
-            line->setForegroundRole(QPalette::Mid);
-            line->setFixedSize(1, 40);
-            itemsLayout->addWidget(line);
-        }
-        auto* item = new QWidget;
-        auto* itemLayout = new QVBoxLayout(item);
-        itemLayout->setSpacing(ThemeData::Spacing::extraSmall);
-        auto* caption = new QLabel(tr(figures[index].label));
-        caption->setAlignment(Qt::AlignCenter);
-        setTextStyle(caption, TextStyle::BodySmall);
-        auto* value = new QLabel;
-        value->setObjectName(QString::fromLatin1(figures[index].name));
-        value->setAlignment(Qt::AlignCenter);
-        setTextStyle(value, TextStyle::TitleMedium);
-        Tones::apply(value, figures[index].tone);
-        _mobileFigures.append(value);
-        itemLayout->addWidget(caption);
-        itemLayout->addWidget(value);
-        itemsLayout->addWidget(item, 1);
-    }
-    _mobileStats->addWidget(waiting);
-    _mobileStats->addWidget(failed);
-    _mobileStats->addWidget(card({items}));
-    auto* holder = new QWidget;
-    auto* holderLayout = new QVBoxLayout(holder);
-    setUniformMargins(holderLayout, ThemeData::Spacing::large);
-    holderLayout->addWidget(_mobileStats);
-    holder->setObjectName(QStringLiteral("invoiceStatsHolder"));
-    return holder;
-}
-
 void InvoicesScreen::setKind(InvoiceList::Kind kind)
 {
     const int position = static_cast<int>(kind);
-    for (int index = 0; index < _kindChips.size(); ++index)
-        _kindChips.at(index)->setChecked(index == position);
+    _desktopStats->setKind(kind);
     if (_tabBar->currentIndex() != position)
         _tabBar->setCurrentIndex(position);
     if (_filter.kind == kind)
@@ -493,19 +355,8 @@ void InvoicesScreen::_renderInvoices(const AsyncValue<QList<InvoiceWithDetails>>
 
 void InvoicesScreen::_renderStats(const AsyncValue<InvoiceStats>& stats)
 {
-    // A new read after a write keeps the figures on show until its own arrive.
-    if (stats.isLoading() && _desktopStats->currentIndex() == 1)
-        return;
-    const InvoiceStats* figures = stats.valueOrNull();
-    _desktopStats->setCurrentIndex(figures ? 1 : 0);
-    _mobileStats->setCurrentIndex(figures ? 2 : stats.hasError() ? 1 : 0);
-    if (!figures)
-        return;
-    const QList<double> amounts {figures->totalSales, figures->totalPurchases, InvoiceList::outstanding(*figures)};
-    for (int index = 0; index < 3; ++index) {
-        _desktopFigures.at(index)->setText(InvoiceList::wholePounds(amounts.at(index)));
-        _mobileFigures.at(index)->setText(InvoiceList::wholePounds(amounts.at(index)));
-    }
+    _desktopStats->showStats(stats);
+    _mobileStats->showStats(stats);
 }
 
 QCoro::Task<> InvoicesScreen::_runFilter()
@@ -553,7 +404,7 @@ void InvoicesScreen::_applyLayout()
     const bool isDesktop = _isDesktop();
     _appBar->setVisible(!isDesktop);
     _tabBar->setVisible(!isDesktop);
-    _mobileStats->parentWidget()->setVisible(!isDesktop);
+    _mobileStats->setVisible(!isDesktop);
     _mobileAddButton->setVisible(!isDesktop);
     _toolbar->setVisible(isDesktop);
     _desktopStats->setVisible(isDesktop);

@@ -31,6 +31,8 @@ namespace ledrovo
 {
 
 class DataTableView;
+class InvoiceStatsCard;
+class InvoiceStatsStrip;
 class MobileListView;
 class RecordFilterProxyModel;
 template <typename T>
@@ -60,8 +62,6 @@ protected:
 
 private:
     QWidget* _buildToolbar();
-    QWidget* _buildDesktopStats();
-    QWidget* _buildMobileStats();
     void _renderInvoices(const AsyncValue<QList<InvoiceWithDetails>>& invoices);
     void _renderStats(const AsyncValue<InvoiceStats>& stats);
     QCoro::Task<> _runFilter();
@@ -87,11 +87,8 @@ private:
     QWidget* _toolbar = nullptr;
     QLineEdit* _searchEdit = nullptr;
     QComboBox* _statusBox = nullptr;
-    QStackedWidget* _desktopStats = nullptr;
-    QList<QLabel*> _desktopFigures;
-    QList<QPushButton*> _kindChips;
-    QStackedWidget* _mobileStats = nullptr;
-    QList<QLabel*> _mobileFigures;
+    InvoiceStatsStrip* _desktopStats = nullptr;
+    InvoiceStatsCard* _mobileStats = nullptr;
     QStackedWidget* _content = nullptr;
     DataTableView* _table = nullptr;
     MobileListView* _list = nullptr;

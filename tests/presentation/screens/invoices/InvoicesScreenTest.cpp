@@ -5,9 +5,9 @@
 #include "core/widgets/MobileListView.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/ui/BottomSheet.h"
-#include "providers/InventoryProviders.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
+#include "providers/InventoryProviders.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
