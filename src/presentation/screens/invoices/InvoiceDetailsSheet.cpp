@@ -6,16 +6,15 @@
 #include "core/utils/AppLogger.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
-#include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ProgressDialog.h"
-#include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/router/Router.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/invoices/InvoicePaymentDialog.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 #include "presentation/widgets/documents/ShareOptionsSheet.h"
 #include "providers/invoices/InvoiceList.h"
@@ -95,11 +94,6 @@ QPushButton* actionButton(const QString& objectName, IconName icon, const QStrin
     if (!variant.isEmpty())
         button->setProperty("variant", variant);
     return button;
-}
-
-QCoro::Task<> storePayment(InvoiceDetailsActions actions, double amount)
-{
-    co_await actions.recordPayment(amount);
 }
 
 QCoro::Task<> storePaidStatus(InvoiceDetailsActions actions)
@@ -387,45 +381,10 @@ QCoro::Task<> InvoiceDetailsSheet::recordPayment()
     if (!_shown)
         co_return;
     QPointer<InvoiceDetailsSheet> self(this);
-    const Invoice invoice = _shown->invoice;
-    auto* dialog
-        = new KitDialog(QStringLiteral("invoicePaymentDialog"), tr("تسجيل دفعة"), IconName::Wallet, Tone::Normal, this);
-    dialog->addText(tr("المتبقي: ")
-                    + InvoiceList::amountWithCurrency(InvoiceDetailsActions::remaining(invoice), invoice.currency));
-    auto* amount = new TextField(
-        {QStringLiteral("paymentAmount"), tr("مبلغ الدفعة"), {}, IconName::Wallet, TextField::Script::Latin});
-    amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    dialog->addContent(amount);
-    dialog->addButton(QStringLiteral("invoicePaymentCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* confirm
-        = dialog->addButton(QStringLiteral("invoicePaymentConfirmButton"), tr("تأكيد"), KitDialog::ButtonRole::Accept);
-    QPointer<KitDialog> guard(dialog);
-    InvoiceDetailsActions actions = _actions;
-    dialog->setAcceptCheck([guard, self, confirm, amount, actions] {
-        const InvoiceDetailsActions::PaymentAmount typed = InvoiceDetailsActions::checkPaymentAmount(amount->text());
-        amount->setError(typed.error);
-        if (!typed.amount)
-            return false;
-        const double paid = *typed.amount;
-        [](QPointer<KitDialog> asking,
-           QPointer<InvoiceDetailsSheet> sheet,
-           QPushButton* button,
-           InvoiceDetailsActions writer,
-           double value) -> QCoro::Task<> {
-            std::function<QCoro::Task<>()> write = [writer, value] { return storePayment(writer, value); };
-            WriteMessages messages {
-                tr("تم تسجيل الدفعة"), tr("خطأ: "), QStringLiteral("Error recording an invoice payment")};
-            const bool saved = co_await runWrite(button, std::move(write), std::move(messages));
-            if (!saved)
-                co_return;
-            if (asking)
-                asking->accept();
-            if (sheet)
-                emit sheet->closeRequested();
-        }(guard, self, confirm, actions, paid);
-        return false;
-    });
-    co_await dialog->answer();
+    auto* dialog = new InvoicePaymentDialog(_shown->invoice, _actions, this);
+    const bool isPaid = co_await dialog->answer();
+    if (isPaid && self)
+        emit self->closeRequested();
 }
 
 QCoro::Task<> InvoiceDetailsSheet::markAsPaid()
