@@ -7,6 +7,7 @@
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/invoices/InvoiceDetailsScreen.h"
+#include "presentation/screens/invoices/InvoicesScreen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -221,6 +222,26 @@ TEST_F(InvoiceDetailsSheetTest, anInvoiceWithoutLinesStillMakesADocumentAndShare
     EXPECT_NE(share->findChild<QPushButton*>(u"shareWhatsAppButton"_s), nullptr);
     share->close();
     EXPECT_TRUE(testsupport::waitUntil([&] { return deletedLater(share); }));
+}
+
+TEST_F(InvoiceDetailsSheetTest, onANarrowWindowMarkingPaidClosesTheSheetAndTheCardFollows)
+{
+    const Invoice invoice = sell(u"walk-in-customer"_s, 75);
+    auto* screen = new InvoicesScreen(container(), router());
+    show(screen, mobileSize);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 1; }));
+    screen->openInvoice(invoice.id);
+    InvoiceDetailsSheet* sheet = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        sheet = window().findChild<InvoiceDetailsSheet*>();
+        return sheet && button(sheet, u"markPaidButton"_s);
+    }));
+    QPointer<BottomSheet> holder = BottomSheet::of(sheet);
+    ASSERT_TRUE(holder);
+    QTest::mouseClick(button(sheet, u"markPaidButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !holder || !holder->isVisible(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().first().invoice.status == u"paid"_s; }));
+    EXPECT_EQ(messenger().currentText(), u"تم تحديث حالة الفاتورة"_s);
 }
 
 TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)
