@@ -19,6 +19,7 @@
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/invoiceform/InvoiceFormScreen.h"
+#include "presentation/screens/invoices/InvoicesScreen.h"
 #include "presentation/screens/pos/PosScreen.h"
 #include "presentation/screens/products/ProductDetailScreen.h"
 #include "presentation/screens/products/ProductFormScreen.h"
@@ -50,18 +51,16 @@ QWidget* placeholder(const RouteState& state, const QVariantMap& arguments = {})
     return new RoutePlaceholderPage(state.name, arguments);
 }
 
-QWidget* placeholderWithId(const RouteState& state)
-{
-    return placeholder(state, {{QStringLiteral("id"), RouteArguments::id(state)}});
-}
-
 } // namespace
 
 RouteTable routeTable(ProviderContainer& container)
 {
     const Builder page = [](const RouteState& state) { return placeholder(state); };
-    const Builder pageWithId = placeholderWithId;
     const auto router = [&container]() -> Router& { return *container.read(appRouterProvider); };
+
+    const Builder invoiceForm = [&container, router](const RouteState& state) {
+        return new ledrovo::InvoiceFormScreen(container, router(), RouteArguments::id(state));
+    };
 
     RouteTable table;
     table.routes = {
@@ -172,17 +171,15 @@ RouteTable routeTable(ProviderContainer& container)
         entityRoutes({.path = QStringLiteral("/invoices"),
                       .plural = QStringLiteral("invoices"),
                       .singular = QStringLiteral("invoice"),
-                      .list = page,
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::InvoicesScreen(container, router()); },
                       .create =
                           [&container, router](const RouteState& state) {
                               return new ledrovo::InvoiceFormScreen(
                                   container, router(), std::nullopt, RouteArguments::invoiceType(state));
                           },
-                      .details = pageWithId,
-                      .edit =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::InvoiceFormScreen(container, router(), RouteArguments::id(state));
-                          }}),
+                      .details = invoiceForm,
+                      .edit = invoiceForm}),
         {QStringLiteral("/pos"),
          QStringLiteral("pos"),
          [&container, router](const RouteState&) { return new ledrovo::PosScreen(container, router()); }},

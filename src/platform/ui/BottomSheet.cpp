@@ -70,8 +70,10 @@ void BottomSheet::close(const QVariant& result)
         return;
     _isClosed = true;
     hide();
-    deleteLater();
+    // The waiting code resumes through a queued call: it must be posted before the deletion, which the event
+    // loop would otherwise carry out first, dropping the call and leaving the waiting code suspended for good.
     emit closed(result);
+    deleteLater();
 }
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
