@@ -18,6 +18,7 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/inventory/InventoryScreen.h"
 #include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
@@ -160,7 +161,9 @@ RouteTable routeTable(ProviderContainer& container)
         {QStringLiteral("/daily-summary"),
          QStringLiteral("daily-summary"),
          [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
-        {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
+        {QStringLiteral("/inventory"),
+         QStringLiteral("inventory"),
+         [&container, router](const RouteState&) { return new ledrovo::InventoryScreen(container, router()); }},
         entityRoutes(
             {.path = QStringLiteral("/warehouses"),
              .plural = QStringLiteral("warehouses"),

@@ -1,0 +1,208 @@
+#include "presentation/screens/inventory/ItemDetailsSheet.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/KitDialog.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/TextField.h"
+#include "core/widgets/WriteAction.h"
+#include "platform/services/Clock.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/BottomSheet.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryForms.h"
+#include "providers/inventory/InventoryList.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+constexpr int detailLabelWidth = 120;
+
+// The sheet opens at 60 % of the window's height, never under 40 % nor over 90 %.
+int sheetHeight(const QWidget* window)
+{
+    const int height = window->height();
+    return qBound(height * 40 / 100, height * 60 / 100, height * 90 / 100);
+}
+
+QCoro::Task<>
+recordMovement(std::shared_ptr<InventoryRepository> repository, NewStockMovement movement, ProviderContainer* container)
+{
+    co_await repository->recordMovement(movement);
+    // The stock value is not watched: it is computed again after a write that changes it.
+    container->invalidate(totalInventoryValueProvider);
+}
+
+} // namespace
+
+ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWithCategory item, QWidget* parent)
+    : QWidget(parent)
+    , _container(container)
+    , _item(std::move(item))
+{
+    setObjectName(QStringLiteral("itemDetailsSheet"));
+    const InventoryItem& stock = _item.item;
+    const ThemeData& theme = AppTheme::current();
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(InventoryList::itemName(stock));
+    title->setObjectName(QStringLiteral("itemTitleLabel"));
+    setTextStyle(title, TextStyle::TitleLarge);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    if (stock.nameAr) {
+        auto* otherName = new QLabel(stock.name);
+        otherName->setObjectName(QStringLiteral("itemOtherNameLabel"));
+        setTextStyle(otherName, TextStyle::Body);
+        Tones::setStyleProperty(otherName, "textColor", QStringLiteral("dimmed"));
+        column->addWidget(otherName);
+    }
+    column->addWidget(divider());
+
+    auto* rows = new QGridLayout;
+    rows->setColumnMinimumWidth(0, detailLabelWidth);
+    rows->setColumnStretch(1, 1);
+    rows->setVerticalSpacing(ThemeData::Spacing::small);
+    const auto detail = [rows](const QString& name, const QString& label, const QString& value, bool isLatin) {
+        const int row = rows->rowCount();
+        auto* labelText = new QLabel(label);
+        labelText->setFixedWidth(detailLabelWidth);
+        Tones::setStyleProperty(labelText, "textColor", QStringLiteral("dimmed"));
+        auto* valueText = new QLabel(value);
+        valueText->setObjectName(name + QStringLiteral("ValueLabel"));
+        valueText->setWordWrap(true);
+        valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont medium = valueText->font();
+        medium.setWeight(QFont::Medium);
+        valueText->setFont(medium);
+        if (isLatin) {
+            // "12.0 piece" and "25.50 SDG" read left to right, at the leading edge of the column.
+            valueText->setLayoutDirection(Qt::LeftToRight);
+            valueText->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+        }
+        rows->addWidget(labelText, row, 0);
+        rows->addWidget(valueText, row, 1);
+    };
+    detail(QStringLiteral("sku"), QStringLiteral("SKU"), stock.sku, false);
+    detail(QStringLiteral("category"),
+           tr("الفئة"),
+           _item.category ? InventoryList::categoryName(*_item.category) : tr("غير مصنف"),
+           false);
+    detail(QStringLiteral("quantity"), tr("الكمية"), InventoryList::quantityText(stock), true);
+    detail(
+        QStringLiteral("unitCost"), tr("سعر التكلفة"), InventoryList::moneyText(stock.unitCost, stock.currency), true);
+    detail(QStringLiteral("sellingPrice"),
+           tr("سعر البيع"),
+           InventoryList::moneyText(stock.sellingPrice, stock.currency),
+           true);
+    detail(QStringLiteral("reorderLevel"),
+           tr("حد إعادة الطلب"),
+           InventoryList::plainNumberText(stock.reorderLevel.value_or(0.0)),
+           true);
+    if (stock.barcode)
+        detail(QStringLiteral("barcode"), tr("الباركود"), *stock.barcode, false);
+    if (stock.description)
+        detail(QStringLiteral("description"), tr("الوصف"), *stock.description, false);
+    column->addLayout(rows);
+
+    auto* stockIn
+        = new QPushButton(Icons::icon(IconName::Add, IconStyle::Outlined, theme.success.foreground), tr("إضافة مخزون"));
+    stockIn->setObjectName(QStringLiteral("stockInButton"));
+    stockIn->setProperty("variant", QStringLiteral("outlined"));
+    auto* stockOut = new QPushButton(Icons::icon(IconName::ArrowDownward, IconStyle::Outlined, theme.danger.foreground),
+                                     tr("سحب مخزون"));
+    stockOut->setObjectName(QStringLiteral("stockOutButton"));
+    stockOut->setProperty("variant", QStringLiteral("outlined"));
+    connect(stockIn, &QPushButton::clicked, this, [this] { showStockMovementDialog(movementtype::in); });
+    connect(stockOut, &QPushButton::clicked, this, [this] { showStockMovementDialog(movementtype::out); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(stockIn, 1);
+    buttons->addWidget(stockOut, 1);
+    column->addSpacing(ThemeData::Spacing::large);
+    column->addLayout(buttons);
+    column->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollingPage(content));
+}
+
+QCoro::Task<> ItemDetailsSheet::show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item)
+{
+    auto* sheet = new ItemDetailsSheet(container, std::move(item));
+    sheet->setFixedHeight(sheetHeight(anchor->window()));
+    co_await BottomSheet::show(anchor, sheet);
+}
+
+QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
+{
+    const bool isIn = movementType == movementtype::in;
+    auto* dialog = new KitDialog(QStringLiteral("stockMovementDialog"),
+                                 isIn ? tr("إضافة مخزون") : tr("سحب مخزون"),
+                                 std::nullopt,
+                                 Tone::Normal,
+                                 this);
+    auto* quantity = new TextField(
+        {QStringLiteral("movementQuantity"), tr("الكمية"), QString(), std::nullopt, TextField::Script::Latin});
+    quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* notes = new TextField({QStringLiteral("movementNotes"), tr("ملاحظات (اختياري)")});
+    dialog->addContent(quantity);
+    dialog->addContent(notes);
+    dialog->addButton(QStringLiteral("stockMovementDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* confirm = dialog->addButton(
+        QStringLiteral("stockMovementDialogConfirmButton"), tr("تأكيد"), KitDialog::ButtonRole::Accept);
+
+    const QPointer<KitDialog> guard(dialog);
+    const QPointer<ItemDetailsSheet> self(this);
+    const InventoryItem item = _item.item;
+    ProviderContainer* container = &_container;
+    dialog->setAcceptCheck([=] {
+        const std::optional<QString> refusal = StockMovementForm::quantityError(quantity->text());
+        quantity->setError(refusal);
+        if (refusal) {
+            SnackBarMessenger::of(quantity)->showMessage(*refusal, Tone::Warning);
+            return false;
+        }
+        const NewStockMovement movement = StockMovementForm::movement(
+            item, movementType, *StockMovementForm::quantityOf(quantity->text()), notes->text(), Clock::now());
+        std::function<QCoro::Task<>()> write
+            = [repository = container->read(inventoryRepositoryProvider), movement, container] {
+                  return recordMovement(repository, movement, container);
+              };
+        const WriteMessages messages {isIn ? tr("تمت إضافة المخزون") : tr("تم سحب المخزون"),
+                                      tr("خطأ: "),
+                                      QStringLiteral("Error recording stock movement")};
+        [](QPointer<KitDialog> shown,
+           QPointer<ItemDetailsSheet> sheet,
+           QPushButton* button,
+           std::function<QCoro::Task<>()> record,
+           WriteMessages told) -> QCoro::Task<> {
+            const bool isRecorded = co_await runWrite(button, std::move(record), std::move(told));
+            if (!isRecorded || !shown)
+                co_return;
+            shown->accept();
+            if (sheet)
+                if (BottomSheet* host = BottomSheet::of(sheet))
+                    host->close();
+        }(guard, self, confirm, std::move(write), messages);
+        return false;
+    });
+    co_await dialog->answer();
+}
+
+} // namespace ledrovo

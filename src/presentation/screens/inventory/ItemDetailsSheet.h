@@ -1,0 +1,36 @@
+#pragma once
+
+// The sheet a stock card opens: the item as it was when the card was tapped (name, SKU, category, quantity,
+// prices, reorder level, barcode, description) and the stock in / stock out buttons, each of which opens the
+// stock movement dialog. After a recorded movement the dialog and the sheet close; the list shows the new
+// quantity through its watched items.
+
+#include "data/repositories/InventoryItemWithCategory.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class ProviderContainer;
+
+namespace ledrovo
+{
+
+class ItemDetailsSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ItemDetailsSheet(ProviderContainer& container, InventoryItemWithCategory item, QWidget* parent = nullptr);
+
+    // Shows the sheet over the anchor's window, 60 % of its height; completes when it has closed.
+    static QCoro::Task<> show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item);
+
+    // Opens the stock movement dialog ("in" or "out") for the sheet's item; completes when it has closed.
+    QCoro::Task<> showStockMovementDialog(QString movementType);
+
+private:
+    ProviderContainer& _container;
+    InventoryItemWithCategory _item;
+};
+
+} // namespace ledrovo
