@@ -133,6 +133,15 @@ std::optional<QString> selectedData(const QComboBox* box)
     return data.isValid() && !data.toString().isEmpty() ? std::optional<QString>(data.toString()) : std::nullopt;
 }
 
+// The main window's messenger: a dialog is a window of its own, without one.
+SnackBarMessenger* messengerOf(QWidget* widget)
+{
+    QWidget* outermost = widget->window();
+    while (outermost->parentWidget())
+        outermost = outermost->parentWidget()->window();
+    return SnackBarMessenger::of(outermost);
+}
+
 // Runs the dialog's write from its button; closes the dialog when it went through.
 QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
                             QPushButton* button,
@@ -337,7 +346,7 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
     QObject::connect(addButton, &QToolButton::clicked, dialog, [nameField, addButton, &container] {
         const QString typed = nameField->text();
         if (typed.isEmpty()) {
-            SnackBarMessenger::of(nameField)->showMessage(tr("الرجاء إدخال اسم الفئة"), Tone::Warning);
+            messengerOf(nameField)->showMessage(tr("الرجاء إدخال اسم الفئة"), Tone::Warning);
             return;
         }
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
@@ -349,8 +358,8 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
         };
         const QPointer<TextField> field(nameField);
         [](QPointer<TextField> shown, QToolButton* button, std::function<QCoro::Task<>()> add) -> QCoro::Task<> {
-            const bool isAdded = co_await runWrite(
-                button, std::move(add), {tr("تمت إضافة الفئة"), tr("خطأ: "), QStringLiteral("Error adding category")});
+            WriteMessages messages {tr("تمت إضافة الفئة"), tr("خطأ: "), QStringLiteral("Error adding category")};
+            const bool isAdded = co_await runWrite(button, std::move(add), std::move(messages));
             if (isAdded && shown)
                 shown->setText(QString());
         }(field, addButton, std::move(write));
@@ -485,7 +494,7 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
                                                        .address = address->text(),
                                                        .isDefault = isDefault->isChecked()};
         if (!QuickStockForms::canAddWarehouse(fields)) {
-            SnackBarMessenger::of(addButton)->showMessage(tr("الرجاء إدخال الرمز والاسم"), Tone::Warning);
+            messengerOf(addButton)->showMessage(tr("الرجاء إدخال الرمز والاسم"), Tone::Warning);
             return;
         }
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
@@ -507,10 +516,8 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
            QPushButton* button,
            std::function<QCoro::Task<>()> add,
            std::function<void(bool)> show) -> QCoro::Task<> {
-            const bool isAdded
-                = co_await runWrite(button,
-                                    std::move(add),
-                                    {tr("تمت إضافة المستودع"), tr("خطأ: "), QStringLiteral("Error adding warehouse")});
+            WriteMessages messages {tr("تمت إضافة المستودع"), tr("خطأ: "), QStringLiteral("Error adding warehouse")};
+            const bool isAdded = co_await runWrite(button, std::move(add), std::move(messages));
             if (isAdded && formShown)
                 show(false);
         }(shownForm, addButton, std::move(write), showForm);

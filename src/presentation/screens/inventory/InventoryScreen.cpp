@@ -138,6 +138,10 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router&, QWidget*
         true);
     _container.listen(
         totalInventoryValueProvider, this, [this](const AsyncValue<double>& value) { _renderValue(value); }, true);
+    // Kept read while the screen is open, so that the add-item dialog finds the default warehouse already known
+    // when it opens (it reads it once and does not wait for it).
+    _container.listen(
+        defaultWarehouseProvider, this, [](const AsyncValue<std::optional<Warehouse>>&) {}, true);
     _renderState();
 }
 

@@ -142,11 +142,12 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     layout->addWidget(scrollingPage(content));
 }
 
-QCoro::Task<> ItemDetailsSheet::show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item)
+void ItemDetailsSheet::show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item)
 {
     auto* sheet = new ItemDetailsSheet(container, std::move(item));
     sheet->setFixedHeight(sheetHeight(anchor->window()));
-    co_await BottomSheet::show(anchor, sheet);
+    // Not awaited: nothing follows its closing, and a sheet that goes with its window is never closed.
+    new BottomSheet(anchor->window(), sheet);
 }
 
 QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
@@ -175,7 +176,11 @@ QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
         const std::optional<QString> refusal = StockMovementForm::quantityError(quantity->text());
         quantity->setError(refusal);
         if (refusal) {
-            SnackBarMessenger::of(quantity)->showMessage(*refusal, Tone::Warning);
+            // The dialog is a window of its own: the message goes to the main window's messenger.
+            QWidget* outermost = quantity->window();
+            while (outermost->parentWidget())
+                outermost = outermost->parentWidget()->window();
+            SnackBarMessenger::of(outermost)->showMessage(*refusal, Tone::Warning);
             return false;
         }
         const NewStockMovement movement = StockMovementForm::movement(

@@ -22,8 +22,8 @@ class ItemDetailsSheet : public QWidget
 public:
     ItemDetailsSheet(ProviderContainer& container, InventoryItemWithCategory item, QWidget* parent = nullptr);
 
-    // Shows the sheet over the anchor's window, 60 % of its height; completes when it has closed.
-    static QCoro::Task<> show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item);
+    // Shows the sheet over the anchor's window, 60 % of its height; it deletes itself when it closes.
+    static void show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item);
 
     // Opens the stock movement dialog ("in" or "out") for the sheet's item; completes when it has closed.
     QCoro::Task<> showStockMovementDialog(QString movementType);
