@@ -133,6 +133,13 @@ std::optional<QString> selectedData(const QComboBox* box)
     return data.isValid() && !data.toString().isEmpty() ? std::optional<QString>(data.toString()) : std::nullopt;
 }
 
+// A dialog is a window of its own: it reads in the direction of the page that opened it.
+void followDirection(QWidget* dialog, const QWidget* parent)
+{
+    if (parent)
+        dialog->setLayoutDirection(parent->layoutDirection());
+}
+
 // The main window's messenger: a dialog is a window of its own, without one.
 SnackBarMessenger* messengerOf(QWidget* widget)
 {
@@ -162,6 +169,7 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
 {
     auto* dialog
         = new KitDialog(QStringLiteral("addItemDialog"), tr("إضافة صنف جديد"), IconName::Add, Tone::Normal, parent);
+    followDirection(dialog, parent);
     dialog->setMinimumWidth(460);
     const QPointer<KitDialog> guard(dialog);
     const QPointer<QWidget> opener(parent);
@@ -309,6 +317,7 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
 {
     auto* dialog
         = new KitDialog(QStringLiteral("categoriesDialog"), tr("فئات المخزون"), IconName::Filter, Tone::Normal, parent);
+    followDirection(dialog, parent);
     auto* nameField = new TextField({QStringLiteral("categoryName"), tr("اسم الفئة (عربي)")});
     auto* addButton = new QToolButton;
     addButton->setObjectName(QStringLiteral("addCategoryButton"));
@@ -371,6 +380,7 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
 {
     auto* dialog
         = new KitDialog(QStringLiteral("warehousesDialog"), tr("المستودعات"), IconName::Storage, Tone::Normal, parent);
+    followDirection(dialog, parent);
     dialog->setMinimumWidth(440);
 
     auto* toggle = new QToolButton;
@@ -541,6 +551,7 @@ QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent)
 {
     auto* dialog = new KitDialog(
         QStringLiteral("lowStockDialog"), tr("أصناف منخفضة المخزون"), IconName::Warning, Tone::Warning, parent);
+    followDirection(dialog, parent);
     using Column = ColumnDescriptor<InventoryItemWithCategory>;
     const QList<Column> columns {
         Column::text(tr("الاسم"),

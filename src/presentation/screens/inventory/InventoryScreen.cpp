@@ -74,14 +74,20 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router&, QWidget*
     _lowStockButton = barButton(IconName::Warning, tr("أصناف منخفضة المخزون"), QStringLiteral("lowStockToolButton"));
     _lowStockBadge = badge(QString(), Tone::Warning);
     _lowStockBadge->setObjectName(QStringLiteral("lowStockBadgeLabel"));
-    _lowStockBadge->setParent(_lowStockButton);
-    _lowStockBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The count stands beside the warning mark, on its trailing side, and is part of the same control.
+    _lowStockControl = new QWidget;
+    auto* lowStockRow = new QHBoxLayout(_lowStockControl);
+    lowStockRow->setContentsMargins(0, 0, 0, 0);
+    lowStockRow->setSpacing(0);
+    lowStockRow->addWidget(_lowStockButton);
+    lowStockRow->addWidget(_lowStockBadge);
     connect(_lowStockButton, &QToolButton::clicked, this, [this] { InventoryDialogs::lowStock(_lowStock, this); });
     auto* categoriesButton = barButton(IconName::Filter, tr("الفئات"), QStringLiteral("categoriesToolButton"));
     connect(categoriesButton, &QToolButton::clicked, this, [this] { InventoryDialogs::categories(_container, this); });
-    for (QToolButton* action : {_warehouseButton, _addWarehouseButton, _lowStockButton, categoriesButton})
+    for (QWidget* action :
+         std::initializer_list<QWidget*> {_warehouseButton, _addWarehouseButton, _lowStockControl, categoriesButton})
         _page->addAction(action);
-    for (QToolButton* action : {_warehouseButton, _addWarehouseButton, _lowStockButton})
+    for (QWidget* action : std::initializer_list<QWidget*> {_warehouseButton, _addWarehouseButton, _lowStockControl})
         action->setVisible(false);
 
     _searchEdit = new QLineEdit;
@@ -164,8 +170,6 @@ QWidget* InventoryScreen::_buildStockCard()
     _valueLabel = new QLabel;
     _valueLabel->setObjectName(QStringLiteral("stockValueLabel"));
     setTextStyle(_valueLabel, TextStyle::HeadlineLarge);
-    // "1500.00 ج.س" keeps the amount before the currency as written.
-    _valueLabel->setLayoutDirection(Qt::LeftToRight);
     textColumn->addWidget(_valueLabel, 0, Qt::AlignLeading);
     _valueSpinner = new CircularProgressIndicator;
     textColumn->addWidget(_valueSpinner, 0, Qt::AlignLeading);
@@ -298,10 +302,8 @@ void InventoryScreen::_renderWarehouseMenu()
 void InventoryScreen::_renderLowStock(const AsyncValue<QList<InventoryItemWithCategory>>& items)
 {
     _lowStock = items.hasData() ? items.value() : QList<InventoryItemWithCategory>();
-    _lowStockButton->setVisible(!_lowStock.isEmpty());
+    _lowStockControl->setVisible(!_lowStock.isEmpty());
     _lowStockBadge->setText(QString::number(_lowStock.size()));
-    _lowStockBadge->adjustSize();
-    _lowStockBadge->move(0, 0);
 }
 
 void InventoryScreen::_renderCategories(const AsyncValue<QList<InventoryCategory>>& categories)
@@ -351,6 +353,8 @@ void InventoryScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     _newItemButton->adjustSize();
+    // Room between the mark and the label, which the button's own hint leaves out.
+    _newItemButton->resize(_newItemButton->width() + ThemeData::Spacing::large, _newItemButton->height());
     const int margin = ThemeData::Spacing::large;
     const QRect logical(width() - _newItemButton->width() - margin,
                         height() - _newItemButton->height() - margin,

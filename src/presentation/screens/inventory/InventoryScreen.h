@@ -70,6 +70,7 @@ private:
     QToolButton* _addWarehouseButton = nullptr;
     QToolButton* _lowStockButton = nullptr;
     QLabel* _lowStockBadge = nullptr;
+    QWidget* _lowStockControl = nullptr;
     QLineEdit* _searchEdit = nullptr;
     QScrollArea* _chipsArea = nullptr;
     ChoiceChips* _chips = nullptr;

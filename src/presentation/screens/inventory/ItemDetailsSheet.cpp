@@ -14,6 +14,7 @@
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,7 +79,7 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     rows->setColumnMinimumWidth(0, detailLabelWidth);
     rows->setColumnStretch(1, 1);
     rows->setVerticalSpacing(ThemeData::Spacing::small);
-    const auto detail = [rows](const QString& name, const QString& label, const QString& value, bool isLatin) {
+    const auto detail = [this, rows](const QString& name, const QString& label, const QString& value) {
         const int row = rows->rowCount();
         auto* labelText = new QLabel(label);
         labelText->setFixedWidth(detailLabelWidth);
@@ -90,34 +91,26 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
         QFont medium = valueText->font();
         medium.setWeight(QFont::Medium);
         valueText->setFont(medium);
-        if (isLatin) {
-            // "12.0 piece" and "25.50 SDG" read left to right, at the leading edge of the column.
-            valueText->setLayoutDirection(Qt::LeftToRight);
-            valueText->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-        }
         rows->addWidget(labelText, row, 0);
         rows->addWidget(valueText, row, 1);
+        _detailLabels.append(labelText);
+        _detailLabels.append(valueText);
     };
-    detail(QStringLiteral("sku"), QStringLiteral("SKU"), stock.sku, false);
+    detail(QStringLiteral("sku"), QStringLiteral("SKU"), stock.sku);
     detail(QStringLiteral("category"),
            tr("الفئة"),
-           _item.category ? InventoryList::categoryName(*_item.category) : tr("غير مصنف"),
-           false);
-    detail(QStringLiteral("quantity"), tr("الكمية"), InventoryList::quantityText(stock), true);
+           _item.category ? InventoryList::categoryName(*_item.category) : tr("غير مصنف"));
+    detail(QStringLiteral("quantity"), tr("الكمية"), InventoryList::quantityText(stock));
+    detail(QStringLiteral("unitCost"), tr("سعر التكلفة"), InventoryList::moneyText(stock.unitCost, stock.currency));
     detail(
-        QStringLiteral("unitCost"), tr("سعر التكلفة"), InventoryList::moneyText(stock.unitCost, stock.currency), true);
-    detail(QStringLiteral("sellingPrice"),
-           tr("سعر البيع"),
-           InventoryList::moneyText(stock.sellingPrice, stock.currency),
-           true);
+        QStringLiteral("sellingPrice"), tr("سعر البيع"), InventoryList::moneyText(stock.sellingPrice, stock.currency));
     detail(QStringLiteral("reorderLevel"),
            tr("حد إعادة الطلب"),
-           InventoryList::plainNumberText(stock.reorderLevel.value_or(0.0)),
-           true);
+           InventoryList::plainNumberText(stock.reorderLevel.value_or(0.0)));
     if (stock.barcode)
-        detail(QStringLiteral("barcode"), tr("الباركود"), *stock.barcode, false);
+        detail(QStringLiteral("barcode"), tr("الباركود"), *stock.barcode);
     if (stock.description)
-        detail(QStringLiteral("description"), tr("الوصف"), *stock.description, false);
+        detail(QStringLiteral("description"), tr("الوصف"), *stock.description);
     column->addLayout(rows);
 
     auto* stockIn
@@ -140,6 +133,24 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollingPage(content));
+    _alignDetails();
+}
+
+void ItemDetailsSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        _alignDetails();
+}
+
+void ItemDetailsSheet::_alignDetails()
+{
+    // Labels and values keep to the reading side whatever their script: "RC-1" and "12.0 piece" would otherwise
+    // go to the far side of a right-to-left sheet, and read from their own direction ("12.0 piece", not
+    // "piece 12.0").
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLabel* label : std::as_const(_detailLabels))
+        label->setAlignment(Qt::AlignAbsolute | side | Qt::AlignVCenter);
 }
 
 void ItemDetailsSheet::show(ProviderContainer& container, QWidget* anchor, InventoryItemWithCategory item)
@@ -158,6 +169,7 @@ QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
                                  std::nullopt,
                                  Tone::Normal,
                                  this);
+    dialog->setLayoutDirection(layoutDirection());
     auto* quantity = new TextField(
         {QStringLiteral("movementQuantity"), tr("الكمية"), QString(), std::nullopt, TextField::Script::Latin});
     quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -8,9 +8,11 @@
 #include "data/repositories/InventoryItemWithCategory.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QWidget>
 
 class ProviderContainer;
+class QLabel;
 
 namespace ledrovo
 {
@@ -28,9 +30,15 @@ public:
     // Opens the stock movement dialog ("in" or "out") for the sheet's item; completes when it has closed.
     QCoro::Task<> showStockMovementDialog(QString movementType);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void _alignDetails();
+
     ProviderContainer& _container;
     InventoryItemWithCategory _item;
+    QList<QLabel*> _detailLabels;
 };
 
 } // namespace ledrovo

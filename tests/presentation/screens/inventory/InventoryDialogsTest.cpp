@@ -78,8 +78,7 @@ TEST_F(InventoryDialogsTest, theWarehousesDialogKeepsOneDefaultWarehouse)
         return tiles.size() == 2 && tiles.at(0)->title() == u"الرئيسي"_s
             && tiles.at(0)->findChild<QLabel*>(u"defaultWarehouseBadgeLabel"_s);
     }));
-    saveScreenshots(u"inventory-warehouses-dialog"_s);
-    resizeTo(desktopSize);
+    saveDialogScreenshots(warehouses, u"inventory-warehouses-dialog"_s);
 
     // A code the tenant already uses: refused, the form keeps what was typed.
     addThroughDialog(warehouses, u"WH1"_s, u"مكرر"_s, true);
@@ -116,8 +115,7 @@ TEST_F(InventoryDialogsTest, theAddItemDialogPresetsTheDefaultRefusesBadNumbersA
     EXPECT_EQ(labelText(u"sellingPriceErrorLabel"_s), u"الرجاء إدخال رقم صحيح"_s);
     EXPECT_EQ(labelText(u"costPriceErrorLabel"_s), u"لا يمكن أن تكون القيمة سالبة"_s);
     EXPECT_TRUE(labelText(u"skuErrorLabel"_s).isEmpty());
-    saveScreenshots(u"inventory-add-item-dialog"_s);
-    resizeTo(desktopSize);
+    saveDialogScreenshots(add, u"inventory-add-item-dialog"_s);
     QTest::qWait(50);
     EXPECT_TRUE(storedItems().isEmpty());
 

@@ -10,9 +10,12 @@
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -109,6 +112,30 @@ protected:
         QPointer<QAbstractButton> guard(button);
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(testsupport::waitUntil([&] { return !guard || guard->isEnabled(); }));
+    }
+
+    // A dialog is a window of its own, which the window's picture leaves out: it is drawn centred over the dimmed
+    // window at both sizes, as the user sees it, into LEDROVO_SCREENSHOT_DIR when that is set.
+    void saveDialogScreenshots(QWidget* shown, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR");
+        for (const QSize size : {desktopSize, mobileSize}) {
+            resizeTo(size);
+            QApplication::processEvents();
+            QPixmap picture = window().grab();
+            const QPixmap dialogPicture = shown->grab();
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(0, 0, 0, 90));
+            painter.drawPixmap((picture.width() - dialogPicture.width()) / 2,
+                               qMax(0, (picture.height() - dialogPicture.height()) / 2),
+                               dialogPicture);
+            painter.end();
+            if (folder.isEmpty())
+                continue;
+            const QString file = QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(file)));
+        }
+        resizeTo(desktopSize);
     }
 
     QListView* itemList() { return find<QListView>(QStringLiteral("inventoryItemsListView")); }

@@ -146,8 +146,7 @@ TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheLis
     EXPECT_EQ(movement->windowTitle(), u"إضافة مخزون"_s);
     type(movement, u"movementQuantity"_s, u"2.5"_s);
     type(movement, u"movementNotes"_s, u"شحنة"_s);
-    saveScreenshots(u"inventory-stock-movement"_s);
-    resizeTo(desktopSize);
+    saveDialogScreenshots(movement, u"inventory-stock-movement"_s);
     clickAndWait(movement, u"stockMovementDialogConfirmButton"_s);
 
     EXPECT_EQ(storedItem(_rice.id).quantity, 7.5);
