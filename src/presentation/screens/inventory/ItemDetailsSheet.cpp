@@ -66,12 +66,14 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     setTextStyle(title, TextStyle::TitleLarge);
     title->setWordWrap(true);
     column->addWidget(title);
+    _sideAlignedLabels.append(title);
     if (stock.nameAr) {
         auto* otherName = new QLabel(stock.name);
         otherName->setObjectName(QStringLiteral("itemOtherNameLabel"));
         setTextStyle(otherName, TextStyle::Body);
         Tones::setStyleProperty(otherName, "textColor", QStringLiteral("dimmed"));
         column->addWidget(otherName);
+        _sideAlignedLabels.append(otherName);
     }
     column->addWidget(divider());
 
@@ -93,8 +95,8 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
         valueText->setFont(medium);
         rows->addWidget(labelText, row, 0);
         rows->addWidget(valueText, row, 1);
-        _detailLabels.append(labelText);
-        _detailLabels.append(valueText);
+        _sideAlignedLabels.append(labelText);
+        _sideAlignedLabels.append(valueText);
     };
     detail(QStringLiteral("sku"), QStringLiteral("SKU"), stock.sku);
     detail(QStringLiteral("category"),
@@ -149,7 +151,7 @@ void ItemDetailsSheet::_alignDetails()
     // go to the far side of a right-to-left sheet, and read from their own direction ("12.0 piece", not
     // "piece 12.0").
     const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    for (QLabel* label : std::as_const(_detailLabels))
+    for (QLabel* label : std::as_const(_sideAlignedLabels))
         label->setAlignment(Qt::AlignAbsolute | side | Qt::AlignVCenter);
 }
 

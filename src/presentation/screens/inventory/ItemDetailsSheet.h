@@ -38,7 +38,7 @@ private:
 
     ProviderContainer& _container;
     InventoryItemWithCategory _item;
-    QList<QLabel*> _detailLabels;
+    QList<QLabel*> _sideAlignedLabels;
 };
 
 } // namespace ledrovo

@@ -147,7 +147,13 @@ TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheLis
     type(movement, u"movementQuantity"_s, u"2.5"_s);
     type(movement, u"movementNotes"_s, u"شحنة"_s);
     saveDialogScreenshots(movement, u"inventory-stock-movement"_s);
-    clickAndWait(movement, u"stockMovementDialogConfirmButton"_s);
+    // The confirm button is off while the movement is recorded: a second press records nothing.
+    auto* confirm = movement->findChild<QPushButton*>(u"stockMovementDialogConfirmButton"_s);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_FALSE(confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QPointer<QPushButton> confirmShown(confirm);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !confirmShown || confirmShown->isEnabled(); }));
 
     EXPECT_EQ(storedItem(_rice.id).quantity, 7.5);
     EXPECT_EQ(storedItem(_rice.id).unitCost, 10.0);
