@@ -1,6 +1,7 @@
 #include "presentation/screens/inventory/InventoryDialogs.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/AsyncStateView.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
@@ -50,51 +51,6 @@ QCoro::Task<> discardResult(QCoro::Task<T> written)
 {
     co_await std::move(written);
 }
-
-// A list's place in a dialog: a progress circle while it loads, "خطأ: " and the failure, a text or a widget
-// when it is empty, and the list itself.
-class ListPlace : public QStackedWidget
-{
-public:
-    enum Page
-    {
-        Loading,
-        Failed,
-        Empty,
-        Rows,
-    };
-
-    ListPlace(const QString& name, QWidget* empty, QWidget* rows)
-    {
-        setObjectName(name);
-        auto* loading = new QWidget;
-        (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
-        addWidget(loading);
-        _errorLabel = new QLabel;
-        _errorLabel->setObjectName(name + QStringLiteral("ErrorLabel"));
-        _errorLabel->setAlignment(Qt::AlignCenter);
-        _errorLabel->setWordWrap(true);
-        addWidget(_errorLabel);
-        addWidget(empty);
-        addWidget(rows);
-    }
-
-    template <typename T>
-    bool show(const AsyncValue<T>& value, bool isEmpty)
-    {
-        if (value.isLoading())
-            setCurrentIndex(Loading);
-        else if (value.hasError()) {
-            _errorLabel->setText(tr("خطأ: ") + value.errorText());
-            setCurrentIndex(Failed);
-        } else
-            setCurrentIndex(isEmpty ? Empty : Rows);
-        return value.hasData() && !isEmpty;
-    }
-
-private:
-    QLabel* _errorLabel;
-};
 
 QLabel* centredText(const QString& text, const QString& name)
 {
@@ -332,8 +288,9 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
     auto* rows = new QListWidget;
     rows->setObjectName(QStringLiteral("categoriesListWidget"));
     rows->setFrameShape(QFrame::NoFrame);
-    auto* place = new ListPlace(
-        QStringLiteral("categoriesPlace"), centredText(tr("لا توجد فئات"), QStringLiteral("noCategoriesLabel")), rows);
+    auto* place = new AsyncStateView(
+        QStringLiteral("categories"), rows, centredText(tr("لا توجد فئات"), QStringLiteral("noCategoriesLabel")));
+    place->setErrorPrefix(tr("خطأ: "));
     place->setMinimumHeight(220);
     container.listen(
         inventoryCategoriesProvider,
@@ -441,7 +398,8 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
     auto* rows = new QWidget;
     auto* rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
-    auto* place = new ListPlace(QStringLiteral("warehousesPlace"), empty, rows);
+    auto* place = new AsyncStateView(QStringLiteral("warehouses"), rows, empty);
+    place->setErrorPrefix(tr("خطأ: "));
 
     const auto setDefault = [&container](QToolButton* button, const QString& warehouseId) {
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);

@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/AsyncStateView.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordTableModel.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -43,14 +43,6 @@ QToolButton* barButton(IconName icon, const QString& tooltip, const QString& nam
     button->setAutoRaise(true);
     return button;
 }
-
-enum class ListPage
-{
-    Items,
-    Loading,
-    Failed,
-    Empty,
-};
 
 } // namespace
 
@@ -193,15 +185,6 @@ QWidget* InventoryScreen::_buildList()
     connect(_listView, &QListView::clicked, this, [this](const QModelIndex& index) { _openItem(index.row()); });
     connect(_listView, &QListView::activated, this, [this](const QModelIndex& index) { _openItem(index.row()); });
 
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
-
-    _errorLabel = new QLabel;
-    _errorLabel->setObjectName(QStringLiteral("itemsErrorLabel"));
-    _errorLabel->setAlignment(Qt::AlignCenter);
-    _errorLabel->setWordWrap(true);
-
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
@@ -218,13 +201,9 @@ QWidget* InventoryScreen::_buildList()
     emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
 
-    _listStack = new QStackedWidget;
-    _listStack->setObjectName(QStringLiteral("itemsStackedWidget"));
-    _listStack->addWidget(_listView);
-    _listStack->addWidget(loading);
-    _listStack->addWidget(_errorLabel);
-    _listStack->addWidget(empty);
-    return _listStack;
+    _listState = new AsyncStateView(QStringLiteral("items"), _listView, empty);
+    _listState->setErrorPrefix(tr("خطأ: "));
+    return _listState;
 }
 
 void InventoryScreen::_renderState()
@@ -232,13 +211,18 @@ void InventoryScreen::_renderState()
     const InventoryScreenState& state = _notifier->state();
     if (!state.isLoaded) {
         _model->setRecords({});
-        _errorLabel->setText(tr("خطأ: ") + state.errorText);
-        _listStack->setCurrentIndex(static_cast<int>(state.errorText.isEmpty() ? ListPage::Loading : ListPage::Failed));
+        if (state.errorText.isEmpty())
+            _listState->showLoading();
+        else
+            _listState->showError(state.errorText);
     } else {
         if (_model->records() != state.shown)
             _model->setRecords(state.shown);
         _emptyTextLabel->setText(state.filter.searchText.isEmpty() ? tr("لا توجد أصناف") : tr("لا توجد نتائج"));
-        _listStack->setCurrentIndex(static_cast<int>(state.shown.isEmpty() ? ListPage::Empty : ListPage::Items));
+        if (state.shown.isEmpty())
+            _listState->showEmpty();
+        else
+            _listState->showContent();
     }
     if (_chips) {
         const int selected = state.filter.categoryId ? _categoryIds.indexOf(*state.filter.categoryId) + 1 : 0;

@@ -21,13 +21,13 @@ class QListView;
 class QMenu;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class Router;
 
 namespace ledrovo
 {
 
+class AsyncStateView;
 class InventoryScreenNotifier;
 class PageScaffold;
 template <typename T>
@@ -77,9 +77,8 @@ private:
     QLabel* _warehouseLabel = nullptr;
     QLabel* _valueLabel = nullptr;
     CircularProgressIndicator* _valueSpinner = nullptr;
-    QStackedWidget* _listStack = nullptr;
+    AsyncStateView* _listState = nullptr;
     QListView* _listView = nullptr;
-    QLabel* _errorLabel = nullptr;
     QLabel* _emptyTextLabel = nullptr;
     QPushButton* _newItemButton = nullptr;
 };
