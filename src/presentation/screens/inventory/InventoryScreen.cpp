@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -216,8 +217,14 @@ void InventoryScreen::_renderState()
         else
             _listState->showError(state.errorText);
     } else {
-        if (_model->records() != state.shown)
+        if (_model->records() != state.shown) {
+            // New rows under the same filter (a movement, an item added) keep the place the user scrolled to;
+            // another filter starts from the top.
+            const int scrolled = state.filter == _shownFilter ? _listView->verticalScrollBar()->value() : 0;
             _model->setRecords(state.shown);
+            _listView->verticalScrollBar()->setValue(scrolled);
+        }
+        _shownFilter = state.filter;
         _emptyTextLabel->setText(state.filter.searchText.isEmpty() ? tr("لا توجد أصناف") : tr("لا توجد نتائج"));
         if (state.shown.isEmpty())
             _listState->showEmpty();
@@ -330,6 +337,10 @@ void InventoryScreen::_openItem(int row)
 {
     if (row < 0 || row >= _model->rowCount())
         return;
+    // A double click reports the card twice: one sheet is enough.
+    for (const ItemDetailsSheet* open : window()->findChildren<ItemDetailsSheet*>())
+        if (open->isVisible())
+            return;
     ItemDetailsSheet::show(_container, this, _model->record(row));
 }
 

@@ -8,6 +8,7 @@
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
 #include "platform/state/AsyncValue.h"
+#include "providers/inventory/InventoryList.h"
 
 #include <QList>
 #include <QWidget>
@@ -63,6 +64,8 @@ private:
     bool _hasWarehouses = false;
     QList<InventoryItemWithCategory> _lowStock;
     QList<QString> _categoryIds;
+    // The filter of the rows the list shows.
+    InventoryFilter _shownFilter;
 
     PageScaffold* _page = nullptr;
     QToolButton* _warehouseButton = nullptr;

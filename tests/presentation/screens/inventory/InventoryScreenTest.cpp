@@ -277,6 +277,15 @@ TEST_F(InventoryScreenTest, twentyThousandItemsListScrollAndNarrow)
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row() > itemCount - 20; }));
 
+    // Stock moved elsewhere: the last card shows it and the list stays where the user scrolled to.
+    const QString lastId = screen->notifier().state().shown.last().item.id;
+    const NewStockMovement delivery {
+        .itemId = lastId, .movementType = movementtype::in, .quantity = 5, .movementDate = now()};
+    testsupport::waitForTask(repository()->recordMovement(delivery));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return list->model()->index(itemCount - 1, 3).data().toString() == u"5.0 piece"_s; }, 30'000));
+    EXPECT_GT(list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row(), itemCount - 20);
+
     QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"sku1999"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 10; }, 30'000));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), u"Item 19990"_s);
