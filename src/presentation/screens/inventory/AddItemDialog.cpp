@@ -51,6 +51,7 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
             warehouses(container, opener);
     });
     auto hasWarehouses = std::make_shared<bool>(false);
+    auto currentDefaultId = std::make_shared<QString>();
     container.listen(
         warehousesProvider,
         dialog,
@@ -62,12 +63,15 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
             addWarehouseFirst->setVisible(rows.hasData() && list.isEmpty());
             warehouseField->setVisible(!list.isEmpty());
             warehouseBox->clear();
+            currentDefaultId->clear();
             const QIcon star = Icons::icon(IconName::Star, IconStyle::Filled, AppTheme::current().warning.foreground);
             for (const Warehouse& warehouse : list) {
-                if (warehouse.isDefault)
+                if (warehouse.isDefault) {
+                    *currentDefaultId = warehouse.id;
                     warehouseBox->addItem(star, InventoryList::warehouseName(warehouse), warehouse.id);
-                else
+                } else {
                     warehouseBox->addItem(InventoryList::warehouseName(warehouse), warehouse.id);
+                }
             }
             selectData(warehouseBox, chosen);
         },
@@ -170,7 +174,8 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
     // Once the dialog is drawn, the default warehouse as it is known now (read, not watched) is preselected.
     QTimer::singleShot(0, dialog, [=, &container] {
         const AsyncValue<std::optional<Warehouse>> preset = container.read(defaultWarehouseProvider);
-        if (preset.hasData() && preset.value() && warehouseBox->findData(preset.value()->id) >= 0)
+        // Only while the list still marks it as the default: the read value may be older than the list.
+        if (preset.hasData() && preset.value() && *currentDefaultId == preset.value()->id)
             selectData(warehouseBox, preset.value()->id);
     });
     co_await dialog->answer();

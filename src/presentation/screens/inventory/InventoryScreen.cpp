@@ -138,7 +138,9 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router&, QWidget*
     _container.listen(
         totalInventoryValueProvider, this, [this](const AsyncValue<double>& value) { _renderValue(value); }, true);
     // Kept read while the screen is open, so that the add-item dialog finds the default warehouse already known
-    // when it opens (it reads it once and does not wait for it).
+    // when it opens (it reads it once and does not wait for it). Read afresh for each screen: the value is not
+    // watched, and the warehouse screens change the default without telling it.
+    _container.invalidate(defaultWarehouseProvider);
     _container.listen(
         defaultWarehouseProvider, this, [](const AsyncValue<std::optional<Warehouse>>&) {}, true);
     _renderState();

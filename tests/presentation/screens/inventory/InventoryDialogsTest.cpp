@@ -151,6 +151,38 @@ TEST_F(InventoryDialogsTest, theAddItemDialogPresetsTheDefaultRefusesBadNumbersA
     EXPECT_EQ(storedItems().size(), 1);
 }
 
+TEST_F(InventoryDialogsTest, aDefaultChangedElsewhereIsNotPresetFromAnOlderRead)
+{
+    addWarehouse(u"WH1"_s, u"Main"_s, true);
+    const Warehouse branch = addWarehouse(u"WH2"_s, u"Branch"_s, false);
+    auto* screen = open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return find(u"warehouseMenuToolButton"_s)->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const AsyncValue<std::optional<Warehouse>> known = container().read(defaultWarehouseProvider);
+        return known.hasData() && known.value() && known.value()->code == u"WH1"_s;
+    }));
+    // Made the default by another screen: the list follows, the value read earlier does not.
+    const WarehouseUpdate update {.warehouseId = branch.id, .isDefault = true, .tenantId = tenantId()};
+    testsupport::waitForTask(repository()->updateWarehouse(update));
+
+    click(screen, u"newItemButton"_s);
+    KitDialog* add = dialog(u"addItemDialog"_s);
+    ASSERT_NE(add, nullptr);
+    auto* warehouseBox = add->findChild<QComboBox*>(u"warehouseComboBox"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return warehouseBox->itemText(0) == u"Branch"_s; }));
+    QTest::qWait(50);
+    EXPECT_EQ(warehouseBox->currentIndex(), -1) << "nothing rather than the old default";
+    click(add, u"addItemDialogCancelButton"_s);
+
+    // A new stock screen reads the default afresh.
+    auto* again = open<InventoryScreen>();
+    click(again, u"newItemButton"_s);
+    add = dialog(u"addItemDialog"_s);
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return add->findChild<QComboBox*>(u"warehouseComboBox"_s)->currentData().toString() == branch.id; }));
+}
+
 TEST_F(InventoryDialogsTest, withoutAWarehouseTheAddItemDialogLeadsToTheWarehousesDialog)
 {
     auto* screen = open<InventoryScreen>();
