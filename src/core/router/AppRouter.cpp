@@ -6,7 +6,6 @@
 #include "core/router/RouteArguments.h"
 #include "presentation/screens/PlaceholderLoginScreen.h"
 #include "presentation/screens/PlaceholderRegisterScreen.h"
-#include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 #include "presentation/screens/accounts/AccountsScreen.h"
@@ -18,6 +17,7 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/inventory/InventoryScreen.h"
 #include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
 #include "presentation/screens/pos/PosScreen.h"
@@ -45,17 +45,10 @@ namespace
 
 using Builder = std::function<QWidget*(const RouteState&)>;
 
-// Screens of later work: a page with the route's name and the arguments the screen will take.
-QWidget* placeholder(const RouteState& state, const QVariantMap& arguments = {})
-{
-    return new RoutePlaceholderPage(state.name, arguments);
-}
-
 } // namespace
 
 RouteTable routeTable(ProviderContainer& container)
 {
-    const Builder page = [](const RouteState& state) { return placeholder(state); };
     const auto router = [&container]() -> Router& { return *container.read(appRouterProvider); };
 
     const Builder invoiceForm = [&container, router](const RouteState& state) {
@@ -150,7 +143,9 @@ RouteTable routeTable(ProviderContainer& container)
         {QStringLiteral("/daily-summary"),
          QStringLiteral("daily-summary"),
          [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
-        {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
+        {QStringLiteral("/inventory"),
+         QStringLiteral("inventory"),
+         [&container, router](const RouteState&) { return new ledrovo::InventoryScreen(container, router()); }},
         entityRoutes(
             {.path = QStringLiteral("/warehouses"),
              .plural = QStringLiteral("warehouses"),

@@ -6,7 +6,6 @@
 #include "core/widgets/AdaptiveShell.h"
 #include "platform/router/RouterView.h"
 #include "platform/services/Paths.h"
-#include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
@@ -132,7 +131,6 @@ protected:
     }
 
     QWidget* currentPage() const { return _view->currentPage(); }
-    RoutePlaceholderPage* placeholder() const { return qobject_cast<RoutePlaceholderPage*>(currentPage()); }
     AdaptiveShell* adaptiveShell() const { return static_cast<MainShell*>(_view->shell())->adaptiveShell(); }
 
     // Screens that read the book open it in a folder of the test's own, which outlives the container.
