@@ -302,6 +302,46 @@ int tintedPixels(const QImage& image, const QColor& colour, QRgb ground)
     return count;
 }
 
+// The columns, left to right, that hold ink (pixels darker than the ground) in a strip of the image.
+QList<int> inkedColumns(const QImage& image, const QRect& strip)
+{
+    QList<int> columns;
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// A text cell of a right-to-left table starts at the cell's right edge, and a text longer than its column is cut
+// inside the column, never drawn over the next one.
+TEST_F(DataTableViewTest, textCellsStartAtTheLeadingEdgeAndStayInTheirColumn)
+{
+    _model.setRecords({Sale {QStringLiteral("سلمى"), 5, QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                       Sale {QString(40, QChar(0x0645)), 5, QDateTime(QDate(2026, 3, 5), QTime(9, 0))}});
+    showWindow();
+    const QImage image = view()->viewport()->grab().toImage();
+    const QRect shortCell = view()->visualRect(_proxy.index(0, 0));
+    const QRect longCell = view()->visualRect(_proxy.index(1, 0));
+
+    const QList<int> shortInk = inkedColumns(image, shortCell.adjusted(0, 2, 0, -2));
+    ASSERT_FALSE(shortInk.isEmpty());
+    EXPECT_GT(shortInk.first(), shortCell.center().x());
+    EXPECT_GE(shortInk.last(), shortCell.right() - 20);
+
+    // The next column's amount sits at its far (trailing) edge: just past this cell there is no ink unless the
+    // long text ran over.
+    EXPECT_TRUE(
+        inkedColumns(image, QRect(longCell.left() - 16, longCell.top() + 2, 16, longCell.height() - 4)).isEmpty());
+    const QList<int> longInk = inkedColumns(image, longCell.adjusted(0, 2, 0, -2));
+    ASSERT_FALSE(longInk.isEmpty());
+    EXPECT_LT(longInk.first(), longCell.center().x()); // the cut text still fills its column
+}
+
 // A tile may show a small third line, an icon in a tinted circle and its trailing value as a tinted badge; a
 // list that asks for none of them draws as before.
 TEST(TileDelegateTest, showsTheDetailLineTheLeadingCircleAndTheBadgeOnlyWhenAsked)

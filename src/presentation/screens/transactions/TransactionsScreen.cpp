@@ -112,13 +112,9 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
     , _tableRows(new RecordFilterProxyModel(_tableModel, this))
 {
     setObjectName(QStringLiteral("transactionsScreen"));
-    for (int tab = 0; tab < tabCount; ++tab) {
-        _listModels[tab] = new RecordTableModel<Transaction>(tileColumns(), this);
-        _listRows[tab] = new RecordFilterProxyModel(_listModels[tab], this);
-    }
     // Both layouts sit in one column and only the one in use is shown: a hidden layout asks no room, so the
     // desktop toolbar does not widen a narrow window.
-    // The mobile layout is built the first time the window is narrow.
+    // The mobile layout, with the models of its lists, is built the first time the window is narrow.
     _desktop = _buildDesktop();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -246,6 +242,8 @@ QWidget* TransactionsScreen::_buildMobile()
     _mobileTabs = new QTabWidget;
     _mobileTabs->setObjectName(QStringLiteral("mobileTabWidget"));
     for (int tab = 0; tab < tabCount; ++tab) {
+        _listModels[tab] = new RecordTableModel<Transaction>(tileColumns(), this);
+        _listRows[tab] = new RecordFilterProxyModel(_listModels[tab], this);
         auto* list = new MobileListView(tileParts);
         list->setObjectName(QString::fromLatin1(tabNames[tab]) + QStringLiteral("TransactionsList"));
         list->setRecordModel(_listRows[tab]);
@@ -308,7 +306,7 @@ void TransactionsScreen::_showEntries(TransactionsTab tab, const AsyncValue<QLis
 {
     const qsizetype position = index(tab);
     _entries[position] = entries;
-    if (entries.hasData())
+    if (entries.hasData() && _listModels[position])
         _listModels[position]->setRecords(entries.value());
     if (PageScaffold* page = _listPages[position]) {
         if (entries.hasError())
