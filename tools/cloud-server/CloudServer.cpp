@@ -228,6 +228,10 @@ void CloudServer::_dispatch(const QString& method,
         reply = _route(method, path, request, body);
     } catch (const EntityError& error) {
         reply = detail(error.status(), error.detail());
+        QJsonObject answer = reply.body.toObject();
+        for (auto field = error.extra().begin(); field != error.extra().end(); ++field)
+            answer.insert(field.key(), field.value());
+        reply.body = answer;
     } catch (const std::exception& error) {
         qWarning("Request %s %s failed: %s", qPrintable(method), qPrintable(path), error.what());
         reply = detail(500, QStringLiteral("Internal server error"));

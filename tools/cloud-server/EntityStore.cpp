@@ -274,6 +274,20 @@ EntityStore::_find(const QString& tenantId, const QString& entityType, const QSt
     return Stored {parse(statement.text(0)), statement.integer(1), statement.integer(2) != 0};
 }
 
+std::optional<QJsonObject> EntityStore::_findAccountByCode(const QString& tenantId, const QString& code)
+{
+    SqliteStatement statement(
+        _connection,
+        "SELECT body FROM entities WHERE tenant_id = ?1 AND entity_type = 'account' AND deleted = 0 "
+        "AND json_extract(body, '$.code') = ?2 ORDER BY rowid LIMIT 1");
+    statement.bind(1, tenantId).bind(2, code);
+    if (!statement.step())
+        return std::nullopt;
+    QJsonObject body = parse(statement.text(0));
+    while (statement.step()) { }
+    return body;
+}
+
 qint64 EntityStore::_nextVersion(const QString& tenantId)
 {
     SqliteStatement bump(_connection,
@@ -331,6 +345,15 @@ QJsonObject EntityStore::create(const QString& tenantId, const QString& entityTy
         const std::optional<Stored> existing = _find(tenantId, entityType, id);
         if (existing && !existing->deleted)
             throw EntityError(409, QStringLiteral("A %1 with this id already exists").arg(entityType));
+        // Installations that made the same fixed account before either synced learn the one that stands.
+        if (entityType == QLatin1String("account")) {
+            const std::optional<QJsonObject> sameCode
+                = _findAccountByCode(tenantId, body.value(QStringLiteral("code")).toString());
+            if (sameCode && sameCode->value(idKey).toString() != id)
+                throw EntityError(409,
+                                  QStringLiteral("An account with this code already exists"),
+                                  QJsonObject {{QStringLiteral("existing"), *sameCode}});
+        }
         // A deleted id that comes back as a create starts again above its old version.
         const qint64 version = existing ? existing->version + 1 : 1;
         body.insert(versionKey, version);

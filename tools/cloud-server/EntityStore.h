@@ -17,19 +17,23 @@ namespace cloudserver
 class EntityError : public std::runtime_error
 {
 public:
-    EntityError(int status, const QString& detail)
+    // `extra` joins "detail" in the answer's body (the row a refused create clashes with).
+    EntityError(int status, const QString& detail, QJsonObject extra = {})
         : std::runtime_error(detail.toStdString())
         , _status(status)
         , _detail(detail)
+        , _extra(std::move(extra))
     {
     }
 
     int status() const { return _status; }
     const QString& detail() const { return _detail; }
+    const QJsonObject& extra() const { return _extra; }
 
 private:
     int _status;
     QString _detail;
+    QJsonObject _extra;
 };
 
 // The synced rows of every tenant, kept as JSON objects, with a version counter per tenant. Every
@@ -45,7 +49,8 @@ public:
     static bool isKnownType(const QString& entityType);
 
     // The stored row. A body "id" the tenant already uses for the type is a conflict (409); a
-    // body without one gets a new id.
+    // body without one gets a new id. An account whose code another account of the tenant has is a
+    // conflict too, answered with that account as "existing".
     QJsonObject create(const QString& tenantId, const QString& entityType, QJsonObject body);
     // Journals are sent as a create whatever changed: a known id is updated instead.
     QJsonObject createOrUpdate(const QString& tenantId, const QString& entityType, const QJsonObject& body);
@@ -74,6 +79,7 @@ private:
     };
 
     std::optional<Stored> _find(const QString& tenantId, const QString& entityType, const QString& id);
+    std::optional<QJsonObject> _findAccountByCode(const QString& tenantId, const QString& code);
     qint64 _nextVersion(const QString& tenantId);
     void _write(const QString& tenantId,
                 const QString& entityType,

@@ -291,6 +291,7 @@ QPushButton[chip="true"]:checked { background: %PRIMARY_CONTAINER%; color: %ON_P
 
 QFrame[card="true"] { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 12px; }
 QFrame[card="true"][tone="danger"] { background: %DANGER_CONTAINER%; border-color: %DANGER%; }
+QFrame[card="true"][tone="success"] { background: %SUCCESS_CONTAINER%; border-color: %SUCCESS%; }
 QFrame[card="true"] QStackedWidget, QFrame[card="true"] QScrollArea, QFrame[card="true"] QScrollArea > QWidget > QWidget {
     background: transparent; border: none; }
 QPushButton[sectionItem="true"] { background: transparent; color: %ON_SURFACE_VARIANT%; border-radius: 12px;

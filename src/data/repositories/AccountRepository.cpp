@@ -2,6 +2,7 @@
 
 #include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
+#include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -25,6 +26,44 @@ void checkTenant(const Account& account, const std::optional<QString>& tenantId)
 {
     if (tenantId && account.tenantId != *tenantId)
         throw std::runtime_error(notFoundMessage);
+}
+
+// A server account as the columns of a new row and as the columns that overwrite a stored one.
+struct ServerAccountRows
+{
+    AccountsCompanion row;
+    AccountsCompanion overwrite;
+};
+
+ServerAccountRows serverAccountRows(const Json& account)
+{
+    using namespace serverjson;
+    requireObject(account, "A server account");
+    if (!account.contains("account_type_id") || !account["account_type_id"].is_number_integer())
+        throw ServerDataError("Server field \"account_type_id\" must be a whole number");
+    const qint64 version = versionOf(account);
+    AccountsCompanion row {
+        .id = requiredText(account, "id"),
+        .tenantId = requiredText(account, "tenant_id"),
+        .accountTypeId = account["account_type_id"].get<qint64>(),
+        .parentId = optionalText(account, "parent_id"),
+        .code = requiredText(account, "code"),
+        .nameEn = requiredText(account, "name_en"),
+        .nameAr = optionalText(account, "name_ar"),
+        .description = optionalText(account, "description"),
+        .isActive = booleanOr(account, "is_active", true),
+        .createdAt = requiredTime(account, "created_at"),
+        .updatedAt = requiredTime(account, "updated_at"),
+        .serverVersion = version,
+        .isSynced = true,
+    };
+    AccountsCompanion overwrite = row;
+    overwrite.level = integerOr(account, "level", 0);
+    overwrite.isSystem = booleanOr(account, "is_system", false);
+    overwrite.isHeader = booleanOr(account, "is_header", false);
+    overwrite.version = version;
+    overwrite.deletedAt = optionalTime(account, "deleted_at");
+    return {row, overwrite};
 }
 
 nlohmann::ordered_json updatePayload(const Account& account)
@@ -156,6 +195,9 @@ QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
         accountEntity, QStringLiteral("/api/v1/accounts/"), tenantOfRowSql(QStringLiteral("accounts")));
     member.conflictRecording = ConflictRecording::WhenBodyIsObject;
     member.markSynced = [this](QString accountId) { return _markAsSynced(std::move(accountId)); };
+    member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
+        return _giveWayToServerAccount(std::move(record), std::move(answer), tenantId);
+    };
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 
@@ -180,55 +222,70 @@ QCoro::Task<> AccountRepository::pullFromServer(SyncRun& run)
     }
 }
 
+// A create the server refused because another installation's account with the same code reached it first:
+// the answer names that account, and the local one gives way to it, so the entries queued after this one go
+// out naming the account the server has.
+QCoro::Task<bool> AccountRepository::_giveWayToServerAccount(PendingSync record, Json answer, QString tenantId)
+{
+    if (record.operation != QLatin1String("create") || !answer.is_object() || !answer.contains("existing"))
+        co_return false;
+    std::optional<ServerAccountRows> rows;
+    try {
+        rows = serverAccountRows(answer["existing"]);
+    } catch (const std::exception& error) {
+        AppLogger::w(QStringLiteral("Sync: the account the server keeps for a code could not be read"), error);
+        co_return false;
+    }
+    if (rows->overwrite.tenantId.value() != tenantId)
+        co_return false;
+    auto write = [&database = _database, rows = *rows, localId = record.entityId](sql::Executor& executor) {
+        const std::optional<Account> local
+            = executor.getSingleOrNull(sql::select(database.accounts()).where(QStringLiteral("id = ?"), localId));
+        const QString serverId = rows.overwrite.id.value();
+        const bool isKnown
+            = executor.getSingleOrNull(sql::select(database.accounts()).where(QStringLiteral("id = ?"), serverId))
+                  .has_value();
+        if (!local || isKnown || local->tenantId != rows.overwrite.tenantId.value()
+            || local->code != rows.overwrite.code.value() || !AccountAdoption::canGiveWay(*local))
+            return false;
+        AccountAdoption::replaceLocalAccount(executor, database, localId, rows.overwrite);
+        return true;
+    };
+    const bool adopted = co_await _database.transaction(std::move(write));
+    if (adopted)
+        AppLogger::i(QStringLiteral("Sync: a local account gave way to the server's account with the same code"));
+    co_return adopted;
+}
+
 // The server's account always wins over the local one: accounts carry no version test.
 QCoro::Task<> AccountRepository::_upsertFromServer(Json account, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(account, "A server account");
-    const QString id = requiredText(account, "id");
-    const QString serverTenant = requiredText(account, "tenant_id");
-    const qint64 version = versionOf(account);
-    const QString code = requiredText(account, "code");
-    if (!account.contains("account_type_id") || !account["account_type_id"].is_number_integer())
-        throw ServerDataError("Server field \"account_type_id\" must be a whole number");
-    AccountsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .accountTypeId = account["account_type_id"].get<qint64>(),
-        .parentId = optionalText(account, "parent_id"),
-        .code = code,
-        .nameEn = requiredText(account, "name_en"),
-        .nameAr = optionalText(account, "name_ar"),
-        .description = optionalText(account, "description"),
-        .isActive = booleanOr(account, "is_active", true),
-        .createdAt = requiredTime(account, "created_at"),
-        .updatedAt = requiredTime(account, "updated_at"),
-        .serverVersion = version,
-        .isSynced = true,
-    };
-    if (serverTenant != tenantId)
+    const ServerAccountRows rows = serverAccountRows(account);
+    const QString id = rows.row.id.value();
+    const QString code = rows.row.code.value();
+    if (rows.row.tenantId.value() != tenantId)
         co_return;
-    AccountsCompanion overwrite = row;
-    overwrite.level = integerOr(account, "level", 0);
-    overwrite.isSystem = booleanOr(account, "is_system", false);
-    overwrite.isHeader = booleanOr(account, "is_header", false);
-    overwrite.version = version;
-    overwrite.deletedAt = optionalTime(account, "deleted_at");
 
-    auto write = [accounts = _database.accounts(), row, overwrite, id, code, tenantId](sql::Executor& executor) {
+    auto write = [&database = _database, rows, id, code, tenantId](sql::Executor& executor) {
+        const AccountsTable& accounts = database.accounts();
         const std::optional<Account> local
             = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), id));
         if (local && local->tenantId != tenantId)
             return false;
-        // The same code made on two installations under two ids: the rows cannot both stand.
+        // The same code made on two installations under two ids: the rows cannot both stand. One made here that
+        // the server never took gives way to the server's; otherwise the server's is set aside.
         const std::optional<Account> sameCode = executor.getSingleOrNull(
             sql::select(accounts).where(QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"), tenantId, code, id));
-        if (sameCode)
-            return false;
+        if (sameCode) {
+            if (local || !AccountAdoption::canGiveWay(*sameCode))
+                return false;
+            AccountAdoption::replaceLocalAccount(executor, database, sameCode->id, rows.overwrite);
+            return true;
+        }
         if (local)
-            executor.update(accounts, overwrite, sql::where(QStringLiteral("id = ?"), id));
+            executor.update(accounts, rows.overwrite, sql::where(QStringLiteral("id = ?"), id));
         else
-            executor.insert(accounts, row);
+            executor.insert(accounts, rows.row);
         return true;
     };
     const bool written = co_await _database.transaction(std::move(write));

@@ -80,6 +80,7 @@ public:
 private:
     QCoro::Task<> _markAsSynced(QString accountId);
     QCoro::Task<> _upsertFromServer(Json account, QString tenantId);
+    QCoro::Task<bool> _giveWayToServerAccount(PendingSync record, Json answer, QString tenantId);
 
     AppDatabase& _database;
     HttpClient* _http = nullptr;

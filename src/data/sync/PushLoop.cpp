@@ -188,8 +188,16 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                     co_return false;
                 }
                 if (member.dropsRecord && member.dropsRecord(*failure)) {
-                    const bool keepsConflict = member.conflictRecording == ConflictRecording::Always
-                        || (member.conflictRecording == ConflictRecording::WhenBodyIsObject && !isEmptyBody(*failure));
+                    bool isSettled = false;
+                    if (member.settleConflict) {
+                        const PendingSync copy = record;
+                        Json answer = conflictBody(*failure);
+                        isSettled = co_await member.settleConflict(copy, std::move(answer));
+                    }
+                    const bool keepsConflict = !isSettled
+                        && (member.conflictRecording == ConflictRecording::Always
+                            || (member.conflictRecording == ConflictRecording::WhenBodyIsObject
+                                && !isEmptyBody(*failure)));
                     if (keepsConflict) {
                         Json serverData = conflictBody(*failure);
                         Json localData = stored;

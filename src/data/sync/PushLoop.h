@@ -65,6 +65,9 @@ struct PushMember
     // Failures that take the record out of the queue.
     std::function<bool(const HttpException& failure)> dropsRecord {};
     ConflictRecording conflictRecording = ConflictRecording::Always;
+    // Given a record the server refused as a conflict and the answer's body; true when the member settled it
+    // itself (the record is then dropped without a conflict record).
+    std::function<QCoro::Task<bool>(PendingSync record, Json answer)> settleConflict {};
     std::function<QCoro::Task<>(QString entityId)> markSynced {};
     // When set, the loop traces its progress (debug level) under this name.
     QString traceName {};

@@ -6,9 +6,9 @@
 namespace ledrovo::testing
 {
 
-SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings)
+SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings, const QString& databasePath)
 {
-    const QString path = _folder.filePath(QStringLiteral("ledrovo.db"));
+    const QString path = databasePath.isEmpty() ? _folder.filePath(QStringLiteral("ledrovo.db")) : databasePath;
     _database = std::make_unique<AppDatabase>([path] { return path; });
     HttpOptions options;
     options.baseUrl = serverUrl;

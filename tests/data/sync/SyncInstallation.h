@@ -29,7 +29,8 @@ namespace ledrovo::testing
 class SyncInstallation
 {
 public:
-    SyncInstallation(const QUrl& serverUrl, SyncTimings timings = {});
+    // Over a database file of its own, or over `databasePath` when one is given (a book another process used).
+    explicit SyncInstallation(const QUrl& serverUrl, SyncTimings timings = {}, const QString& databasePath = {});
     ~SyncInstallation();
 
     // Signs in; throws when the server refuses.

@@ -292,5 +292,96 @@ TEST_F(TwoInstallationsSyncTest, aServerStoppedDuringThePushLeavesTheRestQueuedF
     EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 3);
 }
 
+// The accounts every book makes under fixed codes for its invoices, made on both installations before either
+// synced: each side ends with one account per code, under the id of the one that reached the server first, and
+// the entries of both name it.
+struct FixedAccountsCase
+{
+    const char* name;
+    // The second installation's first run cannot send its accounts and entries (500): its pull matches them.
+    bool secondCannotSendAtFirst;
+};
+
+class FixedAccountsOnTwoInstallations : public TwoInstallationsSyncTest,
+                                        public ::testing::WithParamInterface<FixedAccountsCase>
+{
+protected:
+    struct Book
+    {
+        Account cash;
+        Account sales;
+    };
+
+    // What posting a cash sale makes in a new book: the cash and sales accounts, the sales journal, the entry.
+    Book postCashSale(SyncInstallation& installation, double amount)
+    {
+        const auto make = [&](const QString& code, const QString& typeCode, const QString& name) {
+            NewAccount account {
+                .tenantId = tenantId, .accountTypeId = typeId(installation, typeCode), .code = code, .nameEn = name};
+            return waitForTask(installation.accounts().createAccount(account));
+        };
+        const Book book {make(QStringLiteral("1100"), QStringLiteral("asset"), QStringLiteral("Cash")),
+                         make(QStringLiteral("4000"), QStringLiteral("revenue"), QStringLiteral("Sales Revenue"))};
+        const Journal journal = waitForTask(installation.transactions().createJournal(NewJournal {
+            .tenantId = tenantId, .code = QStringLiteral("SJ"), .nameEn = QStringLiteral("Sales Journal")}));
+        const NewTransaction entry {.tenantId = tenantId,
+                                    .journalId = journal.id,
+                                    .transactionDate = QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
+                                    .description = QStringLiteral("Cash sale"),
+                                    .lines = {TransactionLineInput {book.cash.id, amount, 0.0, std::nullopt},
+                                              TransactionLineInput {book.sales.id, 0.0, amount, std::nullopt}}};
+        const TransactionWithLines stored = waitForTask(installation.transactions().createTransaction(entry));
+        waitForTask(installation.transactions().postTransaction(stored.transaction.id));
+        return book;
+    }
+};
+
+TEST_P(FixedAccountsOnTwoInstallations, becomeOneAccountThatTheEntriesOfBothName)
+{
+    const Book firstBook = postCashSale(first, 250.0);
+    postCashSale(second, 100.0);
+
+    ASSERT_TRUE(first.sync().success);
+    if (GetParam().secondCannotSendAtFirst) {
+        server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/"), 500, {}, 0, 2);
+        server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/"), 500);
+        EXPECT_FALSE(second.sync().success);
+        // The pull matched the accounts: the entry still waiting now names the first installation's accounts.
+        const QList<PendingSync> waiting = second.pending();
+        ASSERT_FALSE(waiting.isEmpty());
+        for (const PendingSync& record : waiting)
+            EXPECT_FALSE(record.entityType == QLatin1String("account")) << record.operation.toStdString();
+        server.clearFaults();
+    }
+    for (SyncInstallation* installation : {&second, &first, &second}) {
+        const SyncResult result = installation->sync();
+        ASSERT_TRUE(result.success) << result.message.toStdString();
+    }
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM accounts")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE id IN ('%1', '%2')")
+                                          .arg(firstBook.cash.id, firstBook.sales.id)),
+                  2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines")), 4);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines WHERE account_id "
+                                                     "NOT IN (SELECT id FROM accounts)")),
+                  0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);
+    }
+    const TrialBalance firstBalance = waitForTask(first.transactions().getTrialBalance(tenantId));
+    const TrialBalance secondBalance = waitForTask(second.transactions().getTrialBalance(tenantId));
+    EXPECT_EQ(secondBalance.entries, firstBalance.entries);
+    EXPECT_DOUBLE_EQ(firstBalance.totalDebit, 350.0);
+    EXPECT_DOUBLE_EQ(secondBalance.totalDebit, 350.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         FixedAccountsOnTwoInstallations,
+                         ::testing::Values(FixedAccountsCase {"theSecondsCreateIsRefused", false},
+                                           FixedAccountsCase {"theSecondsPullMatchesThem", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace ledrovo

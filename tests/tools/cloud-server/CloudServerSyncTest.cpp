@@ -92,6 +92,35 @@ TEST_F(CloudServerSyncTest, rowsKeepTheClientIdAndStayWithinTheirTenant)
     EXPECT_EQ(theirUpdate.status, 404);
 }
 
+TEST_F(CloudServerSyncTest, aSecondAccountWithACodeTheTenantHasIsRefusedNamingTheOne)
+{
+    const auto account = [](const QString& id, const QString& code) {
+        return QJsonObject {{QStringLiteral("id"), id},
+                            {QStringLiteral("account_type_id"), 1},
+                            {QStringLiteral("code"), code},
+                            {QStringLiteral("name"), QStringLiteral("Cash")}};
+    };
+    const QString accountsPath = QStringLiteral("/api/v1/accounts/");
+    ASSERT_EQ(call(QStringLiteral("POST"), accountsPath, account(QStringLiteral("a-1"), QStringLiteral("1100"))).status,
+              201);
+
+    const auto sameCode
+        = call(QStringLiteral("POST"), accountsPath, account(QStringLiteral("a-2"), QStringLiteral("1100")));
+    const auto otherCode
+        = call(QStringLiteral("POST"), accountsPath, account(QStringLiteral("a-3"), QStringLiteral("1110")));
+    const auto otherTenant = server.call(
+        QStringLiteral("POST"), accountsPath, account(QStringLiteral("a-4"), QStringLiteral("1100")), otherToken);
+
+    EXPECT_EQ(sameCode.status, 409);
+    const QJsonObject existing = sameCode.body.toObject().value(QStringLiteral("existing")).toObject();
+    EXPECT_EQ(existing.value(QStringLiteral("id")).toString(), QStringLiteral("a-1"));
+    EXPECT_EQ(existing.value(QStringLiteral("name_en")).toString(), QStringLiteral("Cash"));
+    EXPECT_EQ(otherCode.status, 201);
+    EXPECT_EQ(otherTenant.status, 201);
+    const auto pulled = call(QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("account")}, 0));
+    EXPECT_EQ(pulled.body.toObject().value(QStringLiteral("accounts")).toArray().size(), 2);
+}
+
 TEST_F(CloudServerSyncTest, pullReportsWhatChangedAfterTheVersionSent)
 {
     call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")));

@@ -1,9 +1,15 @@
 #include "presentation/screens/settings/CloudSyncScreen.h"
 
+#include "core/theme/AppTheme.h"
+#include "core/utils/ResponsiveContext.h"
+#include "core/widgets/BusyButton.h"
 #include "core/widgets/ConfirmDialog.h"
+#include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PageScaffold.h"
+#include "core/widgets/ToolbarButton.h"
+#include "platform/router/Router.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
@@ -17,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,6 +60,18 @@ QWidget* cardTitle(IconName icon, const QString& title)
     return row;
 }
 
+// The widgets in a column with the card's inner margin, so that text does not run into the card's edge.
+QWidget* padded(const QList<QWidget*>& widgets)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    setUniformMargins(column, ThemeData::Spacing::medium);
+    column->setSpacing(ThemeData::Spacing::small);
+    for (QWidget* widget : widgets)
+        column->addWidget(widget);
+    return box;
+}
+
 Tone toneOf(SyncIndicatorTone tone)
 {
     switch (tone) {
@@ -71,20 +90,48 @@ Tone toneOf(SyncIndicatorTone tone)
 
 } // namespace
 
-CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router&, QWidget* parent)
+CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
+    , _router(router)
 {
     setObjectName(QStringLiteral("cloudSyncScreen"));
-    _page = new PageScaffold(tr("المزامنة والنسخ الاحتياطي"), this);
-    auto* toolbarSync = new QPushButton(Icons::icon(IconName::Sync), tr("مزامنة الآن"));
-    toolbarSync->setObjectName(QStringLiteral("toolbarSyncButton"));
-    connect(toolbarSync, &QPushButton::clicked, this, [this] { _performSync(); });
-    _page->addAction(toolbarSync);
+    const QString title = tr("المزامنة والنسخ الاحتياطي");
+    const QString syncLabel = tr("مزامنة الآن");
+    const QString syncTip = ToolbarButton::tooltipText(syncLabel, QStringLiteral("F5"));
+    _page = new PageScaffold(title, this);
 
-    auto* content = new QWidget;
-    content->setMaximumWidth(800);
-    auto* column = new QVBoxLayout(content);
+    // Narrow windows: the app bar's refresh button stands for pulling the page down.
+    auto* refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("refreshToolButton"));
+    refresh->setIcon(Icons::icon(IconName::Refresh));
+    refresh->setToolTip(syncTip);
+    connect(refresh, &QToolButton::clicked, this, [this] { _performSync(); });
+    _page->addAction(refresh);
+
+    // Wide windows: back, the title, and the sync button that turns into a spinner while this screen syncs.
+    // Not named "…BackButton": the router still gives the narrow layout's app bar its own back button.
+    auto* back = new ToolbarButton(IconName::ArrowBack, tr("رجوع"), [this] { _router.pop(); });
+    back->setObjectName(QStringLiteral("backToolbarButton"));
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("toolbarTitleLabel"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    setTextStyle(titleLabel, TextStyle::TitleMedium);
+    _toolbarSyncButton = new BusyButton(syncLabel, IconName::Sync);
+    _toolbarSyncButton->setObjectName(QStringLiteral("toolbarSyncButton"));
+    _toolbarSyncButton->setToolTip(syncTip);
+    connect(_toolbarSyncButton, &QPushButton::clicked, this, [this] { _performSync(); });
+    _desktopBar = new DesktopToolbar({back}, titleLabel, {_toolbarSyncButton});
+    _desktopBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { _performSync(); });
+
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("cloudSyncContent"));
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
     for (QWidget* part : {_buildStatusCard(),
                           _buildMessageCard(),
                           _buildPendingCard(),
@@ -94,13 +141,21 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router&, QWidget*
         column->addWidget(part);
     column->addStretch();
     auto* centred = new QWidget;
-    auto* centring = new QHBoxLayout(centred);
-    centring->addWidget(content);
-    _page->setBody(scrollingPage(centred));
+    _centring = new QHBoxLayout(centred);
+    _centring->addWidget(_content);
+
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(_desktopBar);
+    bodyLayout->addWidget(scrollingPage(centred), 1);
+    _page->setBody(body);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
+    _applyLayout();
 
     _container.listen(
         syncStatusProvider, this, [this](const AsyncValue<SyncStatus>& status) { _renderStatus(status); }, true);
@@ -109,8 +164,9 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router&, QWidget*
     _container.listen(
         cloudSyncProvider,
         this,
-        [this, toolbarSync, wasSyncing = std::make_shared<bool>(false)](const CloudSyncState& state) {
-            toolbarSync->setEnabled(!state.isSyncing);
+        [this, refresh, wasSyncing = std::make_shared<bool>(false)](const CloudSyncState& state) {
+            refresh->setEnabled(!state.isSyncing);
+            _toolbarSyncButton->setBusy(state.isSyncing);
             _renderState(state);
             // The status stream ticks every 10 s; after this screen's own run it is read again at once.
             if (*wasSyncing && !state.isSyncing)
@@ -118,6 +174,23 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router&, QWidget*
             *wasSyncing = state.isSyncing;
         },
         true);
+}
+
+void CloudSyncScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (ResponsiveContext::of(this).useDesktopLayout() != _isDesktop)
+        _applyLayout();
+}
+
+void CloudSyncScreen::_applyLayout()
+{
+    _isDesktop = ResponsiveContext::of(this).useDesktopLayout();
+    _page->setAppBarVisible(!_isDesktop);
+    _desktopBar->setVisible(_isDesktop);
+    // Wide: a column of at most 800 pixels in the middle with a wide margin; narrow: the whole width.
+    _content->setMaximumWidth(_isDesktop ? contentMaximumWidthPixels : QWIDGETSIZE_MAX);
+    setUniformMargins(_centring, _isDesktop ? ThemeData::Spacing::extraLarge : ThemeData::Spacing::large);
 }
 
 QWidget* CloudSyncScreen::_buildStatusCard()
@@ -180,12 +253,13 @@ QWidget* CloudSyncScreen::_buildPendingCard()
     _pendingProgressBar->setRange(0, 0);
     _pendingProgressBar->setTextVisible(false);
     _pendingProgressBar->hide();
-    return card({cardTitle(IconName::Info, tr("التغييرات المعلقة")), _pendingTextLabel, _pendingProgressBar});
+    return card({cardTitle(IconName::Info, tr("التغييرات المعلقة")), padded({_pendingTextLabel, _pendingProgressBar})});
 }
 
 QWidget* CloudSyncScreen::_buildActionsCard()
 {
-    _syncButton = new QPushButton(Icons::icon(IconName::Sync), tr("مزامنة الآن"));
+    _syncButton = new BusyButton(tr("مزامنة الآن"), IconName::Sync);
+    _syncButton->setBusyText(tr("جاري المزامنة..."));
     _syncButton->setObjectName(QStringLiteral("syncNowButton"));
     connect(_syncButton, &QPushButton::clicked, this, [this] { _performSync(); });
     return card({cardTitle(IconName::Sync, tr("إجراءات المزامنة")), _syncButton});
@@ -213,7 +287,7 @@ QWidget* CloudSyncScreen::_buildInfoCard()
     auto* text
         = new QLabel(tr("تتم المزامنة تلقائياً كل 5 دقائق عند الاتصال بالإنترنت. يمكنك أيضاً المزامنة يدوياً في أي وقت."));
     text->setWordWrap(true);
-    return card({cardTitle(IconName::Info, tr("معلومات المزامنة")), text});
+    return card({cardTitle(IconName::Info, tr("معلومات المزامنة")), padded({text})});
 }
 
 void CloudSyncScreen::_renderStatus(const AsyncValue<SyncStatus>& status)
@@ -266,12 +340,13 @@ void CloudSyncScreen::_renderPending(const AsyncValue<qint64>& count)
 
 void CloudSyncScreen::_renderState(const CloudSyncState& state)
 {
-    _syncButton->setEnabled(!state.isSyncing);
-    _syncButton->setText(state.isSyncing ? tr("جاري المزامنة...") : tr("مزامنة الآن"));
+    _syncButton->setBusy(state.isSyncing);
     _messageCard->setVisible(state.syncMessage.has_value());
     if (state.syncMessage) {
         _messageLabel->setText(*state.syncMessage);
-        Tones::apply(_messageCard, state.syncMessage->contains(QStringLiteral("فشل")) ? Tone::Danger : Tone::Success);
+        const Tone tone = state.syncMessage->contains(QStringLiteral("فشل")) ? Tone::Danger : Tone::Success;
+        Tones::apply(_messageCard, tone);
+        Tones::apply(_messageLabel, tone);
     }
 }
 

@@ -2,7 +2,9 @@
 
 // The sync and backup screen ("/settings/sync"): the live sync status, the changes waiting, a manual
 // sync, and the cloud backup, local backup and restore entries. Its state and actions live in
-// CloudSyncNotifier; this class lays them out.
+// CloudSyncNotifier; this class lays them out. Wide windows get the desktop toolbar (back, title, sync) over
+// a centred column; narrow ones the app bar over the full width. F5 and the app bar's refresh button run a
+// manual sync in place of a pull-down gesture.
 
 #include "data/sync/SyncStatus.h"
 #include "platform/state/AsyncValue.h"
@@ -11,7 +13,9 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+class DesktopToolbar;
 class ProviderContainer;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -21,6 +25,7 @@ class Router;
 namespace ledrovo
 {
 
+class BusyButton;
 class PageScaffold;
 
 class CloudSyncScreen : public QWidget
@@ -28,9 +33,17 @@ class CloudSyncScreen : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int contentMaximumWidthPixels = 800;
+
     CloudSyncScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
+    bool isDesktopLayout() const { return _isDesktop; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void _applyLayout();
     QWidget* _buildStatusCard();
     QWidget* _buildMessageCard();
     QWidget* _buildPendingCard();
@@ -47,7 +60,13 @@ private:
     void _showNotice(const CloudSyncNotice& notice);
 
     ProviderContainer& _container;
+    Router& _router;
     PageScaffold* _page = nullptr;
+    DesktopToolbar* _desktopBar = nullptr;
+    BusyButton* _toolbarSyncButton = nullptr;
+    QWidget* _content = nullptr;
+    QBoxLayout* _centring = nullptr;
+    bool _isDesktop = false;
     QLabel* _indicatorLabel = nullptr;
     QLabel* _connectionValueLabel = nullptr;
     QLabel* _lastSyncValueLabel = nullptr;
@@ -58,7 +77,7 @@ private:
     QLabel* _messageLabel = nullptr;
     QLabel* _pendingTextLabel = nullptr;
     QProgressBar* _pendingProgressBar = nullptr;
-    QPushButton* _syncButton = nullptr;
+    BusyButton* _syncButton = nullptr;
 };
 
 } // namespace ledrovo

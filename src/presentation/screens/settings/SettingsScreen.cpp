@@ -151,6 +151,14 @@ QString SettingsScreen::syncLine(const AsyncValue<SyncStatus>& status)
     return QString::number(current.pendingCount) + text(" تغيير معلق");
 }
 
+Tone SettingsScreen::syncLineTone(const AsyncValue<SyncStatus>& status)
+{
+    const SyncStatus* current = status.valueOrNull();
+    if (!current || !current->isOnline)
+        return Tone::Normal;
+    return current->pendingCount < 1 ? Tone::Success : Tone::Warning;
+}
+
 bool SettingsScreen::isDesktopLayout() const
 {
     return _page->form() == PageSection::Form::Desktop;
@@ -333,17 +341,10 @@ QList<QWidget*> SettingsScreen::_data(bool isDesktop)
         return {};
     auto* sync = new ListTile(IconName::CloudSync, tr("المزامنة السحابية"), tr("جاري التحميل..."));
     sync->setObjectName(QStringLiteral("cloudSyncTile"));
-    // In step in green, changes waiting in orange, offline in the usual grey.
     _container.listen(
         syncStatusProvider,
         sync,
-        [sync](const AsyncValue<SyncStatus>& status) {
-            const SyncStatus* current = status.valueOrNull();
-            Tone tone = Tone::Normal;
-            if (current && current->isOnline)
-                tone = current->pendingCount < 1 ? Tone::Success : Tone::Warning;
-            sync->setSubtitle(syncLine(status), tone);
-        },
+        [sync](const AsyncValue<SyncStatus>& status) { sync->setSubtitle(syncLine(status), syncLineTone(status)); },
         true);
     auto* backup = new ListTile(IconName::Backup, tr("نسخ احتياطي"), tr("إنشاء نسخة من بياناتك"));
     backup->setObjectName(QStringLiteral("backupTile"));

@@ -4,6 +4,7 @@
 #include "data/sync/SyncStatus.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/Tone.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -51,6 +52,8 @@ public:
     static QString tenantLine(const std::optional<QString>& tenantId);
     // The line under "المزامنة السحابية": loading, error, offline, in step, or the changes waiting.
     static QString syncLine(const AsyncValue<SyncStatus>& status);
+    // Its colour: in step green, changes waiting orange, offline (and loading or failed) the muted grey.
+    static Tone syncLineTone(const AsyncValue<SyncStatus>& status);
 
     bool isDesktopLayout() const;
     Section selectedSection() const;

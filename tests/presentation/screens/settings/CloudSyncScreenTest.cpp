@@ -5,6 +5,10 @@
 
 #include "SettingsScreenFixture.h"
 #include "core/services/SharedClientAuthInterceptor.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/BusyButton.h"
+#include "core/widgets/DesktopToolbar.h"
+#include "core/widgets/PageScaffold.h"
 #include "data/repositories/ContactRepository.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "providers/ServiceProviders.h"
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace ledrovo::testing
 {
@@ -57,7 +62,117 @@ protected:
         auto* label = screen->findChild<QLabel*>(QString::fromUtf8(objectName));
         return label ? label->text() : QString();
     }
+
+    // Signs in with one change waiting, so that a run has something to send.
+    void signInWithOneChangeWaiting()
+    {
+        const QString tenantId = registerAndSignIn();
+        ContactRepository contacts(*database());
+        NewContact contact {
+            .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("آمنة")};
+        testsupport::waitForTask(contacts.createContact(contact));
+    }
+
+    int contactPosts() { return _server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")); }
 };
+
+struct CloudSyncLayoutCase
+{
+    const char* name;
+    int widthPixels;
+    bool isDesktop;
+};
+
+class CloudSyncScreenLayout : public CloudSyncScreenTest, public ::testing::WithParamInterface<CloudSyncLayoutCase>
+{
+};
+
+TEST_P(CloudSyncScreenLayout, wideWindowsTakeTheToolbarAndACentredColumnNarrowOnesTheAppBar)
+{
+    registerAndSignIn();
+    auto* screen = show<CloudSyncScreen>(GetParam().widthPixels, 800);
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return text(screen, "pendingTextLabel") != QStringLiteral("جاري التحميل..."); }));
+    const bool isDesktop = GetParam().isDesktop;
+    EXPECT_EQ(screen->isDesktopLayout(), isDesktop);
+    EXPECT_EQ(screen->findChild<DesktopToolbar*>()->isVisible(), isDesktop);
+    EXPECT_EQ(screen->findChild<PageScaffold*>()->appBar()->isVisible(), !isDesktop);
+    EXPECT_EQ(screen->findChild<QToolButton*>(QStringLiteral("refreshToolButton"))->isVisible(), !isDesktop);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("toolbarTitleLabel"))->text(),
+              QStringLiteral("المزامنة والنسخ الاحتياطي"));
+
+    // The cards stand in a column of at most 800 pixels in the middle of a wide window, across a narrow one.
+    const QWidget* content = screen->findChild<QWidget*>(QStringLiteral("cloudSyncContent"));
+    if (isDesktop) {
+        // The toolbar's back button closes the screen.
+        _router.go(QStringLiteral("/"));
+        auto pushed = _router.push(QStringLiteral("/"));
+        ASSERT_EQ(_router.stack().size(), 2);
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("backToolbarButton")), Qt::LeftButton);
+        EXPECT_EQ(_router.stack().size(), 1);
+        EXPECT_EQ(content->width(), CloudSyncScreen::contentMaximumWidthPixels);
+        const QPoint left = content->mapTo(screen, QPoint(0, 0));
+        EXPECT_NEAR(left.x(), screen->width() - (left.x() + content->width()), 20);
+    } else {
+        EXPECT_GT(content->width(), GetParam().widthPixels - 3 * ThemeData::Spacing::large);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths,
+                         CloudSyncScreenLayout,
+                         ::testing::Values(CloudSyncLayoutCase {"desktop", 1280, true},
+                                           CloudSyncLayoutCase {"tablet", 900, false},
+                                           CloudSyncLayoutCase {"mobile", 500, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CloudSyncScreenTest, theToolbarButtonRunsOneSyncAndSpinsWhileItRuns)
+{
+    signInWithOneChangeWaiting();
+    auto* screen = show<CloudSyncScreen>(desktopGrab.widthPixels, desktopGrab.heightPixels);
+    // The run waits on its first pull, so the button can be seen busy and pressed again.
+    _server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), std::nullopt, {}, 1500);
+    auto* button = screen->findChild<BusyButton*>(QStringLiteral("toolbarSyncButton"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::eventually([&] { return button->isBusy(); }));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(screen->findChild<BusyButton*>(QStringLiteral("syncNowButton"))->isBusy());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(screen, Qt::Key_F5);
+
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return text(screen, "syncMessageLabel") == QStringLiteral("تمت المزامنة بنجاح ✓"); }));
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_EQ(contactPosts(), 1);
+    EXPECT_EQ(_server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")), 8);
+}
+
+TEST_F(CloudSyncScreenTest, f5AndTheRefreshButtonSyncAndAResizeKeepsTheMessage)
+{
+    signInWithOneChangeWaiting();
+    auto* screen = show<CloudSyncScreen>(mobileGrab.widthPixels, mobileGrab.heightPixels);
+    _window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+
+    QTest::keyClick(screen, Qt::Key_F5);
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return text(screen, "syncMessageLabel") == QStringLiteral("تمت المزامنة بنجاح ✓"); }));
+    EXPECT_EQ(contactPosts(), 1);
+
+    // The message is the screen's state, not the layout's: it stays when the window widens.
+    _window.resize(desktopGrab.widthPixels, desktopGrab.heightPixels);
+    ASSERT_TRUE(testsupport::eventually([&] { return screen->isDesktopLayout(); }));
+    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("syncMessageLabel"))->isVisible());
+
+    _server.resetRequestLog();
+    _window.resize(mobileGrab.widthPixels, mobileGrab.heightPixels);
+    ASSERT_TRUE(testsupport::eventually([&] { return !screen->isDesktopLayout(); }));
+    QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("refreshToolButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        return _server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")) == 8
+            && !screen->findChild<BusyButton*>(QStringLiteral("syncNowButton"))->isBusy();
+    }));
+}
 
 TEST_F(CloudSyncScreenTest, aManualSyncSendsTheWaitingChangeAndSaysSo)
 {
@@ -72,6 +187,9 @@ TEST_F(CloudSyncScreenTest, aManualSyncSendsTheWaitingChangeAndSaysSo)
     EXPECT_EQ(text(screen, "pendingTextLabel"), QStringLiteral("لديك 1 تغيير ينتظر المزامنة مع الخادم."));
     EXPECT_EQ(text(screen, "lastSyncValueLabel"), QStringLiteral("لم تتم المزامنة بعد"));
     grabAndCheck(&_window, QStringLiteral("cloud-sync-before"), desktopGrab);
+    _window.resize(mobileGrab.widthPixels, mobileGrab.heightPixels);
+    grabAndCheck(&_window, QStringLiteral("cloud-sync-before"), mobileGrab);
+    _window.resize(desktopGrab.widthPixels, desktopGrab.heightPixels);
 
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("syncNowButton")), Qt::LeftButton);
 
@@ -84,6 +202,8 @@ TEST_F(CloudSyncScreenTest, aManualSyncSendsTheWaitingChangeAndSaysSo)
     EXPECT_EQ(text(screen, "lastSyncValueLabel"), QStringLiteral("الآن"));
     EXPECT_EQ(_server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")), 1);
     grabAndCheck(&_window, QStringLiteral("cloud-sync-after"), desktopGrab);
+    _window.resize(mobileGrab.widthPixels, mobileGrab.heightPixels);
+    grabAndCheck(&_window, QStringLiteral("cloud-sync-after"), mobileGrab);
 }
 
 TEST_F(CloudSyncScreenTest, theLocalBackupWritesACopyAndTheRestoreEntryOnlySaysItIsNotThereYet)

@@ -1,13 +1,16 @@
 #include "presentation/screens/settings/SettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
+#include "core/theme/AppTheme.h"
 #include "core/widgets/ListTile.h"
 #include "platform/ui/Switch.h"
+#include "presentation/screens/ScreenGrab.h"
 #include "providers/UnopenableDatabase.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -53,30 +56,48 @@ struct SyncLineCase
     const char* name;
     AsyncValue<SyncStatus> status;
     const char* text;
+    Tone tone;
 };
 
 class SettingsScreenSyncLine : public ::testing::TestWithParam<SyncLineCase>
 {
 };
 
-TEST_P(SettingsScreenSyncLine, saysWhereTheSyncStands)
+TEST_P(SettingsScreenSyncLine, saysWhereTheSyncStandsInItsColour)
 {
     EXPECT_EQ(SettingsScreen::syncLine(GetParam().status).toStdString(), GetParam().text);
+    EXPECT_EQ(SettingsScreen::syncLineTone(GetParam().status), GetParam().tone);
+
+    // The line as the tile paints it under the program's style sheet: the theme's green, orange or muted grey.
+    applyProgramLook();
+    const ThemeData& theme = AppTheme::current();
+    const QColor expected
+        = GetParam().tone == Tone::Normal ? theme.onSurfaceVariant : theme.tone(GetParam().tone).foreground;
+    ListTile tile(IconName::CloudSync, QStringLiteral("المزامنة السحابية"));
+    tile.setSubtitle(SettingsScreen::syncLine(GetParam().status), SettingsScreen::syncLineTone(GetParam().status));
+    tile.ensurePolished();
+    tile.subtitleLabel()->ensurePolished();
+    EXPECT_EQ(tile.subtitleLabel()->palette().color(QPalette::WindowText).name(), expected.name());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     SettingsScreenSyncLine,
     ::testing::Values(
-        SyncLineCase {"loading", AsyncValue<SyncStatus>::loading(), "جاري التحميل..."},
-        SyncLineCase {"failed", AsyncValue<SyncStatus>::error(std::make_exception_ptr(std::runtime_error("x"))), "خطأ"},
+        SyncLineCase {"loading", AsyncValue<SyncStatus>::loading(), "جاري التحميل...", Tone::Normal},
+        SyncLineCase {"failed",
+                      AsyncValue<SyncStatus>::error(std::make_exception_ptr(std::runtime_error("x"))),
+                      "خطأ",
+                      Tone::Normal},
         SyncLineCase {"offlineWithChangesWaiting",
                       AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = false, .pendingCount = 3}),
-                      "غير متصل"},
-        SyncLineCase {"inStep", AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = true}), "متزامن"},
+                      "غير متصل",
+                      Tone::Normal},
+        SyncLineCase {"inStep", AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = true}), "متزامن", Tone::Success},
         SyncLineCase {"threeWaiting",
                       AsyncValue<SyncStatus>::data(SyncStatus {.isOnline = true, .pendingCount = 3}),
-                      "3 تغيير معلق"}),
+                      "3 تغيير معلق",
+                      Tone::Warning}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsScreenTest, bothLayoutsFollowTheCurrentTenant)

@@ -1,0 +1,134 @@
+#include "data/repositories/AccountAdoption.h"
+
+#include "data/database/AppDatabase.h"
+#include "platform/http/Json.h"
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString accountEntity = QStringLiteral("account");
+
+// Replaces every string equal to `from`, at any depth.
+bool replaceText(Json& value, const std::string& from, const std::string& to)
+{
+    bool changed = false;
+    if (value.is_string()) {
+        if (value.get<std::string>() == from) {
+            value = to;
+            changed = true;
+        }
+    } else if (value.is_structured()) {
+        for (Json& item : value)
+            changed = replaceText(item, from, to) || changed;
+    }
+    return changed;
+}
+
+template <typename Table, typename Companion>
+void repoint(
+    sql::Executor& executor, const Table& table, const Companion& change, const QString& column, const QString& from)
+{
+    executor.update(table, change, sql::where(column + QStringLiteral(" = ?"), from));
+}
+
+} // namespace
+
+namespace AccountAdoption
+{
+
+bool canGiveWay(const Account& local)
+{
+    return local.serverVersion == 0;
+}
+
+void replaceLocalAccount(sql::Executor& executor,
+                         const AppDatabase& database,
+                         const QString& localId,
+                         const AccountsCompanion& serverRow)
+{
+    const QString serverId = serverRow.id.value();
+    const std::optional<QString> target = serverId;
+    executor.transaction([&](sql::Executor& inner) {
+        repoint(inner,
+                database.transactionLines(),
+                TransactionLinesCompanion {.accountId = serverId},
+                QStringLiteral("account_id"),
+                localId);
+        repoint(
+            inner, database.accounts(), AccountsCompanion {.parentId = target}, QStringLiteral("parent_id"), localId);
+        repoint(inner,
+                database.invoiceLines(),
+                InvoiceLinesCompanion {.accountId = target},
+                QStringLiteral("account_id"),
+                localId);
+        repoint(inner,
+                database.contacts(),
+                ContactsCompanion {.receivableAccountId = target},
+                QStringLiteral("receivable_account_id"),
+                localId);
+        repoint(inner,
+                database.contacts(),
+                ContactsCompanion {.payableAccountId = target},
+                QStringLiteral("payable_account_id"),
+                localId);
+        repoint(inner,
+                database.products(),
+                ProductsCompanion {.revenueAccountId = target},
+                QStringLiteral("revenue_account_id"),
+                localId);
+        repoint(inner,
+                database.products(),
+                ProductsCompanion {.expenseAccountId = target},
+                QStringLiteral("expense_account_id"),
+                localId);
+        repoint(inner,
+                database.products(),
+                ProductsCompanion {.inventoryAccountId = target},
+                QStringLiteral("inventory_account_id"),
+                localId);
+        repoint(inner,
+                database.inventoryItems(),
+                InventoryItemsCompanion {.inventoryAccountId = target},
+                QStringLiteral("inventory_account_id"),
+                localId);
+        repoint(inner,
+                database.inventoryItems(),
+                InventoryItemsCompanion {.cogsAccountId = target},
+                QStringLiteral("cogs_account_id"),
+                localId);
+        repoint(inner,
+                database.inventoryItems(),
+                InventoryItemsCompanion {.salesAccountId = target},
+                QStringLiteral("sales_account_id"),
+                localId);
+
+        // The queued changes: the account's own create goes, the rest name the server's id.
+        inner.deleteWhere(database.pendingSyncs(),
+                          sql::where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = 'create'"),
+                                     accountEntity,
+                                     localId));
+        inner.update(database.pendingSyncs(),
+                     PendingSyncsCompanion {.entityId = serverId},
+                     sql::where(QStringLiteral("entity_type = ? AND entity_id = ?"), accountEntity, localId));
+        const QList<PendingSync> naming
+            = inner.get(sql::select(database.pendingSyncs()).where(QStringLiteral("instr(payload, ?) > 0"), localId));
+        for (const PendingSync& record : naming) {
+            Json payload = Json::parse(record.payload.toStdString(), nullptr, false);
+            if (payload.is_discarded() || !replaceText(payload, toUtf8(localId), toUtf8(serverId)))
+                continue;
+            inner.update(database.pendingSyncs(),
+                         PendingSyncsCompanion {.payload = fromUtf8(payload.dump())},
+                         sql::where(QStringLiteral("id = ?"), record.id));
+        }
+
+        inner.deleteWhere(database.accounts(), sql::where(QStringLiteral("id = ?"), localId));
+        inner.insert(database.accounts(), serverRow);
+    });
+}
+
+} // namespace AccountAdoption
+
+} // namespace ledrovo
