@@ -16,7 +16,7 @@ if(LEDROVO_SANITIZE)
     target_compile_options(ledrovo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     target_link_options(ledrovo_options INTERFACE -fsanitize=address,undefined)
-    # Every test program links the whole static application library with its debug information;
-    # compressed, the test build takes a third of the disk it would otherwise.
+    # Debug information compressed at link time: the sanitized libraries and test programs take a third
+    # of the disk they would otherwise.
     target_link_options(ledrovo_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()

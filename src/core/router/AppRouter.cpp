@@ -6,7 +6,6 @@
 #include "core/router/RouteArguments.h"
 #include "presentation/screens/PlaceholderLoginScreen.h"
 #include "presentation/screens/PlaceholderRegisterScreen.h"
-#include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 #include "presentation/screens/accounts/AccountsScreen.h"
@@ -18,6 +17,12 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/inventory/InventoryScreen.h"
+#include "presentation/screens/invoiceform/InvoiceFormScreen.h"
+#include "presentation/screens/invoices/InvoicesScreen.h"
+#include "presentation/screens/pos/PosScreen.h"
+#include "presentation/screens/products/ProductDetailScreen.h"
+#include "presentation/screens/products/ProductFormScreen.h"
 #include "presentation/screens/products/ProductsScreen.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/reports/ReportsScreen.h"
@@ -27,6 +32,7 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 #include "presentation/screens/transactions/TransactionsScreen.h"
+#include "presentation/screens/transfers/TransferVerifierScreen.h"
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
@@ -39,45 +45,15 @@ namespace
 
 using Builder = std::function<QWidget*(const RouteState&)>;
 
-// Screens of later work: a page with the route's name and the arguments the screen will take.
-QWidget* placeholder(const RouteState& state, const QVariantMap& arguments = {})
-{
-    return new RoutePlaceholderPage(state.name, arguments);
-}
-
-QWidget* placeholderWithId(const RouteState& state)
-{
-    return placeholder(state, {{QStringLiteral("id"), RouteArguments::id(state)}});
-}
-
-QWidget* invoiceFormWithType(const RouteState& state)
-{
-    QVariantMap arguments;
-    if (const std::optional<QString> type = RouteArguments::invoiceType(state))
-        arguments.insert(QStringLiteral("type"), *type);
-    return placeholder(state, arguments);
-}
-
-QWidget* transferVerifier(const RouteState& state)
-{
-    const RouteArguments::TransferVerifier transfer = RouteArguments::transferVerifier(state);
-    QVariantMap arguments;
-    if (transfer.invoiceId)
-        arguments.insert(QStringLiteral("invoiceId"), *transfer.invoiceId);
-    if (transfer.debtId)
-        arguments.insert(QStringLiteral("debtId"), *transfer.debtId);
-    if (transfer.expectedAmount)
-        arguments.insert(QStringLiteral("expectedAmount"), *transfer.expectedAmount);
-    return placeholder(state, arguments);
-}
-
 } // namespace
 
 RouteTable routeTable(ProviderContainer& container)
 {
-    const Builder page = [](const RouteState& state) { return placeholder(state); };
-    const Builder pageWithId = placeholderWithId;
     const auto router = [&container]() -> Router& { return *container.read(appRouterProvider); };
+
+    const Builder invoiceForm = [&container, router](const RouteState& state) {
+        return new ledrovo::InvoiceFormScreen(container, router(), RouteArguments::id(state));
+    };
 
     RouteTable table;
     table.routes = {
@@ -154,13 +130,22 @@ RouteTable routeTable(ProviderContainer& container)
                       .singular = QStringLiteral("product"),
                       .list = [&container,
                                router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
-                      .create = page,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
+                      .create = [&container, router](
+                                    const RouteState&) { return new ledrovo::ProductFormScreen(container, router()); },
+                      .details =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ProductDetailScreen(container, router(), RouteArguments::id(state));
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::ProductFormScreen(container, router(), RouteArguments::id(state));
+                          }}),
         {QStringLiteral("/daily-summary"),
          QStringLiteral("daily-summary"),
          [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
-        {QStringLiteral("/inventory"), QStringLiteral("inventory"), page},
+        {QStringLiteral("/inventory"),
+         QStringLiteral("inventory"),
+         [&container, router](const RouteState&) { return new ledrovo::InventoryScreen(container, router()); }},
         entityRoutes(
             {.path = QStringLiteral("/warehouses"),
              .plural = QStringLiteral("warehouses"),
@@ -181,15 +166,28 @@ RouteTable routeTable(ProviderContainer& container)
         entityRoutes({.path = QStringLiteral("/invoices"),
                       .plural = QStringLiteral("invoices"),
                       .singular = QStringLiteral("invoice"),
-                      .list = page,
-                      .create = invoiceFormWithType,
-                      .details = pageWithId,
-                      .edit = pageWithId}),
-        {QStringLiteral("/pos"), QStringLiteral("pos"), page},
+                      .list = [&container,
+                               router](const RouteState&) { return new ledrovo::InvoicesScreen(container, router()); },
+                      .create =
+                          [&container, router](const RouteState& state) {
+                              return new ledrovo::InvoiceFormScreen(
+                                  container, router(), std::nullopt, RouteArguments::invoiceType(state));
+                          },
+                      .details = invoiceForm,
+                      .edit = invoiceForm}),
+        {QStringLiteral("/pos"),
+         QStringLiteral("pos"),
+         [&container, router](const RouteState&) { return new ledrovo::PosScreen(container, router()); }},
         {QStringLiteral("/exchange-rates"),
          QStringLiteral("exchange-rates"),
          [&container, router](const RouteState&) { return new ledrovo::ExchangeRatesScreen(container, router()); }},
-        {QStringLiteral("/verify-transfer"), QStringLiteral("verify-transfer"), transferVerifier},
+        {QStringLiteral("/verify-transfer"),
+         QStringLiteral("verify-transfer"),
+         [&container, router](const RouteState& state) {
+             const RouteArguments::TransferVerifier transfer = RouteArguments::transferVerifier(state);
+             return new ledrovo::TransferVerifierScreen(
+                 container, router(), {transfer.invoiceId, transfer.debtId, transfer.expectedAmount});
+         }},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),
          [&container, router](const RouteState&) { return new ledrovo::SettingsScreen(container, router()); },

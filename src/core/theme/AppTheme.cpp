@@ -228,6 +228,8 @@ QLabel[textStyle="sectionHeader"] { font-size: %SECTION%; font-weight: 700; colo
 QLabel[textStyle="bodySmall"] { font-size: %SMALL%; color: %ON_SURFACE_VARIANT%; }
 QLabel[textColor="primary"] { color: %PRIMARY%; }
 QLabel[textColor="dimmed"] { color: %ON_SURFACE_VARIANT%; }
+QLabel[textColor="tertiary"] { color: %TERTIARY%; }
+QLabel[monospace="true"] { font-family: "DejaVu Sans Mono", monospace; }
 QLabel[tone="success"] { color: %SUCCESS%; }
 QLabel[tone="warning"] { color: %WARNING%; }
 QLabel[tone="danger"] { color: %DANGER%; }
@@ -250,6 +252,8 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QDateEdit:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
+QLineEdit[compact="true"] { padding: 6px 6px; }
+QLineEdit[compact="true"]:focus { padding: 5px 5px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] { border: 1px solid %ERROR%; }
 QLabel[fieldError="true"] { color: %ERROR%; font-size: %SMALL%; }
 QLabel[fieldHint="true"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
@@ -421,6 +425,7 @@ QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
         {QStringLiteral("%PRIMARY_CONTAINER%"), theme.primaryContainer.name()},
         {QStringLiteral("%ON_PRIMARY_CONTAINER%"), theme.onPrimaryContainer.name()},
         {QStringLiteral("%PRIMARY%"), theme.primary.name()},
+        {QStringLiteral("%TERTIARY%"), theme.tertiary.name()},
         {QStringLiteral("%ON_PRIMARY%"), theme.onPrimary.name()},
         {QStringLiteral("%ERROR%"), theme.error.name()},
         {QStringLiteral("%PRIMARY_80%"), rgba(theme.primary, 0.8)},

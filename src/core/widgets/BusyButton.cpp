@@ -43,6 +43,14 @@ BusyButton::BusyButton(const QString& text, std::optional<IconName> icon, QWidge
     setMinimumHeight(44);
 }
 
+void BusyButton::setLabel(const QString& text)
+{
+    _text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 void BusyButton::setBusy(bool isBusy)
 {
     _isBusy = isBusy;

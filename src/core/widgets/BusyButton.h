@@ -28,6 +28,8 @@ public:
     void setBusy(bool isBusy);
     bool isBusy() const { return _isBusy; }
     void setBusyText(const QString& text) { _busyText = text; }
+    // Replaces the text shown while not busy (a total that changes).
+    void setLabel(const QString& text);
     // What the button shows now: its text, or the busy text while busy.
     QString shownText() const { return _isBusy ? _busyText : _text; }
     QSize sizeHint() const override;

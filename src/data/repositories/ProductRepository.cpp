@@ -3,6 +3,7 @@
 #include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/ProductFieldTaken.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
@@ -87,6 +88,30 @@ void checkNumbers(const ProductUpdate& update)
     amountchecks::requireFinite(update.taxRate, "Tax rate");
     amountchecks::requireFinite(update.stockQuantity, "Stock quantity");
     amountchecks::requireFinite(update.reorderLevel, "Reorder level");
+}
+
+// A code is the tenant's once any of its products holds it, deleted ones included (the unique key counts them
+// too); a barcode only while a live product holds it, since the barcode lookup reads live products. An empty
+// barcode stands for none and is never compared.
+void requireFreeCodeAndBarcode(sql::Executor& executor,
+                               const QString& tenantId,
+                               const QString& ownId,
+                               const std::optional<QString>& code,
+                               const std::optional<QString>& barcode)
+{
+    if (code
+        && !executor
+                .select(QStringLiteral("SELECT 1 FROM products WHERE tenant_id = ? AND code = ? AND id <> ? LIMIT 1"),
+                        sql::values(tenantId, *code, ownId))
+                .isEmpty())
+        throw ProductFieldTaken(ProductFieldTaken::Field::Code);
+    if (barcode && !barcode->isEmpty()
+        && !executor
+                .select(QStringLiteral("SELECT 1 FROM products WHERE tenant_id = ? AND barcode = ? AND id <> ? "
+                                       "AND deleted_at IS NULL LIMIT 1"),
+                        sql::values(tenantId, *barcode, ownId))
+                .isEmpty())
+        throw ProductFieldTaken(ProductFieldTaken::Field::Barcode);
 }
 
 nlohmann::ordered_json createPayload(const QString& id, const QString& code, const NewProduct& product)
@@ -240,6 +265,7 @@ QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
     auto write = [products = _database.products(), sync = _syncDao, product, id, now](sql::Executor& executor) {
         const QString prefix
             = product.productType == producttype::goods ? QStringLiteral("PRD") : QStringLiteral("SRV");
+        requireFreeCodeAndBarcode(executor, product.tenantId, id, product.code, product.barcode);
         const QString code = product.code ? *product.code : nextCode(executor, product.tenantId, prefix);
         const ProductsCompanion row {
             .id = id,
@@ -281,6 +307,17 @@ QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
     checkNumbers(update);
     const QDateTime now = Clock::now();
     auto write = [products = _database.products(), sync = _syncDao, update, now](sql::Executor& executor) {
+        if (update.code || update.barcode) {
+            const QList<sql::SqlRow> owner = executor.select(
+                QStringLiteral("SELECT tenant_id FROM products WHERE id = ?"), sql::values(update.productId));
+            if (owner.isEmpty())
+                throw std::runtime_error(notFoundMessage);
+            requireFreeCodeAndBarcode(executor,
+                                      owner.first().read<QString>(QStringLiteral("tenant_id")),
+                                      update.productId,
+                                      update.code,
+                                      update.barcode);
+        }
         return applyUpdate(executor, products, sync, update, now);
     };
     QCoro::Task<Product> updated = _database.transaction(std::move(write));

@@ -98,11 +98,13 @@ public:
 
     // Stores an active product and queues ("product", "create"), both or neither. Refuses a price,
     // cost, rate or quantity that is not a finite number, and a negative price or cost. A code the
-    // tenant already uses, deleted products included, is refused by the database.
+    // tenant already uses, deleted products included, or a barcode one of its live products holds is
+    // refused with ProductFieldTaken.
     QCoro::Task<Product> createProduct(NewProduct product);
     // Writes the given fields, updated now and not synced, and queues ("product", "update") with
     // them unless only the stock quantity (or nothing) was given. "Product not found" for an
-    // unknown id. Whatever tenant the product belongs to.
+    // unknown id. Whatever tenant the product belongs to. A code or barcode another product of that
+    // tenant holds is refused as in createProduct.
     QCoro::Task<Product> updateProduct(ProductUpdate update);
     // Marks the product deleted (the row stays) and queues ("product", "delete") {"id"}.
     // "Product not found" for an unknown id.

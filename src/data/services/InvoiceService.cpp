@@ -411,4 +411,20 @@ QCoro::Task<Invoice> InvoiceService::recordPayment(InvoicePaymentRequest payment
          now = Clock::now()](sql::Executor& executor) { return books.recordPayment(executor, payment, now); });
 }
 
+QCoro::Task<Invoice> InvoiceService::recordSale(InvoicePostingRequest sale,
+                                                std::optional<InvoicePaymentRequest> payment)
+{
+    return _database.transaction([books = Books(_database, _invoices, _transactions, _accounts),
+                                  sale = std::move(sale),
+                                  payment = std::move(payment),
+                                  now = Clock::now()](sql::Executor& executor) {
+        const Invoice invoice = books.createInvoice(executor, sale, InvoiceRepository::salesType, now);
+        if (!payment)
+            return invoice;
+        InvoicePaymentRequest onInvoice = *payment;
+        onInvoice.invoiceId = invoice.id;
+        return books.recordPayment(executor, onInvoice, now);
+    });
+}
+
 } // namespace ledrovo

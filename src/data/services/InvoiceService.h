@@ -68,6 +68,10 @@ public:
     // invoice's debt by the amount, never below 0. Throws "Invoice not found" before any write.
     // Returns the invoice after the payment.
     QCoro::Task<Invoice> recordPayment(InvoicePaymentRequest payment);
+    // A sale paid at the counter: createSalesInvoice and, when a payment is given, recordPayment on
+    // the new invoice (its invoiceId is filled in here), in one transaction, so a failure anywhere
+    // leaves neither the invoice nor its entries nor its debt. Returns the invoice after the payment.
+    QCoro::Task<Invoice> recordSale(InvoicePostingRequest sale, std::optional<InvoicePaymentRequest> payment);
 
 private:
     QCoro::Task<Invoice> createInvoice(InvoicePostingRequest request, QString invoiceType);

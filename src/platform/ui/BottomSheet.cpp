@@ -5,11 +5,23 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 QCoro::Task<QVariant> BottomSheet::show(QWidget* anchor, QWidget* content)
 {
+    const std::unique_ptr<BottomSheetAnswer> answer = std::make_unique<BottomSheetAnswer>();
     auto* sheet = new BottomSheet(anchor->window(), content);
-    const QVariant result = co_await qCoro(sheet, &BottomSheet::closed);
+    QObject::connect(sheet, &BottomSheet::closed, answer.get(), &BottomSheetAnswer::answered);
+    const QVariant result = co_await qCoro(answer.get(), &BottomSheetAnswer::answered);
     co_return result;
+}
+
+BottomSheet::~BottomSheet()
+{
+    if (!_isClosed) {
+        _isClosed = true;
+        emit closed({});
+    }
 }
 
 BottomSheet* BottomSheet::of(QWidget* widget)
@@ -58,8 +70,10 @@ void BottomSheet::close(const QVariant& result)
         return;
     _isClosed = true;
     hide();
-    deleteLater();
+    // The waiting code resumes through a queued call: it must be posted before the deletion, which the event
+    // loop would otherwise carry out first, dropping the call and leaving the waiting code suspended for good.
     emit closed(result);
+    deleteLater();
 }
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,16 @@
 #include <QVariant>
 #include <QWidget>
 
+// Carries a sheet's result to the coroutine in show(). It lives with that coroutine, not with the sheet, so the
+// result arrives however soon the sheet is deleted after closing.
+class BottomSheetAnswer : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void answered(const QVariant& result);
+};
+
 // A modal sheet that rises from the bottom of the window over a dimmed page. A click on the dimmed part or
 // Escape closes it without a result; the content closes it with one through BottomSheet::of(content).
 //
@@ -20,6 +30,8 @@ public:
     static BottomSheet* of(QWidget* widget);
 
     BottomSheet(QWidget* window, QWidget* content);
+    // A sheet deleted unanswered (with its window) closes without a result.
+    ~BottomSheet() override;
 
     void close(const QVariant& result = {});
     QWidget* content() const { return _content; }

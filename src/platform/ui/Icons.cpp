@@ -412,6 +412,18 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawLine(QPointF(12, 3), QPointF(12, 12));
         painter.drawLine(QPointF(12, 12), QPointF(20, 16));
         break;
+    case IconName::Build: {
+        // A wrench: the open jaw at the top end, the handle running down to the other corner.
+        QPainterPath jaw;
+        jaw.moveTo(QPointF(14.5, 3.5));
+        jaw.arcTo(QRectF(11, 3, 10, 10), 110, 290);
+        jaw.lineTo(QPointF(17.5, 6.5));
+        jaw.lineTo(QPointF(14.5, 3.5));
+        painter.drawPath(jaw);
+        painter.setPen(QPen(painter.pen().color(), 3.2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(13, 11), QPointF(4.5, 19.5));
+        break;
+    }
     }
 }
 

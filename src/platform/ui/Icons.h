@@ -72,10 +72,11 @@ enum class IconName
     CloudOff,
     CloudDone,
     PieChart,
+    Build,
 };
 
 // Every name above, for tools and tests that walk the whole set.
-inline constexpr int iconNameCount = static_cast<int>(IconName::PieChart) + 1;
+inline constexpr int iconNameCount = static_cast<int>(IconName::Build) + 1;
 
 enum class IconStyle
 {

@@ -6,16 +6,20 @@
 #include "core/widgets/AdaptiveShell.h"
 #include "platform/router/RouterView.h"
 #include "platform/services/Paths.h"
-#include "presentation/screens/RoutePlaceholderPage.h"
 #include "presentation/screens/SplashScreen.h"
+#include "presentation/screens/invoiceform/InvoiceFormScreen.h"
+#include "presentation/screens/transfers/TransferVerifierScreen.h"
 #include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/SyncProviders.h"
+#include "providers/invoiceform/InvoiceFormNotifier.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -127,7 +131,6 @@ protected:
     }
 
     QWidget* currentPage() const { return _view->currentPage(); }
-    RoutePlaceholderPage* placeholder() const { return qobject_cast<RoutePlaceholderPage*>(currentPage()); }
     AdaptiveShell* adaptiveShell() const { return static_cast<MainShell*>(_view->shell())->adaptiveShell(); }
 
     // Screens that read the book open it in a folder of the test's own, which outlives the container.
@@ -145,26 +148,37 @@ TEST_F(AppRouterNavigation, anUnknownLocationShowsTheNotFoundPage)
     EXPECT_EQ(currentPage()->objectName(), QStringLiteral("notFoundPage"));
 }
 
-TEST_F(AppRouterNavigation, theInvoiceFormGetsTheTypeOnlyWhenTheQueryHasOne)
+TEST_F(AppRouterNavigation, theInvoiceFormTakesTheTypeOfTheQueryAndIsASalesInvoiceWithout)
 {
+    auto form = [this] { return qobject_cast<ledrovo::InvoiceFormScreen*>(currentPage()); };
     _router->go(QStringLiteral("/invoices/new?type=purchase"));
-    ASSERT_TRUE(placeholder());
-    EXPECT_EQ(placeholder()->arguments().value(QStringLiteral("type")).toString(), QStringLiteral("purchase"));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->notifier()->state().invoiceType, QStringLiteral("purchase"));
     _router->go(QStringLiteral("/invoices/new"));
-    EXPECT_FALSE(placeholder()->arguments().contains(QStringLiteral("type")));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->notifier()->state().invoiceType, QStringLiteral("sales"));
+    _router->go(QStringLiteral("/invoices/i1/edit"));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->notifier()->state().invoiceId, QStringLiteral("i1"));
 }
 
 TEST_F(AppRouterNavigation, theTransferVerifierReadsTheExtraMap)
 {
+    const auto shownText = [this](const char* name) {
+        auto* label = currentPage()->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+    const auto typedAmount
+        = [this] { return currentPage()->findChild<QLineEdit*>(QStringLiteral("amountLineEdit"))->text(); };
     _router->go(QStringLiteral("/verify-transfer"));
-    EXPECT_TRUE(placeholder()->arguments().isEmpty());
+    ASSERT_TRUE(qobject_cast<ledrovo::TransferVerifierScreen*>(currentPage()));
+    EXPECT_TRUE(shownText("expectedAmountLabel").isEmpty());
+    EXPECT_TRUE(typedAmount().isEmpty());
     _router->go(
         QStringLiteral("/verify-transfer"),
         QVariantMap {{QStringLiteral("invoiceId"), QStringLiteral("i1")}, {QStringLiteral("expectedAmount"), 1500.5}});
-    const QVariantMap arguments = placeholder()->arguments();
-    EXPECT_EQ(arguments.value(QStringLiteral("invoiceId")).toString(), QStringLiteral("i1"));
-    EXPECT_FALSE(arguments.contains(QStringLiteral("debtId")));
-    EXPECT_DOUBLE_EQ(arguments.value(QStringLiteral("expectedAmount")).toDouble(), 1500.5);
+    EXPECT_EQ(shownText("expectedAmountLabel"), QStringLiteral("المبلغ المتوقع: 1500.50 ج.س"));
+    EXPECT_EQ(typedAmount(), QStringLiteral("1500.50"));
 }
 
 class PushedAppPage : public AppRouterNavigation, public ::testing::WithParamInterface<const char*>
@@ -190,10 +204,14 @@ TEST_P(PushedAppPage, hasABackButtonAndIsLeftWithEscape)
     _view->setParent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locations,
-    PushedAppPage,
-    ::testing::Values("/accounts/new", "/contacts/c1", "/invoices/new?type=sales", "/settings/sync", "/no/such/page"));
+INSTANTIATE_TEST_SUITE_P(Locations,
+                         PushedAppPage,
+                         ::testing::Values("/accounts/new",
+                                           "/contacts/c1",
+                                           "/invoices/new?type=sales",
+                                           "/settings/sync",
+                                           "/verify-transfer",
+                                           "/no/such/page"));
 
 TEST(RouteArgumentsTest, aTransferWithoutUsableValuesHasNone)
 {

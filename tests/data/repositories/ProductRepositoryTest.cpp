@@ -1,6 +1,7 @@
 #include "data/repositories/ProductRepository.h"
 
 #include "RepositoryBook.h"
+#include "data/repositories/ProductFieldTaken.h"
 
 #include <cmath>
 #include <functional>
@@ -194,6 +195,113 @@ TEST_F(ProductRepositoryTest, aCodeTheTenantHoldsIsRefusedAndNothingIsQueued)
     EXPECT_EQ(book.countRows(QStringLiteral("products")), 1);
     EXPECT_NO_THROW(add(QStringLiteral("Elsewhere"), QStringLiteral("P-1"), producttype::goods, tenantB));
 }
+
+// ---- Codes and barcodes another product holds ----------------------------------------------
+
+struct TakenCase
+{
+    const char* name;
+    // Each write is applied to a fresh product of tenant A; the book already holds "P-1"/"111" (live),
+    // "P-2"/"222" (deleted) and tenant B's "P-3"/"333".
+    std::function<void(ProductRepository&, const Product& own)> write;
+    std::optional<ProductFieldTaken::Field> refused;
+};
+
+class TakenField : public ProductRepositoryTest, public ::testing::WithParamInterface<TakenCase>
+{
+};
+
+TEST_P(TakenField, isRefusedByFieldAndNothingIsWritten)
+{
+    auto withBarcode = [&](const QString& code, const QString& barcode, const QString& tenantId) {
+        NewProduct product;
+        product.tenantId = tenantId;
+        product.productType = producttype::goods;
+        product.name = code;
+        product.code = code;
+        product.barcode = barcode;
+        return create(product);
+    };
+    withBarcode(QStringLiteral("P-1"), QStringLiteral("111"), tenantA);
+    remove(withBarcode(QStringLiteral("P-2"), QStringLiteral("222"), tenantA).id);
+    withBarcode(QStringLiteral("P-3"), QStringLiteral("333"), tenantB);
+    const Product own = withBarcode(QStringLiteral("OWN"), QStringLiteral("999"), tenantA);
+    const qint64 rowsBefore = book.countRows(QStringLiteral("products"));
+    const qint64 queuedBefore = queued();
+
+    std::optional<ProductFieldTaken::Field> refused;
+    try {
+        GetParam().write(products, own);
+    } catch (const ProductFieldTaken& taken) {
+        refused = taken.field();
+    }
+    EXPECT_EQ(refused, GetParam().refused);
+    if (refused) {
+        EXPECT_EQ(book.countRows(QStringLiteral("products")), rowsBefore);
+        EXPECT_EQ(queued(), queuedBefore);
+        EXPECT_EQ(stored(own.id).code, std::optional<QString>(QStringLiteral("OWN")));
+        EXPECT_EQ(stored(own.id).barcode, std::optional<QString>(QStringLiteral("999")));
+    }
+}
+
+NewProduct goodsWith(std::optional<QString> code, std::optional<QString> barcode)
+{
+    NewProduct product;
+    product.tenantId = tenantA;
+    product.productType = producttype::goods;
+    product.name = QStringLiteral("New");
+    product.code = std::move(code);
+    product.barcode = std::move(barcode);
+    return product;
+}
+
+void createWith(ProductRepository& products, std::optional<QString> code, std::optional<QString> barcode)
+{
+    RepositoryBook::wait(products.createProduct(goodsWith(std::move(code), std::move(barcode))));
+}
+
+void updateWith(ProductRepository& products,
+                const Product& own,
+                std::optional<QString> code,
+                std::optional<QString> barcode)
+{
+    ProductUpdate update;
+    update.productId = own.id;
+    update.code = std::move(code);
+    update.barcode = std::move(barcode);
+    RepositoryBook::wait(products.updateProduct(update));
+}
+
+using Field = ProductFieldTaken::Field;
+using namespace Qt::StringLiterals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TakenField,
+    ::testing::Values(
+        TakenCase {"createWithALiveCode", [](auto& p, const auto&) { createWith(p, u"P-1"_s, {}); }, Field::Code},
+        TakenCase {"createWithADeletedCode", [](auto& p, const auto&) { createWith(p, u"P-2"_s, {}); }, Field::Code},
+        TakenCase {"createWithALiveBarcode", [](auto& p, const auto&) { createWith(p, {}, u"111"_s); }, Field::Barcode},
+        TakenCase {"createWithADeletedProductsBarcode",
+                   [](auto& p, const auto&) { createWith(p, {}, u"222"_s); },
+                   std::nullopt},
+        TakenCase {"createWithAnotherTenantsCodeAndBarcode",
+                   [](auto& p, const auto&) { createWith(p, u"P-3"_s, u"333"_s); },
+                   std::nullopt},
+        TakenCase {"createWithTwoEmptyBarcodes",
+                   [](auto& p, const auto&) {
+                       createWith(p, {}, QString());
+                       createWith(p, {}, QString());
+                   },
+                   std::nullopt},
+        TakenCase {
+            "updateToALiveCode", [](auto& p, const auto& own) { updateWith(p, own, u"P-1"_s, {}); }, Field::Code},
+        TakenCase {
+            "updateToALiveBarcode", [](auto& p, const auto& own) { updateWith(p, own, {}, u"111"_s); }, Field::Barcode},
+        TakenCase {"updateKeepingItsOwnCodeAndBarcode",
+                   [](auto& p, const auto& own) { updateWith(p, own, u"OWN"_s, u"999"_s); },
+                   std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Numbers that are refused -------------------------------------------------------------
 
@@ -515,7 +623,10 @@ TEST_F(ProductRepositoryTest, barcodeLookupIsExact)
     EXPECT_FALSE(lookUp("GONE1").has_value()) << "deleted products are not";
     EXPECT_FALSE(lookUp("FOREIGN1").has_value()) << "another tenant's are not";
 
-    withBarcode(QStringLiteral("Soap twin"), QStringLiteral("ABC123"));
+    // The repository refuses a second holder, but the server can still send one.
+    const Product twin = withBarcode(QStringLiteral("Soap twin"), QStringLiteral("TWIN1"));
+    RepositoryBook::wait(book.database().customStatement(QStringLiteral("UPDATE products SET barcode = ? WHERE id = ?"),
+                                                         sql::values(QStringLiteral("ABC123"), twin.id)));
     EXPECT_NE(thrownMessage([&] { lookUp("ABC123"); }), "") << "two products with one barcode";
 }
 

@@ -84,6 +84,32 @@ TEST(BottomSheetTest, completesWithTheContentsResultOrNothingWhenDismissed)
     EXPECT_FALSE(result.isValid());
 }
 
+TEST(BottomSheetTest, theResultArrivesAlsoWhenTheSheetIsDeletedAtOnceAndADeletedSheetGivesNothing)
+{
+    QWidget window;
+    window.resize(400, 600);
+    window.show();
+    std::optional<QVariant> result;
+    auto showSheet = [](QWidget* anchor, QWidget* content, std::optional<QVariant>* into) -> QCoro::Task<> {
+        *into = co_await BottomSheet::show(anchor, content);
+    };
+
+    auto* content = new QLabel(QStringLiteral("closed"));
+    auto closed = showSheet(&window, content, &result);
+    BottomSheet::of(content)->close(3);
+    // The deletion runs before anything else that was queued.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->toInt(), 3);
+
+    result.reset();
+    auto* other = new QLabel(QStringLiteral("deleted"));
+    auto deleted = showSheet(&window, other, &result);
+    delete BottomSheet::of(other);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->isValid());
+}
+
 TEST(ChoiceChipsTest, keepsExactlyOneSelected)
 {
     ChoiceChips chips({QStringLiteral("الكل"), QStringLiteral("عملاء"), QStringLiteral("موردون")});

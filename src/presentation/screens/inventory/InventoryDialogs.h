@@ -1,0 +1,29 @@
+#pragma once
+
+// The stock screen's dialogs: add an item, list and add categories, list and add warehouses and choose the
+// default, and the low-stock list. Each is window-modal over its parent, knows nothing of the screen's filters,
+// reads through providers and writes through the inventory repository; its lists follow their providers, so
+// what was just added shows at once. Each completes when the dialog has closed.
+
+#include "data/repositories/InventoryItemWithCategory.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+class ProviderContainer;
+class QWidget;
+
+namespace ledrovo
+{
+
+namespace InventoryDialogs
+{
+
+QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent);
+QCoro::Task<> categories(ProviderContainer& container, QWidget* parent);
+QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent);
+QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent);
+
+} // namespace InventoryDialogs
+
+} // namespace ledrovo

@@ -1,0 +1,59 @@
+#include "core/theme/AppTheme.h"
+#include "core/widgets/KitDialog.h"
+#include "core/widgets/RecordTableModel.h"
+#include "core/widgets/TileDelegate.h"
+#include "presentation/screens/inventory/InventoryDialogSupport.h"
+#include "presentation/screens/inventory/InventoryDialogs.h"
+#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryForms.h"
+#include "providers/inventory/InventoryList.h"
+
+#include <QListView>
+
+namespace ledrovo
+{
+
+using namespace InventoryDialogSupport;
+
+namespace InventoryDialogs
+{
+
+QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent)
+{
+    auto* dialog = new KitDialog(
+        QStringLiteral("lowStockDialog"), tr("أصناف منخفضة المخزون"), IconName::Warning, Tone::Warning, parent);
+    followDirection(dialog, parent);
+    using Column = ColumnDescriptor<InventoryItemWithCategory>;
+    const QList<Column> columns {
+        Column::text(tr("الاسم"),
+                     [](const InventoryItemWithCategory& row) { return InventoryList::itemName(row.item); }),
+        Column::text(tr("الكمية"),
+                     [](const InventoryItemWithCategory& row) {
+                         return tr("الكمية: ") + InventoryList::plainNumberText(row.item.quantity);
+                     }),
+        Column::text(tr("الحد"),
+                     [](const InventoryItemWithCategory& row) {
+                         return tr("الحد: ") + InventoryList::plainNumberText(row.item.reorderLevel.value_or(0.0));
+                     })
+            .withRole([](const InventoryItemWithCategory&, int role) {
+                return role == Qt::ForegroundRole ? QVariant(AppTheme::current().warning.foreground) : QVariant();
+            }),
+    };
+    auto* model = new RecordTableModel<InventoryItemWithCategory>(columns, dialog);
+    model->setRecords(std::move(items));
+    auto* list = new QListView;
+    list->setObjectName(QStringLiteral("lowStockListView"));
+    list->setItemDelegate(new TileDelegate(TileColumns {.title = 0, .subtitle = 1, .trailing = 2}, list));
+    list->setUniformItemSizes(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setModel(model);
+    list->setMinimumHeight(qMin(360, qMax(1, model->rowCount()) * 64));
+    dialog->addContent(list);
+    dialog->addButton(QStringLiteral("lowStockDialogCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    co_await dialog->answer();
+}
+
+} // namespace InventoryDialogs
+
+} // namespace ledrovo

@@ -1,0 +1,148 @@
+#include "presentation/screens/invoiceform/InvoiceContactPanel.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/ContentCard.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/HeadedCard.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PickerItemModel.h"
+#include "core/widgets/RecordPicker.h"
+#include "platform/ui/CircularProgressIndicator.h"
+#include "platform/ui/Icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
+QWidget* loadingIndicator(bool isWide)
+{
+    if (isWide)
+        return new CircularProgressIndicator;
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(4);
+    return bar;
+}
+
+} // namespace
+
+InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide, QWidget* parent)
+    : QWidget(parent)
+    , _form(form)
+    , _isWide(isWide)
+    , _contacts(new PickerItemModel(this))
+{
+    _picker = new RecordPicker(_contacts, PickerItemModel::IdRole);
+    _picker->setObjectName(QStringLiteral("contactPicker"));
+    // A long name widens the choice only as far as the page allows: a narrow window must not grow for it.
+    _picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _picker->setMinimumContentsLength(8);
+    _field = new FormField(QStringLiteral("contact"), QString(), _picker);
+    _statusLabel = new QLabel;
+    _statusLabel->setObjectName(QStringLiteral("contactsStatusLabel"));
+    _loadingIndicator = loadingIndicator(_isWide);
+    _loadingIndicator->setObjectName(QStringLiteral("contactsLoadingIndicator"));
+    connect(_picker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
+        // The first row, "-- اختر --", stands for no contact.
+        _form->setContact(id && !id->isEmpty() ? id : std::nullopt);
+    });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!_isWide) {
+        column->addWidget(contentCard({_loadingIndicator, _statusLabel, _field}));
+        return;
+    }
+    _addButton = new QPushButton(Icons::icon(IconName::Person), QString());
+    _addButton->setObjectName(QStringLiteral("addContactButton"));
+    _addButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(_addButton, &QPushButton::clicked, this, &InvoiceContactPanel::addContactRequested);
+    _nameLabel = new QLabel;
+    _nameLabel->setObjectName(QStringLiteral("contactNameLabel"));
+    setTextStyle(_nameLabel, TextStyle::TitleMedium);
+    _phoneLabel = new QLabel;
+    _phoneLabel->setObjectName(QStringLiteral("contactPhoneLabel"));
+    _emailLabel = new QLabel;
+    _emailLabel->setObjectName(QStringLiteral("contactEmailLabel"));
+    _box = card({_nameLabel, _phoneLabel, _emailLabel});
+    _box->setObjectName(QStringLiteral("contactBoxFrame"));
+    _box->layout()->setContentsMargins(
+        ThemeData::Spacing::medium, ThemeData::Spacing::small, ThemeData::Spacing::medium, ThemeData::Spacing::small);
+    auto* pickerRow = new QWidget;
+    auto* pickerLayout = new QHBoxLayout(pickerRow);
+    pickerLayout->setContentsMargins(0, 0, 0, 0);
+    pickerLayout->addWidget(iconLabel(IconName::Search, 20));
+    pickerLayout->addWidget(_field, 1);
+    _iconLabel = headingIcon(IconName::Person);
+    _headingLabel = new QLabel;
+    column->addWidget(
+        headedCard(_iconLabel, _headingLabel, {_loadingIndicator, _statusLabel, pickerRow, _addButton, _box}));
+}
+
+void InvoiceContactPanel::_renderChoices()
+{
+    const InvoiceFormState& state = _form->state();
+    QList<PickerItem> items {{QString(), tr("-- اختر --")}};
+    for (const Contact& contact : state.offeredContacts())
+        items.append({contact.id, InvoiceFormNotifier::displayName(contact), contact.phone.value_or(QString())});
+    bool isSame = items.size() == _contacts->items().size();
+    for (qsizetype index = 0; isSame && index < items.size(); ++index)
+        isSame
+            = items[index].id == _contacts->items()[index].id && items[index].title == _contacts->items()[index].title;
+    // Shown without being reported back as a choice: a combo box picks a row when rows arrive.
+    const QSignalBlocker blocker(_picker);
+    if (!isSame)
+        _contacts->setItems(std::move(items));
+    const std::optional<Contact> chosen = state.chosenContact();
+    _picker->setSelectedId(chosen ? std::optional<QString>(chosen->id) : std::optional<QString>(QString()));
+}
+
+void InvoiceContactPanel::render()
+{
+    const InvoiceFormState& state = _form->state();
+    const bool isSales = state.isSales();
+    if (_isWide) {
+        _headingLabel->setText(isSales ? tr("العميل") : tr("المورد"));
+        const IconName icon = isSales ? IconName::Person : IconName::Business;
+        _iconLabel->setPixmap(Icons::icon(icon, IconStyle::Outlined, AppTheme::current().primary)
+                                  .pixmap(headingIconPixels, headingIconPixels));
+        _field->label()->setText(isSales ? tr("اختر العميل") : tr("اختر المورد"));
+        _addButton->setText(isSales ? tr("إضافة عميل جديد") : tr("إضافة مورد جديد"));
+    } else {
+        _field->label()->setText(isSales ? tr("العميل") : tr("المورد"));
+    }
+    _loadingIndicator->setVisible(state.contacts.isLoading());
+    QString status;
+    if (state.contacts.hasError())
+        status = _isWide ? tr("خطأ في تحميل جهات الاتصال") : tr("خطأ");
+    _statusLabel->setText(status);
+    _statusLabel->setVisible(!status.isEmpty());
+    _field->setVisible(state.contacts.hasData());
+    _field->setError(state.contactError);
+    _renderChoices();
+    if (!_box)
+        return;
+    const std::optional<Contact> chosen = state.chosenContact();
+    _box->setVisible(chosen.has_value());
+    if (!chosen)
+        return;
+    _nameLabel->setText(InvoiceFormNotifier::displayName(*chosen));
+    _phoneLabel->setText(chosen->phone ? QStringLiteral("📞 ") + *chosen->phone : QString());
+    _phoneLabel->setVisible(chosen->phone.has_value());
+    _emailLabel->setText(chosen->email ? QStringLiteral("✉️ ") + *chosen->email : QString());
+    _emailLabel->setVisible(chosen->email.has_value());
+}
+
+} // namespace ledrovo

@@ -1,0 +1,292 @@
+#include "presentation/screens/invoices/QuickInvoiceDialog.h"
+
+#include "core/utils/Formatters.h"
+#include "core/widgets/DateField.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/TextField.h"
+#include "core/widgets/WriteAction.h"
+#include "platform/services/Clock.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/CircularProgressIndicator.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/InventoryProviders.h"
+#include "providers/InvoiceProviders.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QuickInvoiceDialog::tr(text);
+}
+
+QString itemName(const InventoryItem& item)
+{
+    return item.nameAr.value_or(item.name);
+}
+
+// The line dialog: an optional stock item, the description, the quantity and the price. Completes with the
+// line it accepted, none when it was closed.
+QCoro::Task<std::optional<QuickInvoiceDraft::Line>> askLine(QWidget* parent,
+                                                            AsyncValue<QList<InventoryItemWithCategory>> items)
+{
+    auto* dialog
+        = new KitDialog(QStringLiteral("invoiceLineDialog"), tr("إضافة بند"), std::nullopt, Tone::Normal, parent);
+    auto* itemBox = new QComboBox;
+    itemBox->setObjectName(QStringLiteral("lineItemComboBox"));
+    if (items.isLoading()) {
+        dialog->addContent(new CircularProgressIndicator);
+    } else if (const QList<InventoryItemWithCategory>* rows = items.valueOrNull()) {
+        for (const InventoryItemWithCategory& row : *rows)
+            itemBox->addItem(itemName(row.item), row.item.id);
+        itemBox->setCurrentIndex(-1);
+        itemBox->setPlaceholderText(tr("اختر صنف (اختياري)"));
+        dialog->addContent(new FormField(QStringLiteral("lineItem"), tr("اختر صنف (اختياري)"), itemBox));
+    }
+    auto* description = new TextField({QStringLiteral("lineDescription"), tr("الوصف *")});
+    auto* quantity = new TextField({QStringLiteral("lineQuantity"), tr("الكمية"), {}, {}, TextField::Script::Latin});
+    quantity->setText(QStringLiteral("1"));
+    quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* price = new TextField({QStringLiteral("linePrice"), tr("السعر *"), {}, {}, TextField::Script::Latin});
+    price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* amounts = new QWidget;
+    auto* amountsLayout = new QHBoxLayout(amounts);
+    amountsLayout->setContentsMargins(0, 0, 0, 0);
+    amountsLayout->addWidget(quantity);
+    amountsLayout->addWidget(price);
+    dialog->addContent(description);
+    dialog->addContent(amounts);
+    dialog->addButton(QStringLiteral("invoiceLineCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(QStringLiteral("invoiceLineAddButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
+
+    // A chosen item fills the description and the price; both stay editable and the item stays chosen.
+    const QList<InventoryItemWithCategory> offered = items.valueOr({});
+    QObject::connect(
+        itemBox, &QComboBox::currentIndexChanged, dialog, [itemBox, offered, description, price](int index) {
+            if (index < 0)
+                return;
+            const QString id = itemBox->itemData(index).toString();
+            for (const InventoryItemWithCategory& row : offered) {
+                if (row.item.id != id)
+                    continue;
+                description->setText(itemName(row.item));
+                price->setText(Formatters::shortest(row.item.sellingPrice));
+            }
+        });
+    auto accepted = std::make_shared<std::optional<QuickInvoiceDraft::Line>>();
+    dialog->setAcceptCheck([accepted, itemBox, description, quantity, price] {
+        const std::optional<QString> itemId
+            = itemBox->currentIndex() >= 0 ? std::optional<QString>(itemBox->currentData().toString()) : std::nullopt;
+        const QuickInvoiceDraft::TypedLine typed
+            = QuickInvoiceDraft::readLine(itemId, description->text(), quantity->text(), price->text());
+        description->setError(typed.descriptionError);
+        quantity->setError(typed.quantityError);
+        price->setError(typed.priceError);
+        *accepted = typed.line;
+        return typed.line.has_value();
+    });
+    const bool isAccepted = co_await dialog->answer();
+    if (!isAccepted)
+        co_return std::nullopt;
+    co_return *accepted;
+}
+
+QCoro::Task<> storeInvoice(std::shared_ptr<InvoiceRepository> invoices, NewInvoice invoice)
+{
+    co_await QuickInvoiceDraft::store(std::move(invoices), std::move(invoice));
+}
+
+} // namespace
+
+QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* parent)
+    : KitDialog(QStringLiteral("quickInvoiceDialog"), tr("فاتورة جديدة"), IconName::ReceiptLong, Tone::Normal, parent)
+    , _container(container)
+    , _draft(Clock::now())
+    , _items(AsyncValue<QList<InventoryItemWithCategory>>::loading())
+{
+    setMaximumSize(500, 600);
+    resize(500, 600);
+
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(ThemeData::Spacing::small);
+
+    auto* kinds = new QHBoxLayout;
+    _salesButton = new QPushButton(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
+    _salesButton->setObjectName(QStringLiteral("quickSalesButton"));
+    _purchaseButton = new QPushButton(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
+    _purchaseButton->setObjectName(QStringLiteral("quickPurchaseButton"));
+    auto* kindGroup = new QButtonGroup(this);
+    for (QPushButton* button : {_salesButton, _purchaseButton}) {
+        button->setProperty("chip", true);
+        button->setCheckable(true);
+        kindGroup->addButton(button);
+        kinds->addWidget(button, 1);
+    }
+    _salesButton->setChecked(true);
+    connect(_salesButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::salesType); });
+    connect(_purchaseButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::purchaseType); });
+    layout->addLayout(kinds);
+
+    const QDate today = _draft.invoiceDate.date();
+    auto* date = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
+    date->setObjectName(QStringLiteral("quickDateField"));
+    connect(date, &DateField::dateChanged, this, [this](QDate day) {
+        // A picked day replaces the moment the dialog opened with that day's start.
+        if (day != _draft.invoiceDate.date())
+            _draft.invoiceDate = day.startOfDay();
+    });
+    layout->addWidget(new FormField(QStringLiteral("quickDate"), tr("التاريخ"), date));
+
+    layout->addWidget(divider());
+    auto* linesHeader = new QHBoxLayout;
+    auto* linesTitle = new QLabel(tr("البنود"));
+    setTextStyle(linesTitle, TextStyle::TitleMedium);
+    linesHeader->addWidget(linesTitle);
+    linesHeader->addStretch();
+    auto* addLineButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة بند"));
+    addLineButton->setObjectName(QStringLiteral("addLineButton"));
+    addLineButton->setProperty("variant", QStringLiteral("text"));
+    connect(addLineButton, &QPushButton::clicked, this, [this] { addLine(); });
+    linesHeader->addWidget(addLineButton);
+    layout->addLayout(linesHeader);
+
+    auto* linesBox = new QWidget;
+    _lines = new QVBoxLayout(linesBox);
+    _lines->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(linesBox);
+    _totalLabel = new QLabel;
+    _totalLabel->setObjectName(QStringLiteral("quickTotalLabel"));
+    setTextStyle(_totalLabel, TextStyle::TitleMedium);
+    layout->addWidget(_totalLabel, 0, Qt::AlignTrailing);
+
+    _notes = new QPlainTextEdit;
+    _notes->setObjectName(QStringLiteral("quickNotesPlainTextEdit"));
+    _notes->setFixedHeight(_notes->fontMetrics().lineSpacing() * 2 + 24);
+    layout->addWidget(new FormField(QStringLiteral("quickNotes"), tr("ملاحظات (اختياري)"), _notes));
+    layout->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    addContent(scroll);
+
+    addButton(QStringLiteral("quickInvoiceCancelButton"), tr("إلغاء"), ButtonRole::Cancel);
+    _createButton = addButton(QStringLiteral("quickInvoiceCreateButton"), tr("إنشاء الفاتورة"), ButtonRole::Accept);
+    setAcceptCheck([this] { return _create(); });
+
+    container.listen(
+        inventoryItemsProvider,
+        this,
+        [this](const AsyncValue<QList<InventoryItemWithCategory>>& items) { _items = items; },
+        true);
+    _showLines();
+}
+
+QCoro::Task<> QuickInvoiceDialog::addLine()
+{
+    QPointer<QuickInvoiceDialog> self(this);
+    QWidget* parent = this;
+    AsyncValue<QList<InventoryItemWithCategory>> items = _items;
+    const std::optional<QuickInvoiceDraft::Line> line = co_await askLine(parent, items);
+    if (!line || !self)
+        co_return;
+    _draft.addLine(*line);
+    _showLines();
+}
+
+void QuickInvoiceDialog::_setType(const QString& invoiceType)
+{
+    _draft.invoiceType = invoiceType;
+}
+
+void QuickInvoiceDialog::_showLines()
+{
+    while (QLayoutItem* item = _lines->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<QuickInvoiceDraft::Line>& lines = _draft.lines();
+    if (lines.isEmpty()) {
+        auto* none = new QLabel(tr("لا توجد بنود"));
+        none->setObjectName(QStringLiteral("quickNoLinesLabel"));
+        none->setAlignment(Qt::AlignCenter);
+        _lines->addWidget(none);
+    }
+    for (int index = 0; index < lines.size(); ++index) {
+        const QuickInvoiceDraft::Line& line = lines.at(index);
+        auto* text = new QWidget;
+        auto* textLayout = new QVBoxLayout(text);
+        textLayout->setContentsMargins(0, 0, 0, 0);
+        textLayout->addWidget(new QLabel(line.description), 0, Qt::AlignLeading);
+        auto* detail = new QLabel(Formatters::shortest(line.quantity) + QStringLiteral(" × ")
+                                  + Formatters::fixed(line.unitPrice, 2));
+        setTextStyle(detail, TextStyle::BodySmall);
+        textLayout->addWidget(detail, 0, Qt::AlignLeading);
+        auto* amount = new QLabel(Formatters::fixed(line.amount(), 2));
+        amount->setObjectName(QStringLiteral("quickLineAmountLabel"));
+        setTextStyle(amount, TextStyle::TitleMedium);
+        auto* remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("removeLineButton"));
+        remove->setIcon(Icons::icon(IconName::Delete));
+        remove->setIconSize({20, 20});
+        connect(remove, &QToolButton::clicked, this, [this, index] {
+            _draft.removeLine(index);
+            // Deleting the button's own row must wait until its click has finished.
+            QMetaObject::invokeMethod(
+                this, [this] { _showLines(); }, Qt::QueuedConnection);
+        });
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(text, 1);
+        rowLayout->addWidget(amount);
+        rowLayout->addWidget(remove);
+        _lines->addWidget(card({row}));
+    }
+    _totalLabel->setVisible(!lines.isEmpty());
+    _totalLabel->setText(tr("الإجمالي: ") + Formatters::fixed(_draft.total(), 2) + tr(" ج.س"));
+    _createButton->setEnabled(_draft.canCreate());
+    emit linesChanged();
+}
+
+bool QuickInvoiceDialog::_create()
+{
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!_draft.canCreate() || !tenantId)
+        return false;
+    QuickInvoiceDraft typed = _draft;
+    typed.notes = _notes->toPlainText();
+    std::function<QCoro::Task<>()> write
+        = [invoices = _container.read(invoiceRepositoryProvider), invoice = typed.toNewInvoice(*tenantId)] {
+              return storeInvoice(invoices, invoice);
+          };
+    QPointer<QuickInvoiceDialog> self(this);
+    [](QPointer<QuickInvoiceDialog> dialog, QPushButton* button, std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
+        WriteMessages messages {tr("تم إنشاء الفاتورة"), tr("خطأ: "), QStringLiteral("Error creating an invoice")};
+        const bool saved = co_await runWrite(button, std::move(run), std::move(messages));
+        if (saved && dialog)
+            dialog->accept();
+    }(self, _createButton, std::move(write));
+    return false;
+}
+
+} // namespace ledrovo

@@ -1,0 +1,54 @@
+#pragma once
+
+// A simple invoice made without leaving the invoices list: sales or purchase, a date, free lines (optionally
+// from the stock items) and notes, stored as a draft through the invoice repository alone. "إنشاء الفاتورة"
+// acts only while there is a line; a failed write keeps everything entered.
+//
+//     auto* dialog = new QuickInvoiceDialog(container, this);
+//     co_await dialog->answer();      // true once the invoice is stored
+
+#include "core/widgets/KitDialog.h"
+#include "data/repositories/InventoryItemWithCategory.h"
+#include "platform/state/AsyncValue.h"
+#include "providers/invoices/QuickInvoiceDraft.h"
+
+class ProviderContainer;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ledrovo
+{
+
+class QuickInvoiceDialog : public KitDialog
+{
+    Q_OBJECT
+
+public:
+    explicit QuickInvoiceDialog(ProviderContainer& container, QWidget* parent = nullptr);
+
+    const QuickInvoiceDraft& draft() const { return _draft; }
+    // Opens the line dialog over this one; a line it accepts joins the list.
+    QCoro::Task<> addLine();
+
+signals:
+    void linesChanged();
+
+private:
+    void _showLines();
+    void _setType(const QString& invoiceType);
+    bool _create();
+
+    ProviderContainer& _container;
+    QuickInvoiceDraft _draft;
+    AsyncValue<QList<InventoryItemWithCategory>> _items;
+    QPushButton* _salesButton;
+    QPushButton* _purchaseButton;
+    QVBoxLayout* _lines;
+    QLabel* _totalLabel;
+    QPlainTextEdit* _notes;
+    QPushButton* _createButton;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,377 @@
+#include "presentation/screens/products/ProductDetailPanels.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
+#include "core/utils/Formatters.h"
+#include "core/utils/ResponsiveContext.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/ConfirmDialog.h"
+#include "core/widgets/DesktopStatusBar.h"
+#include "core/widgets/DesktopToolbar.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/TintedBox.h"
+#include "core/widgets/ToolbarButton.h"
+#include "core/widgets/ToolbarSeparator.h"
+#include "platform/router/Router.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/CircularProgressIndicator.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "providers/DataProviders.h"
+#include "providers/ProductProviders.h"
+#include "providers/products/ProductDetail.h"
+#include "providers/products/ProductForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ledrovo::ProductDetailPanels
+{
+
+namespace
+{
+
+QString tr(const char* source)
+{
+    return QCoreApplication::translate("ledrovo::ProductDetailScreen", source);
+}
+
+} // namespace
+
+QLabel* text(const QString& shown, const QString& name)
+{
+    auto* label = new QLabel(shown);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* styled(QLabel* label, TextStyle style, std::optional<Tone> tone)
+{
+    setTextStyle(label, style);
+    if (tone)
+        Tones::apply(label, *tone);
+    return label;
+}
+
+QLabel* dimmed(QLabel* label)
+{
+    label->setProperty("textColor", QStringLiteral("dimmed"));
+    return label;
+}
+
+QLabel* bold(QLabel* label)
+{
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setProperty("emphasis", QStringLiteral("bold"));
+    return label;
+}
+
+bool isGoods(const Product& product)
+{
+    return product.productType == producttype::goods;
+}
+
+QColor kindColour(const Product& product)
+{
+    return isGoods(product) ? AppTheme::current().primary : AppTheme::current().tertiary;
+}
+
+IconName kindIcon(const Product& product)
+{
+    return isGoods(product) ? IconName::Inventory : IconName::Build;
+}
+
+QLabel* inKindColour(QLabel* label, const Product& product)
+{
+    label->setProperty("textColor", isGoods(product) ? QStringLiteral("primary") : QStringLiteral("tertiary"));
+    return label;
+}
+
+QString money(double amount, const QString& currency)
+{
+    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+}
+
+QString whole(double quantity)
+{
+    return QString::number(std::llround(quantity));
+}
+
+QWidget* infoRow(const QString& name, IconName icon, const QString& label, QLabel* value, bool isLabelDimmed)
+{
+    auto* row = new QWidget;
+    row->setObjectName(name + QStringLiteral("Row"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, ThemeData::Spacing::extraSmall, 0, ThemeData::Spacing::extraSmall);
+    line->addWidget(iconLabel(icon, 20, AppTheme::current().onSurfaceVariant));
+    QLabel* caption = text(label);
+    if (isLabelDimmed)
+        dimmed(caption);
+    line->addWidget(caption);
+    line->addStretch();
+    value->setObjectName(name + QStringLiteral("ValueLabel"));
+    value->setWordWrap(false);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (value->property("emphasis").isNull()) {
+        QFont font = value->font();
+        font.setWeight(QFont::Medium);
+        value->setFont(font);
+    }
+    line->addWidget(value);
+    return row;
+}
+
+QWidget* heading(const QString& title)
+{
+    return styled(text(title), TextStyle::SectionHeader);
+}
+
+QWidget* column(const QList<QWidget*>& parts, int spacing, bool isPage)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    layout->setSpacing(spacing);
+    for (QWidget* part : parts)
+        layout->addWidget(part);
+    if (isPage)
+        layout->addStretch();
+    return holder;
+}
+
+QFrame* titledCard(const QString& name, const QString& title, const QList<QWidget*>& rows)
+{
+    QList<QWidget*> content {styled(text(title), TextStyle::TitleMedium), divider()};
+    content.append(rows);
+    QFrame* frame = card({column(content, ThemeData::Spacing::small, false)});
+    frame->setObjectName(name + QStringLiteral("Card"));
+    return frame;
+}
+
+QWidget* lowStockNotice(const QString& wording, double opacity)
+{
+    auto* box = new TintedBox(AppTheme::current().warning.foreground, opacity);
+    box->setObjectName(QStringLiteral("lowStockBox"));
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins({});
+    row->addWidget(iconLabel(IconName::Warning, 18, AppTheme::current().warning.foreground));
+    row->addWidget(styled(text(wording, QStringLiteral("lowStockLabel")), TextStyle::BodySmall, Tone::Warning), 1);
+    box->addWidget(line);
+    return box;
+}
+
+QWidget* infoPanel(const Product& product)
+{
+    const ThemeData& theme = AppTheme::current();
+    QList<QWidget*> parts;
+    auto* avatar = new TintedBox(kindColour(product), 0.2);
+    avatar->setFixedSize(80, 80);
+    avatar->addWidget(iconLabel(kindIcon(product), 40, kindColour(product)));
+    auto* avatarRow = new QHBoxLayout;
+    auto* header = new QWidget;
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins({});
+    avatarRow->addStretch();
+    avatarRow->addWidget(avatar);
+    avatarRow->addStretch();
+    headerColumn->addLayout(avatarRow);
+    QLabel* name
+        = styled(text(ProductDetail::displayName(product), QStringLiteral("panelNameLabel")), TextStyle::TitleLarge);
+    name->setAlignment(Qt::AlignCenter);
+    headerColumn->addWidget(name);
+    if (product.nameAr) {
+        QLabel* english = styled(text(product.name, QStringLiteral("panelEnglishNameLabel")), TextStyle::BodySmall);
+        english->setAlignment(Qt::AlignCenter);
+        headerColumn->addWidget(english);
+    }
+    parts.append(header);
+
+    auto* price = new TintedBox(theme.success.foreground);
+    price->setObjectName(QStringLiteral("priceBox"));
+    price->addWidget(styled(text(tr("سعر البيع")), TextStyle::BodySmall, Tone::Success));
+    price->addWidget(bold(styled(text(money(product.unitPrice, product.currency), QStringLiteral("panelPriceLabel")),
+                                 TextStyle::TitleLarge,
+                                 Tone::Success)));
+    parts.append(price);
+    if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
+        auto* figures = new QWidget;
+        auto* figureRow = new QHBoxLayout(figures);
+        figureRow->setContentsMargins({});
+        auto* cost = new TintedBox(theme.onSurfaceVariant);
+        cost->setObjectName(QStringLiteral("costBox"));
+        cost->addWidget(styled(text(tr("التكلفة")), TextStyle::BodySmall));
+        cost->addWidget(bold(text(Formatters::fixed(product.costPrice, 2), QStringLiteral("panelCostLabel"))));
+        const Tone tone = ProductDetail::panelMarginTone(*margin);
+        auto* marginBox = new TintedBox(theme.tone(tone).foreground);
+        marginBox->setObjectName(QStringLiteral("marginBox"));
+        marginBox->addWidget(styled(text(tr("الهامش")), TextStyle::BodySmall, tone));
+        marginBox->addWidget(bold(styled(text(ProductDetail::marginText(*margin), QStringLiteral("panelMarginLabel")),
+                                         TextStyle::TitleMedium,
+                                         tone)));
+        figureRow->addWidget(cost, 1);
+        figureRow->addWidget(marginBox, 1);
+        parts.append(figures);
+    }
+    parts.append(divider());
+    parts.append(infoRow(QStringLiteral("panelUnit"), IconName::Storage, tr("الوحدة"), text(product.unit), true));
+    if (product.category)
+        parts.append(
+            infoRow(QStringLiteral("panelCategory"), IconName::Filter, tr("الفئة"), text(*product.category), true));
+    if (product.taxRate > 0)
+        parts.append(infoRow(QStringLiteral("panelTax"),
+                             IconName::ReceiptLong,
+                             tr("الضريبة"),
+                             text(Formatters::shortest(product.taxRate) + QLatin1Char('%')),
+                             true));
+    if (product.barcode)
+        parts.append(
+            infoRow(QStringLiteral("panelBarcode"), IconName::Search, tr("الباركود"), text(*product.barcode), true));
+    if (ProductDetail::showsStock(product)) {
+        const bool isLow = ProductDetail::isBelowReorderLevel(product);
+        parts.append(divider());
+        parts.append(heading(tr("المخزون")));
+        auto* stock = new TintedBox(isLow ? theme.warning.foreground : theme.primary);
+        stock->setObjectName(QStringLiteral("stockBox"));
+        auto* stockLine = new QWidget;
+        auto* stockRow = new QHBoxLayout(stockLine);
+        stockRow->setContentsMargins({});
+        stockRow->addWidget(text(tr("الكمية المتاحة")));
+        stockRow->addStretch();
+        QLabel* quantity = bold(styled(text(whole(product.stockQuantity), QStringLiteral("panelStockLabel")),
+                                       TextStyle::TitleLarge,
+                                       isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
+        if (!isLow)
+            quantity->setProperty("textColor", QStringLiteral("primary"));
+        stockRow->addWidget(quantity);
+        stock->addWidget(stockLine);
+        if (isLow)
+            stock->addWidget(lowStockNotice(tr("المخزون منخفض!"), 0.2));
+        parts.append(stock);
+    }
+    if (product.notes && !product.notes->isEmpty()) {
+        parts.append(divider());
+        parts.append(heading(tr("ملاحظات")));
+        parts.append(text(*product.notes, QStringLiteral("panelNotesLabel")));
+    }
+    return column(parts);
+}
+
+QWidget* mobileCards(const Product& product)
+{
+    QList<QWidget*> cards;
+
+    // Header: the kind badge, the kind and code, the state.
+    auto* headerLine = new QWidget;
+    auto* headerRow = new QHBoxLayout(headerLine);
+    headerRow->setContentsMargins({});
+    auto* avatar = new TintedBox(kindColour(product), 0.2);
+    avatar->setFixedSize(60, 60);
+    avatar->addWidget(iconLabel(kindIcon(product), 30, kindColour(product)));
+    headerRow->addWidget(avatar);
+    auto* kindColumn = new QVBoxLayout;
+    kindColumn->addWidget(
+        bold(inKindColour(text(isGoods(product) ? tr("منتج") : tr("خدمة"), QStringLiteral("kindLabel")), product)));
+    if (product.code) {
+        QLabel* code = dimmed(text(*product.code, QStringLiteral("codeLabel")));
+        code->setProperty("monospace", true);
+        code->setWordWrap(false);
+        kindColumn->addWidget(code, 0, Qt::AlignLeading);
+    }
+    headerRow->addLayout(kindColumn, 1);
+    QLabel* state
+        = badge(product.isActive ? tr("نشط") : tr("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
+    state->setObjectName(QStringLiteral("activeBadge"));
+    headerRow->addWidget(state);
+    QFrame* headerCard = card({column({headerLine}, 0, false)});
+    headerCard->setObjectName(QStringLiteral("headerCard"));
+    cards.append(headerCard);
+
+    // Prices.
+    QList<QWidget*> prices {
+        infoRow(QStringLiteral("unitPrice"),
+                IconName::Wallet,
+                tr("سعر البيع"),
+                bold(styled(text(money(product.unitPrice, product.currency)), TextStyle::TitleMedium, Tone::Success)),
+                false)};
+    if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
+        prices.append(infoRow(QStringLiteral("costPrice"),
+                              IconName::Wallet,
+                              tr("سعر التكلفة"),
+                              text(money(product.costPrice, product.currency)),
+                              false));
+        prices.append(infoRow(QStringLiteral("margin"),
+                              IconName::TrendingUp,
+                              tr("هامش الربح"),
+                              bold(styled(text(ProductDetail::marginText(*margin)),
+                                          TextStyle::TitleMedium,
+                                          ProductDetail::cardMarginTone(product))),
+                              false));
+    }
+    if (product.taxRate > 0)
+        prices.append(infoRow(QStringLiteral("taxRate"),
+                              IconName::ReceiptLong,
+                              tr("نسبة الضريبة"),
+                              text(Formatters::fixed(product.taxRate, 1) + QLatin1Char('%')),
+                              false));
+    cards.append(titledCard(QStringLiteral("prices"), tr("الأسعار"), prices));
+
+    // Stock, for goods that track it: the quantity turns orange at or below the reorder level.
+    if (ProductDetail::showsStock(product)) {
+        const bool isLow = ProductDetail::isBelowReorderLevel(product);
+        QLabel* quantity = bold(styled(text(whole(product.stockQuantity) + QLatin1Char(' ') + product.unit),
+                                       TextStyle::TitleMedium,
+                                       isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
+        if (!isLow)
+            quantity->setProperty("textColor", QStringLiteral("primary"));
+        QList<QWidget*> stock {
+            infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, tr("الكمية المتاحة"), quantity, false)};
+        if (product.reorderLevel)
+            stock.append(infoRow(QStringLiteral("reorderLevel"),
+                                 IconName::Warning,
+                                 tr("حد إعادة الطلب"),
+                                 text(whole(*product.reorderLevel) + QLatin1Char(' ') + product.unit),
+                                 false));
+        if (isLow)
+            stock.append(lowStockNotice(tr("المخزون منخفض - يجب إعادة الطلب"), 0.1));
+        cards.append(titledCard(QStringLiteral("stock"), tr("المخزون"), stock));
+    }
+
+    // Details.
+    QList<QWidget*> details;
+    if (product.nameAr)
+        details.append(
+            infoRow(QStringLiteral("nameAr"), IconName::Language, tr("الاسم بالعربية"), text(*product.nameAr), false));
+    details.append(
+        infoRow(QStringLiteral("name"), IconName::Language, tr("الاسم بالإنجليزية"), text(product.name), false));
+    details.append(infoRow(
+        QStringLiteral("unit"), IconName::Storage, tr("الوحدة"), text(ProductForm::unitLabel(product.unit)), false));
+    if (product.category && !product.category->isEmpty())
+        details.append(
+            infoRow(QStringLiteral("category"), IconName::Filter, tr("الفئة"), text(*product.category), false));
+    if (product.barcode)
+        details.append(
+            infoRow(QStringLiteral("barcode"), IconName::Search, tr("الباركود"), text(*product.barcode), false));
+    if (product.description && !product.description->isEmpty())
+        details.append(
+            infoRow(QStringLiteral("description"), IconName::Info, tr("الوصف"), text(*product.description), false));
+    if (product.notes && !product.notes->isEmpty())
+        details.append(infoRow(QStringLiteral("notes"), IconName::Edit, tr("ملاحظات"), text(*product.notes), false));
+    cards.append(titledCard(QStringLiteral("details"), tr("تفاصيل"), details));
+    return column(cards);
+}
+
+} // namespace ledrovo::ProductDetailPanels

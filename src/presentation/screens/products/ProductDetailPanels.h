@@ -1,0 +1,52 @@
+#pragma once
+
+// The panels of the product page, built from the stored row: the wide layout's information panel and the
+// narrow layout's column of cards, with the small rows, headings and boxes both use. They hold no state: the
+// page builds them again whenever the product changes.
+
+#include "core/theme/AppTheme.h"
+#include "data/database/tables/Products.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Tone.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace ledrovo::ProductDetailPanels
+{
+
+// The header with the kind's avatar, the price, the cost and margin boxes, the unit, category, tax and barcode
+// tiles, the stock box for goods that track stock, and the notes.
+QWidget* infoPanel(const Product& product);
+// The header, prices, stock and details cards of the narrow layout.
+QWidget* mobileCards(const Product& product);
+
+QLabel* text(const QString& shown, const QString& name = {});
+QLabel* styled(QLabel* label, TextStyle style, std::optional<Tone> tone = std::nullopt);
+QLabel* dimmed(QLabel* label);
+QLabel* bold(QLabel* label);
+bool isGoods(const Product& product);
+// Blue for goods, purple for services.
+QColor kindColour(const Product& product);
+IconName kindIcon(const Product& product);
+QLabel* inKindColour(QLabel* label, const Product& product);
+QString money(double amount, const QString& currency);
+// Rounded to a whole number.
+QString whole(double quantity);
+// One line: a grey icon, the label, free space, the value at the end. The panel's tiles dim their label too.
+QWidget* infoRow(const QString& name, IconName icon, const QString& label, QLabel* value, bool isLabelDimmed);
+QWidget* heading(const QString& title);
+// The parts one under the other; a page column ends in free space, a card's does not.
+QWidget* column(const QList<QWidget*>& parts, int spacing = ThemeData::Spacing::medium, bool isPage = true);
+// A titled card: the bold title, a divider, the rows.
+QFrame* titledCard(const QString& name, const QString& title, const QList<QWidget*>& rows);
+// The orange warning under a stock figure.
+QWidget* lowStockNotice(const QString& wording, double opacity);
+
+} // namespace ledrovo::ProductDetailPanels

@@ -1,0 +1,73 @@
+#pragma once
+
+// One product or service ("/products/:id"): its kind, code and state, its prices with the margin, its stock when
+// it tracks stock, its details and linked accounts. Wide windows get a toolbar, an information panel beside two
+// tabs and a status bar; narrow ones a title bar with a menu over a column of cards. From here the product is
+// edited, switched on or off, or deleted after a question. The chosen tab lives here, so a resize keeps it.
+
+#include "data/database/tables/Products.h"
+#include "platform/state/AsyncValue.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class ProviderContainer;
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class QAction;
+class Router;
+
+namespace ledrovo
+{
+
+class PageScaffold;
+
+class ProductDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProductDetailScreen(ProviderContainer& container, Router& router, QString productId, QWidget* parent = nullptr);
+
+    std::optional<Product> product() const { return _product; }
+    QSize minimumSizeHint() const override { return {320, 240}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _showProduct(const AsyncValue<std::optional<Product>>& product);
+    void _applyLayout();
+    QWidget* _additionalInfo(const Product& product);
+    QWidget* _accountLink(const QString& name, const QString& label, const std::optional<QString>& accountId);
+    void _edit();
+    QCoro::Task<> _toggleActive();
+    QCoro::Task<> _confirmDelete();
+
+    ProviderContainer& _container;
+    Router& _router;
+    QString _productId;
+    std::optional<Product> _product;
+    bool _isDesktop = true;
+
+    PageScaffold* _page;
+    QWidget* _desktopBody;
+    QLabel* _kindIconLabel;
+    QLabel* _titleLabel;
+    QLabel* _codeLabel;
+    QToolButton* _toggleToolButton;
+    QScrollArea* _panelScroll;
+    QTabWidget* _tabs;
+    QScrollArea* _additionalScroll;
+    QLabel* _statusIconLabel;
+    QLabel* _statusLabel;
+    QLabel* _updatedLabel;
+    QScrollArea* _mobileScroll;
+    QAction* _toggleAction;
+};
+
+} // namespace ledrovo

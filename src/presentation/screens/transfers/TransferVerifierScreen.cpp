@@ -1,0 +1,296 @@
+#include "presentation/screens/transfers/TransferVerifierScreen.h"
+
+#include "core/utils/Formatters.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/ColumnDescriptor.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/KitDialog.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/MobileListView.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/RecordTableModel.h"
+#include "core/widgets/TextField.h"
+#include "platform/router/Router.h"
+#include "platform/state/ProviderContainer.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "providers/DataProviders.h"
+#include "providers/transfers/TransferVerification.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString inPounds(double amount)
+{
+    return Formatters::fixed(amount, 2) + QStringLiteral(" ج.س");
+}
+
+} // namespace
+
+TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
+                                               Router& router,
+                                               Arguments arguments,
+                                               QWidget* parent)
+    : QWidget(parent)
+    , _container(container)
+    , _router(router)
+    , _arguments(std::move(arguments))
+{
+    setObjectName(QStringLiteral("transferVerifierScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* appBar = new AppBar(tr("التحقق من التحويل"));
+    appBar->setObjectName(QStringLiteral("appBar"));
+    layout->addWidget(appBar);
+    _tabBar = new QTabBar;
+    _tabBar->setObjectName(QStringLiteral("verifierTabBar"));
+    _tabBar->addTab(Icons::icon(IconName::Camera), tr("مسح الصورة"));
+    _tabBar->addTab(Icons::icon(IconName::Edit), tr("إدخال يدوي"));
+    _tabBar->setExpanding(true);
+    layout->addWidget(_tabBar);
+
+    if (_arguments.expectedAmount) {
+        auto* banner = new QWidget;
+        auto* bannerLayout = new QHBoxLayout(banner);
+        bannerLayout->addWidget(iconLabel(IconName::Info, 20));
+        auto* expected = new QLabel(tr("المبلغ المتوقع: ") + inPounds(*_arguments.expectedAmount));
+        expected->setObjectName(QStringLiteral("expectedAmountLabel"));
+        setTextStyle(expected, TextStyle::TitleMedium);
+        bannerLayout->addWidget(expected, 1);
+        QFrame* framed = card({banner});
+        framed->setObjectName(QStringLiteral("expectedAmountBanner"));
+        Tones::setStyleProperty(framed, "badge", true);
+        layout->addWidget(framed);
+    }
+
+    _pages = new QStackedWidget;
+    _pages->addWidget(_buildScanTab());
+    _pages->addWidget(_buildManualTab());
+    connect(_tabBar, &QTabBar::currentChanged, _pages, &QStackedWidget::setCurrentIndex);
+    layout->addWidget(_pages, 1);
+
+    _pendingBar = new QWidget;
+    _pendingBar->setObjectName(QStringLiteral("pendingTransfersBar"));
+    auto* barLayout = new QHBoxLayout(_pendingBar);
+    setUniformMargins(barLayout, ThemeData::Spacing::medium);
+    barLayout->addWidget(iconLabel(IconName::Sync, 20));
+    _pendingCountLabel = badge(QStringLiteral("0"), Tone::Warning);
+    _pendingCountLabel->setObjectName(QStringLiteral("pendingCountLabel"));
+    barLayout->addWidget(_pendingCountLabel);
+    barLayout->addWidget(new QLabel(tr("تحويلات معلقة")), 1);
+    auto* showAll = new QPushButton(tr("عرض الكل"));
+    showAll->setObjectName(QStringLiteral("showPendingButton"));
+    showAll->setFlat(true);
+    connect(showAll, &QPushButton::clicked, this, [this] { _showPendingDialog(); });
+    barLayout->addWidget(showAll);
+    QFrame* pendingCard = card({_pendingBar});
+    layout->addWidget(pendingCard);
+    _pendingBar = pendingCard;
+    _pendingBar->setVisible(false);
+
+    // The pending list is read afresh each time the screen opens.
+    _container.invalidate(pendingBankTransactionsProvider);
+    _container.listen(
+        pendingBankTransactionsProvider,
+        this,
+        [this](const AsyncValue<QList<BankTransaction>>& pending) { _renderPending(pending); },
+        true);
+}
+
+QWidget* TransferVerifierScreen::_buildScanTab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    layout->addWidget(iconLabel(IconName::Storage, 64, AppTheme::current().onSurfaceVariant), 0, Qt::AlignCenter);
+    auto* heading = new QLabel(tr("مسح الصور غير متاح على سطح المكتب"));
+    setTextStyle(heading, TextStyle::TitleMedium);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    auto* text = new QLabel(tr("استخدم تطبيق الهاتف لمسح صور التحويلات، أو قم بإدخال البيانات يدوياً."));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* manual = new QPushButton(Icons::icon(IconName::Edit), tr("الإدخال اليدوي"));
+    manual->setObjectName(QStringLiteral("manualEntryButton"));
+    connect(manual, &QPushButton::clicked, this, [this] { _tabBar->setCurrentIndex(1); });
+    layout->addWidget(manual, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TransferVerifierScreen::_buildManualTab()
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    setUniformMargins(layout, ThemeData::Spacing::large);
+    layout->setSpacing(ThemeData::Spacing::medium);
+
+    auto* infoTitle = new QLabel(tr("إدخال يدوي"));
+    setTextStyle(infoTitle, TextStyle::TitleMedium);
+    auto* infoRow = new QWidget;
+    auto* infoLayout = new QHBoxLayout(infoRow);
+    infoLayout->addWidget(iconLabel(IconName::Info, 20, AppTheme::current().primary));
+    infoLayout->addWidget(infoTitle, 1);
+    auto* infoText = new QLabel(tr("أدخل رقم العملية من إيصال التحويل في تطبيق بنكك"));
+    infoText->setWordWrap(true);
+    layout->addWidget(card({infoRow, infoText}));
+
+    auto* reference = new TextField({QStringLiteral("reference"),
+                                     tr("رقم العملية *"),
+                                     tr("أدخل رقم العملية (9-15 رقم)"),
+                                     IconName::ReceiptLong,
+                                     TextField::Script::Latin});
+    _referenceEdit = reference->lineEdit();
+    _referenceEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    layout->addWidget(reference);
+
+    _amountEdit = new QLineEdit;
+    _amountEdit->setObjectName(QStringLiteral("amountLineEdit"));
+    _amountEdit->setPlaceholderText(tr("المبلغ المحول"));
+    _amountEdit->addAction(Icons::icon(IconName::Wallet), QLineEdit::LeadingPosition);
+    _amountEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (_arguments.expectedAmount)
+        _amountEdit->setText(Formatters::fixed(*_arguments.expectedAmount, 2));
+    auto* amountHolder = new QWidget;
+    auto* amountLayout = new QHBoxLayout(amountHolder);
+    amountLayout->setContentsMargins(0, 0, 0, 0);
+    amountLayout->addWidget(_amountEdit, 1);
+    amountLayout->addWidget(new QLabel(tr("ج.س")));
+    layout->addWidget(new FormField(QStringLiteral("amount"), tr("المبلغ *"), amountHolder));
+
+    _notesEdit = new QPlainTextEdit;
+    _notesEdit->setObjectName(QStringLiteral("notesPlainTextEdit"));
+    _notesEdit->setPlaceholderText(tr("اسم المرسل أو أي ملاحظات"));
+    _notesEdit->setFixedHeight(_notesEdit->fontMetrics().lineSpacing() * 2 + 2 * ThemeData::Spacing::medium);
+    layout->addWidget(new FormField(QStringLiteral("notes"), tr("ملاحظات (اختياري)"), _notesEdit));
+
+    auto* verify = new QPushButton(Icons::icon(IconName::Check), tr("التحقق من التحويل"));
+    verify->setObjectName(QStringLiteral("verifyButton"));
+    verify->setMinimumHeight(48);
+    connect(verify, &QPushButton::clicked, this, [this] { verifyManualTransfer(); });
+    layout->addWidget(verify);
+    layout->addStretch();
+    return scrollingPage(content);
+}
+
+void TransferVerifierScreen::_renderPending(const AsyncValue<QList<BankTransaction>>& pending)
+{
+    const QList<BankTransaction>* transfers = pending.valueOrNull();
+    _pending = transfers ? *transfers : QList<BankTransaction>();
+    _pendingCountLabel->setText(QString::number(_pending.size()));
+    _pendingBar->setVisible(!_pending.isEmpty());
+}
+
+QCoro::Task<> TransferVerifierScreen::verifyManualTransfer()
+{
+    const TransferVerification::TypedTransfer typed {
+        .referenceText = _referenceEdit->text(),
+        .amountText = _amountEdit->text(),
+        .notesText = _notesEdit->toPlainText(),
+        .invoiceId = _arguments.invoiceId,
+        .debtId = _arguments.debtId,
+    };
+    const QPointer<TransferVerifierScreen> self(this);
+    const TransferVerification::Outcome outcome = co_await TransferVerification::verify(_container, typed);
+    if (!self)
+        co_return;
+    switch (outcome.kind) {
+    case TransferVerification::Kind::InvalidReference:
+        SnackBarMessenger::of(this)->showMessage(tr("الرجاء إدخال رقم عملية صحيح (9 أرقام على الأقل)"), Tone::Danger);
+        break;
+    case TransferVerification::Kind::InvalidAmount:
+        SnackBarMessenger::of(this)->showMessage(tr("الرجاء إدخال مبلغ صحيح"), Tone::Danger);
+        break;
+    case TransferVerification::Kind::NothingDone:
+        break;
+    case TransferVerification::Kind::Duplicate:
+        emit verificationFinished();
+        co_await _showDuplicateWarning();
+        co_return;
+    case TransferVerification::Kind::Stored:
+        emit verificationFinished();
+        co_await _showSuccess(*outcome.transfer);
+        co_return;
+    case TransferVerification::Kind::Failed:
+        SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + outcome.errorText, Tone::Danger);
+        break;
+    }
+    emit verificationFinished();
+}
+
+QCoro::Task<> TransferVerifierScreen::_showDuplicateWarning()
+{
+    auto* dialog = new KitDialog(
+        QStringLiteral("duplicateTransferDialog"), tr("تحذير: تحويل مكرر!"), IconName::Warning, Tone::Danger, this);
+    dialog->addText(tr("رقم العملية هذا تم استخدامه مسبقاً."));
+    dialog->addText(tr("قد يكون هذا محاولة احتيال. تأكد من العميل."), true);
+    dialog->addButton(QStringLiteral("understoodButton"), tr("فهمت"), KitDialog::ButtonRole::Accept);
+    co_await dialog->answer();
+}
+
+QCoro::Task<> TransferVerifierScreen::_showSuccess(BankTransaction transfer)
+{
+    auto* dialog = new KitDialog(
+        QStringLiteral("transferVerifiedDialog"), tr("تم التحقق بنجاح!"), IconName::Check, Tone::Success, this);
+    dialog->addText(tr("تم تسجيل التحويل بنجاح"));
+    const auto dataRow = [dialog](const QString& name, const QString& label, const QString& value) {
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto* labelText = new QLabel(label);
+        labelText->setFixedWidth(100);
+        setTextStyle(labelText, TextStyle::BodySmall);
+        rowLayout->addWidget(labelText);
+        auto* valueText = new QLabel(value);
+        valueText->setObjectName(name);
+        rowLayout->addWidget(valueText, 1);
+        dialog->addContent(row);
+    };
+    dataRow(QStringLiteral("verifiedReferenceLabel"), tr("رقم العملية"), transfer.referenceNumber);
+    dataRow(QStringLiteral("verifiedAmountLabel"), tr("المبلغ"), inPounds(transfer.amount));
+    dialog->addButton(QStringLiteral("doneButton"), tr("تم"), KitDialog::ButtonRole::Accept);
+    const QPointer<TransferVerifierScreen> self(this);
+    const bool confirmed = co_await dialog->answer();
+    if (self && confirmed)
+        _router.pop(QVariant::fromValue(transfer));
+}
+
+QCoro::Task<> TransferVerifierScreen::_showPendingDialog()
+{
+    auto* dialog
+        = new KitDialog(QStringLiteral("pendingTransfersDialog"), tr("التحويلات المعلقة"), {}, Tone::Normal, this);
+    using Column = ColumnDescriptor<BankTransaction>;
+    auto* model = new RecordTableModel<BankTransaction>(
+        {Column::text(tr("رقم العملية"), [](const BankTransaction& transfer) { return transfer.referenceNumber; }),
+         Column::text(tr("المبلغ"), [](const BankTransaction& transfer) { return inPounds(transfer.amount); }),
+         Column::text(tr("التاريخ"),
+                      [](const BankTransaction& transfer) {
+                          return Formatters::dateTime(transfer.createdAt, QStringLiteral("d/M"));
+                      })},
+        dialog);
+    model->setRecords(_pending);
+    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    list->setObjectName(QStringLiteral("pendingTransfersList"));
+    list->setRecordModel(new RecordFilterProxyModel(model, dialog));
+    list->setMinimumSize(360, 240);
+    dialog->addContent(list);
+    dialog->addButton(QStringLiteral("closePendingButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    co_await dialog->answer();
+}
+
+} // namespace ledrovo

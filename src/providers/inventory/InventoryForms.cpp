@@ -1,0 +1,131 @@
+#include "providers/inventory/InventoryForms.h"
+
+#include "core/utils/Formatters.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("ledrovo::InventoryForms", text);
+}
+
+// An optional number field: empty passes; otherwise a number that is not negative.
+std::optional<QString> numberError(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> value = Formatters::parseAmount(text);
+    if (!value)
+        return translated("الرجاء إدخال رقم صحيح");
+    if (*value < 0)
+        return translated("لا يمكن أن تكون القيمة سالبة");
+    return std::nullopt;
+}
+
+std::optional<QString> requiredError(const QString& text)
+{
+    return text.isEmpty() ? std::optional<QString>(translated("مطلوب")) : std::nullopt;
+}
+
+double numberOr(const QString& text, double fallback)
+{
+    return Formatters::parseAmount(text).value_or(fallback);
+}
+
+} // namespace
+
+namespace AddItemForm
+{
+
+AddItemErrors errors(const AddItemDraft& draft, bool hasWarehouses)
+{
+    AddItemErrors found;
+    if (hasWarehouses && !draft.warehouseId)
+        found.warehouse = translated("اختر المستودع");
+    found.sku = requiredError(draft.sku);
+    found.nameAr = requiredError(draft.nameAr);
+    found.costPrice = numberError(draft.costPrice);
+    found.sellingPrice
+        = draft.sellingPrice.isEmpty() ? requiredError(draft.sellingPrice) : numberError(draft.sellingPrice);
+    found.quantity = numberError(draft.quantity);
+    found.reorderLevel = numberError(draft.reorderLevel);
+    return found;
+}
+
+NewInventoryItem newItem(const AddItemDraft& draft, const QString& tenantId)
+{
+    return {.tenantId = tenantId,
+            .sku = draft.sku,
+            .name = draft.name.isEmpty() ? draft.nameAr : draft.name,
+            .nameAr = draft.nameAr,
+            .categoryId = draft.categoryId,
+            .warehouseId = draft.warehouseId,
+            .quantity = numberOr(draft.quantity, 0.0),
+            .unitCost = numberOr(draft.costPrice, 0.0),
+            .sellingPrice = numberOr(draft.sellingPrice, 0.0),
+            .reorderLevel = Formatters::parseAmount(draft.reorderLevel)};
+}
+
+} // namespace AddItemForm
+
+namespace StockMovementForm
+{
+
+std::optional<double> quantityOf(const QString& text)
+{
+    const std::optional<double> value = Formatters::parseAmount(text);
+    if (!value || *value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> quantityError(const QString& text)
+{
+    return quantityOf(text) ? std::nullopt : std::optional<QString>(translated("الرجاء إدخال كمية صحيحة"));
+}
+
+NewStockMovement movement(
+    const InventoryItem& item, const QString& movementType, double quantity, const QString& notes, const QDateTime& now)
+{
+    return {.itemId = item.id,
+            .movementType = movementType,
+            .quantity = quantity,
+            .unitCost = item.unitCost,
+            .notes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes),
+            .movementDate = now};
+}
+
+} // namespace StockMovementForm
+
+namespace QuickStockForms
+{
+
+NewInventoryCategory newCategory(const QString& nameAr, const QString& tenantId)
+{
+    return {.tenantId = tenantId, .name = nameAr, .nameAr = nameAr};
+}
+
+bool canAddWarehouse(const WarehouseFields& fields)
+{
+    return !fields.code.isEmpty() && !fields.nameAr.isEmpty();
+}
+
+NewWarehouse newWarehouse(const WarehouseFields& fields, const QString& tenantId)
+{
+    return {.tenantId = tenantId,
+            .code = fields.code,
+            .name = fields.name.isEmpty() ? fields.nameAr : fields.name,
+            .nameAr = fields.nameAr,
+            .address = fields.address.isEmpty() ? std::nullopt : std::optional<QString>(fields.address),
+            .isDefault = fields.isDefault};
+}
+
+} // namespace QuickStockForms
+
+} // namespace ledrovo

@@ -1,0 +1,497 @@
+#include "providers/invoiceform/InvoiceFormNotifier.h"
+
+#include "core/utils/Formatters.h"
+#include "data/repositories/InvoiceRepository.h"
+#include "platform/services/Clock.h"
+#include "platform/state/ProviderContainer.h"
+#include "providers/ContactProviders.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/InvoiceProviders.h"
+#include "providers/ProductProviders.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString tr(const char* source)
+{
+    return QCoreApplication::translate("InvoiceFormScreen", source);
+}
+
+const QString salesType = QStringLiteral("sales");
+
+QString takenType(const QString& type)
+{
+    return InvoiceRepository::isSalesType(type) ? salesType : type;
+}
+
+double blankValue(InvoiceFormField field)
+{
+    return field == InvoiceFormField::Quantity ? 1.0 : 0.0;
+}
+
+// The bounds the repository holds a line to, told where the user typed the value.
+std::optional<QString> refusal(InvoiceFormField field, double value)
+{
+    switch (field) {
+    case InvoiceFormField::Quantity:
+        return value < 0.0 ? std::optional<QString>(tr("الكمية لا تكون سالبة")) : std::nullopt;
+    case InvoiceFormField::UnitPrice:
+        return value < 0.0 ? std::optional<QString>(tr("السعر لا يكون سالباً")) : std::nullopt;
+    case InvoiceFormField::DiscountPercent:
+        return value < 0.0 || value > 100.0 ? std::optional<QString>(tr("الخصم بين 0 و 100 %")) : std::nullopt;
+    case InvoiceFormField::TaxPercent:
+        return value < 0.0 ? std::optional<QString>(tr("الضريبة لا تكون سالبة")) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+InvoiceFormLine blankLine()
+{
+    return InvoiceFormLine {};
+}
+
+InvoiceFormLine lineOf(const InvoiceLine& stored)
+{
+    InvoiceFormLine line;
+    line.itemId = stored.itemId;
+    line.description = stored.description;
+    line.quantity = stored.quantity;
+    line.unitPrice = stored.unitPrice;
+    line.discountPercent = stored.discountPercent;
+    line.taxPercent = stored.taxPercent;
+    line.quantityText = Formatters::shortest(stored.quantity);
+    line.unitPriceText = Formatters::fixed(stored.unitPrice, 2);
+    line.discountText = Formatters::shortest(stored.discountPercent);
+    line.taxText = Formatters::shortest(stored.taxPercent);
+    return line;
+}
+
+} // namespace
+
+QString InvoiceFormLine::text(InvoiceFormField field) const
+{
+    switch (field) {
+    case InvoiceFormField::Quantity:
+        return quantityText;
+    case InvoiceFormField::UnitPrice:
+        return unitPriceText;
+    case InvoiceFormField::DiscountPercent:
+        return discountText;
+    case InvoiceFormField::TaxPercent:
+        return taxText;
+    }
+    return {};
+}
+
+std::optional<QString> InvoiceFormLine::error(InvoiceFormField field) const
+{
+    switch (field) {
+    case InvoiceFormField::Quantity:
+        return quantityError;
+    case InvoiceFormField::UnitPrice:
+        return unitPriceError;
+    case InvoiceFormField::DiscountPercent:
+        return discountError;
+    case InvoiceFormField::TaxPercent:
+        return taxError;
+    }
+    return std::nullopt;
+}
+
+bool InvoiceFormLine::hasError() const
+{
+    return quantityError || unitPriceError || discountError || taxError;
+}
+
+bool InvoiceFormState::isSales() const
+{
+    return InvoiceRepository::isSalesType(invoiceType);
+}
+
+QList<Contact> InvoiceFormState::offeredContacts() const
+{
+    QList<Contact> offered;
+    if (!contacts.hasData())
+        return offered;
+    const ContactType wanted = isSales() ? ContactType::Customer : ContactType::Vendor;
+    for (const Contact& contact : contacts.value()) {
+        const std::optional<ContactType> type = contactTypeFromText(contact.contactType);
+        if (type == wanted || type == ContactType::Both)
+            offered.append(contact);
+    }
+    return offered;
+}
+
+std::optional<Contact> InvoiceFormState::chosenContact() const
+{
+    if (!contactId)
+        return std::nullopt;
+    for (const Contact& contact : offeredContacts()) {
+        if (contact.id == *contactId)
+            return contact;
+    }
+    return std::nullopt;
+}
+
+std::optional<Product> InvoiceFormState::product(const QString& productId) const
+{
+    if (!products.hasData())
+        return std::nullopt;
+    for (const Product& product : products.value()) {
+        if (product.id == productId)
+            return product;
+    }
+    return std::nullopt;
+}
+
+double InvoiceFormState::subtotal() const
+{
+    double sum = 0.0;
+    for (const InvoiceFormLine& line : lines)
+        sum += line.gross();
+    return sum;
+}
+
+double InvoiceFormState::totalDiscount() const
+{
+    double sum = 0.0;
+    for (const InvoiceFormLine& line : lines)
+        sum += line.discountAmount();
+    return sum;
+}
+
+double InvoiceFormState::totalTax() const
+{
+    double sum = 0.0;
+    for (const InvoiceFormLine& line : lines)
+        sum += line.taxAmount();
+    return sum;
+}
+
+double InvoiceFormState::total() const
+{
+    return subtotal() - totalDiscount() + totalTax();
+}
+
+InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
+                                         std::optional<QString> invoiceId,
+                                         std::optional<QString> invoiceType,
+                                         QObject* parent)
+    : StateNotifier(InvoiceFormState {.invoiceId = invoiceId,
+                                      .invoiceType = takenType(invoiceType.value_or(salesType)),
+                                      .invoiceDate = Clock::now(),
+                                      .lines = invoiceId ? QList<InvoiceFormLine> {} : QList {blankLine()},
+                                      .isLoading = invoiceId.has_value()})
+    , _container(container)
+{
+    setParent(parent);
+    _container.listen(
+        allContactsProvider,
+        this,
+        [this](const AsyncValue<QList<Contact>>& contacts) {
+            InvoiceFormState next = state();
+            next.contacts = contacts;
+            setState(std::move(next));
+        },
+        true);
+    _container.listen(
+        allProductsProvider,
+        this,
+        [this](const AsyncValue<QList<Product>>& products) {
+            InvoiceFormState next = state();
+            next.products = products;
+            setState(std::move(next));
+        },
+        true);
+    if (invoiceId)
+        _load(*invoiceId);
+}
+
+QList<std::pair<QString, QString>> InvoiceFormNotifier::currencies()
+{
+    return {{QStringLiteral("SDG"), tr("جنيه سوداني (SDG)")},
+            {QStringLiteral("USD"), tr("دولار أمريكي (USD)")},
+            {QStringLiteral("EUR"), tr("يورو (EUR)")},
+            {QStringLiteral("SAR"), tr("ريال سعودي (SAR)")}};
+}
+
+QString InvoiceFormNotifier::displayName(const Contact& contact)
+{
+    return contact.nameAr.value_or(contact.name);
+}
+
+QString InvoiceFormNotifier::displayName(const Product& product)
+{
+    return product.nameAr.value_or(product.name);
+}
+
+QString InvoiceFormNotifier::amountText(double amount, const QString& currency)
+{
+    return Formatters::fixed(amount, 2) + QStringLiteral(" ") + currency;
+}
+
+void InvoiceFormNotifier::setInvoiceType(const QString& type)
+{
+    if (!state().isNew())
+        return;
+    InvoiceFormState next = state();
+    next.invoiceType = takenType(type);
+    next.contactError.reset();
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::setInvoiceDate(QDate day)
+{
+    InvoiceFormState next = state();
+    next.invoiceDate = QDateTime(day, QTime(0, 0));
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::setDueDate(std::optional<QDate> day)
+{
+    InvoiceFormState next = state();
+    next.dueDate = day ? std::optional<QDateTime>(QDateTime(*day, QTime(0, 0))) : std::nullopt;
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::setContact(const std::optional<QString>& chosenId)
+{
+    // A copy: the id may live in the state this edit replaces.
+    const std::optional<QString> contactId = chosenId;
+    InvoiceFormState next = state();
+    next.contactId = contactId;
+    if (contactId)
+        next.contactError.reset();
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::setCurrency(const QString& currency)
+{
+    const QString code = currency;
+    InvoiceFormState next = state();
+    next.currency = code;
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::setNotes(const QString& notes)
+{
+    const QString text = notes;
+    InvoiceFormState next = state();
+    next.notes = text;
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::addLine()
+{
+    InvoiceFormState next = state();
+    next.lines.append(blankLine());
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::removeLine(int position)
+{
+    if (state().lines.size() < 2 || position < 0 || position >= state().lines.size())
+        return;
+    InvoiceFormState next = state();
+    next.lines.removeAt(position);
+    setState(std::move(next));
+}
+
+template <typename Edit>
+void InvoiceFormNotifier::_editLine(int position, Edit edit)
+{
+    if (position < 0 || position >= state().lines.size())
+        return;
+    InvoiceFormState next = state();
+    edit(next.lines[position], next);
+    setState(std::move(next));
+}
+
+void InvoiceFormNotifier::chooseProduct(int position, const std::optional<QString>& chosenId)
+{
+    const std::optional<QString> productId = chosenId;
+    _editLine(position, [&productId](InvoiceFormLine& line, const InvoiceFormState& form) {
+        if (!productId) {
+            line.itemId.reset();
+            return;
+        }
+        const std::optional<Product> product = form.product(*productId);
+        if (!product)
+            return;
+        line.itemId = product->id;
+        line.description = displayName(*product);
+        line.unitPrice = product->unitPrice;
+        line.unitPriceText = Formatters::fixed(product->unitPrice, 2);
+        line.unitPriceError = refusal(InvoiceFormField::UnitPrice, product->unitPrice);
+        line.taxPercent = product->taxRate;
+        line.taxText = Formatters::shortest(product->taxRate);
+        line.taxError = refusal(InvoiceFormField::TaxPercent, product->taxRate);
+    });
+}
+
+void InvoiceFormNotifier::setLineDescription(int position, const QString& description)
+{
+    const QString text = description;
+    _editLine(position, [&text](InvoiceFormLine& line, const InvoiceFormState&) { line.description = text; });
+}
+
+void InvoiceFormNotifier::setLineNumber(int position, InvoiceFormField field, const QString& typed)
+{
+    const QString text = typed;
+    const double value = Formatters::parseTypedAmount(text).value_or(blankValue(field));
+    const std::optional<QString> error = refusal(field, value);
+    _editLine(position, [&](InvoiceFormLine& line, const InvoiceFormState&) {
+        switch (field) {
+        case InvoiceFormField::Quantity:
+            line.quantity = value;
+            line.quantityText = text;
+            line.quantityError = error;
+            break;
+        case InvoiceFormField::UnitPrice:
+            line.unitPrice = value;
+            line.unitPriceText = text;
+            line.unitPriceError = error;
+            break;
+        case InvoiceFormField::DiscountPercent:
+            line.discountPercent = value;
+            line.discountText = text;
+            line.discountError = error;
+            break;
+        case InvoiceFormField::TaxPercent:
+            line.taxPercent = value;
+            line.taxText = text;
+            line.taxError = error;
+            break;
+        }
+    });
+}
+
+QCoro::Task<> InvoiceFormNotifier::_load(QString invoiceId)
+{
+    QPointer<InvoiceFormNotifier> self(this);
+    const std::shared_ptr<InvoiceRepository> repository = _container.read(invoiceRepositoryProvider);
+    std::optional<InvoiceWithLines> stored;
+    try {
+        stored = co_await repository->getInvoiceWithLines(invoiceId);
+    } catch (const std::exception&) {
+        // A failed read leaves the form as an id that matches no invoice does.
+        stored.reset();
+    }
+    if (!self)
+        co_return;
+    InvoiceFormState next = state();
+    next.isLoading = false;
+    if (stored) {
+        const Invoice& invoice = stored->invoice;
+        next.invoiceType = takenType(invoice.invoiceType);
+        next.invoiceDate = invoice.invoiceDate;
+        next.dueDate = invoice.dueDate;
+        next.contactId = invoice.contactId;
+        next.notes = invoice.notes.value_or(QString());
+        next.currency = invoice.currency;
+        next.lines.clear();
+        for (const InvoiceLine& line : stored->lines)
+            next.lines.append(lineOf(line));
+        if (next.lines.isEmpty())
+            next.lines.append(blankLine());
+    }
+    setState(std::move(next));
+}
+
+QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
+{
+    if (state().isSaving || state().isLoading)
+        co_return InvoiceSaveOutcome {};
+    InvoiceFormState next = state();
+    const bool isContactShown = next.contacts.hasData();
+    const bool hasContact = next.chosenContact().has_value();
+    next.contactError = isContactShown && !hasContact ? std::optional<QString>(tr("مطلوب")) : std::nullopt;
+    bool hasFieldError = next.contactError.has_value();
+    for (const InvoiceFormLine& line : std::as_const(next.lines))
+        hasFieldError = hasFieldError || line.hasError();
+    if (hasFieldError) {
+        setState(std::move(next));
+        co_return InvoiceSaveOutcome {};
+    }
+    if (!hasContact) {
+        const QString message = next.isSales() ? tr("الرجاء اختيار العميل") : tr("الرجاء اختيار المورد");
+        setState(std::move(next));
+        co_return InvoiceSaveOutcome {.refusal = message};
+    }
+    bool hasDescribedLine = false;
+    for (const InvoiceFormLine& line : std::as_const(next.lines))
+        hasDescribedLine = hasDescribedLine || !line.description.isEmpty();
+    if (!hasDescribedLine) {
+        setState(std::move(next));
+        co_return InvoiceSaveOutcome {.refusal = tr("الرجاء إضافة بند واحد على الأقل")};
+    }
+
+    next.isSaving = true;
+    setState(next);
+    QPointer<InvoiceFormNotifier> self(this);
+    Invoice stored;
+    try {
+        stored = co_await _store(next, asDraft);
+    } catch (const std::exception&) {
+        if (self) {
+            InvoiceFormState failed = state();
+            failed.isSaving = false;
+            setState(std::move(failed));
+        }
+        throw;
+    }
+    if (self) {
+        _container.invalidate(invoicesProvider);
+        _container.invalidate(invoiceStatsProvider);
+        InvoiceFormState done = state();
+        done.isSaving = false;
+        setState(std::move(done));
+    }
+    co_return InvoiceSaveOutcome {.invoice = stored};
+}
+
+QCoro::Task<Invoice> InvoiceFormNotifier::_store(InvoiceFormState form, bool asDraft)
+{
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId)
+        throw std::runtime_error("Tenant not found");
+    const std::shared_ptr<InvoiceService> service = _container.read(invoiceServiceProvider);
+
+    InvoicePostingRequest request {.tenantId = *tenantId,
+                                   .contactId = form.chosenContact()->id,
+                                   .invoiceDate = form.invoiceDate,
+                                   .createAccountingEntry = !asDraft,
+                                   .currency = form.currency,
+                                   .dueDate = form.dueDate};
+    for (const InvoiceFormLine& line : std::as_const(form.lines)) {
+        if (!line.isSaved())
+            continue;
+        request.lines.append(InvoiceLineInput {.itemId = line.itemId,
+                                               .description = line.description,
+                                               .quantity = line.quantity,
+                                               .unitPrice = line.unitPrice,
+                                               .discountPercent = line.discountPercent,
+                                               .taxPercent = line.taxPercent});
+    }
+    const QString notes = form.notes.trimmed();
+    if (!notes.isEmpty())
+        request.notes = notes;
+
+    // The operation carries the type: "sale" was taken as "sales" when the form got it.
+    if (form.isSales()) {
+        Invoice sold = co_await service->createSalesInvoice(request);
+        co_return sold;
+    }
+    Invoice bought = co_await service->createPurchaseInvoice(request);
+    co_return bought;
+}
+
+} // namespace ledrovo

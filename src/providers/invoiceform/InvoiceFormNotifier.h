@@ -1,0 +1,169 @@
+#pragma once
+
+// The state and actions of the invoice form, without widgets: type, dates, currency, contact, notes and the
+// lines as typed, the running totals, the loading of a stored invoice and the save through the posting service.
+// The form screen renders it; tests drive it directly.
+//
+//     InvoiceFormNotifier form(container, std::nullopt, QStringLiteral("purchase"));
+//     form.setContact(vendorId);
+//     form.setLineDescription(0, QStringLiteral("ورق"));
+//     form.setLineNumber(0, InvoiceFormField::Quantity, QStringLiteral("2.5"));
+//     const InvoiceSaveOutcome outcome = co_await form.save(false);   // throws when the posting service fails
+
+#include "data/database/tables/Contacts.h"
+#include "data/database/tables/Invoices.h"
+#include "data/database/tables/Products.h"
+#include "platform/state/AsyncValue.h"
+#include "platform/state/StateNotifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class ProviderContainer;
+
+namespace ledrovo
+{
+
+// The four numeric fields of a line.
+enum class InvoiceFormField
+{
+    Quantity,
+    UnitPrice,
+    DiscountPercent,
+    TaxPercent,
+};
+
+struct InvoiceFormLine
+{
+    std::optional<QString> itemId {};
+    QString description {};
+    double quantity = 1.0;
+    double unitPrice = 0.0;
+    double discountPercent = 0.0;
+    double taxPercent = 0.0;
+    // What the fields show: the value as the user typed it, or as the form wrote it (a chosen product's price).
+    QString quantityText = QStringLiteral("1.0");
+    QString unitPriceText = QStringLiteral("0.00");
+    QString discountText = QStringLiteral("0.0");
+    QString taxText = QStringLiteral("0.0");
+    // Why the typed value is refused; a refused value blocks the save.
+    std::optional<QString> quantityError {};
+    std::optional<QString> unitPriceError {};
+    std::optional<QString> discountError {};
+    std::optional<QString> taxError {};
+
+    // No rounding at any step; the tax is charged on what is left after the discount, as the repository does.
+    double gross() const { return quantity * unitPrice; }
+    double discountAmount() const { return gross() * (discountPercent / 100.0); }
+    double taxAmount() const { return (gross() - discountAmount()) * (taxPercent / 100.0); }
+    double total() const { return gross() - discountAmount() + taxAmount(); }
+
+    QString text(InvoiceFormField field) const;
+    std::optional<QString> error(InvoiceFormField field) const;
+    bool hasError() const;
+    // Kept by the save: a line with a description or a chosen product.
+    bool isSaved() const { return !description.isEmpty() || itemId.has_value(); }
+};
+
+struct InvoiceFormState
+{
+    // The stored invoice the form was opened on; none for a new invoice.
+    std::optional<QString> invoiceId {};
+    QString invoiceType = QStringLiteral("sales");
+    QDateTime invoiceDate {};
+    std::optional<QDateTime> dueDate {};
+    std::optional<QString> contactId {};
+    QString notes {};
+    QString currency = QStringLiteral("SDG");
+    QList<InvoiceFormLine> lines {};
+    bool isSaving = false;
+    bool isLoading = false;
+    // "مطلوب" under the contact choice after a save found none chosen.
+    std::optional<QString> contactError {};
+    // The tenant's active contacts and products, by name, as their providers deliver them.
+    AsyncValue<QList<Contact>> contacts = AsyncValue<QList<Contact>>::loading();
+    AsyncValue<QList<Product>> products = AsyncValue<QList<Product>>::loading();
+
+    bool isSales() const;
+    bool isNew() const { return !invoiceId.has_value(); }
+    // Customers and "both" for a sales invoice, vendors and "both" for a purchase, in the provider's order; empty
+    // while the contacts load or when they failed.
+    QList<Contact> offeredContacts() const;
+    // The chosen contact only while it is among those offered: what the choice shows is what a save stores. A
+    // contact that is not offered (the type was switched, the contact was deactivated) stays remembered and
+    // comes back when it is offered again.
+    std::optional<Contact> chosenContact() const;
+    std::optional<Product> product(const QString& productId) const;
+
+    double subtotal() const;
+    double totalDiscount() const;
+    double totalTax() const;
+    double total() const;
+};
+
+// What a save came to when it did not throw. A refused save stores nothing; its message is for the snack bar
+// (empty when the reasons are shown next to the fields).
+struct InvoiceSaveOutcome
+{
+    std::optional<Invoice> invoice {};
+    QString refusal {};
+
+    bool isSaved() const { return invoice.has_value(); }
+};
+
+class InvoiceFormNotifier : public StateNotifier<InvoiceFormState>
+{
+    Q_OBJECT
+
+public:
+    // With an invoice id the stored invoice is loaded at once (isLoading until it is read). A type "sale" is
+    // taken as "sales"; no type means "sales".
+    InvoiceFormNotifier(ProviderContainer& container,
+                        std::optional<QString> invoiceId = std::nullopt,
+                        std::optional<QString> invoiceType = std::nullopt,
+                        QObject* parent = nullptr);
+
+    // The three-letter codes the form offers, with their shown names.
+    static QList<std::pair<QString, QString>> currencies();
+    // The Arabic name when there is one, else the name.
+    static QString displayName(const Contact& contact);
+    static QString displayName(const Product& product);
+    // 2 decimals, a blank and the currency code: "103.50 SDG".
+    static QString amountText(double amount, const QString& currency);
+
+    // Only a new invoice changes its type; the contact, dates, currency, notes and lines stay.
+    void setInvoiceType(const QString& type);
+    // The day at midnight.
+    void setInvoiceDate(QDate day);
+    void setDueDate(std::optional<QDate> day);
+    void setContact(const std::optional<QString>& contactId);
+    void setCurrency(const QString& currency);
+    void setNotes(const QString& notes);
+    void addLine();
+    // Leaves the last line in place.
+    void removeLine(int position);
+    // A product fills the line's description, unit price and tax %; none clears the item id alone.
+    void chooseProduct(int position, const std::optional<QString>& productId);
+    void setLineDescription(int position, const QString& description);
+    // Text that does not read as a number gives the field's blank value (quantity 1, the others 0). A negative
+    // quantity, price or tax, or a discount outside 0–100 %, is refused next to its field.
+    void setLineNumber(int position, InvoiceFormField field, const QString& text);
+
+    // Checks the form and stores the invoice through the posting service, with its journal entry unless
+    // `asDraft`. Does nothing while a save runs. A failure of the service is rethrown; the form keeps its values.
+    QCoro::Task<InvoiceSaveOutcome> save(bool asDraft);
+
+private:
+    QCoro::Task<> _load(QString invoiceId);
+    QCoro::Task<Invoice> _store(InvoiceFormState form, bool asDraft);
+    template <typename Edit>
+    void _editLine(int position, Edit edit);
+
+    ProviderContainer& _container;
+};
+
+} // namespace ledrovo

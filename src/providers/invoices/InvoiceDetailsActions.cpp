@@ -1,0 +1,126 @@
+#include "providers/invoices/InvoiceDetailsActions.h"
+
+#include "core/utils/Formatters.h"
+#include "platform/state/ProviderContainer.h"
+#include "providers/CompanyProfileProviders.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/InvoiceProviders.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("InvoiceDetailsActions", text);
+}
+
+} // namespace
+
+InvoiceDetailsActions::InvoiceDetailsActions(ProviderContainer& container, QString invoiceId)
+    : _container(container)
+    , _invoiceId(std::move(invoiceId))
+    , _invoices(container.read(invoiceRepositoryProvider))
+    , _profiles(container.read(companyProfileServiceProvider))
+{
+}
+
+QCoro::Task<std::optional<InvoiceWithLines>> InvoiceDetailsActions::load()
+{
+    std::shared_ptr<InvoiceRepository> invoices = _invoices;
+    QString invoiceId = _invoiceId;
+    co_return co_await invoices->getInvoiceWithLines(invoiceId);
+}
+
+QCoro::Task<Invoice> InvoiceDetailsActions::recordPayment(double amount)
+{
+    std::shared_ptr<InvoiceRepository> invoices = _invoices;
+    QString invoiceId = _invoiceId;
+    co_return co_await invoices->recordPayment(invoiceId, amount);
+}
+
+QCoro::Task<Invoice> InvoiceDetailsActions::markAsPaid()
+{
+    std::shared_ptr<InvoiceRepository> invoices = _invoices;
+    QString invoiceId = _invoiceId;
+    QString status = InvoiceRepository::paidStatus;
+    co_return co_await invoices->updateStatus(invoiceId, status);
+}
+
+QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
+{
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId)
+        co_return std::nullopt;
+    std::shared_ptr<CompanyProfileService> profiles = _profiles;
+    QString id = *tenantId;
+    const LoadedCompanyProfile loaded = co_await profiles->load(id);
+    co_return loaded.row;
+}
+
+double InvoiceDetailsActions::remaining(const Invoice& invoice)
+{
+    return invoice.totalAmount - invoice.paidAmount;
+}
+
+bool InvoiceDetailsActions::takesPayments(const Invoice& invoice)
+{
+    return invoice.status != InvoiceRepository::paidStatus && invoice.status != QLatin1String("cancelled");
+}
+
+InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(const QString& text)
+{
+    const std::optional<double> amount = Formatters::parseTypedAmount(text);
+    if (!amount || *amount <= 0.0)
+        return {std::nullopt, tr("الرجاء إدخال مبلغ صحيح")};
+    return {amount, std::nullopt};
+}
+
+QVariantMap InvoiceDetailsActions::verifierArguments(const Invoice& invoice)
+{
+    return {{QStringLiteral("invoiceId"), invoice.id}, {QStringLiteral("expectedAmount"), remaining(invoice)}};
+}
+
+std::optional<BankTransaction> InvoiceDetailsActions::returnedTransfer(const QVariant& result)
+{
+    if (result.metaType() != QMetaType::fromType<BankTransaction>())
+        return std::nullopt;
+    return result.value<BankTransaction>();
+}
+
+InvoicePdfData InvoiceDetailsActions::pdfData(const InvoiceWithLines& shown, const std::optional<Tenant>& company)
+{
+    const Invoice& invoice = shown.invoice;
+    InvoicePdfData data {
+        .invoiceNumber = invoice.invoiceNumber,
+        .invoiceDate = invoice.invoiceDate,
+        .isPaid = invoice.status == InvoiceRepository::paidStatus,
+        .customerName = shown.contact ? shown.contact->name : tr("عميل"),
+        .customerPhone = shown.contact ? shown.contact->phone : std::nullopt,
+        .currency = invoice.currency,
+        .subtotal = invoice.subtotal,
+        .discount = invoice.discountAmount,
+        .tax = invoice.taxAmount,
+        .total = invoice.totalAmount,
+        .notes = invoice.notes,
+    };
+    if (company) {
+        data.companyName = company->companyName;
+        data.companyNameAr = company->companyNameAr;
+        data.companyPhone = company->phone;
+        data.taxNumber = company->taxNumber;
+        data.logoPath = company->logoPath;
+        if (company->address)
+            data.companyAddress
+                = company->city ? *company->address + QStringLiteral(", ") + *company->city : *company->address;
+    }
+    for (const InvoiceLine& line : shown.lines)
+        data.items.append({line.description, line.quantity, line.unitPrice, line.lineTotal});
+    return data;
+}
+
+} // namespace ledrovo

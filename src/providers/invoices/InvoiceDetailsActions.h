@@ -1,0 +1,72 @@
+#pragma once
+
+// What the invoice details sheet does to one invoice, without a widget: read it with its lines, record a
+// payment on the invoice row alone (no entry, no debt, nothing queued), mark it paid (queues an update), the
+// arguments of the transfer verifier and what it hands back, and the invoice document's inputs.
+//
+//     InvoiceDetailsActions actions(container, invoiceId);
+//     const std::optional<InvoiceWithLines> shown = co_await actions.load();
+//     const PaymentAmount typed = InvoiceDetailsActions::checkPaymentAmount(amountLineEdit->text());
+//     if (typed.amount) co_await actions.recordPayment(*typed.amount);
+
+#include "core/services/PdfService.h"
+#include "data/database/tables/BankTransactions.h"
+#include "data/database/tables/Tenants.h"
+#include "data/repositories/InvoiceWithLines.h"
+
+#include <QCoro/QCoroTask>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class ProviderContainer;
+
+namespace ledrovo
+{
+
+class CompanyProfileService;
+class InvoiceRepository;
+
+class InvoiceDetailsActions
+{
+public:
+    // A typed payment: the amount, or why it was refused (shown beside the field).
+    struct PaymentAmount
+    {
+        std::optional<double> amount;
+        std::optional<QString> error;
+    };
+
+    InvoiceDetailsActions(ProviderContainer& container, QString invoiceId);
+
+    const QString& invoiceId() const { return _invoiceId; }
+
+    // None when no invoice has the id.
+    QCoro::Task<std::optional<InvoiceWithLines>> load();
+    // Adds the amount to what was paid; the repository sets "partial" or "paid".
+    QCoro::Task<Invoice> recordPayment(double amount);
+    QCoro::Task<Invoice> markAsPaid();
+    // The company of the current tenant for the document; none without a tenant or a stored profile.
+    QCoro::Task<std::optional<Tenant>> companyRow();
+
+    // Total less paid; not limited to 0 or above.
+    static double remaining(const Invoice& invoice);
+    // "paid" and "cancelled" take no more payments.
+    static bool takesPayments(const Invoice& invoice);
+    // A number above 0, else "الرجاء إدخال مبلغ صحيح".
+    static PaymentAmount checkPaymentAmount(const QString& text);
+    // The extra map of "/verify-transfer": the invoice id and the remaining amount.
+    static QVariantMap verifierArguments(const Invoice& invoice);
+    // The transfer the verifier closed with, when it closed with one.
+    static std::optional<BankTransaction> returnedTransfer(const QVariant& result);
+    static InvoicePdfData pdfData(const InvoiceWithLines& invoice, const std::optional<Tenant>& company);
+
+private:
+    ProviderContainer& _container;
+    QString _invoiceId;
+    std::shared_ptr<InvoiceRepository> _invoices;
+    std::shared_ptr<CompanyProfileService> _profiles;
+};
+
+} // namespace ledrovo

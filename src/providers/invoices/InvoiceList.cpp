@@ -1,0 +1,135 @@
+#include "providers/invoices/InvoiceList.h"
+
+#include "core/utils/Formatters.h"
+#include "data/repositories/InvoiceRepository.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace ledrovo::InvoiceList
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("InvoiceList", text);
+}
+
+} // namespace
+
+bool isSales(const Invoice& invoice)
+{
+    return InvoiceRepository::isSalesType(invoice.invoiceType);
+}
+
+bool matches(const InvoiceWithDetails& row, const Filter& filter, bool usesSearch)
+{
+    const Invoice& invoice = row.invoice;
+    if (filter.kind == Kind::sales && !isSales(invoice))
+        return false;
+    if (filter.kind == Kind::purchases && invoice.invoiceType != InvoiceRepository::purchaseType)
+        return false;
+    if (filter.status != QLatin1String("all") && invoice.status != filter.status)
+        return false;
+    if (!usesSearch || filter.searchText.isEmpty())
+        return true;
+    return invoice.invoiceNumber.contains(filter.searchText, Qt::CaseSensitive)
+        || (row.contact && row.contact->name.contains(filter.searchText, Qt::CaseSensitive));
+}
+
+QList<InvoiceWithDetails> filter(const QList<InvoiceWithDetails>& rows, const Filter& filter, bool usesSearch)
+{
+    QList<InvoiceWithDetails> kept;
+    for (const InvoiceWithDetails& row : rows) {
+        if (matches(row, filter, usesSearch))
+            kept.append(row);
+    }
+    return kept;
+}
+
+QCoro::Task<QList<InvoiceWithDetails>> filterOnWorker(QList<InvoiceWithDetails> rows, Filter filter, bool usesSearch)
+{
+    QFuture<QList<InvoiceWithDetails>> running
+        = QtConcurrent::run([rows = std::move(rows), filter = std::move(filter), usesSearch] {
+              return InvoiceList::filter(rows, filter, usesSearch);
+          });
+    co_return co_await running;
+}
+
+const QStringList& statusFilters()
+{
+    static const QStringList statuses {QStringLiteral("all"),
+                                       QStringLiteral("draft"),
+                                       QStringLiteral("pending"),
+                                       QStringLiteral("partial"),
+                                       QStringLiteral("paid"),
+                                       QStringLiteral("cancelled")};
+    return statuses;
+}
+
+QString statusFilterText(const QString& status)
+{
+    if (status == QLatin1String("all"))
+        return tr("الكل");
+    if (status == QLatin1String("draft"))
+        return tr("مسودة");
+    if (status == QLatin1String("pending"))
+        return tr("معلقة");
+    if (status == QLatin1String("partial"))
+        return tr("مدفوعة جزئياً");
+    if (status == QLatin1String("paid"))
+        return tr("مدفوعة");
+    if (status == QLatin1String("cancelled"))
+        return tr("ملغاة");
+    return status;
+}
+
+QString statusChipText(const QString& status)
+{
+    if (status == QLatin1String("partial"))
+        return tr("جزئي");
+    return status == QLatin1String("all") ? status : statusFilterText(status);
+}
+
+Tone statusTone(const QString& status)
+{
+    if (status == QLatin1String("partial"))
+        return Tone::Warning;
+    if (status == QLatin1String("paid"))
+        return Tone::Success;
+    if (status == QLatin1String("cancelled"))
+        return Tone::Danger;
+    return Tone::Normal;
+}
+
+double outstanding(const InvoiceStats& stats)
+{
+    return stats.salesOutstanding + stats.purchasesOutstanding;
+}
+
+QString contactName(const InvoiceWithDetails& row)
+{
+    return row.contact ? row.contact->name : tr("بدون عميل");
+}
+
+QString amountWithCurrency(double amount, const QString& currency)
+{
+    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+}
+
+QString wholePounds(double amount)
+{
+    return Formatters::fixed(std::round(amount), 0) + tr(" ج.س");
+}
+
+QString shownDate(const QDateTime& moment)
+{
+    return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
+}
+
+} // namespace ledrovo::InvoiceList

@@ -1,0 +1,67 @@
+#pragma once
+
+// The rules of the invoices list: which invoices a kind, a status and a search text keep, and the words and
+// tones of a status. The filtering of a large book runs on a worker thread.
+//
+//     const QList<InvoiceWithDetails> shown = co_await InvoiceList::filterOnWorker(delivered, filter);
+
+#include "data/repositories/InvoiceStats.h"
+#include "data/repositories/InvoiceWithDetails.h"
+#include "platform/ui/Tone.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ledrovo
+{
+
+namespace InvoiceList
+{
+
+// The kind positions shared by the mobile tabs and the desktop chips.
+enum class Kind
+{
+    all = 0,
+    sales = 1,
+    purchases = 2,
+};
+
+// What the user narrowed the list to; the search text acts on desktop only.
+struct Filter
+{
+    Kind kind = Kind::all;
+    QString status = QStringLiteral("all");
+    QString searchText {};
+
+    bool operator==(const Filter&) const = default;
+};
+
+// "sales" and the older "sale" are sales invoices; every other type shows as a purchase.
+bool isSales(const Invoice& invoice);
+// Purchases keep only the type "purchase". The search is a plain, case-sensitive piece of the number or of
+// the contact's name.
+bool matches(const InvoiceWithDetails& row, const Filter& filter, bool usesSearch);
+// The rows keep their order (newest invoice date first).
+QList<InvoiceWithDetails> filter(const QList<InvoiceWithDetails>& rows, const Filter& filter, bool usesSearch);
+QCoro::Task<QList<InvoiceWithDetails>> filterOnWorker(QList<InvoiceWithDetails> rows, Filter filter, bool usesSearch);
+
+// "all", then the stored statuses in the order the filter menus offer them.
+const QStringList& statusFilters();
+// The filter's words ("مدفوعة جزئياً"); an unknown status is shown as it is stored.
+QString statusFilterText(const QString& status);
+// The chip's shorter words ("جزئي").
+QString statusChipText(const QString& status);
+Tone statusTone(const QString& status);
+
+double outstanding(const InvoiceStats& stats);
+QString contactName(const InvoiceWithDetails& row); // "بدون عميل" without a contact
+QString amountWithCurrency(double amount, const QString& currency);
+// An amount rounded to a whole number, then " ج.س".
+QString wholePounds(double amount);
+QString shownDate(const QDateTime& moment); // yyyy/MM/dd
+
+} // namespace InvoiceList
+
+} // namespace ledrovo

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the quick-create dialog holds while it is open: the kind, the date, the lines in the order they were
+// added, and the notes; and its one write, straight through the invoice repository (a "draft" with no entry
+// and no debt, numbered and queued for sync by the repository).
+//
+//     QuickInvoiceDraft draft(now);
+//     const QuickInvoiceDraft::TypedLine typed = QuickInvoiceDraft::readLine(itemId, description, quantity, price);
+//     if (typed.line) draft.addLine(*typed.line);
+//     co_await QuickInvoiceDraft::store(repository, draft.toNewInvoice(tenantId));
+
+#include "data/database/tables/Invoices.h"
+#include "data/repositories/InvoiceRepository.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+namespace ledrovo
+{
+
+class QuickInvoiceDraft
+{
+public:
+    struct Line
+    {
+        std::optional<QString> itemId {};
+        QString description {};
+        double quantity = 1.0;
+        double unitPrice = 0.0;
+
+        double amount() const { return quantity * unitPrice; }
+        bool operator==(const Line&) const = default;
+    };
+
+    // A line as typed in the line dialog, or the errors shown beside its fields.
+    struct TypedLine
+    {
+        std::optional<Line> line;
+        std::optional<QString> descriptionError;
+        std::optional<QString> quantityError;
+        std::optional<QString> priceError;
+    };
+
+    explicit QuickInvoiceDraft(QDateTime invoiceDate);
+
+    QString invoiceType = InvoiceRepository::salesType;
+    QDateTime invoiceDate;
+    QString notes;
+
+    const QList<Line>& lines() const { return _lines; }
+    void addLine(Line line);
+    void removeLine(int index);
+    double total() const;
+    bool canCreate() const { return !_lines.isEmpty(); }
+
+    // The description and the price are needed (blanks count as typed); an empty quantity is 1. A quantity or
+    // price that is not a number, or is below 0, is refused beside its field.
+    static TypedLine readLine(const std::optional<QString>& itemId,
+                              const QString& description,
+                              const QString& quantity,
+                              const QString& price);
+    // No discount, no tax, no contact, no due date; empty notes store none.
+    NewInvoice toNewInvoice(const QString& tenantId) const;
+    static QCoro::Task<Invoice> store(std::shared_ptr<InvoiceRepository> invoices, NewInvoice invoice);
+
+private:
+    QList<Line> _lines;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,204 @@
+#include "providers/pos/PosCart.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ledrovo
+{
+
+QString PaymentMethod::label(const QString& method)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("ledrovo::PaymentMethod", text); };
+    if (method == cash)
+        return tr("نقداً");
+    if (method == card)
+        return tr("بطاقة");
+    if (method == bankak)
+        return tr("بنكك");
+    if (method == credit)
+        return tr("آجل");
+    return method;
+}
+
+double PosCartState::subtotal() const
+{
+    double sum = 0.0;
+    for (const PosCartItem& item : items)
+        sum += item.grossAmount();
+    return sum;
+}
+
+double PosCartState::itemDiscounts() const
+{
+    double sum = 0.0;
+    for (const PosCartItem& item : items)
+        sum += item.discountAmount();
+    return sum;
+}
+
+double PosCartState::totalTax() const
+{
+    double sum = 0.0;
+    for (const PosCartItem& item : items)
+        sum += item.taxAmount();
+    return sum;
+}
+
+int PosCartState::itemCount() const
+{
+    int count = 0;
+    for (const PosCartItem& item : items)
+        count += static_cast<int>(item.quantity);
+    return count;
+}
+
+double PosCartState::change() const
+{
+    const double total = grandTotal();
+    return amountReceived > total ? amountReceived - total : 0.0;
+}
+
+const PosCartItem* PosCartState::itemOf(const QString& productId) const
+{
+    const auto found = std::find_if(
+        items.cbegin(), items.cend(), [&productId](const PosCartItem& item) { return item.product.id == productId; });
+    return found == items.cend() ? nullptr : &*found;
+}
+
+PosCartNotifier::PosCartNotifier()
+    : StateNotifier(PosCartState {})
+{
+}
+
+int PosCartNotifier::_indexOf(const QString& productId) const
+{
+    const QList<PosCartItem>& items = state().items;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (items.at(index).product.id == productId)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+double PosCartNotifier::_quantityOf(const QString& productId) const
+{
+    const int index = _indexOf(productId);
+    if (index < 0)
+        throw std::runtime_error("Product not found in cart");
+    return state().items.at(index).quantity;
+}
+
+void PosCartNotifier::addProduct(const Product& product)
+{
+    PosCartState next = state();
+    const int index = _indexOf(product.id);
+    if (index >= 0)
+        next.items[index].quantity += 1.0;
+    else
+        next.items.append(PosCartItem {.product = product, .quantity = 1.0, .unitPrice = product.unitPrice});
+    setState(std::move(next));
+}
+
+void PosCartNotifier::removeProduct(const QString& productId)
+{
+    const int index = _indexOf(productId);
+    if (index < 0)
+        return;
+    PosCartState next = state();
+    next.items.removeAt(index);
+    setState(std::move(next));
+}
+
+void PosCartNotifier::incrementQuantity(const QString& productId)
+{
+    updateQuantity(productId, _quantityOf(productId) + 1.0);
+}
+
+void PosCartNotifier::decrementQuantity(const QString& productId)
+{
+    updateQuantity(productId, _quantityOf(productId) - 1.0);
+}
+
+void PosCartNotifier::updateQuantity(const QString& productId, double quantity)
+{
+    if (quantity <= 0.0) {
+        removeProduct(productId);
+        return;
+    }
+    const int index = _indexOf(productId);
+    if (index < 0)
+        return;
+    PosCartState next = state();
+    next.items[index].quantity = quantity;
+    setState(std::move(next));
+}
+
+void PosCartNotifier::updateItemPrice(const QString& productId, double price)
+{
+    const int index = _indexOf(productId);
+    if (index < 0)
+        return;
+    PosCartState next = state();
+    next.items[index].unitPrice = price;
+    setState(std::move(next));
+}
+
+void PosCartNotifier::updateItemDiscount(const QString& productId, double percent)
+{
+    const int index = _indexOf(productId);
+    if (index < 0)
+        return;
+    PosCartState next = state();
+    next.items[index].discount = std::clamp(percent, 0.0, 100.0);
+    setState(std::move(next));
+}
+
+void PosCartNotifier::setCustomer(const std::optional<QString>& customerId, const std::optional<QString>& customerName)
+{
+    PosCartState next = state();
+    next.customerId = customerId;
+    next.customerName = customerName;
+    setState(std::move(next));
+}
+
+void PosCartNotifier::clearCustomer()
+{
+    setCustomer(std::nullopt, std::nullopt);
+}
+
+void PosCartNotifier::setPaymentMethod(const QString& method)
+{
+    PosCartState next = state();
+    next.paymentMethod = method;
+    setState(std::move(next));
+}
+
+void PosCartNotifier::setAmountReceived(double amount)
+{
+    PosCartState next = state();
+    next.amountReceived = amount;
+    setState(std::move(next));
+}
+
+void PosCartNotifier::setProcessing(bool isProcessing)
+{
+    PosCartState next = state();
+    next.isProcessing = isProcessing;
+    setState(std::move(next));
+}
+
+void PosCartNotifier::clearCart()
+{
+    setState(PosCartState {});
+}
+
+void PosCartNotifier::resetForNewSale()
+{
+    PosCartState next;
+    next.paymentMethod = state().paymentMethod;
+    setState(std::move(next));
+}
+
+} // namespace ledrovo

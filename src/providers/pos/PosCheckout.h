@@ -1,0 +1,26 @@
+#pragma once
+
+// The rules of the checkout: what the received-amount field starts with, the change, and when the sale may
+// be completed. A card or bank payment takes the exact total whatever the (hidden) field holds, fractions
+// included; a cash payment needs at least the total in the field; a credit sale needs nothing.
+
+#include <QString>
+
+namespace ledrovo::PosCheckout
+{
+
+// Amounts closer than half of the smallest coin count as equal, so a typed 118.17 covers a total that the
+// line arithmetic made 118.17000000000002.
+inline constexpr double amountTolerance = 0.005;
+
+// The grand total as the cashier would type it: whole when it is whole, else with 2 decimals.
+QString initialReceivedText(double grandTotal);
+// The field read as an amount; 0 when it is not one.
+double receivedAmount(const QString& text);
+double change(double received, double grandTotal);
+bool canComplete(const QString& method, double received, double grandTotal, bool isProcessing);
+// What the sale records as handed over: the field for cash, the exact total for card and bank, the field for
+// credit (it is only kept, never booked).
+double amountReceivedFor(const QString& method, double received, double grandTotal);
+
+} // namespace ledrovo::PosCheckout

@@ -1,0 +1,39 @@
+#pragma once
+
+// The point of sale in the provider graph: the one cart of the program, which lives as long as the
+// container (leaving and re-entering the point of sale keeps it), and the product search the catalogue
+// watches, keyed by the typed text.
+//
+//     container.notifier(posCartProvider).addProduct(product);
+//     container.listen(posProductSearchProvider(text), this, [this](const AsyncValue<QList<Product>>& found) {
+//         showProducts(found);
+//     }, true);
+
+#include "platform/state/Providers.h"
+#include "providers/pos/PosCart.h"
+
+#include <QList>
+#include <QString>
+
+namespace ledrovo
+{
+
+// Watches nothing, so nothing rebuilds it: only a sale and the clear action empty the cart.
+inline const StateNotifierProvider<PosCartNotifier> posCartProvider([](Ref&) {
+    return std::make_shared<PosCartNotifier>();
+});
+
+namespace PosProviders
+{
+
+Stream<QList<Product>> productSearch(Ref& ref, QString text);
+
+} // namespace PosProviders
+
+// The tenant's active products whose name, Arabic name or code holds the text regardless of letter
+// case, or whose barcode holds it as typed; every active product for an empty text; by name. The
+// database filters on its worker, so typing over a large catalogue never holds the window. One empty
+// list without a tenant.
+inline const StreamProviderFamily<QList<Product>, QString> posProductSearchProvider(&PosProviders::productSearch);
+
+} // namespace ledrovo

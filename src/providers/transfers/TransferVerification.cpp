@@ -1,0 +1,52 @@
+#include "providers/transfers/TransferVerification.h"
+
+#include "core/utils/AppLogger.h"
+#include "core/utils/Formatters.h"
+#include "providers/RepositoryProviders.h"
+
+#include <exception>
+
+namespace ledrovo::TransferVerification
+{
+
+QCoro::Task<Outcome> verify(ProviderContainer& container, TypedTransfer typed)
+{
+    const QString reference = typed.referenceText.trimmed();
+    if (reference.size() < minimumReferenceLength)
+        co_return Outcome {.kind = Kind::InvalidReference};
+    const std::optional<double> amount = Formatters::parseTypedAmount(typed.amountText);
+    if (!amount || *amount <= 0.0)
+        co_return Outcome {.kind = Kind::InvalidAmount};
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    if (!tenantId)
+        co_return Outcome {};
+    std::shared_ptr<BankTransactionRepository> transfers = container.read(bankTransactionRepositoryProvider);
+
+    try {
+        QString tenant = *tenantId;
+        QString checked = reference;
+        if (co_await transfers->isReferenceUsed(std::move(tenant), std::move(checked)))
+            co_return Outcome {.kind = Kind::Duplicate};
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Transfer reference check failed"), error);
+        co_return Outcome {};
+    }
+
+    NewBankTransaction transfer {
+        .tenantId = *tenantId,
+        .amount = *amount,
+        .referenceNumber = reference,
+        .invoiceId = typed.invoiceId,
+        .debtId = typed.debtId,
+        .notes = typed.notesText.isEmpty() ? std::nullopt : std::optional<QString>(typed.notesText),
+    };
+    try {
+        const BankTransaction stored = co_await transfers->createTransaction(std::move(transfer));
+        co_return Outcome {.kind = Kind::Stored, .transfer = stored};
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Storing a verified transfer failed"), error);
+        co_return Outcome {.kind = Kind::Failed, .errorText = QString::fromUtf8(error.what())};
+    }
+}
+
+} // namespace ledrovo::TransferVerification

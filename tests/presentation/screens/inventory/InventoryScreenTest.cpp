@@ -1,0 +1,296 @@
+#include "platform/ui/Chips.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/inventory/InventoryScreenFixture.h"
+#include "presentation/screens/inventory/ItemDetailsSheet.h"
+#include "providers/inventory/InventoryScreenNotifier.h"
+
+#include <QAbstractItemModelTester>
+#include <QMenu>
+#include <QToolButton>
+#include <QUuid>
+
+namespace ledrovo
+{
+namespace
+{
+
+using namespace Qt::StringLiterals;
+
+class InventoryScreenTest : public InventoryScreenFixture
+{
+protected:
+    // Rice (main, food, low), Tea (branch, food), Nails (no warehouse, no category).
+    void stockTheShelves()
+    {
+        _main = addWarehouse(u"WH1"_s, u"Main"_s, true);
+        _branch = addWarehouse(u"WH2"_s, u"Branch"_s, false);
+        _food = addCategory(u"مواد غذائية"_s);
+        _rice = addItem({.sku = u"RC-1"_s,
+                         .name = u"Rice"_s,
+                         .nameAr = u"أرز"_s,
+                         .categoryId = _food.id,
+                         .warehouseId = _main.id,
+                         .quantity = 5,
+                         .unitCost = 10,
+                         .sellingPrice = 12.5,
+                         .reorderLevel = 5.0});
+        addItem({.sku = u"TE-1"_s,
+                 .name = u"Tea"_s,
+                 .categoryId = _food.id,
+                 .warehouseId = _branch.id,
+                 .quantity = 20,
+                 .unitCost = 2,
+                 .sellingPrice = 3});
+        addItem({.sku = u"NL-1"_s, .name = u"Nails"_s, .quantity = 100, .unitCost = 0.5, .sellingPrice = 1});
+    }
+
+    QAction* warehouseAction(const QString& name, const std::optional<QString>& warehouseId = {})
+    {
+        for (QAction* action : find<QMenu>(u"warehouseMenu"_s)->actions())
+            if (action->objectName() == name && (!warehouseId || action->data().toString() == *warehouseId))
+                return action;
+        ADD_FAILURE() << name.toStdString();
+        return nullptr;
+    }
+
+    Warehouse _main;
+    Warehouse _branch;
+    InventoryCategory _food;
+    InventoryItem _rice;
+};
+
+TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButNotTheStockValue)
+{
+    stockTheShelves();
+    auto* screen = open<InventoryScreen>();
+    QAbstractItemModelTester tester(itemList()->model());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+    EXPECT_EQ(shownNames(), (QStringList {u"Nails"_s, u"أرز"_s, u"Tea"_s}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"140.00 ج.س"_s; }));
+    EXPECT_EQ(labelText(u"stockWarehouseLabel"_s), u"كل المستودعات"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"lowStockBadgeLabel"_s) == u"1"_s; }));
+    EXPECT_TRUE(find(u"lowStockToolButton"_s)->isVisible());
+    EXPECT_TRUE(find(u"warehouseMenuToolButton"_s)->isVisible());
+    EXPECT_FALSE(find(u"addWarehouseToolButton"_s)->isVisible());
+    // The low item's quantity is flagged for the card, the others are not.
+    EXPECT_TRUE(itemList()->model()->index(1, 3).data(Qt::UserRole + 40).toBool());
+    EXPECT_FALSE(itemList()->model()->index(2, 3).data(Qt::UserRole + 40).toBool());
+    EXPECT_EQ(itemList()->model()->index(1, 3).data().toString(), u"5.0 piece"_s);
+    saveScreenshots(u"inventory"_s);
+    resizeTo(desktopSize);
+
+    warehouseAction(u"warehouseAction"_s, _main.id)->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"أرز"_s}; }));
+    EXPECT_EQ(labelText(u"stockWarehouseLabel"_s), u"Main"_s);
+    EXPECT_EQ(labelText(u"stockValueLabel"_s), u"140.00 ج.س"_s);
+
+    // Managing the warehouses leaves the filter as it was.
+    warehouseAction(u"manageWarehousesAction"_s)->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog(u"warehousesDialog"_s) != nullptr; }));
+    click(dialog(u"warehousesDialog"_s), u"warehousesDialogCloseButton"_s);
+    EXPECT_EQ(screen->notifier().state().filter.warehouseId, std::optional(_main.id));
+
+    warehouseAction(u"allWarehousesAction"_s)->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+
+    // The category chip drops the item without a category; a search that finds nothing says so.
+    auto* chips = find<ChoiceChips>(u"categoryChoiceChips"_s);
+    ASSERT_NE(chips, nullptr);
+    QTest::mouseClick(chips->chip(1), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"أرز"_s, u"Tea"_s}; }));
+    QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"te-"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"Tea"_s}; }));
+    QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"zz"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد نتائج"_s; }));
+    find<QLineEdit>(u"searchLineEdit"_s)->clear();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 2; }));
+}
+
+TEST_F(InventoryScreenTest, withoutWarehousesTheBarOffersToAddOneAndAnEmptyCategorySaysNoItems)
+{
+    addCategory(u"فارغة"_s);
+    auto* screen = open<InventoryScreen>(mobileSize);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return find(u"addWarehouseToolButton"_s)->isVisible(); }));
+    EXPECT_FALSE(find(u"warehouseMenuToolButton"_s)->isVisible());
+    EXPECT_FALSE(find(u"lowStockToolButton"_s)->isVisible());
+    EXPECT_EQ(labelText(u"stockWarehouseLabel"_s), u"كل المستودعات"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return find<ChoiceChips>(u"categoryChoiceChips"_s) != nullptr; }));
+    QTest::mouseClick(find<ChoiceChips>(u"categoryChoiceChips"_s)->chip(1), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    EXPECT_TRUE(screen->notifier().state().filter.categoryId.has_value());
+
+    click(screen, u"addWarehouseToolButton"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return dialog(u"warehousesDialog"_s) != nullptr; }));
+}
+
+TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheList)
+{
+    stockTheShelves();
+    open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+    clickItem(1);
+    auto* sheet = find<ItemDetailsSheet>(u"itemDetailsSheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(labelText(u"itemTitleLabel"_s), u"أرز"_s);
+    EXPECT_EQ(labelText(u"itemOtherNameLabel"_s), u"Rice"_s);
+    EXPECT_EQ(labelText(u"categoryValueLabel"_s), u"مواد غذائية"_s);
+    EXPECT_EQ(labelText(u"unitCostValueLabel"_s), u"10.00 SDG"_s);
+    EXPECT_EQ(labelText(u"reorderLevelValueLabel"_s), u"5.0"_s);
+    EXPECT_EQ(find<QLabel>(u"barcodeValueLabel"_s), nullptr);
+    saveScreenshots(u"inventory-item-sheet"_s);
+    resizeTo(desktopSize);
+
+    click(sheet, u"stockInButton"_s);
+    KitDialog* movement = dialog(u"stockMovementDialog"_s);
+    ASSERT_NE(movement, nullptr);
+    EXPECT_EQ(movement->windowTitle(), u"إضافة مخزون"_s);
+    type(movement, u"movementQuantity"_s, u"2.5"_s);
+    type(movement, u"movementNotes"_s, u"شحنة"_s);
+    saveDialogScreenshots(movement, u"inventory-stock-movement"_s);
+    // The confirm button is off while the movement is recorded: a second press records nothing.
+    auto* confirm = movement->findChild<QPushButton*>(u"stockMovementDialogConfirmButton"_s);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_FALSE(confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QPointer<QPushButton> confirmShown(confirm);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !confirmShown || confirmShown->isEnabled(); }));
+
+    EXPECT_EQ(storedItem(_rice.id).quantity, 7.5);
+    EXPECT_EQ(storedItem(_rice.id).unitCost, 10.0);
+    const QList<InventoryMovement> movements = storedMovements();
+    ASSERT_EQ(movements.size(), 1);
+    EXPECT_EQ(movements.at(0).movementType, u"in"_s);
+    EXPECT_EQ(movements.at(0).notes, std::optional(u"شحنة"_s));
+    EXPECT_EQ(movements.at(0).movementDate, now());
+    EXPECT_EQ(messenger().currentText(), u"تمت إضافة المخزون"_s);
+    // The dialog and the sheet close; the list shows the new quantity, no longer low; the value follows.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !find<ItemDetailsSheet>(u"itemDetailsSheet"_s); }));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"7.5 piece"_s; }));
+    EXPECT_FALSE(itemList()->model()->index(1, 3).data(Qt::UserRole + 40).toBool());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"165.00 ج.س"_s; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !find(u"lowStockToolButton"_s)->isVisible(); }));
+
+    // Taking out more than there is: refused by the book, nothing changes and both stay open.
+    clickItem(1);
+    sheet = find<ItemDetailsSheet>(u"itemDetailsSheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    click(sheet, u"stockOutButton"_s);
+    movement = dialog(u"stockMovementDialog"_s);
+    ASSERT_NE(movement, nullptr);
+    EXPECT_EQ(movement->windowTitle(), u"سحب مخزون"_s);
+    type(movement, u"movementQuantity"_s, u"8"_s);
+    clickAndWait(movement, u"stockMovementDialogConfirmButton"_s);
+    EXPECT_TRUE(messenger().currentText().startsWith(u"خطأ: "_s)) << messenger().currentText().toStdString();
+    EXPECT_EQ(storedItem(_rice.id).quantity, 7.5);
+    EXPECT_EQ(storedMovements().size(), 1);
+    EXPECT_NE(dialog(u"stockMovementDialog"_s), nullptr);
+    EXPECT_NE(find<ItemDetailsSheet>(u"itemDetailsSheet"_s), nullptr);
+
+    type(movement, u"movementQuantity"_s, u"7.5"_s);
+    clickAndWait(movement, u"stockMovementDialogConfirmButton"_s);
+    EXPECT_EQ(storedItem(_rice.id).quantity, 0.0);
+    EXPECT_EQ(messenger().currentText(), u"تم سحب المخزون"_s);
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"0.0 piece"_s; }));
+}
+
+struct RefusedQuantity
+{
+    const char* name;
+    const char* typed;
+};
+
+class InventoryRefusedQuantities : public InventoryScreenTest, public ::testing::WithParamInterface<RefusedQuantity>
+{
+};
+
+TEST_P(InventoryRefusedQuantities, areRefusedNextToTheFieldAndNothingIsStored)
+{
+    stockTheShelves();
+    open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+    clickItem(1);
+    click(find<ItemDetailsSheet>(u"itemDetailsSheet"_s), u"stockInButton"_s);
+    KitDialog* movement = dialog(u"stockMovementDialog"_s);
+    ASSERT_NE(movement, nullptr);
+    type(movement, u"movementQuantity"_s, QString::fromUtf8(GetParam().typed));
+    click(movement, u"stockMovementDialogConfirmButton"_s);
+
+    EXPECT_EQ(labelText(u"movementQuantityErrorLabel"_s), u"الرجاء إدخال كمية صحيحة"_s);
+    EXPECT_EQ(messenger().currentText(), u"الرجاء إدخال كمية صحيحة"_s);
+    EXPECT_TRUE(movement->isVisible());
+    QTest::qWait(50);
+    EXPECT_TRUE(storedMovements().isEmpty());
+    EXPECT_EQ(storedItem(_rice.id).quantity, 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed,
+                         InventoryRefusedQuantities,
+                         ::testing::Values(RefusedQuantity {"zero", "0"},
+                                           RefusedQuantity {"negative", "-3"},
+                                           RefusedQuantity {"word", "abc"},
+                                           RefusedQuantity {"empty", ""}),
+                         [](const ::testing::TestParamInfo<RefusedQuantity>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(InventoryScreenTest, theLowStockDialogListsTheItemsAtOrBelowTheirLevel)
+{
+    stockTheShelves();
+    auto* screen = open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return find(u"lowStockToolButton"_s)->isVisible(); }));
+    click(screen, u"lowStockToolButton"_s);
+    KitDialog* lowStock = dialog(u"lowStockDialog"_s);
+    ASSERT_NE(lowStock, nullptr);
+    auto* list = lowStock->findChild<QListView*>(u"lowStockListView"_s);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), u"أرز"_s);
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), u"الكمية: 5.0"_s);
+    EXPECT_EQ(list->model()->index(0, 2).data().toString(), u"الحد: 5.0"_s);
+}
+
+TEST_F(InventoryScreenTest, twentyThousandItemsListScrollAndNarrow)
+{
+    constexpr int itemCount = 20'000;
+    std::shared_ptr<AppDatabase> db = database();
+    const QDateTime created = now();
+    const InventoryItemsTable items = db->inventoryItems();
+    const QString tenant = tenantId();
+    testsupport::waitForTask(db->transaction([items, tenant, created](sql::Executor& executor) {
+        for (int index = 0; index < itemCount; ++index)
+            executor.insert(
+                items,
+                InventoryItemsCompanion {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                         .tenantId = tenant,
+                                         .sku = QStringLiteral("SKU%1").arg(index, 5, 10, QLatin1Char('0')),
+                                         .name = QStringLiteral("Item %1").arg(index, 5, 10, QLatin1Char('0')),
+                                         .createdAt = created,
+                                         .updatedAt = created});
+    }));
+
+    auto* screen = open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return itemList()->model()->rowCount() == itemCount; }, 60'000));
+    // One card's height for every row: the view lays out 20,000 rows without asking each one.
+    QListView* list = itemList();
+    list->scrollToBottom();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row() > itemCount - 20; }));
+
+    // Stock moved elsewhere: the last card shows it and the list stays where the user scrolled to.
+    const QString lastId = screen->notifier().state().shown.last().item.id;
+    const NewStockMovement delivery {
+        .itemId = lastId, .movementType = movementtype::in, .quantity = 5, .movementDate = now()};
+    testsupport::waitForTask(repository()->recordMovement(delivery));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return list->model()->index(itemCount - 1, 3).data().toString() == u"5.0 piece"_s; }, 30'000));
+    EXPECT_GT(list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row(), itemCount - 20);
+
+    QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"sku1999"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 10; }, 30'000));
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), u"Item 19990"_s);
+    EXPECT_EQ(screen->notifier().state().shown.size(), 10);
+}
+
+} // namespace
+} // namespace ledrovo

@@ -1,0 +1,347 @@
+// The invoice form's state without widgets: the line arithmetic and totals, numbers as typed (decimals kept,
+// blanks and refusals), the contacts offered by type, a product filling its line, loading a stored invoice, and
+// saves that store exactly one invoice with the totals of the lines kept.
+
+#include "providers/invoiceform/InvoiceFormNotifier.h"
+
+#include "InvoiceFormFixture.h"
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class InvoiceFormNotifierTest : public InvoiceFormFixture
+{
+protected:
+    // Waits until the contacts and products have arrived.
+    static void waitForChoices(InvoiceFormNotifier& form)
+    {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&form] { return form.state().contacts.hasData() && form.state().products.hasData(); }));
+    }
+
+    static void typeLine(InvoiceFormNotifier& form,
+                         int position,
+                         const char* quantity,
+                         const char* price,
+                         const char* discount,
+                         const char* tax)
+    {
+        form.setLineNumber(position, InvoiceFormField::Quantity, QString::fromUtf8(quantity));
+        form.setLineNumber(position, InvoiceFormField::UnitPrice, QString::fromUtf8(price));
+        form.setLineNumber(position, InvoiceFormField::DiscountPercent, QString::fromUtf8(discount));
+        form.setLineNumber(position, InvoiceFormField::TaxPercent, QString::fromUtf8(tax));
+    }
+};
+
+struct TotalsCase
+{
+    const char* name;
+    // Each line: quantity, unit price, discount %, tax % as typed.
+    std::vector<std::array<const char*, 4>> lines;
+    double lineTotal; // of the first line
+    const char* subtotal;
+    const char* discount;
+    const char* tax;
+    const char* total;
+};
+
+class InvoiceFormTotals : public InvoiceFormNotifierTest, public ::testing::WithParamInterface<TotalsCase>
+{
+};
+
+TEST_P(InvoiceFormTotals, followTheLinesAsTyped)
+{
+    const TotalsCase& row = GetParam();
+    InvoiceFormNotifier form(container());
+    for (std::size_t index = 0; index < row.lines.size(); ++index) {
+        if (index > 0)
+            form.addLine();
+        const auto& typed = row.lines[index];
+        typeLine(form, static_cast<int>(index), typed[0], typed[1], typed[2], typed[3]);
+    }
+    const InvoiceFormState& state = form.state();
+    EXPECT_NEAR(state.lines.first().total(), row.lineTotal, 1e-9);
+    const QString currency = state.currency;
+    EXPECT_EQ(InvoiceFormNotifier::amountText(state.subtotal(), currency), QString::fromUtf8(row.subtotal));
+    EXPECT_EQ(InvoiceFormNotifier::amountText(state.totalDiscount(), currency), QString::fromUtf8(row.discount));
+    EXPECT_EQ(InvoiceFormNotifier::amountText(state.totalTax(), currency), QString::fromUtf8(row.tax));
+    EXPECT_EQ(InvoiceFormNotifier::amountText(state.total(), currency), QString::fromUtf8(row.total));
+    EXPECT_NEAR(state.total(), state.subtotal() - state.totalDiscount() + state.totalTax(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoiceFormTotals,
+    ::testing::Values(
+        TotalsCase {"blankForm", {{"1", "", "", ""}}, 0.0, "0.00 SDG", "0.00 SDG", "0.00 SDG", "0.00 SDG"},
+        TotalsCase {
+            "discountThenTax", {{"2", "50", "10", "15"}}, 103.5, "100.00 SDG", "10.00 SDG", "13.50 SDG", "103.50 SDG"},
+        TotalsCase {"fullDiscountLeavesNoTax",
+                    {{"3", "40", "100", "15"}},
+                    0.0,
+                    "120.00 SDG",
+                    "120.00 SDG",
+                    "0.00 SDG",
+                    "0.00 SDG"},
+        TotalsCase {
+            "fractionalQuantity", {{"2.5", "4", "0", "0"}}, 10.0, "10.00 SDG", "0.00 SDG", "0.00 SDG", "10.00 SDG"},
+        TotalsCase {"twoLinesAddUp",
+                    {{"2", "50", "10", "15"}, {"1.5", "1,000", "5", "0"}},
+                    103.5,
+                    "1600.00 SDG",
+                    "85.00 SDG",
+                    "13.50 SDG",
+                    "1528.50 SDG"},
+        TotalsCase {"clearedQuantityCountsAsOne",
+                    {{"", "80", "", "10"}},
+                    88.0,
+                    "80.00 SDG",
+                    "0.00 SDG",
+                    "8.00 SDG",
+                    "88.00 SDG"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct RefusalCase
+{
+    const char* name;
+    InvoiceFormField field;
+    const char* typed;
+    const char* message; // empty when the value is taken
+};
+
+class InvoiceFormRefusals : public InvoiceFormNotifierTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(InvoiceFormRefusals, standNextToTheFieldAndStopTheSave)
+{
+    const RefusalCase& row = GetParam();
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setContact(book.customerId);
+    form.setLineDescription(0, QStringLiteral("بند"));
+    form.setLineNumber(0, InvoiceFormField::UnitPrice, QStringLiteral("10"));
+    form.setLineNumber(0, row.field, QString::fromUtf8(row.typed));
+
+    const InvoiceFormLine& line = form.state().lines.first();
+    EXPECT_EQ(line.text(row.field), QString::fromUtf8(row.typed));
+    const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(false));
+    if (*row.message == '\0') {
+        EXPECT_FALSE(line.error(row.field).has_value());
+        EXPECT_TRUE(outcome.isSaved());
+        return;
+    }
+    EXPECT_EQ(form.state().lines.first().error(row.field), QString::fromUtf8(row.message));
+    EXPECT_FALSE(outcome.isSaved());
+    EXPECT_TRUE(outcome.refusal.isEmpty());
+    EXPECT_TRUE(listedInvoices().isEmpty());
+
+    // Typing an accepted value takes the refusal away.
+    form.setLineNumber(0, row.field, QStringLiteral("1"));
+    EXPECT_FALSE(form.state().lines.first().error(row.field).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoiceFormRefusals,
+    ::testing::Values(RefusalCase {"negativeQuantity", InvoiceFormField::Quantity, "-2", "الكمية لا تكون سالبة"},
+                      RefusalCase {"negativePrice", InvoiceFormField::UnitPrice, "-0.5", "السعر لا يكون سالباً"},
+                      RefusalCase {
+                          "discountOverAHundred", InvoiceFormField::DiscountPercent, "100.5", "الخصم بين 0 و 100 %"},
+                      RefusalCase {"negativeDiscount", InvoiceFormField::DiscountPercent, "-1", "الخصم بين 0 و 100 %"},
+                      RefusalCase {"negativeTax", InvoiceFormField::TaxPercent, "-15", "الضريبة لا تكون سالبة"},
+                      RefusalCase {"fullDiscountTaken", InvoiceFormField::DiscountPercent, "100", ""},
+                      RefusalCase {"zeroQuantityTaken", InvoiceFormField::Quantity, "0", ""},
+                      RefusalCase {"taxOverAHundredTaken", InvoiceFormField::TaxPercent, "150", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceFormNotifierTest, offersContactsByTypeAndChoosesNoneThatIsNotOffered)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    auto offeredIds = [&form] {
+        QStringList ids;
+        for (const Contact& contact : form.state().offeredContacts())
+            ids.append(contact.id);
+        ids.sort();
+        return ids;
+    };
+    QStringList customers {book.customerId, book.bothId};
+    customers.sort();
+    QStringList vendors {book.vendorId, book.bothId};
+    vendors.sort();
+    EXPECT_EQ(offeredIds(), customers);
+
+    form.setContact(book.customerId);
+    form.setInvoiceType(QStringLiteral("purchase"));
+    EXPECT_EQ(offeredIds(), vendors);
+    // The customer is no supplier: nothing is shown chosen, and a save asks for a supplier.
+    EXPECT_FALSE(form.state().chosenContact().has_value());
+    form.setLineDescription(0, QStringLiteral("ورق"));
+    const InvoiceSaveOutcome refused = testsupport::waitForTask(form.save(false));
+    EXPECT_FALSE(refused.isSaved());
+    EXPECT_EQ(form.state().contactError, QStringLiteral("مطلوب"));
+    EXPECT_TRUE(listedInvoices().isEmpty());
+
+    // Back on sales the remembered customer is offered and chosen again.
+    form.setInvoiceType(QStringLiteral("sale"));
+    EXPECT_EQ(form.state().invoiceType, QStringLiteral("sales"));
+    ASSERT_TRUE(form.state().chosenContact().has_value());
+    EXPECT_EQ(form.state().chosenContact()->id, book.customerId);
+
+    // An id that is no active contact at all is never chosen.
+    form.setContact(book.inactiveCustomerId);
+    EXPECT_FALSE(form.state().chosenContact().has_value());
+}
+
+TEST_F(InvoiceFormNotifierTest, aProductFillsItsLineAndTheEmptyChoiceClearsOnlyTheItem)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setLineNumber(0, InvoiceFormField::Quantity, QStringLiteral("4"));
+    form.setLineNumber(0, InvoiceFormField::DiscountPercent, QStringLiteral("5"));
+    form.chooseProduct(0, book.pensId);
+
+    InvoiceFormLine line = form.state().lines.first();
+    EXPECT_EQ(line.itemId, book.pensId);
+    EXPECT_EQ(line.description, QStringLiteral("أقلام حبر"));
+    EXPECT_EQ(line.unitPriceText, QStringLiteral("12.50"));
+    EXPECT_EQ(line.taxText, QStringLiteral("15.0"));
+    EXPECT_EQ(line.quantityText, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(line.discountPercent, 5.0);
+
+    form.chooseProduct(0, book.repairId);
+    EXPECT_EQ(form.state().lines.first().description, QStringLiteral("Printer repair"));
+
+    form.chooseProduct(0, std::nullopt);
+    line = form.state().lines.first();
+    EXPECT_FALSE(line.itemId.has_value());
+    EXPECT_EQ(line.description, QStringLiteral("Printer repair"));
+    EXPECT_DOUBLE_EQ(line.unitPrice, 200.0);
+}
+
+TEST_F(InvoiceFormNotifierTest, savesOnlyDescribedLinesWithTheirDecimalsAndTrimsTheNotes)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setContact(book.customerId);
+    form.setLineDescription(0, QStringLiteral("قماش"));
+    typeLine(form, 0, "2.5", "40", "10", "15");
+    form.addLine();
+    form.setLineNumber(1, InvoiceFormField::UnitPrice, QStringLiteral("5"));
+    form.setNotes(QStringLiteral("   "));
+
+    const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(true));
+    ASSERT_TRUE(outcome.isSaved());
+    const InvoiceWithLines stored = storedInvoice(outcome.invoice->id);
+    ASSERT_EQ(stored.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(stored.lines.first().quantity, 2.5);
+    EXPECT_DOUBLE_EQ(stored.invoice.subtotal, 100.0);
+    EXPECT_DOUBLE_EQ(stored.invoice.totalAmount, 103.5);
+    EXPECT_FALSE(stored.invoice.notes.has_value());
+    // A draft posts no entry.
+    EXPECT_FALSE(stored.invoice.transactionId.has_value());
+}
+
+TEST_F(InvoiceFormNotifierTest, refusesWithoutAContactOrADescribedLine)
+{
+    const Book book = createBook();
+    {
+        // The contacts never arrived: the choice is not on the screen, so the snack bar asks.
+        InvoiceFormNotifier form(container(), std::nullopt, QStringLiteral("purchase"));
+        ASSERT_FALSE(form.state().contacts.hasData());
+        form.setLineDescription(0, QStringLiteral("ورق"));
+        const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(false));
+        EXPECT_EQ(outcome.refusal, QStringLiteral("الرجاء اختيار المورد"));
+    }
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setContact(book.customerId);
+    form.setLineNumber(0, InvoiceFormField::UnitPrice, QStringLiteral("5"));
+    const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(false));
+    EXPECT_EQ(outcome.refusal, QStringLiteral("الرجاء إضافة بند واحد على الأقل"));
+    EXPECT_TRUE(listedInvoices().isEmpty());
+}
+
+TEST_F(InvoiceFormNotifierTest, aSecondSaveWhileTheFirstRunsStoresNothing)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setContact(book.customerId);
+    form.setLineDescription(0, QStringLiteral("قماش"));
+    typeLine(form, 0, "1", "75", "", "");
+
+    QCoro::Task<InvoiceSaveOutcome> first = form.save(false);
+    EXPECT_TRUE(form.state().isSaving);
+    const InvoiceSaveOutcome second = testsupport::waitForTask(form.save(true));
+    EXPECT_FALSE(second.isSaved());
+    EXPECT_TRUE(testsupport::waitForTask(std::move(first)).isSaved());
+    EXPECT_FALSE(form.state().isSaving);
+    EXPECT_EQ(listedInvoices().size(), 1);
+}
+
+TEST_F(InvoiceFormNotifierTest, aFailedSaveKeepsTheFormAndCanBeRepeated)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setContact(book.customerId);
+    form.setLineDescription(0, QStringLiteral("قماش"));
+    typeLine(form, 0, "1", "75", "", "");
+    runSql(QStringLiteral("CREATE TEMP TRIGGER refuseInvoices BEFORE INSERT ON invoices "
+                          "BEGIN SELECT RAISE(ABORT, 'invoice refused'); END"));
+    EXPECT_THROW(testsupport::waitForTask(form.save(false)), std::exception);
+    EXPECT_FALSE(form.state().isSaving);
+    EXPECT_EQ(form.state().lines.first().description, QStringLiteral("قماش"));
+
+    runSql(QStringLiteral("DROP TRIGGER refuseInvoices"));
+    EXPECT_TRUE(testsupport::waitForTask(form.save(false)).isSaved());
+    EXPECT_EQ(listedInvoices().size(), 1);
+}
+
+TEST_F(InvoiceFormNotifierTest, loadsAStoredInvoiceAndAnUnknownIdGivesNoLines)
+{
+    const Book book = createBook();
+    InvoiceRepository invoices(*database());
+    NewInvoice created {.tenantId = tenantId(),
+                        .invoiceType = QStringLiteral("sale"),
+                        .invoiceDate = QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
+                        .lines = {InvoiceLineInput {.itemId = book.pensId,
+                                                    .description = QStringLiteral("أقلام"),
+                                                    .quantity = 2.5,
+                                                    .unitPrice = 12.5,
+                                                    .discountPercent = 10,
+                                                    .taxPercent = 15}},
+                        .contactId = book.customerId,
+                        .currency = QStringLiteral("USD")};
+    const Invoice invoice = testsupport::waitForTask(invoices.createInvoice(created));
+
+    InvoiceFormNotifier form(container(), invoice.id);
+    EXPECT_TRUE(form.state().isLoading);
+    ASSERT_TRUE(testsupport::waitUntil([&form] { return !form.state().isLoading; }));
+    const InvoiceFormState& state = form.state();
+    EXPECT_TRUE(state.isSales());
+    EXPECT_EQ(state.currency, QStringLiteral("USD"));
+    EXPECT_EQ(state.contactId, book.customerId);
+    ASSERT_EQ(state.lines.size(), 1);
+    EXPECT_EQ(state.lines.first().quantityText, QStringLiteral("2.5"));
+    EXPECT_EQ(state.lines.first().unitPriceText, QStringLiteral("12.50"));
+    EXPECT_NEAR(state.total(), invoice.totalAmount, 1e-9);
+    // A loaded invoice keeps its type.
+    form.setInvoiceType(QStringLiteral("purchase"));
+    EXPECT_TRUE(form.state().isSales());
+
+    InvoiceFormNotifier unknown(container(), QStringLiteral("no-such-invoice"));
+    ASSERT_TRUE(testsupport::waitUntil([&unknown] { return !unknown.state().isLoading; }));
+    EXPECT_TRUE(unknown.state().lines.isEmpty());
+}
+
+} // namespace
+} // namespace ledrovo::testing

@@ -1,0 +1,509 @@
+// The invoice form as a user drives it: a sales invoice saved and posted (its entry, its open receivable, the
+// list), a purchase on the narrow layout, a double press that stores one invoice, refusals shown under their
+// fields, the contact choice across a change of type, and a resize that keeps what was typed. The screenshots
+// of both widths and the PDF of the saved invoice land in LEDROVO_SCREENSHOT_DIR when it is set.
+
+#include "presentation/screens/invoiceform/InvoiceFormScreen.h"
+
+#include "InvoiceFormFixture.h"
+#include "core/services/PdfService.h"
+#include "core/widgets/ListTile.h"
+#include "core/widgets/PickerItemModel.h"
+#include "platform/ui/DatePickerDialog.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "platform/ui/Tone.h"
+#include "providers/ContactProviders.h"
+#include "providers/invoiceform/InvoiceFormNotifier.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class InvoiceFormScreenTest : public InvoiceFormFixture
+{
+protected:
+    // The form is pushed over a page, so that a save has somewhere to go back to.
+    InvoiceFormScreen* openForm(QSize size, std::optional<QString> type = std::nullopt)
+    {
+        router().go(QStringLiteral("/"));
+        router().push(QStringLiteral("/"));
+        auto* screen = new InvoiceFormScreen(container(), router(), std::nullopt, std::move(type));
+        show(screen, size);
+        const InvoiceFormNotifier* form = screen->notifier();
+        EXPECT_TRUE(testsupport::waitUntil(
+            [form] { return form->state().contacts.hasData() && form->state().products.hasData(); }));
+        return screen;
+    }
+
+    template <typename W>
+    static W* child(QWidget* screen, const QString& name)
+    {
+        W* found = screen->findChild<W*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    static void choose(QWidget* screen, const QString& pickerName, const QString& id)
+    {
+        auto* picker = child<QComboBox>(screen, pickerName);
+        ASSERT_TRUE(picker);
+        const int row = picker->findData(id, PickerItemModel::IdRole);
+        ASSERT_GE(row, 0) << pickerName.toStdString();
+        picker->setCurrentIndex(row);
+    }
+
+    static void typeInto(QWidget* screen, const QString& name, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(screen, name);
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        bool isLatin = true;
+        for (QChar character : text)
+            isLatin = isLatin && character.unicode() < 0x80;
+        // Key events carry Latin-1 only; Arabic text arrives as an input method would hand it over.
+        if (isLatin)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+
+    static void click(QWidget* screen, const QString& name)
+    {
+        auto* button = child<QAbstractButton>(screen, name);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static QString labelText(QWidget* screen, const QString& name)
+    {
+        auto* label = child<QLabel>(screen, name);
+        return label ? label->text() : QString();
+    }
+
+    bool formClosed() { return router().stack().size() == 1; }
+
+    // The picker a click opened; one closed before may still wait for its deletion.
+    static DatePickerDialog* openPicker(QWidget* screen)
+    {
+        DatePickerDialog* shown = nullptr;
+        testsupport::waitUntil([&] {
+            for (DatePickerDialog* dialog : screen->findChildren<DatePickerDialog*>())
+                shown = dialog->isVisible() ? dialog : shown;
+            return shown != nullptr;
+        });
+        EXPECT_NE(shown, nullptr);
+        return shown;
+    }
+
+    // The lower half of a long form: both widths scrolled to the end, as <name>-<width>x<height>.png.
+    void saveScrolledScreenshots(QWidget* screen, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        for (const QSize size : {desktopSize, mobileSize}) {
+            resizeTo(size);
+            for (QScrollArea* area : screen->findChildren<QScrollArea*>())
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QString file = QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+            EXPECT_TRUE(window().grab().save(QDir(folder).filePath(file)));
+        }
+        resizeTo(desktopSize);
+    }
+
+    // The saved invoice's document, as the details sheet would print it, written beside the screenshots.
+    void writeInvoicePdf(const InvoiceWithLines& saved, const QString& name)
+    {
+        InvoicePdfData data {.invoiceNumber = saved.invoice.invoiceNumber,
+                             .invoiceDate = saved.invoice.invoiceDate,
+                             .customerName = saved.contact ? saved.contact->nameAr.value_or(saved.contact->name)
+                                                           : QStringLiteral("عميل"),
+                             .customerPhone = saved.contact ? saved.contact->phone : std::nullopt,
+                             .currency = saved.invoice.currency,
+                             .subtotal = saved.invoice.subtotal,
+                             .discount = saved.invoice.discountAmount,
+                             .tax = saved.invoice.taxAmount,
+                             .total = saved.invoice.totalAmount,
+                             .notes = saved.invoice.notes};
+        data.companyNameAr = QStringLiteral("مكتبة الخرطوم");
+        for (const InvoiceLine& line : saved.lines)
+            data.items.append({line.description, line.quantity, line.unitPrice, line.lineTotal});
+        const QByteArray bytes = testsupport::waitForTask(PdfService::generateInvoicePdf(data));
+        ASSERT_TRUE(bytes.startsWith("%PDF"));
+        const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QFile file(QDir(folder).filePath(name + QStringLiteral(".pdf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(InvoiceFormScreenTest, aSalesInvoiceSavedAndPostedIsListedWithItsEntryAndItsOpenDebt)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    EXPECT_EQ(labelText(screen, QStringLiteral("formTitleLabel")), QStringLiteral("فاتورة بيع جديدة"));
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactNameLabel")), QStringLiteral("شركة النيل التجارية"));
+    choose(screen, QStringLiteral("productPicker1"), book.pensId);
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("unitPriceLineEdit1"))->text(), QStringLiteral("12.50"));
+    typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("2.5"));
+    click(screen, QStringLiteral("addLineButton"));
+    typeInto(screen, QStringLiteral("descriptionLineEdit2"), QStringLiteral("تغليف هدايا"));
+    typeInto(screen, QStringLiteral("quantityLineEdit2"), QStringLiteral("2"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit2"), QStringLiteral("50"));
+    typeInto(screen, QStringLiteral("discountLineEdit2"), QStringLiteral("10"));
+    typeInto(screen, QStringLiteral("taxLineEdit2"), QStringLiteral("15"));
+    child<QPlainTextEdit>(screen, QStringLiteral("notesPlainTextEdit"))
+        ->setPlainText(QStringLiteral("  تسليم خلال أسبوع "));
+
+    // 2.5 × 12.50 = 31.25 with 15 % tax, and the 103.50 line of 2 × 50 less 10 % plus 15 %.
+    EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel1")), QStringLiteral("35.94"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel2")), QStringLiteral("103.50"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("subtotalLabel")), QStringLiteral("131.25 SDG"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("discountTotalLabel")), QStringLiteral("-10.00 SDG"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("taxTotalLabel")), QStringLiteral("18.19 SDG"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("totalLabel")), QStringLiteral("139.44 SDG"));
+    saveScreenshots(QStringLiteral("invoice-form-sales"));
+    saveScrolledScreenshots(screen, QStringLiteral("invoice-form-sales-end"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    EXPECT_EQ(messenger().currentText(), QStringLiteral("تم حفظ الفاتورة وإنشاء القيد المحاسبي"));
+
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    const InvoiceWithLines saved = storedInvoice(listed.first().invoice.id);
+    EXPECT_EQ(saved.invoice.invoiceType, QStringLiteral("sales"));
+    EXPECT_EQ(saved.invoice.contactId, book.customerId);
+    EXPECT_EQ(saved.invoice.notes, QStringLiteral("تسليم خلال أسبوع"));
+    EXPECT_NEAR(saved.invoice.totalAmount, 31.25 * 1.15 + 103.5, 1e-9);
+    ASSERT_EQ(saved.lines.size(), 2);
+    EXPECT_DOUBLE_EQ(saved.lines.at(0).quantity, 2.5);
+    EXPECT_EQ(saved.lines.at(0).itemId, book.pensId);
+    EXPECT_EQ(saved.lines.at(1).description, QStringLiteral("تغليف هدايا"));
+
+    ASSERT_TRUE(saved.invoice.transactionId.has_value());
+    const std::optional<TransactionWithLines> entry = storedEntry(*saved.invoice.transactionId);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->transaction.status, QStringLiteral("posted"));
+    double debit = 0.0;
+    double credit = 0.0;
+    for (const TransactionLine& line : entry->lines) {
+        debit += line.debit;
+        credit += line.credit;
+    }
+    EXPECT_NEAR(debit, saved.invoice.totalAmount, 1e-9);
+    EXPECT_NEAR(credit, saved.invoice.totalAmount, 1e-9);
+
+    ASSERT_TRUE(saved.invoice.debtId.has_value());
+    const std::optional<Debt> debt = storedDebt(*saved.invoice.debtId);
+    ASSERT_TRUE(debt.has_value());
+    EXPECT_EQ(debt->debtType, QStringLiteral("receivable"));
+    EXPECT_EQ(debt->status, QStringLiteral("open"));
+    EXPECT_NEAR(debt->remainingAmount, saved.invoice.totalAmount, 1e-9);
+
+    writeInvoicePdf(saved, QStringLiteral("invoice-form-sales-document"));
+}
+
+TEST_F(InvoiceFormScreenTest, aPurchaseOnTheNarrowLayoutPostsToPayables)
+{
+    const Book book = createBook();
+    auto* screen = openForm(mobileSize, QStringLiteral("purchase"));
+    EXPECT_EQ(child<QWidget>(screen, QStringLiteral("contactPicker"))->isVisibleTo(screen), true);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("discountLineEdit1")), nullptr);
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("dueDateTile")), nullptr);
+    choose(screen, QStringLiteral("contactPicker"), book.vendorId);
+    choose(screen, QStringLiteral("productPicker1"), book.repairId);
+    typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("1.5"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel1")), QStringLiteral("300.00 SDG"));
+    // One line: no delete button on its card.
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isVisibleTo(screen));
+    saveScreenshots(QStringLiteral("invoice-form-purchase"));
+    saveScrolledScreenshots(screen, QStringLiteral("invoice-form-purchase-end"));
+    resizeTo(mobileSize);
+
+    click(screen, QStringLiteral("saveInvoiceButton"));
+    // Both saves of the narrow layout wait while the write runs.
+    EXPECT_FALSE(child<QPushButton>(screen, QStringLiteral("saveInvoiceButton"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(screen, QStringLiteral("appBarSaveButton"))->isEnabled());
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    const InvoiceWithLines saved = storedInvoice(listed.first().invoice.id);
+    EXPECT_EQ(saved.invoice.invoiceType, QStringLiteral("purchase"));
+    ASSERT_EQ(saved.lines.size(), 1);
+    // Chosen on a card without a description field, the product's name is the line's description.
+    EXPECT_EQ(saved.lines.first().description, QStringLiteral("Printer repair"));
+    EXPECT_DOUBLE_EQ(saved.lines.first().quantity, 1.5);
+    ASSERT_TRUE(saved.invoice.transactionId && saved.invoice.debtId);
+    EXPECT_EQ(storedEntry(*saved.invoice.transactionId)->transaction.status, QStringLiteral("posted"));
+    const std::optional<Debt> debt = storedDebt(*saved.invoice.debtId);
+    ASSERT_TRUE(debt.has_value());
+    EXPECT_EQ(debt->debtType, QStringLiteral("payable"));
+    EXPECT_NEAR(debt->remainingAmount, 300.0, 1e-9);
+}
+
+TEST_F(InvoiceFormScreenTest, pressingBothSavesWhileOneRunsStoresOneInvoice)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.bothId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("توريد"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit1"), QStringLiteral("40"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    EXPECT_FALSE(child<QPushButton>(screen, QStringLiteral("savePostButton"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(screen, QStringLiteral("saveDraftButton"))->isEnabled());
+    click(screen, QStringLiteral("savePostButton"));
+    click(screen, QStringLiteral("saveDraftButton"));
+
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    EXPECT_EQ(listedInvoices().size(), 1);
+}
+
+TEST_F(InvoiceFormScreenTest, aFailedSaveIsToldAndTheFormKeepsItsValuesForTheNextTry)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("توريد"));
+    typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("2.5"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit1"), QStringLiteral("40"));
+    runSql(QStringLiteral("CREATE TEMP TRIGGER refuseInvoices BEFORE INSERT ON invoices "
+                          "BEGIN SELECT RAISE(ABORT, 'invoice refused'); END"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return messenger().currentText().startsWith(u"خطأ: "); }));
+    EXPECT_EQ(messenger().currentTone(), Tone::Danger);
+    EXPECT_FALSE(formClosed());
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("quantityLineEdit1"))->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(listedInvoices().isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [screen] { return screen->findChild<QPushButton*>(QStringLiteral("savePostButton"))->isEnabled(); }));
+
+    runSql(QStringLiteral("DROP TRIGGER refuseInvoices"));
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_DOUBLE_EQ(listed.first().invoice.totalAmount, 100.0);
+}
+
+struct FieldRefusalCase
+{
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* message;
+};
+
+class InvoiceFormFieldRefusals : public InvoiceFormScreenTest, public ::testing::WithParamInterface<FieldRefusalCase>
+{
+};
+
+TEST_P(InvoiceFormFieldRefusals, showUnderTheFieldAndStoreNothing)
+{
+    const FieldRefusalCase& row = GetParam();
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("بند"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit1"), QStringLiteral("10"));
+    const QString field = QString::fromLatin1(row.field);
+    typeInto(screen, field + QStringLiteral("LineEdit1"), QString::fromUtf8(row.typed));
+
+    auto* error = child<QLabel>(screen, field + QStringLiteral("1ErrorLabel"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisibleTo(screen));
+    EXPECT_EQ(error->text(), QString::fromUtf8(row.message));
+    EXPECT_EQ(child<QLineEdit>(screen, field + QStringLiteral("LineEdit1"))->text(), QString::fromUtf8(row.typed));
+
+    click(screen, QStringLiteral("savePostButton"));
+    click(screen, QStringLiteral("saveDraftButton"));
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->notifier()->state().isSaving; }));
+    EXPECT_FALSE(formClosed());
+    EXPECT_TRUE(listedInvoices().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoiceFormFieldRefusals,
+    ::testing::Values(FieldRefusalCase {"negativeQuantity", "quantity", "-1", "الكمية لا تكون سالبة"},
+                      FieldRefusalCase {"negativePrice", "unitPrice", "-20", "السعر لا يكون سالباً"},
+                      FieldRefusalCase {"discountOver100", "discount", "120", "الخصم بين 0 و 100 %"},
+                      FieldRefusalCase {"negativeTax", "tax", "-5", "الضريبة لا تكون سالبة"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceFormScreenTest, aCustomerIsNotShownChosenOnAPurchaseAndNoneIsSaved)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("ورق"));
+    auto* picker = child<QComboBox>(screen, QStringLiteral("contactPicker"));
+
+    click(screen, QStringLiteral("purchaseTypeChip"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("formTitleLabel")), QStringLiteral("فاتورة شراء جديدة"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactLabel")), QStringLiteral("اختر المورد"));
+    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("addContactButton"))->text(),
+              QStringLiteral("إضافة مورد جديد"));
+    EXPECT_EQ(picker->currentText(), QStringLiteral("-- اختر --"));
+    EXPECT_EQ(picker->findData(book.customerId, PickerItemModel::IdRole), -1);
+    EXPECT_GE(picker->findData(book.vendorId, PickerItemModel::IdRole), 0);
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactBoxFrame"))->isVisibleTo(screen));
+
+    click(screen, QStringLiteral("saveDraftButton"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactErrorLabel")), QStringLiteral("مطلوب"));
+    EXPECT_TRUE(listedInvoices().isEmpty());
+
+    click(screen, QStringLiteral("salesTypeChip"));
+    EXPECT_EQ(picker->currentText(), QStringLiteral("شركة النيل التجارية"));
+}
+
+TEST_F(InvoiceFormScreenTest, aResizeAcrossTheDesktopWidthKeepsWhatWasTyped)
+{
+    const Book book = createBook();
+    auto* screen = openForm(QSize(1200, 720));
+    ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("invoiceFormDesktopLayout")));
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("طباعة"));
+    typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("2.5"));
+    typeInto(screen, QStringLiteral("taxLineEdit1"), QStringLiteral("10"));
+    click(screen, QStringLiteral("addLineButton"));
+    EXPECT_TRUE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isEnabled());
+
+    resizeTo(QSize(1199, 720));
+    ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("invoiceFormMobileLayout")));
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("invoiceFormDesktopLayout")), nullptr);
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("quantityLineEdit1"))->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(child<QComboBox>(screen, QStringLiteral("contactPicker"))->currentText(),
+              QStringLiteral("شركة النيل التجارية"));
+    EXPECT_TRUE(child<QWidget>(screen, QStringLiteral("removeLineButton2"))->isVisibleTo(screen));
+    QTest::mouseClick(child<QWidget>(screen, QStringLiteral("removeLineButton2")), Qt::LeftButton);
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isVisibleTo(screen));
+
+    resizeTo(QSize(1200, 720));
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("descriptionLineEdit1"))->text(), QStringLiteral("طباعة"));
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("taxLineEdit1"))->text(), QStringLiteral("10"));
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isEnabled());
+
+    // Straight from the desktop width to a telephone's: the wide toolbar holds the window no wider.
+    resizeTo(mobileSize);
+    EXPECT_EQ(window().width(), mobileSize.width());
+}
+
+TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoice)
+{
+    const Book book = createBook();
+    InvoiceRepository invoices(*database());
+    NewInvoice created {.tenantId = tenantId(),
+                        .invoiceType = QStringLiteral("purchase"),
+                        .invoiceDate = QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
+                        .lines = {InvoiceLineInput {.description = QStringLiteral("ورق A4"),
+                                                    .quantity = 12.5,
+                                                    .unitPrice = 8,
+                                                    .discountPercent = 0,
+                                                    .taxPercent = 0}},
+                        .notes = QStringLiteral("دفعة يونيو"),
+                        .contactId = book.vendorId};
+    const Invoice invoice = testsupport::waitForTask(invoices.createInvoice(created));
+
+    for (const QSize size : {desktopSize, mobileSize}) {
+        auto* screen = new InvoiceFormScreen(container(), router(), invoice.id);
+        show(screen, size);
+        ASSERT_TRUE(testsupport::waitUntil([screen] { return !screen->notifier()->state().isLoading; }));
+        EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("invoiceTypeChips")), nullptr);
+        EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("quantityLineEdit1"))->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(child<QPlainTextEdit>(screen, QStringLiteral("notesPlainTextEdit"))->toPlainText(),
+                  QStringLiteral("دفعة يونيو"));
+        const QString title = size == desktopSize ? labelText(screen, QStringLiteral("formTitleLabel"))
+                                                  : labelText(screen, QStringLiteral("appBarTitleLabel"));
+        EXPECT_EQ(title, QStringLiteral("تعديل الفاتورة"));
+        ASSERT_TRUE(testsupport::waitUntil([screen] {
+            return screen->findChild<QComboBox*>(QStringLiteral("contactPicker"))->currentText()
+                == QStringLiteral("ورق أم درمان");
+        }));
+        delete screen;
+    }
+}
+
+TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSaveAsksForOne)
+{
+    container().overrideWith(allContactsProvider, [](Ref&) {
+        return Stream<QList<Contact>>::failed(std::make_exception_ptr(std::runtime_error("contacts unreadable")));
+    });
+    router().go(QStringLiteral("/"));
+    router().push(QStringLiteral("/"));
+    auto* screen = new InvoiceFormScreen(container(), router());
+    show(screen, desktopSize);
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contacts.hasError(); }));
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactsStatusLabel")), QStringLiteral("خطأ في تحميل جهات الاتصال"));
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactPicker"))->isVisibleTo(screen));
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(
+        testsupport::waitUntil([this] { return messenger().currentText() == QStringLiteral("الرجاء اختيار العميل"); }));
+    EXPECT_FALSE(formClosed());
+    EXPECT_TRUE(listedInvoices().isEmpty());
+}
+
+TEST_F(InvoiceFormScreenTest, theDueDatePickerStartsThirtyDaysOnAndTheDueDateCanBeCleared)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    auto* dueDate = child<ListTile>(screen, QStringLiteral("dueDateTile"));
+    EXPECT_EQ(dueDate->subtitle(), QStringLiteral("غير محدد"));
+    EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("clearDueDateButton"))->isVisibleTo(screen));
+
+    QTest::mouseClick(dueDate, Qt::LeftButton);
+    DatePickerDialog* picker = openPicker(screen);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectedDate(), now().date().addDays(30));
+    picker->calendar()->setSelectedDate(QDate(2025, 8, 15));
+    picker->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([dueDate] { return dueDate->subtitle() == QStringLiteral("2025/08/15"); }));
+    EXPECT_EQ(screen->notifier()->state().dueDate, QDateTime(QDate(2025, 8, 15), QTime(0, 0)));
+
+    click(screen, QStringLiteral("clearDueDateButton"));
+    EXPECT_EQ(dueDate->subtitle(), QStringLiteral("غير محدد"));
+    EXPECT_FALSE(screen->notifier()->state().dueDate.has_value());
+
+    // A due date picked again is what the saved invoice carries.
+    QTest::mouseClick(dueDate, Qt::LeftButton);
+    picker = openPicker(screen);
+    ASSERT_TRUE(picker);
+    picker->calendar()->setSelectedDate(QDate(2025, 9, 1));
+    picker->findChild<QPushButton*>(QStringLiteral("datePickerOkButton"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([dueDate] { return dueDate->subtitle() == QStringLiteral("2025/09/01"); }));
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
+    click(screen, QStringLiteral("saveDraftButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    EXPECT_EQ(messenger().currentText(), QStringLiteral("تم حفظ الفاتورة كمسودة"));
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().invoice.dueDate, QDateTime(QDate(2025, 9, 1), QTime(0, 0)));
+    EXPECT_FALSE(listed.first().invoice.transactionId.has_value());
+}
+
+} // namespace
+} // namespace ledrovo::testing

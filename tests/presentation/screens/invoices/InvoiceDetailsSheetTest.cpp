@@ -1,0 +1,243 @@
+#include "presentation/screens/invoices/InvoiceDetailsSheet.h"
+
+#include "InvoiceScreenFixture.h"
+#include "core/widgets/KitDialog.h"
+#include "data/repositories/InvoiceRepository.h"
+#include "platform/router/Router.h"
+#include "platform/ui/BottomSheet.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/invoices/InvoicesScreen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace ledrovo
+{
+namespace
+{
+
+using namespace Qt::StringLiterals;
+
+QString text(QWidget* shown, const QString& name)
+{
+    auto* label = shown->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+KitDialog* openDialog(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<KitDialog*>(widget);
+            found && widget->objectName() == name && widget->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+// A closed sheet hands its result over, then deletes itself later; the test's own waits run outside the loop
+// that would delete it.
+bool deletedLater(const QPointer<BottomSheet>& sheet)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return sheet.isNull();
+}
+
+class InvoiceDetailsSheetTest : public InvoiceScreenFixture
+{
+protected:
+    InvoiceDetailsSheet* openSheet(const QString& invoiceId)
+    {
+        auto* sheet = new InvoiceDetailsSheet(container(), router(), &window(), invoiceId);
+        show(sheet, desktopSize);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return sheet->shown().has_value(); }));
+        return sheet;
+    }
+
+    QPushButton* button(QWidget* shown, const QString& name) { return shown->findChild<QPushButton*>(name); }
+};
+
+TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidOnTheInvoiceRowAlone)
+{
+    const QString customer = addContact(u"Ahmed Traders"_s, u"0912345678"_s);
+    InvoicePostingRequest sale = request(customer, 100);
+    sale.lines.first().discountPercent = 10; // 100 less 10 % = 90 ...
+    sale.lines.first().unitPrice = 100.0 / 0.9; // ... so that the total stays 100 after the discount
+    const Invoice invoice
+        = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(sale));
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(invoice.id, 30));
+    const qsizetype entriesBefore = rowsOf(database()->transactions());
+    const qsizetype queuedBefore = rowsOf(database()->pendingSyncs());
+
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    EXPECT_EQ(text(sheet, u"invoiceStatusLabel"_s), u"جزئي"_s);
+    EXPECT_EQ(text(sheet, u"invoiceKindLabel"_s), u"فاتورة مبيعات"_s);
+    EXPECT_EQ(text(sheet, u"remainingLabel"_s), u"70.00 ج.س"_s);
+    EXPECT_EQ(text(sheet, u"paidLabel"_s), u"30.00 ج.س"_s);
+    EXPECT_EQ(text(sheet, u"discountLabel"_s), u"-11.11 ج.س"_s);
+    EXPECT_TRUE(text(sheet, u"taxLabel"_s).isEmpty()) << "no tax row for a tax of 0";
+    for (const QString& name : {u"verifyTransferButton"_s,
+                                u"recordPaymentButton"_s,
+                                u"markPaidButton"_s,
+                                u"shareInvoiceButton"_s,
+                                u"exportPdfButton"_s})
+        EXPECT_NE(button(sheet, name), nullptr) << name.toStdString();
+    saveScreenshots(u"invoice-sheet"_s);
+
+    QSignalSpy closing(sheet, &InvoiceDetailsSheet::closeRequested);
+    QTest::mouseClick(button(sheet, u"recordPaymentButton"_s), Qt::LeftButton);
+    KitDialog* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (dialog = openDialog(u"invoicePaymentDialog"_s)); }));
+    auto* amount = dialog->findChild<QLineEdit*>(u"paymentAmountLineEdit"_s);
+    auto* confirm = button(dialog, u"invoicePaymentConfirmButton"_s);
+    for (const QString& bad : {u"abc"_s, u"0"_s, u"-5"_s}) {
+        amount->clear();
+        QTest::keyClicks(amount, bad);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        EXPECT_EQ(text(dialog, u"paymentAmountErrorLabel"_s), u"الرجاء إدخال مبلغ صحيح"_s) << bad.toStdString();
+        EXPECT_EQ(openDialog(u"invoicePaymentDialog"_s), dialog);
+    }
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 30.0);
+    saveWindowShot(dialog, u"invoice-payment-dialog"_s);
+
+    amount->clear();
+    QTest::keyClicks(amount, u"70"_s);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closing.count() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !openDialog(u"invoicePaymentDialog"_s); }));
+    const Invoice paid = storedInvoice(invoice.id);
+    EXPECT_EQ(paid.status, u"paid"_s);
+    EXPECT_DOUBLE_EQ(paid.paidAmount, 100.0) << "a double press pays once";
+    EXPECT_FALSE(paid.isSynced);
+    EXPECT_EQ(rowsOf(database()->transactions()), entriesBefore) << "the sheet posts no entry";
+    EXPECT_EQ(rowsOf(database()->pendingSyncs()), queuedBefore) << "and queues nothing";
+}
+
+TEST_F(InvoiceDetailsSheetTest, markingPaidKeepsWhatWasPaidAndLeavesOnlyTheDocumentActions)
+{
+    const Invoice invoice = sell(u"walk-in-customer"_s, 100);
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    EXPECT_EQ(text(sheet, u"invoiceContactLabel"_s), u"بدون عميل"_s);
+    QSignalSpy closing(sheet, &InvoiceDetailsSheet::closeRequested);
+    auto* markPaid = button(sheet, u"markPaidButton"_s);
+    QTest::mouseClick(markPaid, Qt::LeftButton);
+    EXPECT_FALSE(markPaid->isEnabled()) << "disabled while its write runs";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closing.count() == 1; }));
+    EXPECT_EQ(storedInvoice(invoice.id).status, u"paid"_s);
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 0.0);
+
+    testsupport::waitForTask(sheet->reload());
+    EXPECT_EQ(text(sheet, u"remainingLabel"_s), u"100.00 ج.س"_s);
+    EXPECT_EQ(button(sheet, u"recordPaymentButton"_s), nullptr);
+    EXPECT_EQ(button(sheet, u"verifyTransferButton"_s), nullptr);
+    EXPECT_NE(button(sheet, u"shareInvoiceButton"_s), nullptr);
+    EXPECT_NE(button(sheet, u"exportPdfButton"_s), nullptr);
+}
+
+TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterTheSheetClosed)
+{
+    const Invoice invoice = sell(u"walk-in-customer"_s, 100);
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(invoice.id, 30));
+    router().go(u"/"_s);
+    auto* screen = new QWidget;
+    show(screen, desktopSize);
+    InvoiceDetailsSheet::showDialog(container(), router(), screen, invoice.id);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"invoiceDetailsDialog"_s && widget->isVisible())
+                dialog = widget;
+        }
+        return dialog && dialog->findChild<QPushButton*>(u"verifyTransferButton"_s);
+    }));
+    saveWindowShot(dialog, u"invoice-sheet-dialog"_s);
+    QPointer<QWidget> dialogGuard(dialog);
+    QSignalSpy pushed(&router(), &Router::pushed);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"verifyTransferButton"_s), Qt::LeftButton);
+    ASSERT_EQ(pushed.count(), 1);
+    const RouteState verifier = pushed.first().first().value<RouteState>();
+    EXPECT_EQ(verifier.path, u"/verify-transfer"_s);
+    EXPECT_EQ(verifier.extra.toMap().value(u"invoiceId"_s).toString(), invoice.id);
+    EXPECT_EQ(verifier.extra.toMap().value(u"expectedAmount"_s).toDouble(), 70.0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !dialogGuard || !dialogGuard->isVisible(); }))
+        << "the sheet closes before the verifier opens";
+
+    BankTransaction transfer {};
+    transfer.amount = 50;
+    router().pop(QVariant::fromValue(transfer));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return storedInvoice(invoice.id).paidAmount == 80.0; }));
+    EXPECT_EQ(storedInvoice(invoice.id).status, u"partial"_s);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return messenger().currentText() == u"تم تسجيل دفعة 50.00 ج.س من تحويل بنكك"_s; }));
+
+    // Closing the verifier without a transfer writes nothing.
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    sheet->verifyTransfer();
+    router().pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 80.0);
+}
+
+TEST_F(InvoiceDetailsSheetTest, anInvoiceWithoutLinesStillMakesADocumentAndSharesWithoutANumber)
+{
+    const NewInvoice empty {.tenantId = tenantId(), .invoiceType = u"sales"_s, .invoiceDate = now()};
+    const Invoice invoice = testsupport::waitForTask(container().read(invoiceRepositoryProvider)->createInvoice(empty));
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    EXPECT_EQ(text(sheet, u"invoiceNoLinesLabel"_s), u"لا توجد بنود"_s);
+
+    QTest::mouseClick(button(sheet, u"exportPdfButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return window().findChild<QWidget*>(u"pdfActionsSheet"_s) != nullptr; }, 20000))
+        << messenger().currentText().toStdString();
+    EXPECT_EQ(openDialog(u"invoicePdfProgressDialog"_s), nullptr) << "the progress dialog closed first";
+    QPointer<BottomSheet> actions = BottomSheet::of(window().findChild<QWidget*>(u"pdfActionsSheet"_s));
+    actions->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return deletedLater(actions); }));
+
+    QTest::mouseClick(button(sheet, u"shareInvoiceButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return window().findChild<QWidget*>(u"shareOptionsSheet"_s) != nullptr; }));
+    QPointer<BottomSheet> share = BottomSheet::of(window().findChild<QWidget*>(u"shareOptionsSheet"_s));
+    EXPECT_NE(share->findChild<QPushButton*>(u"shareWhatsAppButton"_s), nullptr);
+    share->close();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return deletedLater(share); }));
+}
+
+TEST_F(InvoiceDetailsSheetTest, onANarrowWindowMarkingPaidClosesTheSheetAndTheCardFollows)
+{
+    const Invoice invoice = sell(u"walk-in-customer"_s, 75);
+    auto* screen = new InvoicesScreen(container(), router());
+    show(screen, mobileSize);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 1; }));
+    screen->openInvoice(invoice.id);
+    InvoiceDetailsSheet* sheet = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        sheet = window().findChild<InvoiceDetailsSheet*>();
+        return sheet && button(sheet, u"markPaidButton"_s);
+    }));
+    QPointer<BottomSheet> holder = BottomSheet::of(sheet);
+    ASSERT_TRUE(holder);
+    QTest::mouseClick(button(sheet, u"markPaidButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !holder || !holder->isVisible(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().first().invoice.status == u"paid"_s; }));
+    EXPECT_EQ(messenger().currentText(), u"تم تحديث حالة الفاتورة"_s);
+}
+
+TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)
+{
+    auto* sheet = new InvoiceDetailsSheet(container(), router(), &window(), u"no-such-invoice"_s);
+    QSignalSpy loaded(sheet, &InvoiceDetailsSheet::loaded);
+    show(sheet, mobileSize);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.count() == 1; }));
+    EXPECT_TRUE(sheet->findChild<QLabel*>(u"invoiceMissingLabel"_s)->isVisible());
+    EXPECT_EQ(text(sheet, u"invoiceMissingLabel"_s), u"لم يتم العثور على الفاتورة"_s);
+}
+
+} // namespace
+} // namespace ledrovo

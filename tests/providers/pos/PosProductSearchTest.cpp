@@ -1,0 +1,67 @@
+#include "../ProviderGraphFixture.h"
+#include "providers/ProductProviders.h"
+#include "providers/pos/PosProviders.h"
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+const QString tenant = QStringLiteral("tenant-shop");
+
+class PosProductSearchTest : public ProviderGraphFixture
+{
+protected:
+    PosProductSearchTest()
+    {
+        signIn().signIn(tenant);
+        add(QStringLiteral("Sugar"), QStringLiteral("سكر"), QStringLiteral("PRD0001"), QStringLiteral("6251234"));
+        add(QStringLiteral("Tea"), std::nullopt, QStringLiteral("PRD0002"), std::nullopt);
+        const Product hidden
+            = add(QStringLiteral("Sugar cubes"), std::nullopt, QStringLiteral("PRD0003"), QStringLiteral("999"));
+        ProductUpdate inactive {.productId = hidden.id, .isActive = false};
+        wait(_container->read(productRepositoryProvider)->updateProduct(inactive));
+    }
+
+    Product add(const QString& name,
+                const std::optional<QString>& nameAr,
+                const QString& code,
+                const std::optional<QString>& barcode)
+    {
+        NewProduct product {.tenantId = tenant,
+                            .productType = QStringLiteral("product"),
+                            .name = name,
+                            .nameAr = nameAr,
+                            .code = code,
+                            .unitPrice = 10,
+                            .barcode = barcode};
+        return wait(_container->read(productRepositoryProvider)->createProduct(product));
+    }
+
+    QStringList namesFound(const QString& text)
+    {
+        QStringList names;
+        for (const Product& product : valueOf(posProductSearchProvider(text)))
+            names << product.name;
+        return names;
+    }
+};
+
+TEST_F(PosProductSearchTest, findsActiveProductsByNameArabicNameCodeOrBarcode)
+{
+    EXPECT_EQ(namesFound(QString()), (QStringList {QStringLiteral("Sugar"), QStringLiteral("Tea")}));
+    EXPECT_EQ(namesFound(QStringLiteral("sug")), QStringList {QStringLiteral("Sugar")});
+    EXPECT_EQ(namesFound(QStringLiteral("0001")), QStringList {QStringLiteral("Sugar")});
+    EXPECT_EQ(namesFound(QStringLiteral("سكر")), QStringList {QStringLiteral("Sugar")});
+    EXPECT_EQ(namesFound(QStringLiteral("5123")), QStringList {QStringLiteral("Sugar")});
+    EXPECT_TRUE(namesFound(QStringLiteral("999")).isEmpty()) << "an inactive product is never listed";
+}
+
+TEST_F(PosProductSearchTest, withoutATenantNothingIsFound)
+{
+    signIn().signOut();
+    EXPECT_TRUE(namesFound(QString()).isEmpty());
+}
+
+} // namespace
+} // namespace ledrovo::testing
