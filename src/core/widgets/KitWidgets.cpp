@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,6 +18,15 @@ void setTextStyle(QWidget* label, TextStyle style)
 void setUniformMargins(QLayout* layout, int pixels)
 {
     layout->setContentsMargins(pixels, pixels, pixels, pixels);
+}
+
+QLineEdit* searchLineEdit(const QString& hint, const QString& objectName)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(hint);
+    edit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
+    return edit;
 }
 
 QFrame* divider()

@@ -10,6 +10,7 @@
 class QFrame;
 class QLayout;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QWidget;
 
@@ -34,6 +35,8 @@ QFrame* card(const QList<QWidget*>& content, Tone tone = Tone::Normal);
 QScrollArea* scrollingPage(QWidget* content);
 // An icon drawn at a fixed size, in the colour asked for (the text colour when none is given).
 QLabel* iconLabel(IconName icon, int sizePixels, const QColor& color = {});
+// A search field with the search icon at its start and the hint given; named searchLineEdit unless named otherwise.
+QLineEdit* searchLineEdit(const QString& hint, const QString& objectName = QStringLiteral("searchLineEdit"));
 // A short word on a pill: the primary container for the normal tone, the tone's tint for the others.
 QLabel* badge(const QString& text, Tone tone = Tone::Normal);
 

@@ -133,10 +133,7 @@ QWidget* AccountsScreen::_buildDesktop()
 {
     auto* title = new QLabel(tr("الحسابات"));
     setTextStyle(title, TextStyle::TitleMedium);
-    _searchLineEdit = new QLineEdit;
-    _searchLineEdit->setObjectName(QStringLiteral("accountsSearchLineEdit"));
-    _searchLineEdit->setPlaceholderText(tr("بحث في الحسابات..."));
-    _searchLineEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
+    _searchLineEdit = searchLineEdit(tr("بحث في الحسابات..."), QStringLiteral("accountsSearchLineEdit"));
     _searchLineEdit->setFixedWidth(searchFieldWidthPixels);
     connect(_searchLineEdit, &QLineEdit::textChanged, _chart, &ChartOfAccountsNotifier::setSearchText);
     _typeComboBox = new QComboBox;

@@ -131,10 +131,7 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     // Wide windows: the toolbar with the search field.
     auto* titleLabel = new QLabel(title);
     setTextStyle(titleLabel, TextStyle::TitleMedium);
-    _searchEdit = new QLineEdit;
-    _searchEdit->setObjectName(QStringLiteral("contactsSearchLineEdit"));
-    _searchEdit->setPlaceholderText(tr("بحث بالاسم أو الكود أو الهاتف..."));
-    _searchEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
+    _searchEdit = searchLineEdit(tr("بحث بالاسم أو الكود أو الهاتف..."), QStringLiteral("contactsSearchLineEdit"));
     _searchEdit->setFixedWidth(300);
     auto* centre = new QWidget;
     auto* centreLayout = new QHBoxLayout(centre);

@@ -83,10 +83,7 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router&, QWidget*
     for (QWidget* action : std::initializer_list<QWidget*> {_warehouseButton, _addWarehouseButton, _lowStockControl})
         action->setVisible(false);
 
-    _searchEdit = new QLineEdit;
-    _searchEdit->setObjectName(QStringLiteral("searchLineEdit"));
-    _searchEdit->setPlaceholderText(tr("بحث عن صنف..."));
-    _searchEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
+    _searchEdit = searchLineEdit(tr("بحث عن صنف..."));
     _searchEdit->setClearButtonEnabled(true);
     connect(_searchEdit, &QLineEdit::textChanged, _notifier, &InventoryScreenNotifier::setSearchText);
 

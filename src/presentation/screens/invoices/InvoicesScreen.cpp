@@ -283,11 +283,8 @@ QWidget* InvoicesScreen::_buildToolbar()
     auto* title = new QLabel(tr("الفواتير"));
     setTextStyle(title, TextStyle::TitleMedium);
     centreLayout->addWidget(title);
-    _searchEdit = new QLineEdit;
-    _searchEdit->setObjectName(QStringLiteral("searchLineEdit"));
+    _searchEdit = searchLineEdit(tr("بحث في الفواتير..."));
     _searchEdit->setFixedWidth(300);
-    _searchEdit->setPlaceholderText(tr("بحث في الفواتير..."));
-    _searchEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
     connect(_searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         _filter.searchText = text;
         _runFilter();

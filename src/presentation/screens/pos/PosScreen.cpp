@@ -141,10 +141,7 @@ QWidget* PosScreen::_buildCatalogue()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* searchRow = new QHBoxLayout;
-    _searchEdit = new QLineEdit;
-    _searchEdit->setObjectName(QStringLiteral("searchLineEdit"));
-    _searchEdit->setPlaceholderText(tr("بحث عن منتج أو مسح باركود..."));
-    _searchEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
+    _searchEdit = searchLineEdit(tr("بحث عن منتج أو مسح باركود..."));
     _searchEdit->setClearButtonEnabled(true);
     connect(_searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) { _setSearchText(text); });
     connect(_searchEdit, &QLineEdit::returnPressed, this, [this] { lookUpBarcode(_searchEdit->text()); });

@@ -205,11 +205,8 @@ QWidget* ProductsScreen::_buildToolbar()
     auto* title = new QLabel(tr("المنتجات والخدمات"));
     setTextStyle(title, TextStyle::TitleMedium);
     centreLayout->addWidget(title);
-    _searchEdit = new QLineEdit;
-    _searchEdit->setObjectName(QStringLiteral("searchLineEdit"));
+    _searchEdit = searchLineEdit(tr("بحث في المنتجات..."));
     _searchEdit->setFixedWidth(300);
-    _searchEdit->setPlaceholderText(tr("بحث في المنتجات..."));
-    _searchEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
     connect(_searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         _searchText = text;
         _runSearch();

@@ -160,10 +160,7 @@ QWidget* TransactionsScreen::_buildDesktop()
 
     auto* title = new QLabel(tr("القيود المحاسبية"));
     setTextStyle(title, TextStyle::TitleMedium);
-    _searchLineEdit = new QLineEdit;
-    _searchLineEdit->setObjectName(QStringLiteral("searchLineEdit"));
-    _searchLineEdit->setPlaceholderText(tr("بحث في القيود..."));
-    _searchLineEdit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
+    _searchLineEdit = searchLineEdit(tr("بحث في القيود..."));
     _searchLineEdit->setFixedWidth(300);
     auto* centre = new QWidget;
     auto* centreRow = new QHBoxLayout(centre);
