@@ -181,7 +181,9 @@ void shapeInvoice(QJsonObject& body)
     body.insert(QStringLiteral("discount_amount"), discounts);
     body.insert(QStringLiteral("tax_amount"), taxes);
     body.insert(QStringLiteral("total_amount"), subtotal - discounts + taxes);
-    body.insert(QStringLiteral("paid_amount"), number(body, "paid_amount"));
+    // Payments are recorded by the installations; a paid amount is kept only when one was sent.
+    if (body.contains(QStringLiteral("paid_amount")))
+        body.insert(QStringLiteral("paid_amount"), number(body, "paid_amount"));
     if (!body.value(statusKey).isString())
         body.insert(statusKey, QStringLiteral("draft"));
 }

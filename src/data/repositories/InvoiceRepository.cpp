@@ -484,6 +484,14 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
         row.transactionId = sql::Value<std::optional<QString>>::absent();
     if (!row.debtId.value())
         row.debtId = sql::Value<std::optional<QString>>::absent();
+    // Payments are recorded here and never sent, so the server knows a paid amount only if it was
+    // given one: a copy without it (or without a status) keeps the local ones, and a newer copy
+    // brought back by a status change does not wipe out what was paid. A new invoice starts from
+    // the table's defaults.
+    if (!optionalNumber(invoice, "paid_amount"))
+        row.paidAmount = sql::Value<double>::absent();
+    if (!optionalText(invoice, "status"))
+        row.status = sql::Value<QString>::absent();
     QList<InvoiceLinesCompanion> lines;
     const Json serverLines = listOf(invoice, "lines");
     for (const Json& line : serverLines) {

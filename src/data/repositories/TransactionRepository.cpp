@@ -27,10 +27,22 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// Two entries created in the same millisecond share a number; nothing relies on uniqueness.
-QString entryNumber(const QDateTime& now)
+// "TXN-" and the time in milliseconds. Entries written within one millisecond (a sale and its
+// payment) would share that number, so a number the tenant already has moves on to the next free
+// millisecond value. Asked inside the transaction that inserts the entry, so no other write of
+// this database can take the number in between.
+QString freeEntryNumber(sql::Executor& executor,
+                        const TransactionsTable& transactions,
+                        const QString& tenantId,
+                        const QDateTime& now)
 {
-    return QStringLiteral("TXN-") + QString::number(now.toMSecsSinceEpoch());
+    for (qint64 milliseconds = now.toMSecsSinceEpoch();; ++milliseconds) {
+        const QString number = QStringLiteral("TXN-") + QString::number(milliseconds);
+        const auto taken = sql::select(transactions)
+                               .where(QStringLiteral("tenant_id = ? AND transaction_number = ?"), tenantId, number);
+        if (executor.count(taken) == 0)
+            return number;
+    }
 }
 
 nlohmann::ordered_json createPayload(const QString& id, const NewTransaction& entry)
@@ -106,11 +118,10 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
             .lineOrder = ++lineOrder,
         });
     }
-    const TransactionsCompanion header {
+    TransactionsCompanion header {
         .id = id,
         .tenantId = entry.tenantId,
         .journalId = entry.journalId,
-        .transactionNumber = std::optional<QString>(entryNumber(now)),
         .reference = entry.reference,
         .transactionDate = entry.transactionDate,
         .description = entry.description,
@@ -123,6 +134,8 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
     };
 
     return executor.transaction([&](sql::Executor& inner) {
+        header.transactionNumber
+            = std::optional<QString>(freeEntryNumber(inner, _database.transactions(), entry.tenantId, now));
         _transactionDao.createTransaction(inner, header, lines);
         _syncDao.addPendingSync(inner, id, transactionEntity, createOperation, createPayload(id, entry), now);
         return readEntry(inner, _database.transactions(), _database.transactionLines(), id);

@@ -49,8 +49,9 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit TransactionRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Stores a draft entry numbered "TXN-<milliseconds since the epoch>" and queues
-    // ("transaction", "create"), both or neither. Refusals are the TransactionDao's exceptions.
+    // Stores a draft entry numbered "TXN-<milliseconds since the epoch>" (the next free value when the
+    // tenant already has that number) and queues ("transaction", "create"), both or neither.
+    // Refusals are the TransactionDao's exceptions.
     QCoro::Task<TransactionWithLines> createTransaction(NewTransaction entry);
     // Posts a balanced draft and queues ("transaction", "post"), both or neither.
     QCoro::Task<Transaction> postTransaction(QString transactionId);

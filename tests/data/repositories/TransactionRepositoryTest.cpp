@@ -66,6 +66,53 @@ TEST_F(TransactionRepositoryTest, numbersTheEntryAndItsLines)
     EXPECT_EQ(entry.lines.at(2).credit, 100.5);
 }
 
+// A sale and its payment are written in one database transaction within one millisecond: the clock
+// stands still here, so every entry after the first must move on to the next free value.
+TEST_F(TransactionRepositoryTest, entriesOfOneMillisecondGetNumbersOfTheirOwn)
+{
+    const NewTransaction entry = threeLines();
+    auto writeThree = [repository = book.transactions(), entry](sql::Executor& executor) {
+        const QDateTime now = Clock::now();
+        QStringList numbers;
+        for (int i = 0; i < 3; ++i)
+            numbers.append(repository.createTransaction(executor, entry, now).transaction.transactionNumber.value());
+        return numbers;
+    };
+    const QStringList numbers = RepositoryBook::wait(book.database().transaction(std::move(writeThree)));
+    // A later call in the same millisecond, in a transaction of its own, skips them all.
+    const TransactionWithLines fourth = RepositoryBook::wait(book.transactions().createTransaction(entry));
+
+    const qint64 now = RepositoryBook::now().toMSecsSinceEpoch();
+    const QStringList expected {QStringLiteral("TXN-") + QString::number(now),
+                                QStringLiteral("TXN-") + QString::number(now + 1),
+                                QStringLiteral("TXN-") + QString::number(now + 2)};
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(fourth.transaction.transactionNumber,
+              std::optional<QString>(QStringLiteral("TXN-") + QString::number(now + 3)));
+}
+
+// Numbers are the tenant's own: another tenant's entry of the same millisecond takes the same one.
+TEST_F(TransactionRepositoryTest, anotherTenantsEntryDoesNotMoveTheNumber)
+{
+    const QString otherJournal = book.journalId(tenantB);
+    const QString otherCash
+        = book.addAccount(tenantB, QStringLiteral("1100"), QStringLiteral("asset"), QStringLiteral("Cash")).id;
+    const QString otherSales
+        = book.addAccount(tenantB, QStringLiteral("4100"), QStringLiteral("revenue"), QStringLiteral("Sales")).id;
+    const NewTransaction other {
+        .tenantId = tenantB,
+        .journalId = otherJournal,
+        .transactionDate = RepositoryBook::at(2026, 3, 14, 9, 15, 0),
+        .description = QStringLiteral("Other book"),
+        .lines = {TransactionLineInput {otherCash, 10.0, 0.0, std::nullopt},
+                  TransactionLineInput {otherSales, 0.0, 10.0, std::nullopt}},
+    };
+    const TransactionWithLines theirs = RepositoryBook::wait(book.transactions().createTransaction(other));
+    const TransactionWithLines ours = RepositoryBook::wait(book.transactions().createTransaction(threeLines()));
+
+    EXPECT_EQ(ours.transaction.transactionNumber, theirs.transaction.transactionNumber);
+}
+
 TEST_F(TransactionRepositoryTest, createThenPostQueuesTwoRecordsWithTheirExactPayloads)
 {
     const int before = int(book.pendingSyncs().size());
