@@ -166,6 +166,9 @@ QStringList LedgerSums::indexStatements()
         // drafts list walks past every posted entry until it has found its drafts.
         QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_tenant_status_date "
                        "ON transactions (tenant_id, status, transaction_date)"),
+        // A new entry's number is checked against the tenant's numbers before it is taken.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_tenant_number "
+                       "ON transactions (tenant_id, transaction_number)"),
         // The entries of a period, whichever tenant (lines count by their account).
         QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_date ON transactions (transaction_date)"),
         // The few entries that are not posted.

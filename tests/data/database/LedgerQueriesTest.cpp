@@ -161,3 +161,18 @@ TEST_F(LedgerQueriesTest, theListsOfOneStatusReadTheirIndex)
             << status.toStdString();
     }
 }
+
+// A new entry's number is looked up among the tenant's numbers through an index, not by reading every entry.
+TEST_F(LedgerQueriesTest, theNumberOfANewEntryIsLookedUpThroughItsIndex)
+{
+    const sql::Statement taken = sql::select(_database->transactions())
+                                     .where(u"tenant_id = ? AND transaction_number = ?"_s, u"t1"_s, u"TXN-1"_s)
+                                     .statement();
+    QStringList steps;
+    for (const sql::SqlRow& row : wait(_database->customSelect(u"EXPLAIN QUERY PLAN "_s + taken.text, taken.arguments)))
+        steps << row.read<QString>(u"detail"_s);
+    EXPECT_EQ(
+        steps,
+        QStringList {
+            u"SEARCH transactions USING INDEX transactions_tenant_number (tenant_id=? AND transaction_number=?)"_s});
+}

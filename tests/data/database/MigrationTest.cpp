@@ -119,6 +119,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"transactions_date"_s,
                             u"transactions_not_posted"_s,
                             u"transactions_tenant_date"_s,
+                            u"transactions_tenant_number"_s,
                             u"transactions_tenant_status_date"_s}));
     QStringList tableTextsAfter;
     for (const sql::SqlRow& row :
@@ -133,7 +134,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 6);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 7);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
