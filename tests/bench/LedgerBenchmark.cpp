@@ -258,7 +258,14 @@ void printSelectPlans(Book& book)
                                           .where(QStringLiteral("transaction_id = ?"), QString())
                                           .orderBy(QStringLiteral("line_order ASC"))
                                           .statement();
+    const sql::Statement draftsPage = sql::select(book.database.transactions())
+                                          .where(QStringLiteral("tenant_id = ?"), tenant)
+                                          .where(QStringLiteral("status = ?"), QStringLiteral("draft"))
+                                          .orderBy(QStringLiteral("transaction_date DESC"))
+                                          .limit(50)
+                                          .statement();
     printPlan(book, "the journal list's first page", firstPage.text, firstPage.arguments);
+    printPlan(book, "the drafts list's first page", draftsPage.text, draftsPage.arguments);
     printPlan(book, "the entries of a day", dayEntries.text, dayEntries.arguments);
     printPlan(book, "an entry's lines", entryLines.text, entryLines.arguments);
 }

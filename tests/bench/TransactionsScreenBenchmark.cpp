@@ -15,6 +15,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 #include "support/BookSeeder.h"
+#include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
 #include <QApplication>
@@ -44,35 +45,58 @@ sql::Select<Transaction> newestEntries(AppDatabase& database, const QString& ten
         .limit(50);
 }
 
-// Runs the event loop until the table's rows area is painted with rows in its model.
+// Runs the event loop until the table's rows area has been painted with rows in its model, and tells how long
+// after the clock given that paint was done. The paint runs inside the watcher, so the time is taken when the
+// rows are on the screen, not when the loop next comes round (by then the view may be busy with its own later
+// work).
 class FirstRowsPainted : public QObject
 {
 public:
-    explicit FirstRowsPainted(QTableView* view)
+    FirstRowsPainted(QTableView* view, const QElapsedTimer& clock)
         : _view(view)
+        , _clock(clock)
     {
         view->viewport()->installEventFilter(this);
     }
 
     // Stops watching once the rows are drawn: the table may go away before this watcher.
-    void wait()
+    qint64 wait()
     {
-        _loop.exec();
+        if (_paintedNs < 0)
+            _loop.exec();
         _view->viewport()->removeEventFilter(this);
+        return _paintedNs;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == _view->viewport() && event->type() == QEvent::Paint && _view->model()->rowCount() > 0)
-            QMetaObject::invokeMethod(&_loop, &QEventLoop::quit, Qt::QueuedConnection);
-        return false;
+        if (watched != _view->viewport() || event->type() != QEvent::Paint || _view->model()->rowCount() == 0
+            || _paintedNs >= 0)
+            return false;
+        _view->viewport()->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        _paintedNs = _clock.nsecsElapsed();
+        QMetaObject::invokeMethod(&_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return true;
     }
 
 private:
     QTableView* _view;
+    const QElapsedTimer& _clock;
+    qint64 _paintedNs = -1;
     QEventLoop _loop;
 };
+
+// The program settles its tenant once, at start-up: the tenant initializer stores the signed-in tenant's id.
+// Opening the list comes long after, so the timings start once that write is done (a write the list's watched
+// query cannot yet tell apart from one to its own table would read the list twice).
+void settleTenant(ProviderContainer& container)
+{
+    container.read(currentTenantIdProvider);
+    testsupport::waitUntil([&container] { return container.read(tenantInitializerProvider).hasData(); });
+    QCoreApplication::processEvents();
+}
 
 RouteTable emptyRoutes()
 {
@@ -129,37 +153,36 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(
         "Screen/firstRowsDrawn",
         [&](benchmark::State& state) {
+            // Only the time from building the screen until its rows are drawn counts (manual time).
             for (auto _ : state) {
-                state.PauseTiming();
                 auto container = std::make_unique<ProviderContainer>();
                 container->overrideWith(databaseProvider, [database](Ref&) { return database; });
                 container->overrideWith(signedInTenantIdProvider,
                                         [tenantId](Ref&) { return std::optional<QString>(tenantId); });
+                settleTenant(*container);
                 Router router(emptyRoutes());
                 QWidget window;
                 window.setLayoutDirection(Qt::RightToLeft);
                 window.resize(1280, 720);
                 window.show();
                 QCoreApplication::processEvents();
-                state.ResumeTiming();
-
+                QElapsedTimer clock;
+                clock.start();
                 auto* screen = new TransactionsScreen(*container, router, &window);
                 screen->resize(window.size());
                 screen->show();
                 FirstRowsPainted painted(
-                    screen->findChild<DataTableView*>(QStringLiteral("transactionsTable"))->tableView());
-                painted.wait();
+                    screen->findChild<DataTableView*>(QStringLiteral("transactionsTable"))->tableView(), clock);
+                state.SetIterationTime(double(painted.wait()) / 1e9);
 
-                state.PauseTiming();
                 if (screen->tableModel()->rowCount() != 50)
                     state.SkipWithError("the list did not show the newest 50 entries");
                 delete screen;
                 container.reset();
-                state.ResumeTiming();
             }
         })
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseManualTime();
 
     // Informative: the same screen built, shown and painted with no business signed in, so no query runs;
     // what is left of the screen's time beside the floor is this widget work.

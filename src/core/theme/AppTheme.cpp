@@ -264,7 +264,7 @@ QComboBox QAbstractItemView { background: %SURFACE%; border: 1px solid %OUTLINE_
     selection-background-color: %PRIMARY_CONTAINER%; selection-color: %ON_PRIMARY_CONTAINER%; }
 
 QPushButton { background: %PRIMARY%; color: %ON_PRIMARY%; border: 2px solid transparent; border-radius: 12px;
-    padding: 8px 22px; font-weight: 600; }
+    padding: 8px 22px; font-weight: 600; text-align: center; }
 QPushButton:hover { background: %PRIMARY_HOVER%; }
 QPushButton:pressed { background: %PRIMARY_PRESSED%; }
 QPushButton:disabled { background: %DISABLED_BG%; color: %DISABLED_TEXT%; }

@@ -4,6 +4,7 @@
 #include "core/widgets/MoneyDelegate.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModelBase.h"
+#include "core/widgets/TextCellDelegate.h"
 #include "core/widgets/TotalsFooter.h"
 
 #include <QHeaderView>
@@ -31,6 +32,8 @@ DataTableView::DataTableView(QWidget* parent)
     _table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     _table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _table->verticalHeader()->hide();
+    // Text and date cells; amount cells take the money delegate by column.
+    _table->setItemDelegate(new TextCellDelegate(_table));
     // Every row has the same height, so the view never asks a row for its size.
     _table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     _table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 16);

@@ -27,9 +27,15 @@ void DateField::setDate(QDate date)
     const QDate kept = std::clamp(date, _firstDate, _lastDate);
     const bool isChange = kept != _date;
     _date = kept;
-    setText(Formatters::date(_date, QStringLiteral("d MMMM yyyy")));
+    setText(Formatters::date(_date, _pattern));
     if (isChange)
         emit dateChanged(_date);
+}
+
+void DateField::setDisplayPattern(const QString& pattern)
+{
+    _pattern = pattern;
+    setText(Formatters::date(_date, _pattern));
 }
 
 QCoro::Task<> DateField::pick()

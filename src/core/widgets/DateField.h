@@ -23,6 +23,8 @@ public:
     QDate date() const { return _date; }
     // Kept between the first and last dates.
     void setDate(QDate date);
+    // How the day is written, as a formatter pattern ("d MMMM yyyy" unless set; "yyyy-MM-dd" for 2026-03-05).
+    void setDisplayPattern(const QString& pattern);
     // What the click does; public so that a test can wait for it.
     QCoro::Task<> pick();
 
@@ -33,6 +35,7 @@ private:
     QDate _date;
     QDate _firstDate;
     QDate _lastDate;
+    QString _pattern = QStringLiteral("d MMMM yyyy");
     bool _isPicking = false;
 };
 

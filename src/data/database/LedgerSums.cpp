@@ -2,6 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
 
 namespace ledrovo
 {
@@ -16,23 +20,32 @@ const QString allLinesSql = QStringLiteral("SELECT account_id, SUM(debit) AS deb
                                            "FROM transaction_lines "
                                            "WHERE account_id IN (SELECT value FROM json_each(?)) "
                                            "GROUP BY account_id");
+// When most accounts are asked for, one pass over the whole index is cheaper than a search for each
+// account; the sums of the accounts not asked for are dropped.
+const QString everyAccountSql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
+                                               "FROM transaction_lines "
+                                               "GROUP BY account_id");
+const QString accountCountSql = QStringLiteral("SELECT COUNT(*) AS account_count FROM accounts");
 
-// Entries that are not posted are few (drafts and voided entries). An account with lines in
-// them is summed in stretches of its lines between those entries: checking each line against
-// them would cost several times the read itself.
+// Entries that are not posted are few (drafts and voided entries): the sums of an account with lines
+// in them are its all-lines sums less the sums of those lines, which costs a read of the few
+// lines instead of a check of every line. The lines come in the covering index's order, so an
+// account's unposted lines are subtracted in the same order wherever its sums are read.
 const QString unpostedLinesSql
-    = QStringLiteral("SELECT DISTINCT l.account_id AS account_id, l.transaction_id AS transaction_id "
+    = QStringLiteral("SELECT l.account_id AS account_id, l.transaction_id AS transaction_id, "
+                     "       l.debit AS debit, l.credit AS credit "
                      "FROM transactions t CROSS JOIN transaction_lines l ON l.transaction_id = t.id "
                      "WHERE t.status <> 'posted' "
-                     "ORDER BY l.account_id, l.transaction_id");
+                     "ORDER BY l.account_id, l.transaction_id, l.debit, l.credit");
 // The same for one account: its own lines checked, fewer than all unposted lines.
 const QString unpostedLinesOfAccountSql
-    = QStringLiteral("SELECT DISTINCT account_id, transaction_id FROM transaction_lines "
+    = QStringLiteral("SELECT account_id, transaction_id, debit, credit FROM transaction_lines "
                      "WHERE account_id = ? "
                      "  AND +transaction_id IN (SELECT id FROM transactions WHERE status <> 'posted') "
-                     "ORDER BY account_id, transaction_id");
+                     "ORDER BY account_id, transaction_id, debit, credit");
 
-// A stretch of one account's lines, each end an unposted entry that is left out; the first
+// An account whose posted lines nearly cancel is added up again from its posted lines alone, in
+// stretches. A stretch of one account's lines, each end an unposted entry that is left out; the first
 // stretch has no lower end, the last no upper end. An account's stretches go in statements of
 // up to 64 (UNION ALL keeps their order), the middle ones padded to a power of two with places
 // that name no account and sum nothing, so that few statement texts are prepared.
@@ -66,14 +79,6 @@ QString rangesSql(qsizetype rangeCount)
 QString jsonList(const QStringList& values)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
-}
-
-void readSums(const QList<sql::SqlRow>& rows, SumsByAccount& sums)
-{
-    for (const sql::SqlRow& row : rows) {
-        sums.insert(row.read<QString>(QStringLiteral("account_id")),
-                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
-    }
 }
 
 void addToAccount(const sql::SqlRow& row, const QString& accountId, SumsByAccount& sums)
@@ -126,6 +131,23 @@ void addStretches(sql::Executor& executor, const QString& accountId, const QStri
     }
 }
 
+// An account's lines in entries that are not posted.
+struct UnpostedLines
+{
+    QStringList entries; // sorted, each once
+    LineSums sums; // added up in index order
+};
+
+// True when the balance of the posted sums, taken as an account's all-lines sums less its unposted lines'
+// sums, may be no more than the roundings that separate it from the sums of the posted lines themselves:
+// one per line added and one per subtraction, each at most a unit in the last place of the sums (amounts
+// are not negative). A billionth of the sums covers the roundings of some four million lines.
+bool isNearlyBalanced(const LineSums& all, const LineSums& posted)
+{
+    constexpr double largestRounding = 1e-9;
+    return std::abs(posted.debit - posted.credit) <= largestRounding * (std::abs(all.debit) + std::abs(all.credit));
+}
+
 } // namespace
 
 QStringList LedgerSums::indexStatements()
@@ -140,6 +162,10 @@ QStringList LedgerSums::indexStatements()
         // A tenant's newest entries and its entries of a day.
         QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_tenant_date "
                        "ON transactions (tenant_id, transaction_date)"),
+        // A tenant's newest entries of one status (the drafts and the posted lists): without it the
+        // drafts list walks past every posted entry until it has found its drafts.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_tenant_status_date "
+                       "ON transactions (tenant_id, status, transaction_date)"),
         // The entries of a period, whichever tenant (lines count by their account).
         QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_date ON transactions (transaction_date)"),
         // The few entries that are not posted.
@@ -153,27 +179,48 @@ SumsByAccount LedgerSums::postedTotals(sql::Executor& executor, const QStringLis
     SumsByAccount sums;
     if (accountIds.isEmpty())
         return sums;
-    // Account → the ids of its unposted entries, in SQLite's own text order.
-    QHash<QString, QStringList> unposted;
+    // Account → its lines in entries that are not posted, in index order.
+    QHash<QString, UnpostedLines> unposted;
     const QList<sql::SqlRow> unpostedLines = accountIds.size() == 1
         ? executor.select(unpostedLinesOfAccountSql, sql::values(accountIds.first()))
         : executor.select(unpostedLinesSql);
-    for (const sql::SqlRow& row : unpostedLines)
-        unposted[row.read<QString>(QStringLiteral("account_id"))]
-            << row.read<QString>(QStringLiteral("transaction_id"));
-
-    QStringList whole;
-    for (const QString& accountId : accountIds) {
-        if (!unposted.contains(accountId))
-            whole << accountId;
+    for (const sql::SqlRow& row : unpostedLines) {
+        UnpostedLines& lines = unposted[row.read<QString>(QStringLiteral("account_id"))];
+        const QString entry = row.read<QString>(QStringLiteral("transaction_id"));
+        if (lines.entries.isEmpty() || lines.entries.constLast() != entry)
+            lines.entries << entry;
+        lines.sums.debit += row.read<double>(QStringLiteral("debit"));
+        lines.sums.credit += row.read<double>(QStringLiteral("credit"));
     }
-    if (!whole.isEmpty())
-        readSums(executor.select(allLinesSql, sql::values(jsonList(whole))), sums);
 
-    for (const QString& accountId : accountIds) {
-        const auto skipped = unposted.constFind(accountId);
-        if (skipped != unposted.cend())
-            addStretches(executor, accountId, *skipped, sums);
+    const qint64 accountCount
+        = executor.select(accountCountSql).constFirst().read<qint64>(QStringLiteral("account_count"));
+    const bool isMostAccounts = 2 * accountIds.size() > accountCount;
+    const QSet<QString> asked
+        = isMostAccounts ? QSet<QString>(accountIds.cbegin(), accountIds.cend()) : QSet<QString>();
+    const QList<sql::SqlRow> allLines = isMostAccounts
+        ? executor.select(everyAccountSql)
+        : executor.select(allLinesSql, sql::values(jsonList(accountIds)));
+    for (const sql::SqlRow& row : allLines) {
+        const QString accountId = row.read<QString>(QStringLiteral("account_id"));
+        if (isMostAccounts && !asked.contains(accountId))
+            continue;
+        sums.insert(accountId,
+                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    }
+    for (auto account = unposted.cbegin(); account != unposted.cend(); ++account) {
+        const auto all = sums.find(account.key());
+        if (all == sums.end())
+            continue; // not asked for
+        const LineSums posted {all->debit - account->sums.debit, all->credit - account->sums.credit};
+        if (!isNearlyBalanced(*all, posted)) {
+            *all = posted;
+            continue;
+        }
+        // The difference may be no more than the rounding of the subtraction: the posted lines are added up
+        // themselves, so that an account whose posted lines cancel has a balance of exactly 0.
+        sums.erase(all);
+        addStretches(executor, account.key(), account->entries, sums);
     }
     return sums;
 }
@@ -223,6 +270,7 @@ QStringList LedgerSums::queryPlans(sql::Executor& executor)
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(0);
     const QList<std::pair<QString, std::pair<QString, sql::SqlValues>>> queries {
         {QStringLiteral("all lines"), {allLinesSql, sql::values(QStringLiteral("[]"))}},
+        {QStringLiteral("every account"), {everyAccountSql, sql::SqlValues {}}},
         {QStringLiteral("unposted lines"), {unpostedLinesSql, sql::SqlValues {}}},
         {QStringLiteral("unposted lines of an account"), {unpostedLinesOfAccountSql, sql::values(QString())}},
         {QStringLiteral("stretches"), {middleStretch, sql::values(QString(), QString(), QString())}},

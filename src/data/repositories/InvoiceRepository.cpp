@@ -455,7 +455,7 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
     const QDateTime now = Clock::now();
     const QString id = requiredText(invoice, "id");
     const QString serverTenant = requiredText(invoice, "tenant_id");
-    const InvoicesCompanion row {
+    InvoicesCompanion row {
         .id = id,
         .tenantId = serverTenant,
         .contactId = optionalText(invoice, "contact_id"),
@@ -478,6 +478,12 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
         .version = versionOf(invoice),
         .isSynced = true,
     };
+    // The journal entry and the debt are linked here, after the invoice was sent, and no update carries them: a
+    // server copy without them leaves the local links as they are instead of cutting the invoice off its entry.
+    if (!row.transactionId.value())
+        row.transactionId = sql::Value<std::optional<QString>>::absent();
+    if (!row.debtId.value())
+        row.debtId = sql::Value<std::optional<QString>>::absent();
     QList<InvoiceLinesCompanion> lines;
     const Json serverLines = listOf(invoice, "lines");
     for (const Json& line : serverLines) {

@@ -36,8 +36,10 @@ SnackBarMessenger::SnackBarMessenger(QWidget* parent)
 
 SnackBarMessenger* SnackBarMessenger::of(const QWidget* widget)
 {
-    if (widget) {
-        if (auto* messenger = widget->window()->findChild<SnackBarMessenger*>(QStringLiteral("snackBarMessenger")))
+    // A dialog or sheet window has no messenger of its own: its message goes to the window that opened it.
+    for (const QWidget* window = widget ? widget->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* messenger = window->findChild<SnackBarMessenger*>(QStringLiteral("snackBarMessenger")))
             return messenger;
     }
     // Nothing to show it on (a widget tested alone): keep the text readable by tests, show nothing.

@@ -25,8 +25,8 @@ public:
 
     explicit SnackBarMessenger(QWidget* parent = nullptr);
 
-    // The messenger of the widget's window; a detached one (that shows nothing) when the window has none, so
-    // callers never need to check.
+    // The messenger of the widget's window, or of the window that opened it (a dialog); a detached one (that
+    // shows nothing) when none has one, so callers never need to check.
     static SnackBarMessenger* of(const QWidget* widget);
 
     void showMessage(const QString& text, int durationMs = defaultDurationMs);

@@ -1,14 +1,18 @@
 #include "core/theme/AppTheme.h"
 
 #include "core/widgets/KitWidgets.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -97,6 +101,47 @@ TEST(AppThemeTest, aBadgeKeepsItsPillHeightInATallRow)
     QApplication::processEvents();
     EXPECT_EQ(badge->height(), 22);
     EXPECT_GT(badge->width(), badge->height());
+    qApp->setStyleSheet({});
+}
+
+// The columns of a button face that differ from its ground (sampled inside the padding) in the middle band, the
+// border left out.
+std::pair<int, int> inkedColumns(const QImage& face)
+{
+    const QColor ground = face.pixelColor(6, face.height() / 2);
+    int first = -1;
+    int last = -1;
+    for (int x = 4; x < face.width() - 4; ++x) {
+        for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+            const QColor pixel = face.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A wide right-to-left button keeps its icon and its text together in the middle.
+TEST(AppThemeTest, aWideRightToLeftButtonCentresItsIconAndTextTogether)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QPushButton button(Icons::icon(IconName::Check), QStringLiteral("تم الدفع"));
+    button.resize(600, 48);
+    button.show();
+    QApplication::processEvents();
+    const QImage face = button.grab().toImage();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    const auto [first, last] = inkedColumns(face);
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((first + last) / 2, face.width() / 2, 8) << first << " to " << last;
+    EXPECT_LT(last - first, face.width() / 3);
+
     qApp->setStyleSheet({});
 }
 

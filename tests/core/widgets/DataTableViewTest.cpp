@@ -5,6 +5,7 @@
 #include "core/widgets/MoneyDelegate.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/TotalsFooter.h"
+#include "platform/ui/Icons.h"
 #include "support/TestSupport.h"
 
 #include <QHeaderView>
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace
 {
@@ -253,6 +256,128 @@ TEST_F(DataTableViewTest, theMobileListSharesTheTablesFilterAndOrder)
     // Every tile is as high as the first: the list never measures the others.
     EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), list->visualRect(first).height());
     EXPECT_GT(list->visualRect(first).height(), 2 * list->fontMetrics().height());
+}
+
+// A sale shown as a status tile: the customer as the status word, drawn in a colour of its own.
+QList<ColumnDescriptor<Sale>> statusColumns(const QColor& colour)
+{
+    QList<ColumnDescriptor<Sale>> columns = saleColumns();
+    columns << ColumnDescriptor<Sale>::text(QStringLiteral("الحالة"), [](const Sale&) {
+                   return QStringLiteral("مسودة");
+               }).withRole([colour](const Sale&, int role) -> QVariant {
+        if (role == Qt::ForegroundRole)
+            return colour;
+        if (role == Qt::DecorationRole)
+            return Icons::icon(IconName::Edit, IconStyle::Filled, colour);
+        return {};
+    });
+    return columns;
+}
+
+// The colour most pixels of the image have: the ground of the tiles.
+QRgb groundOf(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.cbegin(), counts.cend()).key();
+}
+
+// How many pixels of the image are the colour at 20 % over the ground, as a badge or circle is filled.
+int tintedPixels(const QImage& image, const QColor& colour, QRgb ground)
+{
+    auto blend = [](int over, int under) { return (over * 2 + under * 8) / 10; };
+    auto near = [](int channel, int expected) { return std::abs(channel - expected) <= 3; };
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (near(qRed(pixel), blend(colour.red(), qRed(ground)))
+                && near(qGreen(pixel), blend(colour.green(), qGreen(ground)))
+                && near(qBlue(pixel), blend(colour.blue(), qBlue(ground))))
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The columns, left to right, that hold ink (pixels darker than the ground) in a strip of the image.
+QList<int> inkedColumns(const QImage& image, const QRect& strip)
+{
+    QList<int> columns;
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// A text cell of a right-to-left table starts at the cell's right edge, and a text longer than its column is cut
+// inside the column, never drawn over the next one.
+TEST_F(DataTableViewTest, textCellsStartAtTheLeadingEdgeAndStayInTheirColumn)
+{
+    _model.setRecords({Sale {QStringLiteral("سلمى"), 5, QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                       Sale {QString(40, QChar(0x0645)), 5, QDateTime(QDate(2026, 3, 5), QTime(9, 0))}});
+    showWindow();
+    const QImage image = view()->viewport()->grab().toImage();
+    const QRect shortCell = view()->visualRect(_proxy.index(0, 0));
+    const QRect longCell = view()->visualRect(_proxy.index(1, 0));
+
+    const QList<int> shortInk = inkedColumns(image, shortCell.adjusted(0, 2, 0, -2));
+    ASSERT_FALSE(shortInk.isEmpty());
+    EXPECT_GT(shortInk.first(), shortCell.center().x());
+    EXPECT_GE(shortInk.last(), shortCell.right() - 20);
+
+    // The next column's amount sits at its far (trailing) edge: just past this cell there is no ink unless the
+    // long text ran over.
+    EXPECT_TRUE(
+        inkedColumns(image, QRect(longCell.left() - 16, longCell.top() + 2, 16, longCell.height() - 4)).isEmpty());
+    const QList<int> longInk = inkedColumns(image, longCell.adjusted(0, 2, 0, -2));
+    ASSERT_FALSE(longInk.isEmpty());
+    EXPECT_LT(longInk.first(), longCell.center().x()); // the cut text still fills its column
+}
+
+// A tile may show a small third line, an icon in a tinted circle and its trailing value as a tinted badge; a
+// list that asks for none of them draws as before.
+TEST(TileDelegateTest, showsTheDetailLineTheLeadingCircleAndTheBadgeOnlyWhenAsked)
+{
+    const QColor orange(230, 120, 0);
+    const QList<ColumnDescriptor<Sale>> columns = statusColumns(orange);
+    RecordTableModel<Sale> model(columns);
+    RecordFilterProxyModel proxy(&model);
+    model.setRecords({Sale {QStringLiteral("سلمى"), 5, QDateTime(QDate(2026, 3, 5), QTime(9, 0))}});
+
+    auto drawn = [&proxy](TileColumns parts) {
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new MobileListView(parts, &window);
+        list->setRecordModel(&proxy);
+        layout->addWidget(list);
+        window.resize(400, 200);
+        window.show();
+        const QModelIndex first = list->model()->index(0, list->modelColumn());
+        return std::tuple {
+            list->tileDelegate()->detailText(first), list->visualRect(first).height(), list->grab().toImage()};
+    };
+
+    const auto [plainDetail, plainHeight, plainImage] = drawn(TileColumns {.title = 0, .subtitle = 1, .trailing = 3});
+    const auto [detail, height, image] = drawn(
+        TileColumns {.title = 0, .subtitle = 1, .trailing = 3, .detail = 2, .leading = 3, .trailingAsBadge = true});
+
+    EXPECT_EQ(plainDetail, QString());
+    EXPECT_EQ(detail, QStringLiteral("5 مارس 2026"));
+    EXPECT_GT(height, plainHeight);
+    const QRgb ground = groundOf(plainImage);
+    // The edges of drawn text may pass for the tint here and there; the badge and the circle behind the icon
+    // are far more.
+    EXPECT_LT(tintedPixels(plainImage, orange, ground), 20);
+    EXPECT_GT(tintedPixels(image, orange, ground), 400);
 }
 
 } // namespace

@@ -139,3 +139,25 @@ TEST_F(LedgerQueriesTest, recentEntriesIncludeDraftsButThePostedListDoesNot)
 }
 
 } // namespace
+
+// The drafts and posted lists read a tenant's newest entries of one status: through their own index, not by
+// walking the tenant's entries of every status newest first until 50 of the status turned up.
+TEST_F(LedgerQueriesTest, theListsOfOneStatusReadTheirIndex)
+{
+    for (const QString& status : {u"draft"_s, u"posted"_s}) {
+        const sql::Statement newest = sql::select(_database->transactions())
+                                          .where(u"tenant_id = ?"_s, u"t1"_s)
+                                          .where(u"status = ?"_s, status)
+                                          .orderBy(u"transaction_date DESC"_s)
+                                          .limit(50)
+                                          .statement();
+        QStringList steps;
+        for (const sql::SqlRow& row :
+             wait(_database->customSelect(u"EXPLAIN QUERY PLAN "_s + newest.text, newest.arguments)))
+            steps << row.read<QString>(u"detail"_s);
+        EXPECT_EQ(steps,
+                  QStringList {
+                      u"SEARCH transactions USING INDEX transactions_tenant_status_date (tenant_id=? AND status=?)"_s})
+            << status.toStdString();
+    }
+}

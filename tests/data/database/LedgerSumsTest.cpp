@@ -141,6 +141,66 @@ TEST_F(LedgerSumsTest, anAccountWithManyDraftsCountsEveryPostedLineOnce)
     EXPECT_EQ(trialBalance.entries.at(1).credit, posted);
 }
 
+// 0.1 + 0.2 − 0.2 is not 0.1 in doubles: the posted lines of an account that cancel must still give a
+// balance of exactly 0 (and no trial balance row) whatever its drafts add.
+TEST_F(LedgerSumsTest, postedLinesThatCancelGiveZeroWhateverTheDraftsAdd)
+{
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 1), {{cash, 0.1, 0}, {sales, 0, 0.1}});
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 2), {{sales, 0.1, 0}, {cash, 0, 0.1}});
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 3), {{cash, 0.2, 0}, {sales, 0, 0.2}}, false);
+
+    LocalAccountingEngine engine(book.database());
+    EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), 0.0);
+    EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(sales)), 0.0);
+    EXPECT_TRUE(LedgerBook::wait(engine.getTrialBalance(tenant)).entries.isEmpty());
+    const AccountingEquation equation = LedgerBook::wait(engine.verifyAccountingEquation(tenant));
+    EXPECT_EQ(equation.assets, 0.0);
+    EXPECT_EQ(equation.revenue, 0.0);
+}
+
+struct ChartShareCase
+{
+    const char* name;
+    int otherAccounts; // of another tenant in the same file
+};
+
+class ChartShare : public ::testing::TestWithParam<ChartShareCase>
+{
+};
+
+// The sums of a tenant's accounts are read in one pass over every account when it owns most of them, and
+// account by account when other tenants own most: both give the same figures, drafts left out.
+TEST_P(ChartShare, givesTheSameSumsWhicheverWayTheLinesAreRead)
+{
+    LedgerBook book;
+    const QString cash = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
+    const QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+    const QString other = QStringLiteral("tenant-b");
+    QStringList otherIds;
+    for (int index = 0; index < GetParam().otherAccounts; ++index)
+        otherIds << book.addAccount(other, QString::number(5000 + index), AccountKind::Expense);
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 1), {{cash, 8, 0}, {sales, 0, 8}});
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 2), {{cash, 4, 0}, {sales, 0, 4}}, false);
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 3), {{cash, 0, 2}, {sales, 2, 0}});
+    for (const QString& id : otherIds)
+        book.addEntry(other, LedgerBook::date(2025, 1, 4), {{id, 16, 0}, {cash, 0, 16}});
+
+    const QStringList asked {cash, sales};
+    auto read = [asked](sql::Executor& executor) { return LedgerSums::postedTotals(executor, asked); };
+    const SumsByAccount sums = LedgerBook::wait(book.database().run(read));
+    EXPECT_EQ(sums.size(), 2);
+    EXPECT_EQ(sums.value(cash).debit, 8.0);
+    EXPECT_EQ(sums.value(cash).credit, 2.0 + 16.0 * GetParam().otherAccounts);
+    EXPECT_EQ(sums.value(sales).debit, 2.0);
+    EXPECT_EQ(sums.value(sales).credit, 8.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ChartShare,
+                         ::testing::Values(ChartShareCase {"mostAccountsAsked", 1},
+                                           ChartShareCase {"fewAccountsAsked", 6}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(LedgerSumsTest, dateRangesCountPostedEntriesOnTheirBoundsAndNothingBetweenThem)
 {
     const DateRange march {LedgerBook::date(2025, 3, 1, 0, 0, 0), LedgerBook::date(2025, 3, 31, 23, 59, 59)};
@@ -193,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase {"allLines",
                   "all lines",
                   "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals (account_id=?)"},
+        PlanCase {"everyAccount",
+                  "every account",
+                  "SCAN transaction_lines USING COVERING INDEX transaction_lines_account_totals"},
         PlanCase {"stretches",
                   "stretches",
                   "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals "

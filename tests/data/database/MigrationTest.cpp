@@ -118,7 +118,8 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"transaction_lines_entry"_s,
                             u"transactions_date"_s,
                             u"transactions_not_posted"_s,
-                            u"transactions_tenant_date"_s}));
+                            u"transactions_tenant_date"_s,
+                            u"transactions_tenant_status_date"_s}));
     QStringList tableTextsAfter;
     for (const sql::SqlRow& row :
          wait(_database->customSelect(u"SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)))
@@ -132,7 +133,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 5);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 6);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -46,6 +47,17 @@ TEST(SnackBarMessengerTest, theActionRunsOnceAndClosesTheMessage)
     messenger->findChild<QPushButton*>(QStringLiteral("snackBarActionButton"))->click();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(messenger->isShowingMessage());
+}
+
+TEST(SnackBarMessengerTest, aDialogShowsItsMessagesOnTheWindowThatOpenedIt)
+{
+    QWidget window;
+    auto* messenger = new SnackBarMessenger(&window);
+    auto* dialog = new QDialog(&window);
+    auto* inner = new QDialog(dialog);
+    auto* button = new QPushButton(inner);
+    EXPECT_EQ(SnackBarMessenger::of(dialog), messenger);
+    EXPECT_EQ(SnackBarMessenger::of(button), messenger);
 }
 
 TEST(SnackBarMessengerTest, aWindowWithoutMessengerStillAcceptsMessages)

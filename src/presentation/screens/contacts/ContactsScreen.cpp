@@ -138,6 +138,8 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     _searchEdit->setFixedWidth(300);
     auto* centre = new QWidget;
     auto* centreLayout = new QHBoxLayout(centre);
+    // The bar is only as high as the field: margins here would squeeze it and cut its text.
+    centreLayout->setContentsMargins(0, 0, 0, 0);
     centreLayout->addStretch();
     centreLayout->addWidget(titleLabel);
     centreLayout->addSpacing(ThemeData::Spacing::large);

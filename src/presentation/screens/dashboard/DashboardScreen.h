@@ -53,7 +53,6 @@ private:
     QWidget* _content = nullptr;
     QList<QMetaObject::Connection> _listeners;
     bool _isDesktopLayout = false;
-    bool _wasShown = false;
     bool _isReloading = false;
 };
 

@@ -190,8 +190,9 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     auto* stateLayout = new QVBoxLayout(state);
     stateLayout->addStretch();
     _stateIconLabel = iconLabel(IconName::ReceiptLong, 64, AppTheme::current().onSurfaceVariant);
-    _stateIconLabel->setAlignment(Qt::AlignCenter);
-    stateLayout->addWidget(_stateIconLabel);
+    _stateIconLabel->setObjectName(QStringLiteral("invoicesStateIconLabel"));
+    // A fixed-size icon sits at the leading edge of the column unless it is centred itself.
+    stateLayout->addWidget(_stateIconLabel, 0, Qt::AlignHCenter);
     _stateTextLabel = new QLabel;
     _stateTextLabel->setObjectName(QStringLiteral("invoicesStateLabel"));
     _stateTextLabel->setAlignment(Qt::AlignCenter);

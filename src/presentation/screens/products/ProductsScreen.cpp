@@ -137,8 +137,9 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     auto* stateLayout = new QVBoxLayout(state);
     stateLayout->addStretch();
     _stateIconLabel = iconLabel(IconName::Inventory, 64, AppTheme::current().onSurfaceVariant);
-    _stateIconLabel->setAlignment(Qt::AlignCenter);
-    stateLayout->addWidget(_stateIconLabel);
+    _stateIconLabel->setObjectName(QStringLiteral("productsStateIconLabel"));
+    // A fixed-size icon sits at the leading edge of the column unless it is centred itself.
+    stateLayout->addWidget(_stateIconLabel, 0, Qt::AlignHCenter);
     _stateTextLabel = new QLabel;
     _stateTextLabel->setObjectName(QStringLiteral("productsStateLabel"));
     _stateTextLabel->setAlignment(Qt::AlignCenter);

@@ -30,7 +30,7 @@ StatusLook statusLook(const QString& status)
         return {text("مرحّل"), Tone::Success, IconName::Check};
     if (status == QLatin1String("void"))
         return {text("ملغي"), Tone::Danger, IconName::Close};
-    return {status, Tone::Normal, IconName::Info};
+    return {status, Tone::Normal, IconName::Info, false};
 }
 
 QString displayNumber(const Transaction& entry)

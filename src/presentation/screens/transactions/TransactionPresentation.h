@@ -18,6 +18,8 @@ struct StatusLook
     QString text;
     Tone tone;
     IconName icon;
+    // False for a stored value the program has no word for: it is shown grey rather than in a tone.
+    bool isKnown = true;
 };
 
 enum class TransactionsTab

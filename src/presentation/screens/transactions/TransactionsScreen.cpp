@@ -36,6 +36,16 @@ namespace
 
 using Column = ColumnDescriptor<Transaction>;
 
+enum ColumnIndex
+{
+    NumberColumn,
+    DateColumn,
+    DescriptionColumn,
+    StatusColumn,
+    // The mobile tiles only: the description when there is one (the table shows "-" for none).
+    TileDescriptionColumn,
+};
+
 QList<Column> columns()
 {
     // The status icons are drawn once per screen and tone, not once per painted cell.
@@ -44,7 +54,8 @@ QList<Column> columns()
         if (role != Qt::ForegroundRole && role != Qt::DecorationRole)
             return {};
         const StatusLook look = TransactionPresentation::statusLook(entry.status);
-        const QColor colour = AppTheme::current().tone(look.tone).foreground;
+        const ThemeData& theme = AppTheme::current();
+        const QColor colour = look.isKnown ? theme.tone(look.tone).foreground : theme.onSurfaceVariant;
         if (role == Qt::ForegroundRole)
             return colour;
         auto found = icons->constFind(entry.status);
@@ -71,13 +82,21 @@ QList<Column> columns()
     };
 }
 
-enum ColumnIndex
+QList<Column> tileColumns()
 {
-    NumberColumn,
-    DateColumn,
-    DescriptionColumn,
-    StatusColumn,
-};
+    QList<Column> tile = columns();
+    tile << Column::text(QCoreApplication::translate("TransactionsScreen", "الوصف"),
+                         [](const Transaction& entry) { return entry.description.value_or(QString()); });
+    return tile;
+}
+
+// A tile: the status icon in its circle, the number, the description and the date under it, the status badge.
+constexpr TileColumns tileParts {.title = NumberColumn,
+                                 .subtitle = TileDescriptionColumn,
+                                 .trailing = StatusColumn,
+                                 .detail = DateColumn,
+                                 .leading = StatusColumn,
+                                 .trailingAsBadge = true};
 
 const char* const emptyTexts[] = {"لا توجد قيود", "لا توجد مسودات", "لا توجد قيود مرحّلة"};
 const char* const tabTitles[] = {"الكل", "مسودات", "مرحّلة"};
@@ -93,13 +112,9 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
     , _tableRows(new RecordFilterProxyModel(_tableModel, this))
 {
     setObjectName(QStringLiteral("transactionsScreen"));
-    for (int tab = 0; tab < tabCount; ++tab) {
-        _listModels[tab] = new RecordTableModel<Transaction>(columns(), this);
-        _listRows[tab] = new RecordFilterProxyModel(_listModels[tab], this);
-    }
     // Both layouts sit in one column and only the one in use is shown: a hidden layout asks no room, so the
     // desktop toolbar does not widen a narrow window.
-    // The mobile layout is built the first time the window is narrow.
+    // The mobile layout, with the models of its lists, is built the first time the window is narrow.
     _desktop = _buildDesktop();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -227,8 +242,9 @@ QWidget* TransactionsScreen::_buildMobile()
     _mobileTabs = new QTabWidget;
     _mobileTabs->setObjectName(QStringLiteral("mobileTabWidget"));
     for (int tab = 0; tab < tabCount; ++tab) {
-        auto* list = new MobileListView(
-            TileColumns {.title = NumberColumn, .subtitle = DescriptionColumn, .trailing = StatusColumn});
+        _listModels[tab] = new RecordTableModel<Transaction>(tileColumns(), this);
+        _listRows[tab] = new RecordFilterProxyModel(_listModels[tab], this);
+        auto* list = new MobileListView(tileParts);
         list->setObjectName(QString::fromLatin1(tabNames[tab]) + QStringLiteral("TransactionsList"));
         list->setRecordModel(_listRows[tab]);
         connect(list, &MobileListView::recordActivated, this, [this, tab](int row) {
@@ -290,7 +306,7 @@ void TransactionsScreen::_showEntries(TransactionsTab tab, const AsyncValue<QLis
 {
     const qsizetype position = index(tab);
     _entries[position] = entries;
-    if (entries.hasData())
+    if (entries.hasData() && _listModels[position])
         _listModels[position]->setRecords(entries.value());
     if (PageScaffold* page = _listPages[position]) {
         if (entries.hasError())

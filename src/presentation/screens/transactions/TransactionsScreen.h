@@ -40,6 +40,7 @@ public:
     TransactionsTab tab() const { return _tab; }
     // The rows of the desktop table, after search and tab.
     RecordTableModel<Transaction>* tableModel() const { return _tableModel; }
+    // The rows of a mobile list; none until the window has been narrow.
     RecordTableModel<Transaction>* listModel(TransactionsTab tab) const { return _listModels[index(tab)]; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactsScreen.h"
 
 #include "core/widgets/DataTableView.h"
+#include "core/widgets/DesktopToolbar.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
@@ -13,6 +14,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+
+#include <algorithm>
 
 namespace ledrovo
 {
@@ -147,6 +150,16 @@ TEST_F(ContactsScreenTest, aResizeKeepsTheTabAndTheSearch)
     EXPECT_EQ(names(screen), QStringList {"Omer Salih"});
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("contactsList"))->isVisible());
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("contactsTable"))->isVisible());
+}
+
+TEST_F(ContactsScreenTest, theToolbarSearchFieldHasTheHeightOfItsText)
+{
+    auto* screen = open<ContactsScreen>();
+    const auto* search = screen->findChild<QLineEdit*>(QStringLiteral("contactsSearchLineEdit"));
+    ASSERT_TRUE(search->isVisible());
+    // Squeezed below its own height, the field cuts its text and placeholder in half; the bar's height is all it
+    // may take.
+    EXPECT_GE(search->height(), std::min(search->sizeHint().height(), DesktopToolbar::barHeightPixels));
 }
 
 TEST_F(ContactsScreenTest, aContactAddedElsewhereShowsWithoutARefresh)

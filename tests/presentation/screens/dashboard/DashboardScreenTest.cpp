@@ -183,6 +183,24 @@ TEST_F(DashboardScreenTest, showsTheMonthsFiguresChartsAndLatestEntriesOfASeeded
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("quickAddButton")), nullptr);
 }
 
+TEST_F(DashboardScreenTest, comingBackToTheDashboardReadsTheFiguresAgain)
+{
+    auto* screen = openLoaded(desktopSize);
+    EXPECT_EQ(valueOf(screen, QStringLiteral("revenueStatCard")), QStringLiteral("0.00 ج.س"));
+    // A screen opened over the dashboard hides it; the sales made there are in the book when the user comes back.
+    screen->hide();
+    seedBook();
+    screen->show();
+    // The cards are rebuilt after the load: looked up afresh on every try.
+    const auto revenueShown = [screen] {
+        const auto* card = screen->findChild<QWidget*>(QStringLiteral("revenueStatCard"));
+        const auto* value = card ? card->findChild<QLabel*>(QStringLiteral("valueLabel")) : nullptr;
+        return value && value->text() == QStringLiteral("85,250.50 ج.س");
+    };
+    EXPECT_TRUE(waitUntil(revenueShown));
+    EXPECT_TRUE(waitUntil([this] { return isIdle(); }));
+}
+
 TEST_F(DashboardScreenTest, anEmptyBookOffersTheFirstEntry)
 {
     auto* screen = openLoaded(desktopSize);

@@ -150,6 +150,11 @@ TEST_P(InvoicesScreenFilter, theChipsTheStatusAndTheSearchNarrowTheTableButNotTh
     EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), u"2 فاتورة"_s);
     if (expected.isEmpty()) {
         EXPECT_EQ(text(screen, u"invoicesStateLabel"_s), u"لا توجد فواتير"_s);
+        // The icon stands centred over the text, not at the edge of the page.
+        const auto* icon = screen->findChild<QLabel*>(u"invoicesStateIconLabel"_s);
+        const auto* label = screen->findChild<QLabel*>(u"invoicesStateLabel"_s);
+        EXPECT_NEAR(
+            icon->mapTo(screen, icon->rect().center()).x(), label->mapTo(screen, label->rect().center()).x(), 2);
         EXPECT_TRUE(screen->findChild<QPushButton*>(u"quickCreateButton"_s)->isVisible());
     }
 }

@@ -81,6 +81,10 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
     EXPECT_TRUE(
         testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
     EXPECT_TRUE(shownNames(screen).isEmpty());
+    // The icon stands centred over the text, not at the edge of the page.
+    const auto* icon = screen->findChild<QLabel*>(u"productsStateIconLabel"_s);
+    const auto* label = screen->findChild<QLabel*>(u"productsStateLabel"_s);
+    EXPECT_NEAR(icon->mapTo(screen, icon->rect().center()).x(), label->mapTo(screen, label->rect().center()).x(), 2);
     EXPECT_EQ(screen->searchText(), u"abc"_s);
     resizeTo(mobileSize);
     EXPECT_EQ(text(screen, u"productsStateLabel"_s), u"لا توجد خدمات"_s);

@@ -70,6 +70,12 @@ TEST_F(TransactionFormScreenTest, aDebitShutsTheCreditOfItsLineUntilItIsCleared)
     EXPECT_TRUE(credit->isEnabled());
 }
 
+TEST_F(TransactionFormScreenTest, theDateReadsYearMonthDay)
+{
+    auto* screen = open<TransactionFormScreen>(mobileSize);
+    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("transactionDateField"))->text(), QStringLiteral("2025-07-03"));
+}
+
 TEST_F(TransactionFormScreenTest, linesBeyondTwoCanBeRemovedAndTwoNeverCan)
 {
     open<TransactionFormScreen>(mobileSize);

@@ -15,6 +15,7 @@ struct StatusCase
     const char* status;
     const char* text;
     Tone tone;
+    bool isKnown;
 };
 
 class StatusWords : public ::testing::TestWithParam<StatusCase>
@@ -27,14 +28,15 @@ TEST_P(StatusWords, readAsTheBadgeSays)
     const StatusLook look = TransactionPresentation::statusLook(QString::fromUtf8(row.status));
     EXPECT_EQ(look.text, QString::fromUtf8(row.text));
     EXPECT_EQ(look.tone, row.tone);
+    EXPECT_EQ(look.isKnown, row.isKnown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
                          StatusWords,
-                         ::testing::Values(StatusCase {"draft", "draft", "مسودة", Tone::Warning},
-                                           StatusCase {"posted", "posted", "مرحّل", Tone::Success},
-                                           StatusCase {"void", "void", "ملغي", Tone::Danger},
-                                           StatusCase {"other", "reversed", "reversed", Tone::Normal}),
+                         ::testing::Values(StatusCase {"draft", "draft", "مسودة", Tone::Warning, true},
+                                           StatusCase {"posted", "posted", "مرحّل", Tone::Success, true},
+                                           StatusCase {"void", "void", "ملغي", Tone::Danger, true},
+                                           StatusCase {"other", "reversed", "reversed", Tone::Normal, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 Transaction

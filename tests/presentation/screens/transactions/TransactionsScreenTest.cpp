@@ -4,6 +4,8 @@
 #include "presentation/screens/transactions/TransactionsScreen.h"
 
 #include "TransactionScreenFixture.h"
+#include "core/theme/AppTheme.h"
+#include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 
 #include <QAbstractItemModelTester>
@@ -109,6 +111,31 @@ TEST_F(TransactionsScreenTest, aVoidEntryReadsCancelledUnderAllOnly)
     EXPECT_EQ(rows(model), 0);
     child<QTabBar>(list, QStringLiteral("desktopTabBar"))->setCurrentIndex(2);
     EXPECT_EQ(rows(model), 1);
+}
+
+// A phone tile: the number, the description (none when the entry has none, not the table's "-"), the date as
+// year-month-day, and the status in its colour: a tone for the known words, grey for any other stored value.
+TEST_F(TransactionsScreenTest, aPhoneTileShowsTheDescriptionTheDateAndTheStatusColour)
+{
+    const testsupport::SeededBook book = seed({.entries = 0});
+    storeDraft(book, QStringLiteral("Rent"));
+    const QString bareId = storeDraft(book, QString());
+    runSql(
+        QStringLiteral("UPDATE transactions SET status = 'reversed', description = NULL WHERE id = '%1'").arg(bareId));
+    auto* screen = open<TransactionsScreen>(mobileSize);
+    auto* list = child<MobileListView>(screen, QStringLiteral("allTransactionsList"));
+    ASSERT_TRUE(testsupport::waitUntil([list] { return list->model() && list->model()->rowCount() == 2; }));
+
+    const ThemeData& theme = AppTheme::current();
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex tile = list->model()->index(row, list->modelColumn());
+        const QStringList texts = list->tileDelegate()->texts(tile);
+        const bool isDraft = texts.at(2) == QStringLiteral("مسودة");
+        EXPECT_EQ(texts.at(1), isDraft ? QStringLiteral("Rent") : QString());
+        EXPECT_EQ(list->tileDelegate()->detailText(tile), QStringLiteral("2025-07-03"));
+        const QColor colour = TileDelegate::toneOf(tile, 3);
+        EXPECT_EQ(colour, isDraft ? theme.tone(Tone::Warning).foreground : theme.onSurfaceVariant) << row;
+    }
 }
 
 TEST_F(TransactionsScreenTest, aBookOfSixtyEntriesListsTheNewestFifty)
