@@ -5,6 +5,7 @@
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/DatabaseProviders.h"
+#include "support/DatabaseIdle.h"
 #include "support/WaitForTask.h"
 
 #include <QApplication>
@@ -63,11 +64,11 @@ ScreenFixture::~ScreenFixture()
 {
     // Screens first (they hold the container), then the container and its database.
     qDeleteAll(_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    // The database worker answers in order: once a last read is back, every read the screens started is
-    // back too and has finished, so none is cut off when the book closes.
+    // Every read the screens and their providers started, and any that those start in turn, must be back
+    // before the book closes, or its coroutine is cut off.
     {
         std::shared_ptr<AppDatabase> book = database();
-        waitForTask(book->get(sql::select(book->currencies()).limit(1)));
+        waitForDatabaseIdle(*book);
     }
     _container.reset();
     qApp->setStyleSheet(_lookBefore.styleSheet);

@@ -46,9 +46,11 @@
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace ledrovo::sql
 {
@@ -321,6 +323,9 @@ public:
     // Closes the connection; the next statement opens it again.
     QCoro::Task<> close();
 
+    // Calls whose coroutine has not resumed yet, on any thread: none means no coroutine waits on this database.
+    int callsInFlight() const { return _callsInFlight->load(); }
+
 signals:
     // Committed writes, reported once per statement or transaction on the database's thread.
     void tablesWritten(const QSet<QString>& tables);
@@ -376,13 +381,16 @@ private:
     PathProvider _path;
     QThread _thread;
     detail::DatabaseWorker* _worker = nullptr;
+    // Shared with the queued resumptions, which may run after the database is gone.
+    std::shared_ptr<std::atomic<int>> _callsInFlight = std::make_shared<std::atomic<int>>(0);
 };
 
 template <typename Result>
 void detail::WorkerCall<Result>::await_suspend(std::coroutine_handle<> awaiting)
 {
     QObject* resumer = resumerForCurrentThread();
-    _database.post([state = _state, job = std::move(_job), awaiting, resumer](DatabaseWorker& worker) {
+    std::shared_ptr<std::atomic<int>> inFlight = _database._callsInFlight;
+    _database.post([state = _state, job = std::move(_job), awaiting, resumer, inFlight](DatabaseWorker& worker) {
         try {
             if constexpr (std::is_void_v<Result>)
                 job(worker);
@@ -393,8 +401,15 @@ void detail::WorkerCall<Result>::await_suspend(std::coroutine_handle<> awaiting)
         }
         worker.publishWrites();
         QMetaObject::invokeMethod(
-            resumer, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+            resumer,
+            [awaiting, inFlight] {
+                --*inFlight;
+                awaiting.resume();
+            },
+            Qt::QueuedConnection);
     });
+    // Counted once posted (a shut-down database throws instead); it resumes on this thread, so not before this.
+    ++*inFlight;
 }
 
 } // namespace ledrovo::sql

@@ -13,6 +13,7 @@
 #include "providers/DatabaseProviders.h"
 #include "providers/SyncProviders.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
+#include "support/DatabaseIdle.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
@@ -123,11 +124,11 @@ protected:
 
     ~AppRouterNavigation() override
     {
-        // Pages first, then one last read: the database worker answers in order, so every read the pages
-        // started is back too and none is left waiting when the book closes.
+        // Pages first, then every read they and their providers started (and any those start in turn), so none
+        // is left waiting when the book closes.
         _view.reset();
         const std::shared_ptr<ledrovo::AppDatabase> book = _container.read(ledrovo::databaseProvider);
-        testsupport::waitForTask(book->get(ledrovo::sql::select(book->currencies()).limit(1)));
+        testsupport::waitForDatabaseIdle(*book);
     }
 
     QWidget* currentPage() const { return _view->currentPage(); }

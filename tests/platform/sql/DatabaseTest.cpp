@@ -110,6 +110,25 @@ TEST_F(DatabaseTest, reportsAFailedOpenToTheCallerAndTriesAgainLater)
     EXPECT_EQ(failureMessage(broken.get(sql::select(broken.notes))), u"unable to open database file"_s);
 }
 
+// Tests wait for no call in flight before a book closes, so a call must count until its coroutine has resumed, not
+// only until the worker has answered it, and a failed call must count down as well.
+TEST_F(DatabaseTest, countsACallUntilItsCoroutineResumesWhetherItSucceedsOrFails)
+{
+    NotesDatabase broken(_folder.filePath(QStringLiteral("missing/folder/notes.db")));
+    EXPECT_EQ(_database.callsInFlight(), 0);
+    QCoro::Task<QList<Note>> read = _database.get(sql::select(_database.notes));
+    QCoro::Task<QList<Note>> failing = broken.get(sql::select(broken.notes));
+    EXPECT_EQ(_database.callsInFlight(), 1);
+    EXPECT_EQ(broken.callsInFlight(), 1);
+    // Long enough for the worker to answer; the answer resumes only through this thread's event loop.
+    QThread::msleep(100);
+    EXPECT_EQ(_database.callsInFlight(), 1);
+    EXPECT_TRUE(testsupport::waitForTask(std::move(read)).isEmpty());
+    EXPECT_EQ(failureMessage(std::move(failing)), u"unable to open database file"_s);
+    EXPECT_EQ(_database.callsInFlight(), 0);
+    EXPECT_EQ(broken.callsInFlight(), 0);
+}
+
 TEST_F(DatabaseTest, rollsBackAWholeTransactionWhenItsBodyThrows)
 {
     const NotesTable notes = _database.notes;

@@ -117,6 +117,15 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     _chooseLayout();
 }
 
+AccountsScreen::~AccountsScreen()
+{
+    // The add buttons join their page only when the chart turns out empty; until then the screen holds them.
+    for (QPushButton* button : {_tableAddButton, _mobileAddButton}) {
+        if (!button->parent())
+            delete button;
+    }
+}
+
 bool AccountsScreen::isDesktopLayout() const
 {
     return _pages->currentWidget() == _desktop;

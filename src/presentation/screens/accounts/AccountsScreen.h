@@ -35,6 +35,7 @@ class AccountsScreen : public QWidget
 
 public:
     AccountsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+    ~AccountsScreen() override;
 
     ChartOfAccountsNotifier& chart() const { return *_chart; }
     RecordTableModel<Account>* accountsModel() const { return _accounts; }

@@ -272,6 +272,7 @@ void ProductsScreen::_setTypeFilter(const QString& typeFilter)
 void ProductsScreen::_watchProducts()
 {
     disconnect(_productsWatch);
+    _isDelivered = false;
     _isLoaded = false;
     _productsWatch = _container.listen(
         productsWithTypeProvider(ProductList::streamTypeOf(_typeFilter)),
@@ -282,10 +283,10 @@ void ProductsScreen::_watchProducts()
 
 void ProductsScreen::_renderProducts(const AsyncValue<QList<Product>>& products)
 {
-    _isLoaded = products.hasData();
-    _errorText = products.hasError() ? QStringLiteral("Error: ") + products.errorText() : QString();
-    _delivered = _isLoaded ? products.value() : QList<Product>();
-    _countLabel->setText(_isLoaded ? QString::number(_delivered.size()) + tr(" عنصر") : QStringLiteral("..."));
+    _isDelivered = products.hasData();
+    _deliveryError = products.hasError() ? QStringLiteral("Error: ") + products.errorText() : QString();
+    _delivered = _isDelivered ? products.value() : QList<Product>();
+    _countLabel->setText(_isDelivered ? QString::number(_delivered.size()) + tr(" عنصر") : QStringLiteral("..."));
     _runSearch();
 }
 
@@ -295,11 +296,15 @@ QCoro::Task<> ProductsScreen::_runSearch()
     const int run = ++_searchRun;
     QList<Product> delivered = _delivered;
     QString searchText = _searchText;
+    const bool isLoaded = _isDelivered;
+    const QString errorText = _deliveryError;
     const QPointer<ProductsScreen> self(this);
     QList<Product> found = co_await ProductList::searchOnWorker(delivered, searchText);
     if (!self || run != self->_searchRun)
         co_return;
     self->_shown = std::move(found);
+    self->_isLoaded = isLoaded;
+    self->_errorText = errorText;
     self->_showRows();
 }
 

@@ -65,7 +65,11 @@ private:
     Router& _router;
     QString _typeFilter = QStringLiteral("all");
     QString _searchText;
+    // What the stream delivered last, and what the rows show: the shown state changes only when the search over
+    // a delivery ends, so the page never pairs a new delivery's state with the previous delivery's rows.
     QList<Product> _delivered;
+    bool _isDelivered = false;
+    QString _deliveryError;
     QList<Product> _shown;
     bool _isLoaded = false;
     QString _errorText;

@@ -10,6 +10,7 @@
 #include "providers/ChartOfAccountsNotifier.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +205,17 @@ TEST_F(AccountsScreenTest, anEmptyChartOffersTheFirstAccount)
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/new"));
+}
+
+// The add buttons wait outside the pages until the chart turns out empty; a screen closed before its chart loads
+// must take them along.
+TEST_F(AccountsScreenTest, aScreenClosedBeforeItsChartLoadsLeavesNoButtonBehind)
+{
+    delete new AccountsScreen(container(), router());
+    for (const QWidget* widget : QApplication::allWidgets()) {
+        EXPECT_NE(widget->objectName(), QStringLiteral("addAccountButton"));
+        EXPECT_NE(widget->objectName(), QStringLiteral("addFirstAccountButton"));
+    }
 }
 
 TEST_F(AccountsScreenTest, aTableRowOpensTheAccount)

@@ -90,6 +90,35 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
     EXPECT_EQ(text(screen, u"productsStateLabel"_s), u"لا توجد خدمات"_s);
 }
 
+// The rows come from a search on a worker thread after each delivery. A layout pass while that search runs must not
+// show the delivered tab as empty because the rows are still those of the tab before.
+TEST_F(ProductsScreenTest, aLayoutPassWhileTheSearchRunsNeverShowsAFilledTabAsEmpty)
+{
+    addProduct(u"product"_s, u"Rice"_s, u"PRD-1"_s);
+    auto* screen = open<ProductsScreen>();
+    auto* tabs = screen->findChild<QTabBar*>(u"productTypeTabBar"_s);
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+
+    tabs->setCurrentIndex(1);
+    QStringList textsWhileSearching;
+    int pass = 0;
+    // Heard right after the screen hears the same delivery, so its search has started and not ended.
+    QObject listener;
+    container().listen(
+        productsWithTypeProvider(u"product"_s), &listener, [&](const AsyncValue<QList<Product>>& products) {
+            if (!products.hasData())
+                return;
+            window().resize(desktopSize.width() - ++pass % 2, desktopSize.height());
+            auto* state = screen->findChild<QLabel*>(u"productsStateLabel"_s);
+            textsWhileSearching.append(state->isVisibleTo(screen) ? state->text() : QString());
+        });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Rice"_s}; }));
+    ASSERT_FALSE(textsWhileSearching.isEmpty());
+    EXPECT_FALSE(textsWhileSearching.contains(u"لا توجد منتجات أو خدمات"_s));
+}
+
 TEST_F(ProductsScreenTest, aProductAddedElsewhereShowsUpWithoutARefresh)
 {
     auto* screen = open<ProductsScreen>(mobileSize);
