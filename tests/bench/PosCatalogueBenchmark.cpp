@@ -3,6 +3,7 @@
 // marking the cart's quantities on the cards, beside the floor of the same run: one walk over the catalogue
 // that reads every name. The search itself runs on the database worker (ProductSearchBenchmark).
 
+#include "SampleCatalogue.h"
 #include "presentation/screens/pos/PosProductGrid.h"
 
 #include <QApplication>
@@ -12,43 +13,11 @@
 
 using namespace ledrovo;
 
-namespace
-{
-
-constexpr int productCount = 20'000;
-
-QList<Product> catalogue()
-{
-    const QStringList words {QStringLiteral("Sugar"),
-                             QStringLiteral("Tea"),
-                             QStringLiteral("Rice"),
-                             QStringLiteral("Soap"),
-                             QStringLiteral("Flour"),
-                             QStringLiteral("Oil")};
-    QList<Product> products;
-    products.reserve(productCount);
-    for (int index = 0; index < productCount; ++index) {
-        Product product;
-        product.id = QString::number(index);
-        product.productType = index % 3 == 0 ? QStringLiteral("service") : QStringLiteral("product");
-        product.name = words.at(index % words.size()) + QLatin1Char(' ') + QString::number(index);
-        product.nameAr = QStringLiteral("صنف ") + QString::number(index);
-        product.unitPrice = 5.5 + index % 200;
-        product.currency = QStringLiteral("SDG");
-        product.trackInventory = index % 2 == 0;
-        product.stockQuantity = index % 7;
-        products.append(product);
-    }
-    return products;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QList<Product> products = catalogue();
+    const QList<Product> products = bench::sampleCatalogue();
     const QList<Product> found = products.mid(0, 50);
 
     PosProductModel model;

@@ -3,6 +3,7 @@
 // every name. The search runs on a worker thread in the screen; this measures the work it hands there, and
 // the model taking the found rows on the window's thread.
 
+#include "SampleCatalogue.h"
 #include "core/widgets/RecordTableModel.h"
 #include "providers/products/ProductList.h"
 
@@ -12,41 +13,11 @@
 
 using namespace ledrovo;
 
-namespace
-{
-
-constexpr int productCount = 20'000;
-
-QList<Product> catalogue()
-{
-    const QStringList words {QStringLiteral("Sugar"),
-                             QStringLiteral("Tea"),
-                             QStringLiteral("Rice"),
-                             QStringLiteral("Soap"),
-                             QStringLiteral("Flour"),
-                             QStringLiteral("Oil")};
-    QList<Product> products;
-    products.reserve(productCount);
-    for (int index = 0; index < productCount; ++index) {
-        Product product;
-        product.id = QString::number(index);
-        product.productType = index % 3 == 0 ? QStringLiteral("service") : QStringLiteral("product");
-        product.name = words.at(index % words.size()) + QLatin1Char(' ') + QString::number(index);
-        product.nameAr = QStringLiteral("صنف ") + QString::number(index);
-        product.code = QStringLiteral("PRD-%1").arg(index, 5, 10, QLatin1Char('0'));
-        product.barcode = QStringLiteral("62%1").arg(index, 10, 10, QLatin1Char('0'));
-        products.append(product);
-    }
-    return products;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QList<Product> products = catalogue();
+    const QList<Product> products = bench::sampleCatalogue();
 
     benchmark::RegisterBenchmark("Floor/WalkNames", [&](benchmark::State& state) {
         for (auto _ : state) {
