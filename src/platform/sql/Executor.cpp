@@ -140,6 +140,7 @@ std::unique_ptr<Executor> Executor::open(const QString& path)
         throw DatabaseOpenException(message, code, path);
     }
     sqlite3_extended_result_codes(connection, 1);
+    sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
     return std::unique_ptr<Executor>(new Executor(connection));
 }
 

@@ -31,8 +31,11 @@ enum class InsertMode
 class Executor
 {
 public:
-    // Opens (or creates) the file; throws SqlException with SQLite's message.
+    // Opens (or creates) the file; throws SqlException with SQLite's message. While another connection (a
+    // second window of the program, a backup) holds the file's write lock, a statement waits for it up to
+    // busyTimeoutMilliseconds before it fails with "database is locked".
     static std::unique_ptr<Executor> open(const QString& path);
+    static constexpr int busyTimeoutMilliseconds = 5000;
     ~Executor();
     Executor(const Executor&) = delete;
     Executor& operator=(const Executor&) = delete;

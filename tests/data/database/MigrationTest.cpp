@@ -3,6 +3,9 @@
 #include "platform/sql/TaskTestSupport.h"
 #include "support/LogCapture.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace ledrovo;
 using namespace Qt::StringLiterals;
 using ledrovo::testing::AppDatabaseFixture;
@@ -194,3 +197,21 @@ TEST_F(MigrationTest, aFailingStepLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+// A second connection to the file (another window of the program) waits for the first one's write to end
+// instead of failing at once with "database is locked".
+TEST_F(MigrationTest, aSecondConnectionWaitsForTheFirstOnesWrite)
+{
+    std::unique_ptr<sql::Executor> first = sql::Executor::open(databasePath());
+    first->execute(u"CREATE TABLE IF NOT EXISTS waits (value INTEGER)"_s);
+    std::unique_ptr<sql::Executor> second = sql::Executor::open(databasePath());
+    first->execute(u"BEGIN IMMEDIATE"_s);
+    first->execute(u"INSERT INTO waits VALUES (1)"_s);
+    std::thread committer([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        first->execute(u"COMMIT"_s);
+    });
+    EXPECT_NO_THROW(second->execute(u"INSERT INTO waits VALUES (2)"_s));
+    committer.join();
+    EXPECT_EQ(second->select(u"SELECT COUNT(*) AS rows FROM waits"_s).first().read<qint64>(u"rows"_s), 2);
+}
