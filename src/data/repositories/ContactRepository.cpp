@@ -560,9 +560,7 @@ QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantI
         .isSynced = true,
     };
     const qint64 version = versionOf(contact);
-    std::function<std::optional<QString>(const Contact&)> owner
-        = [](const Contact& local) { return std::optional<QString>(local.tenantId); };
-    co_await upsertByVersion(_database, _database.contacts(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(_database, _database.contacts(), tenantId, serverTenant, row, id, version);
 }
 
 } // namespace ledrovo

@@ -197,9 +197,7 @@ QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)
         .isSynced = true,
     };
     const qint64 version = versionOf(rate);
-    std::function<std::optional<QString>(const ExchangeRate&)> owner
-        = [](const ExchangeRate& local) { return std::optional<QString>(local.tenantId); };
-    co_await upsertByVersion(_database, _database.exchangeRates(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(_database, _database.exchangeRates(), tenantId, serverTenant, row, id, version);
 }
 
 } // namespace ledrovo

@@ -402,9 +402,7 @@ QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
         .isSynced = true,
     };
     const qint64 version = versionOf(debt);
-    std::function<std::optional<QString>(const Debt&)> owner
-        = [](const Debt& local) { return std::optional<QString>(local.tenantId); };
-    co_await upsertByVersion(_database, _database.debts(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(_database, _database.debts(), tenantId, serverTenant, row, id, version);
 }
 
 // A payment does not change its debt here: the debt's own copy from the server carries what remains.

@@ -622,9 +622,7 @@ QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QS
         .isSynced = true,
     };
     const qint64 version = versionOf(warehouse);
-    std::function<std::optional<QString>(const Warehouse&)> owner
-        = [](const Warehouse& local) { return std::optional<QString>(local.tenantId); };
-    co_await upsertByVersion(_database, _database.warehouses(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(_database, _database.warehouses(), tenantId, serverTenant, row, id, version);
 }
 
 QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tenantId)
@@ -663,9 +661,7 @@ QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tena
     else if (item.contains("reorder_point"))
         row.reorderLevel = optionalNumber(item, "reorder_point");
     const qint64 version = versionOf(item);
-    std::function<std::optional<QString>(const InventoryItem&)> owner
-        = [](const InventoryItem& local) { return std::optional<QString>(local.tenantId); };
-    co_await upsertByVersion(_database, _database.inventoryItems(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(_database, _database.inventoryItems(), tenantId, serverTenant, row, id, version);
 }
 
 } // namespace ledrovo

@@ -514,10 +514,8 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
         });
     }
     const qint64 version = versionOf(invoice);
-    std::function<std::optional<QString>(const Invoice&)> owner
-        = [](const Invoice& local) { return std::optional<QString>(local.tenantId); };
     const UpsertOutcome outcome
-        = co_await upsertByVersion(_database, _database.invoices(), tenantId, serverTenant, row, id, version, owner);
+        = co_await upsertByVersion(_database, _database.invoices(), tenantId, serverTenant, row, id, version);
     if (outcome == UpsertOutcome::OtherTenant)
         co_return;
     auto writeLines = [table = _database.invoiceLines(), lines](sql::Executor& executor) {

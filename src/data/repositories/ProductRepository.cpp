@@ -533,9 +533,7 @@ QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantI
         .isSynced = true,
     };
     const qint64 version = versionOf(product);
-    std::function<std::optional<QString>(const Product&)> owner
-        = [](const Product& local) { return std::optional<QString>(local.tenantId); };
-    co_await upsertByVersion(_database, _database.products(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(_database, _database.products(), tenantId, serverTenant, row, id, version);
 }
 
 } // namespace ledrovo

@@ -57,6 +57,22 @@ QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
     co_return co_await database.transaction(std::move(write));
 }
 
+// The same for a table whose rows carry their tenant in tenant_id: a stored row of another tenant is
+// left alone.
+template <typename R>
+QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
+                                           const sql::Table<R>& table,
+                                           const QString& tenantId,
+                                           const QString& serverTenantId,
+                                           const typename R::Companion& row,
+                                           const QString& id,
+                                           qint64 serverVersion)
+{
+    const std::function<std::optional<QString>(const R&)> ownTenant
+        = [](const R& local) { return std::optional<QString>(local.tenantId); };
+    co_return co_await upsertByVersion(database, table, tenantId, serverTenantId, row, id, serverVersion, ownTenant);
+}
+
 // Marks one row synced: is_synced true, nothing else.
 template <typename R>
 QCoro::Task<> markRowSynced(AppDatabase& database, const sql::Table<R>& table, QString id)
