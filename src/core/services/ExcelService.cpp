@@ -29,14 +29,38 @@ QString dateText(const QDateTime& moment)
     return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
 }
 
+// Amounts read as numbers with two decimals and grouped thousands, whatever the reader's locale.
+const char* const amountFormat = "#,##0.00";
+
+// A date shown after its label, the cell holding the date itself. The slashes are escaped so that they stay
+// slashes in every locale (a bare "/" is the locale's date separator).
+QString labelledDateFormat(const QString& label)
+{
+    return QLatin1Char('"') + label + QStringLiteral("\"yyyy\\/mm\\/dd");
+}
+
+lxw_datetime dateOf(const QDateTime& moment)
+{
+    const QDate day = moment.date();
+    return {day.year(), day.month(), day.day(), 0, 0, 0.0};
+}
+
 void check(lxw_error error, const char* step)
 {
     if (error != LXW_NO_ERROR)
         throw std::runtime_error(std::string("The workbook writer failed to ") + step + ": " + lxw_strerror(error));
 }
 
+// The style of a row's label and of its amount (the same look, with the amount format).
+struct RowStyle
+{
+    lxw_format* label = nullptr;
+    lxw_format* amount = nullptr;
+};
+
 // One statement workbook in a temporary file: a single sheet, its styles and its rows (1-based, as the
-// statements count them). bytes() closes the workbook and reads the file back.
+// statements count them). The sheet reads right to left and prints on A4, as wide as the page, with its title
+// and column headers on every printed page. bytes() closes the workbook and reads the file back.
 class StatementWorkbook
 {
 public:
@@ -53,11 +77,17 @@ public:
         _sheet = workbook_add_worksheet(_workbook, sheetName.toUtf8().constData());
         if (!_sheet)
             throw std::runtime_error("The workbook writer could not add the sheet");
+        worksheet_right_to_left(_sheet);
+        worksheet_set_paper(_sheet, a4Paper);
+        worksheet_set_portrait(_sheet);
+        worksheet_fit_to_pages(_sheet, 1, 0);
+        check(worksheet_repeat_rows(_sheet, 0, _row(headerRow)), "repeat the title rows on every page");
         _title = _format(true, LXW_ALIGN_CENTER, nullptr, 16);
         _dateLine = _format(false, LXW_ALIGN_CENTER, nullptr, 0);
         _header = _format(true, LXW_ALIGN_CENTER, headerFill, 12);
         _section = _format(true, LXW_ALIGN_NONE, ExcelService::grayLight, 0);
-        _total = _format(true, LXW_ALIGN_NONE, ExcelService::grayMedium, 0);
+        _plainAmount = _format(false, LXW_ALIGN_NONE, nullptr, 0, amountFormat);
+        _total = rowStyle(ExcelService::grayMedium);
     }
 
     ~StatementWorkbook()
@@ -81,6 +111,19 @@ public:
         _merge(3, dateLine, _dateLine);
     }
 
+    // As above, with a date line that holds the date itself, shown after its label.
+    void writeTitleRows(const QString& companyName,
+                        const std::optional<QString>& companyNameAr,
+                        const QString& title,
+                        const QString& dateLabel,
+                        const QDateTime& date)
+    {
+        writeTitleRows(companyName, companyNameAr, title, QString());
+        lxw_format* format = _format(false, LXW_ALIGN_CENTER, nullptr, 0, labelledDateFormat(dateLabel));
+        lxw_datetime day = dateOf(date);
+        check(worksheet_write_datetime(_sheet, _row(3), 0, &day, format), "write the date line");
+    }
+
     void writeHeader(const QStringList& labels)
     {
         for (qsizetype column = 0; column < labels.size(); ++column)
@@ -94,11 +137,13 @@ public:
               "write a text cell");
     }
 
+    // An amount, in the amount format unless a style is given.
     void writeNumber(int row, int column, double value, lxw_format* format = nullptr)
     {
         if (!std::isfinite(value))
             throw std::runtime_error("The workbook cannot hold an amount that is not a finite number");
-        check(worksheet_write_number(_sheet, _row(row), static_cast<lxw_col_t>(column), value, format),
+        check(worksheet_write_number(
+                  _sheet, _row(row), static_cast<lxw_col_t>(column), value, format ? format : _plainAmount),
               "write a number cell");
     }
 
@@ -111,14 +156,18 @@ public:
 
     void writeTotal(int row, const QString& label, double amount) { writeResult(row, label, amount, _total); }
 
-    void writeResult(int row, const QString& label, double amount, lxw_format* format)
+    void writeResult(int row, const QString& label, double amount, const RowStyle& style)
     {
-        writeText(row, 0, label, format);
-        writeNumber(row, 1, amount, format);
+        writeText(row, 0, label, style.label);
+        writeNumber(row, 1, amount, style.amount);
     }
 
-    lxw_format* total() const { return _total; }
-    lxw_format* resultFormat(const char* fill) { return _format(true, LXW_ALIGN_NONE, fill, 0); }
+    const RowStyle& total() const { return _total; }
+    // Bold on the fill, for a total or a result row.
+    RowStyle rowStyle(const char* fill)
+    {
+        return {_format(true, LXW_ALIGN_NONE, fill, 0), _format(true, LXW_ALIGN_NONE, fill, 0, amountFormat)};
+    }
 
     void setWidths(const QList<double>& widths)
     {
@@ -140,9 +189,13 @@ public:
     }
 
 private:
+    static constexpr uint8_t a4Paper = 9;
+    static constexpr int headerRow = 5;
+
     static lxw_row_t _row(int row) { return static_cast<lxw_row_t>(row - 1); }
 
-    lxw_format* _format(bool isBold, uint8_t alignment, const char* fill, double fontSize)
+    lxw_format*
+    _format(bool isBold, uint8_t alignment, const char* fill, double fontSize, const QString& numberFormat = QString())
     {
         lxw_format* format = workbook_add_format(_workbook);
         if (!format)
@@ -157,6 +210,8 @@ private:
         }
         if (fontSize > 0)
             format_set_font_size(format, fontSize);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(format, numberFormat.toUtf8().constData());
         return format;
     }
 
@@ -175,7 +230,8 @@ private:
     lxw_format* _dateLine = nullptr;
     lxw_format* _header = nullptr;
     lxw_format* _section = nullptr;
-    lxw_format* _total = nullptr;
+    lxw_format* _plainAmount = nullptr;
+    RowStyle _total;
 };
 
 template <typename Entry>
@@ -198,7 +254,8 @@ QByteArray trialBalanceWorkbook(const QString& companyName,
     workbook.writeTitleRows(companyName,
                             companyNameAr,
                             QStringLiteral("ميزان المراجعة - Trial Balance"),
-                            QStringLiteral("حتى تاريخ: ") + dateText(trialBalance.generatedAt));
+                            QStringLiteral("حتى تاريخ: "),
+                            trialBalance.generatedAt);
     workbook.writeHeader({QStringLiteral("كود الحساب"),
                           QStringLiteral("اسم الحساب"),
                           QStringLiteral("Account Name"),
@@ -213,11 +270,11 @@ QByteArray trialBalanceWorkbook(const QString& companyName,
         workbook.writeNumber(row, 4, entry.credit);
         ++row;
     }
-    workbook.writeText(row, 0, QStringLiteral("الإجمالي"), workbook.total());
-    workbook.writeBlank(row, 1, workbook.total());
-    workbook.writeBlank(row, 2, workbook.total());
-    workbook.writeNumber(row, 3, trialBalance.totalDebit, workbook.total());
-    workbook.writeNumber(row, 4, trialBalance.totalCredit, workbook.total());
+    workbook.writeText(row, 0, QStringLiteral("الإجمالي"), workbook.total().label);
+    workbook.writeBlank(row, 1, workbook.total().label);
+    workbook.writeBlank(row, 2, workbook.total().label);
+    workbook.writeNumber(row, 3, trialBalance.totalDebit, workbook.total().amount);
+    workbook.writeNumber(row, 4, trialBalance.totalCredit, workbook.total().amount);
     workbook.setWidths({15, 30, 30, 15, 15});
     return workbook.bytes();
 }
@@ -250,7 +307,7 @@ QByteArray incomeStatementWorkbook(const QString& companyName,
     workbook.writeResult(row,
                          isProfit ? QStringLiteral("صافي الربح") : QStringLiteral("صافي الخسارة"),
                          std::abs(equation.netIncome),
-                         workbook.resultFormat(isProfit ? ExcelService::greenMedium : ExcelService::redLight));
+                         workbook.rowStyle(isProfit ? ExcelService::greenMedium : ExcelService::redLight));
     workbook.setWidths({35, 20, 25});
     return workbook.bytes();
 }
@@ -267,7 +324,8 @@ QByteArray balanceSheetWorkbook(const QDateTime& asOfDate,
     workbook.writeTitleRows(companyName,
                             companyNameAr,
                             QStringLiteral("الميزانية العمومية - Balance Sheet"),
-                            QStringLiteral("كما في: ") + dateText(asOfDate));
+                            QStringLiteral("كما في: "),
+                            asOfDate);
     workbook.writeHeader({QStringLiteral("البيان"), QStringLiteral("المبلغ"), QStringLiteral("Amount")});
     int row = 6;
     workbook.writeSection(row++, QStringLiteral("الأصول - Assets"));
@@ -288,7 +346,7 @@ QByteArray balanceSheetWorkbook(const QDateTime& asOfDate,
     workbook.writeResult(row,
                          QStringLiteral("إجمالي الخصوم وحقوق الملكية"),
                          equation.liabilities + equation.equity + equation.netIncome,
-                         workbook.resultFormat(ExcelService::blueMedium));
+                         workbook.rowStyle(ExcelService::blueMedium));
     workbook.setWidths({35, 20, 25});
     return workbook.bytes();
 }

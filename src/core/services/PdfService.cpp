@@ -61,6 +61,11 @@ QString dateText(const QDateTime& moment)
     return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
 }
 
+QString pageNumberText(int page, int pageCount)
+{
+    return QStringLiteral("صفحة %1 من %2").arg(page).arg(pageCount);
+}
+
 ElementPtr tableCell(const Theme& theme, const QString& content, bool isHeader = false)
 {
     return box(text(content, theme.style(isHeader ? 12 : 11, isHeader), HorizontalAlignment::center),
@@ -77,12 +82,20 @@ ElementPtr footer(const Theme& theme)
         {.padding = QMarginsF(0, 16, 0, 0), .topRuleColor = ruleGrey, .topRuleWidth = 1});
 }
 
-// The page column: the content, then a flexible space that keeps the footer at the bottom of the page.
-QByteArray renderPage(const Theme& theme, Elements content, const QString& title)
+// The pages: the content flows down the pages, the footer closes the last one, and each page shows its number.
+QByteArray renderPages(const Theme& theme, Elements content, const QString& title)
 {
-    content.append(flexibleSpace());
-    content.append(footer(theme));
-    return PdfPage::render(column(std::move(content), CrossAlignment::stretch), title);
+    PdfDocument document {
+        .title = title,
+        .flow = std::move(content),
+        .footer = footer(theme),
+        .pageNumber =
+            [theme](int page, int pageCount) {
+                return text(
+                    pageNumberText(page, pageCount), theme.style(9, false, mutedGrey), HorizontalAlignment::center);
+            },
+    };
+    return PdfPage::render(document);
 }
 
 // --- Invoice -----------------------------------------------------------------------------------------------
@@ -152,9 +165,11 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
 
 ElementPtr customerSection(const Theme& theme, const InvoicePdfData& invoice)
 {
-    Elements parts {text(QStringLiteral("العميل:"), theme.style(defaultPointSize, true)),
+    // The name wraps in what the label and the telephone leave, so that neither is squeezed by a long name.
+    Elements parts {text(invoice.isPurchase ? QStringLiteral("المورد:") : QStringLiteral("العميل:"),
+                         theme.style(defaultPointSize, true)),
                     horizontalSpace(4),
-                    text(invoice.customerName, theme.style(defaultPointSize))};
+                    shrinkable(text(invoice.customerName, theme.style(defaultPointSize)))};
     if (isGiven(invoice.customerPhone)) {
         parts.append(horizontalSpace(8));
         parts.append(text(QStringLiteral("|"), theme.style(defaultPointSize)));
@@ -166,20 +181,20 @@ ElementPtr customerSection(const Theme& theme, const InvoicePdfData& invoice)
 
 ElementPtr itemsTable(const Theme& theme, const QList<InvoiceItemData>& items)
 {
-    QList<TableRow> rows {{{tableCell(theme, QStringLiteral("#"), true),
-                            tableCell(theme, QStringLiteral("الصنف"), true),
-                            tableCell(theme, QStringLiteral("الكمية"), true),
-                            tableCell(theme, QStringLiteral("السعر"), true),
-                            tableCell(theme, QStringLiteral("المجموع"), true)},
-                           QColor(0xBB, 0xDE, 0xFB)}};
+    TableRows rows {.header = {{{tableCell(theme, QStringLiteral("#"), true),
+                                 tableCell(theme, QStringLiteral("الصنف"), true),
+                                 tableCell(theme, QStringLiteral("الكمية"), true),
+                                 tableCell(theme, QStringLiteral("السعر"), true),
+                                 tableCell(theme, QStringLiteral("المجموع"), true)},
+                                QColor(0xBB, 0xDE, 0xFB)}}};
     for (qsizetype index = 0; index < items.size(); ++index) {
         const InvoiceItemData& item = items.at(index);
-        rows.append({{tableCell(theme, QString::number(index + 1)),
-                      tableCell(theme, item.description),
-                      tableCell(theme, Formatters::shortest(item.quantity)),
-                      tableCell(theme, amountText(item.unitPrice)),
-                      tableCell(theme, amountText(item.total))},
-                     std::nullopt});
+        rows.body.append({{tableCell(theme, QString::number(index + 1)),
+                           tableCell(theme, item.description),
+                           tableCell(theme, Formatters::shortest(item.quantity)),
+                           tableCell(theme, amountText(item.unitPrice)),
+                           tableCell(theme, amountText(item.total))},
+                          std::nullopt});
     }
     return table({1, 4, 2, 2, 2}, rows);
 }
@@ -212,8 +227,8 @@ ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
 
 ElementPtr notesSection(const Theme& theme, const QString& notes)
 {
-    return box(column({text(QStringLiteral("ملاحظات:"), theme.style(defaultPointSize, true)),
-                       verticalSpace(4),
+    return box(column({keepWithNext(text(QStringLiteral("ملاحظات:"), theme.style(defaultPointSize, true))),
+                       keepWithNext(verticalSpace(4)),
                        text(notes, theme.style(defaultPointSize))},
                       CrossAlignment::stretch),
                {.padding = uniform(12),
@@ -236,7 +251,7 @@ QByteArray renderInvoice(const Theme& theme, const InvoicePdfData& invoice)
         content.append(verticalSpace(20));
         content.append(notesSection(theme, *invoice.notes));
     }
-    return renderPage(theme, content, QStringLiteral("فاتورة ") + invoice.invoiceNumber);
+    return renderPages(theme, content, QStringLiteral("فاتورة ") + invoice.invoiceNumber);
 }
 
 // --- Day sheet and debts report --------------------------------------------------------------------------
@@ -247,14 +262,17 @@ QColor lightTint(const QColor& accent)
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::min(1.0f, hsl.lightnessF() * 1.4f), 1.0f);
 }
 
+// The card's texts take the accent's hue, darkened until they read on the tint (the accent itself is too light).
 ElementPtr summaryCard(const Theme& theme, const QString& title, double amount, const QColor& accent)
 {
-    return box(column({text(title, theme.style(12, false, accent), HorizontalAlignment::center),
+    const QColor fill = lightTint(accent);
+    const QColor ink = readableOn(accent, fill);
+    return box(column({text(title, theme.style(12, false, ink), HorizontalAlignment::center),
                        verticalSpace(4),
-                       text(amountText(amount), theme.style(16, true, accent), HorizontalAlignment::center),
-                       text(QStringLiteral("ج.س"), theme.style(10, false, accent), HorizontalAlignment::center)},
+                       text(amountText(amount), theme.style(16, true, ink), HorizontalAlignment::center),
+                       text(QStringLiteral("ج.س"), theme.style(10, false, ink), HorizontalAlignment::center)},
                       CrossAlignment::center),
-               {.padding = uniform(12), .fill = lightTint(accent), .borderColor = accent, .cornerRadius = 8});
+               {.padding = uniform(12), .fill = fill, .borderColor = accent, .cornerRadius = 8});
 }
 
 ElementPtr titleBlock(const Theme& theme,
@@ -317,25 +335,46 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
     if (summary.transactions.isEmpty()) {
         content.append(emptyNotice(theme, QStringLiteral("لا توجد معاملات في هذا اليوم")));
     } else {
-        content.append(text(QStringLiteral("المعاملات (%1)").arg(summary.transactions.size()), theme.style(16, true)));
-        content.append(verticalSpace(12));
-        QList<TableRow> rows {{{tableCell(theme, QStringLiteral("الوصف"), true),
-                                tableCell(theme, QStringLiteral("الحساب"), true),
-                                tableCell(theme, QStringLiteral("المبلغ"), true)},
-                               QColor(0xEE, 0xEE, 0xEE)}};
+        content.append(keepWithNext(
+            text(QStringLiteral("المعاملات (%1)").arg(summary.transactions.size()), theme.style(16, true))));
+        content.append(keepWithNext(verticalSpace(12)));
+        TableRows rows {.header = {{{tableCell(theme, QStringLiteral("الوصف"), true),
+                                     tableCell(theme, QStringLiteral("الحساب"), true),
+                                     tableCell(theme, QStringLiteral("المبلغ"), true)},
+                                    QColor(0xEE, 0xEE, 0xEE)}}};
         for (const TransactionPdfData& line : summary.transactions) {
             const QColor color = line.isIncome ? QColor(0x38, 0x8E, 0x3C) : QColor(0xD3, 0x2F, 0x2F);
             const QString amount
                 = (line.isIncome ? QStringLiteral("+") : QStringLiteral("-")) + amountText(line.amount);
-            rows.append({{tableCell(theme, line.description),
-                          tableCell(theme, line.accountName.value_or(QStringLiteral("-"))),
-                          box(text(amount, theme.style(11, true, color), HorizontalAlignment::center),
-                              {.padding = uniform(8)})},
-                         std::nullopt});
+            rows.body.append({{tableCell(theme, line.description),
+                               tableCell(theme, line.accountName.value_or(QStringLiteral("-"))),
+                               box(text(amount, theme.style(11, true, color), HorizontalAlignment::center),
+                                   {.padding = uniform(8)})},
+                              std::nullopt});
         }
         content.append(table({4, 2, 2}, rows));
     }
-    return renderPage(theme, content, QStringLiteral("الكشف اليومي ") + dateText(summary.day));
+    return renderPages(theme, content, QStringLiteral("الكشف اليومي ") + dateText(summary.day));
+}
+
+// Below half a hundredth a remaining amount prints as 0.00: such a debt is settled.
+constexpr double settledTolerance = 0.005;
+
+bool isOwed(const DebtPdfData& debt)
+{
+    return debt.remainingAmount > settledTolerance && debt.status != QLatin1String("paid")
+        && debt.status != QLatin1String("cancelled");
+}
+
+// What is still owed first, largest remaining amount at the top; settled debts after them, in the order given.
+QList<DebtPdfData> owedFirst(QList<DebtPdfData> debts)
+{
+    std::stable_sort(debts.begin(), debts.end(), [](const DebtPdfData& first, const DebtPdfData& second) {
+        if (isOwed(first) != isOwed(second))
+            return isOwed(first);
+        return isOwed(first) && first.remainingAmount > second.remainingAmount;
+    });
+    return debts;
 }
 
 QByteArray renderDebtsReport(
@@ -358,28 +397,28 @@ QByteArray renderDebtsReport(
                 MainAlignment::spaceBetween),
             {.padding = uniform(16), .fill = QColor(0xF5, 0xF5, 0xF5), .cornerRadius = 8}),
         verticalSpace(16),
-        text(QStringLiteral("قائمة الديون (%1)").arg(debts.size()), theme.style(14, true)),
-        verticalSpace(8),
+        keepWithNext(text(QStringLiteral("قائمة الديون (%1)").arg(debts.size()), theme.style(14, true))),
+        keepWithNext(verticalSpace(8)),
     };
     if (debts.isEmpty()) {
         content.append(emptyNotice(theme, QStringLiteral("لا توجد ديون")));
     } else {
-        QList<TableRow> rows {{{tableCell(theme, QStringLiteral("جهة الاتصال"), true),
-                                tableCell(theme, QStringLiteral("المبلغ الأصلي"), true),
-                                tableCell(theme, QStringLiteral("المتبقي"), true),
-                                tableCell(theme, QStringLiteral("تاريخ الاستحقاق"), true),
-                                tableCell(theme, QStringLiteral("الحالة"), true)},
-                               isReceivable ? QColor(0xC8, 0xE6, 0xC9) : QColor(0xFF, 0xCD, 0xD2)}};
-        for (const DebtPdfData& debt : debts)
-            rows.append({{tableCell(theme, debt.contactName),
-                          tableCell(theme, amountText(debt.originalAmount)),
-                          tableCell(theme, amountText(debt.remainingAmount)),
-                          tableCell(theme, debt.dueDate ? dateText(*debt.dueDate) : QStringLiteral("-")),
-                          tableCell(theme, PdfService::statusLabel(debt.status))},
-                         std::nullopt});
+        TableRows rows {.header = {{{tableCell(theme, QStringLiteral("جهة الاتصال"), true),
+                                     tableCell(theme, QStringLiteral("المبلغ الأصلي"), true),
+                                     tableCell(theme, QStringLiteral("المتبقي"), true),
+                                     tableCell(theme, QStringLiteral("تاريخ الاستحقاق"), true),
+                                     tableCell(theme, QStringLiteral("الحالة"), true)},
+                                    isReceivable ? QColor(0xC8, 0xE6, 0xC9) : QColor(0xFF, 0xCD, 0xD2)}}};
+        for (const DebtPdfData& debt : owedFirst(debts))
+            rows.body.append({{tableCell(theme, debt.contactName),
+                               tableCell(theme, amountText(debt.originalAmount)),
+                               tableCell(theme, amountText(debt.remainingAmount)),
+                               tableCell(theme, debt.dueDate ? dateText(*debt.dueDate) : QStringLiteral("-")),
+                               tableCell(theme, PdfService::statusLabel(debt.status))},
+                              std::nullopt});
         content.append(table({3, 2, 2, 2, 1}, rows));
     }
-    return renderPage(theme, content, title);
+    return renderPages(theme, content, title);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
-// Writes the one-page A4 documents of the system: the invoice, the day sheet and the debts report, and saves or
-// shares their bytes. Static operations only; the one state is the process-wide font cache (Cairo, or Times
-// when the font files cannot be loaded). The pages are laid out and painted off the UI thread.
+// Writes the A4 documents of the system: the invoice, the day sheet and the debts report, and saves or shares
+// their bytes. Long tables continue on further pages under their repeated headers; every page is numbered. Static
+// operations only; the one state is the process-wide font cache (Cairo, or Times when the font files cannot be loaded).
+// The pages are laid out and painted off the UI thread.
 //
 //     const QByteArray bytes = co_await PdfService::generateDebtsReportPdf(rows, QStringLiteral("receivable"), 150);
 //     PdfActionsSheet::show(this, PdfService::debtsReportFileName(QStringLiteral("receivable")), bytes);
@@ -35,6 +36,8 @@ struct InvoicePdfData
     QString invoiceNumber;
     QDateTime invoiceDate;
     bool isPaid = false;
+    // A purchase names the other party "المورد:", a sale "العميل:".
+    bool isPurchase = false;
     QString customerName; // "عميل" when the invoice has no contact
     std::optional<QString> customerPhone {};
     QString currency;
@@ -63,7 +66,8 @@ class PdfService
 public:
     static QCoro::Task<QByteArray> generateInvoicePdf(InvoicePdfData invoice);
     static QCoro::Task<QByteArray> generateDailySummaryPdf(DailySummaryPdfData summary);
-    // A debt type other than "receivable" gives the payable report. The total is printed as given.
+    // A debt type other than "receivable" gives the payable report. The total is printed as given. The rows list
+    // what is still owed first, the largest remaining amount at the top, then the settled debts in the order given.
     static QCoro::Task<QByteArray> generateDebtsReportPdf(QList<DebtPdfData> debts, QString debtType, double total);
 
     // Write the bytes under the (made safe) file name into the documents folder, or into the temporary folder

@@ -6,8 +6,6 @@
 #include "platform/services/Share.h"
 #include "platform/services/UrlLauncher.h"
 
-#include <stdexcept>
-
 namespace ledrovo
 {
 
@@ -154,6 +152,9 @@ QString SharingService::normalizePhoneNumber(const QString& phoneNumber)
         return {};
     if (hasPlus)
         return QLatin1Char('+') + digits;
+    // "00" is the international prefix: the country code follows it.
+    if (digits.startsWith(QLatin1String("00")))
+        return digits.mid(2);
     if (digits.startsWith(QLatin1Char('0')))
         digits = countryCode + digits.mid(1);
     if (!digits.startsWith(countryCode))
@@ -171,19 +172,26 @@ QUrl SharingService::whatsAppUrl(const QString& message, const std::optional<QSt
     return QUrl::fromEncoded(address + encodedMessage, QUrl::StrictMode);
 }
 
+// Neither the message nor the link (which carries it) is logged: it holds the customer's name and amounts.
 QCoro::Task<> SharingService::_shareViaWhatsApp(QString message, std::optional<QString> phoneNumber)
 {
     const QUrl url = whatsAppUrl(message, phoneNumber);
     UrlLauncher& launcher = DocumentFiles::urlLauncher();
     const bool canOpen = co_await launcher.canLaunch(url);
-    if (!canOpen) {
-        const QString subject;
-        co_await DocumentFiles::share().shareText(message, subject);
+    bool isOpened = false;
+    if (canOpen)
+        isOpened = co_await launcher.launch(url);
+    if (isOpened)
         co_return;
-    }
-    const bool isOpened = co_await launcher.launch(url);
-    if (!isOpened)
-        throw std::runtime_error("WhatsApp could not be opened");
+    // A link nothing could open (no WhatsApp, no browser) still leaves the message to copy and send by hand.
+    const QString subject;
+    const QString notice = whatsAppUnavailableNotice();
+    co_await DocumentFiles::share().shareText(message, subject, notice);
+}
+
+QString SharingService::whatsAppUnavailableNotice()
+{
+    return QStringLiteral("تعذّر فتح واتساب على هذا الجهاز. انسخ الرسالة وأرسلها من التطبيق الذي تريده.");
 }
 
 QCoro::Task<> SharingService::shareDailySummaryViaWhatsApp(

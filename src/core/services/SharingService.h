@@ -1,9 +1,9 @@
 #pragma once
 
 // Turns an invoice, a debt or a day's figures into a plain-text message (WhatsApp markup: *bold*, _italic_) and
-// sends it: to WhatsApp, addressed to a telephone number when one is known, or to the share dialog when no
-// WhatsApp link can be opened. Static operations only; the platform's link and share services come from the
-// running application's plug-ins.
+// sends it: to WhatsApp, addressed to a telephone number when one is known, or, when the link cannot be opened
+// (no WhatsApp, no browser), to the share dialog with the text to copy and a notice saying why. Static operations only;
+// the platform's link and share services come from the running application's plug-ins.
 //
 //     co_await SharingService::shareInvoiceViaWhatsApp(invoiceWithLines, QStringLiteral("0912 345 678"));
 
@@ -43,12 +43,15 @@ public:
     static QString formatInvoiceMessage(const InvoiceWithLines& invoice);
 
     // Digits only, with a leading "+" kept: blanks, "-", "(" and ")" and every other character that is not a digit
-    // are dropped; a leading 0 becomes the country code 249, and 249 is put in front of a number that starts
-    // neither with "+" nor with 249. "0 12" → "24912", "+1 23" → "+123".
+    // are dropped; a leading "00" is the international prefix and is dropped; otherwise a leading 0 becomes the
+    // country code 249, and 249 is put in front of a number that starts neither with "+" nor with 249.
+    // "0 12" → "24912", "+1 23" → "+123", "00249 912345678" → "249912345678".
     static QString normalizePhoneNumber(const QString& phoneNumber);
     // The click-to-chat address of the number, or the WhatsApp scheme link without one; the message is
     // percent-encoded into the "text" query. An empty or digit-less number counts as none.
     static QUrl whatsAppUrl(const QString& message, const std::optional<QString>& phoneNumber);
+    // What the share dialog says when WhatsApp could not be opened.
+    static QString whatsAppUnavailableNotice();
 
 private:
     static QCoro::Task<> _shareViaWhatsApp(QString message, std::optional<QString> phoneNumber);

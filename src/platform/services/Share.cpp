@@ -36,11 +36,13 @@ QCoro::Task<> saveCopy(QPointer<QDialog> shareDialog, QString sourcePath, QPoint
     if (result != QDialog::Accepted || saveDialog->selectedFiles().isEmpty())
         co_return;
     const QString targetPath = saveDialog->selectedFiles().constFirst();
-    const bool isCopied = co_await QtConcurrent::run([sourcePath, targetPath] {
+    // The copy is named before it is awaited: GCC 12 destroys a lambda built inside co_await twice.
+    const auto copying = [sourcePath, targetPath] {
         if (QFileInfo::exists(targetPath) && !QFile::remove(targetPath))
             return false;
         return QFile::copy(sourcePath, targetPath);
-    });
+    };
+    const bool isCopied = co_await QtConcurrent::run(copying);
     if (statusLabel)
         statusLabel->setText(isCopied ? QStringLiteral("تم حفظ الملف: ") + QFileInfo(targetPath).fileName()
                                       : QStringLiteral("فشل في حفظ الملف: ") + targetPath);
@@ -56,6 +58,13 @@ QDialog* buildShareDialog(QWidget* parentWindow, const ShareRequest& request)
 
     auto* statusLabel = new QLabel(dialog);
     statusLabel->setObjectName(QStringLiteral("shareStatusLabel"));
+
+    if (!request.notice.isEmpty()) {
+        auto* noticeLabel = new QLabel(request.notice, dialog);
+        noticeLabel->setObjectName(QStringLiteral("shareNoticeLabel"));
+        noticeLabel->setWordWrap(true);
+        layout->addWidget(noticeLabel);
+    }
 
     if (!request.text.isEmpty()) {
         auto* textEdit = new QPlainTextEdit(request.text, dialog);
@@ -110,9 +119,10 @@ DialogShare::DialogShare(QWidget* parentWindow, QObject* parent)
 }
 
 // The request is a named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
-QCoro::Task<> DialogShare::shareText(QString text, QString subject)
+QCoro::Task<> DialogShare::shareText(QString text, QString subject, QString notice)
 {
-    ShareRequest request {.text = std::move(text), .subject = std::move(subject), .filePaths = {}};
+    ShareRequest request {
+        .text = std::move(text), .subject = std::move(subject), .filePaths = {}, .notice = std::move(notice)};
     co_await _share(std::move(request));
 }
 
@@ -134,9 +144,10 @@ QCoro::Task<> DialogShare::_share(ShareRequest request)
         dialog->deleteLater();
 }
 
-QCoro::Task<> RecordingShare::shareText(QString text, QString subject)
+QCoro::Task<> RecordingShare::shareText(QString text, QString subject, QString notice)
 {
-    _requests.append(ShareRequest {.text = std::move(text), .subject = std::move(subject), .filePaths = {}});
+    _requests.append(ShareRequest {
+        .text = std::move(text), .subject = std::move(subject), .filePaths = {}, .notice = std::move(notice)});
     co_return;
 }
 

@@ -22,6 +22,8 @@ struct ShareRequest
     QString text;
     QString subject;
     QStringList filePaths;
+    // Why the text comes here, shown above it (e.g. the program that should have taken it could not be opened).
+    QString notice {};
 
     bool operator==(const ShareRequest&) const = default;
 };
@@ -34,7 +36,7 @@ public:
     using QObject::QObject;
 
     // Each completes when the user has closed the share dialog.
-    virtual QCoro::Task<> shareText(QString text, QString subject = {}) = 0;
+    virtual QCoro::Task<> shareText(QString text, QString subject = {}, QString notice = {}) = 0;
     virtual QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}, QString subject = {}) = 0;
 };
 
@@ -46,7 +48,7 @@ public:
     // The dialog opens over the parent window (the active window when none is given).
     explicit DialogShare(QWidget* parentWindow = nullptr, QObject* parent = nullptr);
 
-    QCoro::Task<> shareText(QString text, QString subject = {}) override;
+    QCoro::Task<> shareText(QString text, QString subject = {}, QString notice = {}) override;
     QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}, QString subject = {}) override;
 
 private:
@@ -62,7 +64,7 @@ class RecordingShare : public Share
 public:
     using Share::Share;
 
-    QCoro::Task<> shareText(QString text, QString subject = {}) override;
+    QCoro::Task<> shareText(QString text, QString subject = {}, QString notice = {}) override;
     QCoro::Task<> shareFiles(QStringList filePaths, QString text = {}, QString subject = {}) override;
 
     const QList<ShareRequest>& requests() const { return _requests; }

@@ -22,9 +22,8 @@ QCoro::Task<bool> DesktopUrlLauncher::canLaunch(QUrl url)
     if (!url.isValid() || url.scheme().isEmpty())
         co_return false;
     const QString scheme = url.scheme().toLower();
-    // A desktop always has a browser for web links; other schemes need an application of their own.
     if (isWebScheme(scheme))
-        co_return true;
+        co_return co_await hasWebBrowser();
     co_return co_await hasSchemeHandler(scheme);
 }
 
@@ -32,7 +31,33 @@ QCoro::Task<bool> DesktopUrlLauncher::launch(QUrl url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
         co_return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     co_return QDesktopServices::openUrl(url);
+#else
+    // Started here rather than through QDesktopServices, which prints the whole link (and the message a
+    // WhatsApp link carries) to the console when it finds no opener. The link is one argument, no shell.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString browser = qEnvironmentVariable("BROWSER").section(QLatin1Char(':'), 0, 0).trimmed();
+    const QString program = !opener.isEmpty() ? opener : isWebScheme(url.scheme().toLower()) ? browser : QString();
+    if (program.isEmpty())
+        co_return false;
+    co_return QProcess::startDetached(program, {url.toString(QUrl::FullyEncoded)});
+#endif
+}
+
+QCoro::Task<bool> DesktopUrlLauncher::hasWebBrowser()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    co_return true;
+#else
+    if (!qEnvironmentVariable("BROWSER").trimmed().isEmpty())
+        co_return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        co_return false;
+    if (!QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty())
+        co_return true;
+    co_return co_await hasSchemeHandler(QStringLiteral("https"));
+#endif
 }
 
 QCoro::Task<bool> DesktopUrlLauncher::hasSchemeHandler(QString scheme)
@@ -79,7 +104,7 @@ QCoro::Task<bool> RecordingUrlLauncher::canLaunch(QUrl url)
 
 QCoro::Task<bool> RecordingUrlLauncher::launch(QUrl url)
 {
-    if (!url.isValid())
+    if (!url.isValid() || !_launchSucceeds)
         co_return false;
     _launchedUrls.append(url);
     co_return true;

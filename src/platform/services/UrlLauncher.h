@@ -41,6 +41,8 @@ public:
 protected:
     // Whether the desktop has an application registered for the scheme (e.g. "whatsapp").
     virtual QCoro::Task<bool> hasSchemeHandler(QString scheme);
+    // Whether web links have a browser to go to. Windows and macOS always have one; a Linux desktop may not.
+    virtual QCoro::Task<bool> hasWebBrowser();
 };
 
 class RecordingUrlLauncher : public UrlLauncher
@@ -56,8 +58,11 @@ public:
 
     const QList<QUrl>& checkedUrls() const { return _checkedUrls; }
     const QList<QUrl>& launchedUrls() const { return _launchedUrls; }
+    // A desktop that claims a handler and then fails to start it.
+    void setLaunchSucceeds(bool succeeds) { _launchSucceeds = succeeds; }
 
 private:
+    bool _launchSucceeds = true;
     QSet<QString> _launchableSchemes;
     QList<QUrl> _checkedUrls;
     QList<QUrl> _launchedUrls;

@@ -118,6 +118,7 @@ InvoicePdfData InvoiceDetailsActions::pdfData(const InvoiceWithLines& shown, con
             data.companyAddress
                 = company->city ? *company->address + QStringLiteral(", ") + *company->city : *company->address;
     }
+    data.isPurchase = !InvoiceRepository::isSalesType(invoice.invoiceType);
     for (const InvoiceLine& line : shown.lines)
         data.items.append({line.description, line.quantity, line.unitPrice, line.lineTotal});
     return data;

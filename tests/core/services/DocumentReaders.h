@@ -52,6 +52,21 @@ inline QString pdfText(const QString& path)
                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
 }
 
+// The text of one page (counted from 1).
+inline QString pdfPageText(const QString& path, int page)
+{
+    const QString number = QString::number(page);
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"),
+                QStringLiteral("UTF-8"),
+                QStringLiteral("-f"),
+                number,
+                QStringLiteral("-l"),
+                number,
+                path,
+                QStringLiteral("-")});
+}
+
 inline int pdfPageCount(const QString& path)
 {
     const QStringList lines = run(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'));

@@ -22,18 +22,22 @@ struct Cell
     QString value; // the text, or the number as written
     QString fill; // "RRGGBB" of a solid fill, "" without one
     bool isBold = false;
+    QString numberFormat; // the format code, "" for General
 };
 
 // The parts of the written workbook that the statements set: sheet names, merged ranges, and every cell with
 // its value and fill, read from the unzipped XML.
 struct Workbook
 {
+    QString sheetXml;
+    QString workbookXml;
     QStringList sheetNames;
     QStringList merges;
     QMap<QString, Cell> cells;
 
     QString value(const QString& reference) const { return cells.value(reference).value; }
     QString fill(const QString& reference) const { return cells.value(reference).fill; }
+    QString numberFormat(const QString& reference) const { return cells.value(reference).numberFormat; }
 };
 
 QList<QXmlStreamAttributes> elements(const QString& xml, const QString& name)
@@ -64,10 +68,13 @@ struct CellStyle
 {
     QString fill;
     bool isBold = false;
+    QString numberFormat;
 };
 
 QList<CellStyle> cellStyles(const QString& xml)
 {
+    // The built-in formats the workbooks use; others are declared in the styles part.
+    QMap<int, QString> numberFormats {{0, QString()}, {4, QStringLiteral("#,##0.00")}};
     QStringList fills;
     QList<bool> boldFonts;
     QList<CellStyle> styles;
@@ -89,9 +96,14 @@ QList<CellStyle> cellStyles(const QString& xml)
             fills.append(QString());
         else if (section == QLatin1String("fills") && name == QLatin1String("fgColor"))
             fills.last() = reader.attributes().value(QLatin1String("rgb")).toString().right(6);
+        else if (name == QLatin1String("numFmt"))
+            numberFormats.insert(reader.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                 reader.attributes().value(QLatin1String("formatCode")).toString());
         else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf"))
             styles.append({fills.value(reader.attributes().value(QLatin1String("fillId")).toInt()),
-                           boldFonts.value(reader.attributes().value(QLatin1String("fontId")).toInt())});
+                           boldFonts.value(reader.attributes().value(QLatin1String("fontId")).toInt()),
+                           numberFormats.value(reader.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                               QStringLiteral("?"))});
     }
     return styles;
 }
@@ -99,10 +111,11 @@ QList<CellStyle> cellStyles(const QString& xml)
 Workbook readWorkbook(const QString& path)
 {
     Workbook workbook;
-    for (const QXmlStreamAttributes& sheet :
-         elements(zipPart(path, QStringLiteral("xl/workbook.xml")), QStringLiteral("sheet")))
+    workbook.workbookXml = zipPart(path, QStringLiteral("xl/workbook.xml"));
+    for (const QXmlStreamAttributes& sheet : elements(workbook.workbookXml, QStringLiteral("sheet")))
         workbook.sheetNames.append(sheet.value(QLatin1String("name")).toString());
     const QString sheetXml = zipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    workbook.sheetXml = sheetXml;
     for (const QXmlStreamAttributes& merge : elements(sheetXml, QStringLiteral("mergeCell")))
         workbook.merges.append(merge.value(QLatin1String("ref")).toString());
     const QStringList strings = sharedStrings(zipPart(path, QStringLiteral("xl/sharedStrings.xml")));
@@ -117,7 +130,7 @@ Workbook readWorkbook(const QString& path)
             reference = reader.attributes().value(QLatin1String("r")).toString();
             isShared = reader.attributes().value(QLatin1String("t")) == QLatin1String("s");
             const CellStyle style = styles.value(reader.attributes().value(QLatin1String("s")).toInt());
-            workbook.cells[reference] = {QString(), style.fill, style.isBold};
+            workbook.cells[reference] = {QString(), style.fill, style.isBold, style.numberFormat};
         } else if (reader.isStartElement() && reader.name() == QLatin1String("v")) {
             const QString value = reader.readElementText();
             workbook.cells[reference].value = isShared ? strings.value(value.toInt()) : value;
@@ -132,6 +145,12 @@ TrialBalanceEntry trialEntry(const char* code, const char* name, const char* nam
 }
 
 const QDateTime reportDay(QDate(2026, 12, 14), QTime(16, 45));
+
+// A day as a workbook stores it: days since 1899-12-30.
+QString excelDay(const QDate& day)
+{
+    return QString::number(QDate(1899, 12, 30).daysTo(day));
+}
 
 class ExcelServiceTest : public DocumentServicesFixture
 {
@@ -159,7 +178,9 @@ TEST_F(ExcelServiceTest, trialBalanceHasItsTitleRowsEntriesAndTotals)
     EXPECT_EQ(workbook.value(QStringLiteral("A1")), QStringLiteral("Nile Trading"));
     EXPECT_TRUE(workbook.cells.value(QStringLiteral("A1")).isBold);
     EXPECT_EQ(workbook.value(QStringLiteral("A2")), QStringLiteral("ميزان المراجعة - Trial Balance"));
-    EXPECT_EQ(workbook.value(QStringLiteral("A3")), QStringLiteral("حتى تاريخ: 2026/12/14"));
+    // The date line holds the date itself, shown after its label.
+    EXPECT_EQ(workbook.value(QStringLiteral("A3")), excelDay(reportDay.date()));
+    EXPECT_EQ(workbook.numberFormat(QStringLiteral("A3")), QStringLiteral("\"حتى تاريخ: \"yyyy\\/mm\\/dd"));
     EXPECT_FALSE(workbook.cells.contains(QStringLiteral("A4")));
     const QStringList header {QStringLiteral("كود الحساب"),
                               QStringLiteral("اسم الحساب"),
@@ -183,6 +204,27 @@ TEST_F(ExcelServiceTest, trialBalanceHasItsTitleRowsEntriesAndTotals)
     EXPECT_EQ(workbook.value(QStringLiteral("E8")), QStringLiteral("1500.25"));
     for (const char* reference : {"A8", "B8", "C8", "D8", "E8"})
         EXPECT_EQ(workbook.fill(QString::fromUtf8(reference)), QStringLiteral("E0E0E0")) << reference;
+    for (const char* reference : {"D6", "E6", "D7", "E7", "D8", "E8"})
+        EXPECT_EQ(workbook.numberFormat(QString::fromUtf8(reference)), QStringLiteral("#,##0.00")) << reference;
+    EXPECT_EQ(workbook.numberFormat(QStringLiteral("A6")), QString());
+}
+
+// Right to left on screen; on paper A4, as wide as the page, with the title and header rows on every page.
+TEST_F(ExcelServiceTest, sheetsReadRightToLeftAndPrintOnePageWide)
+{
+    TrialBalance trialBalance {
+        .entries = {}, .totalDebit = 0, .totalCredit = 0, .isBalanced = true, .generatedAt = reportDay};
+    for (int index = 0; index < 120; ++index)
+        trialBalance.entries.append(trialEntry("1100", "A long English account name for the width", "حساب", 10, 0));
+    const Workbook workbook = read(waitForTask(
+        ExcelService::generateTrialBalanceExcel(QStringLiteral("Nile Trading"), std::nullopt, trialBalance)));
+    EXPECT_TRUE(workbook.sheetXml.contains(QStringLiteral("rightToLeft=\"1\"")))
+        << workbook.sheetXml.left(600).toStdString();
+    EXPECT_TRUE(workbook.sheetXml.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")));
+    EXPECT_TRUE(workbook.sheetXml.contains(QStringLiteral("paperSize=\"9\"")));
+    EXPECT_TRUE(workbook.sheetXml.contains(QStringLiteral("fitToHeight=\"0\"")));
+    EXPECT_TRUE(workbook.workbookXml.contains(QStringLiteral("_xlnm.Print_Titles")));
+    EXPECT_TRUE(workbook.workbookXml.contains(QStringLiteral("!$1:$5")));
 }
 
 TEST_F(ExcelServiceTest, emptyTrialBalanceHasItsTotalRightUnderTheHeader)
@@ -227,6 +269,8 @@ TEST_F(ExcelServiceTest, incomeStatementWithALossShowsTheAbsoluteNetOnRed)
     EXPECT_EQ(workbook.value(QStringLiteral("C10")), QStringLiteral("Rent"));
     EXPECT_EQ(workbook.value(QStringLiteral("A12")), QStringLiteral("إجمالي المصروفات"));
     EXPECT_EQ(workbook.value(QStringLiteral("B12")), QStringLiteral("250"));
+    EXPECT_EQ(workbook.numberFormat(QStringLiteral("B10")), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(workbook.numberFormat(QStringLiteral("B12")), QStringLiteral("#,##0.00"));
     EXPECT_EQ(workbook.value(QStringLiteral("A14")), QStringLiteral("صافي الخسارة"));
     EXPECT_EQ(workbook.value(QStringLiteral("B14")), QStringLiteral("250"));
     EXPECT_EQ(workbook.fill(QStringLiteral("B14")), QStringLiteral("FFCDD2"));
@@ -248,7 +292,6 @@ TEST_F(ExcelServiceTest, balanceSheetWritesTheSignedNetIncomeAndTotalsFromTheEqu
 
     EXPECT_EQ(workbook.sheetNames, QStringList {QStringLiteral("الميزانية العمومية")});
     const QList<std::pair<const char*, const char*>> columnA {{"A2", "الميزانية العمومية - Balance Sheet"},
-                                                              {"A3", "كما في: 2026/12/14"},
                                                               {"A6", "الأصول - Assets"},
                                                               {"A7", "الصندوق"},
                                                               {"A8", "إجمالي الأصول"},
@@ -262,7 +305,10 @@ TEST_F(ExcelServiceTest, balanceSheetWritesTheSignedNetIncomeAndTotalsFromTheEqu
                                                               {"A19", "إجمالي الخصوم وحقوق الملكية"}};
     for (const auto& [reference, text] : columnA)
         EXPECT_EQ(workbook.value(QString::fromUtf8(reference)), QString::fromUtf8(text)) << reference;
+    EXPECT_EQ(workbook.value(QStringLiteral("A3")), excelDay(reportDay.date()));
+    EXPECT_EQ(workbook.numberFormat(QStringLiteral("A3")), QStringLiteral("\"كما في: \"yyyy\\/mm\\/dd"));
     EXPECT_EQ(workbook.value(QStringLiteral("B8")), QStringLiteral("1000"));
+    EXPECT_EQ(workbook.numberFormat(QStringLiteral("B19")), QStringLiteral("#,##0.00"));
     EXPECT_EQ(workbook.value(QStringLiteral("B16")), QStringLiteral("-250"));
     EXPECT_EQ(workbook.fill(QStringLiteral("B16")), QString());
     EXPECT_EQ(workbook.value(QStringLiteral("B17")), QStringLiteral("600"));

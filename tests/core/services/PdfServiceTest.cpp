@@ -3,6 +3,7 @@
 #include "DocumentReaders.h"
 #include "DocumentServicesFixture.h"
 #include "platform/pdf/PdfFonts.h"
+#include "platform/pdf/PdfLayout.h"
 #include "support/LogCapture.h"
 #include "support/WaitForTask.h"
 
@@ -385,6 +386,247 @@ INSTANTIATE_TEST_SUITE_P(
                          {"المستحقة لك"}},
         DebtsReportCase {"empty", {}, "receivable", 0, {"قائمة الديون (0)", "لا توجد ديون", "0.00"}, {"جهة الاتصال"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// --- Text as typed, pages, order --------------------------------------------------------------------------
+
+// The text pdftotext gives with its blanks and line breaks, without the direction marks it wraps runs in and
+// without vowel marks (placed by its own rules); compared as such, a number whose pieces were reordered or a
+// word split in two shows.
+QString plain(const QString& text)
+{
+    QString cleaned = text;
+    cleaned.remove(QRegularExpression(
+        QStringLiteral("[\\x{064B}-\\x{0652}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    return cleaned;
+}
+
+QString plainText(const QString& path)
+{
+    return plain(pdfText(path));
+}
+
+// How often the text occurs in the whole text.
+qsizetype occurrences(const QString& text, const QString& part)
+{
+    return text.count(plain(part));
+}
+
+// pdftotext moves the blank beside a number in an Arabic line, so the page line is compared without blanks.
+bool hasPageNumber(const QString& pageText, int page, int pageCount)
+{
+    QString compact = pageText;
+    compact.remove(QRegularExpression(QStringLiteral("\\s")));
+    return compact.contains(QStringLiteral("صفحة%1من%2").arg(page).arg(pageCount));
+}
+
+struct PhoneCase
+{
+    const char* name;
+    const char* phone;
+};
+
+class PhoneAsTyped : public PdfServiceTest, public ::testing::WithParamInterface<PhoneCase>
+{
+};
+
+// The text layer is compared with its blanks: a number whose pieces the bidirectional algorithm reordered
+// ("678 345 912 249+") fails here.
+TEST_P(PhoneAsTyped, printsInTheOrderItWasTyped)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    invoice.customerPhone = QString::fromUtf8(GetParam().phone);
+    invoice.companyPhone = QString::fromUtf8(GetParam().phone);
+    const QString text = plainText(written(waitForTask(PdfService::generateInvoicePdf(invoice))));
+    EXPECT_EQ(occurrences(text, QString::fromUtf8(GetParam().phone)), 2) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         PhoneAsTyped,
+                         ::testing::Values(PhoneCase {"internationalWithBlanks", "+249 912 345 678"},
+                                           PhoneCase {"areaCodeInBrackets", "(0123) 456-789"},
+                                           PhoneCase {"localWithBlanks", "0912 345 678"},
+                                           PhoneCase {"dashes", "+249-91-234-5678"},
+                                           PhoneCase {"slash", "0183/456789"}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(PdfServiceTest, textLayerHoldsTheLettersAsTypedAndWholeWords)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    invoice.customerName = QStringLiteral("عبد الرحمن محمد الحسن الجمهورية");
+    invoice.invoiceNumber = QStringLiteral("INV-2026/0042");
+    const QString text = plainText(written(waitForTask(PdfService::generateInvoicePdf(invoice))));
+    // Words as a reader finds them: between blanks and punctuation (pdftotext places a ":" by its own rules).
+    const QStringList textWords = text.split(QRegularExpression(QStringLiteral("[\\s:,|]+")), Qt::SkipEmptyParts);
+    for (const char* word : {"الجمهورية", "عبد", "الرحمن", "محمد", "الحسن", "الخرطوم", "للتجارة", "أبيض"})
+        EXPECT_TRUE(textWords.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(plain(QStringLiteral("INV-2026/0042")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(plain(QStringLiteral("2026/12/14")))) << text.toStdString();
+    // No shaped presentation forms of Arabic letters.
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"))))
+        << text.toStdString();
+}
+
+TEST_F(PdfServiceTest, purchaseInvoiceNamesTheSupplier)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    invoice.isPurchase = true;
+    const QString text = plainText(written(waitForTask(PdfService::generateInvoicePdf(invoice))));
+    EXPECT_TRUE(text.contains(plain(QStringLiteral("المورد")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(plain(QStringLiteral("العميل")))) << text.toStdString();
+}
+
+TEST_F(PdfServiceTest, notesKeepTheirLineBreaks)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    invoice.notes = QStringLiteral("السطر الأول\nالسطر الثاني\r\nالسطر الثالث");
+    invoice.items.first().description = QStringLiteral("كيس سكر\nوزن خمسين كيلو");
+    const QString text = plainText(written(waitForTask(PdfService::generateInvoicePdf(invoice))));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const char* line : {"السطر الأول", "السطر الثاني", "السطر الثالث", "كيس سكر", "وزن خمسين كيلو"})
+        EXPECT_EQ(lines.filter(QString::fromUtf8(line)).size(), 1) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(lines.filter(QStringLiteral("السطر الأول")).constFirst().contains(QStringLiteral("الثاني")));
+    EXPECT_FALSE(text.contains(plain(QStringLiteral("السطرالثاني"))));
+}
+
+TEST_F(PdfServiceTest, longCustomerNameWrapsBesideAWholeTelephone)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    QString name;
+    while (name.size() < 255)
+        name += QStringLiteral("محمد عبد الله ");
+    invoice.customerName = name.left(255).trimmed();
+    invoice.customerPhone = QStringLiteral("+249 912 345 678");
+    const QString path = written(waitForTask(PdfService::generateInvoicePdf(invoice)));
+    const QString text = plainText(path);
+    EXPECT_TRUE(text.contains(plain(QStringLiteral("+249 912 345 678")))) << text.toStdString();
+    EXPECT_TRUE(plain(pdfPageText(path, 1)).contains(QStringLiteral("5462.50 SDG"))) << text.toStdString();
+    EXPECT_EQ(occurrences(text, QStringLiteral("شكراً لتعاملكم معنا")), 1);
+}
+
+InvoicePdfData longInvoice(int lineCount)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    invoice.items.clear();
+    for (int line = 1; line <= lineCount; ++line)
+        invoice.items.append({QStringLiteral("صنف تجريبي رقم %1").arg(line), 1, 100, 100});
+    invoice.notes = QStringLiteral("يسلم خلال أسبوع\nالدفع نقداً");
+    return invoice;
+}
+
+// Every page carries its number; the table's header repeats on each page the table reaches; the totals, the
+// notes and the footer come once, after the last row.
+TEST_F(PdfServiceTest, longInvoiceFlowsOntoFurtherPagesWithEveryLineAndOneFooter)
+{
+    const QString path = written(waitForTask(PdfService::generateInvoicePdf(longInvoice(45))));
+    const int pages = pdfPageCount(path);
+    ASSERT_GE(pages, 2);
+    const QString text = plainText(path);
+    for (int line = 1; line <= 45; ++line)
+        EXPECT_EQ(occurrences(text, QStringLiteral("صنف تجريبي رقم %1\n").arg(line)), 1) << line;
+    for (const char* once : {"المجموع الفرعي", "الإجمالي", "ملاحظات:", "الدفع نقداً", "شكراً لتعاملكم معنا"})
+        EXPECT_EQ(occurrences(text, QString::fromUtf8(once)), 1) << once;
+    for (int page = 1; page <= pages; ++page) {
+        const QString pageText = plain(pdfPageText(path, page));
+        EXPECT_TRUE(hasPageNumber(pageText, page, pages)) << pageText.toStdString();
+        if (pageText.contains(QStringLiteral("صنف تجريبي"))) {
+            EXPECT_TRUE(pageText.contains(QStringLiteral("الصنف"))) << page;
+        }
+    }
+    const QString lastPage = plain(pdfPageText(path, pages));
+    EXPECT_TRUE(lastPage.contains(plain(QStringLiteral("شكراً لتعاملكم معنا"))));
+    EXPECT_TRUE(lastPage.contains(QStringLiteral("5462.50 SDG")));
+    // The last row comes before the totals.
+    EXPECT_LT(text.indexOf(QStringLiteral("صنف تجريبي رقم 45\n")), text.indexOf(QStringLiteral("المجموع الفرعي")));
+}
+
+TEST_F(PdfServiceTest, dayOfAHundredLinesIsPrintedWhole)
+{
+    DailySummaryPdfData summary {.day = summaryDay, .expenses = 2500, .revenue = 12345678.5};
+    for (int line = 1; line <= 100; ++line)
+        summary.transactions.append({QStringLiteral("قيد يومي %1").arg(line),
+                                     125.5,
+                                     line % 2 == 0,
+                                     line % 3 == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("الصندوق"))});
+    const QString path = written(waitForTask(PdfService::generateDailySummaryPdf(summary)));
+    const int pages = pdfPageCount(path);
+    ASSERT_GE(pages, 3);
+    const QString text = plainText(path);
+    for (int line = 1; line <= 100; ++line)
+        EXPECT_EQ(occurrences(text, QStringLiteral("قيد يومي %1\n").arg(line)), 1) << line;
+    EXPECT_TRUE(text.contains(plain(QStringLiteral("12345678.50"))));
+    EXPECT_EQ(occurrences(text, QStringLiteral("شكراً لتعاملكم معنا")), 1);
+    for (int page = 1; page <= pages; ++page) {
+        const QString pageText = plain(pdfPageText(path, page));
+        EXPECT_TRUE(hasPageNumber(pageText, page, pages)) << page;
+        EXPECT_TRUE(pageText.contains(QStringLiteral("الوصف"))) << page;
+    }
+}
+
+TEST_F(PdfServiceTest, debtsReportListsEveryDebtWithWhatIsOwedFirst)
+{
+    QList<DebtPdfData> debts;
+    // Settled counter-sale debts first in the given order, as the debts list hands them over.
+    for (int index = 1; index <= 20; ++index)
+        debts.append({QStringLiteral("غير معروف"), 50, 0, std::nullopt, QStringLiteral("paid")});
+    for (int index = 1; index <= 20; ++index)
+        debts.append({QStringLiteral("زبون رقم %1").arg(index),
+                      1000,
+                      10.0 * index,
+                      QDateTime(QDate(2027, 1, index), QTime(0, 0)),
+                      index % 2 == 0 ? QStringLiteral("partial") : QStringLiteral("open")});
+    const QString path
+        = written(waitForTask(PdfService::generateDebtsReportPdf(debts, QStringLiteral("receivable"), 2100)));
+    const int pages = pdfPageCount(path);
+    ASSERT_GE(pages, 2);
+    const QString text = plainText(path);
+    // pdftotext places brackets beside a number in an Arabic line by its own rules.
+    EXPECT_TRUE(words(text).contains(words(QStringLiteral("قائمة الديون (40)"))));
+    EXPECT_EQ(occurrences(text, QStringLiteral("غير معروف")), 20);
+    // Largest remaining amount first: 200.00 (number 20) down to 10.00 (number 1), then the settled ones.
+    qsizetype previous = -1;
+    for (int index = 20; index >= 1; --index) {
+        const qsizetype position = text.indexOf(QStringLiteral("زبون رقم %1\n").arg(index));
+        ASSERT_GE(position, 0) << index;
+        EXPECT_GT(position, previous) << index;
+        previous = position;
+    }
+    EXPECT_GT(text.indexOf(QStringLiteral("غير معروف")), previous);
+    EXPECT_TRUE(plain(pdfPageText(path, 1)).contains(QStringLiteral("زبون رقم 20")));
+    EXPECT_EQ(occurrences(text, QStringLiteral("شكراً لتعاملكم معنا")), 1);
+}
+
+struct ContrastCase
+{
+    const char* name;
+    QColor accent;
+};
+
+class TintedCardText : public ::testing::TestWithParam<ContrastCase>
+{
+};
+
+// The day sheet's figure cards: text in the accent's hue on the accent's light tint.
+TEST_P(TintedCardText, readsAtLeastFourAndAHalfToOne)
+{
+    const QColor accent = GetParam().accent;
+    const QColor hsl = accent.toHsl();
+    const QColor tint
+        = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::min(1.0f, hsl.lightnessF() * 1.4f), 1.0f);
+    EXPECT_LT(pdf::contrastRatio(accent, tint), 4.5);
+    const QColor ink = pdf::readableOn(accent, tint);
+    EXPECT_GE(pdf::contrastRatio(ink, tint), 4.5);
+    EXPECT_NEAR(ink.toHsl().hslHueF(), hsl.hslHueF(), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TintedCardText,
+                         ::testing::Values(ContrastCase {"revenueGreen", QColor(0x4C, 0xAF, 0x50)},
+                                           ContrastCase {"expensesRed", QColor(0xF4, 0x43, 0x36)},
+                                           ContrastCase {"profitBlue", QColor(0x21, 0x96, 0xF3)},
+                                           ContrastCase {"lossOrange", QColor(0xFF, 0x98, 0x00)},
+                                           ContrastCase {"collectedTeal", QColor(0x00, 0x96, 0x88)},
+                                           ContrastCase {"paidPurple", QColor(0x9C, 0x27, 0xB0)}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PdfServiceTest, saveWritesIntoTheDocumentsFolderAndReplacesAnEarlierFile)
 {

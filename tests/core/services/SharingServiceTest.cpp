@@ -265,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PhoneCase {"spacesAndLeadingZero", "0 12", "https://wa.me/24912"},
                       PhoneCase {"dashesAndParentheses", "1-2 (3)", "https://wa.me/249123"},
                       PhoneCase {"plusKeepsItsCountryCode", "+1 23", "https://wa.me/+123"},
-                      PhoneCase {"doubleZero", "00 12", "https://wa.me/249012"},
+                      PhoneCase {"doubleZeroIsTheInternationalPrefix", "00 12", "https://wa.me/12"},
+                      PhoneCase {"doubleZeroSudan", "00249 912345678", "https://wa.me/249912345678"},
                       PhoneCase {"alreadyWithCountryCode", "249 12", "https://wa.me/24912"},
                       PhoneCase {"sudaneseMobile", "0912-345 678", "https://wa.me/249912345678"},
                       PhoneCase {"charactersThatWouldChangeTheLink", "0912/../?x=1#a", "https://wa.me/2499121"},
@@ -320,15 +321,30 @@ protected:
     QSet<QString> launchableSchemes() const override { return {QStringLiteral("mailto")}; }
 };
 
+// No WhatsApp and no browser: the message goes to the share dialog to be copied, with a notice saying why.
 TEST_F(SharingWithoutWhatsAppTest, plainMessageGoesToTheShareDialog)
 {
     waitForTask(SharingService::shareDebtReminderViaWhatsApp(std::nullopt, fixedDebt(), QStringLiteral("0912")));
     waitForTask(SharingService::shareDailySummaryViaWhatsApp(now, 0, 0, 10, 20));
+    waitForTask(SharingService::shareInvoiceViaWhatsApp(fixedInvoice(), QStringLiteral("+249 912 345 678")));
     EXPECT_TRUE(launcher().launchedUrls().isEmpty());
-    ASSERT_EQ(launcher().checkedUrls().size(), 2);
-    ASSERT_EQ(share().requests().size(), 2);
+    ASSERT_EQ(launcher().checkedUrls().size(), 3);
+    ASSERT_EQ(share().requests().size(), 3);
     EXPECT_EQ(share().requests().at(0).text, SharingService::formatDebtReminderMessage(std::nullopt, fixedDebt(), now));
     EXPECT_EQ(share().requests().at(1).text, SharingService::formatDailySummaryMessage(now, 0, 0, 10, 20));
+    EXPECT_EQ(share().requests().at(2).text, SharingService::formatInvoiceMessage(fixedInvoice()));
+    for (const ShareRequest& request : share().requests())
+        EXPECT_EQ(request.notice, SharingService::whatsAppUnavailableNotice());
+}
+
+// The desktop said it could open the link, then could not: the message is not lost either.
+TEST_F(SharingServiceTest, linkThatFailsToOpenEndsInTheShareDialog)
+{
+    launcher().setLaunchSucceeds(false);
+    waitForTask(SharingService::shareInvoiceViaWhatsApp(fixedInvoice(), QStringLiteral("0912 345 678")));
+    ASSERT_EQ(share().requests().size(), 1);
+    EXPECT_EQ(share().requests().constFirst().text, SharingService::formatInvoiceMessage(fixedInvoice()));
+    EXPECT_EQ(share().requests().constFirst().notice, SharingService::whatsAppUnavailableNotice());
 }
 
 TEST(SharingWithoutPlatform, failsWithAClearMessageWhenNoServiceIsRegistered)

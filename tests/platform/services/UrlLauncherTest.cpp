@@ -1,5 +1,6 @@
 #include "platform/services/UrlLauncher.h"
 
+#include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTask>
@@ -17,8 +18,15 @@ class ProbedUrlLauncher : public DesktopUrlLauncher
 public:
     QStringList probedSchemes;
     bool hasHandler = false;
+    bool hasBrowser = true;
 
 protected:
+    QCoro::Task<bool> hasWebBrowser() override
+    {
+        probedSchemes.append(QStringLiteral("web"));
+        co_return hasBrowser;
+    }
+
     QCoro::Task<bool> hasSchemeHandler(QString scheme) override
     {
         probedSchemes.append(scheme);
@@ -33,17 +41,19 @@ struct LinkCase
     bool hasHandler;
     bool canLaunch;
     const char* probedScheme;
+    bool hasBrowser;
 };
 
 class DesktopCanLaunch : public ::testing::TestWithParam<LinkCase>
 {
 };
 
-TEST_P(DesktopCanLaunch, asksTheDesktopOnlyForSchemesOtherThanTheWeb)
+TEST_P(DesktopCanLaunch, asksForABrowserForWebLinksAndForAHandlerForOtherSchemes)
 {
     const LinkCase& c = GetParam();
     ProbedUrlLauncher launcher;
     launcher.hasHandler = c.hasHandler;
+    launcher.hasBrowser = c.hasBrowser;
 
     EXPECT_EQ(testsupport::waitForTask(launcher.canLaunch(QUrl(QString::fromUtf8(c.url)))), c.canLaunch);
     const QStringList expectedProbes
@@ -54,12 +64,13 @@ TEST_P(DesktopCanLaunch, asksTheDesktopOnlyForSchemesOtherThanTheWeb)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     DesktopCanLaunch,
-    ::testing::Values(LinkCase {"https", "https://wa.me/249912345678?text=hi", false, true, ""},
-                      LinkCase {"httpUpperCase", "HTTP://example.com", false, true, ""},
-                      LinkCase {"appSchemeWithHandler", "whatsapp://send?text=hi", true, true, "whatsapp"},
-                      LinkCase {"appSchemeWithoutHandler", "whatsapp://send?text=hi", false, false, "whatsapp"},
-                      LinkCase {"noScheme", "wa.me/249", true, false, ""},
-                      LinkCase {"empty", "", true, false, ""}),
+    ::testing::Values(LinkCase {"https", "https://wa.me/249912345678?text=hi", false, true, "web", true},
+                      LinkCase {"httpsWithoutBrowser", "https://wa.me/249912345678?text=hi", true, false, "web", false},
+                      LinkCase {"httpUpperCase", "HTTP://example.com", false, true, "web", true},
+                      LinkCase {"appSchemeWithHandler", "whatsapp://send?text=hi", true, true, "whatsapp", true},
+                      LinkCase {"appSchemeWithoutHandler", "whatsapp://send?text=hi", false, false, "whatsapp", true},
+                      LinkCase {"noScheme", "wa.me/249", true, false, "", true},
+                      LinkCase {"empty", "", true, false, "", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DesktopUrlLauncher, refusesToLaunchAnInvalidLink)
@@ -67,6 +78,40 @@ TEST(DesktopUrlLauncher, refusesToLaunchAnInvalidLink)
     DesktopUrlLauncher launcher;
     EXPECT_FALSE(testsupport::waitForTask(launcher.launch(QUrl())));
     EXPECT_FALSE(testsupport::waitForTask(launcher.launch(QUrl(QStringLiteral("no scheme")))));
+}
+
+QStringList frameworkMessages;
+
+void recordFrameworkMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    frameworkMessages.append(message);
+}
+
+// A desktop with no opener and no browser: the link is neither offered nor started, and nothing prints it (it
+// carries the whole message of a WhatsApp send).
+TEST(DesktopUrlLauncher, withoutAnOpenerRefusesWebLinksWithoutPrintingThem)
+{
+    testsupport::TemporaryFolder emptyFolder;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", emptyFolder.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    frameworkMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordFrameworkMessage);
+
+    DesktopUrlLauncher launcher;
+    const QUrl url(QStringLiteral("https://wa.me/249912345678?text=%D8%B3%D9%84%D8%A7%D9%85"));
+    const bool canLaunch = testsupport::waitForTask(launcher.canLaunch(url));
+    const bool isLaunched = testsupport::waitForTask(launcher.launch(url));
+
+    qInstallMessageHandler(previous);
+    qputenv("PATH", path);
+    if (!browser.isEmpty())
+        qputenv("BROWSER", browser);
+    EXPECT_FALSE(canLaunch);
+    EXPECT_FALSE(isLaunched);
+    EXPECT_TRUE(frameworkMessages.filter(QStringLiteral("wa.me")).isEmpty())
+        << frameworkMessages.join(u'\n').toStdString();
 }
 
 TEST(DesktopUrlLauncher, findsNoHandlerForAnUnheardOfScheme)

@@ -3,6 +3,7 @@
 #include "core/services/PdfService.h"
 #include "core/services/SharingService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/ColumnDescriptor.h"
 #include "core/widgets/KitWidgets.h"
@@ -354,8 +355,9 @@ QCoro::Task<> DailySummaryScreen::shareViaWhatsApp()
         co_await SharingService::shareDailySummaryViaWhatsApp(day, collected, paidOut, expenses, revenue);
     } catch (const std::exception& error) {
         // Neither WhatsApp nor the share dialog took the message: say so rather than nothing.
+        const QString text = ErrorMessages::report(QStringLiteral("Error sharing the day's summary"), error);
         if (self)
-            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + QString::fromUtf8(error.what()), Tone::Danger);
+            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + text, Tone::Danger);
     }
 }
 

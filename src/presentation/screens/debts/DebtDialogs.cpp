@@ -1,6 +1,8 @@
 #include "presentation/screens/debts/DebtDialogs.h"
 
 #include "core/services/SharingService.h"
+#include "core/utils/DetachedTask.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
@@ -12,6 +14,7 @@
 #include "core/widgets/WriteAction.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/debts/DebtEntry.h"
 #include "providers/ContactProviders.h"
 #include "providers/DatabaseProviders.h"
@@ -72,6 +75,20 @@ QCoro::Task<> storePayment(std::shared_ptr<DebtRepository> debts, NewDebtPayment
 QCoro::Task<> storeContact(std::shared_ptr<DebtRepository> debts, QuickContact contact)
 {
     co_await debts->createContact(std::move(contact));
+}
+
+// Sends the reminder and tells a failure on the window that asked: the details dialog has closed by then.
+QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
+{
+    const std::optional<QString> phone = debt.contact ? debt.contact->phone : std::nullopt;
+    try {
+        QCoro::Task<> sending = SharingService::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone);
+        co_await std::move(sending);
+    } catch (const std::exception& error) {
+        const QString text = ErrorMessages::report(QStringLiteral("Error sending a debt reminder"), error);
+        if (anchor)
+            SnackBarMessenger::of(anchor)->showMessage(tr("خطأ: ") + text, Tone::Danger);
+    }
 }
 
 } // namespace
@@ -293,9 +310,8 @@ QCoro::Task<> showDetails(QWidget* parent, DebtWithContact debt)
         QStringLiteral("debtReminderButton"), tr("إرسال تذكير عبر واتساب"), KitDialog::ButtonRole::Cancel);
     Tones::apply(remind, Tone::Success);
     remind->setIcon(Icons::icon(IconName::Chat));
-    QObject::connect(remind, &QPushButton::clicked, [debt] {
-        const std::optional<QString> phone = debt.contact ? debt.contact->phone : std::nullopt;
-        SharingService::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone);
+    QObject::connect(remind, &QPushButton::clicked, [anchor = QPointer<QWidget>(parent), debt] {
+        startDetached(sendReminder(anchor, debt), QStringLiteral("Sending a debt reminder"));
     });
     dialog->addButton(QStringLiteral("debtDetailsCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();

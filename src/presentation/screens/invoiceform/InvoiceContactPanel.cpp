@@ -1,6 +1,7 @@
 #include "presentation/screens/invoiceform/InvoiceContactPanel.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/BidiText.h"
 #include "core/widgets/ContentCard.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/HeadedCard.h"
@@ -139,9 +140,11 @@ void InvoiceContactPanel::render()
     if (!chosen)
         return;
     _nameLabel->setText(InvoiceFormNotifier::displayName(*chosen));
-    _phoneLabel->setText(chosen->phone ? QStringLiteral("📞 ") + *chosen->phone : QString());
+    // Worded labels, not emoji (the program's fonts have no emoji glyphs); the number and the address keep their
+    // left-to-right order inside the right-to-left line.
+    _phoneLabel->setText(chosen->phone ? tr("هاتف: ") + BidiText::isolateNumberRuns(*chosen->phone) : QString());
     _phoneLabel->setVisible(chosen->phone.has_value());
-    _emailLabel->setText(chosen->email ? QStringLiteral("✉️ ") + *chosen->email : QString());
+    _emailLabel->setText(chosen->email ? tr("البريد الإلكتروني: ") + BidiText::leftToRight(*chosen->email) : QString());
     _emailLabel->setVisible(chosen->email.has_value());
 }
 

@@ -48,7 +48,7 @@ protected:
                                 .contactType = QString::fromLatin1(type),
                                 .name = QString::fromUtf8(name),
                                 .nameAr = std::move(nameAr),
-                                .phone = QStringLiteral("0912345678"),
+                                .phone = QStringLiteral("+249 912 345 678"),
                                 .email = QStringLiteral("buyer@example.com")};
             return testsupport::waitForTask(contacts.createContact(created)).id;
         };

@@ -161,6 +161,9 @@ TEST_F(InvoiceFormScreenTest, aSalesInvoiceSavedAndPostedIsListedWithItsEntryAnd
     EXPECT_EQ(labelText(screen, QStringLiteral("formTitleLabel")), QStringLiteral("فاتورة بيع جديدة"));
     choose(screen, QStringLiteral("contactPicker"), book.customerId);
     EXPECT_EQ(labelText(screen, QStringLiteral("contactNameLabel")), QStringLiteral("شركة النيل التجارية"));
+    // The number keeps its typed order in the right-to-left card, and no emoji (which no font here draws).
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactPhoneLabel")),
+              QStringLiteral("هاتف: ") + QChar(0x2066) + QStringLiteral("+249 912 345 678") + QChar(0x2069));
     choose(screen, QStringLiteral("productPicker1"), book.pensId);
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("unitPriceLineEdit1"))->text(), QStringLiteral("12.50"));
     typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("2.5"));

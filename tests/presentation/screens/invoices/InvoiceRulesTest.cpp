@@ -215,6 +215,16 @@ TEST(InvoiceDocument, takesTheCompanyAndFallsBackToACustomerWithoutAContact)
     EXPECT_FALSE(InvoiceDetailsActions::pdfData(shown, std::nullopt).companyName.has_value());
 }
 
+TEST(InvoiceDocument, aPurchaseNamesTheSupplierAndASaleTheCustomer)
+{
+    InvoiceWithLines shown;
+    for (const auto& [type, isPurchase] :
+         {std::pair {u"purchase"_s, true}, std::pair {u"sales"_s, false}, std::pair {u"sale"_s, false}}) {
+        shown.invoice.invoiceType = type;
+        EXPECT_EQ(InvoiceDetailsActions::pdfData(shown, std::nullopt).isPurchase, isPurchase) << type.toStdString();
+    }
+}
+
 TEST(TransferVerifierHandOver, asksForTheRemainderAndTakesOnlyATransferBack)
 {
     Invoice invoice {};

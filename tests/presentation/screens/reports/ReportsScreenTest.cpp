@@ -296,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("500")},
                        // An empty Arabic name is an empty cell.
                        {QStringLiteral("5100"), QStringLiteral("Rent"), QStringLiteral("40"), QStringLiteral("0")},
-                       {QStringLiteral("حتى تاريخ: 2025/06/30")},
+                       // The date line holds the day itself (2025-06-30), shown after "حتى تاريخ: ".
+                       {QStringLiteral("45838")},
                        // The book has no company row.
                        {QStringLiteral("ليدروفي")},
                        {QStringLiteral("الإجمالي"), QStringLiteral("500"), QStringLiteral("500")}}},
