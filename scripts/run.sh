@@ -8,8 +8,9 @@ scripts/setup.sh
 
 build=build
 port=${LEDROVO_SERVER_PORT:-8080}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDROVO_BUILD_TESTS=OFF \
-    -DLEDROVO_API_BASE_URL="http://127.0.0.1:$port"
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDROVO_USE_CCACHE=ON \
+    -DLEDROVO_BUILD_CLOUD_SERVER=ON -DLEDROVO_API_BASE_URL="http://127.0.0.1:$port"
 cmake --build "$build" --parallel "$(nproc)"
 
 server_pid=

@@ -14,6 +14,7 @@ PACKAGES=(
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
     fonts-dejavu-core ca-certificates curl
     poppler-utils unzip
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -1,26 +1,50 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the test configuration (warnings as errors, address and
-# undefined-behaviour sanitizers) and runs every test: formatting check, unit, widget,
-# keyring and server tests.
+# Sets up the machine and runs every test in two lanes that share one compiler cache:
+#   1. the formatting check, then the quick lane: the unit-test executables built without sanitizers or
+#      debug information, so that a failing case shows within minutes;
+#   2. the test configuration (warnings as errors, address and undefined-behaviour sanitizers): every test,
+#      with the keyring, server, benchmark smoke and install tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-build=build-test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDROVO_WERROR=ON -DLEDROVO_SANITIZE=ON
-cmake --build "$build" --target format-check
-cmake --build "$build" --parallel "$(nproc)"
+# One cache for both lanes and for every clone of the repository, wherever it lies: paths under the clone are
+# hashed relative to it, and the build folder's own path is left out.
+export CCACHE_BASEDIR=$PWD
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
+jobs=$(nproc)
+common=(-G Ninja -DLEDROVO_WERROR=ON -DLEDROVO_USE_CCACHE=ON -DLEDROVO_BUILD_TESTS=ON -DLEDROVO_BUILD_CLOUD_SERVER=ON)
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The secure-store tests talk to a real keyring: give the run its own session bus and a
-# throw-away keyring, created and unlocked here (an empty password would make the daemon
-# ask for confirmation on a display that CI does not have).
+# The secure-store tests talk to a real keyring: each run gets its own session bus and a throw-away keyring,
+# created and unlocked here (an empty password would make the daemon ask for confirmation on a display that CI
+# does not have).
 keyring_dir=$(mktemp -d)
 trap 'rm -rf "$keyring_dir"' EXIT
-dbus-run-session -- bash -c '
-    eval "$(echo -n ledrovo-test-keyring | XDG_DATA_HOME='"$keyring_dir"' gnome-keyring-daemon --unlock --components=secrets)"
-    ctest --test-dir '"$build"' --output-on-failure --parallel "$(nproc)" --timeout 600
-'
+run_tests() {
+    dbus-run-session -- bash -c '
+        eval "$(echo -n ledrovo-test-keyring | XDG_DATA_HOME="$0" gnome-keyring-daemon --unlock --components=secrets)"
+        exec ctest --output-on-failure --timeout 600 "$@"
+    ' "$keyring_dir" "$@"
+}
+lane_started=$SECONDS
+step_took() { echo "== $1 took $((SECONDS - lane_started)) s"; lane_started=$SECONDS; }
+
+quick=build-quick
+cmake -S . -B "$quick" "${common[@]}" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 -DLEDROVO_SHARED_LIBS=ON
+cmake --build "$quick" --target format-check
+cmake --build "$quick" --target quick-tests --parallel "$jobs"
+step_took "quick lane build"
+run_tests --test-dir "$quick" --label-regex quick --parallel "$jobs"
+step_took "quick lane tests"
+
+build=build-test
+cmake -S . -B "$build" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DLEDROVO_SANITIZE=ON -DLEDROVO_BUILD_BENCHMARKS=ON
+cmake --build "$build" --parallel "$jobs"
+step_took "sanitized build"
+run_tests --test-dir "$build" --parallel "$jobs"
+step_took "sanitized tests"

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the host hands the application: the files under "data" beside the program (the asset folder,
-// the ICU data file, the application module) and the entry-point arguments.
+// What the host hands the application: the asset folder, the ICU data file, the application module and the
+// entry-point arguments. They sit under "data" beside the program in a build folder; installed, the module sits
+// in the library folder and the assets in the shared-data folder, both found from the program's own folder.
 
 #include <QString>
 
@@ -19,6 +20,9 @@ struct EngineProject
     std::vector<std::string> arguments; // UTF-8
 
     static EngineProject fromDataFolder(const QString& dataFolder, std::vector<std::string> arguments);
+    // The "data" folder beside the program when it holds the module or nothing is installed, else the
+    // installed layout.
+    static EngineProject fromProgramFolder(const QString& programFolder, std::vector<std::string> arguments);
 };
 
 // The assets (fonts/, icons/) sit directly in the data folder.

@@ -1,5 +1,5 @@
 // The ledrovo program: owns Qt (the application object, the main window, the event loop) and hands the
-// window to the application module in data/app.so beside it.
+// window to the application module (data/app.so beside it, or the installed one).
 
 #include "host/ApplicationModule.h"
 #include "host/EngineProject.h"
@@ -45,8 +45,8 @@ int main(int argc, char** argv)
 #endif
 
     using namespace ledrovo::host;
-    const EngineProject project = EngineProject::fromDataFolder(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(dataFolderName)), std::move(arguments));
+    const EngineProject project
+        = EngineProject::fromProgramFolder(QCoreApplication::applicationDirPath(), std::move(arguments));
 
     // Declared before the window so that it outlives it: the window holds objects of the module's code.
     ApplicationModule module(project.modulePath);

@@ -9,11 +9,13 @@ namespace AppFonts
 
 QStringList fontFolders()
 {
+    QStringList folders;
+    // The asset folder the host handed over ("data" beside the program, or the installed one).
+    for (const QString& assetFolder : QDir::searchPaths(QStringLiteral("assets")))
+        folders << assetFolder + QStringLiteral("/fonts");
     const QString programFolder = QCoreApplication::applicationDirPath();
-    // The host's asset folder is data/assets; data/fonts is the installed layout.
-    QStringList folders {programFolder + QStringLiteral("/data/assets/fonts"),
-                         programFolder + QStringLiteral("/data/fonts"),
-                         programFolder + QStringLiteral("/../data/fonts")};
+    folders << programFolder + QStringLiteral("/data/assets/fonts") << programFolder + QStringLiteral("/data/fonts")
+            << programFolder + QStringLiteral("/../data/fonts");
     const QString testAssets = qEnvironmentVariable("LEDROVO_TEST_ASSETS");
     if (!testAssets.isEmpty())
         folders << testAssets + QStringLiteral("/fonts");

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// Loads the Cairo typeface that the whole application uses. The font files ship beside the program in
-// "data/assets/fonts" (the host's asset folder), "data/fonts" (the installed layout) or "../data/fonts"; tests
-// point LEDROVO_TEST_ASSETS at the assets folder.
+// Loads the Cairo typeface that the whole application uses. The font files ship in "fonts" under the asset
+// folder the host hands over (the "assets" search path), else beside the program in "data/assets/fonts",
+// "data/fonts" or "../data/fonts"; tests point LEDROVO_TEST_ASSETS at the assets folder.
 //
 //     AppFonts::loadCairo();                       // once at start-up; false when no file was found
 //     QFont font(AppFonts::family);
