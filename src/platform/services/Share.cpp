@@ -36,11 +36,12 @@ QCoro::Task<> saveCopy(QPointer<QDialog> shareDialog, QString sourcePath, QPoint
     if (result != QDialog::Accepted || saveDialog->selectedFiles().isEmpty())
         co_return;
     const QString targetPath = saveDialog->selectedFiles().constFirst();
-    const bool isCopied = co_await QtConcurrent::run([sourcePath, targetPath] {
+    auto copyOver = [sourcePath, targetPath] {
         if (QFileInfo::exists(targetPath) && !QFile::remove(targetPath))
             return false;
         return QFile::copy(sourcePath, targetPath);
-    });
+    };
+    const bool isCopied = co_await QtConcurrent::run(copyOver);
     if (statusLabel)
         statusLabel->setText(isCopied ? QStringLiteral("تم حفظ الملف: ") + QFileInfo(targetPath).fileName()
                                       : QStringLiteral("فشل في حفظ الملف: ") + targetPath);
