@@ -110,7 +110,6 @@ DialogShare::DialogShare(QWidget* parentWindow, QObject* parent)
 {
 }
 
-// The request is a named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
 QCoro::Task<> DialogShare::shareText(QString text, QString subject)
 {
     ShareRequest request {.text = std::move(text), .subject = std::move(subject), .filePaths = {}};
