@@ -250,7 +250,8 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 
 QCoro::Task<bool> AuthService::tryRefreshToken()
 {
-    const bool refreshed = co_await _refreshFlight->run([this] { return _refreshOrSignOut(); });
+    auto refreshOrSignOut = [this] { return _refreshOrSignOut(); };
+    const bool refreshed = co_await _refreshFlight->run(refreshOrSignOut);
     co_return refreshed;
 }
 

@@ -84,9 +84,6 @@ AccountingEquation equationOf(const QList<AccountTotals>& accounts);
 
 } // namespace
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
-// the temporaries of a co_await expression twice.
-
 LocalAccountingEngine::LocalAccountingEngine(AppDatabase& database)
     : _database(database)
 {

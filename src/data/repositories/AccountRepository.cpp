@@ -184,9 +184,6 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
     });
 }
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
-
 QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
 {
     if (!_http)

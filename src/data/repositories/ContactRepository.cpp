@@ -284,9 +284,6 @@ void checkContactType(const QString& type)
                                     + "\" (expected customer, vendor or both)");
 }
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
-
 ContactRepository::ContactRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
     , _http(http)
@@ -484,9 +481,6 @@ QCoro::Task<> ContactRepository::deleteContact(QString id)
     };
     co_await _database.transaction(std::move(write));
 }
-
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 
 QCoro::Task<bool> ContactRepository::pushToServer(SyncRun& run)
 {

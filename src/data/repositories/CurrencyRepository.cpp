@@ -138,9 +138,6 @@ CurrencyRepository::getRateHistory(QString tenantId, QString fromCurrency, QStri
                              .limit(rateHistoryLimit));
 }
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
-
 QCoro::Task<bool> CurrencyRepository::pushToServer(SyncRun& run)
 {
     if (!_http)

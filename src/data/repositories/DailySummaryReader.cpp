@@ -76,8 +76,8 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
 
 QCoro::Task<DailySummaryData> DailySummaryReader::readDay(QString tenantId, QDate day)
 {
-    co_return co_await _database.run(
-        [tenantId, day](sql::Executor& executor) { return read(executor, tenantId, day); });
+    auto readOnWorker = [tenantId, day](sql::Executor& executor) { return read(executor, tenantId, day); };
+    co_return co_await _database.run(std::move(readOnWorker));
 }
 
 sql::Subscription* DailySummaryReader::watchDay(const QString& tenantId,

@@ -61,9 +61,6 @@ sql::Select<Debt> owedDebts(const DebtsTable& debts, const QString& tenantId, De
 
 } // namespace
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
-
 DebtRepository::DebtRepository(AppDatabase& database, HttpClient* http)
     : _database(database)
     , _http(http)
@@ -290,9 +287,6 @@ DebtRepository::getPaymentsByDateRange(QString tenantId, QDateTime start, QDateT
     };
     co_return co_await _database.run(std::move(read));
 }
-
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 
 QCoro::Task<bool> DebtRepository::pushToServer(SyncRun& run)
 {

@@ -156,8 +156,6 @@ InventoryRepository::InventoryRepository(AppDatabase& database, HttpClient* http
 
 // The checks run inside the coroutines, so their refusals reach the caller at its co_await like
 // every other failure.
-// Each write is started in a statement of its own and then awaited: GCC 12 destroys the
-// temporaries of a co_await expression (here the body lambda) twice.
 
 QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovement movement)
 {
@@ -427,9 +425,6 @@ sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseI
         std::move(onData),
         std::move(onError));
 }
-
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 
 QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
 {

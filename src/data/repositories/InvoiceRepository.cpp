@@ -389,9 +389,6 @@ Invoice InvoiceRepository::readInvoice(sql::Executor& executor, const QString& i
     return executor.getSingle(sql::select(_invoices).where(QStringLiteral("id = ?"), invoiceId));
 }
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
-
 QCoro::Task<bool> InvoiceRepository::pushToServer(SyncRun& run)
 {
     if (!_http)

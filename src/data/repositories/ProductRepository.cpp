@@ -254,8 +254,6 @@ ProductRepository::ProductRepository(AppDatabase& database, HttpClient* http)
 
 // The checks run inside the coroutines, so their refusals reach the caller at its co_await like
 // every other failure.
-// Each write is started in a statement of its own and then awaited: GCC 12 destroys the
-// temporaries of a co_await expression (here the body lambda) twice.
 
 QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
 {
@@ -446,9 +444,6 @@ QString ProductRepository::mapProductType(const std::optional<QString>& serverTy
         return producttype::goods;
     return *serverType;
 }
-
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 
 QCoro::Task<bool> ProductRepository::pushToServer(SyncRun& run)
 {

@@ -170,7 +170,6 @@ TransactionRepository::getTransactionById(QString transactionId, std::optional<Q
         co_return std::nullopt;
     if (tenantId && entry->tenantId != *tenantId)
         throw std::runtime_error("Transaction not found or does not belong to tenant");
-    // Awaited into a named value: GCC 12 miscompiles a co_await inside a braced initializer.
     QList<TransactionLine> lines = co_await _transactionDao.getTransactionLines(transactionId);
     co_return TransactionWithLines {*entry, std::move(lines)};
 }
@@ -262,9 +261,6 @@ QCoro::Task<AccountingEquation> TransactionRepository::verifyAccountingEquation(
 {
     return _engine.verifyAccountingEquation(tenantId);
 }
-
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 
 QCoro::Task<bool> TransactionRepository::pushToServer(SyncRun& run)
 {

@@ -16,8 +16,6 @@ bool isStopKind(const HttpException& failure)
 
 } // namespace
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 QCoro::Task<std::optional<Json>> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
 {
     Json body = Json::object();

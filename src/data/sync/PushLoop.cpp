@@ -97,8 +97,6 @@ PushMember standardMember(const QString& entityType, const QString& basePath, co
     return member;
 }
 
-// In the coroutine below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& run, const PushMember& member)
 {
     SyncDao syncDao(database);

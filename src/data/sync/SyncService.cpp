@@ -214,8 +214,6 @@ QCoro::Task<SyncResult> SyncService::sync()
     co_return result;
 }
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 QCoro::Task<SyncResult> SyncService::_runSteps()
 {
     const bool online = co_await isOnline();

@@ -26,8 +26,7 @@ enum class UpsertOutcome
 
 // `localTenant` gives the tenant of a stored row (none: the row has no tenant of its own). The
 // companion must hold every column the member writes, its id included. The arguments are taken
-// by reference (the caller awaits at once): GCC 12 destroys aggregate temporaries of a co_await
-// expression twice, and a companion passed by value would be one.
+// by reference: the caller awaits at once.
 template <typename R>
 QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
                                            const sql::Table<R>& table,

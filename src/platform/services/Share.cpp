@@ -36,7 +36,6 @@ QCoro::Task<> saveCopy(QPointer<QDialog> shareDialog, QString sourcePath, QPoint
     if (result != QDialog::Accepted || saveDialog->selectedFiles().isEmpty())
         co_return;
     const QString targetPath = saveDialog->selectedFiles().constFirst();
-    // The copy is named before it is awaited: GCC 12 destroys a lambda built inside co_await twice.
     const auto copying = [sourcePath, targetPath] {
         if (QFileInfo::exists(targetPath) && !QFile::remove(targetPath))
             return false;
@@ -118,7 +117,6 @@ DialogShare::DialogShare(QWidget* parentWindow, QObject* parent)
 {
 }
 
-// The request is a named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
 QCoro::Task<> DialogShare::shareText(QString text, QString subject, QString notice)
 {
     ShareRequest request {

@@ -25,7 +25,6 @@ QCoro::Task<std::invoke_result_t<Function>> runInWorker(Function function)
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value {};
         std::exception_ptr error;
     };
-    // A named future: GCC 12 destroys temporaries inside a co_await expression twice.
     QFuture<Outcome> running = QtConcurrent::run([function = std::move(function)]() mutable {
         Outcome outcome;
         try {

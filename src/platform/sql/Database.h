@@ -29,14 +29,7 @@
 // that they read (see watch()).
 //
 // Inside a coroutine, build companions, rows and lambdas in a statement of their own and await
-// them in the next one:
-//
-//     const auto journal = JournalsCompanion{...};   // not inside the co_await expression
-//     co_await db.insert(db.journals(), journal);
-//
-// GCC 12 destroys aggregate temporaries (companions, rows, lambdas with captures) twice when they
-// stand in the same full expression as a co_await; the address sanitizer reports it as a double
-// free. Temporaries of classes with constructors (QString, sql::select(...)) are not affected.
+// them in the next one (the coroutine rule in core/widgets/README.md).
 
 #include "platform/sql/Executor.h"
 
@@ -157,7 +150,7 @@ public:
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, Executor&>>
     {
         using Result = std::invoke_result_t<Job&, Executor&>;
-        // A named awaiter: GCC 12 destroys temporaries built inside a co_await operand twice.
+        // A named awaiter, as the coroutine rule asks.
         detail::WorkerCall<Result> call(
             *this, [job = std::move(job)](detail::DatabaseWorker& worker) mutable { return job(worker.executor()); });
         co_return co_await call;

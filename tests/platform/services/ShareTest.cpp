@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +74,58 @@ TEST(DialogShare, offersEachFile)
     EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("shareSaveCopyButton")), nullptr);
     EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton")), nullptr);
     EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("shareTextEdit")), nullptr);
+
+    dialog->reject();
+    EXPECT_TRUE(testsupport::waitUntil([&isFinished] { return isFinished; }));
+}
+
+// Reads the file, or nothing when it cannot be opened.
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+// The copy runs off the window's thread and the dialog tells where it went.
+TEST(DialogShare, savesACopyWhereTheUserPoints)
+{
+    testsupport::TemporaryFolder folder;
+    const QString invoice = folder.filePath(QStringLiteral("فاتورة_INV-1.pdf"));
+    writeFile(invoice, "%PDF invoice");
+    const QString target = folder.filePath(QStringLiteral("نسخة.pdf"));
+    QWidget parentWindow;
+    DialogShare share(&parentWindow);
+    bool isFinished = false;
+    const QStringList files {invoice};
+    // Named, so that the coroutine's captures outlive the statement that starts it.
+    auto shareAndNote = [&]() -> QCoro::Task<> {
+        co_await share.shareFiles(files);
+        isFinished = true;
+    };
+    auto sharing = shareAndNote();
+
+    QDialog* dialog = openShareDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>(QStringLiteral("shareSaveCopyButton"))->click();
+    QFileDialog* saveDialog = waitForOpenDialog<QFileDialog>(QStringLiteral("shareSaveFileDialog"));
+    ASSERT_NE(saveDialog, nullptr);
+    EXPECT_EQ(saveDialog->acceptMode(), QFileDialog::AcceptSave);
+    saveDialog->setDirectory(folder.path());
+    saveDialog->selectFile(target);
+    QMetaObject::invokeMethod(saveDialog, &QDialog::accept);
+
+    auto* statusLabel = dialog->findChild<QLabel*>(QStringLiteral("shareStatusLabel"));
+    ASSERT_TRUE(testsupport::waitUntil([statusLabel] { return !statusLabel->text().isEmpty(); }));
+    EXPECT_EQ(statusLabel->text(), QStringLiteral("تم حفظ الملف: نسخة.pdf"));
+    EXPECT_EQ(contentsOf(target), QByteArray("%PDF invoice"));
+    EXPECT_EQ(contentsOf(invoice), QByteArray("%PDF invoice"));
 
     dialog->reject();
     EXPECT_TRUE(testsupport::waitUntil([&isFinished] { return isFinished; }));

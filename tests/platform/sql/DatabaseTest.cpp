@@ -95,7 +95,8 @@ TEST_F(DatabaseTest, runsOnTheWorkerAndResumesOnTheCallingThread)
 {
     QThread* worker = nullptr;
     auto probe = [&]() -> QCoro::Task<QThread*> {
-        worker = co_await _database.run([](sql::Executor&) { return QThread::currentThread(); });
+        auto currentThread = [](sql::Executor&) { return QThread::currentThread(); };
+        worker = co_await _database.run(currentThread);
         co_return QThread::currentThread();
     };
     QThread* resumedOn = testsupport::waitForTask(probe());

@@ -2,9 +2,6 @@
 
 #include "data/database/AppDatabase.h"
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
-// the temporaries of a co_await expression twice.
-
 namespace ledrovo
 {
 

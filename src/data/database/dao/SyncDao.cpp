@@ -46,9 +46,6 @@ QString isoText(const QDateTime& time)
 
 } // namespace
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
-// the temporaries of a co_await expression twice.
-
 SyncDao::SyncDao(AppDatabase& database)
     : _database(database)
     , _pendingSyncs(database.pendingSyncs())

@@ -66,9 +66,6 @@ void checkLines(const QList<TransactionLinesCompanion>& lines)
 
 } // namespace
 
-// In the coroutines below every argument of an awaited call is a named local: GCC 12 destroys
-// the temporaries of a co_await expression twice.
-
 TransactionDao::TransactionDao(AppDatabase& database)
     : _database(database)
     , _transactions(database.transactions())

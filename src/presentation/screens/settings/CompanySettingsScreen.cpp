@@ -383,7 +383,6 @@ QCoro::Task<> CompanySettingsScreen::save()
     const bool hasStoredRow = _hasStoredRow;
     std::shared_ptr<CompanyProfileService> profiles = _container.read(companyProfileServiceProvider);
     auto serverFailure = std::make_shared<std::optional<QString>>();
-    // Named locals only in the co_await below: GCC 12 destroys some temporaries there twice.
     const std::function<QCoro::Task<>()> write
         = [self, profiles, tenant, profile, hasStoredRow, serverFailure]() -> QCoro::Task<> {
         // Runs at once, before anything is awaited: the page is still there.

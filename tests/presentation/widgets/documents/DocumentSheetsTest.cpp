@@ -151,7 +151,6 @@ TEST_P(ShareOptions, closeFirstThenCallTheChosenCallback)
     QStringList calls;
     bool isClosed = false;
     auto choose = [&]() -> QCoro::Task<> {
-        // Named locals: GCC 12 destroys temporaries inside a co_await expression twice.
         std::function<void()> onOther
             = [&] { calls << (isSheetOpen() ? QStringLiteral("other while open") : QStringLiteral("other")); };
         std::function<void()> onWhatsApp

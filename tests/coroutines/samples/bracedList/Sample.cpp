@@ -1,0 +1,6 @@
+#include "platform/services/Share.h"
+
+QCoro::Task<> shareInvoice(ledrovo::Share& share, QString path, QString subject)
+{
+    co_await share.shareFiles({path}, subject);
+}
