@@ -3,6 +3,7 @@
 #include "core/router/AppRouter.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppLogger.h"
+#include "core/widgets/WheelFocusRule.h"
 #include "platform/router/RouterView.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/AppFonts.h"
@@ -105,6 +106,7 @@ void LedrovoApp::applyLocaleAndTheme()
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         const bool isDark = AppTheme::isDarkPalette(platformPalette);
         AppTheme::apply(*application, isDark ? AppTheme::dark() : AppTheme::light(), _textScale);
+        ledrovo::WheelFocusRule::install(*application);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/ScreenFixture.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/WheelFocusRule.h"
 #include "data/database/AppDatabase.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -52,6 +53,7 @@ ScreenFixture::ScreenFixture()
 {
     AppFonts::loadCairo();
     AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    WheelFocusRule::install(*qApp);
     _window.setLayoutDirection(Qt::RightToLeft);
     const QString tenant = tenantId();
     _container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });

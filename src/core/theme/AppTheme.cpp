@@ -372,8 +372,12 @@ QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
 #snackBarMessenger[tone="danger"] QLabel, #snackBarMessenger[tone="danger"] QPushButton { color: %ON_DANGER%; }
 QDialog { background: %SURFACE%; }
 QDialog QLabel#dialogTitleLabel { font-size: %TITLE%; font-weight: 700; }
+#dialogBackdrop { background: rgba(0, 0, 0, 0.32); }
+QDialog[overlaid="true"] { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 16px; }
+#dialogContentScrollArea, #dialogContent { background: transparent; }
 #bottomSheet { background: rgba(0, 0, 0, 0.32); }
-#bottomSheetPanel { background: %SURFACE%; border-top-left-radius: 28px; border-top-right-radius: 28px; }
+#bottomSheetPanel { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-bottom: none;
+    border-top-left-radius: 28px; border-top-right-radius: 28px; }
 #bottomSheetHandle { background: %ON_SURFACE_VARIANT%; border-radius: 2px; }
 #splashScreen QLabel#splashBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
 #authLoadingScreen { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %PRIMARY%, stop: 1 %PRIMARY_80%); }

@@ -23,7 +23,9 @@ ConfirmDialog::ConfirmDialog(const ConfirmOptions& options, QWidget* parent)
         wordLineEdit->setAlignment(Qt::AlignCenter);
         addContent(wordLineEdit);
     }
-    addButton(options.name + QStringLiteral("CancelButton"), tr("إلغاء"), ButtonRole::Cancel);
+    addButton(options.name + QStringLiteral("CancelButton"),
+              options.cancelLabel.isEmpty() ? tr("إلغاء") : options.cancelLabel,
+              ButtonRole::Cancel);
     QPushButton* confirm = addButton(options.name + QStringLiteral("ConfirmButton"),
                                      options.confirmLabel.isEmpty() ? tr("تأكيد") : options.confirmLabel,
                                      ButtonRole::Accept);
@@ -33,7 +35,8 @@ ConfirmDialog::ConfirmDialog(const ConfirmOptions& options, QWidget* parent)
         connect(wordLineEdit, &QLineEdit::textChanged, confirm, [confirm, word](const QString& text) {
             confirm->setEnabled(text == word);
         });
-        // Enter in the field must not accept while the word is wrong.
+        // Typing the word is the confirmation: Return then accepts, and must not while the word is wrong.
+        setDefaultButton(confirm);
         setAcceptCheck([wordLineEdit, word] { return wordLineEdit->text() == word; });
         wordLineEdit->setFocus();
     }

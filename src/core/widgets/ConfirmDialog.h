@@ -19,6 +19,8 @@ struct ConfirmOptions
     QString warning = {};
     QStringList lines = {};
     QString confirmLabel = {};
+    // "إلغاء" unless set.
+    QString cancelLabel = {};
     Tone tone = Tone::Normal;
     std::optional<IconName> icon = std::nullopt;
     // When set, the confirm button is enabled only while the field holds exactly this word (no trimming).

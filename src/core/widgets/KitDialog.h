@@ -59,8 +59,12 @@ public:
     void addContent(QWidget* widget);
     // A line of text; a warning line is bold, in the tone's colour.
     QWidget* addText(const QString& text, bool isWarning = false);
-    // Buttons appear in the order added, at the trailing end; an accept button takes the dialog's tone.
+    // Buttons appear in the order added, at the trailing end; an accept button takes the dialog's tone. The accept
+    // button is the default (Return presses it) except in a danger dialog, where the cancel button added before it
+    // is.
     QPushButton* addButton(const QString& objectName, const QString& text, ButtonRole role);
+    // The one button Return presses.
+    void setDefaultButton(QPushButton* button);
     // Runs when an accept button is pressed; false keeps the dialog open (a form with errors).
     void setAcceptCheck(std::function<bool()> check);
 
@@ -73,6 +77,7 @@ private:
     QVBoxLayout* _content;
     QHBoxLayout* _buttons;
     std::function<bool()> _acceptCheck;
+    QPushButton* _cancelButton = nullptr;
 };
 
 } // namespace ledrovo

@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/KitWidgets.h"
 #include "platform/ui/CircularProgressIndicator.h"
+#include "platform/ui/DialogOverlay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,8 @@ ProgressDialog::ProgressDialog(const QString& name, const QString& text, QWidget
         label->setObjectName(QStringLiteral("progressDialogLabel"));
         row->addWidget(label, 1);
     }
+    if (parent)
+        DialogOverlay::present(this);
 }
 
 void ProgressDialog::finish()

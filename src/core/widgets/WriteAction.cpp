@@ -1,6 +1,7 @@
 #include "core/widgets/WriteAction.h"
 
 #include "core/utils/ErrorMessages.h"
+#include "core/widgets/FormGuard.h"
 #include "platform/ui/SnackBarMessenger.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,10 @@ QCoro::Task<bool> runWrite(QAbstractButton* button, std::function<QCoro::Task<>(
         }
         co_return false;
     }
+    // The form the button saved holds nothing unsaved any more: leaving it now asks nothing.
+    if (guard)
+        if (FormGuard* form = FormGuard::of(guard))
+            form->markSaved();
     if (window && !messages.success.isEmpty())
         SnackBarMessenger::of(window)->showMessage(messages.success, Tone::Success);
     co_return true;

@@ -64,7 +64,7 @@ TenantsCompanion CompanyProfile::toUpdate(const QDateTime& now) const
         .phone = nonBlank(phone),
         .address = nonBlank(address),
         .city = nonBlank(city),
-        .country = nonBlank(country).value_or(QStringLiteral("Sudan")),
+        .country = nonBlank(country).value_or(QStringLiteral("السودان")),
         .taxNumber = nonBlank(taxNumber),
         .commercialRegister = nonBlank(commercialRegister),
         .currency = currency,

@@ -27,7 +27,7 @@ QCoro::Task<LoadedCompanyProfile> CompanyProfileService::load(QString tenantId)
         loaded.row = row;
         loaded.profile = CompanyProfile::fromTenant(*row);
     } else {
-        loaded.profile.country = QStringLiteral("Sudan");
+        loaded.profile.country = QStringLiteral("السودان");
     }
     co_return loaded;
 }

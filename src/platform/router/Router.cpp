@@ -1,5 +1,6 @@
 #include "platform/router/Router.h"
 
+#include "platform/router/LeaveGuard.h"
 #include "platform/router/NotFoundPage.h"
 
 #include <QCoro/QCoroSignal>
@@ -187,9 +188,32 @@ void Router::complete(const QList<std::shared_ptr<QObject>>& completions, const 
         static_cast<PageCompletion*>(completion.get())->complete(result);
 }
 
+bool Router::mayLeaveTop(std::function<void()> retry)
+{
+    QWidget* top = _stack.isEmpty() ? nullptr : _stack.last().widget.data();
+    auto* guard = top ? top->findChild<LeaveGuard*>() : nullptr;
+    if (!guard || guard->canLeaveQuietly())
+        return true;
+    QPointer<Router> self(this);
+    QPointer<QWidget> page(top);
+    guard->askToLeave([self, page, retry] {
+        // Only while the page asked about is still the one on top.
+        if (self && page && !self->_stack.isEmpty() && self->_stack.last().widget == page)
+            retry();
+    });
+    return false;
+}
+
 void Router::go(const QString& location, const QVariant& extra)
 {
     const QList<Match> matches = matchPages(location, extra);
+    // The top page stays only where the new stack has the same place at its depth.
+    const qsizetype topDepth = _stack.size() - 1;
+    const bool keepsTop = topDepth >= 0 && topDepth < matches.size() && !extra.isValid() && !_stack.last().completion
+        && _stack.last().state.location == matches.at(topDepth).state.location
+        && _stack.last().state.pattern == matches.at(topDepth).state.pattern;
+    if (!keepsTop && !mayLeaveTop([this, location, extra] { go(location, extra); }))
+        return;
     QList<Page> pages;
     for (const Match& matched : matches) {
         // Keep a page that the stack already shows for the same place at the same depth, with the state its
@@ -232,6 +256,8 @@ bool Router::pop(const QVariant& result)
 {
     if (!canPop())
         return false;
+    if (!mayLeaveTop([this, result] { pop(result); }))
+        return true;
     Page page = _stack.takeLast();
     const QList<std::shared_ptr<QObject>> completions = discard(page);
     emit stackChanged();

@@ -11,6 +11,7 @@
 // Maps locations to pages and keeps the page stack. go() replaces the stack with the pages of the matched
 // route and its parents; push() adds one page on top and completes with what pop() hands back; a location
 // that matches no route shows the "Page Not Found" page. A RouterView shows the stack. UI thread only.
+// A top page with a LeaveGuard that holds unsaved work is not closed by pop() or go() before its guard agrees.
 //
 //     Router router(RouteTable{{{"/login", "login", buildLogin}},
 //                              {[] { return new MainShell; }, {{"/", "dashboard", buildDashboard},
@@ -43,7 +44,8 @@ public:
     // Puts the location's page on top; completes with the value pop() gives it (invalid when it is closed
     // any other way). Callers that want no result may drop the task.
     QCoro::Task<QVariant> push(const QString& location, const QVariant& extra = {});
-    // Closes the top page, handing the result to its pusher; false (and nothing happens) on the last page.
+    // Closes the top page, handing the result to its pusher; false (and nothing happens) on the last page. A page
+    // whose guard asks first closes (or stays) once the user has answered.
     bool pop(const QVariant& result = {});
     bool canPop() const { return _stack.size() > 1; }
 
@@ -75,6 +77,8 @@ private:
     // Deletes the page's widget and gives back its pusher's completion, to be completed once the stack is set.
     static QList<std::shared_ptr<QObject>> discard(Page& page);
     static void complete(const QList<std::shared_ptr<QObject>>& completions, const QVariant& result);
+    // True when the top page may close now; otherwise its guard asks, and `retry` runs if the user lets it go.
+    bool mayLeaveTop(std::function<void()> retry);
 
     RouteTable _table;
     QList<Page> _stack;

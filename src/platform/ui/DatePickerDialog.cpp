@@ -1,5 +1,7 @@
 #include "platform/ui/DatePickerDialog.h"
 
+#include "platform/ui/DialogOverlay.h"
+
 #include <QCalendarWidget>
 #include <QCoro/QCoroSignal>
 #include <QDialogButtonBox>
@@ -46,6 +48,8 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_calendar);
     layout->addWidget(buttons);
+    if (parent)
+        DialogOverlay::present(this);
 }
 
 QDate DatePickerDialog::selectedDate() const

@@ -1,6 +1,7 @@
 #include "providers/inventory/InventoryList.h"
 
 #include "core/utils/Formatters.h"
+#include "providers/products/ProductForm.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -28,7 +29,7 @@ QString warehouseName(const Warehouse& warehouse)
 
 QString quantityText(const InventoryItem& item)
 {
-    return Formatters::shortest(item.quantity) + QLatin1Char(' ') + item.unit;
+    return Formatters::shortest(item.quantity) + QLatin1Char(' ') + ProductForm::unitLabel(item.unit);
 }
 
 QString moneyText(double amount, const QString& currency)

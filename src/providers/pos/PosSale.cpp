@@ -26,9 +26,12 @@ QList<InvoiceLineInput> invoiceLines(const PosCartState& cart)
 {
     QList<InvoiceLineInput> lines;
     for (const PosCartItem& item : cart.items) {
+        // The invoice and its document name the product as the screens do: in Arabic where it has a name in Arabic.
+        const QString name = item.product.nameAr && !item.product.nameAr->trimmed().isEmpty() ? *item.product.nameAr
+                                                                                              : item.product.name;
         lines.append(InvoiceLineInput {
             .itemId = item.product.id,
-            .description = item.product.name,
+            .description = name,
             .quantity = item.quantity,
             .unitPrice = item.unitPrice,
             .discountPercent = item.discount,

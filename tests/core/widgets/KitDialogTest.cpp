@@ -88,6 +88,24 @@ TEST(ConfirmDialogTest, answersYesOnConfirmAndNoOnCancel)
     }
 }
 
+// Return answers a destructive question with "cancel" (the sign-out question); an ordinary one with "confirm".
+TEST(ConfirmDialogTest, returnNeverPressesADestructiveButton)
+{
+    QWidget window;
+    window.show();
+    for (const Tone tone : {Tone::Danger, Tone::Normal}) {
+        ConfirmOptions options {QStringLiteral("logout"), QStringLiteral("تسجيل الخروج")};
+        options.tone = tone;
+        QCoro::Task<bool> answer = ConfirmDialog::ask(&window, options);
+        auto* dialog = find<QDialog>(&window, QStringLiteral("logoutDialog"));
+        auto* confirm = find<QPushButton>(&window, QStringLiteral("logoutConfirmButton"));
+        EXPECT_EQ(confirm->isDefault(), tone != Tone::Danger);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        EXPECT_EQ(testsupport::waitForTask(std::move(answer)), tone != Tone::Danger);
+        EXPECT_TRUE(testsupport::waitUntil([&window] { return !window.findChild<QDialog*>(); }));
+    }
+}
+
 // A page that closes while its question is open must not leave the question waiting for ever.
 TEST(ConfirmDialogTest, answersNoWhenThePageGoesAwayUnanswered)
 {

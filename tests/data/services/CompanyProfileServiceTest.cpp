@@ -40,7 +40,7 @@ TEST_F(CompanyProfileServiceTest, aBusinessWithoutARowLoadsBlankWithSudanAndTheF
     CompanyProfileService profiles = service();
     const LoadedCompanyProfile loaded = testsupport::waitForTask(profiles.load(tenantId));
     EXPECT_FALSE(loaded.row.has_value());
-    EXPECT_EQ(loaded.profile.country, QStringLiteral("Sudan"));
+    EXPECT_EQ(loaded.profile.country, QStringLiteral("السودان"));
     EXPECT_TRUE(loaded.profile.companyName.isEmpty());
 
     CompanyProfile typed = loaded.profile;

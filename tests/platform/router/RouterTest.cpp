@@ -1,5 +1,6 @@
 #include "platform/router/Router.h"
 
+#include "platform/router/LeaveGuard.h"
 #include "platform/router/RouterView.h"
 #include "support/TestSupport.h"
 
@@ -147,6 +148,68 @@ TEST_F(RouterNavigation, goAwayFromAPushedPageCompletesItWithoutResult)
     _router.go(QStringLiteral("/"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
     EXPECT_FALSE(result.isValid());
+}
+
+// A page holding unsaved work: it lets go only once the user has answered, through the `leave` it was handed.
+class RecordingLeaveGuard : public LeaveGuard
+{
+public:
+    using LeaveGuard::LeaveGuard;
+
+    bool holdsWork = true;
+    int questions = 0;
+    std::function<void()> leave;
+
+    bool canLeaveQuietly() const override { return !holdsWork; }
+    void askToLeave(std::function<void()> leaveAfterwards) override
+    {
+        ++questions;
+        leave = [this, leaveAfterwards] {
+            holdsWork = false;
+            leaveAfterwards();
+        };
+    }
+};
+
+struct LeaveCase
+{
+    const char* name;
+    std::function<void(Router&)> leave;
+    const char* pageAfterwards;
+};
+
+class RouterLeaving : public RouterNavigation, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+TEST_P(RouterLeaving, aPageWithUnsavedWorkStaysUntilTheUserLetsItGo)
+{
+    _router.go(QStringLiteral("/items/3"));
+    auto* guard = new RecordingLeaveGuard(_view.currentPage());
+
+    GetParam().leave(_router);
+    EXPECT_EQ(currentName(), QStringLiteral("item-details"));
+    EXPECT_EQ(guard->questions, 1);
+
+    guard->leave();
+    EXPECT_EQ(currentName(), QString::fromUtf8(GetParam().pageAfterwards));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways,
+    RouterLeaving,
+    ::testing::Values(LeaveCase {"pop", [](Router& router) { router.pop(); }, "items"},
+                      LeaveCase {"goElsewhere", [](Router& router) { router.go(QStringLiteral("/")); }, "home"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RouterNavigation, aPageWithNothingUnsavedLeavesWithoutAQuestion)
+{
+    _router.go(QStringLiteral("/items/3"));
+    auto* guard = new RecordingLeaveGuard(_view.currentPage());
+    guard->holdsWork = false;
+    EXPECT_TRUE(_router.pop());
+    EXPECT_EQ(currentName(), QStringLiteral("items"));
+    EXPECT_EQ(guard->questions, 0);
 }
 
 TEST_F(RouterNavigation, fullWindowRoutesCoverTheShell)

@@ -210,6 +210,31 @@ TEST_F(PosSaleTest, aCreditSaleForACustomerLeavesADraftAndAnOpenDebtForTheWholeT
     EXPECT_TRUE(isTrialBalanceBalanced());
 }
 
+// The invoice (and so its document) names each product as the screens do: in Arabic where it has that name.
+TEST_F(PosSaleTest, invoiceLinesTakeTheArabicNameWhereThereIsOne)
+{
+    Product sugar;
+    sugar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sugar.tenantId = tenant;
+    sugar.name = QStringLiteral("Sugar 1kg");
+    sugar.nameAr = QStringLiteral("سكر 1 كجم");
+    sugar.unitPrice = 1500;
+    Product delivery = sugar;
+    delivery.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    delivery.name = QStringLiteral("Delivery");
+    delivery.nameAr = QStringLiteral("  ");
+    cart().addProduct(sugar);
+    cart().addProduct(delivery);
+
+    ASSERT_TRUE(sell(PaymentMethod::cash, 3000).value().success);
+
+    QStringList descriptions;
+    for (const InvoiceLine& line : wait(database().get(sql::select(database().invoiceLines()))))
+        descriptions << line.description;
+    descriptions.sort();
+    EXPECT_EQ(descriptions, (QStringList {QStringLiteral("Delivery"), QStringLiteral("سكر 1 كجم")}));
+}
+
 TEST_F(PosSaleTest, twoSalesInARowEachGetTheirOwnNumber)
 {
     fillCart();

@@ -1,5 +1,6 @@
 #include "presentation/screens/accounts/EditAccountScreen.h"
 
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/WriteAction.h"
@@ -29,6 +30,7 @@ EditAccountScreen::EditAccountScreen(ProviderContainer& container, Router& route
 {
     setObjectName(QStringLiteral("editAccountScreen"));
     _saveButton->setObjectName(QStringLiteral("saveAccountButton"));
+    new FormGuard(this, {_saveButton});
     connect(_saveButton, &QPushButton::clicked, this, &EditAccountScreen::_save);
 
     auto* content = new QWidget;

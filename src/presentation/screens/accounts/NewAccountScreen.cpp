@@ -1,5 +1,6 @@
 #include "presentation/screens/accounts/NewAccountScreen.h"
 
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/WriteAction.h"
@@ -27,6 +28,7 @@ NewAccountScreen::NewAccountScreen(ProviderContainer& container, Router& router,
 {
     setObjectName(QStringLiteral("newAccountScreen"));
     _saveButton->setObjectName(QStringLiteral("saveAccountButton"));
+    new FormGuard(this, {_saveButton});
     connect(_saveButton, &QPushButton::clicked, this, &NewAccountScreen::_save);
 
     auto* content = new QWidget;

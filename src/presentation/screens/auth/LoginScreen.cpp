@@ -92,6 +92,17 @@ LoginScreen::LoginScreen(AuthNotifier& notifier,
     page->addWidget(body);
 }
 
+LoginScreen::Typed LoginScreen::typed() const
+{
+    return {_emailField->text(), _passwordField->text()};
+}
+
+void LoginScreen::fillIn(const Typed& typed)
+{
+    _emailField->setText(typed.email);
+    _passwordField->setText(typed.password);
+}
+
 bool LoginScreen::_validate()
 {
     const auto emailError = authvalidators::loginEmail(_emailField->text());

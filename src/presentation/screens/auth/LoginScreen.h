@@ -25,6 +25,15 @@ public:
     // What the button does; public so that a test can wait for it.
     QCoro::Task<> submit();
 
+    // What the user typed, carried over to the log-in screen that follows a failed attempt.
+    struct Typed
+    {
+        QString email;
+        QString password;
+    };
+    Typed typed() const;
+    void fillIn(const Typed& typed);
+
 private:
     bool _validate();
 

@@ -2,6 +2,7 @@
 
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/FormSection.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -163,6 +164,7 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
     layout->setContentsMargins({});
     layout->addWidget(_page);
 
+    new FormGuard(this, {_saveButton});
     connect(cancel, &QPushButton::clicked, this, [this] { _router.pop(); });
     connect(_saveButton, &QPushButton::clicked, this, &ContactFormScreen::_save);
     _show(ContactDraft {});

@@ -298,6 +298,20 @@ QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
              theme.secondary,
              open(QStringLiteral("/exchange-rates")),
              {}},
+            // The narrow layout is also the one of a 1280-pixel window beside the navigation rail: it reaches
+            // every screen the wide one does.
+            {QStringLiteral("dailySummaryActionButton"),
+             IconName::Calendar,
+             tr("الكشف اليومي"),
+             theme.primary,
+             open(QStringLiteral("/daily-summary")),
+             {}},
+            {QStringLiteral("verifyTransferActionButton"),
+             IconName::Check,
+             tr("التحقق من التحويلات"),
+             theme.success.foreground,
+             open(QStringLiteral("/verify-transfer")),
+             {}},
         };
         column->addWidget(metrics);
         column->addWidget(DashboardActions::quickActionsRow(actions));

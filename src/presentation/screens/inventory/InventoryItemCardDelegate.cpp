@@ -45,8 +45,11 @@ QList<Column> inventoryItemColumns()
     return {
         Column::text(tr("الاسم"),
                      [](const InventoryItemWithCategory& row) { return InventoryList::itemName(row.item); }),
-        Column::text(QStringLiteral("SKU"),
-                     [](const InventoryItemWithCategory& row) { return QStringLiteral("SKU: ") + row.item.sku; }),
+        Column::text(tr("الرمز"),
+                     [](const InventoryItemWithCategory& row) {
+                         return QCoreApplication::translate("ledrovo::InventoryItemCardDelegate", "الرمز: ")
+                             + row.item.sku;
+                     }),
         Column::text(tr("الفئة"),
                      [](const InventoryItemWithCategory& row) {
                          return row.category ? InventoryList::categoryName(*row.category) : QString();

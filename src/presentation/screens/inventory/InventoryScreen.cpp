@@ -6,6 +6,7 @@
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordTableModel.h"
+#include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Chips.h"
 #include "platform/ui/CircularProgressIndicator.h"
@@ -47,9 +48,10 @@ QToolButton* barButton(IconName icon, const QString& tooltip, const QString& nam
 
 } // namespace
 
-InventoryScreen::InventoryScreen(ProviderContainer& container, Router&, QWidget* parent)
+InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
+    , _router(router)
     , _notifier(new InventoryScreenNotifier(container, this))
     , _model(new RecordTableModel<InventoryItemWithCategory>(inventoryItemColumns(), this))
 {
@@ -283,8 +285,9 @@ void InventoryScreen::_renderWarehouseMenu()
             &QAction::triggered,
             this,
             [this] {
-                // After the menu has closed: the dialog must not open inside the menu's own event handling.
-                QTimer::singleShot(0, this, [this] { InventoryDialogs::warehouses(_container, this); });
+                // The warehouses' own screens: the list, and from it each warehouse's detail and edit. After the
+                // menu has closed, not inside its own event handling.
+                QTimer::singleShot(0, this, [this] { _router.push(QStringLiteral("/warehouses")); });
             });
     _warehouseLabel->setText(shownName);
 }

@@ -58,6 +58,7 @@ private:
     void _openItem(int row);
 
     ProviderContainer& _container;
+    Router& _router;
     InventoryScreenNotifier* _notifier;
     RecordTableModel<InventoryItemWithCategory>* _model;
     QList<Warehouse> _warehouses;

@@ -3,6 +3,7 @@
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
@@ -35,6 +36,7 @@ InvoiceFormScreen::InvoiceFormScreen(ProviderContainer& container,
     _appBarSaveButton->setProperty("variant", QStringLiteral("text"));
     _appBarSaveButton->setToolTip(tr("حفظ الفاتورة"));
     _page->addAction(_appBarSaveButton);
+    new FormGuard(this, {_appBarSaveButton});
     connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { _save(_appBarSaveButton, false); });
 
     auto* layout = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include "platform/router/Router.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/CircularProgressIndicator.h"
+#include "platform/ui/DialogOverlay.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/invoices/InvoicePaymentDialog.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
@@ -155,6 +156,7 @@ void InvoiceDetailsSheet::showDialog(ProviderContainer& container,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sheet);
     connect(sheet, &InvoiceDetailsSheet::closeRequested, dialog, &QDialog::close);
+    DialogOverlay::present(dialog);
     dialog->show();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/products/ProductDetailPanels.h"
+#include "providers/BookChanges.h"
 #include "providers/DataProviders.h"
 #include "providers/ProductProviders.h"
 #include "providers/products/ProductDetail.h"
@@ -176,6 +177,9 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
 
     container.listen(
         productProvider(_productId), this, [this](const auto& product) { _showProduct(product); }, true);
+    // A sale, a purchase or a stock count elsewhere moves the figures shown here.
+    onBookChanged(
+        container, this, BookChanges::figureTables(), [this] { _container.refresh(productProvider(_productId)); });
 }
 
 void ProductDetailScreen::resizeEvent(QResizeEvent* event)

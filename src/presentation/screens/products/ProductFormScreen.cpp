@@ -7,6 +7,7 @@
 #include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/FieldAffixes.h"
 #include "core/widgets/FormField.h"
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/FormSection.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -192,6 +193,7 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     _bottomSaveButton->setObjectName(QStringLiteral("bottomSaveButton"));
     _bottomSaveButton->setProperty("variant", QStringLiteral("filled"));
     _saveButtons = {toolbarSave, barSave, _bottomSaveButton};
+    _formGuard = new FormGuard(this, {toolbarSave, barSave, _bottomSaveButton});
     for (BusyButton* button : _saveButtons)
         connect(button, &QPushButton::clicked, this, [this] { _save(); });
 
@@ -515,6 +517,7 @@ QCoro::Task<> ProductFormScreen::_save()
         _container.invalidate(productProvider(*_productId));
     const QString said = (isEdit ? tr("تم تحديث ") : tr("تم إضافة ")) + _kindWord(true) + tr(" بنجاح");
     SnackBarMessenger::of(this)->showMessage(said, Tone::Success);
+    _formGuard->markSaved();
     _router.pop();
 }
 

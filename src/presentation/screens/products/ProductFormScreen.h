@@ -31,6 +31,7 @@ namespace ledrovo
 class BusyButton;
 class FieldAffixes;
 class FormField;
+class FormGuard;
 class PageScaffold;
 class ProductFormNotifier;
 class RecordPicker;
@@ -85,6 +86,7 @@ private:
     QWidget* _desktopBar;
     QLabel* _titleLabel;
     QList<BusyButton*> _saveButtons;
+    FormGuard* _formGuard;
     QWidget* _typeSection;
     TypeCard* _goodsCard;
     TypeCard* _serviceCard;

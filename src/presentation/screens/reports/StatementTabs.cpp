@@ -11,7 +11,6 @@
 #include "platform/ui/Tone.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -57,31 +56,13 @@ QWidget* spread(QWidget* start, QWidget* end)
     return row;
 }
 
-// A label over a smaller, faded one.
-QWidget* twoLines(QLabel* first, const QString& second)
-{
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(first);
-    // English text would otherwise line up by its own direction, away from the Arabic line above it.
-    auto* secondLabel = textLabel(second, TextStyle::BodySmall);
-    secondLabel->setAlignment(
-        Qt::AlignAbsolute | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    layout->addWidget(secondLabel);
-    return box;
-}
-
-QWidget* titleCard(IconName icon, const QString& title, const QString& english)
+QWidget* titleCard(IconName icon, const QString& title)
 {
     auto* iconBox = iconLabel(icon, 40);
     iconBox->setAlignment(Qt::AlignCenter);
     auto* titleText = textLabel(title, TextStyle::TitleLarge);
     titleText->setAlignment(Qt::AlignCenter);
-    auto* englishText = textLabel(english, TextStyle::BodySmall);
-    englishText->setAlignment(Qt::AlignCenter);
-    return card({iconBox, titleText, englishText});
+    return card({iconBox, titleText});
 }
 
 // A label over an amount, both centred.
@@ -251,27 +232,21 @@ void IncomeStatementTab::showValue(const AsyncValue<std::optional<ReportEquation
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setSpacing(ThemeData::Spacing::medium);
-    layout->addWidget(titleCard(IconName::BarChart, tr("قائمة الدخل"), QStringLiteral("Income Statement")));
+    layout->addWidget(titleCard(IconName::BarChart, tr("قائمة الدخل")));
 
-    const auto section = [](const QString& title,
-                            const QString& english,
-                            const QString& itemLabel,
-                            double amount,
-                            Tone tone,
-                            const QString& name) {
-        auto* header = spread(twoLines(textLabel(title, TextStyle::TitleMedium, tone), english),
-                              textLabel(amountText(amount), TextStyle::TitleMedium, tone));
-        auto* item = spread(textLabel(itemLabel), named(textLabel(amountText(amount)), name));
-        return card({header, divider(), item}, tone);
-    };
+    const auto section
+        = [](const QString& title, const QString& itemLabel, double amount, Tone tone, const QString& name) {
+              auto* header = spread(textLabel(title, TextStyle::TitleMedium, tone),
+                                    textLabel(amountText(amount), TextStyle::TitleMedium, tone));
+              auto* item = spread(textLabel(itemLabel), named(textLabel(amountText(amount)), name));
+              return card({header, divider(), item}, tone);
+          };
     layout->addWidget(section(tr("الإيرادات"),
-                              QStringLiteral("Revenue"),
                               tr("إجمالي الإيرادات"),
                               equation.revenue,
                               Tone::Success,
                               QStringLiteral("revenueAmountLabel")));
     layout->addWidget(section(tr("المصروفات"),
-                              QStringLiteral("Expenses"),
                               tr("إجمالي المصروفات"),
                               equation.expenses,
                               Tone::Danger,
@@ -285,17 +260,16 @@ void IncomeStatementTab::showValue(const AsyncValue<std::optional<ReportEquation
     auto* resultAmount
         = named(textLabel(amountText(std::abs(equation.netIncome)), TextStyle::HeadlineLarge, resultTone),
                 QStringLiteral("netResultAmountLabel"));
-    layout->addWidget(
-        card({spread(twoLines(resultTitle, isProfit ? QStringLiteral("Net Profit") : QStringLiteral("Net Loss")),
-                     resultAmount)},
-             resultTone));
+    layout->addWidget(card({spread(resultTitle, resultAmount)}, resultTone));
 
+    // Read in the same order as the words above it: revenue first, at the reading start. Each figure is kept
+    // whole by its own isolate, so a minus sign stays at its number.
+    const auto isolated = [](double amount) { return QChar(0x2066) + amountText(amount) + QChar(0x2069); };
     auto* equationLine
-        = named(textLabel(amountText(equation.revenue) + QStringLiteral(" - ") + amountText(equation.expenses)
-                          + QStringLiteral(" = ") + amountText(equation.netIncome)),
+        = named(textLabel(isolated(equation.revenue) + QStringLiteral(" - ") + isolated(equation.expenses)
+                          + QStringLiteral(" = ") + isolated(equation.netIncome)),
                 QStringLiteral("equationLineLabel"));
     equationLine->setFont(QFont(QStringLiteral("monospace")));
-    equationLine->setLayoutDirection(Qt::LeftToRight);
     equationLine->setAlignment(Qt::AlignCenter);
     layout->addWidget(card({centred(textLabel(tr("المعادلة"), TextStyle::TitleMedium)),
                             centred(textLabel(tr("الإيرادات - المصروفات = صافي الدخل"), TextStyle::BodySmall)),
@@ -318,55 +292,45 @@ void BalanceSheetTab::showValue(const AsyncValue<std::optional<ReportEquations>>
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setSpacing(ThemeData::Spacing::medium);
-    layout->addWidget(titleCard(IconName::BarChart, tr("الميزانية العمومية"), QStringLiteral("Balance Sheet")));
+    layout->addWidget(titleCard(IconName::BarChart, tr("الميزانية العمومية")));
 
     struct Item
     {
         QString label;
-        QString english;
         double amount;
     };
-    const auto section = [](IconName icon,
-                            const QString& title,
-                            const QString& english,
-                            const QList<Item>& items,
-                            double total,
-                            const QString& name) {
-        QList<QWidget*> rows;
-        auto* header = new QWidget;
-        auto* headerLayout = new QHBoxLayout(header);
-        headerLayout->addWidget(iconLabel(icon, 24));
-        headerLayout->addWidget(twoLines(textLabel(title, TextStyle::TitleMedium), english), 1);
-        rows << header << divider();
-        for (const Item& item : items)
-            rows << spread(twoLines(textLabel(item.label), item.english),
-                           textLabel(amountText(item.amount), TextStyle::TitleMedium));
-        rows << divider()
-             << spread(textLabel(tr("الإجمالي"), TextStyle::TitleMedium),
-                       named(textLabel(amountText(total), TextStyle::TitleMedium), name));
-        return card(rows);
-    };
+    const auto section
+        = [](IconName icon, const QString& title, const QList<Item>& items, double total, const QString& name) {
+              QList<QWidget*> rows;
+              auto* header = new QWidget;
+              auto* headerLayout = new QHBoxLayout(header);
+              headerLayout->addWidget(iconLabel(icon, 24));
+              headerLayout->addWidget(textLabel(title, TextStyle::TitleMedium), 1);
+              rows << header << divider();
+              for (const Item& item : items)
+                  rows << spread(textLabel(item.label), textLabel(amountText(item.amount), TextStyle::TitleMedium));
+              rows << divider()
+                   << spread(textLabel(tr("الإجمالي"), TextStyle::TitleMedium),
+                             named(textLabel(amountText(total), TextStyle::TitleMedium), name));
+              return card(rows);
+          };
     const auto sign = [](const QString& text) { return centred(textLabel(text, TextStyle::TitleLarge)); };
 
     layout->addWidget(section(IconName::Wallet,
                               tr("الأصول"),
-                              QStringLiteral("Assets"),
-                              {{tr("إجمالي الأصول"), QStringLiteral("Total Assets"), equation.assets}},
+                              {{tr("إجمالي الأصول"), equation.assets}},
                               equation.assets,
                               QStringLiteral("assetsTotalLabel")));
     layout->addWidget(sign(QStringLiteral("=")));
     layout->addWidget(section(IconName::AccountBalance,
                               tr("الخصوم"),
-                              QStringLiteral("Liabilities"),
-                              {{tr("إجمالي الخصوم"), QStringLiteral("Total Liabilities"), equation.liabilities}},
+                              {{tr("إجمالي الخصوم"), equation.liabilities}},
                               equation.liabilities,
                               QStringLiteral("liabilitiesTotalLabel")));
     layout->addWidget(sign(QStringLiteral("+")));
     layout->addWidget(section(IconName::People,
                               tr("حقوق الملكية"),
-                              QStringLiteral("Equity"),
-                              {{tr("رأس المال"), QStringLiteral("Capital"), equation.equity},
-                               {tr("صافي الدخل"), QStringLiteral("Net Income"), equation.netIncome}},
+                              {{tr("رأس المال"), equation.equity}, {tr("صافي الدخل"), equation.netIncome}},
                               equation.equity + equation.netIncome,
                               QStringLiteral("equityTotalLabel")));
 

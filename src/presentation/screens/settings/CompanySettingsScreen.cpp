@@ -6,6 +6,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/FormField.h"
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/FormSection.h"
 #include "core/widgets/FormValidators.h"
 #include "core/widgets/KitWidgets.h"
@@ -85,6 +86,7 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_page);
 
+    new FormGuard(this, {_appBarSaveButton, _bottomSaveButton});
     connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(_bottomSaveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(_logoBoxButton, &QPushButton::clicked, this, [this] { _showLogoOptions(); });
@@ -212,14 +214,13 @@ QWidget* CompanySettingsScreen::_buildFields()
     _addressTextEdit->document()->setDefaultTextOption(lines);
     _addressTextEdit->setFixedHeight(2 * _addressTextEdit->fontMetrics().lineSpacing() + 28);
     _cityField = field("city", tr("المدينة"), tr("الخرطوم"), native);
-    _countryField = field("country", tr("الدولة"), QStringLiteral("Sudan"), native);
+    _countryField = field("country", tr("الدولة"), tr("السودان"), native);
     address->addField(new FormField(QStringLiteral("address"), tr("العنوان"), _addressTextEdit));
     address->addRow({_cityField, _countryField});
 
     auto* legal = new FormSection(QStringLiteral("legalInfo"), tr("المعلومات القانونية"), IconName::Gavel);
-    _taxNumberField = field("taxNumber", tr("الرقم الضريبي"), QStringLiteral("Tax Number"), native);
-    _commercialRegisterField
-        = field("commercialRegister", tr("السجل التجاري"), QStringLiteral("Commercial Register Number"), native);
+    _taxNumberField = field("taxNumber", tr("الرقم الضريبي"), tr("الرقم الضريبي"), native);
+    _commercialRegisterField = field("commercialRegister", tr("السجل التجاري"), tr("رقم السجل التجاري"), native);
     legal->addField(_taxNumberField);
     legal->addField(_commercialRegisterField);
 

@@ -6,6 +6,7 @@
 #include "core/widgets/ContentCard.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/PickerItemModel.h"
@@ -159,6 +160,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     connect(_descriptionField->lineEdit(), &QLineEdit::textEdited, _notifier, &TransactionFormNotifier::setDescription);
     connect(_referenceField->lineEdit(), &QLineEdit::textEdited, _notifier, &TransactionFormNotifier::setReference);
     connect(addLineButton, &QPushButton::clicked, _notifier, &TransactionFormNotifier::addLine);
+    new FormGuard(this, {_appBarSaveButton});
     connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { _save(_appBarSaveButton, true); });
     connect(_draftButton, &QPushButton::clicked, this, [this] { _save(_draftButton, true); });
     connect(_postButton, &QPushButton::clicked, this, [this] { _save(_postButton, false); });

@@ -1,6 +1,7 @@
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 
 #include "core/widgets/FormField.h"
+#include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/TextField.h"
@@ -80,6 +81,7 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
     _saveButton = new QPushButton(Icons::icon(IconName::Save), isNew ? tr("حفظ المستودع") : tr("حفظ التغييرات"));
     _saveButton->setObjectName(QStringLiteral("saveButton"));
     _saveButton->setProperty("tone", QStringLiteral("primary"));
+    new FormGuard(this, {_saveButton});
     connect(_saveButton, &QPushButton::clicked, this, [this] { _save(); });
 
     auto* content = new QWidget;

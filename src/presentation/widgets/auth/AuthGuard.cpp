@@ -120,6 +120,12 @@ void AuthGuard::_show(const AuthState& state)
         next = _buildNavigator(state);
 
     QPointer<QWidget> previous = _current;
+    // A failed attempt comes back to a new log-in screen: it starts with what was typed on the one left behind.
+    if (key == QStringLiteral("app"))
+        _typed.reset();
+    else if (previous && previous->objectName() == QStringLiteral("authNavigator"))
+        if (const auto* login = previous->findChild<LoginScreen*>())
+            _typed = login->typed();
     _current = next;
     _currentKey = key;
     if (_layout->indexOf(next) < 0)
@@ -168,7 +174,10 @@ QWidget* AuthGuard::_buildNavigator(const AuthState& state)
         guardedNavigator->addWidget(registerScreen);
         guardedNavigator->setCurrentWidget(registerScreen);
     };
-    navigator->addWidget(new LoginScreen(_notifier, state.errorMessage, state.errorMessageAr, openRegister));
+    auto* login = new LoginScreen(_notifier, state.errorMessage, state.errorMessageAr, openRegister);
+    if (_typed)
+        login->fillIn(*_typed);
+    navigator->addWidget(login);
     return navigator;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "presentation/screens/auth/LoginScreen.h"
 #include "providers/AuthState.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class ProviderContainer;
 class QStackedLayout;
@@ -40,6 +43,8 @@ private:
     QPointer<QWidget> _application;
     QPointer<QWidget> _current;
     QString _currentKey;
+    // What the last log-in screen held when it was left; forgotten once signed in.
+    std::optional<LoginScreen::Typed> _typed;
 };
 
 } // namespace ledrovo

@@ -72,6 +72,9 @@ TEST_F(AuthGuardTest, failedLogInEndsOnANewLogInScreenWithTheTexts)
     QWidget* navigator = guard->currentChild();
     EXPECT_EQ(find<QLabel>(navigator, "authErrorLabel")->text(),
               QStringLiteral("البريد الإلكتروني أو كلمة المرور غير صحيحة"));
+    // What was typed stays, to be corrected rather than typed again.
+    EXPECT_EQ(find<QLineEdit>(navigator, "emailLineEdit")->text(), QStringLiteral("nobody@example.com"));
+    EXPECT_EQ(find<QLineEdit>(navigator, "passwordLineEdit")->text(), QStringLiteral("secret123"));
     EXPECT_TRUE(testsupport::eventually([&] { return firstNavigator.isNull(); }));
 }
 

@@ -2,14 +2,18 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
+#include "platform/router/RouterView.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace ledrovo
 {
@@ -139,6 +143,96 @@ TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
     EXPECT_EQ(after.paymentTermDays, 30);
     // An emptied field is left as it was stored.
     EXPECT_EQ(after.city, QStringLiteral("Khartoum"));
+}
+
+// The form as the program opens it: pushed over a list, left by Escape.
+class ContactFormLeavingTest : public ContactFormScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        _formRouter = std::make_unique<Router>(RouteTable {
+            {{QStringLiteral("/"), QStringLiteral("home"), [](const RouteState&) { return new QWidget; }},
+             {QStringLiteral("/contacts/new"),
+              QStringLiteral("contact-new"),
+              [this](const RouteState&) { return new ContactFormScreen(container(), *_formRouter, std::nullopt); }}},
+            {}});
+        auto* view = new RouterView(*_formRouter);
+        show(view, desktopSize);
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        _formRouter->go(QStringLiteral("/"));
+        _pushed = _formRouter->push(QStringLiteral("/contacts/new"));
+        _form = window().findChild<ContactFormScreen*>();
+        ASSERT_TRUE(_form);
+    }
+
+    QString currentPage() const { return _formRouter->currentState().name; }
+
+    std::unique_ptr<Router> _formRouter;
+    QCoro::Task<QVariant> _pushed;
+    ContactFormScreen* _form = nullptr;
+};
+
+TEST_F(ContactFormLeavingTest, escapeOnAFormWithATypedNameAsksBeforeDiscardingIt)
+{
+    auto* name = _form->findChild<QLineEdit*>(QStringLiteral("contactNameLineEdit"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Nile Traders"));
+
+    QTest::keyClick(window().windowHandle(), Qt::Key_Escape);
+    QPushButton* keepEditing = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return (keepEditing = window().findChild<QPushButton*>(QStringLiteral("discardChangesCancelButton")))
+            && keepEditing->isVisible();
+    }));
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("dialogTitleLabel"))->text(),
+              QStringLiteral("تجاهل التغييرات؟"));
+    keepEditing->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window().findChild<QDialog*>(); }));
+    EXPECT_EQ(currentPage(), QStringLiteral("contact-new"));
+    EXPECT_EQ(name->text(), QStringLiteral("Nile Traders"));
+
+    QTest::keyClick(window().windowHandle(), Qt::Key_Escape);
+    QPushButton* discard = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return (discard = window().findChild<QPushButton*>(QStringLiteral("discardChangesConfirmButton")))
+            && discard->isVisible();
+    }));
+    discard->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentPage() == QStringLiteral("home"); }));
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(ContactFormLeavingTest, escapeOnAnUntouchedOrUndoneFormLeavesAtOnce)
+{
+    auto* name = _form->findChild<QLineEdit*>(QStringLiteral("contactNameLineEdit"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("N"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+
+    QTest::keyClick(window().windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(currentPage(), QStringLiteral("home"));
+    EXPECT_FALSE(window().findChild<QDialog*>());
+}
+
+// Return in any single-line field saves, as the save button at the bottom would; the saved form leaves quietly.
+TEST_F(ContactFormLeavingTest, returnInAFieldSavesTheContact)
+{
+    auto* name = _form->findChild<QLineEdit*>(QStringLiteral("contactNameLineEdit"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Nile Traders"));
+    auto* phone = _form->findChild<QLineEdit*>(QStringLiteral("contactPhoneLineEdit"));
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("0912"));
+    QTest::keyClick(phone, Qt::Key_Return);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentPage() == QStringLiteral("home"); }));
+    const QList<Contact> contacts = stored();
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts[0].name, QStringLiteral("Nile Traders"));
+    EXPECT_EQ(contacts[0].phone, QStringLiteral("0912"));
+    EXPECT_FALSE(window().findChild<QDialog*>());
 }
 
 } // namespace

@@ -304,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase {"desktopVerifyTransfer", true, "verifyTransferActionButton", "/verify-transfer"},
                       ActionCase {"mobileSettings", false, "settingsButton", "/settings"},
                       ActionCase {"mobileNewEntry", false, "newEntryActionButton", "/transactions/new"},
-                      ActionCase {"mobileInvoices", false, "invoicesActionButton", "/invoices"}),
+                      ActionCase {"mobileInvoices", false, "invoicesActionButton", "/invoices"},
+                      ActionCase {"mobileDailySummary", false, "dailySummaryActionButton", "/daily-summary"},
+                      ActionCase {"mobileVerifyTransfer", false, "verifyTransferActionButton", "/verify-transfer"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

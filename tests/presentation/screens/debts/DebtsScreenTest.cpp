@@ -57,7 +57,7 @@ protected:
     {
         KitDialog* found = nullptr;
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            found = screen->findChild<KitDialog*>(name);
+            found = screen->window()->findChild<KitDialog*>(name);
             return found != nullptr && found->isVisible();
         })) << name.toStdString();
         return found;
@@ -112,8 +112,8 @@ TEST_F(DebtsScreenTest, aPaymentOfAllThatIsLeftMarksTheDebtPaidInItsListWithoutA
     EXPECT_TRUE(payable->debts()->index(0, 4).data(Qt::FontRole).value<QFont>().strikeOut());
     EXPECT_FALSE(pay->isEnabled());
     EXPECT_TRUE(testsupport::waitUntil([&] { return total->text() == QStringLiteral("0.00 ج.س"); }));
-    EXPECT_TRUE(
-        testsupport::waitUntil([&] { return !screen->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog")); }));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return !screen->window()->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog")); }));
     EXPECT_EQ(messenger().currentText(), QStringLiteral("تم تسجيل السداد"));
 }
 
@@ -231,8 +231,8 @@ TEST_F(DebtsScreenTest, aQuickContactIsStoredAsAVendorAndOfferedForTheNextDebt)
     EXPECT_EQ(errorUnder(quick, QStringLiteral("quickContactName")), QStringLiteral("مطلوب"));
     quick->findChild<QLineEdit*>(QStringLiteral("quickContactNameLineEdit"))->setText(QStringLiteral("Hassan"));
     click(quick, QStringLiteral("addContactDialogAcceptButton"));
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return !screen->findChild<KitDialog*>(QStringLiteral("addContactDialog")); }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !screen->window()->findChild<KitDialog*>(QStringLiteral("addContactDialog")); }));
 
     auto db = database();
     const QList<Contact> contacts = testsupport::waitForTask(db->get(sql::select(db->contacts())));

@@ -105,6 +105,7 @@ TEST_F(InventoryDialogsTest, theAddItemDialogPresetsTheDefaultRefusesBadNumbersA
     auto* categoryBox = add->findChild<QComboBox*>(u"categoryComboBox"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return categoryBox->count() == 2; }));
     EXPECT_EQ(categoryBox->itemText(0), u"بدون فئة"_s);
+    saveScreenshots(u"add-item-dialog"_s);
     categoryBox->setCurrentIndex(1);
 
     type(add, u"sku"_s, u"OIL-1"_s);

@@ -94,10 +94,10 @@ TEST(InventoryListTexts, quantitiesPricesAndLowStockReadAsTheCardsShowThem)
     InventoryItem item;
     item.quantity = 12;
     item.unit = u"piece"_s;
-    EXPECT_EQ(InventoryList::quantityText(item), u"12.0 piece"_s);
+    EXPECT_EQ(InventoryList::quantityText(item), u"12.0 قطعة"_s);
     item.quantity = 2.5;
     item.unit = u"kg"_s;
-    EXPECT_EQ(InventoryList::quantityText(item), u"2.5 kg"_s);
+    EXPECT_EQ(InventoryList::quantityText(item), u"2.5 كيلوجرام"_s);
     EXPECT_EQ(InventoryList::moneyText(25.5, u"SDG"_s), u"25.50 SDG"_s);
     EXPECT_EQ(InventoryList::plainNumberText(3), u"3.0"_s);
 

@@ -75,7 +75,7 @@ TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButN
     // The low item's quantity is flagged for the card, the others are not.
     EXPECT_TRUE(itemList()->model()->index(1, 3).data(Qt::UserRole + 40).toBool());
     EXPECT_FALSE(itemList()->model()->index(2, 3).data(Qt::UserRole + 40).toBool());
-    EXPECT_EQ(itemList()->model()->index(1, 3).data().toString(), u"5.0 piece"_s);
+    EXPECT_EQ(itemList()->model()->index(1, 3).data().toString(), u"5.0 قطعة"_s);
     saveScreenshots(u"inventory"_s);
     resizeTo(desktopSize);
 
@@ -84,10 +84,10 @@ TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButN
     EXPECT_EQ(labelText(u"stockWarehouseLabel"_s), u"Main"_s);
     EXPECT_EQ(labelText(u"stockValueLabel"_s), u"140.00 ج.س"_s);
 
-    // Managing the warehouses leaves the filter as it was.
+    // Managing the warehouses opens their list (from which each one's detail and edit are reached) and leaves the
+    // filter as it was.
     warehouseAction(u"manageWarehousesAction"_s)->trigger();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog(u"warehousesDialog"_s) != nullptr; }));
-    click(dialog(u"warehousesDialog"_s), u"warehousesDialogCloseButton"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return router().currentState().location == u"/warehouses"_s; }));
     EXPECT_EQ(screen->notifier().state().filter.warehouseId, std::optional(_main.id));
 
     warehouseAction(u"allWarehousesAction"_s)->trigger();
@@ -283,7 +283,7 @@ TEST_F(InventoryScreenTest, twentyThousandItemsListScrollAndNarrow)
         .itemId = lastId, .movementType = movementtype::in, .quantity = 5, .movementDate = now()};
     testsupport::waitForTask(repository()->recordMovement(delivery));
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return list->model()->index(itemCount - 1, 3).data().toString() == u"5.0 piece"_s; }, 30'000));
+        [&] { return list->model()->index(itemCount - 1, 3).data().toString() == u"5.0 قطعة"_s; }, 30'000));
     EXPECT_GT(list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row(), itemCount - 20);
 
     QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"sku1999"_s);

@@ -101,7 +101,7 @@ protected:
     {
         DatePickerDialog* shown = nullptr;
         testsupport::waitUntil([&] {
-            for (DatePickerDialog* dialog : screen->findChildren<DatePickerDialog*>())
+            for (DatePickerDialog* dialog : screen->window()->findChildren<DatePickerDialog*>())
                 shown = dialog->isVisible() ? dialog : shown;
             return shown != nullptr;
         });

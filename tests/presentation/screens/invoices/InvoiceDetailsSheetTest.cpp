@@ -31,7 +31,7 @@ QString text(QWidget* shown, const QString& name)
 
 KitDialog* openDialog(const QString& name)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
+    for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* found = qobject_cast<KitDialog*>(widget);
             found && widget->objectName() == name && widget->isVisible())
             return found;
@@ -150,13 +150,13 @@ TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterT
     InvoiceDetailsSheet::showDialog(container(), router(), screen, invoice.id);
     QWidget* dialog = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
+        for (QWidget* widget : QApplication::allWidgets()) {
             if (widget->objectName() == u"invoiceDetailsDialog"_s && widget->isVisible())
                 dialog = widget;
         }
         return dialog && dialog->findChild<QPushButton*>(u"verifyTransferButton"_s);
     }));
-    saveWindowShot(dialog, u"invoice-sheet-dialog"_s);
+    saveScreenshots(u"invoice-details-dialog"_s);
     QPointer<QWidget> dialogGuard(dialog);
     QSignalSpy pushed(&router(), &Router::pushed);
     QTest::mouseClick(dialog->findChild<QPushButton*>(u"verifyTransferButton"_s), Qt::LeftButton);

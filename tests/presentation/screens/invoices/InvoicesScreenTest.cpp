@@ -43,7 +43,7 @@ QStringList shownNumbers(InvoicesScreen* screen)
 template <typename T>
 T* topLevel(const QString& name)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
+    for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* found = qobject_cast<T*>(widget); found && widget->objectName() == name && widget->isVisible())
             return found;
     }

@@ -187,6 +187,8 @@ TEST_F(PosScreenTest, aFullCartShowsItsTotalsAndACashSaleStoresAPaidInvoice)
     EXPECT_TRUE(stored.first().notes->contains(u"المبلغ المستلم: 5000.00"_s));
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_FALSE(window().findChild<PosCheckoutSheet*>()) << "the checkout closes after the sale";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window().findChild<PosCheckoutSheet*>(); }));
+    saveScreenshots(u"pos-success-dialog"_s);
     QTest::mouseClick(dialog->findChild<QPushButton*>(u"printReceiptButton"_s), Qt::LeftButton);
     EXPECT_TRUE(testsupport::waitUntil([&] { return messenger().currentText() == u"جاري إعداد الإيصال..."_s; }));
 }

@@ -179,8 +179,9 @@ TEST_F(ProductDetailScreenTest, theToggleFlipsTheStateAndDeleteAsksFirst)
     const auto answer = [&](const QString& button) {
         QTest::mouseClick(screen->findChild<QToolButton*>(u"deleteToolButton"_s), Qt::LeftButton);
         QDialog* dialog = nullptr;
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return (dialog = screen->findChild<QDialog*>(u"deleteProductDialog"_s)) && dialog->isVisible(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return (dialog = screen->window()->findChild<QDialog*>(u"deleteProductDialog"_s)) && dialog->isVisible();
+        }));
         const QStringList texts = [&] {
             QStringList all;
             for (QLabel* line : dialog->findChildren<QLabel*>())
@@ -192,7 +193,7 @@ TEST_F(ProductDetailScreenTest, theToggleFlipsTheStateAndDeleteAsksFirst)
     };
     answer(u"deleteProductCancelButton"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        auto* dialog = screen->findChild<QDialog*>(u"deleteProductDialog"_s);
+        auto* dialog = screen->window()->findChild<QDialog*>(u"deleteProductDialog"_s);
         return !dialog || !dialog->isVisible();
     }));
     EXPECT_FALSE(testsupport::waitForTask(products()->getProduct(tea.id))->deletedAt.has_value());

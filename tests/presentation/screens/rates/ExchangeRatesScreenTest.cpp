@@ -86,8 +86,9 @@ TEST_F(ExchangeRatesScreenTest, aPairWithoutARateOffersToRecordOneAndTheNewRateS
 
     click(screen, QStringLiteral("addPairRateButton"));
     KitDialog* dialog = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return (dialog = screen->findChild<KitDialog*>(QStringLiteral("addRateDialog"))) != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return (dialog = screen->window()->findChild<KitDialog*>(QStringLiteral("addRateDialog"))) != nullptr;
+    }));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("rateValueHintLabel"))->text(),
               QStringLiteral("1 AED = ? SDG"));
     auto* rate = dialog->findChild<QLineEdit*>(QStringLiteral("rateValueLineEdit"));

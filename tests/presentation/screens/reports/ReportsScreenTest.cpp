@@ -125,15 +125,28 @@ TEST_F(ReportsScreenTest, theTrialBalanceLeavesOutEntriesAfterTheChosenDate)
     EXPECT_EQ(labelText(QStringLiteral("totalDebitLabel")), QStringLiteral("500.00"));
     EXPECT_EQ(labelText(QStringLiteral("balanceStatusLabel")), QStringLiteral("الميزان متوازن ✓"));
 
-    // An entry later on the chosen day itself still counts.
+    // An entry posted while the screen is open, later on the chosen day itself, counts at once.
     addEntry(at(2025, 6, 30, 18), _cash, _sales, 25);
-    screen->reports().chooseDate(at(2025, 1, 1, 0));
-    screen->reports().chooseDate(at(2025, 6, 30, 0));
-    EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("500.00"))) << "kept until refreshed";
-    auto* tab = window().findChild<QWidget*>(QStringLiteral("trialBalanceTab"));
-    ASSERT_NE(tab, nullptr);
-    emit static_cast<StatementTab*>(tab)->retryRequested();
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("525.00")));
+}
+
+// Statements read for other dates before the entry are not shown stale when the user goes back to them.
+TEST_F(ReportsScreenTest, statementsFollowAnEntryPostedWhileTheScreenIsOpen)
+{
+    seedSales();
+    auto* screen = open<ReportsScreen>();
+    EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("1,500.00")));
+    screen->reports().choosePeriod(at(2025, 3, 1, 0), at(2025, 3, 31, 0));
+    screen->reports().selectTab(ReportsState::Tab::BalanceSheet);
+    EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("1,460.00")));
+
+    const Account capital = addAccount(
+        QStringLiteral("3100"), QStringLiteral("equity"), QStringLiteral("Capital"), QStringLiteral("رأس المال"));
+    addEntry(at(2025, 7, 2), _cash, capital, 1000);
+
+    EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("2,460.00")));
+    screen->reports().selectTab(ReportsState::Tab::TrialBalance);
+    EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("2,500.00")));
 }
 
 TEST_F(ReportsScreenTest, theIncomeStatementOfAPeriodLeavesOutEntriesBeforeIt)
@@ -168,7 +181,9 @@ TEST_F(ReportsScreenTest, aLossShowsItsAmountWithoutSignAndTheEquationWithIt)
     screen->reports().selectTab(ReportsState::Tab::IncomeStatement);
     EXPECT_TRUE(shows(QStringLiteral("netResultTitleLabel"), QStringLiteral("صافي الخسارة")));
     EXPECT_EQ(labelText(QStringLiteral("netResultAmountLabel")), QStringLiteral("50.00"));
-    EXPECT_EQ(labelText(QStringLiteral("equationLineLabel")), QStringLiteral("30.00 - 80.00 = -50.00"));
+    // In the reading order of "الإيرادات - المصروفات = صافي الدخل" above it, each figure isolated.
+    EXPECT_EQ(labelText(QStringLiteral("equationLineLabel")),
+              QStringLiteral("\u206630.00\u2069 - \u206680.00\u2069 = \u2066-50.00\u2069"));
 }
 
 TEST_F(ReportsScreenTest, anEmptyBookShowsNoBalancesAndABalancedZero)

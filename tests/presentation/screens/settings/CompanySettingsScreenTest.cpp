@@ -95,7 +95,7 @@ protected:
 TEST_F(CompanySettingsScreenTest, theFirstSaveInsertsTheRowWithBlankFieldsAsNull)
 {
     CompanySettingsScreen* screen = open();
-    EXPECT_EQ(text(screen, "countryLineEdit"), QStringLiteral("Sudan")) << "a business without a row";
+    EXPECT_EQ(text(screen, "countryLineEdit"), QStringLiteral("السودان")) << "a business without a row";
     EXPECT_TRUE(text(screen, "companyNameLineEdit").isEmpty());
 
     type(screen, "companyNameLineEdit", QStringLiteral("  Acme Trading  "));
@@ -111,7 +111,7 @@ TEST_F(CompanySettingsScreenTest, theFirstSaveInsertsTheRowWithBlankFieldsAsNull
     EXPECT_EQ(row->companyNameAr, QStringLiteral("أكمي للتجارة"));
     EXPECT_EQ(row->email, std::nullopt) << "blank is NULL, not an empty text";
     EXPECT_EQ(row->phone, std::nullopt);
-    EXPECT_EQ(row->country, QStringLiteral("Sudan"));
+    EXPECT_EQ(row->country, QStringLiteral("السودان"));
     EXPECT_EQ(row->currency, QStringLiteral("USD"));
     EXPECT_EQ(row->createdAt, Clock::now());
     EXPECT_EQ(row->updatedAt, row->createdAt);

@@ -5,7 +5,10 @@
 #include "TransactionScreenFixture.h"
 #include "platform/ui/SnackBarMessenger.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace ledrovo::testing
 {
@@ -55,6 +58,31 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            BalanceCase {"nothingDebited", "", "", false, "0.00"},
                                            BalanceCase {"creditShort", "150", "120.5", false, "29.50"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Tab walks the form as it is read: from the reference into the lines (each line's account, amounts and text)
+// before the buttons below them, whatever order the widgets were built in.
+TEST_F(TransactionFormScreenTest, tabGoesFromTheReferenceThroughEveryLineBeforeTheButtons)
+{
+    createAccounts();
+    auto* screen = open<TransactionFormScreen>(desktopSize);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    auto* reference = child<QLineEdit>(screen, QStringLiteral("referenceLineEdit"));
+    reference->setFocus();
+
+    QStringList visited;
+    for (int step = 0; step < 40 && !visited.contains(QStringLiteral("saveDraftButton")); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    const auto at = [&visited](const char* name) { return visited.indexOf(QString::fromLatin1(name)); };
+    ASSERT_GE(at("accountPicker1"), 0) << visited.join(QLatin1Char(' ')).toStdString();
+    EXPECT_LT(at("accountPicker1"), at("debitLineEdit1"));
+    EXPECT_LT(at("debitLineEdit1"), at("accountPicker2"));
+    EXPECT_LT(at("creditLineEdit2"), at("saveDraftButton"));
+    EXPECT_LT(at("lineDescriptionLineEdit2"), at("saveDraftButton"));
+    EXPECT_GE(at("lineDescriptionLineEdit2"), 0);
+}
 
 TEST_F(TransactionFormScreenTest, aDebitShutsTheCreditOfItsLineUntilItIsCleared)
 {

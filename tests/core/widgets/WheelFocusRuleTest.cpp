@@ -1,0 +1,126 @@
+#include "core/widgets/WheelFocusRule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ledrovo
+{
+namespace
+{
+
+// One kind of value control: how it is built and what it holds, to tell whether a turn changed it.
+struct WheelCase
+{
+    const char* name;
+    std::function<QWidget*()> build;
+    std::function<QString(QWidget*)> value;
+};
+
+class WheelFocusRuleTest : public ::testing::TestWithParam<WheelCase>
+{
+protected:
+    void SetUp() override
+    {
+        WheelFocusRule::install(*qApp);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addSpacing(600);
+        _control = GetParam().build();
+        column->addWidget(_control);
+        _other = new QSpinBox;
+        column->addWidget(_other);
+        column->addSpacing(600);
+        _scrollArea.setWidgetResizable(true);
+        _scrollArea.setWidget(page);
+        _scrollArea.resize(400, 300);
+        _scrollArea.show();
+        _scrollArea.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_scrollArea));
+        // The control is in view, half way down the page.
+        _scrollArea.ensureWidgetVisible(_control);
+    }
+
+    // One notch down with the pointer resting over the control.
+    void turnWheelOverControl()
+    {
+        QWidget* target = _control;
+        const QPointF local = target->rect().center();
+        QWheelEvent wheel(local,
+                          target->mapToGlobal(local),
+                          QPoint(),
+                          QPoint(0, -120),
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(target, &wheel);
+    }
+
+    QScrollArea _scrollArea;
+    QWidget* _control = nullptr;
+    QSpinBox* _other = nullptr;
+};
+
+TEST_P(WheelFocusRuleTest, scrollsThePageWhileTheControlHasNoFocus)
+{
+    _other->setFocus();
+    const QString before = GetParam().value(_control);
+    const int scrolledBefore = _scrollArea.verticalScrollBar()->value();
+
+    turnWheelOverControl();
+
+    EXPECT_EQ(GetParam().value(_control), before);
+    EXPECT_GT(_scrollArea.verticalScrollBar()->value(), scrolledBefore);
+    // The wheel never gives the focus either: the next turn scrolls too.
+    EXPECT_FALSE(_control->hasFocus());
+}
+
+TEST_P(WheelFocusRuleTest, changesTheFocusedControl)
+{
+    _control->setFocus();
+    const QString before = GetParam().value(_control);
+    const int scrolledBefore = _scrollArea.verticalScrollBar()->value();
+
+    turnWheelOverControl();
+
+    EXPECT_NE(GetParam().value(_control), before);
+    EXPECT_EQ(_scrollArea.verticalScrollBar()->value(), scrolledBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls,
+    WheelFocusRuleTest,
+    ::testing::Values(
+        WheelCase {"dropDown",
+                   [] {
+                       auto* combo = new QComboBox;
+                       combo->addItems({QStringLiteral("1010"), QStringLiteral("2010"), QStringLiteral("3010")});
+                       return combo;
+                   },
+                   [](QWidget* widget) { return qobject_cast<QComboBox*>(widget)->currentText(); }},
+        WheelCase {"spinBox",
+                   [] {
+                       auto* spin = new QDoubleSpinBox;
+                       spin->setRange(0, 100);
+                       spin->setValue(50);
+                       return spin;
+                   },
+                   [](QWidget* widget) { return widget->property("value").toString(); }},
+        WheelCase {"dateEdit",
+                   [] { return new QDateEdit(QDate(2025, 7, 3)); },
+                   [](QWidget* widget) { return qobject_cast<QDateEdit*>(widget)->date().toString(Qt::ISODate); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ledrovo
