@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -222,6 +224,9 @@ void ContactsScreen::_setTab(int index)
 void ContactsScreen::_listen()
 {
     disconnect(_rowsConnection);
+    // A search over the tab before must not show its rows under this one.
+    ++_searchRun;
+    _rows = AsyncValue<QList<ContactWithBalance>>::loading();
     _page->showLoading();
     _countLabel->setText(QStringLiteral("..."));
     _filterLabel->setText(ContactFilter::tabName(_tabIndex));
@@ -231,28 +236,37 @@ void ContactsScreen::_listen()
         this,
         [this](const AsyncValue<QList<ContactWithBalance>>& rows) {
             _rows = rows;
-            _show();
+            startDetached(_show(), QStringLiteral("Searching the contacts"));
         },
         true);
 }
 
 void ContactsScreen::_search(const QString&)
 {
-    _show();
+    startDetached(_show(), QStringLiteral("Searching the contacts"));
 }
 
-void ContactsScreen::_show()
+QCoro::Task<> ContactsScreen::_show()
 {
-    _rows.when(
-        [&](const QList<ContactWithBalance>& rows) {
-            _countLabel->setText(QString::number(rows.size()) + tr(" جهة اتصال"));
-            _contacts->setRecords(ContactFilter::matching(rows, _page->searchText()));
-        },
-        [&] { _countLabel->setText(QStringLiteral("...")); },
-        [&](const QString& error) {
-            _countLabel->setText(QStringLiteral("..."));
-            _page->showError(tr("خطأ: ") + error, [this] { _refresh(); });
-        });
+    if (_rows.hasError()) {
+        _countLabel->setText(QStringLiteral("..."));
+        _page->showError(tr("خطأ: ") + _rows.errorText(), [this] { _refresh(); });
+        co_return;
+    }
+    const QList<ContactWithBalance>* rows = _rows.valueOrNull();
+    if (!rows) {
+        _countLabel->setText(QStringLiteral("..."));
+        co_return;
+    }
+    _countLabel->setText(QString::number(rows->size()) + tr(" جهة اتصال"));
+    // Only the latest search may show its rows; one that ends after a newer one started is dropped.
+    const int run = ++_searchRun;
+    QList<ContactWithBalance> delivered = *rows;
+    QString search = _page->searchText();
+    const QPointer<ContactsScreen> self(this);
+    QList<ContactWithBalance> shown = co_await ContactFilter::matchingOnWorker(delivered, search);
+    if (self && run == self->_searchRun)
+        self->_contacts->setRecords(std::move(shown));
 }
 
 void ContactsScreen::_showStats(const AsyncValue<ContactStats>& stats)

@@ -42,7 +42,7 @@ private:
     void _setTab(int index);
     void _listen();
     void _search(const QString& text);
-    void _show();
+    QCoro::Task<> _show();
     void _showStats(const AsyncValue<ContactStats>& stats);
     void _refresh();
     void _openNew();
@@ -50,6 +50,7 @@ private:
     ProviderContainer& _container;
     Router& _router;
     int _tabIndex = 0;
+    int _searchRun = 0;
     AsyncValue<QList<ContactWithBalance>> _rows = AsyncValue<QList<ContactWithBalance>>::loading();
     QMetaObject::Connection _rowsConnection;
     RecordTableModel<ContactWithBalance>* _contacts;

@@ -1,6 +1,7 @@
 #include "presentation/screens/invoices/InvoicesScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListPage.h"
@@ -229,7 +230,7 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     layout->addWidget(_page);
     connect(_page, &ListPage::searchChanged, this, [this](const QString& text) {
         _filter.searchText = text;
-        _runFilter();
+        startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
     });
     connect(_page, &ListPage::wideChanged, this, [this](bool isWide) { _quickCreateButton->setVisible(isWide); });
     _quickCreateButton->setVisible(_page->isWide());
@@ -259,7 +260,7 @@ void InvoicesScreen::setKind(InvoiceList::Kind kind)
     if (_filter.kind == kind)
         return;
     _filter.kind = kind;
-    _runFilter();
+    startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
 }
 
 void InvoicesScreen::setStatusFilter(const QString& status)
@@ -268,7 +269,7 @@ void InvoicesScreen::setStatusFilter(const QString& status)
     _statusBox->setCurrentIndex(qMax(0, _statusBox->findData(status)));
     _filterLabel->setText(status == QLatin1String("all") ? QString()
                                                          : tr("تصفية: ") + InvoiceList::statusFilterText(status));
-    _runFilter();
+    startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
 }
 
 void InvoicesScreen::openInvoice(const QString& invoiceId)
@@ -305,7 +306,7 @@ void InvoicesScreen::_renderInvoices(const AsyncValue<QList<InvoiceWithDetails>>
         return;
     // A payment, a status change or a new invoice moves the totals too.
     _container.invalidate(invoiceStatsProvider);
-    _runFilter();
+    startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
 }
 
 void InvoicesScreen::_renderStats(const AsyncValue<InvoiceStats>& stats)

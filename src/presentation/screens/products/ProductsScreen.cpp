@@ -1,6 +1,7 @@
 #include "presentation/screens/products/ProductsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListPage.h"
@@ -174,7 +175,9 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
-    connect(_page, &ListPage::searchChanged, this, [this] { _runSearch(); });
+    connect(_page, &ListPage::searchChanged, this, [this] {
+        startDetached(_runSearch(), QStringLiteral("Searching the products"));
+    });
     connect(_page, &ListPage::wideChanged, this, &ProductsScreen::_showEmptyState);
 
     _container.listen(
@@ -263,7 +266,7 @@ void ProductsScreen::_renderProducts(const AsyncValue<QList<Product>>& products)
     _isDelivered = true;
     _delivered = products.value();
     _countLabel->setText(QString::number(_delivered.size()) + tr(" عنصر"));
-    _runSearch();
+    startDetached(_runSearch(), QStringLiteral("Searching the products"));
 }
 
 QCoro::Task<> ProductsScreen::_runSearch()
