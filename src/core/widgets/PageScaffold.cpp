@@ -106,6 +106,17 @@ void PageScaffold::addAction(QWidget* action)
     _appBar->addAction(action);
 }
 
+void PageScaffold::addHeader(QWidget* header)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(_stack), header);
+}
+
+void PageScaffold::addFooter(QWidget* footer)
+{
+    layout()->addWidget(footer);
+}
+
 void PageScaffold::showContent()
 {
     _setState(State::Content);

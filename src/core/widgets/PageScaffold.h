@@ -45,6 +45,10 @@ public:
     void setBody(QWidget* body);
     QWidget* body() const { return _body; }
     void addAction(QWidget* action);
+    // A widget above the body (a toolbar, tabs, figures) or below it (a status bar) that stays in every state, so
+    // a search that finds nothing still shows its field. Taken by the page; added in order.
+    void addHeader(QWidget* header);
+    void addFooter(QWidget* footer);
 
     State state() const { return _state; }
     void showContent();

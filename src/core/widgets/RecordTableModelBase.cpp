@@ -55,7 +55,25 @@ void RecordTableModelBase::reload()
     clearRecords();
     startOver(!hasLoader());
     endResetModel();
+    if (!hasLoader())
+        emit recordsChanged();
     fetchMore({});
+}
+
+void RecordTableModelBase::refresh()
+{
+    if (!hasLoader())
+        return;
+    if (!hasRecordKey()) {
+        reload();
+        return;
+    }
+    const int count = qMax(_pageSize, recordCount());
+    ++_generation;
+    _errorText.clear();
+    _setLoading(true);
+    const quint64 generation = _generation;
+    startDetached(_reread(generation, count), QStringLiteral("Reading a table's rows again"));
 }
 
 void RecordTableModelBase::fetchAll()
@@ -86,27 +104,60 @@ QCoro::Task<> RecordTableModelBase::_fetchPages(quint64 generation)
             const int received = co_await loadPage(offset, count, generation);
             if (!self || received < 0 || generation != _generation)
                 co_return;
-            if (received < count) {
-                _hasLoadedAll = true;
-                _wantsAll = false;
-                _setLoading(false);
-                emit loadedAll();
+            if (received < count || !_wantsAll) {
+                _settle(received, count);
                 co_return;
             }
+            emit recordsChanged();
             goesOn = _wantsAll;
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (!self || generation != _generation)
+        if (self && generation == _generation)
+            _fail(error);
+    }
+}
+
+QCoro::Task<> RecordTableModelBase::_reread(quint64 generation, int count)
+{
+    QPointer<RecordTableModelBase> self(this);
+    try {
+        const int received = co_await rereadRows(count, generation);
+        if (!self || received < 0 || generation != _generation)
             co_return;
-        AppLogger::e(QStringLiteral("A table could not read its rows"), error);
-        _errorText = AppLogger::describe(error);
+        _settle(received, count);
+        // A fetchAll asked for before the write still wants the rest.
+        if (!_hasLoadedAll && _wantsAll)
+            fetchMore({});
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self && generation == _generation)
+            _fail(error);
+    }
+}
+
+void RecordTableModelBase::_settle(int received, int asked)
+{
+    const bool isAll = received < asked;
+    if (isAll) {
+        _hasLoadedAll = true;
         _wantsAll = false;
-        _setLoading(false);
-        emit loadFailed(_errorText);
-        co_return;
+    } else {
+        _hasLoadedAll = false;
     }
     _setLoading(false);
+    emit recordsChanged();
+    if (isAll)
+        emit loadedAll();
+}
+
+void RecordTableModelBase::_fail(const std::exception_ptr& error)
+{
+    AppLogger::e(QStringLiteral("A table could not read its rows"), error);
+    _errorText = AppLogger::describe(error);
+    _wantsAll = false;
+    _setLoading(false);
+    emit loadFailed(_errorText);
 }
 
 void RecordTableModelBase::_setLoading(bool isLoading)

@@ -41,8 +41,11 @@ public:
     int pageSize() const { return _pageSize; }
     void setPageSize(int rows);
 
-    // Drops every row and reads again from the first page.
+    // Drops every row and reads again from the first page (a new query: another search or filter).
     void reload();
+    // Reads the rows read so far again (at least a page) and, with a record key, merges them by key without a
+    // reset: what a screen calls after a write to the tables its loader reads. A page still on its way is dropped.
+    void refresh();
     // Goes on reading pages until the loader has no more (before a sort or a filter, which must see every row).
     void fetchAll();
 
@@ -51,16 +54,22 @@ signals:
     void loadFailed(const QString& message);
     // The loader answered a short page: every row is here.
     void loadedAll();
+    // A page, a refresh or setRecords has settled the rows (also when nothing changed).
+    void recordsChanged();
 
 protected:
     explicit RecordTableModelBase(QObject* parent);
 
     virtual int recordCount() const = 0;
     virtual bool hasLoader() const = 0;
+    virtual bool hasRecordKey() const = 0;
     virtual void clearRecords() = 0;
     // Reads rows offset..offset+count-1 and appends them unless `generation` is no longer current; answers the
     // number of rows the loader gave, or -1 when the page was dropped.
     virtual QCoro::Task<int> loadPage(qint64 offset, int count, quint64 generation) = 0;
+    // Reads rows 0..count-1 again and merges them by key unless `generation` is no longer current; answers the
+    // number of rows the loader gave, or -1 when they were dropped.
+    virtual QCoro::Task<int> rereadRows(int count, quint64 generation) = 0;
 
     quint64 generation() const { return _generation; }
     // Forgets pages still on their way and every loading state; the caller resets the rows.
@@ -68,6 +77,10 @@ protected:
 
 private:
     QCoro::Task<> _fetchPages(quint64 generation);
+    QCoro::Task<> _reread(quint64 generation, int count);
+    // Settles a read that ended: `received` of `asked` rows.
+    void _settle(int received, int asked);
+    void _fail(const std::exception_ptr& error);
     void _setLoading(bool isLoading);
 
     quint64 _generation = 0;

@@ -303,4 +303,69 @@ TEST_F(RecordFilterProxyTest, sortingAPagedListReadsTheRestFirst)
     EXPECT_EQ(_proxy.sourceRow(_proxy.index(0, 0)), 24);
 }
 
+// A keyed model turned from one list of records into another: the rows end as the new list, by inserts,
+// removals, moves and dataChanged, never a reset, whatever the change.
+struct MergeCase
+{
+    const char* name;
+    QStringList before;
+    QStringList after;
+};
+
+class RecordTableMerge : public ::testing::TestWithParam<MergeCase>
+{
+};
+
+QList<Sale> salesNamed(const QStringList& names, double amount)
+{
+    QList<Sale> sales;
+    for (const QString& name : names)
+        sales.append(Sale {name, amount, {}});
+    return sales;
+}
+
+TEST_P(RecordTableMerge, endsAsTheNewListWithoutAReset)
+{
+    const MergeCase& change = GetParam();
+    CheckedModel checked;
+    SaleModel& model = checked.model;
+    model.setRecordKey([](const Sale& sale) { return sale.customer; });
+    model.setRecords(salesNamed(change.before, 1));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    // The records kept carry a new amount: each must be told as changed.
+    model.setRecords(salesNamed(change.after, 2));
+    EXPECT_EQ(resets.count(), 0);
+    QStringList shown;
+    for (const Sale& sale : model.records()) {
+        shown.append(sale.customer);
+        EXPECT_EQ(sale.amount, 2);
+    }
+    EXPECT_EQ(shown, change.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes,
+                         RecordTableMerge,
+                         ::testing::Values(MergeCase {"fromNothing", {}, {"a", "b", "c"}},
+                                           MergeCase {"toNothing", {"a", "b", "c"}, {}},
+                                           MergeCase {"sameRows", {"a", "b", "c"}, {"a", "b", "c"}},
+                                           MergeCase {"insertAtTopMiddleAndEnd", {"b", "d"}, {"a", "b", "c", "d", "e"}},
+                                           MergeCase {"removeRuns", {"a", "b", "c", "d", "e", "f"}, {"a", "d", "f"}},
+                                           MergeCase {"reversed", {"a", "b", "c", "d"}, {"d", "c", "b", "a"}},
+                                           MergeCase {"movedAndReplaced", {"a", "b", "c", "d"}, {"c", "x", "a", "y"}},
+                                           MergeCase {"repeatedKeyInTheNewList", {"a", "b"}, {"a", "a", "b"}}),
+                         [](const ::testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.name); });
+
+TEST(RecordTableModelTest, aRecordKeptAsItWasSendsNoChange)
+{
+    CheckedModel checked;
+    checked.model.setRecordKey([](const Sale& sale) { return sale.customer; });
+    checked.model.setRecords(numberedSales(5));
+    QSignalSpy changed(&checked.model, &QAbstractItemModel::dataChanged);
+    QList<Sale> written = numberedSales(5);
+    written[3].amount = 70;
+    checked.model.setRecords(written);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 3);
+}
+
 } // namespace

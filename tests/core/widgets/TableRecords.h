@@ -21,6 +21,8 @@ struct Sale
     QString customer;
     double amount = 0.0;
     QDateTime soldAt;
+
+    bool operator==(const Sale&) const = default;
 };
 
 inline QList<ColumnDescriptor<Sale>> saleColumns()

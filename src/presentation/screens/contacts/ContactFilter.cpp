@@ -3,6 +3,8 @@
 #include "core/utils/Formatters.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ledrovo::ContactFilter
 {
@@ -58,6 +60,13 @@ QList<ContactWithBalance> matching(const QList<ContactWithBalance>& contacts, co
             kept.append(row);
     }
     return kept;
+}
+
+QCoro::Task<QList<ContactWithBalance>> matchingOnWorker(QList<ContactWithBalance> contacts, QString search)
+{
+    QFuture<QList<ContactWithBalance>> running = QtConcurrent::run(
+        [contacts = std::move(contacts), search = std::move(search)] { return matching(contacts, search); });
+    co_return co_await running;
 }
 
 QString typeLabel(const QString& contactType)

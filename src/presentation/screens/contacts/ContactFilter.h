@@ -8,6 +8,7 @@
 #include "data/repositories/ContactWithBalance.h"
 #include "platform/ui/Tone.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -25,6 +26,8 @@ QString tabName(int tabIndex);
 // as stored. The text is used as typed (not trimmed); an empty one matches every contact.
 bool matches(const Contact& contact, const QString& search);
 QList<ContactWithBalance> matching(const QList<ContactWithBalance>& contacts, const QString& search);
+// The same on a worker thread, so a long list does not hold the window while the user types.
+QCoro::Task<QList<ContactWithBalance>> matchingOnWorker(QList<ContactWithBalance> contacts, QString search);
 
 // "عميل", "مورد", "عميل ومورد", or the stored word itself.
 QString typeLabel(const QString& contactType);

@@ -1,16 +1,10 @@
 #include "presentation/screens/contacts/ContactsScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/ResponsiveContext.h"
-#include "core/widgets/AppBar.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/DesktopStatusBar.h"
-#include "core/widgets/DesktopToolbar.h"
-#include "core/widgets/KitDialog.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
-#include "core/widgets/MobileListView.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
-#include "core/widgets/TextField.h"
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
@@ -25,10 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -125,28 +116,13 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     , _router(router)
     , _contacts(new RecordTableModel<ContactWithBalance>(contactColumns(), this))
     , _shown(new RecordFilterProxyModel(_contacts, this))
+    , _page(new ListPage(QStringLiteral("contacts"), tr("العملاء والموردين")))
 {
-    const QString title = tr("العملاء والموردين");
+    _contacts->setRecordKey([](const ContactWithBalance& row) { return row.contact.id; });
+    _page->searchLineEdit()->setPlaceholderText(tr("بحث بالاسم أو الكود أو الهاتف..."));
 
-    // Wide windows: the toolbar with the search field.
-    auto* titleLabel = new QLabel(title);
-    setTextStyle(titleLabel, TextStyle::TitleMedium);
-    _searchEdit = searchLineEdit(tr("بحث بالاسم أو الكود أو الهاتف..."), QStringLiteral("contactsSearchLineEdit"));
-    _searchEdit->setFixedWidth(300);
-    auto* centre = new QWidget;
-    auto* centreLayout = new QHBoxLayout(centre);
-    // The bar is only as high as the field: margins here would squeeze it and cut its text.
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->addStretch();
-    centreLayout->addWidget(titleLabel);
-    centreLayout->addSpacing(ThemeData::Spacing::large);
-    centreLayout->addWidget(_searchEdit);
-    centreLayout->addStretch();
     auto* addButton = new ToolbarButton(
-        IconName::Person,
-        tr("إضافة جهة اتصال"),
-        [this] { _open(QStringLiteral("/contacts/new")); },
-        QStringLiteral("Ctrl+N"));
+        IconName::Person, tr("إضافة جهة اتصال"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     addButton->setObjectName(QStringLiteral("contactsAddToolButton"));
     auto* refreshButton = new ToolbarButton(
         IconName::Refresh, tr("تحديث"), [this] { _refresh(); }, QStringLiteral("F5"));
@@ -154,15 +130,10 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     auto* exportButton = new ToolbarButton(
         IconName::Share, tr("تصدير"), [this] { SnackBarMessenger::of(this)->showMessage(tr("جاري التصدير...")); });
     exportButton->setObjectName(QStringLiteral("contactsExportToolButton"));
-    _desktopBar = new DesktopToolbar({addButton, new ToolbarSeparator, refreshButton}, centre, {exportButton});
-
-    // Narrow windows: the title bar with a search action.
-    _mobileBar = new AppBar(title);
-    auto* searchButton = new QToolButton;
-    searchButton->setObjectName(QStringLiteral("contactsSearchButton"));
-    searchButton->setIcon(Icons::icon(IconName::Search));
-    searchButton->setToolTip(tr("بحث"));
-    _mobileBar->addAction(searchButton);
+    _page->addToolbarAction(addButton);
+    _page->addToolbarAction(new ToolbarSeparator);
+    _page->addToolbarAction(refreshButton);
+    _page->addToolbarAction(exportButton, true);
 
     // The four counts, over every contact whatever the tab or the search.
     _statsProgress = new QProgressBar;
@@ -171,117 +142,77 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     _statsProgress->setMaximumHeight(4);
     _statsRow = new QWidget;
     auto* statsLayout = new QHBoxLayout(_statsRow);
-    const std::array<std::tuple<QString, IconName, Tone>, 4> cards {{
-        {tr("إجمالي"), IconName::People, Tone::Normal},
-        {tr("عملاء"), IconName::Person, Tone::Success},
-        {tr("موردين"), IconName::Business, Tone::Warning},
-        {tr("نشط"), IconName::Check, Tone::Normal},
+    const std::array<std::tuple<QString, IconName, Tone, QString>, 4> cards {{
+        {tr("إجمالي"), IconName::People, Tone::Normal, QStringLiteral("total")},
+        {tr("عملاء"), IconName::Person, Tone::Success, QStringLiteral("customers")},
+        {tr("موردين"), IconName::Business, Tone::Warning, QStringLiteral("vendors")},
+        {tr("نشط"), IconName::Check, Tone::Normal, QStringLiteral("active")},
     }};
-    const QStringList statNames {
-        QStringLiteral("total"), QStringLiteral("customers"), QStringLiteral("vendors"), QStringLiteral("active")};
-    for (int index = 0; index < 4; ++index) {
+    for (const auto& [statTitle, icon, tone, name] : cards) {
         auto* value = new QLabel;
-        value->setObjectName(statNames[index] + QStringLiteral("StatLabel"));
+        value->setObjectName(name + QStringLiteral("StatLabel"));
         _statValues.append(value);
-        const auto& [statTitle, icon, tone] = cards[static_cast<std::size_t>(index)];
         statsLayout->addWidget(statCard(statTitle, icon, tone, value));
     }
+    _page->addBand(_statsProgress, ListPage::Width::Wide);
+    _page->addBand(_statsRow, ListPage::Width::Wide);
 
     _tabBar = new QTabBar;
     _tabBar->setObjectName(QStringLiteral("contactsTabBar"));
     _tabBar->setExpanding(false);
     for (int index = 0; index < 3; ++index)
         _tabBar->addTab(ContactFilter::tabName(index));
+    _page->addBand(_tabBar);
 
-    _table = new DataTableView;
-    _table->setObjectName(QStringLiteral("contactsTable"));
-    _table->setRecordModel(_shown);
-    _table->tableView()->setColumnHidden(tileLineColumn, true);
-    _table->tableView()->setColumnHidden(balanceColumn, true);
-    _list = new MobileListView(TileColumns {.title = 1, .subtitle = tileLineColumn, .trailing = balanceColumn});
-    _list->setObjectName(QStringLiteral("contactsList"));
-    _list->setRecordModel(_shown);
-
-    _empty = new QWidget;
-    auto* emptyLayout = new QVBoxLayout(_empty);
-    auto* emptyText = new QLabel(tr("لا توجد جهات اتصال"));
-    emptyText->setObjectName(QStringLiteral("contactsEmptyLabel"));
-    setTextStyle(emptyText, TextStyle::TitleMedium);
+    _page->setRecordModel(_shown,
+                          TileColumns {.title = 1, .subtitle = tileLineColumn, .trailing = balanceColumn},
+                          {tileLineColumn, balanceColumn});
     auto* emptyAdd = new QPushButton(Icons::icon(IconName::Person), tr("إضافة جهة اتصال"));
     emptyAdd->setObjectName(QStringLiteral("contactsEmptyAddButton"));
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(iconLabel(IconName::People, 64, AppTheme::current().onSurfaceVariant), 0, Qt::AlignCenter);
-    emptyLayout->addWidget(emptyText, 0, Qt::AlignCenter);
-    emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
-    emptyLayout->addStretch();
-    _errorLabel = new QLabel;
-    _errorLabel->setAlignment(Qt::AlignCenter);
-    _errorLabel->setWordWrap(true);
-    _views = new QStackedWidget;
-    for (QWidget* view :
-         {static_cast<QWidget*>(_table), static_cast<QWidget*>(_list), _empty, static_cast<QWidget*>(_errorLabel)})
-        _views->addWidget(view);
+    _page->setEmptyState(IconName::People, tr("لا توجد جهات اتصال"), emptyAdd);
 
     _countLabel = new QLabel;
     _countLabel->setObjectName(QStringLiteral("contactsCountLabel"));
     _filterLabel = new QLabel;
     _filterLabel->setObjectName(QStringLiteral("contactsFilterLabel"));
-    _statusBar = new DesktopStatusBar({_countLabel}, {_filterLabel});
+    _page->setStatus({_countLabel}, {_filterLabel});
 
     auto* mobileAdd = new QPushButton(Icons::icon(IconName::Person), tr("إضافة"));
     mobileAdd->setObjectName(QStringLiteral("contactsAddButton"));
     mobileAdd->setProperty("variant", QStringLiteral("filled"));
-    _mobileAdd = new QWidget;
-    auto* addRow = new QHBoxLayout(_mobileAdd);
+    auto* addBand = new QWidget;
+    auto* addRow = new QHBoxLayout(addBand);
     addRow->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
     addRow->addStretch();
     addRow->addWidget(mobileAdd);
-
-    // The wide-window bars never hold the window wide: they are hidden below the desktop width, and a window
-    // narrowed past them must be free to shrink before it hears that it is narrow.
-    _desktopBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    _statsRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _page->addFooterBand(addBand, ListPage::Width::Narrow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->setSpacing(0);
-    layout->addWidget(_desktopBar);
-    layout->addWidget(_mobileBar);
-    layout->addWidget(_statsProgress);
-    layout->addWidget(_statsRow);
-    layout->addWidget(_tabBar);
-    layout->addWidget(_views, 1);
-    layout->addWidget(_mobileAdd);
-    layout->addWidget(_statusBar);
+    layout->addWidget(_page);
 
     connect(_tabBar, &QTabBar::currentChanged, this, &ContactsScreen::_setTab);
-    connect(_searchEdit, &QLineEdit::textEdited, this, &ContactsScreen::setSearchText);
-    connect(searchButton, &QToolButton::clicked, this, [this] { _askSearch(); });
-    connect(emptyAdd, &QPushButton::clicked, this, [this] { _open(QStringLiteral("/contacts/new")); });
-    connect(mobileAdd, &QPushButton::clicked, this, [this] { _open(QStringLiteral("/contacts/new")); });
-    const auto openContact
-        = [this](int row) { _open(QStringLiteral("/contacts/") + _contacts->record(row).contact.id); };
-    connect(_table, &DataTableView::recordActivated, this, openContact);
-    connect(_list, &MobileListView::recordActivated, this, openContact);
+    connect(_page, &ListPage::searchChanged, this, &ContactsScreen::_search);
+    connect(_page, &ListPage::wideChanged, this, [this] { _showStats(_container.read(contactStatsProvider)); });
+    connect(emptyAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
+    connect(mobileAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
+    connect(_page, &ListPage::recordActivated, this, [this](int row) {
+        _router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id);
+    });
 
     container.listen(
         contactStatsProvider, this, [this](const auto& stats) { _showStats(stats); }, true);
     _listen();
-    _applyLayout();
+}
+
+QString ContactsScreen::searchText() const
+{
+    return _page->searchText();
 }
 
 void ContactsScreen::setSearchText(const QString& text)
 {
-    _search = text;
-    if (_searchEdit->text() != text)
-        _searchEdit->setText(text);
-    _show();
-}
-
-void ContactsScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    _applyLayout();
+    _page->setSearchText(text);
 }
 
 void ContactsScreen::_setTab(int index)
@@ -293,41 +224,56 @@ void ContactsScreen::_setTab(int index)
 void ContactsScreen::_listen()
 {
     disconnect(_rowsConnection);
+    // A search over the tab before must not show its rows under this one.
+    ++_searchRun;
+    _rows = AsyncValue<QList<ContactWithBalance>>::loading();
+    _page->showLoading();
+    _countLabel->setText(QStringLiteral("..."));
+    _filterLabel->setText(ContactFilter::tabName(_tabIndex));
     const auto provider = contactsWithBalanceProvider(ContactFilter::typeOfTab(_tabIndex));
     _rowsConnection = _container.listen(
         provider,
         this,
         [this](const AsyncValue<QList<ContactWithBalance>>& rows) {
             _rows = rows;
-            _show();
+            startDetached(_show(), QStringLiteral("Searching the contacts"));
         },
         true);
 }
 
-void ContactsScreen::_show()
+void ContactsScreen::_search(const QString&)
 {
-    _filterLabel->setText(ContactFilter::tabName(_tabIndex));
-    _rows.when(
-        [&](const QList<ContactWithBalance>& rows) {
-            _countLabel->setText(QString::number(rows.size()) + tr(" جهة اتصال"));
-            const QList<ContactWithBalance> shown = ContactFilter::matching(rows, _search);
-            _contacts->setRecords(shown);
-            _views->setCurrentWidget(shown.isEmpty()  ? _empty
-                                         : _isDesktop ? static_cast<QWidget*>(_table)
-                                                      : static_cast<QWidget*>(_list));
-        },
-        [&] { _countLabel->setText(QStringLiteral("...")); },
-        [&](const QString& error) {
-            _countLabel->setText(QStringLiteral("..."));
-            _errorLabel->setText(QStringLiteral("Error: ") + error);
-            _views->setCurrentWidget(_errorLabel);
-        });
+    startDetached(_show(), QStringLiteral("Searching the contacts"));
+}
+
+QCoro::Task<> ContactsScreen::_show()
+{
+    if (_rows.hasError()) {
+        _countLabel->setText(QStringLiteral("..."));
+        _page->showError(tr("خطأ: ") + _rows.errorText(), [this] { _refresh(); });
+        co_return;
+    }
+    const QList<ContactWithBalance>* rows = _rows.valueOrNull();
+    if (!rows) {
+        _countLabel->setText(QStringLiteral("..."));
+        co_return;
+    }
+    _countLabel->setText(QString::number(rows->size()) + tr(" جهة اتصال"));
+    // Only the latest search may show its rows; one that ends after a newer one started is dropped.
+    const int run = ++_searchRun;
+    QList<ContactWithBalance> delivered = *rows;
+    QString search = _page->searchText();
+    const QPointer<ContactsScreen> self(this);
+    QList<ContactWithBalance> shown = co_await ContactFilter::matchingOnWorker(delivered, search);
+    if (self && run == self->_searchRun)
+        self->_contacts->setRecords(std::move(shown));
 }
 
 void ContactsScreen::_showStats(const AsyncValue<ContactStats>& stats)
 {
-    _statsProgress->setVisible(_isDesktop && stats.isLoading());
-    _statsRow->setVisible(_isDesktop && stats.hasData());
+    const bool isWide = _page->isWide();
+    _statsProgress->setVisible(isWide && stats.isLoading());
+    _statsRow->setVisible(isWide && stats.hasData());
     if (const ContactStats* counts = stats.valueOrNull()) {
         const std::array<qint64, 4> values {counts->total, counts->customers, counts->vendors, counts->active};
         for (int index = 0; index < 4; ++index)
@@ -342,41 +288,9 @@ void ContactsScreen::_refresh()
     _listen();
 }
 
-void ContactsScreen::_applyLayout()
+void ContactsScreen::_openNew()
 {
-    const bool isDesktop = ResponsiveContext::of(this).useDesktopLayout();
-    if (isDesktop == _isDesktop && _views->currentIndex() >= 0 && _desktopBar->isVisible() == isDesktop)
-        return;
-    _isDesktop = isDesktop;
-    _desktopBar->setVisible(isDesktop);
-    _statusBar->setVisible(isDesktop);
-    _mobileBar->setVisible(!isDesktop);
-    _mobileAdd->setVisible(!isDesktop);
-    _showStats(_container.read(contactStatsProvider));
-    _show();
-}
-
-void ContactsScreen::_open(const QString& location)
-{
-    _router.push(location);
-}
-
-QCoro::Task<> ContactsScreen::_askSearch()
-{
-    // The field opens empty; every change applies at once, "مسح" empties the search.
-    auto* dialog
-        = new KitDialog(QStringLiteral("contactsSearchDialog"), tr("بحث"), IconName::Search, Tone::Normal, this);
-    auto* field = new TextField(
-        {QStringLiteral("contactsSearchDialogField"), {}, tr("ابحث بالاسم أو الكود أو الهاتف..."), IconName::Search});
-    dialog->addContent(field);
-    QPushButton* clear
-        = dialog->addButton(QStringLiteral("contactsSearchClearButton"), tr("مسح"), KitDialog::ButtonRole::Cancel);
-    dialog->addButton(QStringLiteral("contactsSearchApplyButton"), tr("بحث"), KitDialog::ButtonRole::Accept);
-    QPointer<ContactsScreen> self(this);
-    connect(field->lineEdit(), &QLineEdit::textEdited, this, &ContactsScreen::setSearchText);
-    connect(clear, &QPushButton::clicked, this, [this] { setSearchText({}); });
-    field->lineEdit()->setFocus();
-    co_await dialog->answer();
+    _router.push(QStringLiteral("/contacts/new"));
 }
 
 } // namespace ledrovo

@@ -12,20 +12,16 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class AppBar;
 class ProviderContainer;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QStackedWidget;
 class QTabBar;
 class Router;
 
 namespace ledrovo
 {
 
-class DataTableView;
-class MobileListView;
+class ListPage;
 class RecordFilterProxyModel;
 
 class ContactsScreen : public QWidget
@@ -36,50 +32,37 @@ public:
     ContactsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
     int tabIndex() const { return _tabIndex; }
-    const QString& searchText() const { return _search; }
+    QString searchText() const;
     void setSearchText(const QString& text);
     // The rows shown: the tab's contacts that match the search.
     RecordTableModel<ContactWithBalance>* contacts() const { return _contacts; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    ListPage* page() const { return _page; }
 
 private:
     void _setTab(int index);
     void _listen();
-    void _show();
+    void _search(const QString& text);
+    QCoro::Task<> _show();
     void _showStats(const AsyncValue<ContactStats>& stats);
     void _refresh();
-    void _applyLayout();
-    void _open(const QString& location);
-    QCoro::Task<> _askSearch();
+    void _openNew();
 
     ProviderContainer& _container;
     Router& _router;
     int _tabIndex = 0;
-    QString _search;
+    int _searchRun = 0;
     AsyncValue<QList<ContactWithBalance>> _rows = AsyncValue<QList<ContactWithBalance>>::loading();
     QMetaObject::Connection _rowsConnection;
     RecordTableModel<ContactWithBalance>* _contacts;
     RecordFilterProxyModel* _shown;
+    ListPage* _page;
 
-    QWidget* _desktopBar;
-    AppBar* _mobileBar;
-    QLineEdit* _searchEdit;
     QWidget* _statsRow;
     QProgressBar* _statsProgress;
     QList<QLabel*> _statValues;
     QTabBar* _tabBar;
-    QStackedWidget* _views;
-    DataTableView* _table;
-    MobileListView* _list;
-    QWidget* _empty;
-    QLabel* _errorLabel;
-    QWidget* _statusBar;
     QLabel* _countLabel;
     QLabel* _filterLabel;
-    QWidget* _mobileAdd;
-    bool _isDesktop = true;
 };
 
 } // namespace ledrovo

@@ -6,6 +6,7 @@
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/ColumnDescriptor.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/MobileListView.h"
@@ -36,16 +37,6 @@ namespace ledrovo
 
 namespace
 {
-
-QToolButton* iconButton(IconName icon, const QString& tooltip, const QString& name)
-{
-    auto* button = new QToolButton;
-    button->setIcon(Icons::icon(icon));
-    button->setToolTip(tooltip);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QLabel* label(const QString& text, TextStyle style, const QString& name = {}, std::optional<Tone> tone = {})
 {

@@ -1,14 +1,10 @@
 #include "presentation/screens/products/ProductsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
-#include "core/utils/ResponsiveContext.h"
-#include "core/widgets/AppBar.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/DesktopStatusBar.h"
-#include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/KitWidgets.h"
-#include "core/widgets/MobileListView.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "core/widgets/ToolbarButton.h"
@@ -25,7 +21,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,92 +97,16 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     : QWidget(parent)
     , _container(container)
     , _router(router)
+    , _model(new RecordTableModel<Product>(productColumns(), this))
+    , _rows(new RecordFilterProxyModel(_model, this))
+    , _page(new ListPage(QStringLiteral("products"), tr("المنتجات والخدمات")))
 {
     setObjectName(QStringLiteral("productsScreen"));
-    _model = new RecordTableModel<Product>(productColumns(), this);
-    _rows = new RecordFilterProxyModel(_model, this);
+    _model->setRecordKey([](const Product& product) { return product.id; });
+    _page->searchLineEdit()->setPlaceholderText(tr("بحث في المنتجات..."));
 
-    _appBar = new AppBar(tr("المنتجات والخدمات"));
-    _mobileAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة"));
-    _mobileAddButton->setObjectName(QStringLiteral("mobileAddButton"));
-    connect(_mobileAddButton, &QPushButton::clicked, this, [this] { _router.push(QStringLiteral("/products/new")); });
-    _appBar->addAction(_mobileAddButton);
-
-    _tabBar = new QTabBar;
-    _tabBar->setObjectName(QStringLiteral("productTypeTabBar"));
-    for (const QString& label : {tr("الكل"), tr("منتجات"), tr("خدمات")})
-        _tabBar->addTab(label);
-    _tabBar->setExpanding(true);
-    _tabBar->setUsesScrollButtons(true);
-    connect(_tabBar, &QTabBar::currentChanged, this, [this](int index) {
-        _setTypeFilter(ProductList::typeFilterOf(index));
-    });
-
-    _table = new DataTableView;
-    _table->setObjectName(QStringLiteral("productsTable"));
-    _table->setRecordModel(_rows);
-    _list = new MobileListView(TileColumns {.title = 1, .subtitle = 3, .trailing = 6});
-    _list->setObjectName(QStringLiteral("productsList"));
-    _list->setRecordModel(_rows);
-    const auto open = [this](int row) { _router.push(QStringLiteral("/products/") + _model->record(row).id); };
-    connect(_table, &DataTableView::recordActivated, this, open);
-    connect(_list, &MobileListView::recordActivated, this, open);
-
-    auto* state = new QWidget;
-    auto* stateLayout = new QVBoxLayout(state);
-    stateLayout->addStretch();
-    _stateIconLabel = iconLabel(IconName::Inventory, 64, AppTheme::current().onSurfaceVariant);
-    _stateIconLabel->setObjectName(QStringLiteral("productsStateIconLabel"));
-    // A fixed-size icon sits at the leading edge of the column unless it is centred itself.
-    stateLayout->addWidget(_stateIconLabel, 0, Qt::AlignHCenter);
-    _stateTextLabel = new QLabel;
-    _stateTextLabel->setObjectName(QStringLiteral("productsStateLabel"));
-    _stateTextLabel->setAlignment(Qt::AlignCenter);
-    stateLayout->addWidget(_stateTextLabel);
-    _emptyAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة منتج أو خدمة"));
-    _emptyAddButton->setObjectName(QStringLiteral("emptyAddButton"));
-    connect(_emptyAddButton, &QPushButton::clicked, this, [this] { _router.push(QStringLiteral("/products/new")); });
-    stateLayout->addWidget(_emptyAddButton, 0, Qt::AlignCenter);
-    stateLayout->addStretch();
-
-    _content = new QStackedWidget;
-    _content->addWidget(_table);
-    _content->addWidget(_list);
-    _content->addWidget(state);
-    // The narrow list must not inherit the wide table's minimum width.
-    _content->setMinimumSize(1, 1);
-
-    _countLabel = new QLabel(QStringLiteral("..."));
-    _countLabel->setObjectName(QStringLiteral("productCountLabel"));
-    _viewLabel = new QLabel;
-    _viewLabel->setObjectName(QStringLiteral("productViewLabel"));
-    _statusBar = new DesktopStatusBar({_countLabel}, {_viewLabel});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_appBar);
-    layout->addWidget(_toolbar = _buildToolbar());
-    // Shown only on wide windows: it must not hold a narrowing window at its own width.
-    _toolbar->setMinimumWidth(1);
-    layout->addWidget(_chipsBand = _buildChips());
-    layout->addWidget(_tabBar);
-    layout->addWidget(_content, 1);
-    layout->addWidget(_statusBar);
-
-    _container.listen(
-        productStatsProvider, this, [this](const AsyncValue<ProductStats>& stats) { _renderStats(stats); }, true);
-    _setTypeFilter(_typeFilter);
-    _applyLayout();
-}
-
-QWidget* ProductsScreen::_buildToolbar()
-{
     auto* add = new ToolbarButton(
-        IconName::Add,
-        tr("منتج/خدمة جديدة"),
-        [this] { _router.push(QStringLiteral("/products/new")); },
-        QStringLiteral("Ctrl+N"));
+        IconName::Add, tr("منتج/خدمة جديدة"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     add->setObjectName(QStringLiteral("newProductToolButton"));
     auto* refresh = new ToolbarButton(
         IconName::Refresh,
@@ -198,22 +117,6 @@ QWidget* ProductsScreen::_buildToolbar()
         },
         QStringLiteral("F5"));
     refresh->setObjectName(QStringLiteral("refreshToolButton"));
-
-    auto* centre = new QWidget;
-    auto* centreLayout = new QHBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(tr("المنتجات والخدمات"));
-    setTextStyle(title, TextStyle::TitleMedium);
-    centreLayout->addWidget(title);
-    _searchEdit = searchLineEdit(tr("بحث في المنتجات..."));
-    _searchEdit->setFixedWidth(300);
-    connect(_searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        _searchText = text;
-        _runSearch();
-    });
-    centreLayout->addWidget(_searchEdit);
-    centreLayout->addStretch();
-
     auto* filter = new QToolButton;
     filter->setObjectName(QStringLiteral("typeFilterToolButton"));
     filter->setIcon(Icons::icon(IconName::Filter));
@@ -224,20 +127,77 @@ QWidget* ProductsScreen::_buildToolbar()
         menu->addAction(typeText(type), this, [this, type] { _tabBar->setCurrentIndex(ProductList::tabIndexOf(type)); })
             ->setData(type);
     filter->setMenu(menu);
-    return new DesktopToolbar({add, new ToolbarSeparator, refresh}, centre, {filter});
-}
+    _page->addToolbarAction(add);
+    _page->addToolbarAction(new ToolbarSeparator);
+    _page->addToolbarAction(refresh);
+    _page->addToolbarAction(filter, true);
 
-QWidget* ProductsScreen::_buildChips()
-{
-    auto* band = new QWidget;
-    band->setObjectName(QStringLiteral("productStatsBand"));
-    auto* bandLayout = new QHBoxLayout(band);
+    auto* mobileAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة"));
+    mobileAddButton->setObjectName(QStringLiteral("mobileAddButton"));
+    connect(mobileAddButton, &QPushButton::clicked, this, &ProductsScreen::_openNew);
+    _page->addNarrowAction(mobileAddButton);
+
+    auto* chipsBand = new QWidget;
+    chipsBand->setObjectName(QStringLiteral("productStatsBand"));
+    auto* bandLayout = new QHBoxLayout(chipsBand);
     _chips = new QWidget;
     new QHBoxLayout(_chips);
     _chips->layout()->setContentsMargins(0, 0, 0, 0);
     bandLayout->addWidget(_chips);
     bandLayout->addStretch();
-    return band;
+    _page->addBand(chipsBand, ListPage::Width::Wide);
+
+    _tabBar = new QTabBar;
+    _tabBar->setObjectName(QStringLiteral("productTypeTabBar"));
+    for (const QString& label : {tr("الكل"), tr("منتجات"), tr("خدمات")})
+        _tabBar->addTab(label);
+    _tabBar->setExpanding(true);
+    _tabBar->setUsesScrollButtons(true);
+    connect(_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+        _setTypeFilter(ProductList::typeFilterOf(index));
+    });
+    _page->addBand(_tabBar);
+
+    _page->setRecordModel(_rows, TileColumns {.title = 1, .subtitle = 3, .trailing = 6});
+    _emptyAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة منتج أو خدمة"));
+    _emptyAddButton->setObjectName(QStringLiteral("emptyAddButton"));
+    connect(_emptyAddButton, &QPushButton::clicked, this, &ProductsScreen::_openNew);
+    connect(_page, &ListPage::recordActivated, this, [this](int row) {
+        _router.push(QStringLiteral("/products/") + _model->record(row).id);
+    });
+
+    _countLabel = new QLabel(QStringLiteral("..."));
+    _countLabel->setObjectName(QStringLiteral("productCountLabel"));
+    _viewLabel = new QLabel;
+    _viewLabel->setObjectName(QStringLiteral("productViewLabel"));
+    _page->setStatus({_countLabel}, {_viewLabel});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+    connect(_page, &ListPage::searchChanged, this, [this] {
+        startDetached(_runSearch(), QStringLiteral("Searching the products"));
+    });
+    connect(_page, &ListPage::wideChanged, this, &ProductsScreen::_showEmptyState);
+
+    _container.listen(
+        productStatsProvider, this, [this](const AsyncValue<ProductStats>& stats) { _renderStats(stats); }, true);
+    _setTypeFilter(_typeFilter);
+}
+
+QString ProductsScreen::searchText() const
+{
+    return _page->searchText();
+}
+
+const QList<Product>& ProductsScreen::shownProducts() const
+{
+    return _model->records();
+}
+
+void ProductsScreen::_openNew()
+{
+    _router.push(QStringLiteral("/products/new"));
 }
 
 void ProductsScreen::_renderStats(const AsyncValue<ProductStats>& stats)
@@ -266,14 +226,28 @@ void ProductsScreen::_setTypeFilter(const QString& typeFilter)
 {
     _typeFilter = typeFilter;
     _viewLabel->setText(tr("عرض: ") + typeText(typeFilter));
+    _showEmptyState();
     _watchProducts();
+}
+
+void ProductsScreen::_showEmptyState()
+{
+    const bool isWide = _page->isWide();
+    QString text = tr("لا توجد منتجات أو خدمات");
+    if (!isWide && _typeFilter != QLatin1String("all"))
+        text = _typeFilter == QLatin1String("product") ? tr("لا توجد منتجات") : tr("لا توجد خدمات");
+    _emptyAddButton->setVisible(isWide);
+    _page->setEmptyState(IconName::Inventory, text, _emptyAddButton);
 }
 
 void ProductsScreen::_watchProducts()
 {
     disconnect(_productsWatch);
+    // A search over the tab before must not show its rows under this one.
+    ++_searchRun;
     _isDelivered = false;
-    _isLoaded = false;
+    _page->showLoading();
+    _countLabel->setText(QStringLiteral("..."));
     _productsWatch = _container.listen(
         productsWithTypeProvider(ProductList::streamTypeOf(_typeFilter)),
         this,
@@ -283,69 +257,31 @@ void ProductsScreen::_watchProducts()
 
 void ProductsScreen::_renderProducts(const AsyncValue<QList<Product>>& products)
 {
-    _isDelivered = products.hasData();
-    _deliveryError = products.hasError() ? QStringLiteral("Error: ") + products.errorText() : QString();
-    _delivered = _isDelivered ? products.value() : QList<Product>();
-    _countLabel->setText(_isDelivered ? QString::number(_delivered.size()) + tr(" عنصر") : QStringLiteral("..."));
-    _runSearch();
+    if (products.hasError()) {
+        _page->showError(tr("خطأ: ") + products.errorText());
+        return;
+    }
+    if (!products.hasData())
+        return;
+    _isDelivered = true;
+    _delivered = products.value();
+    _countLabel->setText(QString::number(_delivered.size()) + tr(" عنصر"));
+    startDetached(_runSearch(), QStringLiteral("Searching the products"));
 }
 
 QCoro::Task<> ProductsScreen::_runSearch()
 {
     // Only the latest search may show its rows; one that ends after a newer one started is dropped.
     const int run = ++_searchRun;
+    if (!_isDelivered)
+        co_return;
     QList<Product> delivered = _delivered;
-    QString searchText = _searchText;
-    const bool isLoaded = _isDelivered;
-    const QString errorText = _deliveryError;
+    const QString searchText = _page->searchText();
     const QPointer<ProductsScreen> self(this);
     QList<Product> found = co_await ProductList::searchOnWorker(delivered, searchText);
     if (!self || run != self->_searchRun)
         co_return;
-    self->_shown = std::move(found);
-    self->_isLoaded = isLoaded;
-    self->_errorText = errorText;
-    self->_showRows();
-}
-
-void ProductsScreen::_showRows()
-{
-    _model->setRecords(_shown);
-    const bool isDesktop = ResponsiveContext::of(this).useDesktopLayout();
-    _emptyAddButton->setVisible(false);
-    if (!_isLoaded) {
-        _stateIconLabel->setVisible(false);
-        _stateTextLabel->setText(_errorText.isEmpty() ? tr("جاري التحميل...") : _errorText);
-        _content->setCurrentIndex(2);
-    } else if (_shown.isEmpty()) {
-        _stateIconLabel->setVisible(true);
-        if (isDesktop || _typeFilter == QLatin1String("all"))
-            _stateTextLabel->setText(tr("لا توجد منتجات أو خدمات"));
-        else
-            _stateTextLabel->setText(_typeFilter == QLatin1String("product") ? tr("لا توجد منتجات")
-                                                                             : tr("لا توجد خدمات"));
-        _emptyAddButton->setVisible(isDesktop);
-        _content->setCurrentIndex(2);
-    } else {
-        _content->setCurrentIndex(isDesktop ? 0 : 1);
-    }
-    emit rowsShown();
-}
-
-void ProductsScreen::_applyLayout()
-{
-    const bool isDesktop = ResponsiveContext::of(this).useDesktopLayout();
-    _appBar->setVisible(!isDesktop);
-    _toolbar->setVisible(isDesktop);
-    _chipsBand->setVisible(isDesktop);
-    _statusBar->setVisible(isDesktop);
-    _showRows();
-}
-
-void ProductsScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    _applyLayout();
+    self->_model->setRecords(std::move(found));
 }
 
 } // namespace ledrovo

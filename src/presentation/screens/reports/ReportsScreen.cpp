@@ -2,6 +2,7 @@
 
 #include "core/services/ExcelService.h"
 #include "core/theme/AppTheme.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/ProgressDialog.h"
@@ -32,16 +33,6 @@ namespace
 const QString excelExport = QStringLiteral("excel");
 const QString pdfExport = QStringLiteral("pdf");
 const QString shareExport = QStringLiteral("share");
-
-QToolButton* iconButton(IconName icon, const QString& tooltip, const QString& name)
-{
-    auto* button = new QToolButton;
-    button->setIcon(Icons::icon(icon));
-    button->setToolTip(tooltip);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    return button;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/ColumnDescriptor.h"
 #include "core/widgets/DataTableView.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
@@ -27,15 +28,6 @@ namespace
 QString amountText(double amount)
 {
     return Formatters::grouped(amount, 2);
-}
-
-QLabel* textLabel(const QString& text, TextStyle style = TextStyle::Body, std::optional<Tone> tone = std::nullopt)
-{
-    auto* label = new QLabel(text);
-    setTextStyle(label, style);
-    if (tone)
-        Tones::apply(label, *tone);
-    return label;
 }
 
 QLabel* named(QLabel* label, const QString& objectName)

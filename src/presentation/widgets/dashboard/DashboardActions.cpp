@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/utils/DetachedTask.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "platform/ui/BottomSheet.h"
@@ -24,13 +25,6 @@ namespace
 QString translate(const char* text)
 {
     return QCoreApplication::translate("DashboardActions", text);
-}
-
-QLabel* textLabel(const QString& text, TextStyle style)
-{
-    auto* label = new QLabel(text);
-    setTextStyle(label, style);
-    return label;
 }
 
 QWidget* entryRow(const RecentTransactionData& entry, const QDateTime& now)

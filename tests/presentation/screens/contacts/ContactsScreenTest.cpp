@@ -2,6 +2,7 @@
 
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/DesktopToolbar.h"
+#include "core/widgets/ListPage.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
@@ -11,8 +12,10 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -107,7 +110,10 @@ TEST_P(ContactsFilterTest, listsTheTabsContactsThatMatchTheSearch)
     EXPECT_EQ(label(screen, QStringLiteral("totalStatLabel")), QStringLiteral("4"));
     EXPECT_EQ(label(screen, QStringLiteral("activeStatLabel")), QStringLiteral("3"));
     const bool isEmpty = row.shown.isEmpty();
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("contactsEmptyLabel"))->isVisible(), isEmpty);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageEmptyLabel"))->isVisible(), isEmpty);
+    if (isEmpty) {
+        EXPECT_EQ(label(screen, QStringLiteral("pageEmptyLabel")), QStringLiteral("لا توجد جهات اتصال"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,6 +177,28 @@ TEST_F(ContactsScreenTest, aContactAddedElsewhereShowsWithoutARefresh)
     // The counts follow too (and no read is left running when the test ends).
     EXPECT_TRUE(
         testsupport::waitUntil([&] { return label(screen, QStringLiteral("totalStatLabel")) == QStringLiteral("5"); }));
+}
+
+TEST_F(ContactsScreenTest, aContactEditedElsewhereKeepsTheRowTheUserIsOnAcrossWidthsWithoutAReset)
+{
+    auto* screen = open<ContactsScreen>();
+    waitForRows(screen);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen).size() == 3; }));
+    QSignalSpy resets(screen->contacts(), &QAbstractItemModel::modelReset);
+    auto* table = screen->findChild<DataTableView*>(QStringLiteral("contactsTable"))->tableView();
+    table->setCurrentIndex(table->model()->index(1, 0));
+    const QString chosenId = screen->contacts()->record(1).contact.id;
+
+    resizeTo(mobileSize);
+    ContactRepository contacts(*database());
+    testsupport::waitForTask(contacts.updateContact({.id = chosenId, .name = QStringLiteral("NILE TRADING")}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen).contains(QStringLiteral("NILE TRADING")); }));
+    resizeTo(desktopSize);
+
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(screen->page()->currentRow(), 1);
+    EXPECT_EQ(screen->contacts()->record(1).contact.id, chosenId);
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(1, {}));
 }
 
 TEST_F(ContactsScreenTest, screenshots)

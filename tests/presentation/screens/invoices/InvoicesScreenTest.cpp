@@ -136,7 +136,7 @@ TEST_P(InvoicesScreenFilter, theChipsTheStatusAndTheSearchNarrowTheTableButNotTh
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    QTest::keyClicks(screen->findChild<QLineEdit*>(u"searchLineEdit"_s), QString::fromUtf8(c.typed));
+    QTest::keyClicks(screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s), QString::fromUtf8(c.typed));
 
     QStringList expected;
     if (c.expectedSales)
@@ -149,10 +149,10 @@ TEST_P(InvoicesScreenFilter, theChipsTheStatusAndTheSearchNarrowTheTableButNotTh
     EXPECT_EQ(table->findChild<QAbstractItemView*>()->model()->rowCount(), expected.size());
     EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), u"2 فاتورة"_s);
     if (expected.isEmpty()) {
-        EXPECT_EQ(text(screen, u"invoicesStateLabel"_s), u"لا توجد فواتير"_s);
+        EXPECT_EQ(text(screen, u"pageEmptyLabel"_s), u"لا توجد فواتير"_s);
         // The icon stands centred over the text, not at the edge of the page.
-        const auto* icon = screen->findChild<QLabel*>(u"invoicesStateIconLabel"_s);
-        const auto* label = screen->findChild<QLabel*>(u"invoicesStateLabel"_s);
+        const auto* icon = screen->findChild<QLabel*>(u"pageEmptyIconLabel"_s);
+        const auto* label = screen->findChild<QLabel*>(u"pageEmptyLabel"_s);
         EXPECT_NEAR(
             icon->mapTo(screen, icon->rect().center()).x(), label->mapTo(screen, label->rect().center()).x(), 2);
         EXPECT_TRUE(screen->findChild<QPushButton*>(u"quickCreateButton"_s)->isVisible());
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenFilterCase {"contactName", "", "", "Nile", 0, 1}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST_F(InvoicesScreenTest, theKindAndStatusSurviveANarrowingWindowWhereTheSearchNoLongerActs)
+TEST_F(InvoicesScreenTest, theKindTheStatusAndTheSearchSurviveANarrowingWindowWhereTheSearchStillActs)
 {
     sell(u"walk-in-customer"_s, 100);
     const Invoice purchase = buy(u"walk-in-customer"_s, 50, 1);
@@ -181,7 +181,7 @@ TEST_F(InvoicesScreenTest, theKindAndStatusSurviveANarrowingWindowWhereTheSearch
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 2; }));
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
     screen->setStatusFilter(u"draft"_s);
-    QTest::keyClicks(screen->findChild<QLineEdit*>(u"searchLineEdit"_s), u"nothing-matches"_s);
+    QTest::keyClicks(screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s), u"nothing-matches"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().isEmpty(); }));
     EXPECT_EQ(text(screen, u"invoiceFilterLabel"_s), u"تصفية: مسودة"_s);
 
@@ -189,6 +189,14 @@ TEST_F(InvoicesScreenTest, theKindAndStatusSurviveANarrowingWindowWhereTheSearch
     EXPECT_EQ(screen->findChild<QTabBar*>(u"invoiceKindTabBar"_s)->currentIndex(), 2);
     EXPECT_EQ(screen->filter().status, u"draft"_s);
     screen->setStatusFilter(u"all"_s);
+    // The search field is on the narrow page too, with what was typed, and still narrows the list.
+    auto* search = screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s);
+    ASSERT_TRUE(search->isVisible());
+    EXPECT_EQ(search->text(), u"nothing-matches"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->filter().status == u"all"_s; }));
+    EXPECT_TRUE(screen->shownInvoices().isEmpty());
+    search->clear();
+    QTest::keyClicks(search, u"BILL"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNumbers(screen) == QStringList {purchase.invoiceNumber}; }));
     EXPECT_TRUE(screen->findChild<MobileListView*>(u"invoicesList"_s)->isVisible());
     EXPECT_FALSE(screen->findChild<QPushButton*>(u"quickCreateButton"_s)->isVisible());
@@ -312,7 +320,7 @@ TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsListedAndSearchedOffTheWi
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == invoiceCount; }, 30000));
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == invoiceCount / 3; }, 30000));
-    QTest::keyClicks(screen->findChild<QLineEdit*>(u"searchLineEdit"_s), u"BILL-2025-0000"_s);
+    QTest::keyClicks(screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s), u"BILL-2025-0000"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 9; }, 30000))
         << "BILL numbers 1 to 9 of the purchase series";
     EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), QString::number(invoiceCount) + u" فاتورة"_s);

@@ -42,8 +42,9 @@ protected:
 
     static QString text(QWidget* screen, const QString& name)
     {
+        // A state's words count only while the state is on the page.
         auto* label = screen->findChild<QLabel*>(name);
-        return label ? label->text() : QString();
+        return label && label->isVisibleTo(screen) ? label->text() : QString();
     }
 
     static QStringList shownNames(ProductsScreen* screen)
@@ -69,7 +70,7 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
 
     screen->findChild<QTabBar*>(u"productTypeTabBar"_s)->setCurrentIndex(1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == 2; }));
-    QTest::keyClicks(screen->findChild<QLineEdit*>(u"searchLineEdit"_s), u"abc"_s);
+    QTest::keyClicks(screen->findChild<QLineEdit*>(u"productsSearchLineEdit"_s), u"abc"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"ABC Soap"_s, u"Rice"_s}; }));
     EXPECT_EQ(text(screen, u"productCountLabel"_s), u"2 عنصر"_s);
     EXPECT_EQ(text(screen, u"productViewLabel"_s), u"عرض: منتجات"_s);
@@ -79,15 +80,15 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
     screen->findChild<QTabBar*>(u"productTypeTabBar"_s)->setCurrentIndex(2);
     EXPECT_EQ(screen->typeFilter(), u"service"_s);
     EXPECT_TRUE(
-        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+        testsupport::waitUntil([&] { return text(screen, u"pageEmptyLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
     EXPECT_TRUE(shownNames(screen).isEmpty());
     // The icon stands centred over the text, not at the edge of the page.
-    const auto* icon = screen->findChild<QLabel*>(u"productsStateIconLabel"_s);
-    const auto* label = screen->findChild<QLabel*>(u"productsStateLabel"_s);
+    const auto* icon = screen->findChild<QLabel*>(u"pageEmptyIconLabel"_s);
+    const auto* label = screen->findChild<QLabel*>(u"pageEmptyLabel"_s);
     EXPECT_NEAR(icon->mapTo(screen, icon->rect().center()).x(), label->mapTo(screen, label->rect().center()).x(), 2);
     EXPECT_EQ(screen->searchText(), u"abc"_s);
     resizeTo(mobileSize);
-    EXPECT_EQ(text(screen, u"productsStateLabel"_s), u"لا توجد خدمات"_s);
+    EXPECT_EQ(text(screen, u"pageEmptyLabel"_s), u"لا توجد خدمات"_s);
 }
 
 // The rows come from a search on a worker thread after each delivery. A layout pass while that search runs must not
@@ -99,7 +100,7 @@ TEST_F(ProductsScreenTest, aLayoutPassWhileTheSearchRunsNeverShowsAFilledTabAsEm
     auto* tabs = screen->findChild<QTabBar*>(u"productTypeTabBar"_s);
     tabs->setCurrentIndex(2);
     ASSERT_TRUE(
-        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+        testsupport::waitUntil([&] { return text(screen, u"pageEmptyLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
 
     tabs->setCurrentIndex(1);
     QStringList textsWhileSearching;
@@ -111,7 +112,7 @@ TEST_F(ProductsScreenTest, aLayoutPassWhileTheSearchRunsNeverShowsAFilledTabAsEm
             if (!products.hasData())
                 return;
             window().resize(desktopSize.width() - ++pass % 2, desktopSize.height());
-            auto* state = screen->findChild<QLabel*>(u"productsStateLabel"_s);
+            auto* state = screen->findChild<QLabel*>(u"pageEmptyLabel"_s);
             textsWhileSearching.append(state->isVisibleTo(screen) ? state->text() : QString());
         });
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Rice"_s}; }));
@@ -123,7 +124,7 @@ TEST_F(ProductsScreenTest, aProductAddedElsewhereShowsUpWithoutARefresh)
 {
     auto* screen = open<ProductsScreen>(mobileSize);
     ASSERT_TRUE(
-        testsupport::waitUntil([&] { return text(screen, u"productsStateLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
+        testsupport::waitUntil([&] { return text(screen, u"pageEmptyLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
     addProduct(u"product"_s, u"Sugar"_s, u"PRD-9"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Sugar"_s}; }));
     auto* list = screen->findChild<MobileListView*>(u"productsList"_s);

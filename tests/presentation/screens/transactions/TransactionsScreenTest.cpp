@@ -5,6 +5,7 @@
 
 #include "TransactionScreenFixture.h"
 #include "core/theme/AppTheme.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 
@@ -41,27 +42,33 @@ TEST_F(TransactionsScreenTest, aSavedDraftAndItsPostingMoveBetweenTheTabsWithout
 {
     const testsupport::SeededBook book = seed({.entries = 3});
     auto* list = open<TransactionsScreen>(mobileSize);
-    QAbstractItemModelTester tester(list->listModel(TransactionsTab::Drafts),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
-    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->listModel(TransactionsTab::Posted)) == 3; }));
-    EXPECT_EQ(rows(list->listModel(TransactionsTab::Drafts)), 0);
+    QAbstractItemModelTester tester(list->tableModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    auto* tabs = child<QTabBar>(list, QStringLiteral("transactionsTabBar"));
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 3; }));
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::waitUntil([list] { return list->page()->state() == PageScaffold::State::Empty; }));
+    EXPECT_EQ(rows(list->tableModel()), 0);
 
-    // The draft is written on the form, in the same book, while the list stays open.
+    // The draft is written on the form, in the same book, while the list stays open on its drafts tab.
     auto* form = new TransactionFormScreen(container(), router());
     form->resize(mobileSize);
     form->show();
     fillEntry(form, {book.cashAccountId, book.revenueAccountId}, QStringLiteral("64"), QStringLiteral("64"));
     click(form, QStringLiteral("saveDraftButton"));
-    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->listModel(TransactionsTab::Drafts)) == 1; }));
-    EXPECT_EQ(rows(list->listModel(TransactionsTab::All)), 4);
-    EXPECT_EQ(rows(list->listModel(TransactionsTab::Posted)), 3);
-    const QString draftId = list->listModel(TransactionsTab::Drafts)->record(0).id;
+    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 1; }));
+    const QString draftId = list->tableModel()->record(0).id;
     delete form;
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 4; }));
 
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 3; }));
     TransactionRepository repository = transactions();
     testsupport::waitForTask(repository.postTransaction(draftId));
-    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->listModel(TransactionsTab::Drafts)) == 0; }));
-    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->listModel(TransactionsTab::Posted)) == 4; }));
+    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 4; }));
+    tabs->setCurrentIndex(1);
+    EXPECT_TRUE(testsupport::waitUntil([list] { return list->page()->state() == PageScaffold::State::Empty; }));
 }
 
 TEST_F(TransactionsScreenTest, theDesktopFilterSelectsTheDraftsTabAndTheSearchNarrowsIt)
@@ -78,18 +85,18 @@ TEST_F(TransactionsScreenTest, theDesktopFilterSelectsTheDraftsTabAndTheSearchNa
     auto* filter = child<QToolButton>(list, QStringLiteral("filterToolButton"));
     filter->menu()->findChild<QAction*>(QStringLiteral("filterdraftsAction"))->trigger();
     EXPECT_EQ(list->tab(), TransactionsTab::Drafts);
-    EXPECT_EQ(child<QTabBar>(list, QStringLiteral("desktopTabBar"))->currentIndex(), 1);
-    EXPECT_EQ(rows(list->tableModel()), 3);
+    EXPECT_EQ(child<QTabBar>(list, QStringLiteral("transactionsTabBar"))->currentIndex(), 1);
+    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 3; }));
 
-    typeInto(list, QStringLiteral("searchLineEdit"), QStringLiteral("Office"));
-    EXPECT_EQ(rows(list->tableModel()), 2);
+    typeInto(list, QStringLiteral("transactionsSearchLineEdit"), QStringLiteral("Office"));
+    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 2; }));
     // The count is of every entry, whatever the tab and the search.
     EXPECT_EQ(labelText(list, QStringLiteral("countLabel")), QStringLiteral("8 قيد"));
 
     resizeTo(mobileSize);
     resizeTo(desktopSize);
     EXPECT_EQ(list->tab(), TransactionsTab::Drafts);
-    EXPECT_EQ(child<QLineEdit>(list, QStringLiteral("searchLineEdit"))->text(), QStringLiteral("Office"));
+    EXPECT_EQ(child<QLineEdit>(list, QStringLiteral("transactionsSearchLineEdit"))->text(), QStringLiteral("Office"));
     EXPECT_EQ(rows(list->tableModel()), 2);
 }
 
@@ -107,10 +114,11 @@ TEST_F(TransactionsScreenTest, aVoidEntryReadsCancelledUnderAllOnly)
         voidRow = model->record(row).id == voidId ? row : voidRow;
     ASSERT_GE(voidRow, 0);
     EXPECT_EQ(model->index(voidRow, 3).data().toString(), QStringLiteral("ملغي"));
-    child<QTabBar>(list, QStringLiteral("desktopTabBar"))->setCurrentIndex(1);
+    child<QTabBar>(list, QStringLiteral("transactionsTabBar"))->setCurrentIndex(1);
+    EXPECT_TRUE(testsupport::waitUntil([list] { return list->page()->state() == PageScaffold::State::Empty; }));
     EXPECT_EQ(rows(model), 0);
-    child<QTabBar>(list, QStringLiteral("desktopTabBar"))->setCurrentIndex(2);
-    EXPECT_EQ(rows(model), 1);
+    child<QTabBar>(list, QStringLiteral("transactionsTabBar"))->setCurrentIndex(2);
+    EXPECT_TRUE(testsupport::waitUntil([model] { return rows(model) == 1; }));
 }
 
 // A phone tile: the number, the description (none when the entry has none, not the table's "-"), the date as
@@ -123,7 +131,7 @@ TEST_F(TransactionsScreenTest, aPhoneTileShowsTheDescriptionTheDateAndTheStatusC
     runSql(
         QStringLiteral("UPDATE transactions SET status = 'reversed', description = NULL WHERE id = '%1'").arg(bareId));
     auto* screen = open<TransactionsScreen>(mobileSize);
-    auto* list = child<MobileListView>(screen, QStringLiteral("allTransactionsList"));
+    auto* list = child<MobileListView>(screen, QStringLiteral("transactionsList"));
     ASSERT_TRUE(testsupport::waitUntil([list] { return list->model() && list->model()->rowCount() == 2; }));
 
     const ThemeData& theme = AppTheme::current();
@@ -144,9 +152,11 @@ TEST_F(TransactionsScreenTest, aBookOfSixtyEntriesListsTheNewestFifty)
     auto* list = open<TransactionsScreen>(desktopSize);
     ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 50; }));
     EXPECT_EQ(labelText(list, QStringLiteral("countLabel")), QStringLiteral("50 قيد"));
-    // The mobile tabs read their own newest 50 once the window is narrow.
+    EXPECT_EQ(saveScreenshots(QStringLiteral("transactions")).size(), 2);
+    // The posted tab reads its own newest 50, at either width.
     resizeTo(mobileSize);
-    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->listModel(TransactionsTab::Posted)) == 50; }));
+    child<QTabBar>(list, QStringLiteral("transactionsTabBar"))->setCurrentIndex(2);
+    EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 50; }));
 }
 
 TEST_F(TransactionsScreenTest, aWindowNarrowedFromDesktopWidthReachesPhoneWidth)
@@ -155,8 +165,9 @@ TEST_F(TransactionsScreenTest, aWindowNarrowedFromDesktopWidthReachesPhoneWidth)
     auto* list = open<TransactionsScreen>(desktopSize);
     resizeTo(mobileSize);
     EXPECT_EQ(window().width(), mobileSize.width());
-    EXPECT_TRUE(child<QWidget>(list, QStringLiteral("mobileTabWidget"))->isVisibleTo(list));
-    EXPECT_FALSE(child<QWidget>(list, QStringLiteral("desktopTabBar"))->isVisibleTo(list));
+    EXPECT_TRUE(child<QWidget>(list, QStringLiteral("transactionsList"))->isVisibleTo(list));
+    EXPECT_TRUE(child<QWidget>(list, QStringLiteral("transactionsTabBar"))->isVisibleTo(list));
+    EXPECT_FALSE(child<QWidget>(list, QStringLiteral("transactionsTable"))->isVisibleTo(list));
 }
 
 TEST_F(TransactionsScreenTest, anEmptyBookShowsTheEmptyStates)

@@ -1,0 +1,261 @@
+#include "core/widgets/ListPage.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/utils/ResponsiveContext.h"
+#include "core/widgets/AppBar.h"
+#include "core/widgets/DataTableView.h"
+#include "core/widgets/DesktopStatusBar.h"
+#include "core/widgets/DesktopToolbar.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/MobileListView.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/RecordTableModelBase.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QHBoxLayout* tightRow(QWidget* holder)
+{
+    auto* row = new QHBoxLayout(holder);
+    // The bar is only as high as its field: margins here would squeeze the field and cut its text.
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(ThemeData::Spacing::small);
+    return row;
+}
+
+} // namespace
+
+ListPage::ListPage(const QString& name, const QString& title, QWidget* parent)
+    : PageScaffold(title, parent)
+    , _name(name)
+    , _searchBand(new QWidget)
+    , _searchEdit(ledrovo::searchLineEdit(tr("بحث..."), name + QStringLiteral("SearchLineEdit")))
+    , _searchPause(new QTimer(this))
+    , _views(new QStackedWidget)
+{
+    setObjectName(name + QStringLiteral("Page"));
+
+    auto* leading = new QWidget;
+    _leadingActions = tightRow(leading);
+    auto* centre = new QWidget;
+    _toolbarCentre = tightRow(centre);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(name + QStringLiteral("TitleLabel"));
+    setTextStyle(titleLabel, TextStyle::TitleMedium);
+    _toolbarCentre->addWidget(titleLabel);
+    _toolbarCentre->addSpacing(ThemeData::Spacing::large);
+    _toolbarCentre->addStretch(1);
+    auto* trailing = new QWidget;
+    _trailingActions = tightRow(trailing);
+    _toolbar = new DesktopToolbar({leading}, centre, {trailing});
+    _toolbar->setObjectName(name + QStringLiteral("Toolbar"));
+    // The wide-window bars never hold the window wide: a window narrowed past them must be free to shrink before
+    // it hears that it is narrow.
+    _toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    addHeader(_toolbar);
+
+    auto* searchRow = new QHBoxLayout(_searchBand);
+    searchRow->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
+    _searchBand->setObjectName(name + QStringLiteral("SearchBand"));
+    addHeader(_searchBand);
+
+    _searchPause->setSingleShot(true);
+    _searchPause->setInterval(searchPauseMs);
+    connect(_searchPause, &QTimer::timeout, this, &ListPage::_reportSearch);
+    connect(_searchEdit, &QLineEdit::textEdited, _searchPause, qOverload<>(&QTimer::start));
+
+    _views->setMinimumSize(1, 1);
+    setBody(_views);
+    _isWide = ResponsiveContext::of(this).useDesktopLayout();
+    _layOut();
+}
+
+void ListPage::addToolbarAction(QWidget* action, bool isTrailing)
+{
+    (isTrailing ? _trailingActions : _leadingActions)->addWidget(action);
+}
+
+void ListPage::addToolbarFilter(QWidget* filter)
+{
+    // Before the stretch that closes the centre.
+    _toolbarCentre->insertWidget(_toolbarCentre->count() - 1, filter);
+}
+
+void ListPage::addNarrowAction(QWidget* action)
+{
+    appBar()->addAction(action);
+}
+
+void ListPage::addBand(QWidget* band, Width width)
+{
+    if (width == Width::Wide)
+        band->setSizePolicy(QSizePolicy::Ignored, band->sizePolicy().verticalPolicy());
+    _bands.append({band, width});
+    addHeader(band);
+    band->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
+}
+
+void ListPage::addFooterBand(QWidget* band, Width width)
+{
+    if (width == Width::Wide)
+        band->setSizePolicy(QSizePolicy::Ignored, band->sizePolicy().verticalPolicy());
+    _bands.append({band, width});
+    addFooter(band);
+    band->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
+}
+
+void ListPage::setStatus(const QList<QWidget*>& start, const QList<QWidget*>& end)
+{
+    Q_ASSERT(!_statusBar);
+    _statusBar = new DesktopStatusBar(start, end);
+    _statusBar->setObjectName(_name + QStringLiteral("StatusBar"));
+    addFooterBand(_statusBar, Width::Wide);
+}
+
+QString ListPage::searchText() const
+{
+    return _searchEdit->text().trimmed();
+}
+
+void ListPage::setSearchText(const QString& text)
+{
+    if (_searchEdit->text() != text)
+        _searchEdit->setText(text);
+    _searchPause->stop();
+    _reportSearch();
+}
+
+void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, const QList<int>& tableHidden)
+{
+    Q_ASSERT(!_rows);
+    _rows = rows;
+    _table = new DataTableView;
+    _table->setObjectName(_name + QStringLiteral("Table"));
+    _table->setRecordModel(rows);
+    for (int column : tableHidden)
+        _table->tableView()->setColumnHidden(column, true);
+    _list = new MobileListView(tiles);
+    _list->setObjectName(_name + QStringLiteral("List"));
+    _list->setRecordModel(rows);
+    // One selection for both views: the row the user is on stays the current one when the width changes.
+    _selection = new QItemSelectionModel(rows, this);
+    _table->tableView()->setSelectionModel(_selection);
+    _list->setSelectionModel(_selection);
+    _views->addWidget(_table);
+    _views->addWidget(_list);
+    connect(_table, &DataTableView::recordActivated, this, &ListPage::recordActivated);
+    connect(_list, &MobileListView::recordActivated, this, &ListPage::recordActivated);
+
+    RecordTableModelBase* records = rows->recordModel();
+    connect(records, &RecordTableModelBase::recordsChanged, this, &ListPage::showRecords);
+    connect(records, &RecordTableModelBase::loadingChanged, this, &ListPage::showRecords);
+    connect(records, &RecordTableModelBase::loadFailed, this, &ListPage::showRecords);
+    _layOut();
+    showRecords();
+}
+
+void ListPage::setEmptyState(IconName icon, const QString& text, QWidget* action)
+{
+    _emptyIcon = icon;
+    _emptyText = text;
+    _emptyAction = action;
+    if (state() == State::Empty)
+        showEmpty(_emptyIcon, _emptyText, _emptyAction);
+}
+
+void ListPage::showRecords()
+{
+    if (!_rows)
+        return;
+    const RecordTableModelBase* records = _rows->recordModel();
+    if (_rows->rowCount() > 0)
+        showContent();
+    else if (!records->errorText().isEmpty())
+        showError(tr("خطأ: ") + records->errorText(), [model = _rows->recordModel()] { model->reload(); });
+    else if (records->isLoading())
+        showLoading();
+    else
+        showEmpty(_emptyIcon, _emptyText, _emptyAction);
+}
+
+int ListPage::currentRow() const
+{
+    return _selection && _rows ? _rows->sourceRow(_selection->currentIndex()) : -1;
+}
+
+void ListPage::resizeEvent(QResizeEvent* event)
+{
+    PageScaffold::resizeEvent(event);
+    _followWidth();
+}
+
+void ListPage::showEvent(QShowEvent* event)
+{
+    PageScaffold::showEvent(event);
+    _followWidth();
+}
+
+void ListPage::_followWidth()
+{
+    const bool isWide = ResponsiveContext::of(this).useDesktopLayout();
+    if (isWide == _isWide)
+        return;
+    _isWide = isWide;
+    _layOut();
+    emit wideChanged(isWide);
+}
+
+void ListPage::_layOut()
+{
+    const bool isWide = _isWide;
+    setAppBarVisible(!isWide);
+    _toolbar->setVisible(isWide);
+    _searchBand->setVisible(!isWide);
+    // One field: in the toolbar on wide windows, in its own band under the app bar on narrow ones.
+    if (isWide && _toolbarCentre->indexOf(_searchEdit) < 0) {
+        _toolbarCentre->insertWidget(2, _searchEdit);
+        _searchEdit->setFixedWidth(searchFieldWidthPixels);
+    } else if (!isWide && _searchBand->layout()->indexOf(_searchEdit) < 0) {
+        _searchBand->layout()->addWidget(_searchEdit);
+        _searchEdit->setMinimumWidth(0);
+        _searchEdit->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    for (const Band& band : std::as_const(_bands))
+        band.widget->setVisible(band.width == Width::Any || (band.width == Width::Wide) == isWide);
+    if (_table) {
+        _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_list));
+        // The list shows one column of the row: the current row stays, on the column the list shows.
+        const QModelIndex current = _selection->currentIndex();
+        if (current.isValid()) {
+            const QModelIndex shown = isWide ? current : current.siblingAtColumn(_list->modelColumn());
+            _selection->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+            if (isWide)
+                _table->tableView()->scrollTo(shown);
+            else
+                _list->scrollTo(shown);
+        }
+    }
+}
+
+void ListPage::_reportSearch()
+{
+    const QString text = searchText();
+    if (text == _reportedSearch)
+        return;
+    _reportedSearch = text;
+    emit searchChanged(text);
+}
+
+} // namespace ledrovo

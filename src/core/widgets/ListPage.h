@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/widgets/PageScaffold.h"
+#include "core/widgets/TileDelegate.h"
+
+#include <QList>
+#include <QString>
+
+class QBoxLayout;
+class QItemSelectionModel;
+class QLineEdit;
+class QStackedWidget;
+class QTimer;
+
+namespace ledrovo
+{
+
+class DataTableView;
+class MobileListView;
+class RecordFilterProxyModel;
+
+// The page of a list screen. On wide windows: a toolbar with the screen's actions, the title, one search field
+// and the filters, bands (chips, tabs, figures), the record table and a status bar; on narrow ones: the app bar,
+// the same search field under it, the bands and one tile per record. Both views show one model and share one
+// selection, so the current row and the selection survive a change of width; the loading, empty and error
+// states are the scaffold's, picked from the model. The width switch (wideChanged) fires only when the window
+// crosses the desktop bound, never on a resize within one side of it; typing in the search field is reported
+// once the user pauses (searchChanged), so a screen runs one query per pause, not one per key.
+//
+//     auto* page = new ListPage(QStringLiteral("contacts"), tr("العملاء والموردين"), this);
+//     page->addToolbarAction(addButton);
+//     page->addBand(tabBar);
+//     page->setRecordModel(rows, TileColumns {.title = 1, .subtitle = 7, .trailing = 8}, {7, 8});
+//     page->setEmptyState(IconName::People, tr("لا توجد جهات اتصال"));
+//     connect(page, &ListPage::searchChanged, notifier, &ContactsNotifier::setSearch);
+//     connect(page, &ListPage::recordActivated, this, [this](int row) { open(model->record(row).id); });
+class ListPage : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    // Where a band shows.
+    enum class Width
+    {
+        Any,
+        Wide,
+        Narrow,
+    };
+
+    static constexpr int searchPauseMs = 250;
+    static constexpr int searchFieldWidthPixels = 300;
+
+    // Object names derive from `name`: <name>Toolbar, <name>SearchLineEdit, <name>Table, <name>List.
+    ListPage(const QString& name, const QString& title, QWidget* parent = nullptr);
+
+    // On the leading side of the wide toolbar, or on its trailing side.
+    void addToolbarAction(QWidget* action, bool isTrailing = false);
+    // After the search field in the wide toolbar (a status choice, a filter menu).
+    void addToolbarFilter(QWidget* filter);
+    // On the trailing side of the app bar, on narrow windows.
+    void addNarrowAction(QWidget* action);
+    // Under the bars, in order, at the widths asked for.
+    void addBand(QWidget* band, Width width = Width::Any);
+    // Under the list, in order, at the widths asked for (the status bar is the first, on wide windows).
+    void addFooterBand(QWidget* band, Width width = Width::Any);
+    void setStatus(const QList<QWidget*>& start, const QList<QWidget*>& end);
+
+    QLineEdit* searchLineEdit() const { return _searchEdit; }
+    QString searchText() const;
+    // Shows the text in the field and reports it at once.
+    void setSearchText(const QString& text);
+
+    // Shows the model in both views; `tableHidden` are columns only the tiles read.
+    void setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, const QList<int>& tableHidden = {});
+    RecordFilterProxyModel* recordModel() const { return _rows; }
+    DataTableView* table() const { return _table; }
+    MobileListView* list() const { return _list; }
+    // What the page shows when a read gives no row.
+    void setEmptyState(IconName icon, const QString& text, QWidget* action = nullptr);
+    // The state the model is in: loading before its first rows, the error of a failed read, empty, or the rows.
+    void showRecords();
+
+    bool isWide() const { return _isWide; }
+    // The source row of the current record; -1 when there is none.
+    int currentRow() const;
+
+signals:
+    // The window crossed the desktop bound.
+    void wideChanged(bool isWide);
+    // The search text, trimmed, after a pause in typing or a setSearchText.
+    void searchChanged(const QString& text);
+    // A record was chosen in either view; `sourceRow` is its row in the record model.
+    void recordActivated(int sourceRow);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Band
+    {
+        QWidget* widget;
+        Width width;
+    };
+
+    // Lays the page out again only when the window crossed the desktop bound.
+    void _followWidth();
+    void _layOut();
+    void _reportSearch();
+
+    QString _name;
+    QWidget* _toolbar;
+    QBoxLayout* _leadingActions;
+    QBoxLayout* _toolbarCentre;
+    QBoxLayout* _trailingActions;
+    QWidget* _searchBand;
+    QLineEdit* _searchEdit;
+    QTimer* _searchPause;
+    QString _reportedSearch;
+    QWidget* _statusBar = nullptr;
+    QList<Band> _bands;
+    QStackedWidget* _views;
+    RecordFilterProxyModel* _rows = nullptr;
+    DataTableView* _table = nullptr;
+    MobileListView* _list = nullptr;
+    QItemSelectionModel* _selection = nullptr;
+    IconName _emptyIcon = IconName::Info;
+    QString _emptyText;
+    QWidget* _emptyAction = nullptr;
+    bool _isWide = true;
+};
+
+} // namespace ledrovo
