@@ -76,8 +76,9 @@ TEST_F(ContactProvidersTest, aPaymentRefreshesEveryProviderThatShowsItsDebt)
     const auto customers = track(contactsWithBalanceProvider(QStringLiteral("customer")));
     const auto detail = track(contactWithBalanceProvider(amna.id));
     const auto statement = track(contactStatementProvider(amna.id));
-    ASSERT_TRUE(
-        eventually<DebtTotals>(totals, [](const DebtTotals& value) { return value.totalReceivables == 100.0; }));
+    ASSERT_TRUE(eventually<DebtTotals>(totals, [](const DebtTotals& value) {
+        return value.receivables == QList<CurrencyTotal> {{QStringLiteral("SDG"), 100.0}};
+    }));
     ASSERT_TRUE(
         eventually<QList<ContactStatementEntry>>(statement, [](const auto& lines) { return lines.size() == 1; }));
 
@@ -89,7 +90,9 @@ TEST_F(ContactProvidersTest, aPaymentRefreshesEveryProviderThatShowsItsDebt)
 
     EXPECT_TRUE(eventually<QList<DebtWithContact>>(
         debtList, [](const auto& debts) { return debts.size() == 1 && debts.first().debt.remainingAmount == 70.0; }));
-    EXPECT_TRUE(eventually<DebtTotals>(totals, [](const DebtTotals& value) { return value.totalReceivables == 70.0; }));
+    EXPECT_TRUE(eventually<DebtTotals>(totals, [](const DebtTotals& value) {
+        return value.receivables == QList<CurrencyTotal> {{QStringLiteral("SDG"), 70.0}};
+    }));
     EXPECT_TRUE(eventually<QList<ContactWithBalance>>(
         customers, [](const auto& rows) { return rows.size() == 1 && rows.first().totalReceivable == 70.0; }));
     EXPECT_TRUE(eventually<std::optional<ContactWithBalance>>(

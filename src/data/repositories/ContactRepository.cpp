@@ -164,15 +164,17 @@ ContactStats readContactStats(sql::Executor& executor, const ContactsTable& cont
 QList<ContactStatementEntry>
 readContactStatement(sql::Executor& executor, const StatementTables& tables, const QString& contactId)
 {
-    const QList<Debt> debts
-        = executor.get(sql::select(tables.debts)
-                           .where(QStringLiteral("contact_id = ? AND deleted_at IS NULL"), contactId)
-                           .orderBy(QStringLiteral("debt_date ASC, created_at ASC, id ASC")));
+    // A cancelled debt no longer counts, here as in the balances; nor do its payments.
+    const QList<Debt> debts = executor.get(
+        sql::select(tables.debts)
+            .where(QStringLiteral("contact_id = ? AND deleted_at IS NULL AND status <> 'cancelled'"), contactId)
+            .orderBy(QStringLiteral("debt_date ASC, created_at ASC, id ASC")));
     // Every payment of those debts, deleted ones included, in one read.
     QHash<QString, QList<DebtPayment>> paymentsByDebt;
     const QList<DebtPayment> payments = executor.get(
         sql::select(tables.payments)
-            .where(QStringLiteral("debt_id IN (SELECT id FROM debts WHERE contact_id = ? AND deleted_at IS NULL)"),
+            .where(QStringLiteral("debt_id IN (SELECT id FROM debts WHERE contact_id = ? AND deleted_at IS NULL "
+                                  "AND status <> 'cancelled')"),
                    contactId)
             .orderBy(QStringLiteral("payment_date ASC, created_at ASC, id ASC")));
     for (const DebtPayment& payment : payments)
@@ -238,11 +240,12 @@ Contact applyUpdate(sql::Executor& executor,
             payload[key] = syncpayload::text(*value);
         }
     };
+    // A field given as none is cleared, and the server is told so with an explicit null.
     const auto setOptionalText
-        = [&payload](sql::Value<std::optional<QString>>& slot, const std::optional<QString>& value, const char* key) {
-              if (value) {
-                  slot = std::optional<QString>(*value);
-                  payload[key] = syncpayload::text(*value);
+        = [&payload](sql::Value<std::optional<QString>>& slot, const OptionalEdit<QString>& edit, const char* key) {
+              if (edit.isPresent()) {
+                  slot = editedValue(edit);
+                  payload[key] = syncpayload::text(editedValue(edit));
               }
           };
     setText(row.name, update.name, "name");

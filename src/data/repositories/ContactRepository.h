@@ -12,6 +12,7 @@
 #include "data/repositories/ContactStatementEntry.h"
 #include "data/repositories/ContactStats.h"
 #include "data/repositories/ContactWithBalance.h"
+#include "data/repositories/FieldEdit.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
 
@@ -52,26 +53,27 @@ struct NewContact
     std::optional<QString> notes {};
 };
 
-// The arguments of ContactRepository::updateContact: every field left out keeps its stored value
-// (so none can be cleared); the active flag is always written.
+// The arguments of ContactRepository::updateContact: every field left out keeps its stored value; an
+// optional field given as none is cleared (stored NULL, sent to the server as null); the active flag is
+// always written.
 struct ContactUpdate
 {
     QString id {};
     bool isActive = true;
     std::optional<QString> name {};
-    std::optional<QString> nameAr {};
+    OptionalEdit<QString> nameAr {};
     std::optional<QString> contactType {};
-    std::optional<QString> code {};
-    std::optional<QString> phone {};
-    std::optional<QString> mobile {};
-    std::optional<QString> email {};
-    std::optional<QString> address {};
-    std::optional<QString> city {};
-    std::optional<QString> country {};
-    std::optional<QString> taxNumber {};
+    OptionalEdit<QString> code {};
+    OptionalEdit<QString> phone {};
+    OptionalEdit<QString> mobile {};
+    OptionalEdit<QString> email {};
+    OptionalEdit<QString> address {};
+    OptionalEdit<QString> city {};
+    OptionalEdit<QString> country {};
+    OptionalEdit<QString> taxNumber {};
     std::optional<double> creditLimit {};
     std::optional<qint64> paymentTermDays {};
-    std::optional<QString> notes {};
+    OptionalEdit<QString> notes {};
 };
 
 class ContactRepository
@@ -120,7 +122,7 @@ public:
 
     // The contact's live debts at their original amounts and every payment against them, earliest
     // first, each with the running balance after it. A debt comes before its payments of the same
-    // moment.
+    // moment. Cancelled debts and their payments are left out, as the balances leave them out.
     QCoro::Task<QList<ContactStatementEntry>> getContactStatement(QString contactId);
     sql::Subscription* watchContactStatement(const QString& contactId,
                                              QObject* context,

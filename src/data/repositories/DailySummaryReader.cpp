@@ -8,15 +8,19 @@ namespace ledrovo
 namespace
 {
 
-// Every line of the tenant's entries of the day, newest entry first and its lines in order, with the name of
-// the line's account (any tenant, deleted or not, as a lookup by id finds it).
+// Every line of the tenant's posted entries of the day (drafts and void entries are not in the books), newest
+// entry first and its lines in order, with the name and the type of the line's account (any tenant, deleted or
+// not, as a lookup by id finds it).
 const QString dayLinesSql
     = QStringLiteral("SELECT t.description AS description, l.debit AS debit, l.credit AS credit, "
-                     "       a.id AS account_id, a.name_ar AS name_ar, a.name_en AS name_en "
+                     "       a.id AS account_id, a.name_ar AS name_ar, a.name_en AS name_en, "
+                     "       at.code AS account_type "
                      "FROM transactions t "
                      "JOIN transaction_lines l ON l.transaction_id = t.id "
                      "LEFT JOIN accounts a ON a.id = l.account_id "
+                     "LEFT JOIN account_types at ON at.id = a.account_type_id "
                      "WHERE t.tenant_id = ? AND t.transaction_date >= ? AND t.transaction_date < ? "
+                     "  AND t.status = 'posted' "
                      "ORDER BY t.transaction_date DESC, t.created_at DESC, t.rowid DESC, l.line_order ASC");
 
 const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type "
@@ -51,14 +55,18 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
         }
         const double debit = line.read<double>(QStringLiteral("debit"));
         const double credit = line.read<double>(QStringLiteral("credit"));
-        if (debit > 0) {
-            summary.transactions.append({description, debit, false, accountName});
-            summary.totalExpenses += debit;
-        }
-        if (credit > 0) {
-            summary.transactions.append({description, credit, true, accountName});
-            summary.totalRevenue += credit;
-        }
+        const QString accountType
+            = line.read<std::optional<QString>>(QStringLiteral("account_type")).value_or(QString());
+        // Money and other assets come in on the debit side; every other account gains on the credit side.
+        const bool isAsset = accountType == QLatin1String("asset");
+        if (debit > 0)
+            summary.transactions.append({description, debit, isAsset, accountName});
+        if (credit > 0)
+            summary.transactions.append({description, credit, !isAsset, accountName});
+        if (accountType == QLatin1String("revenue"))
+            summary.totalRevenue += credit - debit;
+        else if (accountType == QLatin1String("expense"))
+            summary.totalExpenses += debit - credit;
     }
     for (const sql::SqlRow& payment : executor.select(dayPaymentsSql, window)) {
         const double amount = payment.read<double>(QStringLiteral("amount"));

@@ -1,7 +1,8 @@
 #pragma once
 
-// The sheet of one day: the totals and lines of every entry dated that day (any status), the exchange rates
-// recorded that day and the payments made that day on the tenant's debts. A day runs from its local midnight to
+// The sheet of one day: the day's revenue and expenses and the lines of every entry posted that day (drafts and
+// void entries are left out), the exchange rates recorded that day and the payments made that day on the
+// tenant's debts, those an invoice's payment made on its debt included. A day runs from its local midnight to
 // the next, the next midnight excluded. Read in one job on the database worker; watched, it is read again after
 // every write to a table it reads.
 //
@@ -22,11 +23,13 @@ namespace ledrovo
 
 class AppDatabase;
 
-// One side of one journal line: a credit side is income, a debit side is not.
+// One side of one journal line.
 struct TransactionSummary
 {
     QString description; // the entry's description, "" when it has none
     double amount = 0.0;
+    // Whether the line adds to its account as money coming in: a debit on an asset account (cash received),
+    // a credit on any other account.
     bool isIncome = false;
     std::optional<QString> accountName {}; // Arabic, else English; none for an unknown account
 
@@ -44,11 +47,11 @@ struct ExchangeRateSummary
 
 struct DailySummaryData
 {
-    double totalRevenue = 0.0; // every credit of the day's lines
-    double totalExpenses = 0.0; // every debit of the day's lines
+    double totalRevenue = 0.0; // credits less debits on revenue accounts
+    double totalExpenses = 0.0; // debits less credits on expense accounts
     QList<TransactionSummary> transactions {}; // newest entry first, its lines in their order
     QList<ExchangeRateSummary> exchangeRates {}; // newest first
-    double collected = 0.0; // payments on receivable debts
+    double collected = 0.0; // payments on receivable debts, an invoice's debt included
     double paidOut = 0.0; // payments on every other debt
 
     bool operator==(const DailySummaryData&) const = default;

@@ -51,12 +51,17 @@ DebtStatus statusAfterPayment(double remaining, double original)
     return remaining < original ? DebtStatus::Partial : DebtStatus::Open;
 }
 
-sql::Select<Debt> owedDebts(const DebtsTable& debts, const QString& tenantId, DebtType type)
+// What the tenant's live debts of the type still leave open, summed per currency.
+QList<CurrencyTotal> owedPerCurrency(sql::Executor& executor, const QString& tenantId, DebtType type)
 {
-    sql::Select<Debt> query = sql::select(debts);
-    query.where(QStringLiteral("tenant_id = ? AND debt_type = ?"), tenantId, debtTypeText(type))
-        .where(stillOwedDebtCondition());
-    return query;
+    const QString sql = QStringLiteral("SELECT debts.currency AS currency, SUM(debts.remaining_amount) AS amount "
+                                       "FROM debts WHERE debts.tenant_id = ? AND debts.debt_type = ? AND ")
+        + stillOwedDebtCondition()
+        + QStringLiteral(" GROUP BY debts.currency ORDER BY debts.currency <> 'SDG', debts.currency");
+    QList<CurrencyTotal> totals;
+    for (const sql::SqlRow& row : executor.select(sql, sql::values(tenantId, debtTypeText(type))))
+        totals.append({row.read<QString>(QStringLiteral("currency")), row.read<double>(QStringLiteral("amount"))});
+    return totals;
 }
 
 } // namespace
@@ -151,8 +156,22 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
 QCoro::Task<DebtPayment> DebtRepository::recordPayment(NewDebtPayment payment)
 {
     checkAmount(payment.amount);
+    auto write = [repository = *this, payment = std::move(payment), now = Clock::now()](sql::Executor& executor) {
+        return repository.recordPayment(executor, payment, now);
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+DebtPayment
+DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& payment, const QDateTime& now) const
+{
+    checkAmount(payment.amount);
+    // Read inside the transaction, so that two payments never both start from the same remainder.
+    const std::optional<Debt> debt
+        = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), payment.debtId));
+    if (!debt)
+        throw std::runtime_error("Debt not found");
     const QString id = newId();
-    const QDateTime now = Clock::now();
     const DebtPaymentsCompanion row {
         .id = id,
         .debtId = payment.debtId,
@@ -163,55 +182,38 @@ QCoro::Task<DebtPayment> DebtRepository::recordPayment(NewDebtPayment payment)
         .transactionId = std::optional<QString>(),
         .createdAt = now,
     };
+    executor.insert(_database.debtPayments(), row);
+    const double remaining = debt->remainingAmount - payment.amount;
+    const DebtsCompanion lowered {
+        .remainingAmount = remaining >= 0.0 ? remaining : 0.0,
+        .status = debtStatusText(statusAfterPayment(remaining, debt->originalAmount)),
+        .updatedAt = now,
+        .isSynced = false,
+    };
+    executor.update(_database.debts(), lowered, sql::where(QStringLiteral("id = ?"), payment.debtId));
+
+    // The debt's new remainder is not queued: the server lowers it from the payment.
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["debt_id"] = syncpayload::text(payment.debtId);
     payload["amount"] = payment.amount;
     payload["payment_method"] = syncpayload::text(payment.paymentMethod);
     payload["notes"] = syncpayload::text(payment.notes);
     payload["payment_date"] = syncpayload::dateTime(payment.paymentDate);
-
-    auto write = [debts = _database.debts(),
-                  payments = _database.debtPayments(),
-                  sync = _syncDao,
-                  row,
-                  payload,
-                  debtId = payment.debtId,
-                  amount = payment.amount,
-                  id,
-                  now](sql::Executor& executor) {
-        // Read inside the transaction, so that two payments never both start from the same remainder.
-        const std::optional<Debt> debt
-            = executor.getSingleOrNull(sql::select(debts).where(QStringLiteral("id = ?"), debtId));
-        if (!debt)
-            throw std::runtime_error("Debt not found");
-        executor.insert(payments, row);
-        const double remaining = debt->remainingAmount - amount;
-        const DebtsCompanion lowered {
-            .remainingAmount = remaining >= 0.0 ? remaining : 0.0,
-            .status = debtStatusText(statusAfterPayment(remaining, debt->originalAmount)),
-            .updatedAt = now,
-            .isSynced = false,
-        };
-        executor.update(debts, lowered, sql::where(QStringLiteral("id = ?"), debtId));
-        // The debt's new remainder is not queued: the server lowers it from the payment.
-        sync.addPendingSync(executor, id, QStringLiteral("debt_payment"), createOperation, payload, now);
-        return executor.getSingle(sql::select(payments).where(QStringLiteral("id = ?"), id));
-    };
-    co_return co_await _database.transaction(std::move(write));
+    _syncDao.addPendingSync(executor, id, QStringLiteral("debt_payment"), createOperation, payload, now);
+    return executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
 }
 
-QCoro::Task<double> DebtRepository::getTotalReceivables(QString tenantId)
+QCoro::Task<QList<CurrencyTotal>> DebtRepository::getTotalReceivables(QString tenantId)
 {
-    sql::Select<Debt> query = owedDebts(_database.debts(), tenantId, DebtType::Receivable);
-    QString amount = QStringLiteral("remaining_amount");
-    co_return co_await _database.sum(std::move(query), std::move(amount));
+    auto read
+        = [tenantId](sql::Executor& executor) { return owedPerCurrency(executor, tenantId, DebtType::Receivable); };
+    co_return co_await _database.run(std::move(read));
 }
 
-QCoro::Task<double> DebtRepository::getTotalPayables(QString tenantId)
+QCoro::Task<QList<CurrencyTotal>> DebtRepository::getTotalPayables(QString tenantId)
 {
-    sql::Select<Debt> query = owedDebts(_database.debts(), tenantId, DebtType::Payable);
-    QString amount = QStringLiteral("remaining_amount");
-    co_return co_await _database.sum(std::move(query), std::move(amount));
+    auto read = [tenantId](sql::Executor& executor) { return owedPerCurrency(executor, tenantId, DebtType::Payable); };
+    co_return co_await _database.run(std::move(read));
 }
 
 sql::Subscription* DebtRepository::watchDebtTotals(const QString& tenantId,
@@ -219,12 +221,10 @@ sql::Subscription* DebtRepository::watchDebtTotals(const QString& tenantId,
                                                    std::function<void(const DebtTotals&)> onData,
                                                    std::function<void(const QString&)> onError) const
 {
-    std::function<DebtTotals(sql::Executor&)> read
-        = [receivables = owedDebts(_database.debts(), tenantId, DebtType::Receivable),
-           payables = owedDebts(_database.debts(), tenantId, DebtType::Payable)](sql::Executor& executor) {
-              const QString amount = QStringLiteral("remaining_amount");
-              return DebtTotals {executor.sum(receivables, amount), executor.sum(payables, amount)};
-          };
+    std::function<DebtTotals(sql::Executor&)> read = [tenantId](sql::Executor& executor) {
+        return DebtTotals {owedPerCurrency(executor, tenantId, DebtType::Receivable),
+                           owedPerCurrency(executor, tenantId, DebtType::Payable)};
+    };
     return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
 }
 

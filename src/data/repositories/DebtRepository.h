@@ -93,10 +93,13 @@ public:
     // Stores the payment, lowers its debt (marked not synced) and queues ("debt_payment", "create"),
     // all or nothing. "Debt not found" for an unknown debt; a bad amount is refused as above.
     QCoro::Task<DebtPayment> recordPayment(NewDebtPayment payment);
+    // The same on the worker, inside the caller's database transaction; `now` stamps the rows.
+    DebtPayment recordPayment(sql::Executor& executor, const NewDebtPayment& payment, const QDateTime& now) const;
 
-    // What the tenant's live "open" and "partial" debts of each type still leave open; 0.0 for none.
-    QCoro::Task<double> getTotalReceivables(QString tenantId);
-    QCoro::Task<double> getTotalPayables(QString tenantId);
+    // What the tenant's live "open" and "partial" debts of each type still leave open, per currency
+    // ("SDG" first); empty for none.
+    QCoro::Task<QList<CurrencyTotal>> getTotalReceivables(QString tenantId);
+    QCoro::Task<QList<CurrencyTotal>> getTotalPayables(QString tenantId);
     // Both totals, again after every change to the debts.
     sql::Subscription* watchDebtTotals(const QString& tenantId,
                                        QObject* context,

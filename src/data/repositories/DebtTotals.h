@@ -1,13 +1,26 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 namespace ledrovo
 {
 
-// What a tenant's live "open" and "partial" debts still leave open, by type.
+// What is still owed in one currency. Amounts of different currencies are never added together.
+struct CurrencyTotal
+{
+    QString currency;
+    double amount = 0.0;
+
+    friend bool operator==(const CurrencyTotal&, const CurrencyTotal&) = default;
+};
+
+// What a tenant's live "open" and "partial" debts still leave open, by type and currency: "SDG"
+// first, then the other currencies by code; a currency with nothing owed is left out.
 struct DebtTotals
 {
-    double totalReceivables = 0.0;
-    double totalPayables = 0.0;
+    QList<CurrencyTotal> receivables {};
+    QList<CurrencyTotal> payables {};
 
     friend bool operator==(const DebtTotals&, const DebtTotals&) = default;
 };

@@ -117,9 +117,14 @@ nlohmann::ordered_json warehouseUpdatePayload(const WarehouseUpdate& update)
     };
     putText("code", update.code);
     putText("name", update.name);
-    putText("name_ar", update.nameAr);
-    putText("address", update.address);
-    putText("phone", update.phone);
+    // A cleared field is sent as an explicit null.
+    auto putEditedText = [&payload](const char* key, const OptionalEdit<QString>& edit) {
+        if (edit.isPresent())
+            payload[key] = syncpayload::text(editedValue(edit));
+    };
+    putEditedText("name_ar", update.nameAr);
+    putEditedText("address", update.address);
+    putEditedText("phone", update.phone);
     if (update.isActive)
         payload["is_active"] = *update.isActive;
     payload["is_default"] = update.isDefault;
@@ -135,9 +140,14 @@ WarehousesCompanion warehouseUpdateColumns(const WarehouseUpdate& update, const 
     };
     put(changes.code, update.code);
     put(changes.name, update.name);
-    put(changes.nameAr, update.nameAr);
-    put(changes.address, update.address);
-    put(changes.phone, update.phone);
+    // Absent keeps the stored value; none clears it.
+    auto putEdit = [](auto& slot, const auto& edit) {
+        if (edit.isPresent())
+            slot = editedValue(edit);
+    };
+    putEdit(changes.nameAr, update.nameAr);
+    putEdit(changes.address, update.address);
+    putEdit(changes.phone, update.phone);
     put(changes.isActive, update.isActive);
     changes.isDefault = update.isDefault;
     changes.updatedAt = now;

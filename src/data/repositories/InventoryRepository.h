@@ -13,6 +13,7 @@
 #include "data/database/tables/InventoryItems.h"
 #include "data/database/tables/InventoryMovements.h"
 #include "data/database/tables/Warehouses.h"
+#include "data/repositories/FieldEdit.h"
 #include "data/repositories/InventoryItemWithCategory.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
@@ -85,7 +86,8 @@ struct NewWarehouse
 };
 
 // The arguments of InventoryRepository::updateWarehouse: a field left as none keeps its stored
-// value; the default flag is always written.
+// value, but an optional one (OptionalEdit) given as none is cleared and sent to the server as null;
+// the default flag is always written.
 struct WarehouseUpdate
 {
     QString warehouseId {};
@@ -93,9 +95,9 @@ struct WarehouseUpdate
     std::optional<QString> tenantId {}; // when given, another tenant's warehouse is refused
     std::optional<QString> code {};
     std::optional<QString> name {};
-    std::optional<QString> nameAr {};
-    std::optional<QString> address {};
-    std::optional<QString> phone {};
+    OptionalEdit<QString> nameAr {};
+    OptionalEdit<QString> address {};
+    OptionalEdit<QString> phone {};
     std::optional<bool> isActive {};
 };
 

@@ -1,7 +1,6 @@
 #include "data/repositories/InvoiceRepository.h"
 
 #include "data/database/AppDatabase.h"
-#include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -22,6 +21,7 @@ const QString InvoiceRepository::purchaseType = QStringLiteral("purchase");
 const QString InvoiceRepository::draftStatus = QStringLiteral("draft");
 const QString InvoiceRepository::partialStatus = QStringLiteral("partial");
 const QString InvoiceRepository::paidStatus = QStringLiteral("paid");
+const QString InvoiceRepository::unpaidStatus = QStringLiteral("unpaid");
 
 namespace
 {
@@ -40,7 +40,18 @@ nlohmann::ordered_json optionalDateTime(const std::optional<QDateTime>& value)
     return value ? syncpayload::dateTime(*value) : nlohmann::ordered_json(nullptr);
 }
 
-// The amounts of one line, in the order the invoice totals need them. Nothing is rounded.
+// Rounds to the currency's smallest unit. The nudge keeps a half that the double holds as
+// 0.4999… (1.005 × 100) rounding up, as it was typed.
+double roundToDecimals(double value, int decimals)
+{
+    const double factor = std::pow(10.0, decimals);
+    const double scaled = value * factor;
+    return std::round(scaled + (scaled >= 0.0 ? 1e-7 : -1e-7)) / factor;
+}
+
+// The amounts of one line, each rounded to the currency's decimals, so that the invoice, its
+// entry, its debt, the document and the workbook all carry the same figures, and the line totals
+// add up to the invoice's total.
 struct LineAmounts
 {
     double gross = 0.0;
@@ -49,14 +60,13 @@ struct LineAmounts
     double lineTotal = 0.0;
 };
 
-LineAmounts amountsOf(const InvoiceLineInput& line)
+LineAmounts amountsOf(const InvoiceLineInput& line, int decimals)
 {
     LineAmounts amounts;
-    amounts.gross = line.quantity * line.unitPrice;
-    amounts.discount = line.discountPercent / 100.0 * amounts.gross;
-    amounts.tax = (amounts.gross - amounts.discount) * (line.taxPercent / 100.0);
-    const double net = amounts.gross - line.discountPercent / 100.0 * amounts.gross;
-    amounts.lineTotal = net + line.taxPercent / 100.0 * net;
+    amounts.gross = roundToDecimals(line.quantity * line.unitPrice, decimals);
+    amounts.discount = roundToDecimals(line.discountPercent / 100.0 * amounts.gross, decimals);
+    amounts.tax = roundToDecimals((amounts.gross - amounts.discount) * (line.taxPercent / 100.0), decimals);
+    amounts.lineTotal = roundToDecimals(amounts.gross - amounts.discount + amounts.tax, decimals);
     return amounts;
 }
 
@@ -68,20 +78,34 @@ struct InvoiceTotals
     double total = 0.0;
 };
 
-InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines)
+InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines, int decimals)
 {
     InvoiceTotals totals;
     for (const InvoiceLineInput& line : lines) {
-        const LineAmounts amounts = amountsOf(line);
+        const LineAmounts amounts = amountsOf(line, decimals);
         totals.subtotal += amounts.gross;
         totals.discount += amounts.discount;
         totals.tax += amounts.tax;
     }
-    totals.total = totals.subtotal - totals.discount + totals.tax;
+    totals.subtotal = roundToDecimals(totals.subtotal, decimals);
+    totals.discount = roundToDecimals(totals.discount, decimals);
+    totals.tax = roundToDecimals(totals.tax, decimals);
+    totals.total = roundToDecimals(totals.subtotal - totals.discount + totals.tax, decimals);
     // Finite lines can still multiply past the largest double.
     if (!std::isfinite(totals.subtotal) || !std::isfinite(totals.tax) || !std::isfinite(totals.total))
         throw std::invalid_argument("Invoice totals are too large");
     return totals;
+}
+
+// The decimals of the invoice's currency; 2 for a currency the book does not list.
+int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code)
+{
+    constexpr int defaultDecimals = 2;
+    const std::optional<Currency> currency
+        = executor.getSingleOrNull(sql::select(currencies).where(QStringLiteral("code = ?"), code));
+    if (!currency || currency->decimals < 0 || currency->decimals > 6)
+        return defaultDecimals;
+    return static_cast<int>(currency->decimals);
 }
 
 nlohmann::ordered_json createPayload(const NewInvoice& invoice, const QString& type, const QString& number)
@@ -137,6 +161,14 @@ bool InvoiceRepository::isSalesType(const QString& invoiceType)
     return invoiceType == salesType || invoiceType == legacySalesType;
 }
 
+QString InvoiceRepository::shownStatus(const Invoice& invoice)
+{
+    const bool notYetPaid = invoice.status == draftStatus || invoice.status == QLatin1String("pending");
+    if (notYetPaid && invoice.transactionId && invoice.paidAmount <= 0.0)
+        return unpaidStatus;
+    return invoice.status;
+}
+
 void InvoiceRepository::checkLines(const QList<InvoiceLineInput>& lines)
 {
     for (qsizetype index = 0; index < lines.size(); ++index) {
@@ -164,7 +196,8 @@ QCoro::Task<Invoice> InvoiceRepository::createInvoice(NewInvoice invoice)
 Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoice& invoice, const QDateTime& now) const
 {
     checkLines(invoice.lines);
-    const InvoiceTotals totals = totalsOf(invoice.lines);
+    const int decimals = decimalsOf(executor, _database.currencies(), invoice.currency);
+    const InvoiceTotals totals = totalsOf(invoice.lines, decimals);
     const QString type = isSalesType(invoice.invoiceType) ? salesType : invoice.invoiceType;
     const QString id = newId();
 
@@ -202,7 +235,7 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
                 .unitPrice = line.unitPrice,
                 .discountPercent = line.discountPercent,
                 .taxPercent = line.taxPercent,
-                .lineTotal = amountsOf(line).lineTotal,
+                .lineTotal = amountsOf(line, decimals).lineTotal,
                 .lineOrder = lineOrder++,
                 .accountId = line.accountId,
             };
@@ -265,7 +298,8 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
     const Invoice invoice = readInvoice(executor, invoiceId);
     const double paid = invoice.paidAmount + amount;
     QString status = invoice.status;
-    if (paid >= invoice.totalAmount)
+    // Amounts are kept to the cent: what is left below half a cent is settled.
+    if (paid >= invoice.totalAmount - 0.005)
         status = paidStatus;
     else if (paid > 0.0)
         status = partialStatus;
@@ -277,18 +311,22 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
 
 QCoro::Task<Invoice> InvoiceRepository::updateStatus(QString invoiceId, QString status)
 {
-    const QDateTime now = Clock::now();
+    return _database.transaction([repository = *this, invoiceId, status, now = Clock::now()](sql::Executor& executor) {
+        return repository.updateStatus(executor, invoiceId, status, now);
+    });
+}
+
+Invoice InvoiceRepository::updateStatus(sql::Executor& executor,
+                                        const QString& invoiceId,
+                                        const QString& status,
+                                        const QDateTime& now) const
+{
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["status"] = syncpayload::text(status);
     const InvoicesCompanion changes {.status = status, .updatedAt = now, .isSynced = false};
-
-    return writeQueued(_database,
-                       _syncDao,
-                       _invoices,
-                       PendingChange {invoiceId, invoiceEntity, QStringLiteral("update"), payload, now},
-                       [invoices = _invoices, changes, invoiceId](sql::Executor& executor) {
-                           executor.update(invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
-                       });
+    executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+    _syncDao.addPendingSync(executor, invoiceId, invoiceEntity, QStringLiteral("update"), payload, now);
+    return readInvoice(executor, invoiceId);
 }
 
 QCoro::Task<> InvoiceRepository::linkTransaction(QString invoiceId, QString transactionId)

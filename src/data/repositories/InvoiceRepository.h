@@ -52,6 +52,8 @@ public:
     static const QString draftStatus;
     static const QString partialStatus;
     static const QString paidStatus;
+    // Shown, never stored: an invoice with its journal entry and nothing paid yet.
+    static const QString unpaidStatus;
 
     // Without an HTTP client the repository works locally only.
     explicit InvoiceRepository(AppDatabase& database, HttpClient* http = nullptr);
@@ -63,21 +65,29 @@ public:
 
     // A sales invoice is typed "sales"; older rows and the server may still say "sale".
     static bool isSalesType(const QString& invoiceType);
+    // What an invoice is, for every list, sheet and document that shows it; the stored status stays as it
+    // is. An invoice that has its journal entry and nothing paid is "unpaid", though stored "draft" or
+    // "pending"; "draft" is left only to an invoice with no entry. Every other status shows as stored.
+    static QString shownStatus(const Invoice& invoice);
     // Throws std::invalid_argument naming the first bad line (counted from 1): a quantity or unit
     // price that is negative or not a finite number, a discount outside 0..100 % or a tax rate
     // that is negative or not finite.
     static void checkLines(const QList<InvoiceLineInput>& lines);
 
-    // Stores a "draft" invoice with its lines and totals (kept unrounded) under the next number
-    // and queues ("invoice", "create"): all of it or nothing.
+    // Stores a "draft" invoice with its lines and totals under the next number and queues
+    // ("invoice", "create"): all of it or nothing. Each line's gross, discount, tax and total, and
+    // the invoice's totals, are rounded to the decimals of the invoice's currency (2 when the book
+    // does not list it), so the line totals add up to the invoice's total.
     QCoro::Task<Invoice> createInvoice(NewInvoice invoice);
     // "INV" for sales, "BILL" otherwise, then the current year and a counter of at least five
     // digits: the tenant's count of invoices of that type plus one, moved on past any number the
     // tenant already has.
     QCoro::Task<QString> generateInvoiceNumber(QString tenantId, QString invoiceType);
     // Adds the amount (any finite amount; a negative one lowers the paid sum) and sets "paid" once
-    // the paid sum reaches the total, "partial" while it is above 0. Queues nothing; the invoice is
-    // marked unsynced. An unknown id throws the query layer's missing-row error.
+    // the paid sum reaches the total (less than half a cent short counts), "partial" while it is
+    // above 0. Queues nothing; the invoice is marked unsynced. An unknown id throws the query
+    // layer's missing-row error. Money received goes through InvoiceService::recordPayment, which
+    // calls this with the entry and the debt.
     QCoro::Task<Invoice> recordPayment(QString invoiceId, double amount);
     // Sets any status and queues ("invoice", "update") with it, both or neither.
     QCoro::Task<Invoice> updateStatus(QString invoiceId, QString status);
@@ -103,6 +113,8 @@ public:
                                   const QString& invoiceType,
                                   const QDateTime& now) const;
     Invoice recordPayment(sql::Executor& executor, const QString& invoiceId, double amount, const QDateTime& now) const;
+    Invoice
+    updateStatus(sql::Executor& executor, const QString& invoiceId, const QString& status, const QDateTime& now) const;
     void linkTransaction(sql::Executor& executor,
                          const QString& invoiceId,
                          const QString& transactionId,

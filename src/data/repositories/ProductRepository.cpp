@@ -87,7 +87,8 @@ void checkNumbers(const ProductUpdate& update)
     amountchecks::requirePrice(update.costPrice, "Cost price");
     amountchecks::requireFinite(update.taxRate, "Tax rate");
     amountchecks::requireFinite(update.stockQuantity, "Stock quantity");
-    amountchecks::requireFinite(update.reorderLevel, "Reorder level");
+    if (update.reorderLevel.isPresent())
+        amountchecks::requireFinite(editedValue(update.reorderLevel), "Reorder level");
 }
 
 // A code is the tenant's once any of its products holds it, deleted ones included (the unique key counts them
@@ -149,17 +150,22 @@ nlohmann::ordered_json updatePayload(const ProductUpdate& update)
         if (value)
             payload[key] = syncpayload::text(*value);
     };
+    // A cleared field is sent as an explicit null.
+    auto putEditedText = [&payload](const char* key, const OptionalEdit<QString>& edit) {
+        if (edit.isPresent())
+            payload[key] = syncpayload::text(editedValue(edit));
+    };
     auto putNumber = [&payload](const char* key, const std::optional<double>& value) {
         if (value)
             payload[key] = *value;
     };
     putText("name", update.name);
-    putText("name_ar", update.nameAr);
+    putEditedText("name_ar", update.nameAr);
     if (update.productType)
         payload["product_type"] = syncpayload::text(serverType(*update.productType));
-    putText("code", update.code);
-    putText("description", update.description);
-    putText("category", update.category);
+    putEditedText("code", update.code);
+    putEditedText("description", update.description);
+    putEditedText("category", update.category);
     putNumber("unit_price", update.unitPrice);
     putNumber("cost_price", update.costPrice);
     putText("unit", update.unit);
@@ -170,9 +176,12 @@ nlohmann::ordered_json updatePayload(const ProductUpdate& update)
     putText("inventory_account_id", update.inventoryAccountId);
     if (update.trackInventory)
         payload["track_inventory"] = *update.trackInventory;
-    putNumber("reorder_level", update.reorderLevel);
-    putText("barcode", update.barcode);
-    putText("notes", update.notes);
+    if (update.reorderLevel.isPresent()) {
+        const std::optional<double> level = editedValue(update.reorderLevel);
+        payload["reorder_level"] = level ? nlohmann::ordered_json(*level) : nlohmann::ordered_json(nullptr);
+    }
+    putEditedText("barcode", update.barcode);
+    putEditedText("notes", update.notes);
     if (update.isActive)
         payload["is_active"] = *update.isActive;
     return payload;
@@ -185,12 +194,17 @@ ProductsCompanion updateColumns(const ProductUpdate& update, const QDateTime& no
         if (value)
             slot = *value;
     };
+    // Absent keeps the stored value; none clears it.
+    auto putEdit = [](auto& slot, const auto& edit) {
+        if (edit.isPresent())
+            slot = editedValue(edit);
+    };
     put(changes.name, update.name);
-    put(changes.nameAr, update.nameAr);
+    putEdit(changes.nameAr, update.nameAr);
     put(changes.productType, update.productType);
-    put(changes.code, update.code);
-    put(changes.description, update.description);
-    put(changes.category, update.category);
+    putEdit(changes.code, update.code);
+    putEdit(changes.description, update.description);
+    putEdit(changes.category, update.category);
     put(changes.unitPrice, update.unitPrice);
     put(changes.costPrice, update.costPrice);
     put(changes.unit, update.unit);
@@ -201,9 +215,9 @@ ProductsCompanion updateColumns(const ProductUpdate& update, const QDateTime& no
     put(changes.inventoryAccountId, update.inventoryAccountId);
     put(changes.trackInventory, update.trackInventory);
     put(changes.stockQuantity, update.stockQuantity);
-    put(changes.reorderLevel, update.reorderLevel);
-    put(changes.barcode, update.barcode);
-    put(changes.notes, update.notes);
+    putEdit(changes.reorderLevel, update.reorderLevel);
+    putEdit(changes.barcode, update.barcode);
+    putEdit(changes.notes, update.notes);
     put(changes.isActive, update.isActive);
     changes.updatedAt = now;
     changes.isSynced = false;
@@ -305,7 +319,7 @@ QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
     checkNumbers(update);
     const QDateTime now = Clock::now();
     auto write = [products = _database.products(), sync = _syncDao, update, now](sql::Executor& executor) {
-        if (update.code || update.barcode) {
+        if (update.code.isPresent() || update.barcode.isPresent()) {
             const QList<sql::SqlRow> owner = executor.select(
                 QStringLiteral("SELECT tenant_id FROM products WHERE id = ?"), sql::values(update.productId));
             if (owner.isEmpty())
@@ -313,8 +327,8 @@ QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
             requireFreeCodeAndBarcode(executor,
                                       owner.first().read<QString>(QStringLiteral("tenant_id")),
                                       update.productId,
-                                      update.code,
-                                      update.barcode);
+                                      editedValue(update.code),
+                                      editedValue(update.barcode));
         }
         return applyUpdate(executor, products, sync, update, now);
     };

@@ -10,6 +10,7 @@
 
 #include "data/database/dao/SyncDao.h"
 #include "data/database/tables/Products.h"
+#include "data/repositories/FieldEdit.h"
 #include "data/repositories/ProductStats.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
@@ -58,17 +59,17 @@ struct NewProduct
     std::optional<QString> notes {};
 };
 
-// The arguments of ProductRepository::updateProduct: a field left as none keeps its stored
-// value, so no column can be set back to null here.
+// The arguments of ProductRepository::updateProduct: a field left as none keeps its stored value;
+// an optional field (OptionalEdit) given as none is cleared and sent to the server as null.
 struct ProductUpdate
 {
     QString productId {};
     std::optional<QString> name {};
-    std::optional<QString> nameAr {};
+    OptionalEdit<QString> nameAr {};
     std::optional<QString> productType {};
-    std::optional<QString> code {};
-    std::optional<QString> description {};
-    std::optional<QString> category {};
+    OptionalEdit<QString> code {};
+    OptionalEdit<QString> description {};
+    OptionalEdit<QString> category {};
     std::optional<double> unitPrice {};
     std::optional<double> costPrice {};
     std::optional<QString> unit {};
@@ -79,9 +80,9 @@ struct ProductUpdate
     std::optional<QString> inventoryAccountId {};
     std::optional<bool> trackInventory {};
     std::optional<double> stockQuantity {}; // stored, never sent to the server
-    std::optional<double> reorderLevel {};
-    std::optional<QString> barcode {};
-    std::optional<QString> notes {};
+    OptionalEdit<double> reorderLevel {};
+    OptionalEdit<QString> barcode {};
+    OptionalEdit<QString> notes {};
     std::optional<bool> isActive {};
 };
 

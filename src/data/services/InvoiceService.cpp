@@ -1,11 +1,14 @@
 #include "data/services/InvoiceService.h"
 
+#include "core/utils/Formatters.h"
 #include "data/database/AppDatabase.h"
+#include "data/repositories/SyncPayload.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace ledrovo
@@ -63,6 +66,15 @@ const FixedJournal paymentJournal {
     QStringLiteral("CRJ"), QStringLiteral("Cash Receipts Journal"), QStringLiteral("يومية المقبوضات")};
 
 const QString cashMethod = QStringLiteral("cash");
+// Invoice amounts are kept to the cent: a payment within half a cent of what remains settles it,
+// and one more than half a cent above it is refused.
+constexpr double settleTolerance = 0.005;
+
+void checkPaymentAmount(double amount)
+{
+    if (!std::isfinite(amount) || amount <= 0.0)
+        throw std::invalid_argument("Amount must be a finite number greater than 0");
+}
 const QString openDebtStatus = QStringLiteral("open");
 const QString partialDebtStatus = QStringLiteral("partial");
 const QString paidDebtStatus = QStringLiteral("paid");
@@ -101,13 +113,25 @@ public:
         , _invoices(invoices)
         , _transactions(transactions)
         , _accounts(accounts)
+        , _debts(database)
     {
     }
 
+    // The invoice, its entry, and its debt for whatever is unpaid.
     Invoice createInvoice(sql::Executor& executor,
                           const InvoicePostingRequest& request,
                           const QString& type,
                           const QDateTime& now) const
+    {
+        const Invoice invoice = createPostedInvoice(executor, request, type, now);
+        return addDebtForUnpaid(executor, request.contactId, invoice.id, now);
+    }
+
+    // The invoice and, when asked for and the total is above 0, its posted entry; no debt yet.
+    Invoice createPostedInvoice(sql::Executor& executor,
+                                const InvoicePostingRequest& request,
+                                const QString& type,
+                                const QDateTime& now) const
     {
         const NewInvoice newInvoice {
             .tenantId = request.tenantId,
@@ -128,27 +152,129 @@ public:
                                           : postPurchaseEntry(executor, contactName, invoice, now);
             _invoices.linkTransaction(executor, invoice.id, entryId, now);
         }
-        if (invoice.totalAmount > invoice.paidAmount) {
-            const QString debtId = createDebt(executor, request.contactId, invoice, sales, now);
+        return readInvoice(executor, invoice.id);
+    }
+
+    // A receivable or payable debt for what the invoice still asks, when anything is unpaid; the
+    // invoice as it now stands.
+    Invoice addDebtForUnpaid(sql::Executor& executor,
+                             const QString& contactId,
+                             const QString& invoiceId,
+                             const QDateTime& now) const
+    {
+        const Invoice invoice = readInvoice(executor, invoiceId);
+        if (invoice.totalAmount - invoice.paidAmount > settleTolerance) {
+            const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
+            const QString debtId = createDebt(executor, contactId, invoice, sales, now);
             _invoices.linkDebt(executor, invoice.id, debtId, now);
         }
-        return executor.getSingle(sql::select(_database.invoices()).where(QStringLiteral("id = ?"), invoice.id));
+        return readInvoice(executor, invoiceId);
+    }
+
+    Invoice readInvoice(sql::Executor& executor, const QString& invoiceId) const
+    {
+        const std::optional<Invoice> invoice
+            = executor.getSingleOrNull(sql::select(_database.invoices()).where(QStringLiteral("id = ?"), invoiceId));
+        if (!invoice)
+            throw std::runtime_error("Invoice not found");
+        return *invoice;
+    }
+
+    struct PaymentOutcome
+    {
+        Invoice invoice;
+        std::optional<QString> debtPaymentId;
+    };
+
+    PaymentOutcome payInvoice(sql::Executor& executor,
+                              const Invoice& invoice,
+                              const InvoicePaymentRequest& payment,
+                              const QDateTime& now) const
+    {
+        checkPaymentAmount(payment.amount);
+        const double remaining = invoice.totalAmount - invoice.paidAmount;
+        if (payment.amount > remaining + settleTolerance)
+            throw PaymentAboveRemainingException(remaining, invoice.currency);
+        const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
+        const QDateTime paidAt = payment.paymentDate.value_or(now);
+
+        PaymentOutcome outcome {_invoices.recordPayment(executor, invoice.id, payment.amount, now), std::nullopt};
+        const QString entryId = postPaymentEntry(executor, invoice, sales, payment, paidAt, now);
+        if (invoice.debtId)
+            outcome.debtPaymentId = payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
+        return outcome;
     }
 
     Invoice recordPayment(sql::Executor& executor, const InvoicePaymentRequest& payment, const QDateTime& now) const
     {
-        const std::optional<Invoice> invoice = executor.getSingleOrNull(
-            sql::select(_database.invoices()).where(QStringLiteral("id = ?"), payment.invoiceId));
-        if (!invoice)
-            throw std::runtime_error("Invoice not found");
-        const bool sales = InvoiceRepository::isSalesType(invoice->invoiceType);
+        return payInvoice(executor, readInvoice(executor, payment.invoiceId), payment, now).invoice;
+    }
 
-        const Invoice paid = _invoices.recordPayment(executor, invoice->id, payment.amount, now);
-        if (payment.amount > 0.0)
-            postPaymentEntry(executor, *invoice, sales, payment, now);
-        if (invoice->debtId)
-            lowerDebt(executor, *invoice->debtId, payment.amount, now);
-        return paid;
+    Invoice markPaid(sql::Executor& executor,
+                     const QString& invoiceId,
+                     const QString& paymentMethod,
+                     const QDateTime& now) const
+    {
+        const Invoice invoice = readInvoice(executor, invoiceId);
+        const double remaining = invoice.totalAmount - invoice.paidAmount;
+        if (remaining > settleTolerance) {
+            const InvoicePaymentRequest payment {
+                .tenantId = invoice.tenantId,
+                .invoiceId = invoice.id,
+                .amount = remaining,
+                .paymentMethod = paymentMethod.isEmpty() ? cashMethod : paymentMethod,
+                .reference = invoice.invoiceNumber,
+            };
+            payInvoice(executor, invoice, payment, now);
+        }
+        return _invoices.updateStatus(executor, invoice.id, InvoiceRepository::paidStatus, now);
+    }
+
+    DebtPayment recordDebtPayment(sql::Executor& executor, const NewDebtPayment& payment, const QDateTime& now) const
+    {
+        const std::optional<Debt> debt
+            = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), payment.debtId));
+        if (!debt)
+            throw std::runtime_error("Debt not found");
+        const QList<Invoice> madeBy
+            = executor.get(sql::select(_database.invoices())
+                               .where(QStringLiteral("debt_id = ? AND deleted_at IS NULL"), debt->id)
+                               .orderBy(QStringLiteral("created_at ASC, rowid ASC"))
+                               .limit(1));
+        if (madeBy.isEmpty())
+            return _debts.recordPayment(executor, payment, now);
+        const Invoice& invoice = madeBy.first();
+        const InvoicePaymentRequest onInvoice {
+            .tenantId = invoice.tenantId,
+            .invoiceId = invoice.id,
+            .amount = payment.amount,
+            .paymentMethod = payment.paymentMethod,
+            .reference = invoice.invoiceNumber,
+            .notes = payment.notes,
+            .paymentDate = payment.paymentDate,
+        };
+        const PaymentOutcome outcome = payInvoice(executor, invoice, onInvoice, now);
+        return executor.getSingle(
+            sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), outcome.debtPaymentId.value()));
+    }
+
+    Invoice recordSale(sql::Executor& executor,
+                       const InvoicePostingRequest& sale,
+                       const std::optional<InvoicePaymentRequest>& payment,
+                       const QDateTime& now) const
+    {
+        const Invoice invoice = createPostedInvoice(executor, sale, InvoiceRepository::salesType, now);
+        if (payment) {
+            // The cart's total may differ from the invoice's cent-rounded total by a little: the
+            // customer paid the sale, so the invoice is paid as it stands.
+            InvoicePaymentRequest onInvoice = *payment;
+            onInvoice.invoiceId = invoice.id;
+            const double asked = invoice.totalAmount;
+            onInvoice.amount = payment->amount > asked - 0.01 ? asked : payment->amount;
+            if (onInvoice.amount > 0.0)
+                payInvoice(executor, invoice, onInvoice, now);
+        }
+        return addDebtForUnpaid(executor, sale.contactId, invoice.id, now);
     }
 
 private:
@@ -218,29 +344,33 @@ private:
                          now);
     }
 
-    void postPaymentEntry(sql::Executor& executor,
-                          const Invoice& invoice,
-                          bool sales,
-                          const InvoicePaymentRequest& payment,
-                          const QDateTime& now) const
+    // Returns the entry's id.
+    QString postPaymentEntry(sql::Executor& executor,
+                             const Invoice& invoice,
+                             bool sales,
+                             const InvoicePaymentRequest& payment,
+                             const QDateTime& paidAt,
+                             const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
+        const QString& tenantId = invoice.tenantId;
         const FixedAccount& moneyAccount = payment.paymentMethod == cashMethod ? cashAccount : bankAccount;
-        const Account money = getOrCreateAccount(executor, moneyAccount, payment.tenantId, now);
+        const Account money = getOrCreateAccount(executor, moneyAccount, tenantId, now);
         QList<TransactionLineInput> lines;
         QString description;
         if (sales) {
-            const Account receivables = getOrCreateAccount(executor, receivablesAccount, payment.tenantId, now);
+            const Account receivables = getOrCreateAccount(executor, receivablesAccount, tenantId, now);
             lines = {debitLine(money, payment.amount, QStringLiteral("استلام دفعة - ") + number),
                      creditLine(receivables, payment.amount, QStringLiteral("تسوية مدينين - ") + number)};
             description = QStringLiteral("استلام دفعة على فاتورة ") + number;
         } else {
-            const Account payables = getOrCreateAccount(executor, payablesAccount, payment.tenantId, now);
+            const Account payables = getOrCreateAccount(executor, payablesAccount, tenantId, now);
             lines = {debitLine(payables, payment.amount, QStringLiteral("تسوية دائنين - ") + number),
                      creditLine(money, payment.amount, QStringLiteral("دفع فاتورة - ") + number)};
             description = QStringLiteral("دفع فاتورة ") + number;
         }
-        postEntry(executor, paymentJournal, payment.tenantId, description, payment.reference, now, lines, now);
+        const QString reference = payment.reference.isEmpty() ? number : payment.reference;
+        return postEntry(executor, paymentJournal, tenantId, description, reference, paidAt, lines, now);
     }
 
     // Stores and posts one entry; returns its id.
@@ -333,9 +463,9 @@ private:
             .tenantId = invoice.tenantId,
             .contactId = contactId,
             .debtType = sales ? QStringLiteral("receivable") : QStringLiteral("payable"),
-            .originalAmount = invoice.totalAmount,
+            .originalAmount = invoice.totalAmount - invoice.paidAmount,
             .remainingAmount = invoice.totalAmount - invoice.paidAmount,
-            .currency = QStringLiteral("SDG"),
+            .currency = invoice.currency,
             .description = std::optional<QString>(sales ? salesInvoiceTitle(invoice.invoiceNumber)
                                                         : purchaseInvoiceTitle(invoice.invoiceNumber)),
             .dueDate = invoice.dueDate,
@@ -348,29 +478,60 @@ private:
         return id;
     }
 
-    // A missing debt is left alone. No payment row and no sync record: these debts stay local.
-    void lowerDebt(sql::Executor& executor, const QString& debtId, double amount, const QDateTime& now) const
+    // Lowers the invoice's debt, never below 0, and keeps the payment on it, linked to its entry,
+    // so the debt's history, the contact's statement and the day's collections see it. No sync
+    // record: the debts an invoice makes stay local. A missing debt is left alone; returns the id
+    // of the payment row when there was a debt.
+    std::optional<QString> payDebt(sql::Executor& executor,
+                                   const QString& debtId,
+                                   const InvoicePaymentRequest& payment,
+                                   const QDateTime& paidAt,
+                                   const QString& entryId,
+                                   const QDateTime& now) const
     {
         const std::optional<Debt> debt
             = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), debtId));
         if (!debt)
-            return;
-        const double remaining = debt->remainingAmount - amount;
+            return std::nullopt;
+        const double remaining = debt->remainingAmount - payment.amount;
+        const bool settled = remaining <= settleTolerance;
         const DebtsCompanion changes {
-            .remainingAmount = std::max(remaining, 0.0),
-            .status = remaining > 0.0 ? partialDebtStatus : paidDebtStatus,
+            .remainingAmount = settled ? 0.0 : remaining,
+            .status = settled ? paidDebtStatus : partialDebtStatus,
             .updatedAt = now,
         };
         executor.update(_database.debts(), changes, sql::where(QStringLiteral("id = ?"), debtId));
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const DebtPaymentsCompanion row {
+            .id = id,
+            .debtId = debtId,
+            .amount = payment.amount,
+            .paymentMethod = payment.paymentMethod,
+            .notes = payment.notes,
+            .paymentDate = paidAt,
+            .transactionId = std::optional<QString>(entryId),
+            .createdAt = now,
+        };
+        executor.insert(_database.debtPayments(), row);
+        return id;
     }
 
     AppDatabase& _database;
     InvoiceRepository _invoices;
     TransactionRepository _transactions;
     AccountRepository _accounts;
+    DebtRepository _debts;
 };
 
 } // namespace
+
+PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)
+    : std::runtime_error((QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + Formatters::fixed(remaining, 2)
+                          + QLatin1Char(' ') + currency)
+                             .toStdString())
+    , _remaining(remaining)
+{
+}
 
 InvoiceService::InvoiceService(AppDatabase& database,
                                InvoiceRepository& invoices,
@@ -411,20 +572,33 @@ QCoro::Task<Invoice> InvoiceService::recordPayment(InvoicePaymentRequest payment
          now = Clock::now()](sql::Executor& executor) { return books.recordPayment(executor, payment, now); });
 }
 
+QCoro::Task<Invoice> InvoiceService::markPaid(QString invoiceId, QString paymentMethod)
+{
+    return _database.transaction([books = Books(_database, _invoices, _transactions, _accounts),
+                                  invoiceId = std::move(invoiceId),
+                                  paymentMethod = std::move(paymentMethod),
+                                  now = Clock::now()](sql::Executor& executor) {
+        return books.markPaid(executor, invoiceId, paymentMethod, now);
+    });
+}
+
+QCoro::Task<DebtPayment> InvoiceService::recordDebtPayment(NewDebtPayment payment)
+{
+    checkPaymentAmount(payment.amount);
+    return _database.transaction(
+        [books = Books(_database, _invoices, _transactions, _accounts),
+         payment = std::move(payment),
+         now = Clock::now()](sql::Executor& executor) { return books.recordDebtPayment(executor, payment, now); });
+}
+
 QCoro::Task<Invoice> InvoiceService::recordSale(InvoicePostingRequest sale,
                                                 std::optional<InvoicePaymentRequest> payment)
 {
-    return _database.transaction([books = Books(_database, _invoices, _transactions, _accounts),
-                                  sale = std::move(sale),
-                                  payment = std::move(payment),
-                                  now = Clock::now()](sql::Executor& executor) {
-        const Invoice invoice = books.createInvoice(executor, sale, InvoiceRepository::salesType, now);
-        if (!payment)
-            return invoice;
-        InvoicePaymentRequest onInvoice = *payment;
-        onInvoice.invoiceId = invoice.id;
-        return books.recordPayment(executor, onInvoice, now);
-    });
+    return _database.transaction(
+        [books = Books(_database, _invoices, _transactions, _accounts),
+         sale = std::move(sale),
+         payment = std::move(payment),
+         now = Clock::now()](sql::Executor& executor) { return books.recordSale(executor, sale, payment, now); });
 }
 
 } // namespace ledrovo

@@ -11,12 +11,14 @@
 // time, so two postings never both make the same account or journal.
 
 #include "data/repositories/AccountRepository.h"
+#include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/TransactionRepository.h"
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <stdexcept>
 
 namespace ledrovo
 {
@@ -44,6 +46,20 @@ struct InvoicePaymentRequest
     double amount = 0.0;
     QString paymentMethod {}; // "cash" goes to the cash account, every other method to the bank
     QString reference {};
+    std::optional<QString> notes {}; // kept on the payment row of the invoice's debt
+    std::optional<QDateTime> paymentDate {}; // dates the entry and the debt's payment row; now when none
+};
+
+// A payment above what an invoice still asks. The message is the whole Arabic sentence a user sees.
+class PaymentAboveRemainingException : public std::runtime_error
+{
+public:
+    PaymentAboveRemainingException(double remaining, const QString& currency);
+
+    double remaining() const { return _remaining; }
+
+private:
+    double _remaining;
 };
 
 class InvoiceService
@@ -63,13 +79,24 @@ public:
     // purchase tax (when there is tax), Cr 2000 payables the total in journal "PJ", and an "open"
     // payable debt.
     QCoro::Task<Invoice> createPurchaseInvoice(InvoicePostingRequest request);
-    // Adds the amount to the invoice's paid sum and status; when the amount is above 0, posts the
-    // cash (1100) or bank (1110) entry against 1200 or 2000 in journal "CRJ", dated now; lowers the
-    // invoice's debt by the amount, never below 0. Throws "Invoice not found" before any write.
+    // The one road for money received or paid against an invoice, whichever screen it came from:
+    // adds the amount to the invoice's paid sum and status, posts the cash (1100) or bank (1110)
+    // entry against 1200 or 2000 in journal "CRJ", and lowers the invoice's debt by the amount with
+    // a payment row on it (linked to the entry, kept local like the debt), all in one transaction.
+    // Throws "Invoice not found" before any write, std::invalid_argument for an amount that is not
+    // a finite number above 0, and PaymentAboveRemainingException above what is still owed.
     // Returns the invoice after the payment.
     QCoro::Task<Invoice> recordPayment(InvoicePaymentRequest payment);
-    // A sale paid at the counter: createSalesInvoice and, when a payment is given, recordPayment on
-    // the new invoice (its invoiceId is filled in here), in one transaction, so a failure anywhere
+    // Pays what the invoice still asks (by `paymentMethod`, cash when empty) as recordPayment does,
+    // then sets "paid" and queues ("invoice", "update") {"status": "paid"}, in one transaction.
+    QCoro::Task<Invoice> markPaid(QString invoiceId, QString paymentMethod = {});
+    // A payment from the debts screen. On a debt that an invoice made it is that invoice's payment
+    // (recordPayment, dated and noted as given); on a hand-made debt it is DebtRepository's payment,
+    // queued for the server. Throws "Debt not found" for an unknown debt. Returns the payment row.
+    QCoro::Task<DebtPayment> recordDebtPayment(NewDebtPayment payment);
+    // A sale paid at the counter: the invoice and its entry, the payment (its invoiceId is filled in
+    // here; it pays at most what the invoice asks, and a cart total less than a cent short of it pays
+    // it in full), and a debt only for what stays unpaid, in one transaction, so a failure anywhere
     // leaves neither the invoice nor its entries nor its debt. Returns the invoice after the payment.
     QCoro::Task<Invoice> recordSale(InvoicePostingRequest sale, std::optional<InvoicePaymentRequest> payment);
 

@@ -25,6 +25,7 @@ InvoiceDetailsActions::InvoiceDetailsActions(ProviderContainer& container, QStri
     : _container(container)
     , _invoiceId(std::move(invoiceId))
     , _invoices(container.read(invoiceRepositoryProvider))
+    , _payments(container.read(invoiceServiceProvider))
     , _profiles(container.read(companyProfileServiceProvider))
 {
 }
@@ -38,17 +39,34 @@ QCoro::Task<std::optional<InvoiceWithLines>> InvoiceDetailsActions::load()
 
 QCoro::Task<Invoice> InvoiceDetailsActions::recordPayment(double amount)
 {
-    std::shared_ptr<InvoiceRepository> invoices = _invoices;
-    QString invoiceId = _invoiceId;
-    co_return co_await invoices->recordPayment(invoiceId, amount);
+    std::shared_ptr<InvoiceService> payments = _payments;
+    InvoicePaymentRequest payment {
+        .tenantId = _container.read(currentTenantIdProvider).value_or(QString()),
+        .invoiceId = _invoiceId,
+        .amount = amount,
+        .paymentMethod = QStringLiteral("cash"),
+    };
+    co_return co_await payments->recordPayment(std::move(payment));
+}
+
+QCoro::Task<Invoice> InvoiceDetailsActions::recordTransferPayment(BankTransaction transfer)
+{
+    std::shared_ptr<InvoiceService> payments = _payments;
+    InvoicePaymentRequest payment {
+        .tenantId = transfer.tenantId,
+        .invoiceId = _invoiceId,
+        .amount = transfer.amount,
+        .paymentMethod = QStringLiteral("bankak"),
+        .reference = transfer.referenceNumber,
+    };
+    co_return co_await payments->recordPayment(std::move(payment));
 }
 
 QCoro::Task<Invoice> InvoiceDetailsActions::markAsPaid()
 {
-    std::shared_ptr<InvoiceRepository> invoices = _invoices;
+    std::shared_ptr<InvoiceService> payments = _payments;
     QString invoiceId = _invoiceId;
-    QString status = InvoiceRepository::paidStatus;
-    co_return co_await invoices->updateStatus(invoiceId, status);
+    co_return co_await payments->markPaid(invoiceId);
 }
 
 QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
@@ -98,7 +116,7 @@ InvoicePdfData InvoiceDetailsActions::pdfData(const InvoiceWithLines& shown, con
     InvoicePdfData data {
         .invoiceNumber = invoice.invoiceNumber,
         .invoiceDate = invoice.invoiceDate,
-        .isPaid = invoice.status == InvoiceRepository::paidStatus,
+        .isPaid = InvoiceRepository::shownStatus(invoice) == InvoiceRepository::paidStatus,
         .customerName = shown.contact ? shown.contact->name : tr("عميل"),
         .customerPhone = shown.contact ? shown.contact->phone : std::nullopt,
         .currency = invoice.currency,

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the invoice details sheet does to one invoice, without a widget: read it with its lines, record a
-// payment on the invoice row alone (no entry, no debt, nothing queued), mark it paid (queues an update), the
-// arguments of the transfer verifier and what it hands back, and the invoice document's inputs.
+// payment by hand or from a verified bank transfer, and mark it paid, each through the posting service's one
+// payment road (the entry, the invoice's paid sum and status and its debt together); the arguments of the
+// transfer verifier and what it hands back, and the invoice document's inputs.
 //
 //     InvoiceDetailsActions actions(container, invoiceId);
 //     const std::optional<InvoiceWithLines> shown = co_await actions.load();
@@ -27,6 +28,7 @@ namespace ledrovo
 
 class CompanyProfileService;
 class InvoiceRepository;
+class InvoiceService;
 
 class InvoiceDetailsActions
 {
@@ -44,8 +46,11 @@ public:
 
     // None when no invoice has the id.
     QCoro::Task<std::optional<InvoiceWithLines>> load();
-    // Adds the amount to what was paid; the repository sets "partial" or "paid".
+    // Money received in cash (paid out, for a purchase). More than remains is refused with an Arabic message.
     QCoro::Task<Invoice> recordPayment(double amount);
+    // The verified transfer's amount, into the bank, under the transfer's reference.
+    QCoro::Task<Invoice> recordTransferPayment(BankTransaction transfer);
+    // Pays what remains in cash and marks the invoice paid.
     QCoro::Task<Invoice> markAsPaid();
     // The company of the current tenant for the document; none without a tenant or a stored profile.
     QCoro::Task<std::optional<Tenant>> companyRow();
@@ -66,6 +71,7 @@ private:
     ProviderContainer& _container;
     QString _invoiceId;
     std::shared_ptr<InvoiceRepository> _invoices;
+    std::shared_ptr<InvoiceService> _payments;
     std::shared_ptr<CompanyProfileService> _profiles;
 };
 

@@ -34,7 +34,7 @@ bool matches(const InvoiceWithDetails& row, const Filter& filter, bool usesSearc
         return false;
     if (filter.kind == Kind::purchases && invoice.invoiceType != InvoiceRepository::purchaseType)
         return false;
-    if (filter.status != QLatin1String("all") && invoice.status != filter.status)
+    if (filter.status != QLatin1String("all") && InvoiceRepository::shownStatus(invoice) != filter.status)
         return false;
     if (!usesSearch || filter.searchText.isEmpty())
         return true;
@@ -65,6 +65,7 @@ const QStringList& statusFilters()
 {
     static const QStringList statuses {QStringLiteral("all"),
                                        QStringLiteral("draft"),
+                                       QStringLiteral("unpaid"),
                                        QStringLiteral("pending"),
                                        QStringLiteral("partial"),
                                        QStringLiteral("paid"),
@@ -78,6 +79,8 @@ QString statusFilterText(const QString& status)
         return tr("الكل");
     if (status == QLatin1String("draft"))
         return tr("مسودة");
+    if (status == QLatin1String("unpaid"))
+        return tr("غير مدفوعة");
     if (status == QLatin1String("pending"))
         return tr("معلقة");
     if (status == QLatin1String("partial"))
@@ -96,9 +99,19 @@ QString statusChipText(const QString& status)
     return status == QLatin1String("all") ? status : statusFilterText(status);
 }
 
+QString statusChipText(const Invoice& invoice)
+{
+    return statusChipText(InvoiceRepository::shownStatus(invoice));
+}
+
+Tone statusTone(const Invoice& invoice)
+{
+    return statusTone(InvoiceRepository::shownStatus(invoice));
+}
+
 Tone statusTone(const QString& status)
 {
-    if (status == QLatin1String("partial"))
+    if (status == QLatin1String("partial") || status == QLatin1String("unpaid"))
         return Tone::Warning;
     if (status == QLatin1String("paid"))
         return Tone::Success;

@@ -47,13 +47,17 @@ bool matches(const InvoiceWithDetails& row, const Filter& filter, bool usesSearc
 QList<InvoiceWithDetails> filter(const QList<InvoiceWithDetails>& rows, const Filter& filter, bool usesSearch);
 QCoro::Task<QList<InvoiceWithDetails>> filterOnWorker(QList<InvoiceWithDetails> rows, Filter filter, bool usesSearch);
 
-// "all", then the stored statuses in the order the filter menus offer them.
+// "all", then the shown statuses (InvoiceRepository::shownStatus) in the order the filter menus offer them.
 const QStringList& statusFilters();
 // The filter's words ("مدفوعة جزئياً"); an unknown status is shown as it is stored.
 QString statusFilterText(const QString& status);
 // The chip's shorter words ("جزئي").
 QString statusChipText(const QString& status);
 Tone statusTone(const QString& status);
+// The chip and tone of what the invoice is (InvoiceRepository::shownStatus): "غير مدفوعة" for a posted invoice
+// with nothing paid, though it is stored as a draft.
+QString statusChipText(const Invoice& invoice);
+Tone statusTone(const Invoice& invoice);
 
 double outstanding(const InvoiceStats& stats);
 QString contactName(const InvoiceWithDetails& row); // "بدون عميل" without a contact

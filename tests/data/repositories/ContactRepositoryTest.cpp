@@ -472,19 +472,44 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase {"payable", &payable, {{0.0, 100.0, -100.0}, {40.0, 0.0, -60.0}, {0.0, 10.0, -70.0}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ContactRepositoryTest, statementCountsCancelledDebtsAndLeavesOutDeletedOnes)
+TEST_F(ContactRepositoryTest, statementLeavesOutCancelledAndDeletedDebtsAsTheBalancesDo)
 {
     const Contact contact = addContact(tenantA, QStringLiteral("customer"), QStringLiteral("Amna"));
     EXPECT_TRUE(RepositoryBook::wait(contacts.getContactStatement(contact.id)).isEmpty());
-    setDebt(addDebt(contact, receivable, 100.0, RepositoryBook::at(2026, 3, 1)).id,
-            DebtsCompanion {.status = QStringLiteral("cancelled")});
+    addDebt(contact, receivable, 300.0, RepositoryBook::at(2026, 3, 1));
+    const Debt cancelled = addDebt(contact, receivable, 100.0, RepositoryBook::at(2026, 3, 1));
+    RepositoryBook::wait(debts.recordPayment(NewDebtPayment {.debtId = cancelled.id,
+                                                             .amount = 30,
+                                                             .paymentMethod = QStringLiteral("cash"),
+                                                             .paymentDate = RepositoryBook::at(2026, 3, 2)}));
+    setDebt(cancelled.id, DebtsCompanion {.status = QStringLiteral("cancelled")});
     setDebt(addDebt(contact, receivable, 500.0, RepositoryBook::at(2026, 3, 2)).id,
             DebtsCompanion {.deletedAt = std::optional(RepositoryBook::now())});
 
     const QList<ContactStatementEntry> lines = RepositoryBook::wait(contacts.getContactStatement(contact.id));
 
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.first().balance, 100.0);
+    EXPECT_EQ(lines.first().balance, 300.0);
+    EXPECT_EQ(RepositoryBook::wait(contacts.getContactWithBalance(contact.id))->totalReceivable, 300.0);
+}
+
+TEST_F(ContactRepositoryTest, anEditCanClearAnOptionalFieldAndTellsTheServerNull)
+{
+    const Contact stored
+        = RepositoryBook::wait(contacts.createContact(NewContact {.tenantId = tenantA,
+                                                                  .contactType = QStringLiteral("customer"),
+                                                                  .name = QStringLiteral("Amna"),
+                                                                  .phone = QStringLiteral("0911"),
+                                                                  .address = QStringLiteral("Omdurman")}));
+
+    const Contact updated = RepositoryBook::wait(
+        contacts.updateContact(ContactUpdate {.id = stored.id, .isActive = true, .phone = std::optional<QString>()}));
+
+    EXPECT_EQ(updated.phone, std::nullopt);
+    EXPECT_EQ(updated.address, QStringLiteral("Omdurman")) << "a field left out stays";
+    const std::optional<Contact> reread = RepositoryBook::wait(contacts.getContact(stored.id));
+    EXPECT_EQ(reread->phone, std::nullopt);
+    EXPECT_EQ(book.pendingSyncs().last().payload, QStringLiteral("{\"phone\":null,\"is_active\":true}"));
 }
 
 } // namespace

@@ -264,8 +264,8 @@ TEST_F(DebtRepositoryTest, aNewDebtIsOpenAndQueuedWithoutIdOrTenant)
 
 TEST_F(DebtRepositoryTest, totalsSumWhatOpenAndPartialDebtsLeave)
 {
-    EXPECT_EQ(RepositoryBook::wait(debts.getTotalReceivables(tenantA)), 0.0);
-    EXPECT_EQ(RepositoryBook::wait(debts.getTotalPayables(tenantA)), 0.0);
+    EXPECT_TRUE(RepositoryBook::wait(debts.getTotalReceivables(tenantA)).isEmpty());
+    EXPECT_TRUE(RepositoryBook::wait(debts.getTotalPayables(tenantA)).isEmpty());
     const Contact both = addContact(tenantA, QStringLiteral("both"), QStringLiteral("Both"));
     addDebt(amna, receivable, 100.0);
     pay(addDebt(both, receivable, 80.0), 30.0); // partial: 50 left
@@ -275,12 +275,19 @@ TEST_F(DebtRepositoryTest, totalsSumWhatOpenAndPartialDebtsLeave)
     addDebt(both, payable, 25.0);
     addDebt(addContact(tenantB, QStringLiteral("customer"), QStringLiteral("Foreign")), receivable, 1000.0);
 
-    EXPECT_EQ(RepositoryBook::wait(debts.getTotalReceivables(tenantA)), 150.0);
-    EXPECT_EQ(RepositoryBook::wait(debts.getTotalPayables(tenantA)), 25.0);
+    const QList<CurrencyTotal> receivables {{QStringLiteral("SDG"), 150.0}};
+    const QList<CurrencyTotal> payables {{QStringLiteral("SDG"), 25.0}};
+    EXPECT_EQ(RepositoryBook::wait(debts.getTotalReceivables(tenantA)), receivables);
+    EXPECT_EQ(RepositoryBook::wait(debts.getTotalPayables(tenantA)), payables);
     Watched<DebtTotals> totals;
     debts.watchDebtTotals(tenantA, &context, totals.listener());
     ASSERT_TRUE(totals.waitForMoreThan(0));
-    EXPECT_EQ(*totals.latest, (DebtTotals {150.0, 25.0}));
+    EXPECT_EQ(*totals.latest, (DebtTotals {receivables, payables}));
+
+    // Another currency is owed beside the pounds, never added to them.
+    setDebt(addDebt(amna, receivable, 40.0).id, DebtsCompanion {.currency = QStringLiteral("USD")});
+    EXPECT_EQ(RepositoryBook::wait(debts.getTotalReceivables(tenantA)),
+              (QList<CurrencyTotal> {{QStringLiteral("SDG"), 150.0}, {QStringLiteral("USD"), 40.0}}));
 }
 
 TEST_F(DebtRepositoryTest, watchedDebtsListEveryStatusNewestFirstWithTheirContacts)

@@ -429,6 +429,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     [](const Product& p) { EXPECT_EQ(p.stockQuantity, 17.0); }},
         UpdateCase {"nothingGiven", [](ProductUpdate&) {}, "", [](const Product& p) { EXPECT_EQ(p.name, "Sugar"); }},
+        UpdateCase {"clearsOptionalFields",
+                    [](ProductUpdate& u) {
+                        u.barcode = std::optional<QString>();
+                        u.reorderLevel = std::optional<double>();
+                        u.notes = std::optional<QString>();
+                    },
+                    "{\"reorder_level\":null,\"barcode\":null,\"notes\":null}",
+                    [](const Product& p) {
+                        EXPECT_EQ(p.barcode, std::nullopt);
+                        EXPECT_EQ(p.reorderLevel, std::nullopt);
+                        EXPECT_EQ(p.notes, std::nullopt);
+                        EXPECT_EQ(p.name, "Sugar") << "a field left out stays";
+                    }},
         UpdateCase {"goodsAndPrice",
                     [](ProductUpdate& u) {
                         u.unitPrice = 12.5;

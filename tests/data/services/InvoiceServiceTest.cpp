@@ -333,6 +333,14 @@ TEST_P(InvoicePayment, postsTheMoneyEntryAndLowersTheDebt)
         posted.description += invoice.invoiceNumber;
     EXPECT_EQ(book.entryLines(payment.id), expected);
     EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+
+    // The debt keeps the payment, linked to its entry, so its history and the day's collections see it once.
+    const QList<DebtPayment> onDebt = RepositoryBook::wait(book.database().get(
+        sql::select(book.database().debtPayments()).where(QStringLiteral("debt_id = ?"), *invoice.debtId)));
+    ASSERT_EQ(onDebt.size(), 1);
+    EXPECT_EQ(onDebt.first().amount, c.amount);
+    EXPECT_EQ(onDebt.first().paymentMethod, QString::fromLatin1(c.method));
+    EXPECT_EQ(onDebt.first().transactionId, payment.id);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,18 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "partial",
                                    100,
                                    "partial"},
-                      PaymentCase {"moreThanIsOwed",
-                                   true,
-                                   "sales",
-                                   "cash",
-                                   130,
-                                   {{QStringLiteral("1100"), 130, 0, QStringLiteral("استلام دفعة - ")},
-                                    {QStringLiteral("1200"), 0, 130, QStringLiteral("تسوية مدينين - ")}},
-                                   "استلام دفعة على فاتورة ",
-                                   130,
-                                   "paid",
-                                   0,
-                                   "paid"},
                       PaymentCase {"oldSaleSpelling",
                                    true,
                                    "sale",
@@ -411,6 +407,182 @@ INSTANTIATE_TEST_SUITE_P(
                                    0,
                                    "paid"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+struct OverpaymentCase
+{
+    const char* name;
+    double firstPayment;
+    double secondPayment;
+};
+void PrintTo(const OverpaymentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Overpayment : public InvoiceServiceTest, public ::testing::WithParamInterface<OverpaymentCase>
+{
+};
+
+TEST_P(Overpayment, isRefusedInArabicAndChangesNothing)
+{
+    const Invoice invoice = sell(request(customerId, {line(1, 100, 0, 15)})); // 115
+    auto pay = [&](double amount) {
+        return book.service().recordPayment(InvoicePaymentRequest {
+            .tenantId = tenantA, .invoiceId = invoice.id, .amount = amount, .paymentMethod = QStringLiteral("cash")});
+    };
+    if (GetParam().firstPayment > 0)
+        RepositoryBook::wait(pay(GetParam().firstPayment));
+    const Invoice before = book.invoice(invoice.id);
+    const qint64 entries = book.countRows(QStringLiteral("transactions"));
+    const qint64 payments = book.countRows(QStringLiteral("debt_payments"));
+
+    const std::string message = thrownMessage([&] { RepositoryBook::wait(pay(GetParam().secondPayment)); });
+
+    const double remaining = 115 - GetParam().firstPayment;
+    EXPECT_EQ(QString::fromStdString(message),
+              QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + QString::number(remaining, 'f', 2)
+                  + QStringLiteral(" SDG"));
+    EXPECT_EQ(book.invoice(invoice.id), before);
+    EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, remaining);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entries);
+    EXPECT_EQ(book.countRows(QStringLiteral("debt_payments")), payments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         Overpayment,
+                         ::testing::Values(OverpaymentCase {"aboveTheTotal", 0, 130},
+                                           OverpaymentCase {"aboveWhatIsLeft", 100, 15.01},
+                                           OverpaymentCase {"anythingOnAPaidInvoice", 115, 0.01}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceServiceTest, markingPaidPaysWhatIsLeftInCashAndTellsTheServer)
+{
+    const Invoice invoice = sell(request(customerId, {line(1, 100, 0, 15)})); // 115
+    RepositoryBook::wait(book.service().recordPayment(InvoicePaymentRequest {
+        .tenantId = tenantA, .invoiceId = invoice.id, .amount = 15, .paymentMethod = QStringLiteral("bankak")}));
+
+    const Invoice paid = RepositoryBook::wait(book.service().markPaid(invoice.id));
+
+    EXPECT_EQ(paid.status, QStringLiteral("paid"));
+    EXPECT_EQ(paid.paidAmount, 115.0);
+    EXPECT_EQ(book.debt(*invoice.debtId).status, QStringLiteral("paid"));
+    EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, 0.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("debt_payments")), 2);
+    const QList<Transaction> cashEntries = RepositoryBook::wait(book.database().get(
+        sql::select(book.database().transactions()).where(QStringLiteral("reference = ?"), invoice.invoiceNumber)));
+    QList<PostedLine> lastLines;
+    for (const Transaction& entry : cashEntries) {
+        if (book.journalCodeOf(entry.id) == QStringLiteral("CRJ"))
+            lastLines = book.entryLines(entry.id);
+    }
+    ASSERT_EQ(lastLines.size(), 2);
+    EXPECT_EQ(lastLines.first().accountCode, QStringLiteral("1100"));
+    EXPECT_EQ(lastLines.first().debit, 100.0);
+    const QList<PendingSync> updates = RepositoryBook::wait(
+        book.database().get(sql::select(book.database().pendingSyncs())
+                                .where(QStringLiteral("entity_id = ? AND operation = 'update'"), invoice.id)));
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates.first().payload, QStringLiteral("{\"status\":\"paid\"}"));
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+TEST_F(InvoiceServiceTest, aPaymentOnAnInvoicesDebtIsTheInvoicesPaymentAndAHandMadeDebtKeepsItsOwnRoad)
+{
+    const Invoice invoice = sell(request(customerId, {line(1, 100, 0, 15)})); // 115
+    DebtRepository debts(book.database());
+    const Debt handMade = RepositoryBook::wait(debts.createDebt({.tenantId = tenantA,
+                                                                 .contactId = customerId,
+                                                                 .debtType = QStringLiteral("receivable"),
+                                                                 .amount = 40,
+                                                                 .debtDate = RepositoryBook::now()}));
+    const qint64 entries = book.countRows(QStringLiteral("transactions"));
+
+    const DebtPayment onInvoice = RepositoryBook::wait(
+        book.service().recordDebtPayment(NewDebtPayment {.debtId = *invoice.debtId,
+                                                         .amount = 65,
+                                                         .paymentMethod = QStringLiteral("bank"),
+                                                         .notes = QStringLiteral("دفعة"),
+                                                         .paymentDate = RepositoryBook::at(2026, 3, 13, 10, 0)}));
+
+    EXPECT_EQ(book.invoice(invoice.id).paidAmount, 65.0);
+    EXPECT_EQ(book.invoice(invoice.id).status, QStringLiteral("partial"));
+    EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, 50.0);
+    ASSERT_TRUE(onInvoice.transactionId.has_value());
+    const TransactionWithLines entry = book.entry(*onInvoice.transactionId);
+    EXPECT_EQ(entry.transaction.transactionDate, RepositoryBook::at(2026, 3, 13, 10, 0)) << "dated as paid";
+    EXPECT_EQ(book.entryLines(entry.transaction.id).first().accountCode, QStringLiteral("1110"));
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entries + 1);
+    EXPECT_EQ(book.countRows(QStringLiteral("debt_payments")), 1);
+
+    // More than the invoice still asks is refused from this side too.
+    EXPECT_NE(thrownMessage([&] {
+                  RepositoryBook::wait(book.service().recordDebtPayment(NewDebtPayment {
+                      .debtId = *invoice.debtId, .amount = 60, .paymentMethod = QStringLiteral("cash")}));
+              }),
+              "");
+
+    const qint64 entriesBefore = book.countRows(QStringLiteral("transactions"));
+    const qint64 queuedBefore = book.countRows(QStringLiteral("pending_syncs"));
+    const DebtPayment onHandMade = RepositoryBook::wait(book.service().recordDebtPayment(
+        NewDebtPayment {.debtId = handMade.id, .amount = 50, .paymentMethod = QStringLiteral("cash")}));
+    EXPECT_FALSE(onHandMade.transactionId.has_value());
+    EXPECT_EQ(book.debt(handMade.id).status, QStringLiteral("paid")) << "a hand-made debt takes more, as before";
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entriesBefore);
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore + 1) << "its payment is queued";
+    const QList<PendingSync> queuedPayments = RepositoryBook::wait(book.database().get(
+        sql::select(book.database().pendingSyncs()).where(QStringLiteral("entity_type = 'debt_payment'"))));
+    ASSERT_EQ(queuedPayments.size(), 1) << "the invoice's debt stays local, and so does its payment";
+    EXPECT_EQ(queuedPayments.first().entityId, onHandMade.id);
+}
+
+TEST_F(InvoiceServiceTest, aSalePaidAtTheCounterOwesNothingAndOneOnCreditOwesAll)
+{
+    InvoicePostingRequest sale = request(walkIn, {line(3, 33.3333)}); // 99.9999 rounds to 100.00
+    const Invoice paid = RepositoryBook::wait(book.service().recordSale(
+        sale, InvoicePaymentRequest {.tenantId = tenantA, .amount = 99.9999, .paymentMethod = QStringLiteral("cash")}));
+    EXPECT_EQ(paid.status, QStringLiteral("paid"));
+    EXPECT_EQ(paid.paidAmount, 100.0);
+    EXPECT_FALSE(paid.debtId.has_value());
+
+    const Invoice owed = RepositoryBook::wait(book.service().recordSale(sale, std::nullopt));
+    ASSERT_TRUE(owed.debtId.has_value());
+    EXPECT_EQ(book.debt(*owed.debtId).remainingAmount, 100.0);
+    EXPECT_EQ(InvoiceRepository::shownStatus(owed), QStringLiteral("unpaid"));
+    EXPECT_EQ(owed.status, QStringLiteral("draft")) << "the stored word stays";
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+TEST_F(InvoiceServiceTest, aDollarInvoiceMakesADollarDebtAndTheTotalsKeepCurrenciesApart)
+{
+    InvoicePostingRequest dollars = request(customerId, {line(2, 249.99)});
+    dollars.currency = QStringLiteral("USD");
+    const Invoice usd = sell(dollars);
+    sell(request(customerId, {line(1, 7500)}));
+
+    EXPECT_EQ(book.debt(*usd.debtId).currency, QStringLiteral("USD"));
+    DebtRepository debts(book.database());
+    EXPECT_EQ(RepositoryBook::wait(debts.getTotalReceivables(tenantA)),
+              (QList<CurrencyTotal> {{QStringLiteral("SDG"), 7500}, {QStringLiteral("USD"), 499.98}}));
+}
+
+TEST_F(InvoiceServiceTest, amountsAreRoundedToTheCentSoTheEntryTheDebtAndTheInvoiceAgree)
+{
+    // 3 × 566.6661 = 1,699.9983 before rounding.
+    const Invoice invoice = sell(request(customerId, {line(3, 566.6661, 0, 0), line(1, 10, 0, 17.5)}));
+
+    EXPECT_EQ(invoice.subtotal, 1710.0);
+    EXPECT_EQ(invoice.taxAmount, 1.75);
+    EXPECT_EQ(invoice.totalAmount, 1711.75);
+    const QList<InvoiceLine> lines = RepositoryBook::wait(book.invoices().getInvoiceWithLines(invoice.id))->lines;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).lineTotal, 1700.0);
+    EXPECT_EQ(lines.at(1).lineTotal, 11.75);
+    EXPECT_EQ(book.debt(*invoice.debtId).originalAmount, 1711.75);
+    const QList<PostedLine> posted = book.entryLines(*invoice.transactionId);
+    EXPECT_EQ(posted.at(0).debit, 1711.75);
+    EXPECT_NEAR(posted.at(1).credit, 1710.0, 1e-9);
+    EXPECT_EQ(posted.at(2).credit, 1.75);
+}
 
 TEST_F(InvoiceServiceTest, aPaymentOnAMissingInvoiceFailsBeforeAnyWrite)
 {

@@ -129,7 +129,7 @@ class PaidSale : public PosSaleTest, public ::testing::WithParamInterface<PaidSa
 {
 };
 
-TEST_P(PaidSale, storesAPaidInvoiceItsEntriesAndASettledDebtAndEmptiesTheCart)
+TEST_P(PaidSale, storesAPaidInvoiceAndItsEntriesOwingNothingAndEmptiesTheCart)
 {
     const PaidSaleCase& c = GetParam();
     fillCart();
@@ -151,10 +151,9 @@ TEST_P(PaidSale, storesAPaidInvoiceItsEntriesAndASettledDebtAndEmptiesTheCart)
 
     EXPECT_EQ(paymentLines(),
               (QList<BookedLine> {{QString::fromLatin1(c.moneyAccount), 2070, 0}, {QStringLiteral("1200"), 0, 2070}}));
-    const QList<Debt> debts = wait(database().get(sql::select(database().debts())));
-    ASSERT_EQ(debts.size(), 1);
-    EXPECT_EQ(debts.first().remainingAmount, 0.0);
-    EXPECT_EQ(debts.first().status, QStringLiteral("paid"));
+    // Paid at the counter, the sale leaves no debt on the debts screen.
+    EXPECT_TRUE(wait(database().get(sql::select(database().debts()))).isEmpty());
+    EXPECT_FALSE(invoice.debtId.has_value());
     EXPECT_TRUE(isTrialBalanceBalanced());
 
     EXPECT_TRUE(cart().state().isEmpty());

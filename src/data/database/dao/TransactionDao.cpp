@@ -116,9 +116,13 @@ void TransactionDao::postTransaction(sql::Executor& executor,
     if (entry->status != draftStatus)
         throw TransactionValidationException(std::string("Only draft transactions can be posted"));
 
+    const QList<TransactionLine> lines
+        = executor.get(sql::select(_lines).where(QStringLiteral("transaction_id = ?"), transactionId));
+    // A draft from the server may have lost lines since it was made.
+    if (lines.size() < 2)
+        throw TransactionValidationException(std::string("Transaction must have at least 2 lines"));
     Totals totals;
-    for (const TransactionLine& line :
-         executor.get(sql::select(_lines).where(QStringLiteral("transaction_id = ?"), transactionId))) {
+    for (const TransactionLine& line : lines) {
         totals.debit += line.debit;
         totals.credit += line.credit;
     }

@@ -22,7 +22,7 @@ struct ContactDraft
     // "الاسم مطلوب" while the name holds nothing but blanks.
     std::optional<QString> nameError() const;
     NewContact toNew(const QString& tenantId) const;
-    // Fields left empty are left out, so the stored value stays.
+    // Every field of the form is written: one left empty is cleared.
     ContactUpdate toUpdate(const QString& id) const;
     static ContactDraft of(const Contact& contact);
 };

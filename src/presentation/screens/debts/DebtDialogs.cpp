@@ -18,6 +18,7 @@
 #include "presentation/screens/debts/DebtEntry.h"
 #include "providers/ContactProviders.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/InvoiceProviders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,9 +68,10 @@ QCoro::Task<> storeDebt(std::shared_ptr<DebtRepository> debts, NewDebt debt)
     co_await debts->createDebt(std::move(debt));
 }
 
-QCoro::Task<> storePayment(std::shared_ptr<DebtRepository> debts, NewDebtPayment payment)
+// On a debt an invoice made, the invoice's payment with its entry; on a hand-made debt, the debt's own.
+QCoro::Task<> storePayment(std::shared_ptr<InvoiceService> payments, NewDebtPayment payment)
 {
-    co_await debts->recordPayment(std::move(payment));
+    co_await payments->recordDebtPayment(std::move(payment));
 }
 
 QCoro::Task<> storeContact(std::shared_ptr<DebtRepository> debts, QuickContact contact)
@@ -221,7 +223,7 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
             .paymentDate = Clock::now(),
         };
         std::function<QCoro::Task<>()> write
-            = [debts = container.read(debtRepositoryProvider), payment] { return storePayment(debts, payment); };
+            = [payments = container.read(invoiceServiceProvider), payment] { return storePayment(payments, payment); };
         writeAndClose(guard,
                       save,
                       std::move(write),

@@ -51,6 +51,17 @@ QString amountInPounds(double amount)
     return Formatters::fixed(amount, 2) + tr(" ج.س");
 }
 
+QString totalsText(const QList<CurrencyTotal>& totals)
+{
+    if (totals.isEmpty())
+        return amountInPounds(0.0);
+    QStringList lines;
+    for (const CurrencyTotal& total : totals)
+        lines.append(total.currency == QLatin1String("SDG") ? amountInPounds(total.amount)
+                                                            : amountWithCurrency(total.amount, total.currency));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString day(const QDateTime& moment)
 {
     return Formatters::dateTime(moment, QStringLiteral("yyyy-MM-dd"));

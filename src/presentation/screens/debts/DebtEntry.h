@@ -6,6 +6,7 @@
 //     const AmountCheck typed = DebtEntry::checkPaymentAmount(field->text(), debt.remainingAmount);
 //     field->setError(typed.error);      // none when typed.amount holds the number to store
 
+#include "data/repositories/DebtTotals.h"
 #include "data/repositories/DebtWithContact.h"
 #include "platform/ui/Tone.h"
 
@@ -33,6 +34,8 @@ AmountCheck checkPaymentAmount(const QString& text, double remaining);
 QString amountWithCurrency(double amount, const QString& currency);
 // "1500.00 ج.س".
 QString amountInPounds(double amount);
+// One line per currency, pounds as "7500.00 ج.س", others as "499.98 USD"; "0.00 ج.س" when nothing is owed.
+QString totalsText(const QList<CurrencyTotal>& totals);
 // "2026-03-07".
 QString day(const QDateTime& moment);
 // The contact's name, or "غير معروف".

@@ -149,8 +149,7 @@ DebtListTab::DebtListTab(ProviderContainer& container, QString debtType, QWidget
         [this, totalCard, isReceivable](const AsyncValue<DebtTotals>& totals) {
             totalCard->setVisible(totals.hasData());
             if (const DebtTotals* value = totals.valueOrNull())
-                _totalLabel->setText(
-                    DebtEntry::amountInPounds(isReceivable ? value->totalReceivables : value->totalPayables));
+                _totalLabel->setText(DebtEntry::totalsText(isReceivable ? value->receivables : value->payables));
         },
         true);
 }

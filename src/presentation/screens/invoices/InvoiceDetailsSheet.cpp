@@ -248,7 +248,7 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
     kindRow->addStretch();
     titles->addLayout(kindRow);
     header->addLayout(titles, 1);
-    QLabel* chip = badge(InvoiceList::statusChipText(invoice.status), InvoiceList::statusTone(invoice.status));
+    QLabel* chip = badge(InvoiceList::statusChipText(invoice), InvoiceList::statusTone(invoice));
     chip->setObjectName(QStringLiteral("invoiceStatusLabel"));
     header->addWidget(chip, 0, Qt::AlignTop);
     layout->addLayout(header);
@@ -364,7 +364,7 @@ QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()
     if (!transfer)
         co_return;
     try {
-        co_await actions.recordPayment(transfer->amount);
+        co_await actions.recordTransferPayment(*transfer);
     } catch (const std::exception& error) {
         const QString text = ErrorMessages::report(QStringLiteral("Error recording a transfer payment"), error);
         if (anchor)

@@ -98,9 +98,9 @@ QList<Column> tableColumns()
             .withWidthShare(2),
         Column::text(tr("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole),
         Column::text(tr("الحالة"),
-                     [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice.status); })
+                     [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
             .withRole([](const InvoiceWithDetails& row, int role) {
-                const Tone tone = InvoiceList::statusTone(row.invoice.status);
+                const Tone tone = InvoiceList::statusTone(row.invoice);
                 return role == Qt::ForegroundRole && tone != Tone::Normal ? toneColour(tone) : QVariant();
             }),
     };
@@ -118,7 +118,7 @@ QList<Column> invoiceColumns()
                          [](const InvoiceWithDetails& row) {
                              return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
                                  + row.invoice.invoiceNumber + QStringLiteral(" · ")
-                                 + InvoiceList::statusChipText(row.invoice.status);
+                                 + InvoiceList::statusChipText(row.invoice);
                          }),
             Column::text(tr("العميل"),
                          [](const InvoiceWithDetails& row) {

@@ -3,21 +3,27 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
+#include "core/widgets/ConfirmDialog.h"
 #include "core/widgets/ContentCard.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/ui/Icons.h"
 #include "presentation/screens/transactions/TransactionPresentation.h"
 #include "providers/DataProviders.h"
+#include "providers/DraftPosting.h"
 
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,6 +96,12 @@ StatusLook chipLook(const QString& status)
     return TransactionPresentation::statusLook(QStringLiteral("draft"));
 }
 
+QCoro::Task<> postDraftEntry(ProviderContainer& container, QString entryId)
+{
+    const QString id = entryId;
+    co_await DraftPosting::post(container, id);
+}
+
 QLabel* totalLabel(const QString& objectName)
 {
     auto* label = new QLabel;
@@ -126,6 +138,12 @@ TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
     chipsRow->addWidget(_statusLabel);
     chipsRow->addStretch();
     chipsRow->addWidget(_unbalancedLabel);
+    // Drafts only: a saved draft is posted here, after a question.
+    _postButton = new QPushButton(Icons::icon(IconName::Check), tr("ترحيل"));
+    _postButton->setObjectName(QStringLiteral("postEntryButton"));
+    _postButton->setVisible(false);
+    connect(_postButton, &QPushButton::clicked, this, [this] { _postDraft(); });
+    chipsRow->addWidget(_postButton);
     auto* info = new QWidget;
     _infoRows = new QFormLayout(info);
     _infoRows->setContentsMargins(0, 0, 0, 0);
@@ -199,6 +217,7 @@ void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<Transact
     const StatusLook look = chipLook(header.status);
     _statusLabel->setText(look.text);
     Tones::apply(_statusLabel, look.tone);
+    _postButton->setVisible(DraftPosting::canPost(header));
 
     while (_infoRows->rowCount() > 0)
         _infoRows->removeRow(0);
@@ -248,6 +267,23 @@ void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<Transact
             [this, accountId](const AsyncValue<std::optional<Account>>& account) { _showAccount(accountId, account); },
             true);
     }
+}
+
+QCoro::Task<> TransactionDetailScreen::_postDraft()
+{
+    QPointer<TransactionDetailScreen> self(this);
+    ConfirmOptions options {QStringLiteral("postEntry"), tr("ترحيل القيد")};
+    options.lines = {tr("سيُرحَّل القيد إلى الدفاتر وتتغير أرصدة حساباته. هل تريد المتابعة؟")};
+    options.confirmLabel = tr("ترحيل");
+    QWidget* parent = this;
+    const bool confirmed = co_await ConfirmDialog::ask(parent, options);
+    if (!confirmed || !self)
+        co_return;
+    std::function<QCoro::Task<>()> write
+        = [&container = _container, entryId = _entryId] { return postDraftEntry(container, entryId); };
+    QPushButton* button = _postButton;
+    WriteMessages messages {tr("تم ترحيل القيد"), tr("خطأ: "), QStringLiteral("Error posting a draft entry")};
+    co_await runWrite(button, std::move(write), std::move(messages));
 }
 
 void TransactionDetailScreen::_showAccount(const QString& accountId, const AsyncValue<std::optional<Account>>& account)

@@ -1,7 +1,7 @@
 #pragma once
 
-// One journal entry, read-only: its status, header fields, lines with their accounts, and the totals with the
-// balance test.
+// One journal entry: its status, header fields, lines with their accounts, and the totals with the balance
+// test; a draft can be posted from here ("ترحيل", after a question).
 
 #include "core/widgets/RecordTableModel.h"
 #include "data/database/tables/Accounts.h"
@@ -9,6 +9,7 @@
 #include "data/repositories/TransactionWithLines.h"
 #include "platform/state/AsyncValue.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -17,6 +18,7 @@ class ProviderContainer;
 class QFrame;
 class QFormLayout;
 class QLabel;
+class QPushButton;
 class Router;
 
 namespace ledrovo
@@ -57,6 +59,7 @@ private:
     void _showEntry(const AsyncValue<std::optional<TransactionWithLines>>& entry);
     void _showAccount(const QString& accountId, const AsyncValue<std::optional<Account>>& account);
     void _addInfoRow(const QString& name, const QString& label, const QString& value);
+    QCoro::Task<> _postDraft();
 
     ProviderContainer& _container;
     Router& _router;
@@ -66,6 +69,7 @@ private:
     RecordFilterProxyModel* _lineRows;
     QLabel* _statusLabel;
     QLabel* _unbalancedLabel;
+    QPushButton* _postButton;
     QFormLayout* _infoRows;
     QFrame* _totalsCard;
     QLabel* _totalDebitLabel;

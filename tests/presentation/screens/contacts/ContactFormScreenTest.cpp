@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DraftCase {"fractionOfADay", QStringLiteral("10"), QStringLiteral("30.5"), 10.0, 0}),
     [](const ::testing::TestParamInfo<DraftCase>& row) { return std::string(row.param.name); });
 
-TEST(ContactDraftTest, aNameOfBlanksIsNoNameAndEmptyTextsAreLeftOut)
+TEST(ContactDraftTest, aNameOfBlanksIsNoNameAndEmptyTextsAreCleared)
 {
     ContactDraft draft;
     draft.name = QStringLiteral("   ");
@@ -64,8 +64,9 @@ TEST(ContactDraftTest, aNameOfBlanksIsNoNameAndEmptyTextsAreLeftOut)
     EXPECT_FALSE(draft.nameError().has_value());
     const ContactUpdate update = draft.toUpdate(QStringLiteral("id"));
     EXPECT_EQ(update.name, QStringLiteral("Omer"));
-    EXPECT_FALSE(update.city.has_value());
-    EXPECT_EQ(update.phone, QStringLiteral("0912"));
+    EXPECT_TRUE(update.city.isPresent()) << "an emptied field is written, as none";
+    EXPECT_EQ(editedValue(update.city), std::nullopt);
+    EXPECT_EQ(editedValue(update.phone), QStringLiteral("0912"));
 }
 
 class ContactFormScreenTest : public testsupport::ScreenFixture
@@ -141,8 +142,15 @@ TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
     EXPECT_EQ(after.phone, QStringLiteral("0912"));
     EXPECT_FALSE(after.isActive);
     EXPECT_EQ(after.paymentTermDays, 30);
-    // An emptied field is left as it was stored.
-    EXPECT_EQ(after.city, QStringLiteral("Khartoum"));
+    // An emptied field is cleared, and stays empty when the form opens again.
+    EXPECT_EQ(after.city, std::nullopt);
+    type(screen, "contactPhone", QString());
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !stored().value(0).phone.has_value(); }));
+    auto* reopened = openForm(omer.id);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reopened->isLoaded(); }));
+    EXPECT_EQ(reopened->draft().phone, QString());
+    EXPECT_EQ(reopened->draft().paymentTermDays, QStringLiteral("30")) << "an untouched field stays";
 }
 
 // The form as the program opens it: pushed over a list, left by Escape.

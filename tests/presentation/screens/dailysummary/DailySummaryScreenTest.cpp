@@ -65,10 +65,45 @@ TEST_F(DailySummaryScreenTest, aDayOf150EntriesCountsEveryOneAndOnlyThatDay)
 
     open<DailySummaryScreen>();
     EXPECT_TRUE(shows(QStringLiteral("revenueLabel"), QStringLiteral("1500.00 ج.س")));
-    EXPECT_EQ(labelText(QStringLiteral("expensesLabel")), QStringLiteral("1500.00 ج.س"));
+    EXPECT_EQ(labelText(QStringLiteral("expensesLabel")), QStringLiteral("0.00 ج.س"));
     EXPECT_EQ(labelText(QStringLiteral("transactionsHeadingLabel")), QStringLiteral("المعاملات (300)"));
     EXPECT_EQ(labelText(QStringLiteral("netTitleLabel")), QStringLiteral("صافي الربح"));
-    EXPECT_EQ(labelText(QStringLiteral("netAmountLabel")), QStringLiteral("0.00 ج.س"));
+    EXPECT_EQ(labelText(QStringLiteral("netAmountLabel")), QStringLiteral("1500.00 ج.س"));
+}
+
+// Revenue is what the revenue accounts gained that day, expenses what the expense accounts took; a draft, a void
+// entry and money moved between cash and the bank are neither.
+TEST_F(DailySummaryScreenTest, aDayOfSalesAnExpenseAndADraftReadsTheSalesLessTheExpense)
+{
+    const Account rent = addAccount(QStringLiteral("5200"), QStringLiteral("expense"), QStringLiteral("Rent"));
+    const Account bank = addAccount(QStringLiteral("1110"), QStringLiteral("asset"), QStringLiteral("Bank"));
+    addEntry(on(3, 8), _cash, _sales, 7000, QStringLiteral("بيع"));
+    addEntry(on(3, 9), _cash, _sales, 4500, QStringLiteral("بيع"));
+    addEntry(on(3, 10), _sales, _cash, 500, QStringLiteral("مرتجع"));
+    addEntry(on(3, 11), rent, _cash, 2000, QStringLiteral("إيجار"));
+    addEntry(on(3, 12), rent, _cash, 50000, QStringLiteral("مسودة"), false);
+    addEntry(on(3, 13), bank, _cash, 3000, QStringLiteral("إيداع"));
+    const TransactionWithLines voided = addEntry(on(3, 14), _cash, _sales, 900, QStringLiteral("ملغى"));
+    testsupport::waitForTask(database()->update(database()->transactions(),
+                                                TransactionsCompanion {.status = QStringLiteral("void")},
+                                                sql::where(QStringLiteral("id = ?"), voided.transaction.id)));
+
+    auto* screen = open<DailySummaryScreen>();
+    EXPECT_TRUE(shows(QStringLiteral("revenueLabel"), QStringLiteral("11000.00 ج.س")));
+    EXPECT_EQ(labelText(QStringLiteral("expensesLabel")), QStringLiteral("2000.00 ج.س"));
+    EXPECT_EQ(labelText(QStringLiteral("netTitleLabel")), QStringLiteral("صافي الربح"));
+    EXPECT_EQ(labelText(QStringLiteral("netAmountLabel")), QStringLiteral("9000.00 ج.س"));
+    EXPECT_EQ(labelText(QStringLiteral("transactionsHeadingLabel")), QStringLiteral("المعاملات (10)"))
+        << "the draft and the void entry are not listed";
+
+    // The message and the document get the same figures.
+    QTest::mouseClick(window().findChild<QToolButton*>(QStringLiteral("shareButton")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !launcher().launchedUrls().isEmpty(); }));
+    const QString message = QUrl::fromPercentEncoding(launcher().launchedUrls().first().toEncoded());
+    EXPECT_TRUE(message.contains(QStringLiteral("الإيرادات: 11,000.00"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("المصروفات: 2,000.00"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("الصافي: 9,000.00"))) << message.toStdString();
+    ASSERT_TRUE(screen->shownSummary().has_value());
 }
 
 TEST_F(DailySummaryScreenTest, showsTheLinesOfTheDayAndFollowsItsWrites)
@@ -79,14 +114,16 @@ TEST_F(DailySummaryScreenTest, showsTheLinesOfTheDayAndFollowsItsWrites)
     ASSERT_TRUE(screen->shownSummary().has_value());
     const QList<TransactionSummary> lines = screen->shownSummary()->transactions;
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0), (TransactionSummary {QStringLiteral("بيع نقدي"), 500, false, QStringLiteral("النقدية")}));
+    // Cash received is money coming in, as the sale is.
+    EXPECT_EQ(lines.at(0), (TransactionSummary {QStringLiteral("بيع نقدي"), 500, true, QStringLiteral("النقدية")}));
     EXPECT_EQ(lines.at(1), (TransactionSummary {QStringLiteral("بيع نقدي"), 500, true, QStringLiteral("Sales")}));
     EXPECT_FALSE(isShown(QStringLiteral("debtsHeadingLabel")));
 
-    // A draft written later the same day shows without leaving the screen.
-    addEntry(on(3, 17), _sales, _cash, 120, QStringLiteral("مرتجع"), false);
+    // An entry posted later the same day shows without leaving the screen; a draft does not.
+    addEntry(on(3, 16), _sales, _cash, 300, QStringLiteral("مسودة"), false);
+    addEntry(on(3, 17), _sales, _cash, 120, QStringLiteral("مرتجع"));
     EXPECT_TRUE(shows(QStringLiteral("transactionsHeadingLabel"), QStringLiteral("المعاملات (4)")));
-    EXPECT_EQ(labelText(QStringLiteral("revenueLabel")), QStringLiteral("620.00 ج.س"));
+    EXPECT_EQ(labelText(QStringLiteral("revenueLabel")), QStringLiteral("380.00 ج.س"));
 }
 
 TEST_F(DailySummaryScreenTest, aDayWithoutEntriesShowsTheEmptyTextAndItsReceivablePayment)

@@ -99,6 +99,13 @@ TEST(DebtEntryTest, aDueDateIsLateOnlyOnceItHasPassedAndWhileTheDebtIsUnpaid)
     EXPECT_FALSE(DebtEntry::isOverdue(debt, now));
 }
 
+TEST(DebtEntryTest, totalsShowEachCurrencyOnItsOwnLine)
+{
+    EXPECT_EQ(DebtEntry::totalsText({}), QStringLiteral("0.00 ج.س"));
+    EXPECT_EQ(DebtEntry::totalsText({{QStringLiteral("SDG"), 7500}, {QStringLiteral("USD"), 499.98}}),
+              QStringLiteral("7500.00 ج.س\n499.98 USD"));
+}
+
 TEST(DebtEntryTest, aDebtWithoutItsContactIsUnknown)
 {
     DebtWithContact orphan;

@@ -62,7 +62,7 @@ protected:
     QPushButton* button(QWidget* shown, const QString& name) { return shown->findChild<QPushButton*>(name); }
 };
 
-TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidOnTheInvoiceRowAlone)
+TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidWithItsEntryAndItsDebt)
 {
     const QString customer = addContact(u"Ahmed Traders"_s, u"0912345678"_s);
     InvoicePostingRequest sale = request(customer, 100);
@@ -70,9 +70,10 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidOnTheInvoiceRowAlo
     sale.lines.first().unitPrice = 100.0 / 0.9; // ... so that the total stays 100 after the discount
     const Invoice invoice
         = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(sale));
-    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(invoice.id, 30));
+    const InvoicePaymentRequest earlier {
+        .invoiceId = invoice.id, .amount = 30, .paymentMethod = u"cash"_s, .reference = u"R-1"_s};
+    testsupport::waitForTask(container().read(invoiceServiceProvider)->recordPayment(earlier));
     const qsizetype entriesBefore = rowsOf(database()->transactions());
-    const qsizetype queuedBefore = rowsOf(database()->pendingSyncs());
 
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
     EXPECT_EQ(text(sheet, u"invoiceStatusLabel"_s), u"جزئي"_s);
@@ -105,6 +106,16 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidOnTheInvoiceRowAlo
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 30.0);
     saveWindowShot(dialog, u"invoice-payment-dialog"_s);
 
+    // More than is left is refused, in words the trader reads, and the dialog stays.
+    amount->clear();
+    QTest::keyClicks(amount, u"80"_s);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return messenger().currentText() == u"خطأ: المبلغ أكبر من المتبقي على الفاتورة: 70.00 SDG"_s;
+    })) << messenger().currentText().toStdString();
+    EXPECT_EQ(openDialog(u"invoicePaymentDialog"_s), dialog);
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 30.0);
+
     amount->clear();
     QTest::keyClicks(amount, u"70"_s);
     QTest::mouseClick(confirm, Qt::LeftButton);
@@ -115,11 +126,15 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidOnTheInvoiceRowAlo
     EXPECT_EQ(paid.status, u"paid"_s);
     EXPECT_DOUBLE_EQ(paid.paidAmount, 100.0) << "a double press pays once";
     EXPECT_FALSE(paid.isSynced);
-    EXPECT_EQ(rowsOf(database()->transactions()), entriesBefore) << "the sheet posts no entry";
-    EXPECT_EQ(rowsOf(database()->pendingSyncs()), queuedBefore) << "and queues nothing";
+    EXPECT_EQ(rowsOf(database()->transactions()), entriesBefore + 1) << "the cash entry, once";
+    auto db = database();
+    const Debt debt = testsupport::waitForTask(
+        db->getSingle(sql::select(db->debts()).where(u"id = ?"_s, invoice.debtId.value_or(QString()))));
+    EXPECT_EQ(debt.status, u"paid"_s);
+    EXPECT_EQ(debt.remainingAmount, 0.0);
 }
 
-TEST_F(InvoiceDetailsSheetTest, markingPaidKeepsWhatWasPaidAndLeavesOnlyTheDocumentActions)
+TEST_F(InvoiceDetailsSheetTest, markingPaidPaysWhatIsLeftAndLeavesOnlyTheDocumentActions)
 {
     const Invoice invoice = sell(u"walk-in-customer"_s, 100);
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
@@ -130,10 +145,10 @@ TEST_F(InvoiceDetailsSheetTest, markingPaidKeepsWhatWasPaidAndLeavesOnlyTheDocum
     EXPECT_FALSE(markPaid->isEnabled()) << "disabled while its write runs";
     ASSERT_TRUE(testsupport::waitUntil([&] { return closing.count() == 1; }));
     EXPECT_EQ(storedInvoice(invoice.id).status, u"paid"_s);
-    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 0.0);
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 100.0);
 
     testsupport::waitForTask(sheet->reload());
-    EXPECT_EQ(text(sheet, u"remainingLabel"_s), u"100.00 ج.س"_s);
+    EXPECT_EQ(text(sheet, u"remainingLabel"_s), u"0.00 ج.س"_s);
     EXPECT_EQ(button(sheet, u"recordPaymentButton"_s), nullptr);
     EXPECT_EQ(button(sheet, u"verifyTransferButton"_s), nullptr);
     EXPECT_NE(button(sheet, u"shareInvoiceButton"_s), nullptr);
@@ -143,7 +158,8 @@ TEST_F(InvoiceDetailsSheetTest, markingPaidKeepsWhatWasPaidAndLeavesOnlyTheDocum
 TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterTheSheetClosed)
 {
     const Invoice invoice = sell(u"walk-in-customer"_s, 100);
-    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(invoice.id, 30));
+    const InvoicePaymentRequest earlier {.invoiceId = invoice.id, .amount = 30, .paymentMethod = u"cash"_s};
+    testsupport::waitForTask(container().read(invoiceServiceProvider)->recordPayment(earlier));
     router().go(u"/"_s);
     auto* screen = new QWidget;
     show(screen, desktopSize);
@@ -170,11 +186,23 @@ TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterT
 
     BankTransaction transfer {};
     transfer.amount = 50;
+    transfer.referenceNumber = u"TRX-778"_s;
     router().pop(QVariant::fromValue(transfer));
     ASSERT_TRUE(testsupport::waitUntil([&] { return storedInvoice(invoice.id).paidAmount == 80.0; }));
     EXPECT_EQ(storedInvoice(invoice.id).status, u"partial"_s);
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return messenger().currentText() == u"تم تسجيل دفعة 50.00 ج.س من تحويل بنكك"_s; }));
+    // The money went into the bank under the transfer's reference.
+    auto db = database();
+    const QList<sql::SqlRow> banked = testsupport::waitForTask(db->run([](sql::Executor& executor) {
+        return executor.select(
+            u"SELECT a.code AS code, l.debit AS debit FROM transactions t "
+            "JOIN transaction_lines l ON l.transaction_id = t.id "
+            "JOIN accounts a ON a.id = l.account_id WHERE t.reference = 'TRX-778' AND l.debit > 0"_s);
+    }));
+    ASSERT_EQ(banked.size(), 1);
+    EXPECT_EQ(banked.first().read<QString>(u"code"_s), u"1110"_s);
+    EXPECT_EQ(banked.first().read<double>(u"debit"_s), 50.0);
 
     // Closing the verifier without a transfer writes nothing.
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);

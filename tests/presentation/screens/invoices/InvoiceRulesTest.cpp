@@ -1,3 +1,4 @@
+#include "data/repositories/InvoiceRepository.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
 #include "providers/invoices/InvoiceList.h"
 #include "providers/invoices/QuickInvoiceDraft.h"
@@ -88,6 +89,50 @@ TEST(InvoiceStatusWords, theChipShortensPartialAndUnknownStatusesShowAsStored)
     EXPECT_EQ(InvoiceList::statusTone(u"on-hold"_s), Tone::Normal);
     EXPECT_EQ(InvoiceList::wholePounds(109.6), u"110 ج.س"_s);
 }
+
+// What an invoice is, whatever word it is stored under: posted and unpaid is not a draft.
+struct ShownStatusCase
+{
+    const char* name;
+    const char* stored;
+    bool hasEntry;
+    double paid;
+    const char* shown;
+    const char* chip;
+};
+
+class ShownInvoiceStatus : public ::testing::TestWithParam<ShownStatusCase>
+{
+};
+
+TEST_P(ShownInvoiceStatus, theListTheSheetAndTheDocumentSayTheSame)
+{
+    const ShownStatusCase& c = GetParam();
+    InvoiceWithLines shown;
+    shown.invoice.status = QString::fromLatin1(c.stored);
+    shown.invoice.paidAmount = c.paid;
+    shown.invoice.totalAmount = 100;
+    if (c.hasEntry)
+        shown.invoice.transactionId = u"entry-1"_s;
+
+    EXPECT_EQ(InvoiceRepository::shownStatus(shown.invoice), QString::fromLatin1(c.shown));
+    EXPECT_EQ(InvoiceList::statusChipText(shown.invoice), QString::fromUtf8(c.chip));
+    EXPECT_EQ(InvoiceDetailsActions::pdfData(shown, std::nullopt).isPaid, QString::fromLatin1(c.shown) == u"paid");
+    InvoiceList::Filter filter;
+    filter.status = QString::fromLatin1(c.shown);
+    EXPECT_TRUE(InvoiceList::matches({shown.invoice, std::nullopt}, filter, false)) << "the filter follows the chip";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ShownInvoiceStatus,
+    ::testing::Values(ShownStatusCase {"postedNothingPaid", "draft", true, 0, "unpaid", "غير مدفوعة"},
+                      ShownStatusCase {"pendingWithEntry", "pending", true, 0, "unpaid", "غير مدفوعة"},
+                      ShownStatusCase {"draftWithoutEntry", "draft", false, 0, "draft", "مسودة"},
+                      ShownStatusCase {"partlyPaid", "partial", true, 40, "partial", "جزئي"},
+                      ShownStatusCase {"paid", "paid", true, 100, "paid", "مدفوعة"},
+                      ShownStatusCase {"cancelled", "cancelled", true, 0, "cancelled", "ملغاة"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct PaymentCase
 {

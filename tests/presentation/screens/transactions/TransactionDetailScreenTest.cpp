@@ -1,9 +1,10 @@
 // One journal entry on its detail screen: the status chip (a void entry reads "ملغي"), the info rows that have a
-// value, the lines with their accounts, and the totals.
+// value, the lines with their accounts, the totals, and posting a draft from its page.
 
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "TransactionScreenFixture.h"
+#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/transactions/TransactionsScreen.h"
 #include "providers/DataProviders.h"
 
@@ -104,6 +105,52 @@ TEST_F(TransactionDetailScreenTest, linesShowTheirAccountsAndAMissingAccountLeav
     }));
     EXPECT_EQ(again->index(1, 0).data().toString(), QString());
     EXPECT_EQ(again->index(1, 1).data().toString(), QString());
+}
+
+// A saved draft is posted from its page after a question; the balance it touches moves at once.
+TEST_F(TransactionDetailScreenTest, aDraftIsPostedFromItsPageAndItsBalancesFollow)
+{
+    const testsupport::SeededBook book = seed({});
+    const QString draftId = storeEntry(book, book.revenueAccountId, false);
+    const QString postedId = storeEntry(book, book.revenueAccountId, true);
+    const double balanceBefore
+        = testsupport::waitForTask(container().future(accountBalanceProvider(book.cashAccountId)));
+    auto* posted = openDetail(postedId);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return labelText(posted, QStringLiteral("statusBadgeLabel")) == u"مرحّل"; }));
+    EXPECT_FALSE(child<QPushButton>(posted, QStringLiteral("postEntryButton"))->isVisibleTo(posted))
+        << "only a draft can be posted";
+
+    auto* screen = openDetail(draftId);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return labelText(screen, QStringLiteral("statusBadgeLabel")) == u"مسودة"; }));
+    auto* post = child<QPushButton>(screen, QStringLiteral("postEntryButton"));
+    ASSERT_TRUE(post->isVisibleTo(screen));
+
+    // Cancelling the question posts nothing.
+    QTest::mouseClick(post, Qt::LeftButton);
+    QPushButton* cancel = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return (cancel = window().findChild<QPushButton*>(QStringLiteral("postEntryCancelButton"))); }));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return !window().findChild<QPushButton*>(QStringLiteral("postEntryCancelButton")); }));
+    EXPECT_EQ(testsupport::waitForTask(transactions().getTransactionById(draftId, std::nullopt))->transaction.status,
+              QStringLiteral("draft"));
+
+    QTest::mouseClick(post, Qt::LeftButton);
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return (confirm = window().findChild<QPushButton*>(QStringLiteral("postEntryConfirmButton"))); }));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return labelText(screen, QStringLiteral("statusBadgeLabel")) == u"مرحّل"; }));
+    EXPECT_FALSE(post->isVisibleTo(screen));
+    EXPECT_EQ(messenger().currentText(), QStringLiteral("تم ترحيل القيد"));
+    const double balanceAfter
+        = testsupport::waitForTask(container().future(accountBalanceProvider(book.cashAccountId)));
+    EXPECT_NEAR(balanceAfter - balanceBefore, 1250.5, 0.001);
 }
 
 TEST_F(TransactionDetailScreenTest, anUnknownIdSaysTheEntryIsNotThere)

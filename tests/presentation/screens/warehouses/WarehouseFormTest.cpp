@@ -61,7 +61,8 @@ TEST(WarehouseFormArguments, trimsTheFieldsAndLeavesEmptyOptionalsOut)
     EXPECT_EQ(update.warehouseId, u"w1"_s);
     EXPECT_EQ(update.tenantId, std::optional<QString>(u"tenant"_s));
     EXPECT_EQ(update.code, std::optional<QString>(u"WH2"_s));
-    EXPECT_FALSE(update.nameAr);
+    EXPECT_TRUE(update.nameAr.isPresent()) << "an emptied field is cleared";
+    EXPECT_FALSE(editedValue(update.nameAr));
     EXPECT_EQ(update.isActive, std::optional<bool>(false));
     EXPECT_TRUE(update.isDefault);
 }
