@@ -101,9 +101,13 @@ SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
         return {SyncIndicatorTone::Offline, text("وضع عدم الاتصال")};
     if (status.conflictCount >= 1)
         return {SyncIndicatorTone::Conflicts, text("يوجد تعارضات")};
-    if (status.pendingCount < 1)
-        return {SyncIndicatorTone::Synced, text("متزامن")};
-    return {SyncIndicatorTone::Pending, text("تغييرات معلقة")};
+    if (status.pendingCount >= 1)
+        return {SyncIndicatorTone::Pending, text("تغييرات معلقة")};
+    // In step only once a run of this business finished with nothing left behind: failed runs never
+    // write the time of the last sync.
+    if (!status.lastSyncTime)
+        return {SyncIndicatorTone::Pending, text("لم تتم المزامنة بعد")};
+    return {SyncIndicatorTone::Synced, text("متزامن")};
 }
 
 QString CloudSyncNotifier::formatLastSync(const QDateTime& time, const QDateTime& now)

@@ -48,6 +48,8 @@ public:
     CloudServer(ServerStore& store, bool testControl);
     ~CloudServer() override;
 
+    void setOwnDefaults(bool ownDefaults) { _entities.setOwnDefaults(ownDefaults); }
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;

@@ -114,7 +114,7 @@ double number(const QJsonObject& body, const char* key, double fallback = 0.0)
     return value.toDouble();
 }
 
-// Gives each line an id and its place, keeping the ids the client sent.
+// Gives each line an id and its place, keeping the ids and places the client sent.
 QJsonArray numberedLines(const QJsonObject& body)
 {
     const QJsonValue value = body.value(linesKey);
@@ -129,7 +129,10 @@ QJsonArray numberedLines(const QJsonObject& body)
         const QString lineId = line.value(idKey).toString();
         if (lineId.isEmpty() || lineId.size() > maxIdLength)
             line.insert(idKey, newId());
-        line.insert(QStringLiteral("line_order"), order++);
+        // A line keeps the place the client gave it.
+        const QJsonValue place = line.value(QStringLiteral("line_order"));
+        line.insert(QStringLiteral("line_order"), place.isDouble() ? place.toInt() : order);
+        ++order;
         lines.append(line);
     }
     return lines;
@@ -276,13 +279,13 @@ EntityStore::_find(const QString& tenantId, const QString& entityType, const QSt
     return Stored {parse(statement.text(0)), statement.integer(1), statement.integer(2) != 0};
 }
 
-std::optional<QJsonObject> EntityStore::_findAccountByCode(const QString& tenantId, const QString& code)
+std::optional<QJsonObject>
+EntityStore::_findByCode(const QString& tenantId, const QString& entityType, const QString& code)
 {
-    SqliteStatement statement(
-        _connection,
-        "SELECT body FROM entities WHERE tenant_id = ?1 AND entity_type = 'account' AND deleted = 0 "
-        "AND json_extract(body, '$.code') = ?2 ORDER BY rowid LIMIT 1");
-    statement.bind(1, tenantId).bind(2, code);
+    SqliteStatement statement(_connection,
+                              "SELECT body FROM entities WHERE tenant_id = ?1 AND entity_type = ?3 AND deleted = 0 "
+                              "AND json_extract(body, '$.code') = ?2 ORDER BY rowid LIMIT 1");
+    statement.bind(1, tenantId).bind(2, code).bind(3, entityType);
     if (!statement.step())
         return std::nullopt;
     QJsonObject body = parse(statement.text(0));
@@ -336,6 +339,12 @@ QJsonObject EntityStore::create(const QString& tenantId, const QString& entityTy
     if (id.isEmpty())
         id = newId();
     shapeNew(entityType, body);
+    if (_ownDefaults && entityType == QLatin1String("invoice")) {
+        body.insert(QStringLiteral("paid_amount"), 0);
+        body.insert(statusKey, QStringLiteral("draft"));
+    }
+    if (_ownDefaults && entityType == QLatin1String("product"))
+        body.insert(QStringLiteral("stock_quantity"), 0);
     const QString now = nowText();
     body.insert(idKey, id);
     body.insert(tenantKey, tenantId);
@@ -345,15 +354,22 @@ QJsonObject EntityStore::create(const QString& tenantId, const QString& entityTy
     body.insert(deletedKey, QJsonValue::Null);
     return _inTransaction([&] {
         const std::optional<Stored> existing = _find(tenantId, entityType, id);
+        // The stored row goes with the refusal, so a client whose earlier answer was lost can tell that its row is
+        // here.
         if (existing && !existing->deleted)
-            throw EntityError(409, QStringLiteral("A %1 with this id already exists").arg(entityType));
-        // Installations that made the same fixed account before either synced learn the one that stands.
-        if (entityType == QLatin1String("account")) {
+            throw EntityError(409,
+                              QStringLiteral("A %1 with this id already exists").arg(entityType),
+                              QJsonObject {{QStringLiteral("existing"), existing->body}});
+        // Installations that made the same fixed account or journal before either synced learn the one that
+        // stands.
+        if (entityType == QLatin1String("account") || entityType == QLatin1String("journal")) {
             const std::optional<QJsonObject> sameCode
-                = _findAccountByCode(tenantId, body.value(QStringLiteral("code")).toString());
+                = _findByCode(tenantId, entityType, body.value(QStringLiteral("code")).toString());
             if (sameCode && sameCode->value(idKey).toString() != id)
                 throw EntityError(409,
-                                  QStringLiteral("An account with this code already exists"),
+                                  entityType == QLatin1String("account")
+                                      ? QStringLiteral("An account with this code already exists")
+                                      : QStringLiteral("A journal with this code already exists"),
                                   QJsonObject {{QStringLiteral("existing"), *sameCode}});
         }
         // A deleted id that comes back as a create starts again above its old version.
@@ -453,8 +469,10 @@ QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& 
         std::optional<Stored> debt = _find(tenantId, debtType, debtId);
         if (!debt || debt->deleted)
             throw EntityError(404, QStringLiteral("The debt was not found"));
-        if (_find(tenantId, paymentType, id))
-            throw EntityError(409, QStringLiteral("A debt_payment with this id already exists"));
+        if (const std::optional<Stored> existing = _find(tenantId, paymentType, id))
+            throw EntityError(409,
+                              QStringLiteral("A debt_payment with this id already exists"),
+                              QJsonObject {{QStringLiteral("existing"), existing->body}});
         _write(tenantId, paymentType, id, body, 1, false, true);
 
         QJsonObject debtBody = debt->body;

@@ -48,9 +48,13 @@ public:
 
     static bool isKnownType(const QString& entityType);
 
-    // The stored row. A body "id" the tenant already uses for the type is a conflict (409); a
-    // body without one gets a new id. An account whose code another account of the tenant has is a
-    // conflict too, answered with that account as "existing".
+    // A new invoice starts unpaid and "draft", a new product without stock, whatever the create says: the
+    // way a server answers that takes those figures only through an update.
+    void setOwnDefaults(bool ownDefaults) { _ownDefaults = ownDefaults; }
+
+    // The stored row. A body "id" the tenant already uses for the type is a conflict (409), answered
+    // with the stored row as "existing"; a body without one gets a new id. An account or journal whose
+    // code another of the tenant's has is a conflict too, answered with that one as "existing".
     QJsonObject create(const QString& tenantId, const QString& entityType, QJsonObject body);
     // Journals are sent as a create whatever changed: a known id is updated instead.
     QJsonObject createOrUpdate(const QString& tenantId, const QString& entityType, const QJsonObject& body);
@@ -79,7 +83,7 @@ private:
     };
 
     std::optional<Stored> _find(const QString& tenantId, const QString& entityType, const QString& id);
-    std::optional<QJsonObject> _findAccountByCode(const QString& tenantId, const QString& code);
+    std::optional<QJsonObject> _findByCode(const QString& tenantId, const QString& entityType, const QString& code);
     qint64 _nextVersion(const QString& tenantId);
     void _write(const QString& tenantId,
                 const QString& entityType,
@@ -98,6 +102,7 @@ private:
     auto _inTransaction(Body body) -> decltype(body());
 
     sqlite3* _connection;
+    bool _ownDefaults = false;
 };
 
 } // namespace cloudserver

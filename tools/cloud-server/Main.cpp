@@ -47,7 +47,12 @@ int main(int argc, char** argv)
                                            QStringLiteral("Time after which a half-sent request is dropped"),
                                            QStringLiteral("milliseconds"),
                                            QStringLiteral("10000"));
-    parser.addOptions({hostOption,
+    const QCommandLineOption ownDefaultsOption(
+        QStringLiteral("own-defaults"),
+        QStringLiteral("Answer new invoices and products with the server's own defaults for the paid amount, the "
+                       "status and the stock quantity, as a server that does not take them on a create"));
+    parser.addOptions({ownDefaultsOption,
+                       hostOption,
                        portOption,
                        databaseOption,
                        accessOption,
@@ -76,6 +81,7 @@ int main(int argc, char** argv)
                                        refreshTokenSeconds,
                                        qMax(1, parser.value(iterationsOption).toInt()));
         cloudserver::CloudServer server(store, parser.isSet(controlOption));
+        server.setOwnDefaults(parser.isSet(ownDefaultsOption));
         cloudserver::ConnectionLimits limits;
         limits.maxBodyBytes = qMax(1LL, parser.value(bodyOption).toLongLong());
         limits.stalledRequestMs = qMax(1, parser.value(stalledOption).toInt());

@@ -10,6 +10,7 @@ namespace
 {
 
 const QString accountEntity = QStringLiteral("account");
+const QString journalEntity = QStringLiteral("journal");
 
 // Replaces every string equal to `from`, at any depth.
 bool replaceText(Json& value, const std::string& from, const std::string& to)
@@ -32,6 +33,32 @@ void repoint(
     sql::Executor& executor, const Table& table, const Companion& change, const QString& column, const QString& from)
 {
     executor.update(table, change, sql::where(column + QStringLiteral(" = ?"), from));
+}
+
+// The queued changes of a row that gave way: its own create goes, the rest name the server's id, and so
+// does every payload that carries the local id.
+void repointQueue(sql::Executor& executor,
+                  const AppDatabase& database,
+                  const QString& entityType,
+                  const QString& localId,
+                  const QString& serverId)
+{
+    executor.deleteWhere(
+        database.pendingSyncs(),
+        sql::where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = 'create'"), entityType, localId));
+    executor.update(database.pendingSyncs(),
+                    PendingSyncsCompanion {.entityId = serverId},
+                    sql::where(QStringLiteral("entity_type = ? AND entity_id = ?"), entityType, localId));
+    const QList<PendingSync> naming
+        = executor.get(sql::select(database.pendingSyncs()).where(QStringLiteral("instr(payload, ?) > 0"), localId));
+    for (const PendingSync& record : naming) {
+        Json payload = Json::parse(record.payload.toStdString(), nullptr, false);
+        if (payload.is_discarded() || !replaceText(payload, toUtf8(localId), toUtf8(serverId)))
+            continue;
+        executor.update(database.pendingSyncs(),
+                        PendingSyncsCompanion {.payload = fromUtf8(payload.dump())},
+                        sql::where(QStringLiteral("id = ?"), record.id));
+    }
 }
 
 } // namespace
@@ -105,27 +132,33 @@ void replaceLocalAccount(sql::Executor& executor,
                 QStringLiteral("sales_account_id"),
                 localId);
 
-        // The queued changes: the account's own create goes, the rest name the server's id.
-        inner.deleteWhere(database.pendingSyncs(),
-                          sql::where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = 'create'"),
-                                     accountEntity,
-                                     localId));
-        inner.update(database.pendingSyncs(),
-                     PendingSyncsCompanion {.entityId = serverId},
-                     sql::where(QStringLiteral("entity_type = ? AND entity_id = ?"), accountEntity, localId));
-        const QList<PendingSync> naming
-            = inner.get(sql::select(database.pendingSyncs()).where(QStringLiteral("instr(payload, ?) > 0"), localId));
-        for (const PendingSync& record : naming) {
-            Json payload = Json::parse(record.payload.toStdString(), nullptr, false);
-            if (payload.is_discarded() || !replaceText(payload, toUtf8(localId), toUtf8(serverId)))
-                continue;
-            inner.update(database.pendingSyncs(),
-                         PendingSyncsCompanion {.payload = fromUtf8(payload.dump())},
-                         sql::where(QStringLiteral("id = ?"), record.id));
-        }
+        repointQueue(inner, database, accountEntity, localId, serverId);
 
         inner.deleteWhere(database.accounts(), sql::where(QStringLiteral("id = ?"), localId));
         inner.insert(database.accounts(), serverRow);
+    });
+}
+
+bool canGiveWay(const Journal& local)
+{
+    return local.serverVersion == 0;
+}
+
+void replaceLocalJournal(sql::Executor& executor,
+                         const AppDatabase& database,
+                         const QString& localId,
+                         const JournalsCompanion& serverRow)
+{
+    const QString serverId = serverRow.id.value();
+    executor.transaction([&](sql::Executor& inner) {
+        repoint(inner,
+                database.transactions(),
+                TransactionsCompanion {.journalId = serverId},
+                QStringLiteral("journal_id"),
+                localId);
+        repointQueue(inner, database, journalEntity, localId, serverId);
+        inner.deleteWhere(database.journals(), sql::where(QStringLiteral("id = ?"), localId));
+        inner.insert(database.journals(), serverRow);
     });
 }
 

@@ -11,6 +11,7 @@
 //         AccountAdoption::replaceLocalAccount(executor, database, local->id, serverRow);
 
 #include "data/database/tables/Accounts.h"
+#include "data/database/tables/Journals.h"
 
 class QString;
 
@@ -35,6 +36,14 @@ void replaceLocalAccount(sql::Executor& executor,
                          const AppDatabase& database,
                          const QString& localId,
                          const AccountsCompanion& serverRow);
+
+// The same for a journal made under one code on two installations (the sales journal of invoices): the
+// entries name the server's journal. A journal the server never confirmed has no server version.
+bool canGiveWay(const Journal& local);
+void replaceLocalJournal(sql::Executor& executor,
+                         const AppDatabase& database,
+                         const QString& localId,
+                         const JournalsCompanion& serverRow);
 
 } // namespace AccountAdoption
 

@@ -190,7 +190,7 @@ QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
         co_return true;
     PushMember member = standardMember(
         accountEntity, QStringLiteral("/api/v1/accounts/"), tenantOfRowSql(QStringLiteral("accounts")));
-    member.conflictRecording = ConflictRecording::WhenBodyIsObject;
+    member.readRow = rowReader(_database, _database.accounts());
     member.markSynced = [this](QString accountId) { return _markAsSynced(std::move(accountId)); };
     member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
         return _giveWayToServerAccount(std::move(record), std::move(answer), tenantId);
@@ -209,10 +209,8 @@ QCoro::Task<> AccountRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {accountEntity};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
-    const Json accounts = serverjson::listOf(*answer, "accounts");
+    const Json answer = co_await requestPull(*_http, run, types);
+    const Json accounts = serverjson::listOf(answer, "accounts");
     for (const Json& account : accounts) {
         const QString tenantId = run.tenantId;
         co_await _upsertFromServer(account, tenantId);

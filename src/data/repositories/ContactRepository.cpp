@@ -278,6 +278,42 @@ Contact applyUpdate(sql::Executor& executor,
     return readContact(executor, contacts, update.id);
 }
 
+// A server contact as the row it writes here.
+ServerRow<Contact> serverContact(const Json& contact)
+{
+    using namespace serverjson;
+    requireObject(contact, "A server contact");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(contact, "id");
+    const QString serverTenant = requiredText(contact, "tenant_id");
+    const ContactsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .name = requiredText(contact, "name"),
+        .nameAr = optionalText(contact, "name_ar"),
+        .contactType = requiredText(contact, "contact_type"),
+        .code = optionalText(contact, "code"),
+        .phone = optionalText(contact, "phone"),
+        .mobile = optionalText(contact, "mobile"),
+        .email = optionalText(contact, "email"),
+        .address = optionalText(contact, "address"),
+        .city = optionalText(contact, "city"),
+        .country = optionalText(contact, "country"),
+        .taxNumber = optionalText(contact, "tax_number"),
+        .receivableAccountId = optionalText(contact, "receivable_account_id"),
+        .payableAccountId = optionalText(contact, "payable_account_id"),
+        .creditLimit = numberOr(contact, "credit_limit", 0.0),
+        .paymentTermDays = integerOr(contact, "payment_term_days", 0),
+        .notes = optionalText(contact, "notes"),
+        .isActive = booleanOr(contact, "is_active", true),
+        .createdAt = timeOr(contact, "created_at", now),
+        .updatedAt = timeOr(contact, "updated_at", now),
+        .version = versionOf(contact),
+        .isSynced = true,
+    };
+    return serverRowOf<Contact>(row, contact, id, serverTenant);
+}
+
 } // namespace
 
 void checkContactType(const QString& type)
@@ -492,6 +528,7 @@ QCoro::Task<bool> ContactRepository::pushToServer(SyncRun& run)
     PushMember member = standardMember(
         QStringLiteral("contact"), QStringLiteral("/api/v1/contacts"), tenantOfRowSql(QStringLiteral("contacts")));
     member.dropsRecord = statusesDrop({409, 400});
+    member.readRow = rowReader(_database, _database.contacts());
     member.markSynced = [database = &_database](QString contactId) {
         return markRowSynced(*database, database->contacts(), std::move(contactId));
     };
@@ -503,14 +540,11 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {QStringLiteral("contact")};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(*answer, types, false);
-    const std::function<QCoro::Task<>(Json)> upsertChange
-        = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
-    co_await applyChanges(_database, _database.contacts(), tenantId, changes, upsertChange);
+    const QList<Json> changes = changesOf(answer, types, false);
+    const std::function<ServerRow<Contact>(const Json&)> read = &serverContact;
+    co_await applyChangesInPages(_database, _database.contacts(), tenantId, changes, read);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
     const QString path = QStringLiteral("/api/v1/contacts");
@@ -526,38 +560,8 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(contact, "A server contact");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(contact, "id");
-    const QString serverTenant = requiredText(contact, "tenant_id");
-    const ContactsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .name = requiredText(contact, "name"),
-        .nameAr = optionalText(contact, "name_ar"),
-        .contactType = requiredText(contact, "contact_type"),
-        .code = optionalText(contact, "code"),
-        .phone = optionalText(contact, "phone"),
-        .mobile = optionalText(contact, "mobile"),
-        .email = optionalText(contact, "email"),
-        .address = optionalText(contact, "address"),
-        .city = optionalText(contact, "city"),
-        .country = optionalText(contact, "country"),
-        .taxNumber = optionalText(contact, "tax_number"),
-        .receivableAccountId = optionalText(contact, "receivable_account_id"),
-        .payableAccountId = optionalText(contact, "payable_account_id"),
-        .creditLimit = numberOr(contact, "credit_limit", 0.0),
-        .paymentTermDays = integerOr(contact, "payment_term_days", 0),
-        .notes = optionalText(contact, "notes"),
-        .isActive = booleanOr(contact, "is_active", true),
-        .createdAt = timeOr(contact, "created_at", now),
-        .updatedAt = timeOr(contact, "updated_at", now),
-        .version = versionOf(contact),
-        .isSynced = true,
-    };
-    const qint64 version = versionOf(contact);
-    co_await upsertByVersion(_database, _database.contacts(), tenantId, serverTenant, row, id, version);
+    const QList<ServerRow<Contact>> page {serverContact(contact)};
+    co_await upsertPageByVersion(_database, _database.contacts(), tenantId, page);
 }
 
 } // namespace ledrovo

@@ -146,7 +146,7 @@ QCoro::Task<bool> CurrencyRepository::pushToServer(SyncRun& run)
                                        QStringLiteral("/api/v1/exchange-rates"),
                                        tenantOfRowSql(QStringLiteral("exchange_rates")));
     member.dropsRecord = statusesDrop({409, 400, 404});
-    member.conflictRecording = ConflictRecording::Never;
+    member.readRow = rowReader(_database, _database.exchangeRates());
     member.markSynced = [database = &_database](QString rateId) {
         return markRowSynced(*database, database->exchangeRates(), std::move(rateId));
     };
@@ -158,11 +158,9 @@ QCoro::Task<> CurrencyRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {QStringLiteral("exchange_rate")};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(*answer, types, true);
+    const QList<Json> changes = changesOf(answer, types, true);
     const std::function<QCoro::Task<>(Json)> upsertChange
         = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
     co_await applyChanges(_database, _database.exchangeRates(), tenantId, changes, upsertChange);
@@ -194,7 +192,7 @@ QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)
         .isSynced = true,
     };
     const qint64 version = versionOf(rate);
-    co_await upsertByVersion(_database, _database.exchangeRates(), tenantId, serverTenant, row, id, version);
+    co_await upsertByVersion(_database, _database.exchangeRates(), tenantId, serverTenant, row, rate, id, version);
 }
 
 } // namespace ledrovo

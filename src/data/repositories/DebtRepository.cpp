@@ -295,6 +295,9 @@ QCoro::Task<bool> DebtRepository::pushToServer(SyncRun& run)
     PushMember debts = standardMember(
         QStringLiteral("debt"), QStringLiteral("/api/v1/debts"), tenantOfRowSql(QStringLiteral("debts")));
     debts.dropsRecord = statusesDrop({409, 400});
+    debts.readRow = rowReader(_database, _database.debts());
+    // What remains follows from the payments, which are sent after the debt.
+    debts.notCompleted = {QStringLiteral("remaining_amount"), QStringLiteral("status")};
     debts.markSynced = [database = &_database](QString debtId) {
         return markRowSynced(*database, database->debts(), std::move(debtId));
     };
@@ -317,8 +320,15 @@ QCoro::Task<bool> DebtRepository::pushToServer(SyncRun& run)
             = QStringLiteral("/api/v1/debts/") + fromUtf8(debtId->get<std::string>()) + QStringLiteral("/payments");
         return PushRequest {"POST", path, payload};
     };
-    payments.dropsRecord = [](const HttpException&) { return true; };
-    payments.conflictRecording = ConflictRecording::Never;
+    payments.dropsRecord = statusesDrop({409, 400});
+    payments.readRow = rowReader(_database, _database.debtPayments());
+    // A payment whose debt stayed queued in this run would find no debt on the server.
+    payments.dependsOn = [](const Json& payload) -> std::optional<QString> {
+        const auto debtId = payload.find("debt_id");
+        if (debtId == payload.end() || !debtId->is_string())
+            return std::nullopt;
+        return fromUtf8(debtId->get<std::string>());
+    };
     payments.markSynced = [database = &_database](QString paymentId) {
         return markRowSynced(*database, database->debtPayments(), std::move(paymentId));
     };
@@ -332,11 +342,9 @@ QCoro::Task<> DebtRepository::pullFromServer(SyncRun& run)
     const QString debtType = QStringLiteral("debt");
     const QString paymentType = QStringLiteral("debt_payment");
     const QStringList types {debtType, paymentType};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(*answer, types, true);
+    const QList<Json> changes = changesOf(answer, types, true);
     for (const Json& entry : changes) {
         const std::optional<ServerChange> change = readChange(entry);
         if (!change)
@@ -396,7 +404,7 @@ QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
         .isSynced = true,
     };
     const qint64 version = versionOf(debt);
-    co_await upsertByVersion(_database, _database.debts(), tenantId, serverTenant, row, id, version);
+    co_await upsertByVersion(_database, _database.debts(), tenantId, serverTenant, row, debt, id, version);
 }
 
 // A payment does not change its debt here: the debt's own copy from the server carries what remains.
@@ -421,7 +429,8 @@ QCoro::Task<> DebtRepository::_upsertPaymentFromServer(Json payment, QString ten
     };
     const qint64 version = versionOf(payment);
     std::function<std::optional<QString>(const DebtPayment&)> owner;
-    co_await upsertByVersion(_database, _database.debtPayments(), tenantId, serverTenant, row, id, version, owner);
+    co_await upsertByVersion(
+        _database, _database.debtPayments(), tenantId, serverTenant, row, payment, id, version, owner);
 }
 
 } // namespace ledrovo

@@ -516,7 +516,7 @@ QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
     PushMember warehouses = standardMember(
         warehouseEntity, QStringLiteral("/api/v1/inventory/warehouses"), tenantOfRowSql(QStringLiteral("warehouses")));
     warehouses.dropsRecord = statusesDrop({409, 400});
-    warehouses.conflictRecording = ConflictRecording::Never;
+    warehouses.readRow = rowReader(_database, _database.warehouses());
     warehouses.markSynced = [database = &_database](QString id) {
         return markRowSynced(*database, database->warehouses(), std::move(id));
     };
@@ -528,7 +528,7 @@ QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
                                            QStringLiteral("/api/v1/inventory/categories"),
                                            tenantOfRowSql(QStringLiteral("inventory_categories")));
     categories.dropsRecord = statusesDrop({409, 400});
-    categories.conflictRecording = ConflictRecording::Never;
+    categories.readRow = rowReader(_database, _database.inventoryCategories());
     categories.markSynced = [database = &_database](QString id) {
         return markRowSynced(*database, database->inventoryCategories(), std::move(id));
     };
@@ -539,7 +539,7 @@ QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
     PushMember items = standardMember(
         itemEntity, QStringLiteral("/api/v1/inventory/items"), tenantOfRowSql(QStringLiteral("inventory_items")));
     items.dropsRecord = statusesDrop({409, 400});
-    items.conflictRecording = ConflictRecording::Never;
+    items.readRow = rowReader(_database, _database.inventoryItems());
     // The server calls the reorder level "reorder_point" and keeps no account ids on items.
     items.changePayload = [](Json& payload) {
         if (payload.contains("reorder_level")) {
@@ -562,11 +562,9 @@ QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {warehouseEntity, itemEntity};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(*answer, types, true);
+    const QList<Json> changes = changesOf(answer, types, true);
     for (const Json& entry : changes) {
         const std::optional<ServerChange> change = readChange(entry);
         if (!change)
@@ -627,7 +625,7 @@ QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QS
         .isSynced = true,
     };
     const qint64 version = versionOf(warehouse);
-    co_await upsertByVersion(_database, _database.warehouses(), tenantId, serverTenant, row, id, version);
+    co_await upsertByVersion(_database, _database.warehouses(), tenantId, serverTenant, row, warehouse, id, version);
 }
 
 QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tenantId)
@@ -666,7 +664,9 @@ QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tena
     else if (item.contains("reorder_point"))
         row.reorderLevel = optionalNumber(item, "reorder_point");
     const qint64 version = versionOf(item);
-    co_await upsertByVersion(_database, _database.inventoryItems(), tenantId, serverTenant, row, id, version);
+    const QStringList kept {QStringLiteral("reorder_level")};
+    co_await upsertByVersion(
+        _database, _database.inventoryItems(), tenantId, serverTenant, row, item, id, version, kept);
 }
 
 } // namespace ledrovo

@@ -440,22 +440,11 @@ QCoro::Task<bool> InvoiceRepository::pushToServer(SyncRun& run)
     };
     // The lines travel under the ids they have here, like the invoice: a server that named them
     // itself would send them back as further lines of the same invoice.
-    member.completePayload = [database = &_database](PendingSync record, Json payload) -> QCoro::Task<Json> {
-        if (record.operation != QLatin1String("create") || !payload.contains("lines") || !payload["lines"].is_array())
-            co_return payload;
-        sql::Select<InvoiceLine> query = sql::select(database->invoiceLines());
-        query.where(QStringLiteral("invoice_id = ?"), record.entityId).orderBy(QStringLiteral("line_order"));
-        const QList<InvoiceLine> lines = co_await database->get(query);
-        Json& sent = payload["lines"];
-        if (qsizetype(sent.size()) != lines.size())
-            co_return payload;
-        for (qsizetype index = 0; index < lines.size(); ++index) {
-            Json& line = sent[std::size_t(index)];
-            if (line.is_object() && !line.contains("id"))
-                line["id"] = toUtf8(lines.at(index).id);
-        }
-        co_return payload;
-    };
+    member.readRow = rowReader(_database, _database.invoices());
+    member.reassertedColumns = {QStringLiteral("paid_amount"), QStringLiteral("status")};
+    member.notCompleted = member.reassertedColumns;
+    member.readChildren = childrenReader(
+        _database, _database.invoiceLines(), QStringLiteral("invoice_id"), QStringLiteral("line_order"));
     member.markSynced = [database = &_database](QString invoiceId) {
         return markRowSynced(*database, database->invoices(), std::move(invoiceId));
     };
@@ -467,11 +456,9 @@ QCoro::Task<> InvoiceRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {QStringLiteral("invoice")};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(*answer, types, false);
+    const QList<Json> changes = changesOf(answer, types, false);
     const std::function<QCoro::Task<>(Json)> upsertChange
         = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
     co_await applyChanges(_database, _database.invoices(), tenantId, changes, upsertChange);
@@ -550,7 +537,7 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
     }
     const qint64 version = versionOf(invoice);
     const UpsertOutcome outcome
-        = co_await upsertByVersion(_database, _database.invoices(), tenantId, serverTenant, row, id, version);
+        = co_await upsertByVersion(_database, _database.invoices(), tenantId, serverTenant, row, invoice, id, version);
     if (outcome == UpsertOutcome::OtherTenant)
         co_return;
     auto writeLines = [table = _database.invoiceLines(), lines](sql::Executor& executor) {

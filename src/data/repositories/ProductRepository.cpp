@@ -257,6 +257,54 @@ QString containsPattern(const QString& text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// A server product as the row it writes here.
+ServerRow<Product> serverProduct(const Json& product)
+{
+    using namespace serverjson;
+    requireObject(product, "A server product");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(product, "id");
+    const QString serverTenant = requiredText(product, "tenant_id");
+    const std::optional<QString> serverType = optionalText(product, "product_type");
+    const QString productType
+        = !serverType || *serverType == QLatin1String("goods") ? QStringLiteral("product") : *serverType;
+    std::optional<QString> code = optionalText(product, "code");
+    if (!code)
+        code = optionalText(product, "sku");
+    const ProductsCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .productType = productType,
+        .code = code,
+        .name = requiredText(product, "name"),
+        .nameAr = optionalText(product, "name_ar"),
+        .description = optionalText(product, "description"),
+        .category = optionalText(product, "category"),
+        .unitPrice = numberOr(product, "unit_price", 0.0),
+        .costPrice = numberOr(product, "cost_price", 0.0),
+        .unit = textOr(product, "unit", QStringLiteral("piece")),
+        .taxRate = numberOr(product, "tax_rate", 0.0),
+        .currency = textOr(product, "currency", QStringLiteral("SDG")),
+        .revenueAccountId = optionalText(product, "revenue_account_id"),
+        .expenseAccountId = optionalText(product, "expense_account_id"),
+        .inventoryAccountId = optionalText(product, "inventory_account_id"),
+        .trackInventory = booleanOr(product, "track_inventory", false),
+        .stockQuantity = numberOr(product, "stock_quantity", 0.0),
+        .reorderLevel = optionalNumber(product, "reorder_level"),
+        .barcode = optionalText(product, "barcode"),
+        .imageUrl = optionalText(product, "image_url"),
+        .notes = optionalText(product, "notes"),
+        .isActive = booleanOr(product, "is_active", true),
+        .createdAt = timeOr(product, "created_at", now),
+        .updatedAt = timeOr(product, "updated_at", now),
+        .version = versionOf(product),
+        .isSynced = true,
+    };
+    // The code may come as "sku".
+    const QStringList kept {QStringLiteral("code")};
+    return serverRowOf<Product>(row, product, id, serverTenant, kept);
+}
+
 } // namespace
 
 ProductRepository::ProductRepository(AppDatabase& database, HttpClient* http)
@@ -473,6 +521,9 @@ QCoro::Task<bool> ProductRepository::pushToServer(SyncRun& run)
             payload["product_type"] = "product";
     };
     member.traceName = QStringLiteral("ProductRepository.pushToServer");
+    member.readRow = rowReader(_database, _database.products());
+    member.reassertedColumns = {QStringLiteral("stock_quantity")};
+    member.notCompleted = member.reassertedColumns;
     member.markSynced = [database = &_database](QString productId) {
         return markRowSynced(*database, database->products(), std::move(productId));
     };
@@ -484,14 +535,11 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {QStringLiteral("product")};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(*answer, types, false);
-    const std::function<QCoro::Task<>(Json)> upsertChange
-        = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
-    co_await applyChanges(_database, _database.products(), tenantId, changes, upsertChange);
+    const QList<Json> changes = changesOf(answer, types, false);
+    const std::function<ServerRow<Product>(const Json&)> read = &serverProduct;
+    co_await applyChangesInPages(_database, _database.products(), tenantId, changes, read);
     const QString path = QStringLiteral("/api/v1/products");
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
@@ -501,48 +549,8 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(product, "A server product");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(product, "id");
-    const QString serverTenant = requiredText(product, "tenant_id");
-    const std::optional<QString> serverType = optionalText(product, "product_type");
-    const QString productType
-        = !serverType || *serverType == QLatin1String("goods") ? QStringLiteral("product") : *serverType;
-    std::optional<QString> code = optionalText(product, "code");
-    if (!code)
-        code = optionalText(product, "sku");
-    const ProductsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .productType = productType,
-        .code = code,
-        .name = requiredText(product, "name"),
-        .nameAr = optionalText(product, "name_ar"),
-        .description = optionalText(product, "description"),
-        .category = optionalText(product, "category"),
-        .unitPrice = numberOr(product, "unit_price", 0.0),
-        .costPrice = numberOr(product, "cost_price", 0.0),
-        .unit = textOr(product, "unit", QStringLiteral("piece")),
-        .taxRate = numberOr(product, "tax_rate", 0.0),
-        .currency = textOr(product, "currency", QStringLiteral("SDG")),
-        .revenueAccountId = optionalText(product, "revenue_account_id"),
-        .expenseAccountId = optionalText(product, "expense_account_id"),
-        .inventoryAccountId = optionalText(product, "inventory_account_id"),
-        .trackInventory = booleanOr(product, "track_inventory", false),
-        .stockQuantity = numberOr(product, "stock_quantity", 0.0),
-        .reorderLevel = optionalNumber(product, "reorder_level"),
-        .barcode = optionalText(product, "barcode"),
-        .imageUrl = optionalText(product, "image_url"),
-        .notes = optionalText(product, "notes"),
-        .isActive = booleanOr(product, "is_active", true),
-        .createdAt = timeOr(product, "created_at", now),
-        .updatedAt = timeOr(product, "updated_at", now),
-        .version = versionOf(product),
-        .isSynced = true,
-    };
-    const qint64 version = versionOf(product);
-    co_await upsertByVersion(_database, _database.products(), tenantId, serverTenant, row, id, version);
+    const QList<ServerRow<Product>> page {serverProduct(product)};
+    co_await upsertPageByVersion(_database, _database.products(), tenantId, page);
 }
 
 } // namespace ledrovo

@@ -1,6 +1,8 @@
 #include "data/repositories/TransactionRepository.h"
 
+#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
+#include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -66,6 +68,28 @@ nlohmann::ordered_json createPayload(const QString& id, const NewTransaction& en
     payload["metadata"] = nullptr;
     payload["lines"] = std::move(lines);
     return payload;
+}
+
+// A server journal as the row it writes here; none for another tenant's.
+std::optional<JournalsCompanion> serverJournalRow(const Json& journal, const QString& tenantId)
+{
+    using namespace serverjson;
+    requireObject(journal, "A server journal");
+    if (requiredText(journal, "tenant_id") != tenantId)
+        return std::nullopt;
+    const QDateTime now = Clock::now();
+    return JournalsCompanion {
+        .id = requiredText(journal, "id"),
+        .tenantId = tenantId,
+        .code = requiredText(journal, "code"),
+        .nameEn = optionalText(journal, "name_en").value_or(requiredText(journal, "name")),
+        .nameAr = optionalText(journal, "name_ar"),
+        .description = optionalText(journal, "description"),
+        .createdAt = timeOr(journal, "created_at", now),
+        .updatedAt = timeOr(journal, "updated_at", now),
+        .serverVersion = versionOf(journal),
+        .isSynced = true,
+    };
 }
 
 TransactionWithLines readEntry(sql::Executor& executor,
@@ -282,7 +306,18 @@ QCoro::Task<bool> TransactionRepository::_pushJournals(SyncRun& run)
         return std::optional<PushRequest>(PushRequest {"POST", QStringLiteral("/api/v1/accounts/journals/"), payload});
     };
     member.stopKinds = {HttpFailureKind::ConnectionError};
-    member.conflictRecording = ConflictRecording::Never;
+    member.readRow = rowReader(_database, _database.journals());
+    // A journal made under the same code on another installation that reached the server first: this one
+    // gives way to it.
+    member.dropsRecord = statusesDrop({409});
+    member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
+        return _giveWayToServerJournal(std::move(record), std::move(answer), tenantId);
+    };
+    member.markSynced = [database = &_database](QString journalId) -> QCoro::Task<> {
+        const JournalsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
+        const sql::Condition byId = sql::where(QStringLiteral("id = ?"), journalId);
+        co_await database->update(database->journals(), synced, byId);
+    };
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 
@@ -298,6 +333,10 @@ QCoro::Task<bool> TransactionRepository::_pushTransactions(SyncRun& run)
         return standardRequest(basePath, record, payload);
     };
     member.stopKinds = {HttpFailureKind::ConnectionError};
+    // The entry number and the line ids travel with the entry, so the other installations keep them too.
+    member.readRow = rowReader(_database, _database.transactions());
+    member.readChildren = childrenReader(
+        _database, _database.transactionLines(), QStringLiteral("transaction_id"), QStringLiteral("line_order"));
     member.markSynced = [dao = _transactionDao](QString transactionId) mutable -> QCoro::Task<> {
         const qint64 nowMs = Clock::now().toMSecsSinceEpoch();
         co_await dao.markAsSynced(transactionId, nowMs);
@@ -310,51 +349,72 @@ QCoro::Task<> TransactionRepository::pullFromServer(SyncRun& run)
     if (!_http)
         co_return;
     const QStringList types {transactionEntity, journalEntity};
-    const std::optional<Json> answer = co_await requestPull(*_http, run, types);
-    if (!answer)
-        co_return;
+    const Json answer = co_await requestPull(*_http, run, types);
     // Journals first: the entries name them.
-    const Json journals = serverjson::listOf(*answer, "journals");
+    const Json journals = serverjson::listOf(answer, "journals");
     for (const Json& journal : journals) {
         const QString tenantId = run.tenantId;
         co_await _applyJournal(journal, tenantId);
     }
-    const Json entries = serverjson::listOf(*answer, "transactions");
+    const Json entries = serverjson::listOf(answer, "transactions");
     for (const Json& entry : entries) {
         const QString tenantId = run.tenantId;
         co_await _applyTransaction(entry, tenantId);
     }
 }
 
-// A journal made elsewhere is added; one known here keeps its local form.
+QCoro::Task<bool> TransactionRepository::_giveWayToServerJournal(PendingSync record, Json answer, QString tenantId)
+{
+    if (record.operation != QLatin1String("create") || !answer.is_object() || !answer.contains("existing"))
+        co_return false;
+    std::optional<JournalsCompanion> row;
+    try {
+        row = serverJournalRow(answer["existing"], tenantId);
+    } catch (const std::exception& error) {
+        AppLogger::w(QStringLiteral("Sync: the journal the server keeps for a code could not be read"), error);
+        co_return false;
+    }
+    if (!row)
+        co_return false;
+    auto write = [&database = _database, row = *row, localId = record.entityId](sql::Executor& executor) {
+        const std::optional<Journal> local
+            = executor.getSingleOrNull(sql::select(database.journals()).where(QStringLiteral("id = ?"), localId));
+        const bool isKnown
+            = executor.getSingleOrNull(sql::select(database.journals()).where(QStringLiteral("id = ?"), row.id.value()))
+                  .has_value();
+        if (!local || isKnown || local->tenantId != row.tenantId.value() || local->code != row.code.value()
+            || !AccountAdoption::canGiveWay(*local))
+            return false;
+        AccountAdoption::replaceLocalJournal(executor, database, localId, row);
+        return true;
+    };
+    co_return co_await _database.transaction(std::move(write));
+}
+
+// A journal made elsewhere is added; one known here keeps its local form. A journal made here under the
+// same code that the server never took gives way to it.
 QCoro::Task<> TransactionRepository::_applyJournal(Json journal, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(journal, "A server journal");
-    const QString id = requiredText(journal, "id");
-    if (requiredText(journal, "tenant_id") != tenantId)
+    const std::optional<JournalsCompanion> row = serverJournalRow(journal, tenantId);
+    if (!row)
         co_return;
-    const QDateTime now = Clock::now();
-    const JournalsCompanion row {
-        .id = id,
-        .tenantId = tenantId,
-        .code = requiredText(journal, "code"),
-        .nameEn = optionalText(journal, "name_en").value_or(requiredText(journal, "name")),
-        .nameAr = optionalText(journal, "name_ar"),
-        .description = optionalText(journal, "description"),
-        .createdAt = timeOr(journal, "created_at", now),
-        .updatedAt = timeOr(journal, "updated_at", now),
-        .serverVersion = versionOf(journal),
-        .isSynced = true,
-    };
-    auto write = [journals = _database.journals(), row, id](sql::Executor& executor) {
-        if (!executor.getSingleOrNull(sql::select(journals).where(QStringLiteral("id = ?"), id)))
-            executor.insert(journals, row);
+    auto write = [&database = _database, row = *row](sql::Executor& executor) {
+        const JournalsTable& journals = database.journals();
+        const QString id = row.id.value();
+        if (executor.getSingleOrNull(sql::select(journals).where(QStringLiteral("id = ?"), id)))
+            return;
+        const std::optional<Journal> sameCode = executor.getSingleOrNull(sql::select(journals).where(
+            QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"), row.tenantId.value(), row.code.value(), id));
+        if (sameCode && AccountAdoption::canGiveWay(*sameCode)) {
+            AccountAdoption::replaceLocalJournal(executor, database, sameCode->id, row);
+            return;
+        }
+        executor.insert(journals, row);
     };
     co_await _database.transaction(std::move(write));
 }
 
-// An entry made elsewhere is added with its lines; one known here only follows its posting.
+// An entry made elsewhere is added with its lines; one known here only follows its posting (status and time).
 QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenantId)
 {
     using namespace serverjson;
@@ -412,8 +472,10 @@ QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenan
                 executor.insert(transactionLines, line);
             return;
         }
-        if (local->tenantId == tenantId && local->status == QLatin1String("draft")
-            && status == QLatin1String("posted")) {
+        // The server's posting stands, its time included, so every installation shows the same.
+        const bool followsPosting = local->status == QLatin1String("draft")
+            || (local->status == QLatin1String("posted") && postedAt && local->postedAt != postedAt);
+        if (local->tenantId == tenantId && status == QLatin1String("posted") && followsPosting) {
             const TransactionsCompanion posted {.status = status, .postedAt = postedAt};
             executor.update(transactions, posted, sql::where(QStringLiteral("id = ?"), id));
         }

@@ -98,6 +98,7 @@ public:
 private:
     QCoro::Task<bool> _pushJournals(SyncRun& run);
     QCoro::Task<bool> _pushTransactions(SyncRun& run);
+    QCoro::Task<bool> _giveWayToServerJournal(PendingSync record, Json answer, QString tenantId);
     QCoro::Task<> _applyJournal(Json journal, QString tenantId);
     QCoro::Task<> _applyTransaction(Json entry, QString tenantId);
 

@@ -1,22 +1,11 @@
 #include "data/sync/PullRequest.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/sync/ServerJson.h"
 
 namespace ledrovo
 {
 
-namespace
-{
-
-bool isStopKind(const HttpException& failure)
-{
-    return failure.kind() == HttpFailureKind::ConnectionError || failure.kind() == HttpFailureKind::ConnectionTimeout;
-}
-
-} // namespace
-
-QCoro::Task<std::optional<Json>> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
+QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
 {
     Json body = Json::object();
     body["device_id"] = toUtf8(run.deviceId);
@@ -26,17 +15,9 @@ QCoro::Task<std::optional<Json>> requestPull(HttpClient& http, SyncRun& run, QSt
     body["entity_types"] = std::move(types);
     body["since_version"] = run.sinceVersion;
 
-    HttpResponse response;
-    try {
-        const QString path = QStringLiteral("/api/v1/sync/pull");
-        std::optional<Json> requestBody = std::move(body);
-        response = co_await http.post(path, std::move(requestBody));
-    } catch (const HttpException& failure) {
-        if (!isStopKind(failure))
-            throw;
-        AppLogger::w(QStringLiteral("Sync: pull of %1 skipped").arg(entityTypes.join(QLatin1Char(','))), failure);
-        co_return std::nullopt;
-    }
+    const QString path = QStringLiteral("/api/v1/sync/pull");
+    std::optional<Json> requestBody = std::move(body);
+    const HttpResponse response = co_await http.post(path, std::move(requestBody));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
     if (current != answer.end() && current->is_number_integer()) {
@@ -89,17 +70,12 @@ std::optional<QString> deletedId(const Json& payload)
 QCoro::Task<>
 readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::function<QCoro::Task<>(Json item)>& upsert)
 {
-    try {
-        query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
-        const HttpResponse response = co_await http.get(path, query);
-        const Json& answer = serverjson::requireObject(response.body, "The list answer");
-        const Json items = serverjson::listOf(answer, "items");
-        for (const Json& item : items)
-            co_await upsert(item);
-    } catch (const std::exception& error) {
-        // The change feed already brought what changed; the list only catches up, so it may stop.
-        AppLogger::w(QStringLiteral("Sync: reading %1 stopped").arg(path), error);
-    }
+    query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
+    const HttpResponse response = co_await http.get(path, query);
+    const Json& answer = serverjson::requireObject(response.body, "The list answer");
+    const Json items = serverjson::listOf(answer, "items");
+    for (const Json& item : items)
+        co_await upsert(item);
 }
 
 } // namespace ledrovo

@@ -15,10 +15,10 @@
 namespace ledrovo
 {
 
-// POST "/api/v1/sync/pull" with the run's device id and since_version. None when the server
-// cannot be reached (the member's pull then ends quietly); any other failure throws. Notes the
-// answer's "current_version" in the run.
-QCoro::Task<std::optional<Json>> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes);
+// POST "/api/v1/sync/pull" with the run's device id and since_version, and notes the answer's
+// "current_version" in the run. Every failure throws, a lost connection too: a pull that did not
+// arrive fails the run, so the version is not moved past changes this installation never saw.
+QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes);
 
 // The entries of "changes" whose "entity_type" is one of `entityTypes`, in order. An entry without
 // a text "entity_type" is skipped, or a failure when `typeRequired`.
@@ -36,7 +36,7 @@ std::optional<ServerChange> readChange(const Json& change);
 std::optional<QString> deletedId(const Json& payload);
 
 // GET `path` with "page_size" = 100 (and `query`), then `upsert` on each of "items" in order. A
-// failure anywhere in it ends the list: the rows written stay written.
+// failure anywhere in it throws (the rows written stay written) and fails the run.
 QCoro::Task<>
 readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::function<QCoro::Task<>(Json item)>& upsert);
 

@@ -36,9 +36,32 @@ Json conflictBody(const HttpException& failure)
     return wrapped;
 }
 
-bool isEmptyBody(const HttpException& failure)
+std::optional<int> statusOf(const HttpException& failure)
 {
-    return !failure.response() || failure.response()->rawBody.trimmed().isEmpty();
+    return failure.kind() == HttpFailureKind::BadResponse ? failure.statusCode() : std::nullopt;
+}
+
+// A create answered 409 with the server's own copy of the same id: an earlier send reached it and
+// only the answer was lost.
+bool serverHoldsTheRow(const HttpException& failure, const PendingSync& record)
+{
+    if (record.operation != createOperation || statusOf(failure) != 409 || !failure.response())
+        return false;
+    const Json& body = failure.response()->body;
+    if (!body.is_object())
+        return false;
+    const std::string id = toUtf8(record.entityId);
+    const auto existing = body.find("existing");
+    if (existing != body.end() && existing->is_object() && existing->value("id", Json()) == id)
+        return true;
+    return body.value("id", Json()) == id && body.contains("tenant_id");
+}
+
+// An update, delete or other change of a row the server does not have (deleted there, or never
+// received): it can never go through as it stands.
+bool serverLacksTheRow(const HttpException& failure, const PendingSync& record)
+{
+    return record.operation != createOperation && statusOf(failure) == 404;
 }
 
 QCoro::Task<std::optional<QString>> tenantOf(AppDatabase& database, QString tenantSql, PendingSync record)
@@ -55,6 +78,58 @@ QCoro::Task<std::optional<QString>> tenantOf(AppDatabase& database, QString tena
     if (payload.is_object() && payload.contains("tenant_id") && payload["tenant_id"].is_string())
         co_return fromUtf8(payload["tenant_id"].get<std::string>());
     co_return std::nullopt;
+}
+
+// A value a server that leaves the column out holds as well.
+bool isDefaultLike(const Json& value)
+{
+    return value.is_null() || (value.is_number() && value.get<double>() == 0.0)
+        || (value.is_string() && (value.get<std::string>().empty() || value.get<std::string>() == "draft"));
+}
+
+// The reasserted columns whose values in the row the server's copy does not hold; a column the copy leaves
+// out counts only when the row holds more than a default there.
+Json differingColumns(const QStringList& columns, const Json& sent, const Json& stored)
+{
+    Json differing = Json::object();
+    if (!stored.is_object())
+        return differing;
+    for (const QString& column : columns) {
+        const std::string key = toUtf8(column);
+        const auto value = sent.find(key);
+        if (value == sent.end())
+            continue;
+        const auto held = stored.find(key);
+        if (held == stored.end() ? !isDefaultLike(*value) : *held != *value)
+            differing[key] = *value;
+    }
+    return differing;
+}
+
+// Sends the differing columns as an update of the row just created; when that cannot go now, the update
+// waits in the queue like any other.
+QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& member, PendingSync record, Json differing)
+{
+    PendingSync update = record;
+    update.operation = QStringLiteral("update");
+    const std::optional<PushRequest> request = member.requestFor(update, differing);
+    if (!request)
+        co_return;
+    try {
+        HttpRequest call;
+        call.method = request->method;
+        call.path = request->path;
+        call.body = request->body;
+        co_await http.send(std::move(call));
+        co_return;
+    } catch (const HttpException& error) {
+        AppLogger::w(QStringLiteral("Sync: the %1 %2 waits for its update").arg(member.entityType, record.entityId),
+                     error);
+    }
+    const QString entityId = record.entityId;
+    const QString entityType = member.entityType;
+    const QString operation = update.operation;
+    co_await syncDao.addPendingSync(entityId, entityType, operation, std::move(differing));
 }
 
 } // namespace
@@ -134,10 +209,29 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
         } catch (const UnsendableRecord& error) {
             unsendable = error.what();
         }
-        if (!unsendable && member.completePayload) {
-            const PendingSync copy = record;
-            Json payload = std::move(prepared);
-            prepared = co_await member.completePayload(copy, std::move(payload));
+        if (!unsendable && record.operation == createOperation) {
+            const QString rowId = entityId;
+            if (member.readRow) {
+                std::optional<Json> row = co_await member.readRow(rowId);
+                if (row) {
+                    for (const QString& column : member.notCompleted)
+                        row->erase(toUtf8(column));
+                    wire::completeWith(prepared, *row);
+                    if (member.changePayload)
+                        member.changePayload(prepared);
+                }
+            }
+            if (member.readChildren) {
+                const QList<Json> children = co_await member.readChildren(rowId);
+                const auto sent = prepared.find(member.childrenKey);
+                if (sent != prepared.end() && sent->is_array() && qsizetype(sent->size()) == children.size()) {
+                    for (qsizetype lineIndex = 0; lineIndex < children.size(); ++lineIndex) {
+                        Json& line = (*sent)[std::size_t(lineIndex)];
+                        if (line.is_object())
+                            wire::completeWith(line, children.at(lineIndex));
+                    }
+                }
+            }
         }
         if (!unsendable) {
             try {
@@ -159,16 +253,35 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
 
         if (request && !member.traceName.isEmpty())
             AppLogger::d(QStringLiteral("%1: Processing %2 for %3").arg(member.traceName, record.operation, entityId));
+        bool heldBack = run.heldBackIds.contains(entityId);
+        if (!heldBack && member.dependsOn) {
+            const std::optional<QString> needed = member.dependsOn(prepared);
+            heldBack = needed && run.heldBackIds.contains(*needed);
+        }
+        if (request && heldBack) {
+            run.heldBackIds.insert(entityId);
+            continue;
+        }
         if (request) {
             std::optional<HttpException> failure;
+            HttpResponse response;
             try {
                 HttpRequest call;
                 call.method = request->method;
                 call.path = request->path;
                 call.body = request->body;
-                co_await http.send(std::move(call));
+                response = co_await http.send(std::move(call));
             } catch (const HttpException& error) {
                 failure = error;
+            }
+            if (!failure && record.operation == createOperation && !member.reassertedColumns.isEmpty()
+                && member.readRow) {
+                const QString rowId = entityId;
+                const std::optional<Json> row = co_await member.readRow(rowId);
+                const Json differing
+                    = row ? differingColumns(member.reassertedColumns, *row, response.body) : Json::object();
+                if (!differing.empty())
+                    co_await reassert(syncDao, http, member, record, differing);
             }
             if (failure) {
                 if (!member.traceName.isEmpty()) {
@@ -181,22 +294,23 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                 }
                 if (member.stopKinds.contains(failure->kind())) {
                     run.pushStopped = true;
-                    run.waitingCount += records.size() - index;
                     AppLogger::w(QStringLiteral("Sync: %1 push stopped").arg(entityType), *failure);
                     co_return false;
                 }
-                if (member.dropsRecord && member.dropsRecord(*failure)) {
+                if (serverHoldsTheRow(*failure, record)) {
+                    AppLogger::i(QStringLiteral("Sync: the server already had %1 %2").arg(entityType, entityId));
+                } else if (serverLacksTheRow(*failure, record)
+                           || (member.dropsRecord && member.dropsRecord(*failure))) {
                     bool isSettled = false;
                     if (member.settleConflict) {
                         const PendingSync copy = record;
                         Json answer = conflictBody(*failure);
                         isSettled = co_await member.settleConflict(copy, std::move(answer));
                     }
-                    const bool keepsConflict = !isSettled
-                        && (member.conflictRecording == ConflictRecording::Always
-                            || (member.conflictRecording == ConflictRecording::WhenBodyIsObject
-                                && !isEmptyBody(*failure)));
-                    if (keepsConflict) {
+                    if (!isSettled) {
+                        AppLogger::w(
+                            QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(entityType, record.operation),
+                            *failure);
                         Json serverData = conflictBody(*failure);
                         Json localData = stored;
                         co_await syncDao.addSyncConflict(
@@ -204,10 +318,12 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                     }
                     co_await syncDao.removePendingSync(record.id);
                     continue;
+                } else {
+                    run.heldBackIds.insert(entityId);
+                    AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation),
+                                 *failure);
+                    continue;
                 }
-                run.waitingCount += 1;
-                AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation), *failure);
-                continue;
             }
         }
         if (request && !member.traceName.isEmpty())

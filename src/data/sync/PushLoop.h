@@ -12,6 +12,7 @@
 //     const bool finished = co_await runPushLoop(database, http, run, contacts);
 
 #include "data/database/tables/PendingSyncs.h"
+#include "data/sync/RowReaders.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/HttpClient.h"
 
@@ -35,13 +36,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class ConflictRecording
-{
-    Never,
-    Always,
-    WhenBodyIsObject,
-};
-
 struct PushRequest
 {
     QByteArray method {};
@@ -59,12 +53,27 @@ struct PushMember
     std::function<std::optional<PushRequest>(const PendingSync& record, const Json& payload)> requestFor {};
     // Changes the payload before it is sent (not the copy kept with a conflict).
     std::function<void(Json& payload)> changePayload {};
-    // Completes the payload from the database before it is sent; returns the payload to send.
-    std::function<QCoro::Task<Json>(PendingSync record, Json payload)> completePayload {};
+    // The row as it stands, in its wire form: a create carries every column the queued payload does
+    // not name (a number, a stock quantity, a paid amount given after the create was queued).
+    RowReader readRow {};
+    // The row's child lines, in order, and the payload key of their list: each line sent carries the
+    // columns the queued one lacks, its id first of all, so both sides keep one id per line.
+    ChildrenReader readChildren {};
+    std::string childrenKey = "lines";
+    // Columns this installation records that a server may answer a create with its own defaults for (a
+    // paid amount, a stock quantity): when the created row comes back with other values, they follow at
+    // once as an update, so the server and the other installations get what the book holds.
+    QStringList reassertedColumns {};
+    // Columns a create does not take from the row: figures the server derives itself (a debt's remaining
+    // amount, lowered by the payments sent after it) or that reach it through reassertedColumns.
+    QStringList notCompleted {};
     QList<HttpFailureKind> stopKinds {HttpFailureKind::ConnectionError, HttpFailureKind::ConnectionTimeout};
-    // Failures that take the record out of the queue.
+    // Failures that take the record out of the queue, kept as a sync conflict. An update, delete or other
+    // change of a row the server does not have (404) is always one of them.
     std::function<bool(const HttpException& failure)> dropsRecord {};
-    ConflictRecording conflictRecording = ConflictRecording::Always;
+    // The id of the row a record needs on the server first (a payment's debt); when that row's own record
+    // stayed queued in this run, the record waits too.
+    std::function<std::optional<QString>(const Json& payload)> dependsOn {};
     // Given a record the server refused as a conflict and the answer's body; true when the member settled it
     // itself (the record is then dropped without a conflict record).
     std::function<QCoro::Task<bool>(PendingSync record, Json answer)> settleConflict {};
@@ -82,9 +91,14 @@ PushMember standardMember(const QString& entityType, const QString& basePath, co
 // A conflict set of answer statuses.
 std::function<bool(const HttpException&)> statusesDrop(QList<int> statuses);
 
-// Sends the tenant's records of the member's type. False when a stop kind ended it early; the
-// records not sent are counted in `run.waitingCount`. Throws what is not a failure of the client
-// (a database failure).
+// Sends the tenant's records of the member's type. False when a stop kind ended it early. Throws what
+// is not a failure of the client (a database failure).
+//
+// A create the server answers with 409 and its own copy under the same id ("existing", or the body
+// itself) reached it before (an answer lost with the connection): it counts as sent. Every other record
+// the member's failures drop is kept as a sync conflict, never dropped without a trace. Once a record
+// of a row stays queued, the later records of that row (and of rows that depend on it) wait with it, so
+// a post or an update never overtakes the create it needs.
 // `member` must outlive the loop (the caller awaits it at once).
 QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& run, const PushMember& member);
 

@@ -3,6 +3,7 @@
 // What the members of one sync run share: whose rows it moves, the server version every pull of
 // the run asks from, the version the pulls were answered with, and what the pushes left behind.
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -19,10 +20,15 @@ struct SyncRun
     qint64 sinceVersion = 0;
     // The lowest version the pulls were answered with; stored once, after every pull succeeded.
     std::optional<qint64> currentVersion {};
+    // The newest queued record when the pushes began; records queued later wait for the next run.
+    qint64 lastQueuedId = 0;
     // Records of the tenant still queued after the pushes (failures, or a push that stopped).
     qint64 waitingCount = 0;
     // True when a push stopped on a connection failure.
     bool pushStopped = false;
+    // Rows whose records stayed queued in this run: their later records, and those of rows that need
+    // them, wait for the next run.
+    QSet<QString> heldBackIds {};
 };
 
 } // namespace ledrovo

@@ -203,10 +203,17 @@ QCoro::Task<SyncResult> SyncService::sync()
     SyncResult result;
     {
         SyncingFlag flag(_isSyncing);
+        SyncRun run;
+        std::exception_ptr error;
         try {
-            result = co_await _runSteps();
+            result = co_await _runSteps(run);
         } catch (...) {
-            result = failureResult(std::current_exception());
+            error = std::current_exception();
+        }
+        if (error) {
+            result = failureResult(error);
+            if (self)
+                result.waitingCount = co_await _waitingAfterFailure(run);
         }
     }
     if (self)
@@ -214,7 +221,22 @@ QCoro::Task<SyncResult> SyncService::sync()
     co_return result;
 }
 
-QCoro::Task<SyncResult> SyncService::_runSteps()
+// The tenant's records still queued after a run that failed; 0 when even that cannot be read (the
+// run's own failure is what the user needs to see).
+QCoro::Task<qint64> SyncService::_waitingAfterFailure(SyncRun& run)
+{
+    if (run.tenantId.isEmpty())
+        co_return 0;
+    try {
+        const QString tenantId = run.tenantId;
+        co_return co_await _syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+    } catch (const std::exception& error) {
+        AppLogger::w(QStringLiteral("Sync: the waiting changes could not be counted"), error);
+        co_return 0;
+    }
+}
+
+QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
 {
     const bool online = co_await isOnline();
     if (!online)
@@ -226,24 +248,27 @@ QCoro::Task<SyncResult> SyncService::_runSteps()
     if (!_auth.currentTenant() || _auth.currentTenant()->id.isEmpty())
         co_return failure(QStringLiteral("No tenant selected"));
 
-    SyncRun run;
     run.tenantId = _auth.currentTenant()->id;
+    const QString tenantId = run.tenantId;
     run.deviceId = co_await _device.getDeviceId();
-    run.sinceVersion = co_await _syncDao.getServerSyncVersion();
+    // Each business on the file pulls from the version it reached itself.
+    run.sinceVersion = co_await _syncDao.getServerSyncVersion(tenantId);
 
     printProgress("SyncService: Starting sync - pushing local changes...");
-    const QString tenantId = run.tenantId;
     co_await _inventory.queueUnsyncedData(tenantId);
+    // What the user queues while the run goes waits for the next run and does not make this one incomplete.
+    run.lastQueuedId = co_await _syncDao.getLastPendingSyncId();
     co_await _pushChanges(run);
     printProgress("SyncService: Push complete, pulling remote changes...");
     co_await _pullChanges(run);
     printProgress("SyncService: Pull complete");
 
-    // Stored once, after every pull of the run: a pull that stored it earlier would make the
-    // later ones of the next run skip what changed in between.
+    // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
+    // the next run asks again from where this one started.
     const qint64 reached = run.currentVersion.value_or(run.sinceVersion);
-    co_await _syncDao.setServerSyncVersion(reached);
+    co_await _syncDao.setServerSyncVersion(reached, tenantId);
 
+    run.waitingCount = co_await _syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
     if (run.pushStopped || run.waitingCount > 0) {
         AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting").arg(run.waitingCount));
         const QString waiting = run.waitingCount == 1 ? QStringLiteral("1 change waiting")
@@ -253,7 +278,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps()
         co_return SyncResult {false, message, run.waitingCount};
     }
     const QDateTime now = Clock::now();
-    co_await _syncDao.setLastSyncTime(now);
+    co_await _syncDao.setLastSyncTime(now, tenantId);
     AppLogger::i(QStringLiteral("Sync completed"));
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
 }
@@ -295,7 +320,10 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     status.conflictCount = co_await syncDao.getUnresolvedConflictCount();
     if (!self)
         co_return status;
-    status.lastSyncTime = co_await syncDao.getLastSyncTime();
+    // The last complete run of the signed-in business; none before it signed in.
+    const QString tenantId = _auth.currentTenant() ? _auth.currentTenant()->id : QString();
+    if (!tenantId.isEmpty())
+        status.lastSyncTime = co_await syncDao.getLastSyncTime(tenantId);
     if (!self)
         co_return status;
     status.isOnline = co_await isOnline();

@@ -91,7 +91,8 @@ private:
     void _onConnectivityChanged(ConnectivityState state);
     QCoro::Task<> _pushChanges(SyncRun& run);
     QCoro::Task<> _pullChanges(SyncRun& run);
-    QCoro::Task<SyncResult> _runSteps();
+    QCoro::Task<SyncResult> _runSteps(SyncRun& run);
+    QCoro::Task<qint64> _waitingAfterFailure(SyncRun& run);
     QCoro::Task<> _syncIgnoringResult();
 
     AppDatabase& _database;

@@ -9,6 +9,7 @@ namespace ledrovo::testing
 SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings, const QString& databasePath)
 {
     const QString path = databasePath.isEmpty() ? _folder.filePath(QStringLiteral("ledrovo.db")) : databasePath;
+    _databasePath = path;
     _database = std::make_unique<AppDatabase>([path] { return path; });
     HttpOptions options;
     options.baseUrl = serverUrl;

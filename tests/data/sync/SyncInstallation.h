@@ -42,6 +42,9 @@ public:
     QList<PendingSync> pending();
 
     AppDatabase& database() { return *_database; }
+    QString databasePath() const { return _databasePath; }
+    // The shared client the installation's sync service talks through.
+    HttpClient& http() { return *_http; }
     AuthService& auth() { return *_auth; }
     SyncService& service() { return *_service; }
     RecordingConnectivity& connectivity() { return *_connectivity; }
@@ -56,6 +59,7 @@ public:
 
 private:
     testsupport::TemporaryFolder _folder;
+    QString _databasePath;
     std::unique_ptr<AppDatabase> _database;
     std::unique_ptr<AuthService> _auth;
     std::unique_ptr<DeviceService> _device;

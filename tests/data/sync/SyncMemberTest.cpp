@@ -146,12 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase {"product409", &makeProduct, "/api/v1/products", 409, true, true, true},
         RefusalCase {"product400", &makeProduct, "/api/v1/products", 400, true, false, false},
         RefusalCase {"account409WithBody", &makeAccount, "/api/v1/accounts/", 409, true, true, true},
-        RefusalCase {"account409Empty", &makeAccount, "/api/v1/accounts/", 409, false, true, false},
-        RefusalCase {"rate404", &makeRate, "/api/v1/exchange-rates", 404, true, true, false},
-        RefusalCase {"warehouse400", &makeWarehouse, "/api/v1/inventory/warehouses", 400, true, true, false}),
+        // Nothing is dropped without a trace: every refusal that takes a record out of the queue keeps it as a
+        // conflict.
+        RefusalCase {"account409Empty", &makeAccount, "/api/v1/accounts/", 409, false, true, true},
+        RefusalCase {"rate404", &makeRate, "/api/v1/exchange-rates", 404, true, true, true},
+        RefusalCase {"warehouse400", &makeWarehouse, "/api/v1/inventory/warehouses", 400, true, true, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SyncMemberTest, aPaymentTheServerRefusesIsDroppedWithoutAConflict)
+struct PaymentRefusalCase
+{
+    const char* name;
+    int status;
+    bool setAside;
+};
+
+class SyncMemberPaymentRefusal : public SyncMemberTest, public ::testing::WithParamInterface<PaymentRefusalCase>
+{
+};
+
+// A payment the server cannot take now stays queued for the next run; one it refuses as a conflict is
+// kept as a conflict. Neither is dropped without a trace.
+TEST_P(SyncMemberPaymentRefusal, staysQueuedOrIsKeptAsAConflict)
 {
     makeDebtWithPayment(installation, tenantId);
     const QList<PendingSync> queued = installation.pending();
@@ -163,14 +178,47 @@ TEST_F(SyncMemberTest, aPaymentTheServerRefusesIsDroppedWithoutAConflict)
     server.setFault(
         QStringLiteral("POST"),
         QStringLiteral("/api/v1/debts/%1/payments").arg(payload.value(QStringLiteral("debt_id")).toString()),
-        500);
+        GetParam().status);
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_EQ(result.success, GetParam().setAside) << result.message.toStdString();
+    EXPECT_EQ(installation.pending().size(), GetParam().setAside ? 0 : 1);
+    EXPECT_EQ(conflicts(), GetParam().setAside ? 1 : 0);
+    if (!GetParam().setAside) {
+        EXPECT_EQ(result.waitingCount, 1);
+        EXPECT_TRUE(installation.sync().success);
+        EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM debt_payments WHERE is_synced = 1")), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SyncMemberPaymentRefusal,
+                         ::testing::Values(PaymentRefusalCase {"serverError", 500, false},
+                                           PaymentRefusalCase {"conflict", 409, true},
+                                           PaymentRefusalCase {"badRequest", 400, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A create the server stored before its answer was lost is sent again and answered 409 with the row
+// under the same id: it counts as sent, not as a conflict.
+TEST_F(SyncMemberTest, aCreateTheServerAlreadyHoldsCountsAsSent)
+{
+    const Contact contact = makeContact(installation, tenantId);
+    const QByteArray token = installation.auth().accessToken()->toUtf8();
+    const auto stored = server.call(QStringLiteral("POST"),
+                                    QStringLiteral("/api/v1/contacts"),
+                                    QJsonObject {{QStringLiteral("id"), contact.id},
+                                                 {QStringLiteral("name"), contact.name},
+                                                 {QStringLiteral("contact_type"), contact.contactType}},
+                                    token);
+    ASSERT_EQ(stored.status, 201);
 
     const SyncResult result = installation.sync();
 
     EXPECT_TRUE(result.success) << result.message.toStdString();
     EXPECT_TRUE(installation.pending().isEmpty());
     EXPECT_EQ(conflicts(), 0);
-    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM debt_payments WHERE is_synced = 0")), 1);
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE is_synced = 1")), 1);
 }
 
 TEST_F(SyncMemberTest, payloadsAreChangedForTheServerOnTheWay)

@@ -121,8 +121,9 @@ TEST_P(SyncServiceRefusedRun, reportsWhyAndKeepsTheQueue)
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.message.toStdString(), GetParam().message);
     EXPECT_EQ(installation.pending().size(), 1);
-    const auto lastSync = waitForTask(SyncDao(installation.database()).getLastSyncTime());
+    const auto lastSync = waitForTask(SyncDao(installation.database()).getLastSyncTime(tenantId));
     EXPECT_FALSE(lastSync.has_value());
+    EXPECT_EQ(waitForTask(SyncDao(installation.database()).getServerSyncVersion(tenantId)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Not authenticated"},
         RefusedRunCase {"serverDown",
                         [](SyncInstallation&, CloudServerProcess& server) { server.stop(); },
-                        "Sync incomplete - server unreachable, 1 change waiting"},
+                        "Connection failed - check internet"},
         RefusedRunCase {"pullAnswers500",
                         [](SyncInstallation&, CloudServerProcess& server) {
                             server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 503);
@@ -189,8 +190,9 @@ TEST_F(SyncServiceTest, aRecordThatCanNeverBeSentIsSetAsideAsAConflict)
                                                                .paymentMethod = QStringLiteral("cash"),
                                                                .paymentDate = QDateTime::currentDateTime()}));
     }();
+    // A payment whose payload names its debt by something that is no id.
     waitForTask(installation.database().customStatement(
-        QStringLiteral("UPDATE pending_syncs SET payload = '{\"amount\": 10}' WHERE entity_id = ?"),
+        QStringLiteral("UPDATE pending_syncs SET payload = '{\"debt_id\": 5, \"amount\": 10}' WHERE entity_id = ?"),
         sql::SqlValues {orphan.id}));
 
     const SyncResult result = installation.sync();

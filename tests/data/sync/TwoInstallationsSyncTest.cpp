@@ -286,8 +286,9 @@ TEST_F(TwoInstallationsSyncTest, aServerStoppedDuringThePushLeavesTheRestQueuedF
     const SyncResult next = first.sync();
     EXPECT_TRUE(next.success) << next.message.toStdString();
     EXPECT_EQ(first.pending().size(), 0);
-    // Each sent once more; the one the server had already stored comes back as a conflict.
+    // Each sent once more; the one the server had already stored counts as sent.
     EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")), 3);
+    EXPECT_EQ(first.count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
     ASSERT_TRUE(second.sync().success);
     EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 3);
 }
@@ -336,7 +337,7 @@ protected:
     }
 };
 
-TEST_P(FixedAccountsOnTwoInstallations, becomeOneAccountThatTheEntriesOfBothName)
+TEST_P(FixedAccountsOnTwoInstallations, becomeOneAccountAndOneJournalThatTheEntriesOfBothName)
 {
     const Book firstBook = postCashSale(first, 250.0);
     postCashSale(second, 100.0);
@@ -366,6 +367,10 @@ TEST_P(FixedAccountsOnTwoInstallations, becomeOneAccountThatTheEntriesOfBothName
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines")), 4);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines WHERE account_id "
                                                      "NOT IN (SELECT id FROM accounts)")),
+                  0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM journals")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE journal_id "
+                                                     "NOT IN (SELECT id FROM journals)")),
                   0);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);

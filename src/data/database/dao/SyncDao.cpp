@@ -15,6 +15,23 @@ const QString lastSyncTimeKey = QStringLiteral("last_sync_time");
 const QString serverSyncVersionKey = QStringLiteral("server_sync_version");
 const QString authTokenKey = QStringLiteral("auth_token");
 const QString pendingCountSql = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs");
+// The tenant of each queued record: its row's, or the payload's when the row is gone.
+const QString tenantPendingCountSql = QStringLiteral(
+    "SELECT COUNT(*) AS count FROM pending_syncs AS p WHERE p.id <= ?2 AND COALESCE(CASE p.entity_type"
+    " WHEN 'account' THEN (SELECT tenant_id FROM accounts WHERE id = p.entity_id)"
+    " WHEN 'journal' THEN (SELECT tenant_id FROM journals WHERE id = p.entity_id)"
+    " WHEN 'transaction' THEN (SELECT tenant_id FROM transactions WHERE id = p.entity_id)"
+    " WHEN 'contact' THEN (SELECT tenant_id FROM contacts WHERE id = p.entity_id)"
+    " WHEN 'product' THEN (SELECT tenant_id FROM products WHERE id = p.entity_id)"
+    " WHEN 'invoice' THEN (SELECT tenant_id FROM invoices WHERE id = p.entity_id)"
+    " WHEN 'debt' THEN (SELECT tenant_id FROM debts WHERE id = p.entity_id)"
+    " WHEN 'debt_payment' THEN (SELECT debts.tenant_id FROM debt_payments JOIN debts ON debts.id = "
+    "debt_payments.debt_id WHERE debt_payments.id = p.entity_id)"
+    " WHEN 'exchange_rate' THEN (SELECT tenant_id FROM exchange_rates WHERE id = p.entity_id)"
+    " WHEN 'warehouse' THEN (SELECT tenant_id FROM warehouses WHERE id = p.entity_id)"
+    " WHEN 'inventory_category' THEN (SELECT tenant_id FROM inventory_categories WHERE id = p.entity_id)"
+    " WHEN 'inventory_item' THEN (SELECT tenant_id FROM inventory_items WHERE id = p.entity_id)"
+    " END, CASE WHEN json_valid(p.payload) THEN json_extract(p.payload, '$.tenant_id') END) = ?1");
 const QString unresolvedConflictCountSql
     = QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE is_resolved = 0");
 
@@ -28,6 +45,12 @@ QCoro::Task<qint64> readCount(AppDatabase& database, QString countSql)
     sql::SqlValues noArguments;
     const QList<sql::SqlRow> rows = co_await database.customSelect(std::move(countSql), std::move(noArguments));
     co_return countOf(rows);
+}
+
+// The setting under its own name for the whole file, or under "<name>/<tenant id>" for one business.
+QString tenantKey(const QString& key, const QString& tenantId)
+{
+    return tenantId.isEmpty() ? key : key + QLatin1Char('/') + tenantId;
 }
 
 QString jsonText(const nlohmann::ordered_json& json)
@@ -104,6 +127,18 @@ QCoro::Task<qint64> SyncDao::getPendingSyncCount()
     co_return co_await readCount(_database, pendingCountSql);
 }
 
+QCoro::Task<qint64> SyncDao::getPendingSyncCount(QString tenantId, qint64 upToId)
+{
+    sql::SqlValues arguments = sql::values(tenantId, upToId);
+    const QList<sql::SqlRow> rows = co_await _database.customSelect(tenantPendingCountSql, std::move(arguments));
+    co_return countOf(rows);
+}
+
+QCoro::Task<qint64> SyncDao::getLastPendingSyncId()
+{
+    co_return co_await readCount(_database, QStringLiteral("SELECT COALESCE(MAX(id), 0) AS count FROM pending_syncs"));
+}
+
 sql::Subscription* SyncDao::watchPendingSyncCount(QObject* context,
                                                   std::function<void(qint64)> onData,
                                                   std::function<void(const QString&)> onError) const
@@ -152,33 +187,37 @@ QCoro::Task<> SyncDao::setSetting(QString key, QString value)
     co_await _database.insertOnConflictUpdate(_appSettings, std::move(setting));
 }
 
-QCoro::Task<std::optional<QDateTime>> SyncDao::getLastSyncTime()
+QCoro::Task<std::optional<QDateTime>> SyncDao::getLastSyncTime(QString tenantId)
 {
-    const std::optional<QString> text = co_await getSetting(lastSyncTimeKey);
+    QString key = tenantKey(lastSyncTimeKey, tenantId);
+    const std::optional<QString> text = co_await getSetting(std::move(key));
     if (!text)
         co_return std::nullopt;
     const QDateTime time = QDateTime::fromString(*text, Qt::ISODateWithMs);
     co_return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
 }
 
-QCoro::Task<> SyncDao::setLastSyncTime(QDateTime time)
+QCoro::Task<> SyncDao::setLastSyncTime(QDateTime time, QString tenantId)
 {
     QString text = isoText(time);
-    co_await setSetting(lastSyncTimeKey, std::move(text));
+    QString key = tenantKey(lastSyncTimeKey, tenantId);
+    co_await setSetting(std::move(key), std::move(text));
 }
 
-QCoro::Task<qint64> SyncDao::getServerSyncVersion()
+QCoro::Task<qint64> SyncDao::getServerSyncVersion(QString tenantId)
 {
-    const std::optional<QString> text = co_await getSetting(serverSyncVersionKey);
+    QString key = tenantKey(serverSyncVersionKey, tenantId);
+    const std::optional<QString> text = co_await getSetting(std::move(key));
     bool isNumber = false;
     const qint64 version = text.value_or(QStringLiteral("0")).trimmed().toLongLong(&isNumber);
     co_return isNumber ? version : 0;
 }
 
-QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version)
+QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version, QString tenantId)
 {
     QString text = QString::number(version);
-    co_await setSetting(serverSyncVersionKey, std::move(text));
+    QString key = tenantKey(serverSyncVersionKey, tenantId);
+    co_await setSetting(std::move(key), std::move(text));
 }
 
 QCoro::Task<std::optional<QString>> SyncDao::getAuthToken()

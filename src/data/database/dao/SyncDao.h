@@ -42,6 +42,11 @@ public:
     QCoro::Task<QList<PendingSync>> getPendingSyncsForEntity(QString entityType);
     QCoro::Task<> removePendingSync(qint64 id);
     QCoro::Task<qint64> getPendingSyncCount();
+    // The records of the tenant's rows (a row that is gone names its tenant in the payload), among those
+    // queued up to the record id `upToId`.
+    QCoro::Task<qint64> getPendingSyncCount(QString tenantId, qint64 upToId);
+    // The id of the newest record, 0 when the queue is empty.
+    QCoro::Task<qint64> getLastPendingSyncId();
     // The count, delivered at once and again after every write to pending_syncs, until
     // `context` is deleted.
     sql::Subscription* watchPendingSyncCount(QObject* context,
@@ -59,12 +64,16 @@ public:
     // Inserts the key, or replaces its value when it exists.
     QCoro::Task<> setSetting(QString key, QString value);
 
-    // "last_sync_time"; none when absent or not a date-time.
-    QCoro::Task<std::optional<QDateTime>> getLastSyncTime();
-    QCoro::Task<> setLastSyncTime(QDateTime time);
-    // "server_sync_version"; 0 when absent or not a decimal integer.
-    QCoro::Task<qint64> getServerSyncVersion();
-    QCoro::Task<> setServerSyncVersion(qint64 version);
+    // The time of the tenant's last complete sync run on this file ("last_sync_time/<tenant>"; the
+    // file-wide "last_sync_time" without a tenant); none when absent or not a date-time.
+    QCoro::Task<std::optional<QDateTime>> getLastSyncTime(QString tenantId = {});
+    QCoro::Task<> setLastSyncTime(QDateTime time, QString tenantId = {});
+    // The server version the tenant's rows on this file were pulled up to ("server_sync_version/<tenant>";
+    // the file-wide "server_sync_version" without a tenant); 0 when absent or not a decimal integer. Each
+    // business on a file has its own: a business that never synced here starts from 0, whatever the file-wide
+    // value of an older version of the program says.
+    QCoro::Task<qint64> getServerSyncVersion(QString tenantId = {});
+    QCoro::Task<> setServerSyncVersion(qint64 version, QString tenantId = {});
     QCoro::Task<std::optional<QString>> getAuthToken();
 
 private:

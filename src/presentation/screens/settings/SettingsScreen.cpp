@@ -146,9 +146,10 @@ QString SettingsScreen::syncLine(const AsyncValue<SyncStatus>& status)
     const SyncStatus& current = status.value();
     if (!current.isOnline)
         return text("غير متصل");
-    if (current.pendingCount < 1)
-        return text("متزامن");
-    return QString::number(current.pendingCount) + text(" تغيير معلق");
+    if (current.pendingCount >= 1)
+        return QString::number(current.pendingCount) + text(" تغيير معلق");
+    // In step only after a complete run of this business (a failed run writes no last sync time).
+    return current.lastSyncTime ? text("متزامن") : text("لم تتم المزامنة بعد");
 }
 
 Tone SettingsScreen::syncLineTone(const AsyncValue<SyncStatus>& status)
@@ -156,7 +157,7 @@ Tone SettingsScreen::syncLineTone(const AsyncValue<SyncStatus>& status)
     const SyncStatus* current = status.valueOrNull();
     if (!current || !current->isOnline)
         return Tone::Normal;
-    return current->pendingCount < 1 ? Tone::Success : Tone::Warning;
+    return current->pendingCount < 1 && current->lastSyncTime ? Tone::Success : Tone::Warning;
 }
 
 bool SettingsScreen::isDesktopLayout() const

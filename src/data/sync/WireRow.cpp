@@ -1,0 +1,56 @@
+#include "data/sync/WireRow.h"
+
+#include <QSet>
+
+namespace ledrovo::wire
+{
+
+bool isBookkeeping(const QString& sqlName)
+{
+    static const QSet<QString> columns {QStringLiteral("is_synced"),
+                                        QStringLiteral("version"),
+                                        QStringLiteral("server_version"),
+                                        QStringLiteral("created_at"),
+                                        QStringLiteral("updated_at"),
+                                        QStringLiteral("deleted_at")};
+    return columns.contains(sqlName);
+}
+
+void completeWith(Json& payload, const Json& wireRow)
+{
+    for (const auto& [key, value] : wireRow.items()) {
+        if (!payload.contains(key))
+            payload[key] = value;
+    }
+}
+
+Json encode(const QString& value)
+{
+    return toUtf8(value);
+}
+
+Json encode(qint64 value)
+{
+    return value;
+}
+
+Json encode(double value)
+{
+    return value;
+}
+
+Json encode(bool value)
+{
+    return value;
+}
+
+// Local time without a zone designator, as the payloads the local writers queue.
+Json encode(const QDateTime& value)
+{
+    QString iso = value.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    if (value.timeSpec() == Qt::UTC)
+        iso += QLatin1Char('Z');
+    return toUtf8(iso);
+}
+
+} // namespace ledrovo::wire

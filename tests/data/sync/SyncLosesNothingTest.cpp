@@ -1,0 +1,257 @@
+// Cases where a sync run used to lose a change or report success for one it did not make: a pull cut
+// off, a second business on one file, a row deleted on one side and edited on the other, values the
+// server leaves out or answers with its own defaults for.
+
+#include "BookComparison.h"
+#include "SyncInstallation.h"
+#include "data/repositories/InvoiceLineInput.h"
+#include "support/WaitForTask.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+#include "tools/cloud-server/FaultProxy.h"
+
+#include <gtest/gtest.h>
+
+using ledrovo::testing::SyncInstallation;
+using testsupport::CloudServerProcess;
+using testsupport::FaultProxy;
+using testsupport::waitForTask;
+
+namespace ledrovo
+{
+namespace
+{
+
+const QString email = QStringLiteral("owner@example.com");
+
+Contact addContact(SyncInstallation& installation, const QString& name)
+{
+    NewContact contact {.tenantId = installation.tenantId(), .contactType = QStringLiteral("customer"), .name = name};
+    return waitForTask(installation.contacts().createContact(contact));
+}
+
+std::optional<Contact> contactOn(SyncInstallation& installation, const QString& id)
+{
+    return waitForTask(installation.contacts().getContact(id));
+}
+
+TEST(SyncPullCutTest, aPullThatLosesItsConnectionFailsTheRunAndTheNextRunAsksFromWhereItWas)
+{
+    CloudServerProcess server;
+    FaultProxy proxy(server.port());
+    server.registerAccount(email);
+    SyncInstallation maker(server.baseUrl());
+    SyncInstallation reader(proxy.baseUrl());
+    maker.logIn(email);
+    reader.logIn(email);
+    const Contact contact = addContact(maker, QStringLiteral("Amna"));
+    ASSERT_TRUE(maker.sync().success);
+
+    // Nothing is queued on the reader, so its first request is the first pull.
+    proxy.cutAt(1, FaultProxy::Cut::DropRequest, true);
+    const SyncResult cut = reader.sync();
+    proxy.heal();
+
+    EXPECT_FALSE(cut.success);
+    EXPECT_EQ(cut.message, QStringLiteral("Connection failed - check internet"));
+    SyncDao readerSync(reader.database());
+    EXPECT_EQ(waitForTask(readerSync.getServerSyncVersion(reader.tenantId())), 0);
+    EXPECT_FALSE(waitForTask(readerSync.getLastSyncTime(reader.tenantId())).has_value());
+
+    const SyncResult next = reader.sync();
+    EXPECT_TRUE(next.success) << next.message.toStdString();
+    EXPECT_TRUE(contactOn(reader, contact.id).has_value());
+    EXPECT_GT(waitForTask(readerSync.getServerSyncVersion(reader.tenantId())), 0);
+}
+
+class SyncLosesNothingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(email);
+        first.logIn(email);
+        second.logIn(email);
+    }
+
+    void syncBoth(int rounds = 2)
+    {
+        for (int round = 0; round < rounds; ++round) {
+            for (SyncInstallation* installation : {&first, &second}) {
+                const SyncResult result = installation->sync();
+                ASSERT_TRUE(result.success) << result.message.toStdString();
+            }
+        }
+    }
+
+    CloudServerProcess server;
+    SyncInstallation first {server.baseUrl()};
+    SyncInstallation second {server.baseUrl()};
+};
+
+// A business signing in on a file another business synced pulls its own rows from its own start,
+// whatever version the file holds from before.
+TEST_F(SyncLosesNothingTest, aSecondBusinessOnTheSameFileReceivesAllItsRows)
+{
+    addContact(first, QStringLiteral("Of the first business"));
+    ASSERT_TRUE(first.sync().success);
+
+    const QString otherEmail = QStringLiteral("other@example.com");
+    server.registerAccount(otherEmail);
+    SyncInstallation other(server.baseUrl());
+    other.logIn(otherEmail);
+    for (int index = 0; index < 3; ++index)
+        addContact(other, QStringLiteral("Of the other business %1").arg(index));
+    ASSERT_TRUE(other.sync().success);
+    // The one version an older program kept for the whole file.
+    SyncDao firstSync(first.database());
+    waitForTask(firstSync.setServerSyncVersion(1000));
+
+    waitForTask(first.auth().logout());
+    first.logIn(otherEmail);
+    const SyncResult result = first.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(first.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE tenant_id = '%1'").arg(first.tenantId())),
+              3);
+    EXPECT_EQ(first.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 4);
+}
+
+struct DeleteEditCase
+{
+    const char* name;
+    // The installation that edited syncs before the one that deleted.
+    bool editorSyncsFirst;
+};
+
+class DeleteMeetsEdit : public SyncLosesNothingTest, public ::testing::WithParamInterface<DeleteEditCase>
+{
+};
+
+TEST_P(DeleteMeetsEdit, endsDeletedOnBothWithNothingStuck)
+{
+    const Contact contact = addContact(first, QStringLiteral("Amna"));
+    syncBoth();
+    waitForTask(first.contacts().deleteContact(contact.id));
+    waitForTask(second.contacts().updateContact(ContactUpdate {.id = contact.id, .name = QStringLiteral("Amna K")}));
+
+    SyncInstallation& editor = second;
+    SyncInstallation& remover = first;
+    for (int round = 0; round < 2; ++round) {
+        SyncInstallation* order[]
+            = {GetParam().editorSyncsFirst ? &editor : &remover, GetParam().editorSyncsFirst ? &remover : &editor};
+        for (SyncInstallation* installation : order) {
+            const SyncResult result = installation->sync();
+            EXPECT_TRUE(result.success) << result.message.toStdString();
+        }
+    }
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        const std::optional<Contact> stored = contactOn(*installation, contact.id);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(stored->deletedAt.has_value());
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         DeleteMeetsEdit,
+                         ::testing::Values(DeleteEditCase {"editorFirst", true},
+                                           DeleteEditCase {"removerFirst", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// An update of a row the server no longer has is set aside as a conflict, once, and the run says so
+// no more.
+TEST_F(SyncLosesNothingTest, anUpdateOfARowTheServerLacksIsSetAsideOnce)
+{
+    const Contact contact = addContact(first, QStringLiteral("Amna"));
+    ASSERT_TRUE(first.sync().success);
+    const QByteArray token = first.auth().accessToken()->toUtf8();
+    ASSERT_EQ(server.call(QStringLiteral("DELETE"), QStringLiteral("/api/v1/contacts/") + contact.id, {}, token).status,
+              200);
+    waitForTask(first.contacts().updateContact(ContactUpdate {.id = contact.id, .name = QStringLiteral("Amna K")}));
+
+    const SyncResult result = first.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_TRUE(first.pending().isEmpty());
+    EXPECT_EQ(waitForTask(SyncDao(first.database()).getUnresolvedConflictCount()), 1);
+    EXPECT_TRUE(first.sync().success);
+}
+
+struct ServerKindCase
+{
+    const char* name;
+    // The server answers new invoices and products with its own paid amount, status and stock.
+    bool ownDefaults;
+};
+
+class RecordedFigures : public ::testing::TestWithParam<ServerKindCase>
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(email);
+        first.logIn(email);
+        second.logIn(email);
+    }
+
+    static QStringList serverArguments()
+    {
+        return GetParam().ownDefaults ? QStringList {QStringLiteral("--own-defaults")} : QStringList {};
+    }
+
+    CloudServerProcess server {serverArguments()};
+    SyncInstallation first {server.baseUrl()};
+    SyncInstallation second {server.baseUrl()};
+};
+
+// The stock of a product, and an invoice paid before it was sent, reach the other installation and
+// stay on both through later edits, also against a server that fills in its own defaults.
+TEST_P(RecordedFigures, reachTheOtherInstallationAndSurviveLaterEdits)
+{
+    const QString tenantId = first.tenantId();
+    const Product product = waitForTask(first.products().createProduct(NewProduct {.tenantId = tenantId,
+                                                                                   .productType = producttype::goods,
+                                                                                   .name = QStringLiteral("Tea"),
+                                                                                   .unitPrice = 12.5,
+                                                                                   .stockQuantity = 7}));
+    const Invoice invoice = waitForTask(first.invoices().createInvoice(NewInvoice {
+        .tenantId = tenantId,
+        .invoiceType = QStringLiteral("sales"),
+        .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+        .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100}}}));
+    waitForTask(first.invoices().recordPayment(invoice.id, 150));
+    const Invoice paid = waitForTask(first.invoices().getInvoiceWithLines(invoice.id))->invoice;
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(first.sync().success);
+        ASSERT_TRUE(second.sync().success);
+    }
+    waitForTask(first.products().updateProduct(ProductUpdate {.productId = product.id, .unitPrice = 13.0}));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(first.sync().success);
+        ASSERT_TRUE(second.sync().success);
+    }
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        const std::optional<Product> stored = waitForTask(installation->products().getProduct(product.id));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ(stored->stockQuantity, 7.0);
+        EXPECT_DOUBLE_EQ(stored->unitPrice, 13.0);
+        const auto storedInvoice = waitForTask(installation->invoices().getInvoiceWithLines(invoice.id));
+        ASSERT_TRUE(storedInvoice.has_value());
+        EXPECT_DOUBLE_EQ(storedInvoice->invoice.paidAmount, 150.0);
+        EXPECT_EQ(storedInvoice->invoice.status, paid.status);
+    }
+    const testing::BookDifference difference = testing::compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         RecordedFigures,
+                         ::testing::Values(ServerKindCase {"standIn", false}, ServerKindCase {"ownDefaults", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ledrovo

@@ -1,0 +1,179 @@
+#include "tools/cloud-server/FaultProxy.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <stdexcept>
+
+namespace testsupport
+{
+
+struct FaultProxy::Link
+{
+    QTcpSocket* client = nullptr;
+    QTcpSocket* server = nullptr;
+    // What the client sent that is not yet a whole request.
+    QByteArray fromClient;
+    // Whole requests waiting for the connection to the server.
+    QByteArray toServer;
+    // The answer to the request in flight is thrown away, and the connection closed.
+    bool dropsAnswer = false;
+    bool isClosed = false;
+};
+
+namespace
+{
+
+// The length of the body announced in a request head; the program's client never sends chunks.
+qsizetype contentLength(const QByteArray& head)
+{
+    for (const QByteArray& line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+            return line.mid(colon + 1).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+FaultProxy::FaultProxy(quint16 serverPort)
+    : _serverPort(serverPort)
+{
+    if (!_listener.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("the fault proxy could not listen");
+    _port = _listener.serverPort();
+    connect(&_listener, &QTcpServer::newConnection, this, &FaultProxy::_accept);
+}
+
+FaultProxy::~FaultProxy()
+{
+    const QList<std::shared_ptr<Link>> links = _links;
+    for (const std::shared_ptr<Link>& link : links)
+        _close(link.get());
+}
+
+QUrl FaultProxy::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_port));
+}
+
+void FaultProxy::cutAt(int requestNumber, Cut cut, bool serverDies)
+{
+    _cutAt = requestNumber;
+    _cut = cut;
+    _serverDies = serverDies;
+    _hasCut = false;
+    _requests.clear();
+}
+
+void FaultProxy::heal()
+{
+    _cutAt = 0;
+    _hasCut = false;
+    _isDead = false;
+    _requests.clear();
+    if (!_listener.isListening() && !_listener.listen(QHostAddress::LocalHost, _port))
+        throw std::runtime_error("the fault proxy could not listen again");
+}
+
+void FaultProxy::_accept()
+{
+    while (QTcpSocket* client = _listener.nextPendingConnection()) {
+        client->setParent(this);
+        if (_isDead) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        auto link = std::make_shared<Link>();
+        link->client = client;
+        link->server = new QTcpSocket(this);
+        Link* raw = link.get();
+        _links.append(link);
+        connect(client, &QTcpSocket::readyRead, this, [this, raw] { _readClient(raw); });
+        connect(client, &QTcpSocket::disconnected, this, [this, raw] { _close(raw); });
+        connect(link->server, &QTcpSocket::connected, this, [raw] {
+            raw->server->write(raw->toServer);
+            raw->toServer.clear();
+        });
+        connect(link->server, &QTcpSocket::readyRead, this, [this, raw] { _readServer(raw); });
+        connect(link->server, &QTcpSocket::disconnected, this, [this, raw] { _close(raw); });
+        link->server->connectToHost(QHostAddress::LocalHost, _serverPort);
+        _readClient(raw);
+    }
+}
+
+void FaultProxy::_readClient(Link* link)
+{
+    link->fromClient += link->client->readAll();
+    for (;;) {
+        const qsizetype headEnd = link->fromClient.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        const QByteArray head = link->fromClient.left(headEnd);
+        const qsizetype total = headEnd + 4 + contentLength(head);
+        if (link->fromClient.size() < total)
+            return;
+        const QByteArray request = link->fromClient.left(total);
+        link->fromClient.remove(0, total);
+
+        const QList<QByteArray> requestLine = head.left(head.indexOf('\r')).split(' ');
+        _requests.append(QString::fromLatin1(requestLine.value(0) + ' ' + requestLine.value(1)));
+        if (_isDead) {
+            _close(link);
+            return;
+        }
+        if (!_hasCut && _requests.size() == _cutAt) {
+            _hasCut = true;
+            if (_cut == Cut::DropRequest) {
+                _close(link);
+                if (_serverDies)
+                    _die();
+                return;
+            }
+            link->dropsAnswer = true;
+        }
+        if (link->server->state() == QAbstractSocket::ConnectedState)
+            link->server->write(request);
+        else
+            link->toServer += request;
+    }
+}
+
+void FaultProxy::_readServer(Link* link)
+{
+    const QByteArray answer = link->server->readAll();
+    if (!link->dropsAnswer) {
+        link->client->write(answer);
+        return;
+    }
+    // The server has handled the request: it dies, or the connection does, before the answer is out.
+    _close(link);
+    if (_serverDies)
+        _die();
+}
+
+void FaultProxy::_close(Link* link)
+{
+    if (link->isClosed)
+        return;
+    link->isClosed = true;
+    for (QTcpSocket* socket : {link->client, link->server}) {
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+    _links.removeIf([link](const std::shared_ptr<Link>& held) { return held.get() == link; });
+}
+
+void FaultProxy::_die()
+{
+    _isDead = true;
+    _listener.close();
+    const QList<std::shared_ptr<Link>> links = _links;
+    for (const std::shared_ptr<Link>& link : links)
+        _close(link.get());
+}
+
+} // namespace testsupport
