@@ -42,10 +42,10 @@ protected:
         return book.invoice(stored.id);
     }
 
-    QStringList numbersOf(const InvoiceListQuery& query, qint64 offset = 0, int count = 100)
+    QStringList numbersOf(const InvoiceListQuery& listed, qint64 offset = 0, int count = 100)
     {
         QStringList numbers;
-        for (const InvoiceWithDetails& row : InvoiceBook::wait(reader.page(query, offset, count)))
+        for (const InvoiceWithDetails& row : InvoiceBook::wait(reader.page(listed, offset, count)))
             numbers << row.invoice.invoiceNumber;
         return numbers;
     }
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return sql::select(database.debtPayments()).where(QStringLiteral("debt_id = ?"), someId).statement();
             },
             "SEARCH debt_payments USING INDEX debt_payments_debt (debt_id=?)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 
