@@ -23,28 +23,33 @@ struct AccountFigure
     double amount = 0.0;
 };
 
-// Every account of the tenant with a non-zero balance within the bounds, in code order, one balance read after
-// the other; accounts of an unknown type are left out.
+// Every account of the tenant with a non-zero balance within the dates, in code order, from one grouped read of
+// the sums; accounts of an unknown type are left out.
 QCoro::Task<QList<AccountFigure>>
-accountFigures(std::shared_ptr<AppDatabase> database, QString tenantId, BalanceBounds bounds)
+accountFigures(std::shared_ptr<AppDatabase> database, QString tenantId, DateRange dates)
 {
     const QList<Account> accounts = co_await database->getAccountsByTenant(tenantId);
-    QHash<qint64, QString> typeCodes;
+    QHash<qint64, AccountType> types;
     for (const AccountType& type : co_await database->getAllAccountTypes())
-        typeCodes.insert(type.id, type.code);
+        types.insert(type.id, type);
+    QStringList ids;
+    for (const Account& account : accounts)
+        ids << account.id;
+    auto readSums
+        = [ids, dates](sql::Executor& executor) { return LedgerSums::postedTotalsWithin(executor, ids, dates); };
+    const SumsByAccount sums = co_await database->run(std::move(readSums));
 
     QList<AccountFigure> figures;
     for (const Account& account : accounts) {
-        const auto type = typeCodes.constFind(account.accountTypeId);
-        if (type == typeCodes.cend())
+        const auto type = types.constFind(account.accountTypeId);
+        const auto found = sums.constFind(account.id);
+        if (type == types.cend() || found == sums.cend())
             continue;
-        QString accountId = account.id;
-        BalanceBounds accountBounds = bounds;
-        const double balance = co_await database->calculateAccountBalance(accountId, accountBounds);
+        const double balance = LedgerSums::balanceOnNormalSide(balanceSideFromText(type->normalBalance), *found);
         if (balance == 0.0)
             continue;
         figures.append(AccountFigure {
-            .typeCode = *type,
+            .typeCode = type->code,
             .name = account.nameEn,
             .nameAr = account.nameAr.value_or(account.nameEn),
             .amount = std::abs(balance),
@@ -76,19 +81,7 @@ QCoro::Task<ReportCompany> company(std::shared_ptr<AppDatabase> database)
     co_return ReportCompany {tenant->companyName, tenant->companyNameAr};
 }
 
-QCoro::Task<std::optional<TrialBalance>> trialBalance(Ref& ref, QDateTime balancesUntil)
-{
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<AppDatabase> database = ref.watch(databaseProvider);
-    if (!tenantId)
-        co_return std::nullopt;
-    LocalAccountingEngine engine(*database);
-    QString tenant = *tenantId;
-    DateRange dates {ReportDates::beginning(), balancesUntil};
-    co_return co_await engine.getTrialBalance(tenant, dates);
-}
-
-QCoro::Task<std::optional<ReportEquations>> equations(Ref& ref, ReportDates dates)
+QCoro::Task<std::optional<DatedStatements>> statements(Ref& ref, ReportDates dates)
 {
     const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
     std::shared_ptr<AppDatabase> database = ref.watch(databaseProvider);
@@ -98,10 +91,32 @@ QCoro::Task<std::optional<ReportEquations>> equations(Ref& ref, ReportDates date
     QString tenant = *tenantId;
     DateRange balances = dates.balanceRange();
     DateRange period = dates.incomeRange();
-    ReportEquations result;
-    result.balanceSheet = co_await engine.verifyAccountingEquation(tenant, balances);
-    result.incomeStatement = co_await engine.verifyAccountingEquation(tenant, period);
-    co_return result;
+    co_return co_await engine.getDatedStatements(tenant, balances, period);
+}
+
+AsyncValue<std::optional<TrialBalance>> trialBalance(Ref& ref, ReportDates dates)
+{
+    using Value = AsyncValue<std::optional<TrialBalance>>;
+    const AsyncValue<std::optional<DatedStatements>> read = ref.watch(reportStatementsProvider(dates));
+    return read.when(
+        [](const std::optional<DatedStatements>& found) {
+            return Value::data(found ? std::optional(found->trialBalance) : std::nullopt);
+        },
+        [] { return Value::loading(); },
+        [&read](const QString&) { return Value::error(read.error()); });
+}
+
+AsyncValue<std::optional<ReportEquations>> equations(Ref& ref, ReportDates dates)
+{
+    using Value = AsyncValue<std::optional<ReportEquations>>;
+    const AsyncValue<std::optional<DatedStatements>> read = ref.watch(reportStatementsProvider(dates));
+    return read.when(
+        [](const std::optional<DatedStatements>& found) {
+            return Value::data(found ? std::optional(ReportEquations {found->balanceSheet, found->incomeStatement})
+                                     : std::nullopt);
+        },
+        [] { return Value::loading(); },
+        [&read](const QString&) { return Value::error(read.error()); });
 }
 
 QCoro::Task<IncomeStatementRows>
@@ -111,8 +126,7 @@ incomeStatementRows(std::shared_ptr<AppDatabase> database, std::optional<QString
     if (!tenantId)
         co_return rows;
     QString tenant = *tenantId;
-    BalanceBounds bounds {.startDate = period.start, .endDate = period.end};
-    for (const AccountFigure& figure : co_await accountFigures(database, tenant, bounds)) {
+    for (const AccountFigure& figure : co_await accountFigures(database, tenant, period)) {
         const IncomeStatementEntry row {figure.name, figure.nameAr, figure.amount};
         if (figure.typeCode == QStringLiteral("revenue"))
             rows.revenues.append(row);
@@ -129,8 +143,8 @@ balanceSheetRows(std::shared_ptr<AppDatabase> database, std::optional<QString> t
     if (!tenantId)
         co_return rows;
     QString tenant = *tenantId;
-    BalanceBounds bounds {.asOf = balancesUntil};
-    for (const AccountFigure& figure : co_await accountFigures(database, tenant, bounds)) {
+    const DateRange balances {ReportDates::beginning(), balancesUntil};
+    for (const AccountFigure& figure : co_await accountFigures(database, tenant, balances)) {
         const BalanceSheetEntry row {figure.name, figure.nameAr, figure.amount};
         if (figure.typeCode == QStringLiteral("asset"))
             rows.assets.append(row);

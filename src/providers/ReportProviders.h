@@ -2,16 +2,19 @@
 
 // The statements of the reports screen for the dates its header names, and the per-account rows of their
 // workbooks. Balances are read up to the end of the as-of day; revenue and expenses over the days of the
-// income period. Each member is computed once per dates; the screen refreshes it to read again.
+// income period. The three statements of one dates are read together, once, in one job on the database
+// worker; the screen refreshes reportStatementsProvider to read them again.
 //
-//     container.listen(reportTrialBalanceProvider(dates.balancesUntil), this, [this](const auto& value) { ... });
-//     container.refresh(reportEquationsProvider(dates));
+//     container.listen(reportTrialBalanceProvider(dates), this, [this](const auto& value) { ... });
+//     container.refresh(reportStatementsProvider(dates));
 
 #include "core/services/BalanceSheetEntry.h"
 #include "core/services/IncomeStatementEntry.h"
 #include "data/database/LedgerSums.h"
 #include "data/engine/AccountingEquation.h"
+#include "data/engine/LocalAccountingEngine.h"
 #include "data/engine/TrialBalance.h"
+#include "platform/state/AsyncValue.h"
 #include "providers/RepositoryProviders.h"
 
 #include <QDateTime>
@@ -89,8 +92,9 @@ namespace ReportProviders
 
 QCoro::Task<ReportCompany> company(std::shared_ptr<AppDatabase> database);
 
-QCoro::Task<std::optional<TrialBalance>> trialBalance(Ref& ref, QDateTime balancesUntil);
-QCoro::Task<std::optional<ReportEquations>> equations(Ref& ref, ReportDates dates);
+QCoro::Task<std::optional<DatedStatements>> statements(Ref& ref, ReportDates dates);
+AsyncValue<std::optional<TrialBalance>> trialBalance(Ref& ref, ReportDates dates);
+AsyncValue<std::optional<ReportEquations>> equations(Ref& ref, ReportDates dates);
 
 // Without a tenant both give empty lists.
 QCoro::Task<IncomeStatementRows>
@@ -101,10 +105,12 @@ balanceSheetRows(std::shared_ptr<AppDatabase> database, std::optional<QString> t
 } // namespace ReportProviders
 
 // None while there is no current tenant.
-inline const FutureProviderFamily<std::optional<TrialBalance>, QDateTime>
+inline const FutureProviderFamily<std::optional<DatedStatements>, ReportDates>
+    reportStatementsProvider(&ReportProviders::statements);
+// The statements' parts, as the tabs show them: they follow reportStatementsProvider of the same dates.
+inline const ProviderFamily<AsyncValue<std::optional<TrialBalance>>, ReportDates>
     reportTrialBalanceProvider(&ReportProviders::trialBalance);
-// The income statement and the balance sheet share it: a refresh from either computes both again.
-inline const FutureProviderFamily<std::optional<ReportEquations>, ReportDates>
+inline const ProviderFamily<AsyncValue<std::optional<ReportEquations>>, ReportDates>
     reportEquationsProvider(&ReportProviders::equations);
 
 } // namespace ledrovo

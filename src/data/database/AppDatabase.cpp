@@ -1,6 +1,7 @@
 #include "data/database/AppDatabase.h"
 
 #include "core/utils/AppLogger.h"
+#include "data/database/CommerceIndexes.h"
 #include "data/database/LedgerSums.h"
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
@@ -111,7 +112,7 @@ void AppDatabase::upgradeSchema(sql::Executor& executor, int fromVersion) const
 void AppDatabase::completeSchema(sql::Executor& executor) const
 {
     // Indexes are no part of the tables' own definitions: a file of any version gets them here.
-    for (const QString& statement : LedgerSums::indexStatements())
+    for (const QString& statement : LedgerSums::indexStatements() + CommerceIndexes::indexStatements())
         executor.execute(statement);
 }
 

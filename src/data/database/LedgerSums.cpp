@@ -62,6 +62,15 @@ const QString entryDebitsSql = QStringLiteral("SELECT transaction_id, SUM(debit)
                                               "WHERE transaction_id IN (SELECT value FROM json_each(?)) "
                                               "GROUP BY transaction_id");
 
+// The posted lines of one account in entries dated within a range.
+const QString accountWithinSql
+    = QStringLiteral("SELECT SUM(l.debit) AS debit, SUM(l.credit) AS credit "
+                     "FROM transaction_lines l CROSS JOIN transactions t ON t.id = l.transaction_id "
+                     "WHERE l.account_id = ? AND t.status = 'posted' "
+                     "  AND t.transaction_date >= ? AND t.transaction_date <= ?");
+const QString dateSpanSql = QStringLiteral("SELECT MIN(transaction_date) AS first_date, "
+                                           "MAX(transaction_date) AS last_date FROM transactions");
+
 // Entries by date, then their lines: a month of a large book reads that month only.
 QString rangesSql(qsizetype rangeCount)
 {
@@ -249,6 +258,65 @@ QList<SumsByAccount> LedgerSums::postedTotalsByRange(sql::Executor& executor, co
         sums[*index].insert(
             row.read<QString>(QStringLiteral("account_id")),
             LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    }
+    return sums;
+}
+
+SumsByAccount
+LedgerSums::postedTotalsWithin(sql::Executor& executor, const QStringList& accountIds, const DateRange& range)
+{
+    SumsByAccount sums;
+    const sql::SqlRow span = executor.select(dateSpanSql).constFirst();
+    const std::optional<qint64> first = span.read<std::optional<qint64>>(QStringLiteral("first_date"));
+    const std::optional<qint64> last = span.read<std::optional<qint64>>(QStringLiteral("last_date"));
+    const qint64 start = range.start.toSecsSinceEpoch();
+    const qint64 end = range.end.toSecsSinceEpoch();
+    if (accountIds.isEmpty() || !first || !last || start > end || start > *last || end < *first)
+        return sums;
+    const QSet<QString> asked(accountIds.cbegin(), accountIds.cend());
+
+    // The entries are taken as spread evenly over their dates: the range's share of the days tells which
+    // side is smaller.
+    const qint64 inside = std::min(end, *last) - std::max(start, *first);
+    const qint64 outside = (*last - *first) - inside;
+    if (inside <= outside) {
+        const SumsByAccount within = postedTotalsByRange(executor, {range}).constFirst();
+        for (auto account = within.cbegin(); account != within.cend(); ++account) {
+            if (asked.contains(account.key()))
+                sums.insert(account.key(), account.value());
+        }
+        return sums;
+    }
+
+    sums = postedTotals(executor, accountIds);
+    const SumsByAccount allTime = sums;
+    QList<DateRange> outsideRanges;
+    if (start > *first)
+        outsideRanges << DateRange {QDateTime::fromSecsSinceEpoch(*first), QDateTime::fromSecsSinceEpoch(start - 1)};
+    if (end < *last)
+        outsideRanges << DateRange {QDateTime::fromSecsSinceEpoch(end + 1), QDateTime::fromSecsSinceEpoch(*last)};
+    QSet<QString> lessened;
+    for (const DateRange& outsideRange : outsideRanges) {
+        const SumsByAccount left = postedTotalsByRange(executor, {outsideRange}).constFirst();
+        for (auto account = left.cbegin(); account != left.cend(); ++account) {
+            const auto total = sums.find(account.key());
+            if (total == sums.end())
+                continue; // not asked for
+            total->debit -= account->debit;
+            total->credit -= account->credit;
+            lessened.insert(account.key());
+        }
+    }
+    for (const QString& accountId : lessened) {
+        const auto total = sums.find(accountId);
+        if (!isNearlyBalanced(allTime.value(accountId), *total))
+            continue;
+        // What is left may be no more than the roundings of the subtractions: the account's lines within the
+        // range are added up themselves.
+        sums.erase(total);
+        const sql::SqlRow row
+            = executor.select(accountWithinSql, sql::values(accountId, range.start, range.end)).constFirst();
+        addToAccount(row, accountId, sums);
     }
     return sums;
 }

@@ -54,6 +54,15 @@ SumsByAccount postedTotals(sql::Executor& executor, const QStringList& accountId
 // counts in the first range that holds its entry's date.
 QList<SumsByAccount> postedTotalsByRange(sql::Executor& executor, const QList<DateRange>& ranges);
 
+// The sums of each listed account over its posted lines in entries dated within the range, both ends
+// included; accounts without such lines are absent. Reads the smaller side of the book: the entries within
+// the range joined to their lines, or the all-time sums (postedTotals) less the entries outside it. From
+// the first entry to a day, that is the all-time sums less the entries after the day, usually none. On the
+// second path a line whose entry is missing counts as postedTotals counts it; an account whose result
+// nearly cancels is added up again from its own lines within the range, so that its balance is exactly 0
+// when they cancel.
+SumsByAccount postedTotalsWithin(sql::Executor& executor, const QStringList& accountIds, const DateRange& range);
+
 // Entry id → the sum of the debits of its lines (in line order), for each listed entry with lines.
 QHash<QString, double> debitTotalsOfEntries(sql::Executor& executor, const QStringList& transactionIds);
 

@@ -41,36 +41,39 @@ const QString tenantAccountsSql
 // they do for a single account's balance. Accounts without posted lines have a balance of 0 and
 // are left out.
 // With dates, only the entries dated within them count.
+QList<AccountTotals>
+accountTotalsOn(sql::Executor& executor, const QString& tenantId, const std::optional<DateRange>& dates)
+{
+    const QList<sql::SqlRow> accounts = executor.select(tenantAccountsSql, sql::values(tenantId));
+    QStringList ids;
+    ids.reserve(accounts.size());
+    for (const sql::SqlRow& account : accounts)
+        ids << account.read<QString>(QStringLiteral("id"));
+    const SumsByAccount sums
+        = dates ? LedgerSums::postedTotalsWithin(executor, ids, *dates) : LedgerSums::postedTotals(executor, ids);
+
+    QList<AccountTotals> totals;
+    totals.reserve(sums.size());
+    for (const sql::SqlRow& account : accounts) {
+        const auto found = sums.constFind(account.read<QString>(QStringLiteral("id")));
+        if (found == sums.cend())
+            continue;
+        totals.append(AccountTotals {
+            .code = account.read<QString>(QStringLiteral("code")),
+            .nameEn = account.read<QString>(QStringLiteral("name_en")),
+            .nameAr = account.read<std::optional<QString>>(QStringLiteral("name_ar")),
+            .typeCode = account.read<std::optional<QString>>(QStringLiteral("type_code")),
+            .normalSide = balanceSideFromText(account.read<std::optional<QString>>(QStringLiteral("normal_balance"))),
+            .sums = *found,
+        });
+    }
+    return totals;
+}
+
 QCoro::Task<QList<AccountTotals>>
 readAccountTotals(AppDatabase& database, QString tenantId, std::optional<DateRange> dates = std::nullopt)
 {
-    auto read = [tenantId, dates](sql::Executor& executor) {
-        const QList<sql::SqlRow> accounts = executor.select(tenantAccountsSql, sql::values(tenantId));
-        QStringList ids;
-        ids.reserve(accounts.size());
-        for (const sql::SqlRow& account : accounts)
-            ids << account.read<QString>(QStringLiteral("id"));
-        const SumsByAccount sums = dates ? LedgerSums::postedTotalsByRange(executor, {*dates}).constFirst()
-                                         : LedgerSums::postedTotals(executor, ids);
-
-        QList<AccountTotals> totals;
-        totals.reserve(sums.size());
-        for (const sql::SqlRow& account : accounts) {
-            const auto found = sums.constFind(account.read<QString>(QStringLiteral("id")));
-            if (found == sums.cend())
-                continue;
-            totals.append(AccountTotals {
-                .code = account.read<QString>(QStringLiteral("code")),
-                .nameEn = account.read<QString>(QStringLiteral("name_en")),
-                .nameAr = account.read<std::optional<QString>>(QStringLiteral("name_ar")),
-                .typeCode = account.read<std::optional<QString>>(QStringLiteral("type_code")),
-                .normalSide
-                = balanceSideFromText(account.read<std::optional<QString>>(QStringLiteral("normal_balance"))),
-                .sums = *found,
-            });
-        }
-        return totals;
-    };
+    auto read = [tenantId, dates](sql::Executor& executor) { return accountTotalsOn(executor, tenantId, dates); };
     co_return co_await database.run(std::move(read));
 }
 
@@ -196,6 +199,23 @@ QCoro::Task<AccountingEquation> LocalAccountingEngine::verifyAccountingEquation(
 {
     std::optional<DateRange> within = std::move(dates);
     co_return equationOf(co_await readAccountTotals(_database, std::move(tenantId), std::move(within)));
+}
+
+QCoro::Task<DatedStatements>
+LocalAccountingEngine::getDatedStatements(QString tenantId, DateRange balances, DateRange period)
+{
+    auto read = [tenantId, balances, period](sql::Executor& executor) {
+        const QList<AccountTotals> balanceTotals = accountTotalsOn(executor, tenantId, balances);
+        const bool isSameRange = balances.start == period.start && balances.end == period.end;
+        const QList<AccountTotals> periodTotals
+            = isSameRange ? balanceTotals : accountTotalsOn(executor, tenantId, period);
+        return DatedStatements {
+            .trialBalance = trialBalanceOf(balanceTotals),
+            .balanceSheet = equationOf(balanceTotals),
+            .incomeStatement = equationOf(periodTotals),
+        };
+    };
+    co_return co_await _database.run(std::move(read));
 }
 
 namespace

@@ -19,6 +19,17 @@ namespace ledrovo
 
 class AppDatabase;
 
+// The statements of the reports: the trial balance and the balance sheet's equation up to a day, and the
+// income statement's equation over a period.
+struct DatedStatements
+{
+    TrialBalance trialBalance;
+    AccountingEquation balanceSheet;
+    AccountingEquation incomeStatement;
+
+    bool operator==(const DatedStatements&) const = default;
+};
+
 class LocalAccountingEngine
 {
 public:
@@ -45,6 +56,9 @@ public:
     // the first entry to a day gives the balances on that day, a period gives its movements.
     QCoro::Task<TrialBalance> getTrialBalance(QString tenantId, DateRange dates);
     QCoro::Task<AccountingEquation> verifyAccountingEquation(QString tenantId, DateRange dates);
+    // The three statements in one read on the worker: the balances within `balances` are read once for the
+    // trial balance and the balance sheet, the movements within `period` for the income statement.
+    QCoro::Task<DatedStatements> getDatedStatements(QString tenantId, DateRange balances, DateRange period);
 
 private:
     AppDatabase& _database;

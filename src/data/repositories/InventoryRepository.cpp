@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/LowStockRules.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
@@ -368,13 +369,10 @@ InventoryRepository::watchLowStockItems(const QString& tenantId,
                                         std::function<void(const QList<InventoryItemWithCategory>&)> onData,
                                         std::function<void(const QString&)> onError) const
 {
-    // A missing reorder level makes the comparison NULL, so such an item is never low.
-    auto query = sql::select(_database.inventoryItems())
-                     .where(QStringLiteral("inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
-                                           "AND inventory_items.is_active = ? "
-                                           "AND inventory_items.quantity <= inventory_items.reorder_level"),
-                            tenantId,
-                            true);
+    auto query
+        = sql::select(_database.inventoryItems())
+              .where(QStringLiteral("inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL"), tenantId)
+              .where(lowStockItemCondition());
     return watchItemsWithCategory(std::move(query), context, std::move(onData), std::move(onError));
 }
 

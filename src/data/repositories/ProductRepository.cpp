@@ -3,6 +3,7 @@
 #include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductFieldTaken.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
@@ -455,11 +456,7 @@ QCoro::Task<ProductStats> ProductRepository::getProductStats(QString tenantId)
         stats.products = executor.count(live().where(QStringLiteral("product_type = ?"), producttype::goods));
         stats.services = executor.count(live().where(QStringLiteral("product_type = ?"), producttype::service));
         stats.active = executor.count(live().where(QStringLiteral("is_active = ?"), true));
-        stats.lowStock = executor.count(live().where(QStringLiteral("product_type = ? AND track_inventory = ? AND "
-                                                                    "reorder_level IS NOT NULL AND "
-                                                                    "stock_quantity <= reorder_level"),
-                                                     producttype::goods,
-                                                     true));
+        stats.lowStock = executor.count(live().where(lowStockProductCondition()));
         return stats;
     });
 }

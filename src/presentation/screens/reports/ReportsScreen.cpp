@@ -90,14 +90,12 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
         _reports.selectTab(static_cast<ReportsState::Tab>(index));
     });
 
-    // A retry computes the statement of the dates shown again; the two equation tabs share one value.
-    connect(_trialBalanceTab, &StatementTab::retryRequested, this, [this] {
-        _container.refresh(reportTrialBalanceProvider(_watchedDates.balancesUntil));
-    });
-    for (StatementTab* tab :
-         {static_cast<StatementTab*>(_incomeStatementTab), static_cast<StatementTab*>(_balanceSheetTab)})
+    // A retry computes the statements of the dates shown again; the three tabs share one read.
+    for (StatementTab* tab : {static_cast<StatementTab*>(_trialBalanceTab),
+                              static_cast<StatementTab*>(_incomeStatementTab),
+                              static_cast<StatementTab*>(_balanceSheetTab)})
         connect(tab, &StatementTab::retryRequested, this, [this] {
-            _container.refresh(reportEquationsProvider(_watchedDates));
+            _container.refresh(reportStatementsProvider(_watchedDates));
         });
 
     auto* body = new QWidget;
@@ -162,7 +160,7 @@ void ReportsScreen::_watchStatements()
     _watches.clear();
     _readDates.append(_watchedDates);
     _watches << _container.listen(
-        reportTrialBalanceProvider(_watchedDates.balancesUntil),
+        reportTrialBalanceProvider(_watchedDates),
         _trialBalanceTab,
         [this](const AsyncValue<std::optional<TrialBalance>>& value) { _trialBalanceTab->showValue(value); },
         true);

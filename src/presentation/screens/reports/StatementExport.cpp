@@ -40,8 +40,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
     const QString asOfText = state.asOfDate.date().toString(QStringLiteral("yyyy-MM-dd"));
 
     // Read before the first wait: the export covers what the tab showed when it was asked for.
-    const AsyncValue<std::optional<TrialBalance>> trialBalanceValue
-        = container.read(reportTrialBalanceProvider(dates.balancesUntil));
+    const AsyncValue<std::optional<TrialBalance>> trialBalanceValue = container.read(reportTrialBalanceProvider(dates));
     const AsyncValue<std::optional<ReportEquations>> equationsValue = container.read(reportEquationsProvider(dates));
 
     const auto company = [database]() -> QCoro::Task<std::pair<QString, std::optional<QString>>> {

@@ -1,0 +1,26 @@
+#pragma once
+
+// The search and paging pieces the list reads share: a typed search text matched anywhere in a few
+// columns, with SQL's LIKE (ASCII letters in any case, the text's own '%' and '_' taken literally),
+// always as a bound value, and the condition lists that a page and its totals build alike.
+
+#include "platform/sql/Query.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ledrovo::listsearch
+{
+
+// A LIKE pattern that finds the text anywhere, its wildcards taken literally (ESCAPE '\').
+QString containsPattern(const QString& text);
+
+// "(a LIKE ? ESCAPE '\' OR b LIKE ? ESCAPE '\')" with the pattern bound once per column; an empty
+// condition (every row) for an empty text. The columns are the caller's own SQL names, never input.
+sql::Condition anyColumnContains(const QStringList& columns, const QString& text);
+
+// The conditions joined with AND, each in brackets, with their values in order; "1" for none.
+sql::Condition allOf(const QList<sql::Condition>& conditions);
+
+} // namespace ledrovo::listsearch

@@ -1,0 +1,487 @@
+// The commerce lists (invoices, debts, contacts, stock items, products), the reports screen's three statements,
+// one invoice and one contact's statement over a shop-sized book (see ShopBook.h), each beside a floor measured
+// in the same run: a plain SQL read of the same rows through the SQLite C API, on a connection of its own to
+// the same file. Compare the operations with their floors as ratios; absolute times depend on the machine
+// and its load.
+//
+//     CommerceBenchmark [--entries=100000] [Google Benchmark flags]
+//
+// The "Before/" rows measure what the screens did before they read pages (the whole watched list, the
+// statements' joined date ranges, one invoice and one statement without the commerce indexes, a local-time
+// conversion per date), so one run gives both sides. Before the timings it prints the query plans of the
+// list reads.
+
+#include "ShopBook.h"
+#include "data/database/AppDatabase.h"
+#include "data/database/CommerceIndexes.h"
+#include "data/database/LedgerSums.h"
+#include "data/engine/LocalAccountingEngine.h"
+#include "data/repositories/ContactListReader.h"
+#include "data/repositories/ContactRepository.h"
+#include "data/repositories/DebtListReader.h"
+#include "data/repositories/DebtRepository.h"
+#include "data/repositories/InventoryRepository.h"
+#include "data/repositories/InvoiceListReader.h"
+#include "data/repositories/InvoiceRepository.h"
+#include "data/repositories/ProductListReader.h"
+#include "data/repositories/ProductRepository.h"
+#include "data/repositories/StockListReader.h"
+#include "providers/ReportProviders.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+
+using namespace ledrovo;
+using bench::ShopBook;
+
+namespace
+{
+
+constexpr int pageSize = 200;
+const QString tenant = ShopBook::tenantId;
+
+bool hasFailedCheck = false;
+
+void failCheck(benchmark::State& state, const char* message)
+{
+    hasFailedCheck = true;
+    state.SkipWithError(message);
+}
+
+// The floors: rows read with the C API, every column of every row taken out as SQLite holds it.
+class PlainReader
+{
+public:
+    explicit PlainReader(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &_connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the book");
+    }
+    ~PlainReader() { sqlite3_close(_connection); }
+    PlainReader(const PlainReader&) = delete;
+    PlainReader& operator=(const PlainReader&) = delete;
+
+    // The number of rows.
+    qint64 read(const char* text, const QStringList& texts = {})
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(_connection, text, -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_connection));
+        for (int index = 0; index < texts.size(); ++index) {
+            const QByteArray utf8 = texts.at(index).toUtf8();
+            sqlite3_bind_text(statement, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        qint64 rows = 0;
+        qint64 touched = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            const int columns = sqlite3_column_count(statement);
+            for (int column = 0; column < columns; ++column) {
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER:
+                    touched += sqlite3_column_int64(statement, column);
+                    break;
+                case SQLITE_FLOAT:
+                    touched += qint64(sqlite3_column_double(statement, column));
+                    break;
+                case SQLITE_TEXT:
+                    touched += sqlite3_column_bytes(statement, column) + *sqlite3_column_text(statement, column);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(touched);
+        return rows;
+    }
+
+private:
+    sqlite3* _connection = nullptr;
+};
+
+// The first delivery of a watched read (the whole list, as the screens read it before).
+template <typename T>
+T firstDelivery(
+    const std::function<void(QObject*, std::function<void(const T&)>, std::function<void(const QString&)>)>& watch)
+{
+    QObject context;
+    std::optional<T> result;
+    QString error;
+    watch(
+        &context, [&result](const T& value) { result = value; }, [&error](const QString& text) { error = text; });
+    while (!result && error.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    return std::move(*result);
+}
+
+template <typename Task>
+void registerTimed(const std::string& name, Task task)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [task](benchmark::State& state) mutable {
+                                     for (auto _ : state)
+                                         task(state);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+// Everything the benchmarks read, over the one book.
+struct Bench
+{
+    explicit Bench(const ShopBook& shopBook)
+        : book(shopBook)
+        , database([path = shopBook.path] { return path; })
+        , plain(shopBook.path)
+    {
+    }
+    ~Bench() { QCoro::waitFor(database.close()); }
+
+    ShopBook book;
+    AppDatabase database;
+    PlainReader plain;
+    InvoiceListReader invoiceReader {database};
+    DebtListReader debtReader {database};
+    ContactListReader contactReader {database};
+    StockListReader stockReader {database};
+    ProductListReader productReader {database};
+    InvoiceRepository invoices {database};
+    DebtRepository debts {database};
+    ContactRepository contacts {database};
+    InventoryRepository inventory {database};
+    ProductRepository products {database};
+    LocalAccountingEngine engine {database};
+};
+
+// The first page of each list as its reader reads it, beside the same rows read plainly.
+void registerLists(Bench& bench)
+{
+    registerTimed("Invoices/Floor/FirstPage", [&bench](benchmark::State& state) {
+        const qint64 rows
+            = bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                               "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                               "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC LIMIT 200",
+                               {tenant});
+        if (rows != std::min(pageSize, bench.book.invoiceCount))
+            failCheck(state, "the floor read no full page");
+    });
+    registerTimed("Invoices/Reader/FirstPage", [&bench](benchmark::State& state) {
+        const InvoiceListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)).size()
+            != std::min(pageSize, bench.book.invoiceCount))
+            failCheck(state, "no full page");
+    });
+    registerTimed("Invoices/Reader/Totals", [&bench](benchmark::State& state) {
+        const InvoiceListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.invoiceReader.totals(query)).count() != bench.book.invoiceCount)
+            failCheck(state, "the totals miss invoices");
+    });
+    registerTimed("Invoices/Reader/SearchFirstPage", [&bench](benchmark::State&) {
+        const InvoiceListQuery query {.tenantId = tenant, .search = QStringLiteral("contact 0001")};
+        benchmark::DoNotOptimize(QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)));
+    });
+    registerTimed("Invoices/Floor/WholeList", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                         "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                         "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC",
+                         {tenant});
+    });
+    registerTimed("Invoices/Before/WholeWatchedList", [&bench](benchmark::State& state) {
+        const QList<InvoiceWithDetails> rows
+            = firstDelivery<QList<InvoiceWithDetails>>([&bench](QObject* context, auto onData, auto onError) {
+                  bench.invoices.watchInvoices(tenant, context, onData, onError);
+              });
+        if (rows.size() != bench.book.invoiceCount)
+            failCheck(state, "the watched list misses invoices");
+    });
+
+    registerTimed("Debts/Floor/FirstPage", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM debts LEFT JOIN contacts ON contacts.id = debts.contact_id "
+                         "WHERE debts.tenant_id = ? AND debts.deleted_at IS NULL AND debts.debt_type = 'receivable' "
+                         "ORDER BY debts.debt_date DESC LIMIT 200",
+                         {tenant});
+    });
+    registerTimed("Debts/Reader/FirstPage", [&bench](benchmark::State& state) {
+        const DebtListQuery query {.tenantId = tenant, .debtType = DebtType::Receivable};
+        if (QCoro::waitFor(bench.debtReader.page(query, 0, pageSize)).isEmpty())
+            failCheck(state, "no page");
+    });
+    registerTimed("Debts/Reader/Totals", [&bench](benchmark::State& state) {
+        const DebtListQuery query {.tenantId = tenant, .debtType = DebtType::Receivable};
+        if (QCoro::waitFor(bench.debtReader.totals(query)).count() != bench.book.debtCount)
+            failCheck(state, "the totals miss debts");
+    });
+    registerTimed("Debts/Floor/WholeList", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM debts LEFT JOIN contacts ON contacts.id = debts.contact_id "
+                         "WHERE debts.tenant_id = ? AND debts.deleted_at IS NULL AND debts.debt_type = 'receivable' "
+                         "ORDER BY debts.debt_date DESC",
+                         {tenant});
+    });
+    registerTimed("Debts/Before/WholeWatchedList", [&bench](benchmark::State&) {
+        benchmark::DoNotOptimize(
+            firstDelivery<QList<DebtWithContact>>([&bench](QObject* context, auto onData, auto onError) {
+                bench.debts.watchDebts(tenant, QStringLiteral("receivable"), context, onData, onError);
+            }));
+    });
+
+    registerTimed("Contacts/Floor/FirstPage", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
+                         "ORDER BY name LIMIT 200",
+                         {tenant});
+        bench.plain.read("SELECT contact_id, debt_type, SUM(remaining_amount) FROM debts "
+                         "WHERE contact_id IN (SELECT id FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
+                         "                     ORDER BY name LIMIT 200) "
+                         "AND status IN ('open', 'partial') AND deleted_at IS NULL GROUP BY contact_id, debt_type",
+                         {tenant});
+    });
+    registerTimed("Contacts/Reader/FirstPage", [&bench](benchmark::State& state) {
+        const ContactListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.contactReader.page(query, 0, pageSize)).isEmpty())
+            failCheck(state, "no page");
+    });
+    registerTimed("Contacts/Reader/Counts", [&bench](benchmark::State& state) {
+        const ContactListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.contactReader.counts(query)).total != bench.book.contactCount)
+            failCheck(state, "the counts miss contacts");
+    });
+    registerTimed("Contacts/Reader/SearchFirstPage", [&bench](benchmark::State&) {
+        const ContactListQuery query {.tenantId = tenant, .search = QStringLiteral("0912")};
+        benchmark::DoNotOptimize(QCoro::waitFor(bench.contactReader.page(query, 0, pageSize)));
+    });
+    registerTimed("Contacts/Floor/WholeList", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name", {tenant});
+        bench.plain.read("SELECT contact_id, debt_type, SUM(remaining_amount) FROM debts "
+                         "WHERE tenant_id = ? AND status IN ('open', 'partial') AND deleted_at IS NULL "
+                         "GROUP BY contact_id, debt_type",
+                         {tenant});
+    });
+    registerTimed("Contacts/Before/WholeWatchedList", [&bench](benchmark::State&) {
+        benchmark::DoNotOptimize(
+            firstDelivery<QList<ContactWithBalance>>([&bench](QObject* context, auto onData, auto onError) {
+                bench.contacts.watchContactsWithBalance(tenant, std::nullopt, context, onData, onError);
+            }));
+    });
+
+    registerTimed("Stock/Floor/FirstPage", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM inventory_items LEFT JOIN inventory_categories "
+                         "ON inventory_categories.id = inventory_items.category_id "
+                         "WHERE inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
+                         "ORDER BY inventory_items.name LIMIT 200",
+                         {tenant});
+    });
+    registerTimed("Stock/Reader/FirstPage", [&bench](benchmark::State& state) {
+        const StockListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.stockReader.page(query, 0, pageSize)).isEmpty())
+            failCheck(state, "no page");
+    });
+    registerTimed("Stock/Reader/Totals", [&bench](benchmark::State& state) {
+        const StockListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.stockReader.totals(query)).count != bench.book.stockItemCount)
+            failCheck(state, "the totals miss items");
+    });
+    registerTimed("Stock/Floor/WholeList", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM inventory_items LEFT JOIN inventory_categories "
+                         "ON inventory_categories.id = inventory_items.category_id "
+                         "WHERE inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
+                         "ORDER BY inventory_items.name",
+                         {tenant});
+    });
+    registerTimed("Stock/Before/WholeWatchedList", [&bench](benchmark::State&) {
+        benchmark::DoNotOptimize(
+            firstDelivery<QList<InventoryItemWithCategory>>([&bench](QObject* context, auto onData, auto onError) {
+                bench.inventory.watchItems(tenant, context, onData, onError);
+            }));
+    });
+
+    registerTimed("Products/Floor/FirstPage", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM products WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name LIMIT 200",
+                         {tenant});
+    });
+    registerTimed("Products/Reader/FirstPage", [&bench](benchmark::State& state) {
+        const ProductListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.productReader.page(query, 0, pageSize)).isEmpty())
+            failCheck(state, "no page");
+    });
+    registerTimed("Products/Reader/Counts", [&bench](benchmark::State&) {
+        const ProductListQuery query {.tenantId = tenant};
+        benchmark::DoNotOptimize(QCoro::waitFor(bench.productReader.counts(query)));
+    });
+    registerTimed("Products/Floor/WholeList", [&bench](benchmark::State&) {
+        bench.plain.read("SELECT * FROM products WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name", {tenant});
+    });
+    registerTimed("Products/Before/WholeWatchedList", [&bench](benchmark::State&) {
+        benchmark::DoNotOptimize(firstDelivery<QList<Product>>([&bench](QObject* context, auto onData, auto onError) {
+            bench.products.watchProducts(tenant, std::nullopt, context, onData, onError);
+        }));
+    });
+}
+
+// The dates the reports screen opens with on the book's last day: balances up to it, income from the first
+// day of its year.
+ReportDates reportDates(const ShopBook& book)
+{
+    const QDate last = book.lastEntryDate().date();
+    return {ReportDates::endOfDay(last), QDate(last.year(), 1, 1).startOfDay(), ReportDates::endOfDay(last)};
+}
+
+void registerReports(Bench& bench)
+{
+    registerTimed("Reports/Floor/PlainScanOfLines",
+                  [&bench](benchmark::State&) { bench.plain.read("SELECT sum(debit) FROM transaction_lines"); });
+    registerTimed("Reports/Statements", [&bench](benchmark::State& state) {
+        const ReportDates dates = reportDates(bench.book);
+        const TrialBalance trialBalance = QCoro::waitFor(bench.engine.getTrialBalance(tenant, dates.balanceRange()));
+        const AccountingEquation balanceSheet
+            = QCoro::waitFor(bench.engine.verifyAccountingEquation(tenant, dates.balanceRange()));
+        const AccountingEquation income
+            = QCoro::waitFor(bench.engine.verifyAccountingEquation(tenant, dates.incomeRange()));
+        if (!trialBalance.isBalanced || !balanceSheet.isBalanced || income.revenue == 0.0)
+            failCheck(state, "the statements are wrong");
+    });
+    // What each statement cost before: a join of the entries and lines of its dates.
+    registerTimed("Reports/Before/Statements", [&bench](benchmark::State&) {
+        const ReportDates dates = reportDates(bench.book);
+        auto read = [dates](sql::Executor& executor) {
+            benchmark::DoNotOptimize(LedgerSums::postedTotalsByRange(executor, {dates.balanceRange()}));
+            benchmark::DoNotOptimize(LedgerSums::postedTotalsByRange(executor, {dates.balanceRange()}));
+            benchmark::DoNotOptimize(LedgerSums::postedTotalsByRange(executor, {dates.incomeRange()}));
+        };
+        QCoro::waitFor(bench.database.run(read));
+    });
+}
+
+void registerSingleRecords(Bench& bench, const std::string& prefix)
+{
+    registerTimed(prefix + "OneInvoice/Floor", [&bench](benchmark::State&) {
+        const QString id = bench.book.sampleInvoiceId();
+        bench.plain.read("SELECT * FROM invoices WHERE id = ?", {id});
+        bench.plain.read("SELECT * FROM invoice_lines WHERE invoice_id = ? ORDER BY line_order", {id});
+        bench.plain.read("SELECT * FROM contacts WHERE id = (SELECT contact_id FROM invoices WHERE id = ?)", {id});
+    });
+    registerTimed(prefix + "OneInvoice/Repository", [&bench](benchmark::State& state) {
+        const std::optional<InvoiceWithLines> invoice
+            = QCoro::waitFor(bench.invoices.getInvoiceWithLines(bench.book.sampleInvoiceId()));
+        if (!invoice || invoice->lines.size() != 3)
+            failCheck(state, "the invoice is wrong");
+    });
+    registerTimed(prefix + "OneStatement/Floor", [&bench](benchmark::State&) {
+        const QString id = bench.book.sampleContactId();
+        bench.plain.read("SELECT * FROM debts WHERE contact_id = ? AND deleted_at IS NULL ORDER BY debt_date", {id});
+        bench.plain.read("SELECT * FROM debt_payments WHERE debt_id IN "
+                         "(SELECT id FROM debts WHERE contact_id = ? AND deleted_at IS NULL) ORDER BY payment_date",
+                         {id});
+    });
+    registerTimed(prefix + "OneStatement/Repository", [&bench](benchmark::State& state) {
+        if (QCoro::waitFor(bench.contacts.getContactStatement(bench.book.sampleContactId())).isEmpty())
+            failCheck(state, "the statement is empty");
+    });
+}
+
+// Every commerce index dropped for the "Before/" reads of one record, and created again after them.
+void setCommerceIndexes(Bench& bench, bool present)
+{
+    auto change = [present](sql::Executor& executor) {
+        for (const QString& statement : CommerceIndexes::indexStatements()) {
+            if (present) {
+                executor.execute(statement);
+                continue;
+            }
+            const QString name = statement.section(QLatin1Char(' '), 5, 5);
+            executor.execute(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+        }
+    };
+    QCoro::waitFor(bench.database.run(change));
+}
+
+void registerDates()
+{
+    constexpr int count = 10'000;
+    const qint64 first = QDateTime(QDate(2024, 1, 1), QTime(9, 0)).toSecsSinceEpoch();
+    registerTimed("Dates/Before/LocalTimePerValue", [first](benchmark::State&) {
+        qint64 days = 0;
+        for (int index = 0; index < count; ++index)
+            days += QDateTime::fromSecsSinceEpoch(first + index * 600).date().day();
+        benchmark::DoNotOptimize(days);
+    });
+    registerTimed("Dates/KeptZone", [first](benchmark::State&) {
+        qint64 days = 0;
+        for (int index = 0; index < count; ++index)
+            days += sql::ColumnType<QDateTime>::fromSql(sql::SqlValue(first + index * 600)).date().day();
+        benchmark::DoNotOptimize(days);
+    });
+}
+
+void printPlan(Bench& bench, const char* name, const sql::Statement& statement)
+{
+    auto explain = [statement](sql::Executor& executor) {
+        return executor.select(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text, statement.arguments);
+    };
+    std::printf("plan of %s:\n", name);
+    for (const sql::SqlRow& row : QCoro::waitFor(bench.database.run(explain)))
+        std::printf("    %s\n", qPrintable(row.read<QString>(QStringLiteral("detail"))));
+}
+
+void printPlans(Bench& bench)
+{
+    const InvoiceListQuery invoices {.tenantId = tenant};
+    printPlan(bench, "the invoices' first page", bench.invoiceReader.pageStatement(invoices, 0, pageSize));
+    printPlan(bench, "the invoices' totals", bench.invoiceReader.totalsStatement(invoices));
+    const DebtListQuery debts {.tenantId = tenant, .debtType = DebtType::Receivable};
+    printPlan(bench, "the debts' first page", bench.debtReader.pageStatement(debts, 0, pageSize));
+    printPlan(bench, "the debts' totals", bench.debtReader.totalsStatement(debts));
+    const ContactListQuery contacts {.tenantId = tenant};
+    printPlan(bench, "the contacts' first page", bench.contactReader.pageStatement(contacts, 0, pageSize));
+    printPlan(bench, "the contacts' balances", ContactListReader::balancesStatement({bench.book.sampleContactId()}));
+    printPlan(bench, "the contacts' counts", bench.contactReader.countsStatement(contacts));
+    const StockListQuery stock {.tenantId = tenant};
+    printPlan(bench, "the stock's first page", bench.stockReader.pageStatement(stock, 0, pageSize));
+    printPlan(bench, "the stock's totals", bench.stockReader.totalsStatement(stock));
+    const ProductListQuery products {.tenantId = tenant};
+    printPlan(bench, "the products' first page", bench.productReader.pageStatement(products, 0, pageSize));
+    printPlan(bench, "the products' counts", bench.productReader.countsStatement(products));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    int entries = 100'000;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strncmp(argv[index], "--entries=", 10) == 0)
+            entries = std::atoi(argv[index] + 10);
+    }
+    benchmark::Initialize(&argc, argv);
+
+    const ShopBook book = ShopBook::open(entries);
+    Bench bench(book);
+    printPlans(bench);
+    registerLists(bench);
+    registerReports(bench);
+    registerSingleRecords(bench, "");
+    registerDates();
+    benchmark::RunSpecifiedBenchmarks();
+
+    // The same reads of one record without the commerce indexes, as every file was before.
+    setCommerceIndexes(bench, false);
+    benchmark::ClearRegisteredBenchmarks();
+    registerSingleRecords(bench, "Before/");
+    benchmark::RunSpecifiedBenchmarks();
+    setCommerceIndexes(bench, true);
+    benchmark::Shutdown();
+    return hasFailedCheck ? 1 : 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// A shop-sized book for the benchmarks: the ledger of LedgerBenchmark (200 accounts, posted two-line entries
+// ten minutes apart from 2020-01-01 with one draft per hundred) and, in proportion to its entries, the
+// commerce rows of a real shop: per 100,000 entries 20,000 contacts, 60,000 debts (with their payments),
+// 10,000 products, 25,000 stock items and 50,000 invoices of three lines each. It is written once with raw
+// SQL in one database transaction and kept in the temporary folder, so later runs reuse it:
+//
+//     const ShopBook book = ShopBook::open(100'000);   // <temp>/ledrovo-shop-book-v1-100000.db
+//
+// The schema and indexes come from AppDatabase (the file is opened through it before the rows go in).
+
+#include <QDateTime>
+#include <QString>
+
+namespace ledrovo::bench
+{
+
+struct ShopBook
+{
+    static const QString tenantId;
+    static const QDateTime firstEntryDate;
+
+    // The book of that many posted entries, written now when no earlier run left it behind.
+    static ShopBook open(int entryCount);
+
+    QString path;
+    int entryCount = 0;
+    int contactCount = 0;
+    int debtCount = 0;
+    int productCount = 0;
+    int stockItemCount = 0;
+    int invoiceCount = 0;
+
+    QDateTime lastEntryDate() const;
+    // One contact with debts and payments, and one invoice with its lines, both from the middle of the book.
+    QString sampleContactId() const;
+    QString sampleInvoiceId() const;
+};
+
+} // namespace ledrovo::bench

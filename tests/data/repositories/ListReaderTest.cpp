@@ -1,0 +1,337 @@
+#include "ContactBook.h"
+#include "InvoiceBook.h"
+#include "data/repositories/ContactListReader.h"
+#include "data/repositories/DebtListReader.h"
+#include "data/repositories/InventoryRepository.h"
+#include "data/repositories/InvoiceListReader.h"
+#include "data/repositories/ProductListReader.h"
+#include "data/repositories/ProductRepository.h"
+#include "data/repositories/StockListReader.h"
+
+#include <functional>
+#include <gmock/gmock.h>
+#include <ostream>
+
+namespace ledrovo::testing
+{
+
+namespace
+{
+
+using ::testing::ElementsAre;
+using namespace Qt::StringLiterals;
+
+class InvoiceListReaderTest : public ::testing::Test
+{
+protected:
+    // A stored invoice with the columns the list reads set directly, as a pull would store them.
+    Invoice addInvoice(const QString& number,
+                       const QString& type,
+                       double total,
+                       const QDateTime& date,
+                       const QString& status = QStringLiteral("draft"),
+                       const QString& currency = QStringLiteral("SDG"),
+                       double paid = 0.0,
+                       const std::optional<QString>& contactId = std::nullopt)
+    {
+        const Invoice stored = book.storeInvoice(tenantA, number, type, total, date);
+        const InvoicesCompanion columns {
+            .contactId = contactId, .paidAmount = paid, .currency = currency, .status = status};
+        InvoiceBook::wait(book.database().update(
+            book.database().invoices(), columns, sql::where(QStringLiteral("id = ?"), stored.id)));
+        return book.invoice(stored.id);
+    }
+
+    QStringList numbersOf(const InvoiceListQuery& listed, qint64 offset = 0, int count = 100)
+    {
+        QStringList numbers;
+        for (const InvoiceWithDetails& row : InvoiceBook::wait(reader.page(listed, offset, count)))
+            numbers << row.invoice.invoiceNumber;
+        return numbers;
+    }
+
+    InvoiceBook book;
+    InvoiceListReader reader {book.database()};
+    InvoiceListQuery query {.tenantId = tenantA};
+};
+
+TEST_F(InvoiceListReaderTest, pagesFollowOneAnotherWithoutRepeatsOrGapsAmongEqualDates)
+{
+    // Seven invoices on one date and number: only the tie-break keeps the pages apart.
+    QStringList ids;
+    for (int index = 0; index < 7; ++index)
+        ids << addInvoice(QStringLiteral("INV-1"), QStringLiteral("sales"), index, RepositoryBook::at(2026, 3, 1)).id;
+    addInvoice(QStringLiteral("INV-2"), QStringLiteral("sales"), 1, RepositoryBook::at(2026, 3, 2));
+
+    QStringList paged;
+    for (qint64 offset = 0;; offset += 3) {
+        const QList<InvoiceWithDetails> page = InvoiceBook::wait(reader.page(query, offset, 3));
+        for (const InvoiceWithDetails& row : page)
+            paged << row.invoice.id;
+        if (page.size() < 3)
+            break;
+    }
+    ASSERT_EQ(paged.size(), 8);
+    EXPECT_EQ(QSet<QString>(paged.cbegin(), paged.cend()).size(), 8);
+    // Newest first.
+    EXPECT_EQ(book.invoice(paged.first()).invoiceNumber, u"INV-2"_s);
+}
+
+TEST_F(InvoiceListReaderTest, keepsTheKindStatusAndSearchInSql)
+{
+    const Contact ahmed = book.addContact(tenantA, u"c1"_s, u"Ahmed Traders"_s);
+    addInvoice(u"INV-1"_s, u"sales"_s, 10, RepositoryBook::at(2026, 3, 1), u"paid"_s, u"SDG"_s, 10, ahmed.id);
+    addInvoice(u"INV-2"_s, u"sale"_s, 20, RepositoryBook::at(2026, 3, 2));
+    addInvoice(u"BILL-1"_s, u"purchase"_s, 30, RepositoryBook::at(2026, 3, 3));
+    addInvoice(u"X-50%"_s, u"sales"_s, 40, RepositoryBook::at(2026, 3, 4));
+    book.storeInvoice(tenantB, u"INV-9"_s, u"sales"_s);
+
+    query.kind = InvoiceKindFilter::Sales;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"X-50%"_s, u"INV-2"_s, u"INV-1"_s));
+    query.kind = InvoiceKindFilter::Purchases;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"BILL-1"_s));
+    query.kind = InvoiceKindFilter::All;
+    query.status = u"paid"_s;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s));
+    query.status.reset();
+    query.search = u"ahmed"_s; // the contact's name, any case
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s));
+    query.search = u"50%"_s; // the wildcard taken literally
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"X-50%"_s));
+    query.search = u"%"_s;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"X-50%"_s));
+    query.search = u"' OR 1=1 --"_s;
+    EXPECT_TRUE(numbersOf(query).isEmpty());
+    query.search.clear();
+    query.sortKey = InvoiceSortKey::Total;
+    query.descending = false;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s, u"INV-2"_s, u"BILL-1"_s, u"X-50%"_s));
+}
+
+TEST_F(InvoiceListReaderTest, totalsGroupByKindStatusAndCurrencyWhateverTheStatusShown)
+{
+    addInvoice(u"INV-1"_s, u"sales"_s, 100, RepositoryBook::at(2026, 3, 1), u"paid"_s, u"SDG"_s, 100);
+    addInvoice(u"INV-2"_s, u"sale"_s, 50, RepositoryBook::at(2026, 3, 2), u"partial"_s, u"SDG"_s, 20);
+    addInvoice(u"INV-3"_s, u"sales"_s, 7, RepositoryBook::at(2026, 3, 2), u"partial"_s, u"USD"_s, 2);
+    addInvoice(u"BILL-1"_s, u"purchase"_s, 30, RepositoryBook::at(2026, 3, 3));
+    const Invoice deleted = addInvoice(u"INV-4"_s, u"sales"_s, 1000, RepositoryBook::at(2026, 3, 3));
+    const InvoicesCompanion gone {.deletedAt = RepositoryBook::now()};
+    InvoiceBook::wait(
+        book.database().update(book.database().invoices(), gone, sql::where(QStringLiteral("id = ?"), deleted.id)));
+
+    query.status = u"paid"_s; // the chips still count every status
+    const InvoiceListTotals totals = InvoiceBook::wait(reader.totals(query));
+    EXPECT_EQ(totals.count(), 4);
+    EXPECT_EQ(totals.count(u"partial"_s), 2);
+    EXPECT_EQ(totals.totalByCurrency(InvoiceKindFilter::Sales),
+              (QMap<QString, double> {{u"SDG"_s, 150.0}, {u"USD"_s, 7.0}}));
+    EXPECT_EQ(totals.outstandingByCurrency(InvoiceKindFilter::Sales),
+              (QMap<QString, double> {{u"SDG"_s, 30.0}, {u"USD"_s, 5.0}}));
+    EXPECT_EQ(totals.totalByCurrency(InvoiceKindFilter::Purchases), (QMap<QString, double> {{u"SDG"_s, 30.0}}));
+    EXPECT_EQ(totals.totalByCurrency(InvoiceKindFilter::All, u"paid"_s), (QMap<QString, double> {{u"SDG"_s, 100.0}}));
+    // "sale" and "sales" are one group.
+    EXPECT_EQ(totals.groups.size(), 4);
+}
+
+using DebtListReaderTest = ContactBook;
+
+TEST_F(DebtListReaderTest, pagesOneTypeAndTotalsBothTypesPerCurrency)
+{
+    DebtListReader reader(book.database());
+    const Contact ahmed = addContact(tenantA, u"customer"_s, u"Ahmed"_s);
+    const Contact sara = addContact(tenantA, u"vendor"_s, u"Sara"_s);
+    const Debt first = addDebt(ahmed, receivable, 100, RepositoryBook::at(2026, 1, 1), u"rent"_s);
+    const Debt second = addDebt(ahmed, receivable, 40, RepositoryBook::at(2026, 1, 2));
+    const Debt dollars = addDebt(ahmed, receivable, 9, RepositoryBook::at(2026, 1, 3));
+    setDebt(dollars.id, DebtsCompanion {.currency = u"USD"_s});
+    addDebt(sara, payable, 70, RepositoryBook::at(2026, 1, 4));
+    pay(second, 40); // paid: no longer open
+    pay(first, 30); // partial
+
+    DebtListQuery query {.tenantId = tenantA, .debtType = DebtType::Receivable};
+    const QList<DebtWithContact> rows = RepositoryBook::wait(reader.page(query, 0, 10));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).debt.id, dollars.id);
+    EXPECT_EQ(rows.at(2).contact->name, u"Ahmed"_s);
+    query.search = u"RENT"_s;
+    EXPECT_EQ(RepositoryBook::wait(reader.page(query, 0, 10)).size(), 1);
+    query.search.clear();
+
+    const DebtListTotals totals = RepositoryBook::wait(reader.totals(query));
+    EXPECT_EQ(totals.openByCurrency(DebtType::Receivable), (QMap<QString, double> {{u"SDG"_s, 70.0}, {u"USD"_s, 9.0}}));
+    EXPECT_EQ(totals.openByCurrency(DebtType::Payable), (QMap<QString, double> {{u"SDG"_s, 70.0}}));
+    EXPECT_EQ(totals.count(DebtType::Receivable), 3);
+    EXPECT_EQ(totals.count(DebtType::Receivable, u"paid"_s), 1);
+    EXPECT_EQ(totals.count(), 4);
+}
+
+using ContactListReaderTest = ContactBook;
+
+TEST_F(ContactListReaderTest, readsTheBalancesOfThePageAndCountsEveryTab)
+{
+    ContactListReader reader(book.database());
+    const Contact ahmed = addContact(tenantA, u"customer"_s, u"Ahmed"_s);
+    const Contact both = addContact(tenantA, u"both"_s, u"Badr"_s);
+    addContact(tenantA, u"vendor"_s, u"Camal"_s);
+    addContact(tenantB, u"customer"_s, u"Other tenant"_s);
+    addDebt(ahmed, receivable, 100);
+    const Debt owed = addDebt(both, payable, 60);
+    pay(owed, 10);
+    addDebt(both, receivable, 5);
+
+    ContactListQuery query {.tenantId = tenantA, .contactType = ContactType::Customer};
+    const QList<ContactWithBalance> customers = RepositoryBook::wait(reader.page(query, 0, 10));
+    ASSERT_EQ(customers.size(), 2);
+    EXPECT_EQ(customers.at(0).contact.name, u"Ahmed"_s);
+    EXPECT_EQ(customers.at(0).totalReceivable, 100.0);
+    EXPECT_EQ(customers.at(1).totalReceivable, 5.0);
+    EXPECT_EQ(customers.at(1).totalPayable, 50.0);
+    // The second page reads the balances of its own contacts.
+    const QList<ContactWithBalance> second = RepositoryBook::wait(reader.page(query, 1, 1));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second.first().totalPayable, 50.0);
+
+    query.search = u"a"_s; // every name holds an "a"
+    EXPECT_EQ(RepositoryBook::wait(reader.counts(query)),
+              (ContactStats {.total = 3, .customers = 2, .vendors = 2, .active = 3}));
+    query.search = u"camal"_s;
+    EXPECT_EQ(RepositoryBook::wait(reader.counts(query)),
+              (ContactStats {.total = 1, .customers = 0, .vendors = 1, .active = 1}));
+}
+
+TEST_F(ContactListReaderTest, stockAndProductListsNarrowToLowStockAndCountTheRest)
+{
+    InventoryRepository inventory(book.database());
+    RepositoryBook::wait(inventory.createItem(NewInventoryItem {
+        .tenantId = tenantA, .sku = u"S-1"_s, .name = u"Sugar"_s, .quantity = 2, .unitCost = 5, .reorderLevel = 3}));
+    RepositoryBook::wait(inventory.createItem(
+        NewInventoryItem {.tenantId = tenantA, .sku = u"S-2"_s, .name = u"Tea"_s, .quantity = 10, .unitCost = 2}));
+    StockListReader stock(book.database());
+    StockListQuery stockQuery {.tenantId = tenantA, .lowStockOnly = true};
+    const QList<InventoryItemWithCategory> low = RepositoryBook::wait(stock.page(stockQuery, 0, 10));
+    ASSERT_EQ(low.size(), 1);
+    EXPECT_EQ(low.first().item.name, u"Sugar"_s);
+    EXPECT_EQ(RepositoryBook::wait(stock.totals(stockQuery)),
+              (StockListTotals {.count = 2, .lowStock = 1, .valueByCurrency = {{u"SDG"_s, 30.0}}}));
+
+    ProductRepository products(book.database());
+    RepositoryBook::wait(products.createProduct(NewProduct {.tenantId = tenantA,
+                                                            .productType = producttype::goods,
+                                                            .name = u"Flour"_s,
+                                                            .trackInventory = true,
+                                                            .stockQuantity = 1,
+                                                            .reorderLevel = 4}));
+    RepositoryBook::wait(products.createProduct(
+        NewProduct {.tenantId = tenantA, .productType = producttype::service, .name = u"Delivery"_s}));
+    ProductListReader productReader(book.database());
+    ProductListQuery productQuery {.tenantId = tenantA, .lowStockOnly = true};
+    const QList<Product> lowProducts = RepositoryBook::wait(productReader.page(productQuery, 0, 10));
+    ASSERT_EQ(lowProducts.size(), 1);
+    EXPECT_EQ(lowProducts.first().name, u"Flour"_s);
+    EXPECT_EQ(RepositoryBook::wait(productReader.counts(productQuery)),
+              (ProductStats {.products = 1, .services = 1, .active = 2, .lowStock = 1}));
+}
+
+struct PlanCase
+{
+    const char* name;
+    std::function<sql::Statement(AppDatabase&)> statement;
+    const char* step; // a step its plan must show
+};
+
+void PrintTo(const PlanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CommerceQueryPlans : public ::testing::TestWithParam<PlanCase>
+{
+protected:
+    RepositoryBook book;
+};
+
+// A read that stops using its index still gives the right rows, only slower on a large book: its plan shows
+// the fault.
+TEST_P(CommerceQueryPlans, readTheirIndexes)
+{
+    const PlanCase& c = GetParam();
+    const sql::Statement statement = c.statement(book.database());
+    auto explain = [statement](sql::Executor& executor) {
+        QStringList steps;
+        for (const sql::SqlRow& row :
+             executor.select(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text, statement.arguments))
+            steps << row.read<QString>(QStringLiteral("detail"));
+        return steps;
+    };
+    const QStringList steps = RepositoryBook::wait(book.database().run(explain));
+    EXPECT_TRUE(steps.contains(QString::fromLatin1(c.step))) << steps.join(QLatin1Char('\n')).toStdString();
+}
+
+const QString someId = QStringLiteral("id");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CommerceQueryPlans,
+    ::testing::Values(
+        PlanCase {"invoicesFirstPage",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
+                  },
+                  "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
+        PlanCase {
+            "invoicesTotals",
+            [](AppDatabase& database) { return InvoiceListReader(database).totalsStatement({.tenantId = tenantA}); },
+            "SEARCH invoices USING COVERING INDEX invoices_tenant_totals (tenant_id=?)"},
+        PlanCase {"debtsFirstPage",
+                  [](AppDatabase& database) {
+                      return DebtListReader(database).pageStatement(
+                          {.tenantId = tenantA, .debtType = DebtType::Receivable}, 0, 200);
+                  },
+                  "SEARCH debts USING INDEX debts_tenant_type_date (tenant_id=? AND debt_type=?)"},
+        PlanCase {"debtsTotals",
+                  [](AppDatabase& database) { return DebtListReader(database).totalsStatement({.tenantId = tenantA}); },
+                  "SEARCH debts USING COVERING INDEX debts_tenant_totals (tenant_id=?)"},
+        PlanCase {"contactsFirstPage",
+                  [](AppDatabase& database) {
+                      return ContactListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
+                  },
+                  "SEARCH contacts USING INDEX contacts_tenant_name (tenant_id=?)"},
+        PlanCase {"contactBalances",
+                  [](AppDatabase&) { return ContactListReader::balancesStatement({someId}); },
+                  "SEARCH debts USING COVERING INDEX debts_contact_status (contact_id=? AND status=?)"},
+        PlanCase {"stockFirstPage",
+                  [](AppDatabase& database) {
+                      return StockListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
+                  },
+                  "SEARCH inventory_items USING INDEX inventory_items_tenant_name (tenant_id=?)"},
+        PlanCase {"productsFirstPage",
+                  [](AppDatabase& database) {
+                      return ProductListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
+                  },
+                  "SEARCH products USING INDEX products_tenant_name (tenant_id=?)"},
+        PlanCase {"invoiceLines",
+                  [](AppDatabase& database) {
+                      return sql::select(database.invoiceLines())
+                          .where(QStringLiteral("invoice_id = ?"), someId)
+                          .orderBy(QStringLiteral("line_order ASC"))
+                          .statement();
+                  },
+                  "SEARCH invoice_lines USING INDEX invoice_lines_invoice (invoice_id=?)"},
+        PlanCase {"statementDebts",
+                  [](AppDatabase& database) {
+                      return sql::select(database.debts())
+                          .where(QStringLiteral("contact_id = ? AND deleted_at IS NULL"), someId)
+                          .statement();
+                  },
+                  "SEARCH debts USING INDEX debts_contact_status (contact_id=?)"},
+        PlanCase {
+            "statementPayments",
+            [](AppDatabase& database) {
+                return sql::select(database.debtPayments()).where(QStringLiteral("debt_id = ?"), someId).statement();
+            },
+            "SEARCH debt_payments USING INDEX debt_payments_debt (debt_id=?)"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace
+
+} // namespace ledrovo::testing
