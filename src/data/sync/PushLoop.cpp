@@ -132,6 +132,20 @@ QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& mem
     co_await syncDao.addPendingSync(entityId, entityType, operation, std::move(differing));
 }
 
+// Sends what the server's copy of a just-created row lacks of the local row (columns a create leaves for
+// the server to default, such as a stock quantity or a paid amount).
+QCoro::Task<>
+reassertMissing(SyncDao& syncDao, HttpClient& http, const PushMember& member, PendingSync record, Json held)
+{
+    if (member.reassertedColumns.isEmpty() || !member.readRow)
+        co_return;
+    const QString rowId = record.entityId;
+    const std::optional<Json> row = co_await member.readRow(rowId);
+    Json differing = row ? differingColumns(member.reassertedColumns, *row, held) : Json::object();
+    if (!differing.empty())
+        co_await reassert(syncDao, http, member, std::move(record), std::move(differing));
+}
+
 } // namespace
 
 QString tenantOfRowSql(const QString& table)
@@ -274,15 +288,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
             } catch (const HttpException& error) {
                 failure = error;
             }
-            if (!failure && record.operation == createOperation && !member.reassertedColumns.isEmpty()
-                && member.readRow) {
-                const QString rowId = entityId;
-                const std::optional<Json> row = co_await member.readRow(rowId);
-                const Json differing
-                    = row ? differingColumns(member.reassertedColumns, *row, response.body) : Json::object();
-                if (!differing.empty())
-                    co_await reassert(syncDao, http, member, record, differing);
-            }
+            if (!failure && record.operation == createOperation)
+                co_await reassertMissing(syncDao, http, member, record, response.body);
             if (failure) {
                 if (!member.traceName.isEmpty()) {
                     const std::optional<int> status = failure->statusCode();
@@ -299,6 +306,11 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                 }
                 if (serverHoldsTheRow(*failure, record)) {
                     AppLogger::i(QStringLiteral("Sync: the server already had %1 %2").arg(entityType, entityId));
+                    // The earlier send stored the create without what follows it: its copy is in the answer.
+                    const Json& answer = failure->response()->body;
+                    const auto existing = answer.find("existing");
+                    Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
+                    co_await reassertMissing(syncDao, http, member, record, std::move(held));
                 } else if (serverLacksTheRow(*failure, record)
                            || (member.dropsRecord && member.dropsRecord(*failure))) {
                     bool isSettled = false;

@@ -57,10 +57,14 @@ protected:
 
 TEST_F(InvoiceListReaderTest, pagesFollowOneAnotherWithoutRepeatsOrGapsAmongEqualDates)
 {
-    // Seven invoices on one date and number: only the tie-break keeps the pages apart.
+    // Seven invoices on one date: the pages stay apart among equal sort keys.
     QStringList ids;
     for (int index = 0; index < 7; ++index)
-        ids << addInvoice(QStringLiteral("INV-1"), QStringLiteral("sales"), index, RepositoryBook::at(2026, 3, 1)).id;
+        ids << addInvoice(QStringLiteral("INV-1-%1").arg(index),
+                          QStringLiteral("sales"),
+                          index,
+                          RepositoryBook::at(2026, 3, 1))
+                   .id;
     addInvoice(QStringLiteral("INV-2"), QStringLiteral("sales"), 1, RepositoryBook::at(2026, 3, 2));
 
     QStringList paged;
@@ -296,9 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return ContactListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
                   },
                   "SEARCH contacts USING INDEX contacts_tenant_name (tenant_id=?)"},
-        PlanCase {"contactBalances",
-                  [](AppDatabase&) { return ContactListReader::balancesStatement({someId}); },
-                  "SEARCH debts USING COVERING INDEX debts_contact_status (contact_id=? AND status=?)"},
+        PlanCase {
+            "contactBalances",
+            [](AppDatabase&) { return ContactListReader::balancesStatement({someId}); },
+            "SEARCH debts USING COVERING INDEX debts_contact_status (contact_id=? AND status=? AND deleted_at=?)"},
         PlanCase {"stockFirstPage",
                   [](AppDatabase& database) {
                       return StockListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);

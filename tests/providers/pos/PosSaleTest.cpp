@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
             "salesEntry",
             "CREATE TRIGGER refuse BEFORE INSERT ON transaction_lines BEGIN SELECT RAISE(ABORT, 'no'); END"},
         FailedSaleCase {"paymentAfterTheInvoice",
-                        "CREATE TRIGGER refuse BEFORE UPDATE OF remaining_amount ON debts "
+                        "CREATE TRIGGER refuse BEFORE UPDATE OF paid_amount ON invoices "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -115,10 +115,8 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     // An entry, an invoice or a payment posted while the screen is open moves the statements: those shown are
     // read again, and those of dates shown before are forgotten so that going back to them reads them anew.
     onBookChanged(_container, this, BookChanges::figureTables(), [this] {
-        for (const ReportDates& dates : std::as_const(_readDates)) {
-            _container.invalidate(reportTrialBalanceProvider(dates.balancesUntil));
-            _container.invalidate(reportEquationsProvider(dates));
-        }
+        for (const ReportDates& dates : std::as_const(_readDates))
+            _container.invalidate(reportStatementsProvider(dates));
         _readDates.clear();
         _watchStatements();
     });
