@@ -4,7 +4,7 @@
 // the same file. Compare the operations with their floors as ratios; absolute times depend on the machine
 // and its load.
 //
-//     CommerceBenchmark [--entries=100000] [Google Benchmark flags]
+//     CommerceBenchmark [--entries=100000] [--without-commerce-indexes] [Google Benchmark flags]
 //
 // The "Before/" rows measure what the screens did before they read pages (the whole watched list, the
 // statements' joined date ranges, one invoice and one statement without the commerce indexes, a local-time
@@ -461,27 +461,32 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     int entries = 100'000;
+    bool isWithoutIndexes = false;
     for (int index = 1; index < argc; ++index) {
         if (std::strncmp(argv[index], "--entries=", 10) == 0)
             entries = std::atoi(argv[index] + 10);
+        else if (std::strcmp(argv[index], "--without-commerce-indexes") == 0)
+            isWithoutIndexes = true;
     }
     benchmark::Initialize(&argc, argv);
 
     const ShopBook book = ShopBook::open(entries);
     Bench bench(book);
-    printPlans(bench);
-    registerLists(bench);
-    registerReports(bench);
-    registerSingleRecords(bench, "");
-    registerDates();
-    benchmark::RunSpecifiedBenchmarks();
-
-    // The same reads of one record without the commerce indexes, as every file was before.
-    setCommerceIndexes(bench, false);
-    benchmark::ClearRegisteredBenchmarks();
-    registerSingleRecords(bench, "Before/");
-    benchmark::RunSpecifiedBenchmarks();
-    setCommerceIndexes(bench, true);
+    // The library runs its benchmarks once a process: the reads of one record without the commerce indexes,
+    // as every file was before, are a run of their own.
+    if (isWithoutIndexes) {
+        setCommerceIndexes(bench, false);
+        registerSingleRecords(bench, "Before/");
+        benchmark::RunSpecifiedBenchmarks();
+        setCommerceIndexes(bench, true);
+    } else {
+        printPlans(bench);
+        registerLists(bench);
+        registerReports(bench);
+        registerSingleRecords(bench, "");
+        registerDates();
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return hasFailedCheck ? 1 : 0;
 }

@@ -94,12 +94,22 @@ AuthService::~AuthService() = default;
 
 QCoro::Task<bool> AuthService::initialize()
 {
+    // The service may go (the program closing) while the keyring still answers: the reads are awaited
+    // through a copy of the store, and nothing of the service is touched once it has gone.
+    const std::weak_ptr<int> alive = _lifetime;
+    const auto store = _store;
     try {
-        _accessToken = co_await _store->read(QString::fromLatin1(accessTokenKey));
-        _refreshToken = co_await _store->read(QString::fromLatin1(refreshTokenKey));
-        if (const auto userData = co_await _store->read(QString::fromLatin1(userDataKey)))
+        std::optional<QString> accessToken = co_await store->read(QString::fromLatin1(accessTokenKey));
+        std::optional<QString> refreshToken = co_await store->read(QString::fromLatin1(refreshTokenKey));
+        const std::optional<QString> userData = co_await store->read(QString::fromLatin1(userDataKey));
+        const std::optional<QString> tenantData = co_await store->read(QString::fromLatin1(tenantDataKey));
+        if (alive.expired())
+            co_return false;
+        _accessToken = std::move(accessToken);
+        _refreshToken = std::move(refreshToken);
+        if (userData)
             _currentUser = ApiUser::fromJson(Json::parse(userData->toStdString()), _now());
-        if (const auto tenantData = co_await _store->read(QString::fromLatin1(tenantDataKey)))
+        if (tenantData)
             _currentTenant = ApiTenant::fromJson(Json::parse(tenantData->toStdString()), _now());
         if (!_accessToken)
             co_return false;

@@ -83,6 +83,8 @@ private:
     Now _now;
     std::unique_ptr<HttpClient> _client;
     std::unique_ptr<TokenRefreshFlight> _refreshFlight;
+    // Expires with the service, for the coroutines that outlive it.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
     std::optional<QString> _accessToken;
     std::optional<QString> _refreshToken;
     std::optional<ApiUser> _currentUser;

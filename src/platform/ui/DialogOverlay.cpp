@@ -21,6 +21,10 @@ void DialogOverlay::present(QDialog* dialog)
     QWidget* anchor = dialog->parentWidget();
     if (!anchor || of(dialog))
         return;
+    // A dialog opened from an overlaid dialog stays a window of its own above it.
+    for (QWidget* above = anchor; above; above = above->parentWidget())
+        if (qobject_cast<DialogOverlay*>(above))
+            return;
     auto* overlay = new DialogOverlay(anchor->window(), dialog);
     // The dialog belonged to the page: it goes with it, as a window-modal dialog would.
     // Later, not inside the page's destruction: whoever is deleting the window's children may hold it in a list.

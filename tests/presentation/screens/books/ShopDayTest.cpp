@@ -147,7 +147,7 @@ protected:
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("receivablePayButton")), Qt::LeftButton);
         KitDialog* dialog = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            dialog = screen->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog"));
+            dialog = screen->window()->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog"));
             return dialog && dialog->isVisible();
         }));
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("paymentAmountLineEdit"));
@@ -155,7 +155,7 @@ protected:
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("recordPaymentDialogAcceptButton")),
                           Qt::LeftButton);
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !screen->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog")); }));
+            [&] { return !screen->window()->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog")); }));
     }
 
     Account _cash;

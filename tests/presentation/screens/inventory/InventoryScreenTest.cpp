@@ -166,7 +166,7 @@ TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheLis
     // The dialog and the sheet close; the list shows the new quantity, no longer low; the value follows.
     EXPECT_TRUE(testsupport::waitUntil([&] { return !find<ItemDetailsSheet>(u"itemDetailsSheet"_s); }));
     EXPECT_TRUE(
-        testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"7.5 piece"_s; }));
+        testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"7.5 قطعة"_s; }));
     EXPECT_FALSE(itemList()->model()->index(1, 3).data(Qt::UserRole + 40).toBool());
     EXPECT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"165.00 ج.س"_s; }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return !find(u"lowStockToolButton"_s)->isVisible(); }));
@@ -192,7 +192,7 @@ TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheLis
     EXPECT_EQ(storedItem(_rice.id).quantity, 0.0);
     EXPECT_EQ(messenger().currentText(), u"تم سحب المخزون"_s);
     EXPECT_TRUE(
-        testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"0.0 piece"_s; }));
+        testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"0.0 قطعة"_s; }));
 }
 
 struct RefusedQuantity

@@ -333,7 +333,8 @@ TEST_F(InvoiceFormNotifierTest, loadsAStoredInvoiceAndAnUnknownIdGivesNoLines)
     ASSERT_EQ(state.lines.size(), 1);
     EXPECT_EQ(state.lines.first().quantityText, QStringLiteral("2.5"));
     EXPECT_EQ(state.lines.first().unitPriceText, QStringLiteral("12.50"));
-    EXPECT_NEAR(state.total(), invoice.totalAmount, 1e-9);
+    // The stored amounts are rounded to the currency's cents; the form adds up the loaded lines again.
+    EXPECT_NEAR(state.total(), invoice.totalAmount, 0.005);
     // A loaded invoice keeps its type.
     form.setInvoiceType(QStringLiteral("purchase"));
     EXPECT_TRUE(form.state().isSales());

@@ -196,7 +196,8 @@ TEST_F(InvoiceFormScreenTest, aSalesInvoiceSavedAndPostedIsListedWithItsEntryAnd
     EXPECT_EQ(saved.invoice.invoiceType, QStringLiteral("sales"));
     EXPECT_EQ(saved.invoice.contactId, book.customerId);
     EXPECT_EQ(saved.invoice.notes, QStringLiteral("تسليم خلال أسبوع"));
-    EXPECT_NEAR(saved.invoice.totalAmount, 31.25 * 1.15 + 103.5, 1e-9);
+    // 31.25 × 1.15 + 103.5 = 139.4375, stored to the cent.
+    EXPECT_NEAR(saved.invoice.totalAmount, 139.44, 1e-9);
     ASSERT_EQ(saved.lines.size(), 2);
     EXPECT_DOUBLE_EQ(saved.lines.at(0).quantity, 2.5);
     EXPECT_EQ(saved.lines.at(0).itemId, book.pensId);
