@@ -238,11 +238,18 @@ QCoro::Task<qint64> SyncService::_waitingAfterFailure(SyncRun& run)
 
 QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
 {
+    // The program may close while the first answers are awaited: nothing of the service is touched after.
+    const std::weak_ptr<int> alive = _lifetime;
     const bool online = co_await isOnline();
+    if (alive.expired())
+        co_return failure(QStringLiteral("Sync stopped"));
     if (!online)
         co_return failure(QStringLiteral("Device is offline"));
-    if (!_auth.accessToken())
+    if (!_auth.accessToken()) {
         co_await _auth.initialize();
+        if (alive.expired())
+            co_return failure(QStringLiteral("Sync stopped"));
+    }
     if (!_auth.accessToken())
         co_return failure(QStringLiteral("Not authenticated"));
     if (!_auth.currentTenant() || _auth.currentTenant()->id.isEmpty())

@@ -118,6 +118,8 @@ private:
     bool _isSyncing = false;
     bool _wasOffline = false;
     bool _isRunning = false;
+    // Expires with the service, for the runs that outlive it.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };
 
 } // namespace ledrovo
