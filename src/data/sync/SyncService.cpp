@@ -63,22 +63,44 @@ SyncResult failureResult(const std::exception_ptr& error)
     }
 }
 
-// Puts the syncing flag back on every way out of a run.
+// Puts the syncing flag back on every way out of a run, unless the service (and the flag with it)
+// has gone while the run was waiting.
 class SyncingFlag
 {
 public:
-    explicit SyncingFlag(bool& flag)
+    SyncingFlag(bool& flag, std::weak_ptr<int> owner)
         : _flag(flag)
+        , _owner(std::move(owner))
     {
         _flag = true;
     }
-    ~SyncingFlag() { _flag = false; }
+    ~SyncingFlag()
+    {
+        if (!_owner.expired())
+            _flag = false;
+    }
     SyncingFlag(const SyncingFlag&) = delete;
     SyncingFlag& operator=(const SyncingFlag&) = delete;
 
 private:
     bool& _flag;
+    std::weak_ptr<int> _owner;
 };
+
+// Thrown when the service goes away while a run waits: nothing of it may be touched after.
+struct SyncStopped : std::runtime_error
+{
+    SyncStopped()
+        : std::runtime_error("Sync stopped")
+    {
+    }
+};
+
+void stopIfGone(const std::weak_ptr<int>& alive)
+{
+    if (alive.expired())
+        throw SyncStopped();
+}
 
 } // namespace
 
@@ -202,7 +224,7 @@ QCoro::Task<SyncResult> SyncService::sync()
     QPointer<SyncService> self(this);
     SyncResult result;
     {
-        SyncingFlag flag(_isSyncing);
+        SyncingFlag flag(_isSyncing, _lifetime);
         SyncRun run;
         std::exception_ptr error;
         try {
@@ -258,24 +280,32 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     run.tenantId = _auth.currentTenant()->id;
     const QString tenantId = run.tenantId;
     run.deviceId = co_await _device.getDeviceId();
+    stopIfGone(alive);
     // Each business on the file pulls from the version it reached itself.
     run.sinceVersion = co_await _syncDao.getServerSyncVersion(tenantId);
+    stopIfGone(alive);
 
     printProgress("SyncService: Starting sync - pushing local changes...");
     co_await _inventory.queueUnsyncedData(tenantId);
+    stopIfGone(alive);
     // What the user queues while the run goes waits for the next run and does not make this one incomplete.
     run.lastQueuedId = co_await _syncDao.getLastPendingSyncId();
+    stopIfGone(alive);
     co_await _pushChanges(run);
+    stopIfGone(alive);
     printProgress("SyncService: Push complete, pulling remote changes...");
     co_await _pullChanges(run);
+    stopIfGone(alive);
     printProgress("SyncService: Pull complete");
 
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
     // the next run asks again from where this one started.
     const qint64 reached = run.currentVersion.value_or(run.sinceVersion);
     co_await _syncDao.setServerSyncVersion(reached, tenantId);
+    stopIfGone(alive);
 
     run.waitingCount = co_await _syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+    stopIfGone(alive);
     if (run.pushStopped || run.waitingCount > 0) {
         AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting").arg(run.waitingCount));
         const QString waiting = run.waitingCount == 1 ? QStringLiteral("1 change waiting")
@@ -286,31 +316,48 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     }
     const QDateTime now = Clock::now();
     co_await _syncDao.setLastSyncTime(now, tenantId);
+    stopIfGone(alive);
     AppLogger::i(QStringLiteral("Sync completed"));
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
 }
 
 QCoro::Task<> SyncService::_pushChanges(SyncRun& run)
 {
+    const std::weak_ptr<int> alive = _lifetime;
     co_await _accounts.pushToServer(run);
+    stopIfGone(alive);
     co_await _contacts.pushToServer(run);
+    stopIfGone(alive);
     co_await _products.pushToServer(run);
+    stopIfGone(alive);
     co_await _inventory.pushToServer(run);
+    stopIfGone(alive);
     co_await _invoices.pushToServer(run);
+    stopIfGone(alive);
     co_await _debts.pushToServer(run);
+    stopIfGone(alive);
     co_await _currencies.pushToServer(run);
+    stopIfGone(alive);
     co_await _transactions.pushToServer(run);
 }
 
 QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
 {
+    const std::weak_ptr<int> alive = _lifetime;
     co_await _accounts.pullFromServer(run);
+    stopIfGone(alive);
     co_await _contacts.pullFromServer(run);
+    stopIfGone(alive);
     co_await _products.pullFromServer(run);
+    stopIfGone(alive);
     co_await _invoices.pullFromServer(run);
+    stopIfGone(alive);
     co_await _debts.pullFromServer(run);
+    stopIfGone(alive);
     co_await _inventory.pullFromServer(run);
+    stopIfGone(alive);
     co_await _currencies.pullFromServer(run);
+    stopIfGone(alive);
     co_await _transactions.pullFromServer(run);
 }
 

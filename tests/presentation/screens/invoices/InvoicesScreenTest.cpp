@@ -182,6 +182,8 @@ TEST_F(InvoicesScreenTest, theKindTheStatusAndTheSearchSurviveANarrowingWindowWh
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
     screen->setStatusFilter(u"draft"_s);
     QTest::keyClicks(screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s), u"nothing-matches"_s);
+    // The search takes effect after a pause in typing; the draft filter alone already empties the list.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->filter().searchText == u"nothing-matches"_s; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().isEmpty(); }));
     EXPECT_EQ(text(screen, u"invoiceFilterLabel"_s), u"تصفية: مسودة"_s);
 

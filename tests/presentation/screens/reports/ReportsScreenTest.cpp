@@ -190,9 +190,11 @@ TEST_F(ReportsScreenTest, anEmptyBookShowsNoBalancesAndABalancedZero)
 {
     open<ReportsScreen>();
     EXPECT_TRUE(shows(QStringLiteral("totalDebitLabel"), QStringLiteral("0.00")));
+    EXPECT_TRUE(shows(QStringLiteral("balanceStatusLabel"), QStringLiteral("الميزان متوازن ✓")))
+        << labelText(QStringLiteral("balanceStatusLabel")).toStdString();
+    EXPECT_TRUE(shows(QStringLiteral("netResultTitleLabel"), QStringLiteral("صافي الربح")))
+        << labelText(QStringLiteral("netResultTitleLabel")).toStdString();
     EXPECT_TRUE(window().findChild<QLabel*>(QStringLiteral("noBalancesLabel"))->isVisible());
-    EXPECT_EQ(labelText(QStringLiteral("balanceStatusLabel")), QStringLiteral("الميزان متوازن ✓"));
-    EXPECT_EQ(labelText(QStringLiteral("netResultTitleLabel")), QStringLiteral("صافي الربح"));
 }
 
 TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
