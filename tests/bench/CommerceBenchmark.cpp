@@ -4,8 +4,9 @@
 // the same file. Compare the operations with their floors as ratios; absolute times depend on the machine
 // and its load.
 //
-//     CommerceBenchmark [--entries=100000] [--without-commerce-indexes] [Google Benchmark flags]
+//     CommerceBenchmark [--entries=100000] [--book-dir=FOLDER] [--without-commerce-indexes] [Google Benchmark flags]
 //
+// The book is kept in FOLDER (the temporary folder when none is named) and reused by later runs.
 // The "Before/" rows measure what the screens did before they read pages (the whole watched list, the
 // statements' joined date ranges, one invoice and one statement without the commerce indexes, a local-time
 // conversion per date), so one run gives both sides. Before the timings it prints the query plans of the
@@ -48,7 +49,9 @@ namespace
 {
 
 constexpr int pageSize = 200;
-const QString tenant = ShopBook::tenantId;
+// A reference: a copy made while the program's statics start could run before ShopBook.cpp's own and copy an
+// empty id, and then every read finds nothing.
+const QString& tenant = ShopBook::tenantId;
 
 bool hasFailedCheck = false;
 
@@ -342,7 +345,17 @@ void registerReports(Bench& bench)
 {
     registerTimed("Reports/Floor/PlainScanOfLines",
                   [&bench](benchmark::State&) { bench.plain.read("SELECT sum(debit) FROM transaction_lines"); });
+    // As the reports screen reads them: the three statements from one grouped read.
     registerTimed("Reports/Statements", [&bench](benchmark::State& state) {
+        const ReportDates dates = reportDates(bench.book);
+        const DatedStatements statements
+            = QCoro::waitFor(bench.engine.getDatedStatements(tenant, dates.balanceRange(), dates.incomeRange()));
+        if (!statements.trialBalance.isBalanced || !statements.balanceSheet.isBalanced
+            || statements.incomeStatement.revenue == 0.0)
+            failCheck(state, "the statements are wrong");
+    });
+    // Each statement on its own, as the engine's single reads give them.
+    registerTimed("Reports/StatementsOneByOne", [&bench](benchmark::State& state) {
         const ReportDates dates = reportDates(bench.book);
         const TrialBalance trialBalance = QCoro::waitFor(bench.engine.getTrialBalance(tenant, dates.balanceRange()));
         const AccountingEquation balanceSheet
@@ -462,15 +475,18 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     int entries = 100'000;
     bool isWithoutIndexes = false;
+    QString bookFolder;
     for (int index = 1; index < argc; ++index) {
         if (std::strncmp(argv[index], "--entries=", 10) == 0)
             entries = std::atoi(argv[index] + 10);
+        else if (std::strncmp(argv[index], "--book-dir=", 11) == 0)
+            bookFolder = QString::fromLocal8Bit(argv[index] + 11);
         else if (std::strcmp(argv[index], "--without-commerce-indexes") == 0)
             isWithoutIndexes = true;
     }
     benchmark::Initialize(&argc, argv);
 
-    const ShopBook book = ShopBook::open(entries);
+    const ShopBook book = ShopBook::open(entries, bookFolder);
     Bench bench(book);
     // The library runs its benchmarks once a process: the reads of one record without the commerce indexes,
     // as every file was before, are a run of their own.

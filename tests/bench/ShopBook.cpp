@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -380,6 +381,38 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
     }
 }
 
+// Whether the file holds the rows this generator writes for `book`. A book kept from a run of an older
+// generator, or one cut short, would make every check of the benchmarks fail (or pass) for the wrong reason.
+bool holdsTheRowsOf(const ShopBook& book)
+{
+    sqlite3* connection = nullptr;
+    if (sqlite3_open_v2(book.path.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        return false;
+    }
+    const qint64 entries = book.entryCount + book.entryCount / postedPerDraft;
+    const std::vector<std::pair<const char*, qint64>> expected {
+        {"SELECT count(*) FROM transactions", entries},
+        {"SELECT count(*) FROM transaction_lines", 2 * entries},
+        {"SELECT count(*) FROM contacts", book.contactCount},
+        {"SELECT count(*) FROM debts", book.debtCount},
+        {"SELECT count(*) FROM products", book.productCount},
+        {"SELECT count(*) FROM inventory_items", book.stockItemCount},
+        {"SELECT count(*) FROM invoices", book.invoiceCount},
+        {"SELECT count(*) FROM invoice_lines", qint64(book.invoiceCount) * linesPerInvoice},
+    };
+    bool isComplete = true;
+    for (const auto& [text, count] : expected) {
+        sqlite3_stmt* statement = nullptr;
+        const bool isRead = sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW;
+        isComplete = isComplete && isRead && sqlite3_column_int64(statement, 0) == count;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(connection);
+    return isComplete;
+}
+
 void createSchema(const QString& path)
 {
     AppDatabase database([path] { return path; });
@@ -389,7 +422,7 @@ void createSchema(const QString& path)
 
 } // namespace
 
-ShopBook ShopBook::open(int entryCount)
+ShopBook ShopBook::open(int entryCount, const QString& folderPath)
 {
     ShopBook book;
     book.entryCount = entryCount;
@@ -399,15 +432,20 @@ ShopBook ShopBook::open(int entryCount)
     book.productCount = scaled(10'000);
     book.stockItemCount = scaled(25'000);
     book.invoiceCount = scaled(50'000);
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    const QString folderName
+        = folderPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::TempLocation) : folderPath;
+    QDir().mkpath(folderName);
+    const QDir folder(folderName);
     book.path = folder.filePath(QStringLiteral("ledrovo-shop-book-v%1-%2.db").arg(bookVersion).arg(entryCount));
-    if (QFile::exists(book.path))
+    if (QFile::exists(book.path) && holdsTheRowsOf(book))
         return book;
 
     std::printf("writing the shop book of %d entries to %s ...\n", entryCount, qPrintable(book.path));
     std::fflush(stdout);
-    const QString partial = book.path + QStringLiteral(".partial");
-    QFile::remove(partial);
+    // A file of this run's own, put in place whole: runs started at the same time (the tests of several
+    // builds on one machine) never write into one another's file, and none reads a half-written book.
+    const QString partial
+        = book.path + QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     createSchema(partial);
     sqlite3* connection = nullptr;
     if (sqlite3_open_v2(partial.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -420,11 +458,15 @@ ShopBook ShopBook::open(int entryCount)
         execute(connection, "COMMIT");
     } catch (...) {
         sqlite3_close(connection);
+        QFile::remove(partial);
         throw;
     }
     sqlite3_close(connection);
-    if (!QFile::rename(partial, book.path))
+    // rename() replaces a book another run put there meanwhile, in one step.
+    if (std::rename(partial.toUtf8().constData(), book.path.toUtf8().constData()) != 0) {
+        QFile::remove(partial);
         throw std::runtime_error("cannot keep the shop book");
+    }
     return book;
 }
 

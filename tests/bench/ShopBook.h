@@ -21,8 +21,9 @@ struct ShopBook
     static const QString tenantId;
     static const QDateTime firstEntryDate;
 
-    // The book of that many posted entries, written now when no earlier run left it behind.
-    static ShopBook open(int entryCount);
+    // The book of that many posted entries, in `folderPath` (the temporary folder when empty), written now when
+    // no earlier run left it there whole.
+    static ShopBook open(int entryCount, const QString& folderPath = {});
 
     QString path;
     int entryCount = 0;

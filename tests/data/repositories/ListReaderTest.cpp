@@ -236,6 +236,124 @@ TEST_F(ContactListReaderTest, stockAndProductListsNarrowToLowStockAndCountTheRes
               (ProductStats {.products = 1, .services = 1, .active = 2, .lowStock = 1}));
 }
 
+// One stock item and whether it runs low. The filtered page, the totals' count and the repository's watched
+// list must all say the same of it: a list showing an item its chip does not count is the fault.
+struct LowStockItemCase
+{
+    const char* name;
+    double quantity;
+    std::optional<double> reorderLevel;
+    bool isActive;
+    bool isDeleted;
+    bool isLow;
+};
+
+void PrintTo(const LowStockItemCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LowStockItems : public ContactBook, public ::testing::WithParamInterface<LowStockItemCase>
+{
+};
+
+TEST_P(LowStockItems, theListTheCountAndTheWatchedListAgree)
+{
+    const LowStockItemCase& c = GetParam();
+    InventoryRepository inventory(book.database());
+    const InventoryItem item
+        = RepositoryBook::wait(inventory.createItem(NewInventoryItem {.tenantId = tenantA,
+                                                                      .sku = u"S-1"_s,
+                                                                      .name = u"Sugar"_s,
+                                                                      .quantity = c.quantity,
+                                                                      .unitCost = 1,
+                                                                      .reorderLevel = c.reorderLevel}));
+    InventoryItemsCompanion changed {.isActive = c.isActive};
+    if (c.isDeleted)
+        changed.deletedAt = std::optional(RepositoryBook::now());
+    RepositoryBook::wait(book.database().update(
+        book.database().inventoryItems(), changed, sql::where(QStringLiteral("id = ?"), item.id)));
+
+    StockListReader reader(book.database());
+    const StockListQuery query {.tenantId = tenantA, .lowStockOnly = true};
+    const qint64 expected = c.isLow ? 1 : 0;
+    EXPECT_EQ(RepositoryBook::wait(reader.page(query, 0, 10)).size(), expected);
+    EXPECT_EQ(RepositoryBook::wait(reader.totals(query)).lowStock, expected);
+    QObject listener;
+    std::optional<QList<InventoryItemWithCategory>> watched;
+    inventory.watchLowStockItems(tenantA, &listener, [&watched](const auto& rows) { watched = rows; });
+    ASSERT_TRUE(testsupport::waitUntil([&watched] { return watched.has_value(); }));
+    EXPECT_EQ(watched->size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LowStockItems,
+                         ::testing::Values(LowStockItemCase {"belowItsLevel", 2, 3.0, true, false, true},
+                                           LowStockItemCase {"atItsLevel", 3, 3.0, true, false, true},
+                                           LowStockItemCase {"aboveItsLevel", 4, 3.0, true, false, false},
+                                           LowStockItemCase {"withoutALevel", 0, std::nullopt, true, false, false},
+                                           LowStockItemCase {"negativeAtALevelOfNothing", -1, 0.0, true, false, true},
+                                           LowStockItemCase {"inactive", 0, 3.0, false, false, false},
+                                           LowStockItemCase {"deleted", 0, 3.0, true, true, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// One product and whether it runs low: the filtered page, the list's counts and the repository's stats agree.
+struct LowStockProductCase
+{
+    const char* name;
+    QString productType;
+    bool tracksStock;
+    double quantity;
+    std::optional<double> reorderLevel;
+    bool isLow;
+};
+
+void PrintTo(const LowStockProductCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LowStockProducts : public ContactBook, public ::testing::WithParamInterface<LowStockProductCase>
+{
+};
+
+TEST_P(LowStockProducts, theListTheCountAndTheStatsAgree)
+{
+    const LowStockProductCase& c = GetParam();
+    ProductRepository products(book.database());
+    const Product product = RepositoryBook::wait(products.createProduct(NewProduct {.tenantId = tenantA,
+                                                                                    .productType = producttype::goods,
+                                                                                    .name = u"Flour"_s,
+                                                                                    .trackInventory = true,
+                                                                                    .stockQuantity = 0,
+                                                                                    .reorderLevel = 1}));
+    // The stored columns set directly, as a pull would store them: the form's own rules aside.
+    const ProductsCompanion columns {.productType = c.productType,
+                                     .trackInventory = c.tracksStock,
+                                     .stockQuantity = c.quantity,
+                                     .reorderLevel = c.reorderLevel};
+    RepositoryBook::wait(
+        book.database().update(book.database().products(), columns, sql::where(QStringLiteral("id = ?"), product.id)));
+
+    ProductListReader reader(book.database());
+    const ProductListQuery query {.tenantId = tenantA, .lowStockOnly = true};
+    const qint64 expected = c.isLow ? 1 : 0;
+    EXPECT_EQ(RepositoryBook::wait(reader.page(query, 0, 10)).size(), expected);
+    EXPECT_EQ(RepositoryBook::wait(reader.counts(query)).lowStock, expected);
+    EXPECT_EQ(RepositoryBook::wait(products.getProductStats(tenantA)).lowStock, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    LowStockProducts,
+    ::testing::Values(LowStockProductCase {"goodsBelowTheirLevel", producttype::goods, true, 1, 4.0, true},
+                      LowStockProductCase {"goodsAtTheirLevel", producttype::goods, true, 4, 4.0, true},
+                      LowStockProductCase {"goodsAboveTheirLevel", producttype::goods, true, 5, 4.0, false},
+                      LowStockProductCase {"goodsWithoutALevel", producttype::goods, true, 0, std::nullopt, false},
+                      LowStockProductCase {"goodsNotTracked", producttype::goods, false, 0, 4.0, false},
+                      LowStockProductCase {"aService", producttype::service, true, 0, 4.0, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 struct PlanCase
 {
     const char* name;

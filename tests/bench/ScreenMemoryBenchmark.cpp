@@ -1,0 +1,159 @@
+// How much memory the program holds while a user visits every screen of a shop-sized book (see ShopBook.h):
+// the routed application (its router and route table, as the program builds them) over a copy of the book,
+// each screen opened in turn and left when its reads have come back. It prints the resident size after each
+// screen and the peak, and fails when the peak passes the limit.
+//
+//     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=150]
+//
+// Read the figures from a Release build: a sanitized build holds far more for its own bookkeeping.
+
+#include "ShopBook.h"
+#include "core/router/AppRouter.h"
+#include "data/database/AppDatabase.h"
+#include "platform/router/Router.h"
+#include "platform/router/RouterView.h"
+#include "platform/state/ProviderContainer.h"
+#include "providers/DatabaseProviders.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace ledrovo;
+using bench::ShopBook;
+
+namespace
+{
+
+// The resident size now, in MB.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields.at(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0.0;
+}
+
+// The largest resident size so far, in MB.
+double peakMb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Until the database has answered every call and a few passes of the event loop start no other (a screen's
+// first answers start more reads); false after a minute.
+bool settle(const AppDatabase& database)
+{
+    const QDeadlineTimer deadline(60'000);
+    int quietPasses = 0;
+    while (quietPasses < 5) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (database.callsInFlight() == 0)
+            ++quietPasses;
+        else {
+            quietPasses = 0;
+            QThread::msleep(2);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication application(argc, argv);
+    int entries = 100'000;
+    double limitMb = 150.0;
+    QString bookFolder;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strncmp(argv[index], "--entries=", 10) == 0)
+            entries = std::atoi(argv[index] + 10);
+        else if (std::strncmp(argv[index], "--limit-mb=", 11) == 0)
+            limitMb = std::atof(argv[index] + 11);
+        else if (std::strncmp(argv[index], "--book-dir=", 11) == 0)
+            bookFolder = QString::fromLocal8Bit(argv[index] + 11);
+    }
+
+    // A copy, so that what the screens write (settings, a tenant's defaults) stays out of the kept book.
+    const ShopBook book = ShopBook::open(entries, bookFolder);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("book.db"));
+    if (!folder.isValid() || !QFile::copy(book.path, path)) {
+        std::fprintf(stderr, "cannot copy the book\n");
+        return 2;
+    }
+    std::printf("start: %.1f MB resident\n", residentMb());
+
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideWith(databaseProvider,
+                            [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
+    const QString tenant = ShopBook::tenantId;
+    container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });
+    const std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
+    std::shared_ptr<Router> router = container->read(appRouterProvider);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new RouterView(*router, &window);
+    layout->addWidget(view);
+    window.resize(1280, 720);
+    window.show();
+
+    bool isSettled = true;
+    const QStringList locations {QStringLiteral("/"),
+                                 QStringLiteral("/accounts"),
+                                 QStringLiteral("/transactions"),
+                                 QStringLiteral("/reports"),
+                                 QStringLiteral("/contacts"),
+                                 QStringLiteral("/debts"),
+                                 QStringLiteral("/products"),
+                                 QStringLiteral("/inventory"),
+                                 QStringLiteral("/warehouses"),
+                                 QStringLiteral("/invoices"),
+                                 QStringLiteral("/pos"),
+                                 QStringLiteral("/daily-summary"),
+                                 QStringLiteral("/exchange-rates"),
+                                 QStringLiteral("/settings"),
+                                 QStringLiteral("/")};
+    for (const QString& location : locations) {
+        router->go(location);
+        if (!settle(*database)) {
+            std::printf("%-16s did not settle within a minute\n", qPrintable(location));
+            isSettled = false;
+        }
+        std::printf("%-16s %7.1f MB resident, %7.1f MB peak\n", qPrintable(location), residentMb(), peakMb());
+        std::fflush(stdout);
+    }
+
+    // Back on the first screen every other one is closed: what is still resident once the allocator has
+    // returned its free pages is what the program keeps.
+    malloc_trim(0);
+    std::printf("after closing them, free pages returned: %.1f MB resident\n", residentMb());
+    const double peak = peakMb();
+    std::printf("peak %.1f MB (limit %.0f MB)\n", peak, limitMb);
+    // The screens go while the container they read from still stands (the router holds its pages weakly).
+    delete view;
+    settle(*database);
+    router.reset();
+    container.reset();
+    return isSettled && peak <= limitMb ? 0 : 1;
+}
