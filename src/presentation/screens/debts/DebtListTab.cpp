@@ -1,22 +1,25 @@
 #include "presentation/screens/debts/DebtListTab.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListFeed.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/debts/DebtDialogs.h"
 #include "presentation/screens/debts/DebtEntry.h"
-#include "providers/ContactProviders.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 
 #include <QFont>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -81,6 +84,14 @@ DebtListTab::DebtListTab(ProviderContainer& container, QString debtType, QWidget
     , _rows(new RecordFilterProxyModel(_debts, this))
 {
     const bool isReceivable = _debtType == QLatin1String("receivable");
+    _debts->setRecordKey([](const DebtWithContact& row) { return row.debt.id; });
+    std::shared_ptr<DebtListReader> reader = _container.read(debtListReaderProvider);
+    _feed = new ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>(
+        _debts,
+        [reader](DebtListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+        [reader](DebtListQuery query) { return reader->totals(query); },
+        [this](const AsyncValue<DebtListTotals>& totals) { _showTotals(totals); },
+        this);
     const Tone tone = isReceivable ? Tone::Success : Tone::Danger;
 
     auto* caption = new QLabel(isReceivable ? tr("إجمالي ما لك") : tr("إجمالي ما عليك"));
@@ -125,8 +136,8 @@ DebtListTab::DebtListTab(ProviderContainer& container, QString debtType, QWidget
     layout->setContentsMargins(
         ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
     layout->setSpacing(ThemeData::Spacing::medium);
-    QFrame* totalCard = card({totalRow}, Tone::Normal);
-    layout->addWidget(totalCard);
+    _totalCard = card({totalRow}, Tone::Normal);
+    layout->addWidget(_totalCard);
     layout->addWidget(_views, 1);
     layout->addLayout(actions);
 
@@ -135,23 +146,29 @@ DebtListTab::DebtListTab(ProviderContainer& container, QString debtType, QWidget
             this,
             &DebtListTab::_updatePayButton);
     connect(_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DebtListTab::_updatePayButton);
-    connect(_rows, &QAbstractItemModel::modelReset, this, &DebtListTab::_updatePayButton);
-    connect(_payButton, &QPushButton::clicked, this, [this] { _payChosen(); });
-    connect(_table, &DataTableView::recordActivated, this, [this](int row) { _showDetails(row); });
-    connect(_list, &MobileListView::recordActivated, this, [this](int row) { _showDetails(row); });
+    connect(_debts, &RecordTableModelBase::recordsChanged, this, &DebtListTab::_showState);
+    connect(_debts, &RecordTableModelBase::loadingChanged, this, &DebtListTab::_showState);
+    connect(_debts, &RecordTableModelBase::loadFailed, this, &DebtListTab::_showState);
+    connect(_payButton, &QPushButton::clicked, this, [this] {
+        startDetached(_payChosen(), QStringLiteral("Recording a payment on a debt"));
+    });
+    connect(_table, &DataTableView::recordActivated, this, [this](int row) {
+        startDetached(_showDetails(row), QStringLiteral("Showing a debt"));
+    });
+    connect(_list, &MobileListView::recordActivated, this, [this](int row) {
+        startDetached(_showDetails(row), QStringLiteral("Showing a debt"));
+    });
 
-    container.listen(
-        debtsProvider(_debtType), this, [this](const auto& debts) { _showDebts(debts); }, true);
-    // A failed or pending total hides the card; the list stays.
-    container.listen(
-        debtTotalsProvider,
-        this,
-        [this, totalCard, isReceivable](const AsyncValue<DebtTotals>& totals) {
-            totalCard->setVisible(totals.hasData());
-            if (const DebtTotals* value = totals.valueOrNull())
-                _totalLabel->setText(DebtEntry::totalsText(isReceivable ? value->receivables : value->payables));
-        },
-        true);
+    // A payment, a new debt or a renamed contact moves the rows read so far and the total.
+    onBookChanged(_container, this, DebtListReader::tables(), [this] { _feed->refresh(); });
+    _feed->setQuery(DebtListQuery {.tenantId = _container.read(currentTenantIdProvider).value_or(QString()),
+                                   .debtType = debtTypeFromText(_debtType)});
+    _showState();
+}
+
+const DebtListQuery& DebtListTab::query() const
+{
+    return _feed->query();
 }
 
 std::optional<DebtWithContact> DebtListTab::selectedDebt() const
@@ -168,7 +185,7 @@ std::optional<DebtWithContact> DebtListTab::selectedDebt() const
 void DebtListTab::setCompact(bool isCompact)
 {
     _isCompact = isCompact;
-    _showDebts(_container.read(debtsProvider(_debtType)));
+    _showState();
 }
 
 void DebtListTab::resizeEvent(QResizeEvent* event)
@@ -179,32 +196,28 @@ void DebtListTab::resizeEvent(QResizeEvent* event)
         setCompact(isCompact);
 }
 
-void DebtListTab::_showDebts(const AsyncValue<QList<DebtWithContact>>& debts)
+void DebtListTab::_showState()
 {
-    // The chosen debt stays chosen when the rows come again after a write.
-    const std::optional<DebtWithContact> chosen = selectedDebt();
-    debts.when(
-        [&](const QList<DebtWithContact>& rows) {
-            _debts->setRecords(rows);
-            _views->setCurrentWidget(rows.isEmpty()   ? static_cast<QWidget*>(_emptyLabel)
-                                         : _isCompact ? static_cast<QWidget*>(_list)
-                                                      : static_cast<QWidget*>(_table));
-        },
-        [&] { _views->setCurrentWidget(_isCompact ? static_cast<QWidget*>(_list) : _table); },
-        [&](const QString& error) {
-            _errorLabel->setText(QStringLiteral("Error: ") + error);
-            _views->setCurrentWidget(_errorLabel);
-        });
-    if (chosen) {
-        for (int row = 0; row < _debts->rowCount(); ++row) {
-            if (_debts->record(row).debt.id != chosen->debt.id)
-                continue;
-            const QModelIndex index = _rows->mapFromSource(_debts->index(row, 0));
-            _table->tableView()->setCurrentIndex(index);
-            _list->setCurrentIndex(index);
-        }
+    QWidget* rows = _isCompact ? static_cast<QWidget*>(_list) : static_cast<QWidget*>(_table);
+    if (_debts->rowCount() > 0 || _debts->isLoading()) {
+        _views->setCurrentWidget(rows);
+    } else if (!_debts->errorText().isEmpty()) {
+        _errorLabel->setText(QStringLiteral("Error: ") + _debts->errorText());
+        _views->setCurrentWidget(_errorLabel);
+    } else {
+        _views->setCurrentWidget(_debts->hasLoadedAll() ? static_cast<QWidget*>(_emptyLabel) : rows);
     }
     _updatePayButton();
+}
+
+void DebtListTab::_showTotals(const AsyncValue<DebtListTotals>& totals)
+{
+    // A failed or pending total hides the card; the list stays.
+    _totalCard->setVisible(totals.hasData());
+    if (const DebtListTotals* value = totals.valueOrNull()) {
+        const DebtType type = _debtType == QLatin1String("receivable") ? DebtType::Receivable : DebtType::Payable;
+        _totalLabel->setText(DebtEntry::totalsText(DebtEntry::currencyTotals(value->openByCurrency(type))));
+    }
 }
 
 void DebtListTab::_updatePayButton()

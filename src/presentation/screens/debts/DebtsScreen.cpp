@@ -2,6 +2,7 @@
 
 #include "core/services/PdfService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/ProgressDialog.h"
 #include "platform/state/ProviderContainer.h"
@@ -10,7 +11,7 @@
 #include "presentation/screens/debts/DebtEntry.h"
 #include "presentation/screens/debts/DebtListTab.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
-#include "providers/ContactProviders.h"
+#include "providers/ListReaderProviders.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -18,6 +19,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace ledrovo
 {
@@ -88,9 +91,14 @@ DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidg
     layout->setContentsMargins({});
     layout->addWidget(page);
 
-    connect(newDebt, &QPushButton::clicked, this, [this] { _addDebt(); });
-    connect(contactButton, &QToolButton::clicked, this, [this] { _addContact(); });
-    connect(exportButton, &QToolButton::clicked, this, [this] { _exportReport(); });
+    connect(
+        newDebt, &QPushButton::clicked, this, [this] { startDetached(_addDebt(), QStringLiteral("Adding a debt")); });
+    connect(contactButton, &QToolButton::clicked, this, [this] {
+        startDetached(_addContact(), QStringLiteral("Adding a contact"));
+    });
+    connect(exportButton, &QToolButton::clicked, this, [this] {
+        startDetached(_exportReport(), QStringLiteral("Exporting the debts report"));
+    });
 }
 
 DebtListTab* DebtsScreen::tab(int index) const
@@ -121,8 +129,20 @@ QCoro::Task<> DebtsScreen::_exportReport()
     if (!chosen || !self)
         co_return;
     const QString debtType = *chosen;
-    // The list as the tab holds it now; none yet reads as an empty report.
-    const QList<DebtPdfData> rows = reportRows(_container.read(debtsProvider(debtType)).valueOr({}));
+    // Every debt of the tab's list, in its order, not only the pages the tab has read.
+    const DebtListQuery query = tab(debtType == QLatin1String("receivable") ? 0 : 1)->query();
+    std::shared_ptr<DebtListReader> reader = _container.read(debtListReaderProvider);
+    QList<DebtPdfData> rows;
+    try {
+        QCoro::Task<QList<DebtWithContact>> reading = reader->page(query, 0, std::numeric_limits<int>::max());
+        rows = reportRows(co_await reading);
+    } catch (const std::exception& error) {
+        if (self)
+            SnackBarMessenger::of(self)->showMessage(tr("خطأ: ") + QString::fromUtf8(error.what()), Tone::Danger);
+        co_return;
+    }
+    if (!self)
+        co_return;
     double total = 0.0;
     for (const DebtPdfData& row : rows)
         total += row.remainingAmount;
