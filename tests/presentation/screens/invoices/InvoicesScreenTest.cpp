@@ -11,6 +11,7 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 #include "providers/InventoryProviders.h"
+#include "support/DatabaseIdle.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -354,6 +356,25 @@ TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsReadInPagesAsTheUserScrol
     ASSERT_TRUE(testsupport::waitUntil([&] { return isRead(screen) && screen->shownInvoices().size() == 9; }))
         << "BILL numbers 1 to 9 of the purchase series";
     EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), QString::number(invoiceCount) + u" فاتورة"_s);
+}
+
+TEST_F(InvoicesScreenTest, aClosedScreenGivesItsRowsBackAndHearsNoMoreOfTheBook)
+{
+    const Invoice sale = sell(u"walk-in-customer"_s, 100);
+    auto* screen = open<InvoicesScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 1; }));
+    QPointer<QAbstractItemModel> rows = screen->page()->recordModel()->recordModel();
+    auto* refresh = screen->findChild<QAbstractButton*>(u"refreshToolButton"_s);
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    // Closed while its rows and totals are read again.
+    delete screen;
+    EXPECT_TRUE(rows.isNull());
+
+    // Writes after the close reach no part of the screen.
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(sale.id, 10));
+    sell(u"walk-in-customer"_s, 5);
+    testsupport::waitForDatabaseIdle(*database());
 }
 
 TEST_F(InvoicesScreenTest, aPaymentElsewhereChangesItsRowWithoutAResetAndTheCurrentRowSurvivesAResize)
