@@ -28,6 +28,23 @@ QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
     return conditions;
 }
 
+// The invoices whose shown status (InvoiceRepository::shownStatus) is `status`: a draft or pending invoice with
+// its journal entry and nothing paid shows as unpaid, so it is kept by "unpaid" and not by its stored status.
+sql::Condition shownStatusIs(const QString& status)
+{
+    static const QString postedAndUnpaid
+        = QStringLiteral("(invoices.transaction_id IS NOT NULL AND invoices.paid_amount <= 0)");
+    if (status == InvoiceRepository::unpaidStatus)
+        return sql::where(
+            QStringLiteral("(invoices.status = ? OR (invoices.status IN (?, ?) AND %1))").arg(postedAndUnpaid),
+            status,
+            InvoiceRepository::draftStatus,
+            QStringLiteral("pending"));
+    if (status == InvoiceRepository::draftStatus || status == QLatin1String("pending"))
+        return sql::where(QStringLiteral("(invoices.status = ? AND NOT %1)").arg(postedAndUnpaid), status);
+    return sql::where(QStringLiteral("invoices.status = ?"), status);
+}
+
 // Fixed texts only: the sort never takes words from the caller. The rowid last makes the order total, so
 // that pages neither repeat nor skip a row.
 QString orderingOf(const InvoiceListQuery& query)
@@ -149,7 +166,7 @@ sql::Select<Invoice> InvoiceListReader::_pageSelect(const InvoiceListQuery& quer
     for (const sql::Condition& condition : keptInvoices(query))
         select.where(condition);
     if (query.status)
-        select.where(QStringLiteral("invoices.status = ?"), *query.status);
+        select.where(shownStatusIs(*query.status));
     select.orderBy(orderingOf(query)).limit(count, offset);
     return select;
 }

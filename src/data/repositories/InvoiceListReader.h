@@ -49,7 +49,8 @@ struct InvoiceListQuery
 {
     QString tenantId {};
     InvoiceKindFilter kind = InvoiceKindFilter::All;
-    // A stored status ("draft", "paid", ...); none keeps every status.
+    // A status as the list shows it (InvoiceRepository::shownStatus: "unpaid" keeps the posted drafts with nothing
+    // paid, "draft" leaves them out); none keeps every status. The totals group by the stored status.
     std::optional<QString> status {};
     // A piece of the invoice number or of the contact's name, ASCII letters in any case; empty keeps all.
     QString search {};

@@ -26,6 +26,19 @@ QList<sql::Condition> keptProducts(const ProductListQuery& query)
     return conditions;
 }
 
+// What the page keeps: the kept products of its type, active flag and low-stock flag.
+QList<sql::Condition> shownProducts(const ProductListQuery& query)
+{
+    QList<sql::Condition> conditions = keptProducts(query);
+    if (query.productType)
+        conditions << sql::where(QStringLiteral("products.product_type = ?"), *query.productType);
+    if (query.isActive)
+        conditions << sql::where(QStringLiteral("products.is_active = ?"), *query.isActive);
+    if (query.lowStockOnly)
+        conditions << sql::where(lowStockProductCondition());
+    return conditions;
+}
+
 // Fixed texts only; the rowid last makes the order total.
 QString orderingOf(const ProductListQuery& query)
 {
@@ -72,6 +85,11 @@ QCoro::Task<QList<Product>> ProductListReader::page(ProductListQuery query, qint
     });
 }
 
+QCoro::Task<qint64> ProductListReader::count(ProductListQuery query)
+{
+    return _database.run([reader = *this, query](sql::Executor& executor) { return reader.count(executor, query); });
+}
+
 QCoro::Task<ProductStats> ProductListReader::counts(ProductListQuery query)
 {
     return _database.run([reader = *this, query](sql::Executor& executor) { return reader.counts(executor, query); });
@@ -90,14 +108,8 @@ sql::Subscription* ProductListReader::watchCounts(const ProductListQuery& query,
 sql::Select<Product> ProductListReader::_pageSelect(const ProductListQuery& query, qint64 offset, int count) const
 {
     sql::Select<Product> select = sql::select(_products);
-    for (const sql::Condition& condition : keptProducts(query))
+    for (const sql::Condition& condition : shownProducts(query))
         select.where(condition);
-    if (query.productType)
-        select.where(QStringLiteral("products.product_type = ?"), *query.productType);
-    if (query.isActive)
-        select.where(QStringLiteral("products.is_active = ?"), *query.isActive);
-    if (query.lowStockOnly)
-        select.where(lowStockProductCondition());
     select.orderBy(orderingOf(query)).limit(count, offset);
     return select;
 }
@@ -123,6 +135,18 @@ sql::Statement ProductListReader::countsStatement(const ProductListQuery& query)
                            "FROM products WHERE %2")
                 .arg(lowStockProductCondition(), kept.text),
             sql::values(producttype::goods, producttype::service) + kept.arguments};
+}
+
+sql::Statement ProductListReader::countStatement(const ProductListQuery& query) const
+{
+    const sql::Condition shown = listsearch::allOf(shownProducts(query));
+    return {QStringLiteral("SELECT COUNT(*) AS shown FROM products WHERE %1").arg(shown.text), shown.arguments};
+}
+
+qint64 ProductListReader::count(sql::Executor& executor, const ProductListQuery& query) const
+{
+    const sql::Statement statement = countStatement(query);
+    return executor.select(statement.text, statement.arguments).constFirst().read<qint64>(QStringLiteral("shown"));
 }
 
 ProductStats ProductListReader::counts(sql::Executor& executor, const ProductListQuery& query) const

@@ -58,6 +58,8 @@ public:
     static const QSet<QString>& tables();
 
     QCoro::Task<QList<Product>> page(ProductListQuery query, qint64 offset, int count);
+    // How many products the whole list holds: every condition of the query, as its pages keep them.
+    QCoro::Task<qint64> count(ProductListQuery query);
     // Over the products the query keeps, its type, active and low-stock flags left out (so every chip has
     // its count).
     QCoro::Task<ProductStats> counts(ProductListQuery query);
@@ -68,8 +70,10 @@ public:
                                    std::function<void(const QString&)> onError = {}) const;
 
     QList<Product> page(sql::Executor& executor, const ProductListQuery& query, qint64 offset, int count) const;
+    qint64 count(sql::Executor& executor, const ProductListQuery& query) const;
     ProductStats counts(sql::Executor& executor, const ProductListQuery& query) const;
     sql::Statement pageStatement(const ProductListQuery& query, qint64 offset, int count) const;
+    sql::Statement countStatement(const ProductListQuery& query) const;
     sql::Statement countsStatement(const ProductListQuery& query) const;
 
 private:

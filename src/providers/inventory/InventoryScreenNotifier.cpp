@@ -1,32 +1,16 @@
 #include "providers/inventory/InventoryScreenNotifier.h"
 
 #include "platform/state/ProviderContainer.h"
-#include "providers/InventoryProviders.h"
-
-#include <QPointer>
+#include "providers/DatabaseProviders.h"
 
 namespace ledrovo
 {
 
 InventoryScreenNotifier::InventoryScreenNotifier(ProviderContainer& container, QObject* parent)
     : StateNotifier(InventoryScreenState {})
+    , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
 {
     setParent(parent);
-    container.listen(
-        inventoryItemsProvider,
-        this,
-        [this](const AsyncValue<QList<InventoryItemWithCategory>>& items) {
-            InventoryScreenState next = state();
-            next.isLoaded = items.hasData();
-            next.errorText = items.hasError() ? items.errorText() : QString();
-            _delivered = next.isLoaded ? items.value() : QList<InventoryItemWithCategory>();
-            if (!next.isLoaded)
-                next.shown.clear();
-            setState(next);
-            if (next.isLoaded)
-                _refilter();
-        },
-        true);
 }
 
 void InventoryScreenNotifier::setSearchText(const QString& text)
@@ -50,31 +34,20 @@ void InventoryScreenNotifier::selectWarehouse(const std::optional<QString>& ware
     _setFilter(next);
 }
 
+StockListQuery InventoryScreenNotifier::query() const
+{
+    const InventoryFilter& filter = state().filter;
+    return {.tenantId = _tenantId,
+            .categoryId = filter.categoryId,
+            .warehouseId = filter.warehouseId,
+            .search = filter.searchText};
+}
+
 void InventoryScreenNotifier::_setFilter(InventoryFilter filter)
 {
     if (filter == state().filter)
         return;
-    InventoryScreenState next = state();
-    next.filter = std::move(filter);
-    setState(next);
-    if (next.isLoaded)
-        _refilter();
-}
-
-QCoro::Task<> InventoryScreenNotifier::_refilter()
-{
-    // Only the latest run may show its rows: one that ends after a newer one started is dropped.
-    const int run = ++_filterRun;
-    QList<InventoryItemWithCategory> delivered = _delivered;
-    InventoryFilter filter = state().filter;
-    const QPointer<InventoryScreenNotifier> self(this);
-    QList<InventoryItemWithCategory> kept = co_await InventoryList::filterOnWorker(delivered, filter);
-    if (!self || run != self->_filterRun || !self->state().isLoaded)
-        co_return;
-    InventoryScreenState next = self->state();
-    next.shown = std::move(kept);
-    ++self->_filtersShown;
-    self->setState(next);
+    setState(InventoryScreenState {.filter = std::move(filter)});
 }
 
 } // namespace ledrovo

@@ -1,15 +1,14 @@
 #pragma once
 
-// The state of the stock screen: its filters (never stored; a new screen starts with none) and the items they
-// keep, taken from the watched item list and filtered on a worker thread. UI thread.
+// The state of the stock screen: its filters (never stored; a new screen starts with none), and the query of the
+// stock list they make. The rows themselves are read a page at a time by the screen's list. UI thread.
 //
 //     auto* notifier = new InventoryScreenNotifier(container, screen);
-//     notifier->selectWarehouse(warehouseId);   // stateChanged: the filter at once, the rows when filtered
+//     notifier->selectWarehouse(warehouseId);   // stateChanged: the filter, then the screen reads its rows
 
+#include "data/repositories/StockListReader.h"
 #include "platform/state/StateNotifier.h"
 #include "providers/inventory/InventoryList.h"
-
-#include <QCoro/QCoroTask>
 
 class ProviderContainer;
 
@@ -19,11 +18,8 @@ namespace ledrovo
 struct InventoryScreenState
 {
     InventoryFilter filter {};
-    bool isLoaded = false;
-    // Set when the item list failed; the rows are then empty.
-    QString errorText {};
-    // The delivered items that the filter keeps, in the list's order.
-    QList<InventoryItemWithCategory> shown {};
+
+    bool operator==(const InventoryScreenState&) const = default;
 };
 
 class InventoryScreenNotifier : public StateNotifier<InventoryScreenState>
@@ -35,16 +31,13 @@ public:
     void selectCategory(const std::optional<QString>& categoryId);
     void selectWarehouse(const std::optional<QString>& warehouseId);
 
-    // How many filter runs have shown their rows; tests wait on it.
-    int filtersShown() const { return _filtersShown; }
+    // The stock list the filter keeps, by name.
+    StockListQuery query() const;
 
 private:
     void _setFilter(InventoryFilter filter);
-    QCoro::Task<> _refilter();
 
-    QList<InventoryItemWithCategory> _delivered;
-    int _filterRun = 0;
-    int _filtersShown = 0;
+    QString _tenantId;
 };
 
 } // namespace ledrovo

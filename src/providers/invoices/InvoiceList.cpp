@@ -125,6 +125,34 @@ double outstanding(const InvoiceStats& stats)
     return stats.salesOutstanding + stats.purchasesOutstanding;
 }
 
+InvoiceStats statsOf(const InvoiceListTotals& totals)
+{
+    InvoiceStats stats;
+    for (const InvoiceTotalsGroup& group : totals.groups) {
+        const double outstanding = group.total - group.paid;
+        if (group.kind == InvoiceRepository::salesType) {
+            stats.totalSales += group.total;
+            stats.salesOutstanding += outstanding;
+        } else {
+            stats.totalPurchases += group.total;
+            stats.purchasesOutstanding += outstanding;
+        }
+    }
+    return stats;
+}
+
+InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter)
+{
+    InvoiceListQuery query {.tenantId = tenantId, .search = filter.searchText};
+    if (filter.kind == Kind::sales)
+        query.kind = InvoiceKindFilter::Sales;
+    else if (filter.kind == Kind::purchases)
+        query.kind = InvoiceKindFilter::Purchases;
+    if (filter.status != QLatin1String("all"))
+        query.status = filter.status;
+    return query;
+}
+
 QString contactName(const InvoiceWithDetails& row)
 {
     return row.contact ? row.contact->name : tr("بدون عميل");

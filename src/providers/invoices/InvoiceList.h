@@ -5,6 +5,7 @@
 //
 //     const QList<InvoiceWithDetails> shown = co_await InvoiceList::filterOnWorker(delivered, filter);
 
+#include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceStats.h"
 #include "data/repositories/InvoiceWithDetails.h"
 #include "platform/ui/Tone.h"
@@ -60,6 +61,10 @@ QString statusChipText(const Invoice& invoice);
 Tone statusTone(const Invoice& invoice);
 
 double outstanding(const InvoiceStats& stats);
+// The side totals of the grouped figures, every status and currency added up, as the tenant's totals are.
+InvoiceStats statsOf(const InvoiceListTotals& totals);
+// The paged read of what the user narrowed the list to.
+InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter);
 QString contactName(const InvoiceWithDetails& row); // "بدون عميل" without a contact
 QString amountWithCurrency(double amount, const QString& currency);
 // An amount rounded to a whole number, then " ج.س".

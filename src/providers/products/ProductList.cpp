@@ -70,6 +70,22 @@ QString displayName(const Product& product)
     return product.nameAr.value_or(product.name);
 }
 
+ProductListQuery queryOf(const QString& tenantId, const QString& typeFilter, const QString& searchText)
+{
+    return {.tenantId = tenantId, .productType = streamTypeOf(typeFilter), .isActive = true, .search = searchText};
+}
+
+QCoro::Task<ProductCounts> readCounts(std::shared_ptr<ProductListReader> reader, ProductListQuery query)
+{
+    ProductCounts counts;
+    QCoro::Task<ProductStats> all = reader->counts(ProductListQuery {.tenantId = query.tenantId});
+    counts.all = co_await all;
+    query.search.clear();
+    QCoro::Task<qint64> ofTab = reader->count(query);
+    counts.ofTab = co_await ofTab;
+    co_return counts;
+}
+
 } // namespace ProductList
 
 } // namespace ledrovo

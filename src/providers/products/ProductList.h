@@ -6,11 +6,14 @@
 //     const QList<Product> shown = co_await ProductList::searchOnWorker(delivered, typedText);
 
 #include "data/database/tables/Products.h"
+#include "data/repositories/ProductListReader.h"
+#include "data/repositories/ProductStats.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace ledrovo
@@ -34,6 +37,20 @@ QCoro::Task<QList<Product>> searchOnWorker(QList<Product> products, QString sear
 // A tracked product whose stock is at or below its reorder level.
 bool isLowStock(const Product& product);
 QString displayName(const Product& product);
+
+// The counts the products screen shows: the chips count every product, the status bar the active ones of the tab.
+struct ProductCounts
+{
+    ProductStats all {};
+    qint64 ofTab = 0;
+
+    bool operator==(const ProductCounts&) const = default;
+};
+
+// The page read of the tab's active products that the search keeps.
+ProductListQuery queryOf(const QString& tenantId, const QString& typeFilter, const QString& searchText);
+// Two grouped reads on the database worker; the tab's count leaves the search out.
+QCoro::Task<ProductCounts> readCounts(std::shared_ptr<ProductListReader> reader, ProductListQuery query);
 
 } // namespace ProductList
 

@@ -112,6 +112,44 @@ TEST_F(InvoiceListReaderTest, keepsTheKindStatusAndSearchInSql)
     EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s, u"INV-2"_s, u"BILL-1"_s, u"X-50%"_s));
 }
 
+struct ShownStatusCase
+{
+    const char* name;
+    const char* status; // the status the list is narrowed to
+    QStringList expected;
+};
+
+class InvoiceListShownStatus : public InvoiceListReaderTest, public ::testing::WithParamInterface<ShownStatusCase>
+{
+};
+
+TEST_P(InvoiceListShownStatus, keepsTheInvoicesThatShowThatStatus)
+{
+    // A posted draft with nothing paid shows as unpaid; an unposted draft and a posted one partly paid do not.
+    addInvoice(u"DRAFT"_s, u"sales"_s, 10, RepositoryBook::at(2026, 3, 1));
+    const Invoice posted = addInvoice(u"POSTED"_s, u"sales"_s, 20, RepositoryBook::at(2026, 3, 2));
+    const Invoice paying = addInvoice(u"PAYING"_s, u"sales"_s, 30, RepositoryBook::at(2026, 3, 3), u"draft"_s);
+    addInvoice(u"PENDING"_s, u"sales"_s, 40, RepositoryBook::at(2026, 3, 4), u"pending"_s);
+    addInvoice(u"PAID"_s, u"sales"_s, 50, RepositoryBook::at(2026, 3, 5), u"paid"_s, u"SDG"_s, 50);
+    const InvoicesCompanion entered {.transactionId = u"entry-1"_s};
+    InvoiceBook::wait(book.database().update(
+        book.database().invoices(), entered, sql::where(QStringLiteral("id IN (?, ?)"), posted.id, paying.id)));
+    const InvoicesCompanion partlyPaid {.paidAmount = 5.0};
+    InvoiceBook::wait(book.database().update(
+        book.database().invoices(), partlyPaid, sql::where(QStringLiteral("id = ?"), paying.id)));
+
+    query.status = QString::fromLatin1(GetParam().status);
+    EXPECT_EQ(numbersOf(query), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         InvoiceListShownStatus,
+                         ::testing::Values(ShownStatusCase {"unpaid", "unpaid", {u"POSTED"_s}},
+                                           ShownStatusCase {"draft", "draft", {u"PAYING"_s, u"DRAFT"_s}},
+                                           ShownStatusCase {"pending", "pending", {u"PENDING"_s}},
+                                           ShownStatusCase {"paid", "paid", {u"PAID"_s}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(InvoiceListReaderTest, totalsGroupByKindStatusAndCurrencyWhateverTheStatusShown)
 {
     addInvoice(u"INV-1"_s, u"sales"_s, 100, RepositoryBook::at(2026, 3, 1), u"paid"_s, u"SDG"_s, 100);
@@ -234,6 +272,12 @@ TEST_F(ContactListReaderTest, stockAndProductListsNarrowToLowStockAndCountTheRes
     EXPECT_EQ(lowProducts.first().name, u"Flour"_s);
     EXPECT_EQ(RepositoryBook::wait(productReader.counts(productQuery)),
               (ProductStats {.products = 1, .services = 1, .active = 2, .lowStock = 1}));
+    // The count of the whole list keeps every condition of its pages.
+    EXPECT_EQ(RepositoryBook::wait(productReader.count(productQuery)), 1);
+    EXPECT_EQ(RepositoryBook::wait(productReader.count({.tenantId = tenantA, .isActive = true})), 2);
+    EXPECT_EQ(RepositoryBook::wait(productReader.count({.tenantId = tenantA, .productType = producttype::service})), 1);
+    EXPECT_EQ(RepositoryBook::wait(productReader.count({.tenantId = tenantA, .search = u"FLO"_s})), 1);
+    EXPECT_EQ(RepositoryBook::wait(productReader.count({.tenantId = tenantB})), 0);
 }
 
 // One stock item and whether it runs low. The filtered page, the totals' count and the repository's watched

@@ -5,7 +5,6 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QStandardItem>
 
 namespace ledrovo::AccountBalanceText
 {
@@ -70,14 +69,20 @@ ColumnDescriptor<Account> column(const QString& header, std::function<AsyncValue
     });
 }
 
-void fill(QStandardItem& item, const AsyncValue<double>& balance)
+QVariant cellData(const AsyncValue<double>& balance, int role)
 {
-    item.setText(text(balance));
-    item.setFont(balanceFont());
-    item.setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    const QVariant color = foreground(balance);
-    if (color.isValid())
-        item.setForeground(color.value<QColor>());
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(balance);
+    case Qt::FontRole:
+        return balanceFont();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignTrailing | Qt::AlignVCenter));
+    case Qt::ForegroundRole:
+        return foreground(balance);
+    default:
+        return {};
+    }
 }
 
 } // namespace ledrovo::AccountBalanceText

@@ -8,7 +8,6 @@
 #include "platform/state/AsyncValue.h"
 
 class QFont;
-class QStandardItem;
 
 namespace ledrovo
 {
@@ -23,7 +22,8 @@ QFont monospaceFont();
 QVariant foreground(const AsyncValue<double>& balance);
 
 ColumnDescriptor<Account> column(const QString& header, std::function<AsyncValue<double>(const Account&)> balanceOf);
-void fill(QStandardItem& item, const AsyncValue<double>& balance);
+// A balance cell of a tree or list: its text, bold fixed-width face, trailing alignment and colour.
+QVariant cellData(const AsyncValue<double>& balance, int role);
 
 } // namespace AccountBalanceText
 

@@ -12,6 +12,7 @@
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
+#include "core/widgets/RecordTreeModel.h"
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -40,6 +40,7 @@ namespace
 constexpr int searchFieldWidthPixels = 300;
 constexpr int typeTreeWidthPixels = 280;
 constexpr int accountIdRole = Qt::UserRole + 1;
+constexpr int typeCodeRole = Qt::UserRole + 2;
 
 QPushButton* addAccountButton(const QString& name)
 {
@@ -49,7 +50,42 @@ QPushButton* addAccountButton(const QString& name)
     return button;
 }
 
+QVariant groupData(const AccountGroup& group, int column, int role)
+{
+    const AccountTypeLook look = accountTypeLook(group.type.code);
+    if (role == Qt::BackgroundRole)
+        return accountTypeTint(look.color);
+    if (column != 0)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return group.type.nameAr + QLatin1Char('\n') + QString::number(group.count)
+            + QCoreApplication::translate("AccountsScreen", " حساب");
+    case Qt::DecorationRole:
+        return Icons::icon(look.icon, IconStyle::Outlined, look.color);
+    case typeCodeRole:
+        return group.type.code;
+    default:
+        return {};
+    }
+}
+
+QVariant lineData(const AccountLine& line, int column, int role)
+{
+    if (column == 1)
+        return AccountBalanceText::cellData(line.balance, role);
+    if (role == Qt::DisplayRole)
+        return accountDisplayName(line.account) + QLatin1Char('\n') + line.account.code;
+    return role == accountIdRole ? QVariant(line.account.id) : QVariant();
+}
+
 } // namespace
+
+bool operator==(const AccountLine& first, const AccountLine& second)
+{
+    return first.account == second.account
+        && AccountBalanceText::text(first.balance) == AccountBalanceText::text(second.balance);
+}
 
 AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
@@ -91,11 +127,23 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
                                     [chart](const Account& account) { return chart->state().balanceOf(account.id); })},
         this);
     auto* rows = new RecordFilterProxyModel(_accounts, this);
-    _groups = new QStandardItemModel(this);
+    _accounts->setRecordKey([](const Account& account) { return account.id; });
+    _groups = new RecordTreeModel<AccountGroup, AccountLine>(
+        2,
+        [](const AccountGroup& group) { return group.type.code; },
+        [](const AccountLine& line) { return line.account.id; },
+        &groupData,
+        &lineData,
+        this);
 
     _pages = new QStackedWidget;
     _desktop = _buildDesktop();
     _mobile = qobject_cast<PageScaffold*>(_buildMobile());
+    // A group opens when it first shows; after that it stays as the user leaves it.
+    connect(_groups, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& under, int first, int last) {
+        for (int row = first; !under.isValid() && row <= last; ++row)
+            _groupsTree->expand(_groups->index(row, 0));
+    });
     _search = new AccountSearchPage(*_chart);
     _pages->addWidget(_desktop);
     _pages->addWidget(_mobile);
@@ -390,31 +438,20 @@ void AccountsScreen::_renderGroups()
     const ChartOfAccountsState& state = _chart->state();
     const QList<Account> accounts = state.accounts.valueOr({});
     const QHash<qint64, int> counts = countAccountsByType(accounts);
-    _groups->clear();
-    _groups->setColumnCount(2);
+    QList<RecordTreeModel<AccountGroup, AccountLine>::Branch> tree;
     for (const AccountType& type : state.types.valueOr({})) {
         const int count = counts.value(type.id);
         if (count == 0)
             continue;
-        const AccountTypeLook look = accountTypeLook(type.code);
-        auto* group = new QStandardItem(Icons::icon(look.icon, IconStyle::Outlined, look.color),
-                                        type.nameAr + QLatin1Char('\n') + QString::number(count) + tr(" حساب"));
-        group->setData(type.code, Qt::UserRole + 2);
-        group->setBackground(accountTypeTint(look.color));
-        auto* groupEnd = new QStandardItem;
-        groupEnd->setBackground(accountTypeTint(look.color));
+        QList<AccountLine> lines;
         for (const Account& account : accounts) {
-            if (account.accountTypeId != type.id)
-                continue;
-            auto* name = new QStandardItem(accountDisplayName(account) + QLatin1Char('\n') + account.code);
-            name->setData(account.id, accountIdRole);
-            auto* balance = new QStandardItem;
-            AccountBalanceText::fill(*balance, state.balanceOf(account.id));
-            group->appendRow({name, balance});
+            if (account.accountTypeId == type.id)
+                lines.append({account, state.balanceOf(account.id)});
         }
-        _groups->appendRow({group, groupEnd});
+        tree.append({AccountGroup {type, count}, lines});
     }
-    _groupsTree->expandAll();
+    // Merged by key: the account the user is on and the groups left open or closed stay as they were.
+    _groups->setTree(tree);
     _groupsTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     _groupsTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }

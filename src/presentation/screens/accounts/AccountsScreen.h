@@ -5,6 +5,10 @@
 // page and to the new-account form, and open the account search page. Its state lives in the notifier, so a
 // change of width keeps the search text and the filter.
 
+#include "data/database/tables/AccountTypes.h"
+#include "data/database/tables/Accounts.h"
+#include "platform/state/AsyncValue.h"
+
 #include <QWidget>
 
 class ProviderContainer;
@@ -13,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QStandardItemModel;
 class QTreeView;
 class QVBoxLayout;
 class Router;
@@ -27,7 +30,26 @@ class DataTableView;
 class PageScaffold;
 template <typename T>
 class RecordTableModel;
-struct Account;
+template <typename Group, typename Record>
+class RecordTreeModel;
+
+// A group of the narrow chart: an account type and how many accounts it holds.
+struct AccountGroup
+{
+    AccountType type;
+    int count = 0;
+
+    bool operator==(const AccountGroup&) const = default;
+};
+
+// An account of the narrow chart with its balance; the same when it reads the same.
+struct AccountLine
+{
+    Account account;
+    AsyncValue<double> balance = AsyncValue<double>::loading();
+
+    friend bool operator==(const AccountLine& first, const AccountLine& second);
+};
 
 class AccountsScreen : public QWidget
 {
@@ -39,7 +61,8 @@ public:
 
     ChartOfAccountsNotifier& chart() const { return *_chart; }
     RecordTableModel<Account>* accountsModel() const { return _accounts; }
-    QStandardItemModel* groupsModel() const { return _groups; }
+    // The narrow chart: the account types that hold accounts, each with its accounts.
+    RecordTreeModel<AccountGroup, AccountLine>* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
 
 protected:
@@ -61,7 +84,7 @@ private:
     Router& _router;
     ChartOfAccountsNotifier* _chart;
     RecordTableModel<Account>* _accounts;
-    QStandardItemModel* _groups;
+    RecordTreeModel<AccountGroup, AccountLine>* _groups;
 
     QStackedWidget* _pages;
     QWidget* _desktop;

@@ -3,8 +3,6 @@
 #include "core/utils/Formatters.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace ledrovo::ContactFilter
 {
@@ -52,23 +50,6 @@ bool matches(const Contact& contact, const QString& search)
         || holds(contact.mobile, lowered, false) || holds(contact.email, lowered, true);
 }
 
-QList<ContactWithBalance> matching(const QList<ContactWithBalance>& contacts, const QString& search)
-{
-    QList<ContactWithBalance> kept;
-    for (const ContactWithBalance& row : contacts) {
-        if (matches(row.contact, search))
-            kept.append(row);
-    }
-    return kept;
-}
-
-QCoro::Task<QList<ContactWithBalance>> matchingOnWorker(QList<ContactWithBalance> contacts, QString search)
-{
-    QFuture<QList<ContactWithBalance>> running = QtConcurrent::run(
-        [contacts = std::move(contacts), search = std::move(search)] { return matching(contacts, search); });
-    co_return co_await running;
-}
-
 QString typeLabel(const QString& contactType)
 {
     if (contactType == QLatin1String("customer"))
@@ -111,6 +92,35 @@ QString balanceLine(const ContactWithBalance& contact)
 QString positiveAmount(double amount)
 {
     return amount > 0 ? Formatters::fixed(amount, 2) + tr(" ج.س") : QStringLiteral("-");
+}
+
+ContactListQuery queryOf(const QString& tenantId, int tabIndex, const QString& search)
+{
+    ContactListQuery query {.tenantId = tenantId, .isActive = true, .search = search};
+    if (tabIndex == 1)
+        query.contactType = ContactType::Customer;
+    else if (tabIndex == 2)
+        query.contactType = ContactType::Vendor;
+    return query;
+}
+
+qint64 countOfTab(const ContactCounts& counts, int tabIndex)
+{
+    if (tabIndex == 1)
+        return counts.active.customers;
+    if (tabIndex == 2)
+        return counts.active.vendors;
+    return counts.active.total;
+}
+
+QCoro::Task<ContactCounts> readCounts(std::shared_ptr<ContactListReader> reader, QString tenantId)
+{
+    ContactCounts counts;
+    QCoro::Task<ContactStats> all = reader->counts(ContactListQuery {.tenantId = tenantId});
+    counts.all = co_await all;
+    QCoro::Task<ContactStats> active = reader->counts(ContactListQuery {.tenantId = tenantId, .isActive = true});
+    counts.active = co_await active;
+    co_return counts;
 }
 
 } // namespace ledrovo::ContactFilter

@@ -3,8 +3,9 @@
 // How the contacts list narrows and words its rows, apart from any widget: the type of each tab, the search
 // match, the type's word and tone, and the balance line.
 //
-//     const QList<ContactWithBalance> shown = ContactFilter::matching(rows, searchText);
+//     feed->setQuery(ContactFilter::queryOf(tenantId, tabIndex, searchText));
 
+#include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
 #include "platform/ui/Tone.h"
 
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace ledrovo::ContactFilter
@@ -25,9 +27,6 @@ QString tabName(int tabIndex);
 // The search text, lower-cased, in the name, Arabic name, code or e-mail lower-cased, or in the phone or mobile
 // as stored. The text is used as typed (not trimmed); an empty one matches every contact.
 bool matches(const Contact& contact, const QString& search);
-QList<ContactWithBalance> matching(const QList<ContactWithBalance>& contacts, const QString& search);
-// The same on a worker thread, so a long list does not hold the window while the user types.
-QCoro::Task<QList<ContactWithBalance>> matchingOnWorker(QList<ContactWithBalance> contacts, QString search);
 
 // "عميل", "مورد", "عميل ومورد", or the stored word itself.
 QString typeLabel(const QString& contactType);
@@ -39,5 +38,21 @@ QString phoneOf(const Contact& contact);
 QString balanceLine(const ContactWithBalance& contact);
 // 1234.5 → "1234.50 ج.س"; "-" for 0 or less.
 QString positiveAmount(double amount);
+
+// The counts the contacts screen shows: the cards count every contact, the status bar the active contacts of a tab.
+struct ContactCounts
+{
+    ContactStats all {};
+    ContactStats active {};
+
+    bool operator==(const ContactCounts&) const = default;
+};
+
+// The page read of a tab's active contacts that match the search.
+ContactListQuery queryOf(const QString& tenantId, int tabIndex, const QString& search);
+// The active contacts of the tab, whatever the search.
+qint64 countOfTab(const ContactCounts& counts, int tabIndex);
+// Two grouped reads on the database worker.
+QCoro::Task<ContactCounts> readCounts(std::shared_ptr<ContactListReader> reader, QString tenantId);
 
 } // namespace ledrovo::ContactFilter

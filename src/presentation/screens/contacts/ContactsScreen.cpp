@@ -1,8 +1,8 @@
 #include "presentation/screens/contacts/ContactsScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListFeed.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/ToolbarButton.h"
@@ -10,13 +10,13 @@
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "presentation/screens/contacts/ContactFilter.h"
-#include "providers/ContactProviders.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -118,14 +118,22 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     , _shown(new RecordFilterProxyModel(_contacts, this))
     , _page(new ListPage(QStringLiteral("contacts"), tr("العملاء والموردين")))
 {
+    _tenantId = _container.read(currentTenantIdProvider).value_or(QString());
     _contacts->setRecordKey([](const ContactWithBalance& row) { return row.contact.id; });
+    std::shared_ptr<ContactListReader> reader = _container.read(contactListReaderProvider);
+    _feed = new ListFeed<ContactWithBalance, ContactListQuery, ContactFilter::ContactCounts>(
+        _contacts,
+        [reader](ContactListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+        [reader](ContactListQuery query) { return ContactFilter::readCounts(reader, query.tenantId); },
+        [this](const AsyncValue<ContactFilter::ContactCounts>& counts) { _showCounts(counts); },
+        this);
     _page->searchLineEdit()->setPlaceholderText(tr("بحث بالاسم أو الكود أو الهاتف..."));
 
     auto* addButton = new ToolbarButton(
         IconName::Person, tr("إضافة جهة اتصال"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     addButton->setObjectName(QStringLiteral("contactsAddToolButton"));
     auto* refreshButton = new ToolbarButton(
-        IconName::Refresh, tr("تحديث"), [this] { _refresh(); }, QStringLiteral("F5"));
+        IconName::Refresh, tr("تحديث"), [this] { _feed->refresh(); }, QStringLiteral("F5"));
     refreshButton->setObjectName(QStringLiteral("contactsRefreshToolButton"));
     auto* exportButton = new ToolbarButton(
         IconName::Share, tr("تصدير"), [this] { SnackBarMessenger::of(this)->showMessage(tr("جاري التصدير...")); });
@@ -192,17 +200,17 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     layout->addWidget(_page);
 
     connect(_tabBar, &QTabBar::currentChanged, this, &ContactsScreen::_setTab);
-    connect(_page, &ListPage::searchChanged, this, &ContactsScreen::_search);
-    connect(_page, &ListPage::wideChanged, this, [this] { _showStats(_container.read(contactStatsProvider)); });
+    connect(_page, &ListPage::searchChanged, this, &ContactsScreen::_readShown);
+    connect(_page, &ListPage::wideChanged, this, [this] { _showCounts(_counts); });
     connect(emptyAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
     connect(mobileAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
     connect(_page, &ListPage::recordActivated, this, [this](int row) {
         _router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id);
     });
 
-    container.listen(
-        contactStatsProvider, this, [this](const auto& stats) { _showStats(stats); }, true);
-    _listen();
+    // A new contact, an edit or a debt moves the rows read so far and the counts.
+    onBookChanged(_container, this, ContactListReader::tables(), [this] { _feed->refresh(); });
+    _readShown();
 }
 
 QString ContactsScreen::searchText() const
@@ -218,74 +226,31 @@ void ContactsScreen::setSearchText(const QString& text)
 void ContactsScreen::_setTab(int index)
 {
     _tabIndex = index;
-    _listen();
+    _readShown();
 }
 
-void ContactsScreen::_listen()
+void ContactsScreen::_readShown()
 {
-    disconnect(_rowsConnection);
-    // A search over the tab before must not show its rows under this one.
-    ++_searchRun;
-    _rows = AsyncValue<QList<ContactWithBalance>>::loading();
-    _page->showLoading();
-    _countLabel->setText(QStringLiteral("..."));
     _filterLabel->setText(ContactFilter::tabName(_tabIndex));
-    const auto provider = contactsWithBalanceProvider(ContactFilter::typeOfTab(_tabIndex));
-    _rowsConnection = _container.listen(
-        provider,
-        this,
-        [this](const AsyncValue<QList<ContactWithBalance>>& rows) {
-            _rows = rows;
-            startDetached(_show(), QStringLiteral("Searching the contacts"));
-        },
-        true);
+    _showCounts(_counts); // the count of the tab now shown
+    _feed->setQuery(ContactFilter::queryOf(_tenantId, _tabIndex, _page->searchText()));
 }
 
-void ContactsScreen::_search(const QString&)
+void ContactsScreen::_showCounts(const AsyncValue<ContactFilter::ContactCounts>& counts)
 {
-    startDetached(_show(), QStringLiteral("Searching the contacts"));
-}
-
-QCoro::Task<> ContactsScreen::_show()
-{
-    if (_rows.hasError()) {
-        _countLabel->setText(QStringLiteral("..."));
-        _page->showError(tr("خطأ: ") + _rows.errorText(), [this] { _refresh(); });
-        co_return;
-    }
-    const QList<ContactWithBalance>* rows = _rows.valueOrNull();
-    if (!rows) {
-        _countLabel->setText(QStringLiteral("..."));
-        co_return;
-    }
-    _countLabel->setText(QString::number(rows->size()) + tr(" جهة اتصال"));
-    // Only the latest search may show its rows; one that ends after a newer one started is dropped.
-    const int run = ++_searchRun;
-    QList<ContactWithBalance> delivered = *rows;
-    QString search = _page->searchText();
-    const QPointer<ContactsScreen> self(this);
-    QList<ContactWithBalance> shown = co_await ContactFilter::matchingOnWorker(delivered, search);
-    if (self && run == self->_searchRun)
-        self->_contacts->setRecords(std::move(shown));
-}
-
-void ContactsScreen::_showStats(const AsyncValue<ContactStats>& stats)
-{
+    _counts = counts;
+    const ContactFilter::ContactCounts* figures = counts.valueOrNull();
+    _countLabel->setText(figures ? QString::number(ContactFilter::countOfTab(*figures, _tabIndex)) + tr(" جهة اتصال")
+                                 : QStringLiteral("..."));
     const bool isWide = _page->isWide();
-    _statsProgress->setVisible(isWide && stats.isLoading());
-    _statsRow->setVisible(isWide && stats.hasData());
-    if (const ContactStats* counts = stats.valueOrNull()) {
-        const std::array<qint64, 4> values {counts->total, counts->customers, counts->vendors, counts->active};
+    _statsProgress->setVisible(isWide && counts.isLoading());
+    _statsRow->setVisible(isWide && figures);
+    if (figures) {
+        const ContactStats& all = figures->all;
+        const std::array<qint64, 4> values {all.total, all.customers, all.vendors, all.active};
         for (int index = 0; index < 4; ++index)
             _statValues[index]->setText(QString::number(values[static_cast<std::size_t>(index)]));
     }
-}
-
-void ContactsScreen::_refresh()
-{
-    _container.invalidate(contactsWithBalanceProvider(ContactFilter::typeOfTab(_tabIndex)));
-    _container.invalidate(contactStatsProvider);
-    _listen();
 }
 
 void ContactsScreen::_openNew()

@@ -2,12 +2,14 @@
 
 // The customers and suppliers of the business with their open balances: three tabs (all, customers, vendors),
 // a search over names, codes, phones and e-mail, the counts on wide windows, and the way to a new contact and
-// to each contact's page. The tab and the search live here, outside either layout, so a resize keeps them.
+// to each contact's page. The tab and the search live here, outside either layout, so a resize keeps them. The rows
+// are read a page at a time on the database worker and narrowed there; the counts come from grouped reads.
 
 #include "core/widgets/RecordTableModel.h"
-#include "data/repositories/ContactStats.h"
+#include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
 #include "platform/state/AsyncValue.h"
+#include "presentation/screens/contacts/ContactFilter.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -21,6 +23,8 @@ class Router;
 namespace ledrovo
 {
 
+template <typename T, typename Query, typename Figures>
+class ListFeed;
 class ListPage;
 class RecordFilterProxyModel;
 
@@ -40,21 +44,18 @@ public:
 
 private:
     void _setTab(int index);
-    void _listen();
-    void _search(const QString& text);
-    QCoro::Task<> _show();
-    void _showStats(const AsyncValue<ContactStats>& stats);
-    void _refresh();
+    void _readShown();
+    void _showCounts(const AsyncValue<ContactFilter::ContactCounts>& counts);
     void _openNew();
 
     ProviderContainer& _container;
     Router& _router;
+    QString _tenantId;
     int _tabIndex = 0;
-    int _searchRun = 0;
-    AsyncValue<QList<ContactWithBalance>> _rows = AsyncValue<QList<ContactWithBalance>>::loading();
-    QMetaObject::Connection _rowsConnection;
+    AsyncValue<ContactFilter::ContactCounts> _counts = AsyncValue<ContactFilter::ContactCounts>::loading();
     RecordTableModel<ContactWithBalance>* _contacts;
     RecordFilterProxyModel* _shown;
+    ListFeed<ContactWithBalance, ContactListQuery, ContactFilter::ContactCounts>* _feed;
     ListPage* _page;
 
     QWidget* _statsRow;

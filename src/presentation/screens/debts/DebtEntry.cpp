@@ -62,6 +62,19 @@ QString totalsText(const QList<CurrencyTotal>& totals)
     return lines.join(QLatin1Char('\n'));
 }
 
+QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency)
+{
+    static const QString pounds = QStringLiteral("SDG");
+    QList<CurrencyTotal> totals;
+    if (byCurrency.contains(pounds))
+        totals.append({pounds, byCurrency.value(pounds)});
+    for (auto total = byCurrency.cbegin(); total != byCurrency.cend(); ++total) {
+        if (total.key() != pounds)
+            totals.append({total.key(), total.value()});
+    }
+    return totals;
+}
+
 QString day(const QDateTime& moment)
 {
     return Formatters::dateTime(moment, QStringLiteral("yyyy-MM-dd"));

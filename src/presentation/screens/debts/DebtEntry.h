@@ -10,6 +10,7 @@
 #include "data/repositories/DebtWithContact.h"
 #include "platform/ui/Tone.h"
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -36,6 +37,8 @@ QString amountWithCurrency(double amount, const QString& currency);
 QString amountInPounds(double amount);
 // One line per currency, pounds as "7500.00 ج.س", others as "499.98 USD"; "0.00 ج.س" when nothing is owed.
 QString totalsText(const QList<CurrencyTotal>& totals);
+// The open amounts per currency as totalsText shows them: pounds first, then the other currencies by code.
+QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency);
 // "2026-03-07".
 QString day(const QDateTime& moment);
 // The contact's name, or "غير معروف".

@@ -2,22 +2,33 @@
 
 #include "core/services/PdfService.h"
 #include "core/theme/AppTheme.h"
-#include "core/widgets/PageScaffold.h"
+#include "core/utils/DetachedTask.h"
+#include "core/widgets/DataTableView.h"
+#include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListFeed.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/ProgressDialog.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/ToolbarButton.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/debts/DebtDialogs.h"
 #include "presentation/screens/debts/DebtEntry.h"
-#include "presentation/screens/debts/DebtListTab.h"
+#include "presentation/screens/debts/DebtRows.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
-#include "providers/ContactProviders.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QTabBar>
+#include <QTableView>
+
+#include <limits>
 
 namespace ledrovo
 {
@@ -25,26 +36,9 @@ namespace ledrovo
 namespace
 {
 
-QToolButton* actionButton(const QString& objectName, IconName icon, const QString& toolTip)
+bool isReceivable(const QString& debtType)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(Icons::icon(icon));
-    button->setToolTip(toolTip);
-    return button;
-}
-
-// The rows of the report, in the order the tab lists them, every status included.
-QList<DebtPdfData> reportRows(const QList<DebtWithContact>& debts)
-{
-    QList<DebtPdfData> rows;
-    for (const DebtWithContact& row : debts)
-        rows.append({.contactName = DebtEntry::contactName(row),
-                     .originalAmount = row.debt.originalAmount,
-                     .remainingAmount = row.debt.remainingAmount,
-                     .dueDate = row.debt.dueDate,
-                     .status = row.debt.status});
-    return rows;
+    return debtType == QLatin1String("receivable");
 }
 
 } // namespace
@@ -52,58 +46,179 @@ QList<DebtPdfData> reportRows(const QList<DebtWithContact>& debts)
 DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidget* parent)
     : QWidget(parent)
     , _container(container)
+    , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
+    , _debts(new RecordTableModel<DebtWithContact>(DebtRows::columns(), this))
+    , _rows(new RecordFilterProxyModel(_debts, this))
+    , _page(new ListPage(QStringLiteral("debts"), tr("الديون")))
 {
-    auto* page = new PageScaffold(tr("الديون"), this);
-    QToolButton* exportButton
-        = actionButton(QStringLiteral("exportReportButton"), IconName::Print, tr("تصدير تقرير PDF"));
-    QToolButton* contactButton
-        = actionButton(QStringLiteral("addContactButton"), IconName::Person, tr("إضافة جهة اتصال"));
-    page->addAction(exportButton);
-    page->addAction(contactButton);
+    setObjectName(QStringLiteral("debtsScreen"));
+    _debts->setRecordKey([](const DebtWithContact& row) { return row.debt.id; });
+    std::shared_ptr<DebtListReader> reader = _container.read(debtListReaderProvider);
+    _feed = new ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>(
+        _debts,
+        [reader](DebtListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+        // The total is the kind's, whatever the search.
+        [reader](DebtListQuery query) {
+            query.search.clear();
+            return reader->totals(query);
+        },
+        [this](const AsyncValue<DebtListTotals>& totals) { _showTotals(totals); },
+        this);
 
-    _tabs = new QTabWidget;
-    _tabs->setObjectName(QStringLiteral("debtsTabWidget"));
-    _tabs->addTab(new DebtListTab(container, QStringLiteral("receivable")),
-                  Icons::icon(IconName::ChevronForward, IconStyle::Outlined, AppTheme::current().success.foreground),
-                  tr("لك (مدينون)"));
-    _tabs->addTab(new DebtListTab(container, QStringLiteral("payable")),
-                  Icons::icon(IconName::ArrowBack, IconStyle::Outlined, AppTheme::current().danger.foreground),
-                  tr("عليك (دائنون)"));
+    const auto startAction = [this](QCoro::Task<> (DebtsScreen::*action)(), const char* context) {
+        return [this, action, context] { startDetached((this->*action)(), QString::fromLatin1(context)); };
+    };
+    const auto addActions = [&](const QString& suffix, bool isWide) {
+        auto* exportButton = new ToolbarButton(
+            IconName::Print, tr("تصدير تقرير PDF"), startAction(&DebtsScreen::_exportReport, "Exporting debts"));
+        exportButton->setObjectName(QStringLiteral("exportReport") + suffix);
+        auto* contactButton = new ToolbarButton(
+            IconName::Person, tr("إضافة جهة اتصال"), startAction(&DebtsScreen::_addContact, "Adding a contact"));
+        contactButton->setObjectName(QStringLiteral("addContact") + suffix);
+        for (QWidget* action : {static_cast<QWidget*>(contactButton), static_cast<QWidget*>(exportButton)}) {
+            if (isWide)
+                _page->addToolbarAction(action, true);
+            else
+                _page->addNarrowAction(action);
+        }
+    };
+    addActions(QStringLiteral("Button"), true);
+    addActions(QStringLiteral("NarrowButton"), false);
+
+    _tabBar = new QTabBar;
+    _tabBar->setObjectName(QStringLiteral("debtsTabBar"));
+    _tabBar->addTab(Icons::icon(IconName::ChevronForward, IconStyle::Outlined, AppTheme::current().success.foreground),
+                    tr("لك (مدينون)"));
+    _tabBar->addTab(Icons::icon(IconName::ArrowBack, IconStyle::Outlined, AppTheme::current().danger.foreground),
+                    tr("عليك (دائنون)"));
+    _tabBar->setExpanding(false);
+    _page->addBand(_tabBar);
+
+    _totalCaption = new QLabel;
+    _totalLabel = new QLabel;
+    _totalLabel->setObjectName(QStringLiteral("debtsTotalLabel"));
+    setTextStyle(_totalLabel, TextStyle::TitleLarge);
+    auto* totalRow = new QWidget;
+    auto* totalLayout = new QHBoxLayout(totalRow);
+    for (const auto& [icon, tone] : {std::pair {IconName::BarChart, Tone::Success}, {IconName::Wallet, Tone::Danger}}) {
+        _totalIcons.append(iconLabel(icon, 40, AppTheme::current().tone(tone).foreground));
+        totalLayout->addWidget(_totalIcons.last());
+    }
+    totalLayout->addWidget(_totalCaption);
+    totalLayout->addStretch();
+    totalLayout->addWidget(_totalLabel);
+    _totalCard = card({totalRow}, Tone::Normal);
+    auto* totalBand = new QWidget;
+    auto* totalBandLayout = new QHBoxLayout(totalBand);
+    totalBandLayout->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
+    totalBandLayout->addWidget(_totalCard);
+    _page->addBand(totalBand);
+
+    _page->setRecordModel(_rows, TileColumns {.title = 0, .subtitle = 5, .trailing = 4});
+
+    _payButton = new QPushButton(Icons::icon(IconName::Wallet), tr("تسجيل سداد"));
+    _payButton->setObjectName(QStringLiteral("debtsPayButton"));
     auto* newDebt = new QPushButton(Icons::icon(IconName::Add), tr("دين جديد"));
     newDebt->setObjectName(QStringLiteral("newDebtButton"));
     newDebt->setProperty("variant", QStringLiteral("filled"));
-
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins({});
-    bodyLayout->addWidget(_tabs, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    bottom->addStretch();
-    bottom->addWidget(newDebt);
-    bodyLayout->addLayout(bottom);
-    page->setBody(body);
+    auto* actionsBand = new QWidget;
+    auto* actions = new QHBoxLayout(actionsBand);
+    actions->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    actions->addWidget(_payButton);
+    actions->addStretch();
+    actions->addWidget(newDebt);
+    _page->addFooterBand(actionsBand);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
 
-    connect(newDebt, &QPushButton::clicked, this, [this] { _addDebt(); });
-    connect(contactButton, &QToolButton::clicked, this, [this] { _addContact(); });
-    connect(exportButton, &QToolButton::clicked, this, [this] { _exportReport(); });
+    connect(_tabBar, &QTabBar::currentChanged, this, &DebtsScreen::_showKind);
+    connect(_page, &ListPage::searchChanged, this, &DebtsScreen::_showKind);
+    connect(_page->table()->tableView()->selectionModel(),
+            &QItemSelectionModel::currentChanged,
+            this,
+            &DebtsScreen::_updatePayButton);
+    connect(_debts, &RecordTableModelBase::recordsChanged, this, &DebtsScreen::_updatePayButton);
+    connect(_payButton, &QPushButton::clicked, this, startAction(&DebtsScreen::_payChosen, "Recording a payment"));
+    connect(newDebt, &QPushButton::clicked, this, startAction(&DebtsScreen::_addDebt, "Adding a debt"));
+    connect(_page, &ListPage::recordActivated, this, [this](int row) {
+        startDetached(_showDetails(row), QStringLiteral("Showing a debt"));
+    });
+    // A payment, a new debt or a renamed contact moves the rows read so far and the total.
+    onBookChanged(_container, this, DebtListReader::tables(), [this] { _feed->refresh(); });
+    _showKind();
 }
 
-DebtListTab* DebtsScreen::tab(int index) const
+QString DebtsScreen::debtType() const
 {
-    return qobject_cast<DebtListTab*>(_tabs->widget(index));
+    return _tabBar->currentIndex() == 1 ? QStringLiteral("payable") : QStringLiteral("receivable");
+}
+
+std::optional<DebtWithContact> DebtsScreen::selectedDebt() const
+{
+    const int row = _page->currentRow();
+    if (row < 0 || row >= _debts->rowCount())
+        return std::nullopt;
+    return _debts->record(row);
+}
+
+void DebtsScreen::_showKind()
+{
+    const bool isOwedToUs = isReceivable(debtType());
+    _totalCaption->setText(isOwedToUs ? tr("إجمالي ما لك") : tr("إجمالي ما عليك"));
+    Tones::apply(_totalLabel, isOwedToUs ? Tone::Success : Tone::Danger);
+    _totalIcons.at(0)->setVisible(isOwedToUs);
+    _totalIcons.at(1)->setVisible(!isOwedToUs);
+    _page->setEmptyState(IconName::Wallet, isOwedToUs ? tr("لا توجد ديون لك") : tr("لا توجد ديون عليك"));
+    _feed->setQuery(
+        DebtListQuery {.tenantId = _tenantId, .debtType = debtTypeFromText(debtType()), .search = _page->searchText()});
+    _updatePayButton();
+}
+
+void DebtsScreen::_showTotals(const AsyncValue<DebtListTotals>& totals)
+{
+    // A failed or pending total hides the card; the list stays.
+    _totalCard->setVisible(totals.hasData());
+    if (const DebtListTotals* value = totals.valueOrNull()) {
+        const DebtType type = isReceivable(debtType()) ? DebtType::Receivable : DebtType::Payable;
+        _totalLabel->setText(DebtEntry::totalsText(DebtEntry::currencyTotals(value->openByCurrency(type))));
+    }
+}
+
+void DebtsScreen::_updatePayButton()
+{
+    const std::optional<DebtWithContact> chosen = selectedDebt();
+    _payButton->setEnabled(chosen && DebtEntry::isPayable(chosen->debt));
+}
+
+QCoro::Task<> DebtsScreen::_payChosen()
+{
+    const std::optional<DebtWithContact> chosen = selectedDebt();
+    if (!chosen || !DebtEntry::isPayable(chosen->debt))
+        co_return;
+    ProviderContainer& container = _container;
+    QWidget* parent = this;
+    DebtWithContact debt = *chosen;
+    co_await DebtDialogs::recordPayment(container, parent, debt);
+}
+
+QCoro::Task<> DebtsScreen::_showDetails(int sourceRow)
+{
+    if (sourceRow < 0 || sourceRow >= _debts->rowCount())
+        co_return;
+    QWidget* parent = this;
+    DebtWithContact debt = _debts->record(sourceRow);
+    co_await DebtDialogs::showDetails(parent, debt);
 }
 
 QCoro::Task<> DebtsScreen::_addDebt()
 {
     ProviderContainer& container = _container;
     QWidget* parent = this;
-    QString debtType = _tabs->currentIndex() == 0 ? QStringLiteral("receivable") : QStringLiteral("payable");
-    co_await DebtDialogs::addDebt(container, parent, debtType);
+    QString type = debtType();
+    co_await DebtDialogs::addDebt(container, parent, type);
 }
 
 QCoro::Task<> DebtsScreen::_addContact()
@@ -121,12 +236,17 @@ QCoro::Task<> DebtsScreen::_exportReport()
     if (!chosen || !self)
         co_return;
     const QString debtType = *chosen;
-    // The list as the tab holds it now; none yet reads as an empty report.
-    const QList<DebtPdfData> rows = reportRows(_container.read(debtsProvider(debtType)).valueOr({}));
-    double total = 0.0;
-    for (const DebtPdfData& row : rows)
-        total += row.remainingAmount;
+    // Every debt of that kind, in the list's order, not only the pages the list has read.
+    const DebtListQuery query {.tenantId = _tenantId, .debtType = debtTypeFromText(debtType)};
+    std::shared_ptr<DebtListReader> reader = _container.read(debtListReaderProvider);
     try {
+        QCoro::Task<QList<DebtWithContact>> reading = reader->page(query, 0, std::numeric_limits<int>::max());
+        const QList<DebtPdfData> rows = DebtRows::reportRows(co_await reading);
+        if (!self)
+            co_return;
+        double total = 0.0;
+        for (const DebtPdfData& row : rows)
+            total += row.remainingAmount;
         QCoro::Task<QByteArray> building = PdfService::generateDebtsReportPdf(rows, debtType, total);
         QString name = QStringLiteral("debtReportProgress");
         QString text = tr("جاري إنشاء PDF...");

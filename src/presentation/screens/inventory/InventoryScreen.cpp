@@ -4,6 +4,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AsyncStateView.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListFeed.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
@@ -15,7 +16,9 @@
 #include "presentation/screens/inventory/InventoryItemCardDelegate.h"
 #include "presentation/screens/inventory/InventoryItemListView.h"
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
+#include "providers/BookChanges.h"
 #include "providers/InventoryProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/inventory/InventoryScreenNotifier.h"
 
 #include <QHBoxLayout>
@@ -24,7 +27,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +58,14 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     , _model(new RecordTableModel<InventoryItemWithCategory>(inventoryItemColumns(), this))
 {
     setObjectName(QStringLiteral("inventoryScreen"));
+    _model->setRecordKey([](const InventoryItemWithCategory& row) { return row.item.id; });
+    std::shared_ptr<StockListReader> reader = _container.read(stockListReaderProvider);
+    _feed = new ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>(
+        _model,
+        [reader](StockListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+        {},
+        {},
+        this);
     _page = new PageScaffold(tr("المخزون"), this);
 
     _warehouseButton = barButton(IconName::Storage, tr("اختر المستودع"), QStringLiteral("warehouseMenuToolButton"));
@@ -119,6 +129,11 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     layout->addWidget(_page);
 
     connect(_notifier, &StateNotifierBase::stateChanged, this, &InventoryScreen::_renderState);
+    connect(_model, &RecordTableModelBase::recordsChanged, this, &InventoryScreen::_renderRows);
+    connect(_model, &RecordTableModelBase::loadingChanged, this, &InventoryScreen::_renderRows);
+    connect(_model, &RecordTableModelBase::loadFailed, this, &InventoryScreen::_renderRows);
+    // A movement, an item added or a category renamed changes the rows read so far, in place.
+    onBookChanged(_container, this, StockListReader::tables(), [this] { _feed->refresh(); });
     _container.listen(
         warehousesProvider,
         this,
@@ -211,32 +226,27 @@ QWidget* InventoryScreen::_buildList()
 void InventoryScreen::_renderState()
 {
     const InventoryScreenState& state = _notifier->state();
-    if (!state.isLoaded) {
-        _model->setRecords({});
-        if (state.errorText.isEmpty())
-            _listState->showLoading();
-        else
-            _listState->showError(state.errorText);
-    } else {
-        if (_model->records() != state.shown) {
-            // New rows under the same filter (a movement, an item added) keep the place the user scrolled to;
-            // another filter starts from the top.
-            const int scrolled = state.filter == _shownFilter ? _listView->verticalScrollBar()->value() : 0;
-            _model->setRecords(state.shown);
-            _listView->verticalScrollBar()->setValue(scrolled);
-        }
-        _shownFilter = state.filter;
-        _emptyTextLabel->setText(state.filter.searchText.isEmpty() ? tr("لا توجد أصناف") : tr("لا توجد نتائج"));
-        if (state.shown.isEmpty())
-            _listState->showEmpty();
-        else
-            _listState->showContent();
-    }
+    _feed->setQuery(_notifier->query());
     if (_chips) {
         const int selected = state.filter.categoryId ? _categoryIds.indexOf(*state.filter.categoryId) + 1 : 0;
         _chips->setSelectedIndex(selected);
     }
     _renderWarehouseMenu();
+    _renderRows();
+}
+
+void InventoryScreen::_renderRows()
+{
+    const bool isSearching = !_notifier->state().filter.searchText.isEmpty();
+    _emptyTextLabel->setText(isSearching ? tr("لا توجد نتائج") : tr("لا توجد أصناف"));
+    if (_model->rowCount() > 0)
+        _listState->showContent();
+    else if (!_model->errorText().isEmpty())
+        _listState->showError(_model->errorText());
+    else if (_model->hasLoadedAll() && !_model->isLoading())
+        _listState->showEmpty();
+    else
+        _listState->showLoading();
 }
 
 void InventoryScreen::_renderWarehouses(const AsyncValue<QList<Warehouse>>& warehouses)

@@ -2,11 +2,13 @@
 
 // The stock screen ("/inventory"): a search field, the category chips, the stock value card and the stock
 // items as cards, with the warehouse menu, the low-stock button and the categories button in the app bar. One
-// layout at every width. The filters and rows live in its notifier, so nothing here decides which items show;
-// every write happens in the dialogs and the item sheet it opens.
+// layout at every width. The filters live in its notifier, so nothing here decides which items show; the rows are
+// read a page at a time on the database worker as the list scrolls and updated in place after a write. Every write
+// happens in the dialogs and the item sheet it opens.
 
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "data/repositories/StockListReader.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/inventory/InventoryList.h"
 
@@ -30,6 +32,8 @@ namespace ledrovo
 
 class AsyncStateView;
 class InventoryScreenNotifier;
+template <typename T, typename Query, typename Figures>
+class ListFeed;
 class PageScaffold;
 template <typename T>
 class RecordTableModel;
@@ -50,6 +54,7 @@ private:
     QWidget* _buildStockCard();
     QWidget* _buildList();
     void _renderState();
+    void _renderRows();
     void _renderWarehouses(const AsyncValue<QList<Warehouse>>& warehouses);
     void _renderWarehouseMenu();
     void _renderLowStock(const AsyncValue<QList<InventoryItemWithCategory>>& items);
@@ -61,12 +66,11 @@ private:
     Router& _router;
     InventoryScreenNotifier* _notifier;
     RecordTableModel<InventoryItemWithCategory>* _model;
+    ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>* _feed;
     QList<Warehouse> _warehouses;
     bool _hasWarehouses = false;
     QList<InventoryItemWithCategory> _lowStock;
     QList<QString> _categoryIds;
-    // The filter of the rows the list shows.
-    InventoryFilter _shownFilter;
 
     PageScaffold* _page = nullptr;
     QToolButton* _warehouseButton = nullptr;

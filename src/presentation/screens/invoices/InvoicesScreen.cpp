@@ -4,6 +4,7 @@
 #include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListFeed.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
@@ -16,7 +17,9 @@
 #include "presentation/screens/invoices/InvoiceStatsCard.h"
 #include "presentation/screens/invoices/InvoiceStatsStrip.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -24,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -145,20 +147,23 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     , _page(new ListPage(QStringLiteral("invoices"), tr("الفواتير")))
 {
     setObjectName(QStringLiteral("invoicesScreen"));
+    _tenantId = _container.read(currentTenantIdProvider).value_or(QString());
     _model->setRecordKey([](const InvoiceWithDetails& row) { return row.invoice.id; });
+    std::shared_ptr<InvoiceListReader> reader = _container.read(invoiceListReaderProvider);
+    _feed = new ListFeed<InvoiceWithDetails, InvoiceListQuery, InvoiceListTotals>(
+        _model,
+        [reader](InvoiceListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+        // The count and the totals are those of every invoice, whatever the list is narrowed to.
+        [reader](InvoiceListQuery query) { return reader->totals(InvoiceListQuery {.tenantId = query.tenantId}); },
+        [this](const AsyncValue<InvoiceListTotals>& totals) { _renderTotals(totals); },
+        this);
     _page->searchLineEdit()->setPlaceholderText(tr("بحث في الفواتير..."));
 
     auto* add = new ToolbarButton(
         IconName::Add, tr("فاتورة جديدة"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     add->setObjectName(QStringLiteral("newInvoiceToolButton"));
     auto* refresh = new ToolbarButton(
-        IconName::Refresh,
-        tr("تحديث"),
-        [this] {
-            _container.invalidate(invoicesProvider);
-            _container.invalidate(invoiceStatsProvider);
-        },
-        QStringLiteral("F5"));
+        IconName::Refresh, tr("تحديث"), [this] { _feed->refresh(); }, QStringLiteral("F5"));
     refresh->setObjectName(QStringLiteral("refreshToolButton"));
     _page->addToolbarAction(add);
     _page->addToolbarAction(new ToolbarSeparator);
@@ -205,7 +210,9 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         {cardTitleColumn, cardTitleColumn + 1, cardTitleColumn + 2});
     _quickCreateButton = new QPushButton(Icons::icon(IconName::Add), tr("إنشاء فاتورة"));
     _quickCreateButton->setObjectName(QStringLiteral("quickCreateButton"));
-    connect(_quickCreateButton, &QPushButton::clicked, this, [this] { openQuickCreate(); });
+    connect(_quickCreateButton, &QPushButton::clicked, this, [this] {
+        startDetached(openQuickCreate(), QStringLiteral("Opening the quick invoice"));
+    });
     _page->setEmptyState(IconName::ReceiptLong, tr("لا توجد فواتير"), _quickCreateButton);
     connect(_page, &ListPage::recordActivated, this, [this](int row) { openInvoice(_model->record(row).invoice.id); });
 
@@ -230,19 +237,12 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     layout->addWidget(_page);
     connect(_page, &ListPage::searchChanged, this, [this](const QString& text) {
         _filter.searchText = text;
-        startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
+        _readFiltered();
     });
     connect(_page, &ListPage::wideChanged, this, [this](bool isWide) { _quickCreateButton->setVisible(isWide); });
     _quickCreateButton->setVisible(_page->isWide());
-    _page->showLoading();
-
-    _container.listen(
-        invoiceStatsProvider, this, [this](const AsyncValue<InvoiceStats>& stats) { _renderStats(stats); }, true);
-    _container.listen(
-        invoicesProvider,
-        this,
-        [this](const AsyncValue<QList<InvoiceWithDetails>>& invoices) { _renderInvoices(invoices); },
-        true);
+    // A payment, a status change or a new invoice anywhere moves the rows read so far and the totals.
+    onBookChanged(_container, this, InvoiceListReader::tables(), [this] { _feed->refresh(); });
     setStatusFilter(_filter.status);
 }
 
@@ -260,7 +260,7 @@ void InvoicesScreen::setKind(InvoiceList::Kind kind)
     if (_filter.kind == kind)
         return;
     _filter.kind = kind;
-    startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
+    _readFiltered();
 }
 
 void InvoicesScreen::setStatusFilter(const QString& status)
@@ -269,7 +269,7 @@ void InvoicesScreen::setStatusFilter(const QString& status)
     _statusBox->setCurrentIndex(qMax(0, _statusBox->findData(status)));
     _filterLabel->setText(status == QLatin1String("all") ? QString()
                                                          : tr("تصفية: ") + InvoiceList::statusFilterText(status));
-    startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
+    _readFiltered();
 }
 
 void InvoicesScreen::openInvoice(const QString& invoiceId)
@@ -291,41 +291,21 @@ void InvoicesScreen::_openNew()
     _router.push(QStringLiteral("/invoices/new"));
 }
 
-void InvoicesScreen::_renderInvoices(const AsyncValue<QList<InvoiceWithDetails>>& invoices)
+void InvoicesScreen::_renderTotals(const AsyncValue<InvoiceListTotals>& totals)
 {
-    _isLoaded = invoices.hasData();
-    _delivered = _isLoaded ? invoices.value() : QList<InvoiceWithDetails>();
     // The count ignores every filter.
-    _countLabel->setText(invoices.hasData() ? QString::number(_delivered.size()) + tr(" فاتورة")
-                                            : QStringLiteral("..."));
-    if (invoices.hasError()) {
-        _page->showError(tr("خطأ: ") + invoices.errorText());
-        return;
-    }
-    if (!invoices.hasData())
-        return;
-    // A payment, a status change or a new invoice moves the totals too.
-    _container.invalidate(invoiceStatsProvider);
-    startDetached(_runFilter(), QStringLiteral("Filtering the invoices"));
-}
-
-void InvoicesScreen::_renderStats(const AsyncValue<InvoiceStats>& stats)
-{
+    _countLabel->setText(totals.hasData() ? QString::number(totals.value().count()) + tr(" فاتورة")
+                                          : QStringLiteral("..."));
+    const AsyncValue<InvoiceStats> stats = totals.hasData()
+        ? AsyncValue<InvoiceStats>::data(InvoiceList::statsOf(totals.value()))
+        : (totals.hasError() ? AsyncValue<InvoiceStats>::error(totals.error()) : AsyncValue<InvoiceStats>::loading());
     _desktopStats->showStats(stats);
     _mobileStats->showStats(stats);
 }
 
-QCoro::Task<> InvoicesScreen::_runFilter()
+void InvoicesScreen::_readFiltered()
 {
-    // Only the latest filtering may show its rows; one that ends after a newer one started is dropped.
-    const int run = ++_filterRun;
-    QList<InvoiceWithDetails> delivered = _delivered;
-    InvoiceList::Filter filter = _filter;
-    const QPointer<InvoicesScreen> self(this);
-    QList<InvoiceWithDetails> kept = co_await InvoiceList::filterOnWorker(delivered, filter, true);
-    if (!self || run != self->_filterRun || !self->_isLoaded)
-        co_return;
-    self->_model->setRecords(std::move(kept));
+    _feed->setQuery(InvoiceList::queryOf(_tenantId, _filter));
 }
 
 } // namespace ledrovo

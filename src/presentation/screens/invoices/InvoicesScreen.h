@@ -3,11 +3,11 @@
 // The tenant's sales and purchase invoices ("/invoices"), on the kit's list page. On a wide window: a toolbar with
 // the search field and the status choice, the totals with the kind chips, the table and a status bar; on a narrow
 // one: the app bar with the status menu, the search field, the kind tabs, the totals card and a list of cards. The
-// kind, the status and the search text live in this object, so a change of width keeps them. The rows follow the
-// watched invoices and are updated by id; the filtering runs on a worker thread. A row opens the invoice's
-// details; the empty table offers the quick-create dialog.
+// kind, the status and the search text live in this object, so a change of width keeps them. The rows are read a
+// page at a time on the database worker, narrowed there, and updated by id after a write; the totals and the count
+// come from one grouped read. A row opens the invoice's details; the empty table offers the quick-create dialog.
 
-#include "data/repositories/InvoiceStats.h"
+#include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceWithDetails.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/invoices/InvoiceList.h"
@@ -28,6 +28,8 @@ namespace ledrovo
 
 class InvoiceStatsCard;
 class InvoiceStatsStrip;
+template <typename T, typename Query, typename Figures>
+class ListFeed;
 class ListPage;
 class RecordFilterProxyModel;
 template <typename T>
@@ -43,7 +45,7 @@ public:
     const InvoiceList::Filter& filter() const { return _filter; }
     void setKind(InvoiceList::Kind kind);
     void setStatusFilter(const QString& status);
-    // The invoices on show after the kind, status and search filters.
+    // The invoices read so far after the kind, status and search filters.
     const QList<InvoiceWithDetails>& shownInvoices() const;
     ListPage* page() const { return _page; }
     void openInvoice(const QString& invoiceId);
@@ -51,19 +53,17 @@ public:
 
 private:
     void _openNew();
-    void _renderInvoices(const AsyncValue<QList<InvoiceWithDetails>>& invoices);
-    void _renderStats(const AsyncValue<InvoiceStats>& stats);
-    QCoro::Task<> _runFilter();
+    void _renderTotals(const AsyncValue<InvoiceListTotals>& totals);
+    void _readFiltered();
 
     ProviderContainer& _container;
     Router& _router;
+    QString _tenantId;
     InvoiceList::Filter _filter;
-    QList<InvoiceWithDetails> _delivered;
-    bool _isLoaded = false;
-    int _filterRun = 0;
 
     RecordTableModel<InvoiceWithDetails>* _model;
     RecordFilterProxyModel* _rows;
+    ListFeed<InvoiceWithDetails, InvoiceListQuery, InvoiceListTotals>* _feed;
     ListPage* _page;
     QTabBar* _tabBar = nullptr;
     QComboBox* _statusBox = nullptr;

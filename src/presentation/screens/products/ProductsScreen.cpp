@@ -1,9 +1,9 @@
 #include "presentation/screens/products/ProductsScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListFeed.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
@@ -12,14 +12,14 @@
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
-#include "providers/ProductProviders.h"
-#include "providers/products/ProductList.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -102,20 +102,22 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     , _page(new ListPage(QStringLiteral("products"), tr("المنتجات والخدمات")))
 {
     setObjectName(QStringLiteral("productsScreen"));
+    _tenantId = _container.read(currentTenantIdProvider).value_or(QString());
     _model->setRecordKey([](const Product& product) { return product.id; });
+    std::shared_ptr<ProductListReader> reader = _container.read(productListReaderProvider);
+    _feed = new ListFeed<Product, ProductListQuery, ProductList::ProductCounts>(
+        _model,
+        [reader](ProductListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+        [reader](ProductListQuery query) { return ProductList::readCounts(reader, std::move(query)); },
+        [this](const AsyncValue<ProductList::ProductCounts>& counts) { _renderCounts(counts); },
+        this);
     _page->searchLineEdit()->setPlaceholderText(tr("بحث في المنتجات..."));
 
     auto* add = new ToolbarButton(
         IconName::Add, tr("منتج/خدمة جديدة"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     add->setObjectName(QStringLiteral("newProductToolButton"));
     auto* refresh = new ToolbarButton(
-        IconName::Refresh,
-        tr("تحديث"),
-        [this] {
-            _container.invalidate(productsWithTypeProvider(ProductList::streamTypeOf(_typeFilter)));
-            _container.invalidate(productStatsProvider);
-        },
-        QStringLiteral("F5"));
+        IconName::Refresh, tr("تحديث"), [this] { _feed->refresh(); }, QStringLiteral("F5"));
     refresh->setObjectName(QStringLiteral("refreshToolButton"));
     auto* filter = new QToolButton;
     filter->setObjectName(QStringLiteral("typeFilterToolButton"));
@@ -175,13 +177,11 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
-    connect(_page, &ListPage::searchChanged, this, [this] {
-        startDetached(_runSearch(), QStringLiteral("Searching the products"));
-    });
+    connect(_page, &ListPage::searchChanged, this, &ProductsScreen::_readShown);
     connect(_page, &ListPage::wideChanged, this, &ProductsScreen::_showEmptyState);
 
-    _container.listen(
-        productStatsProvider, this, [this](const AsyncValue<ProductStats>& stats) { _renderStats(stats); }, true);
+    // A new product, an edit or a sale that moves the stock changes the rows read so far and the counts.
+    onBookChanged(_container, this, ProductListReader::tables(), [this] { _feed->refresh(); });
     _setTypeFilter(_typeFilter);
 }
 
@@ -200,16 +200,18 @@ void ProductsScreen::_openNew()
     _router.push(QStringLiteral("/products/new"));
 }
 
-void ProductsScreen::_renderStats(const AsyncValue<ProductStats>& stats)
+void ProductsScreen::_renderCounts(const AsyncValue<ProductList::ProductCounts>& figures)
 {
     QLayout* chips = _chips->layout();
     while (QLayoutItem* item = chips->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const ProductStats* counts = stats.valueOrNull();
-    if (!counts)
+    _countLabel->setText(figures.hasData() ? QString::number(figures.value().ofTab) + tr(" عنصر")
+                                           : QStringLiteral("..."));
+    if (!figures.hasData())
         return;
+    const ProductStats* counts = &figures.value().all;
     const auto chip = [chips](const QString& name, const QString& label, qint64 value, Tone tone) {
         QLabel* shown = badge(label + QStringLiteral(": ") + QString::number(value), tone);
         shown->setObjectName(name);
@@ -227,7 +229,7 @@ void ProductsScreen::_setTypeFilter(const QString& typeFilter)
     _typeFilter = typeFilter;
     _viewLabel->setText(tr("عرض: ") + typeText(typeFilter));
     _showEmptyState();
-    _watchProducts();
+    _readShown();
 }
 
 void ProductsScreen::_showEmptyState()
@@ -240,48 +242,9 @@ void ProductsScreen::_showEmptyState()
     _page->setEmptyState(IconName::Inventory, text, _emptyAddButton);
 }
 
-void ProductsScreen::_watchProducts()
+void ProductsScreen::_readShown()
 {
-    disconnect(_productsWatch);
-    // A search over the tab before must not show its rows under this one.
-    ++_searchRun;
-    _isDelivered = false;
-    _page->showLoading();
-    _countLabel->setText(QStringLiteral("..."));
-    _productsWatch = _container.listen(
-        productsWithTypeProvider(ProductList::streamTypeOf(_typeFilter)),
-        this,
-        [this](const AsyncValue<QList<Product>>& products) { _renderProducts(products); },
-        true);
-}
-
-void ProductsScreen::_renderProducts(const AsyncValue<QList<Product>>& products)
-{
-    if (products.hasError()) {
-        _page->showError(tr("خطأ: ") + products.errorText());
-        return;
-    }
-    if (!products.hasData())
-        return;
-    _isDelivered = true;
-    _delivered = products.value();
-    _countLabel->setText(QString::number(_delivered.size()) + tr(" عنصر"));
-    startDetached(_runSearch(), QStringLiteral("Searching the products"));
-}
-
-QCoro::Task<> ProductsScreen::_runSearch()
-{
-    // Only the latest search may show its rows; one that ends after a newer one started is dropped.
-    const int run = ++_searchRun;
-    if (!_isDelivered)
-        co_return;
-    QList<Product> delivered = _delivered;
-    const QString searchText = _page->searchText();
-    const QPointer<ProductsScreen> self(this);
-    QList<Product> found = co_await ProductList::searchOnWorker(delivered, searchText);
-    if (!self || run != self->_searchRun)
-        co_return;
-    self->_model->setRecords(std::move(found));
+    _feed->setQuery(ProductList::queryOf(_tenantId, _typeFilter, _page->searchText()));
 }
 
 } // namespace ledrovo

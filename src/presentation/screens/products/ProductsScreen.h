@@ -3,12 +3,12 @@
 // The products and services list ("/products"), on the kit's list page. On a wide window: a toolbar with the
 // search field and the type menu, the count chips, the type tabs, the table and a status bar; on a narrow one: the
 // app bar, the search field, the tabs and a list. The type, the search text and the rows live in this object, so a
-// change of width keeps them. The rows come from the watched stream of the selected type; the search runs on a worker
-// thread.
+// change of width keeps them. The rows are read a page at a time on the database worker, narrowed there by the type
+// and the search, and updated by id after a write; the chips and the count come from grouped reads.
 
 #include "data/database/tables/Products.h"
-#include "data/repositories/ProductStats.h"
 #include "platform/state/AsyncValue.h"
+#include "providers/products/ProductList.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -23,6 +23,8 @@ class Router;
 namespace ledrovo
 {
 
+template <typename T, typename Query, typename Figures>
+class ListFeed;
 class ListPage;
 class RecordFilterProxyModel;
 template <typename T>
@@ -37,7 +39,7 @@ public:
 
     QString typeFilter() const { return _typeFilter; }
     QString searchText() const;
-    // The products on show: the delivered ones that the search keeps.
+    // The products read so far of the tab that the search keeps.
     const QList<Product>& shownProducts() const;
     ListPage* page() const { return _page; }
 
@@ -45,22 +47,17 @@ private:
     void _openNew();
     void _setTypeFilter(const QString& typeFilter);
     void _showEmptyState();
-    void _watchProducts();
-    void _renderProducts(const AsyncValue<QList<Product>>& products);
-    void _renderStats(const AsyncValue<ProductStats>& stats);
-    QCoro::Task<> _runSearch();
+    void _readShown();
+    void _renderCounts(const AsyncValue<ProductList::ProductCounts>& counts);
 
     ProviderContainer& _container;
     Router& _router;
+    QString _tenantId;
     QString _typeFilter = QStringLiteral("all");
-    // What the stream delivered last; the rows change only when the search over a delivery ends.
-    QList<Product> _delivered;
-    bool _isDelivered = false;
-    int _searchRun = 0;
-    QMetaObject::Connection _productsWatch;
 
     RecordTableModel<Product>* _model;
     RecordFilterProxyModel* _rows;
+    ListFeed<Product, ProductListQuery, ProductList::ProductCounts>* _feed;
     ListPage* _page;
     QWidget* _chips = nullptr;
     QTabBar* _tabBar = nullptr;

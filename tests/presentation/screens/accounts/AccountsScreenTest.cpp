@@ -6,8 +6,10 @@
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordTableModel.h"
+#include "core/widgets/RecordTreeModel.h"
 #include "core/widgets/TileDelegate.h"
 #include "providers/ChartOfAccountsNotifier.h"
+#include "providers/DataProviders.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -15,10 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace ledrovo::testing
 {
@@ -168,16 +171,18 @@ TEST_F(AccountsScreenTest, mobileGroupsLeaveOutTypesWithoutAccounts)
     addEntry(rent.id, book().cashAccountId, 1234.5);
     AccountsScreen* screen = openChart(mobileSize);
     EXPECT_FALSE(screen->isDesktopLayout());
-    QStandardItemModel* groups = screen->groupsModel();
+    QAbstractItemModel* groups = screen->groupsModel();
     QAbstractItemModelTester tester(groups, QAbstractItemModelTester::FailureReportingMode::Warning);
 
     // asset, liability, equity, revenue, expense: all have accounts here.
     ASSERT_EQ(groups->rowCount(), 5);
-    EXPECT_EQ(groups->item(0)->text(), QStringLiteral("الأصول\n2 حساب"));
-    EXPECT_EQ(groups->item(0)->child(0)->text(), QStringLiteral("النقدية\n1100"));
-    EXPECT_EQ(groups->item(0)->child(0, 1)->text(), QStringLiteral("-1234.50"));
-    EXPECT_EQ(groups->item(0)->child(0, 1)->foreground().color(), AppTheme::current().danger.foreground);
-    EXPECT_EQ(groups->item(0)->child(1)->text(), QStringLiteral("Bank\n1200"));
+    const QModelIndex assets = groups->index(0, 0);
+    EXPECT_EQ(assets.data().toString(), QStringLiteral("الأصول\n2 حساب"));
+    EXPECT_EQ(groups->index(0, 0, assets).data().toString(), QStringLiteral("النقدية\n1100"));
+    EXPECT_EQ(groups->index(0, 1, assets).data().toString(), QStringLiteral("-1234.50"));
+    EXPECT_EQ(groups->index(0, 1, assets).data(Qt::ForegroundRole).value<QColor>(),
+              AppTheme::current().danger.foreground);
+    EXPECT_EQ(groups->index(1, 0, assets).data().toString(), QStringLiteral("Bank\n1200"));
 
     screen->chart().setTypeFilter(QStringLiteral("expense"));
     resizeTo(desktopSize);
@@ -186,14 +191,53 @@ TEST_F(AccountsScreenTest, mobileGroupsLeaveOutTypesWithoutAccounts)
     EXPECT_EQ(tableCodes(screen), QStringList {QStringLiteral("5100")});
 }
 
+TEST_F(AccountsScreenTest, theNarrowChartKeepsTheAccountTheUserIsOnAndTheClosedGroupsAcrossARefresh)
+{
+    seedChart();
+    AccountsScreen* screen = openChart(mobileSize);
+    RecordTreeModel<AccountGroup, AccountLine>* groups = screen->groupsModel();
+    QAbstractItemModelTester tester(groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* tree = screen->findChild<QTreeView*>(QStringLiteral("accountGroupsTreeView"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return groups->rowCount() == 5; }));
+    const auto groupOf = [&](const QString& typeCode) {
+        for (int row = 0; row < groups->rowCount(); ++row) {
+            if (groups->groupAt(groups->index(row, 0)).type.code == typeCode)
+                return groups->index(row, 0);
+        }
+        return QModelIndex();
+    };
+    const QModelIndex assets = groupOf(QStringLiteral("asset"));
+    EXPECT_TRUE(tree->isExpanded(assets)) << "every group opens when it first shows";
+    tree->collapse(groupOf(QStringLiteral("liability")));
+    tree->setCurrentIndex(groups->index(1, 0, assets)); // the bank
+    ASSERT_EQ(groups->recordAt(tree->currentIndex()).account.id, bank.id);
+    QSignalSpy resets(groups, &QAbstractItemModel::modelReset);
+
+    // A posted entry moves the bank's balance (read again as the posting screens ask for it); a new asset account
+    // comes before it.
+    addEntry(bank.id, capital.id, 75);
+    container().invalidate(accountBalanceProvider(bank.id));
+    addAccount(QStringLiteral("asset"), QStringLiteral("1150"), QStringLiteral("Petty cash"), std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const QModelIndex current = tree->currentIndex();
+        return groups->rowCount(groupOf(QStringLiteral("asset"))) == 3 && current.isValid()
+            && current.siblingAtColumn(1).data().toString() == QStringLiteral("75.00");
+    }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(groups->recordAt(tree->currentIndex()).account.id, bank.id);
+    EXPECT_TRUE(tree->isExpanded(groupOf(QStringLiteral("asset"))));
+    EXPECT_FALSE(tree->isExpanded(groupOf(QStringLiteral("liability"))));
+    EXPECT_EQ(groupOf(QStringLiteral("asset")).data().toString(), QStringLiteral("الأصول\n3 حساب"));
+}
+
 TEST_F(AccountsScreenTest, aTypeWithoutAccountsHasNoGroup)
 {
     seed({});
     AccountsScreen* screen = openChart(mobileSize);
-    QStandardItemModel* groups = screen->groupsModel();
+    QAbstractItemModel* groups = screen->groupsModel();
     ASSERT_EQ(groups->rowCount(), 2);
-    EXPECT_EQ(groups->item(0)->text(), QStringLiteral("الأصول\n1 حساب"));
-    EXPECT_EQ(groups->item(1)->text(), QStringLiteral("الإيرادات\n1 حساب"));
+    EXPECT_EQ(groups->index(0, 0).data().toString(), QStringLiteral("الأصول\n1 حساب"));
+    EXPECT_EQ(groups->index(1, 0).data().toString(), QStringLiteral("الإيرادات\n1 حساب"));
 }
 
 TEST_F(AccountsScreenTest, anEmptyChartOffersTheFirstAccount)

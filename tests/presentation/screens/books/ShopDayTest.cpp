@@ -5,11 +5,11 @@
 
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitDialog.h"
+#include "core/widgets/RecordTableModel.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
-#include "presentation/screens/debts/DebtListTab.h"
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
 #include "providers/ContactProviders.h"
@@ -131,7 +131,7 @@ protected:
     // The receivable debt of that id chosen on the debts screen, paid with the amount typed in its dialog.
     void payOnTheDebtsScreen(DebtsScreen* screen, const QString& debtId, double amount)
     {
-        DebtListTab* receivable = screen->tab(0);
+        DebtsScreen* receivable = screen;
         ASSERT_TRUE(testsupport::waitUntil([&] {
             for (int row = 0; row < receivable->debts()->rowCount(); ++row) {
                 if (receivable->debts()->record(row).debt.id == debtId)
@@ -144,7 +144,7 @@ protected:
             if (receivable->debts()->record(row).debt.id == debtId)
                 table->tableView()->setCurrentIndex(table->tableView()->model()->index(row, 0));
         }
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("receivablePayButton")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("debtsPayButton")), Qt::LeftButton);
         KitDialog* dialog = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
             dialog = screen->window()->findChild<KitDialog*>(QStringLiteral("recordPaymentDialog"));
@@ -215,7 +215,7 @@ TEST_P(ShopDayTest, theLedgerTheInvoicesTheDebtsTheStatementAndTheDayAgree)
 
     // The debts: only the hand-made debt's 600 is still owed, in pounds.
     EXPECT_EQ(receivablesOwed(), (QList<CurrencyTotal> {{QStringLiteral("SDG"), 600}}));
-    auto* total = screen->findChild<QLabel*>(QStringLiteral("receivableTotalLabel"));
+    auto* total = screen->findChild<QLabel*>(QStringLiteral("debtsTotalLabel"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return total->text() == QStringLiteral("600.00 ج.س"); }))
         << total->text().toStdString();
 

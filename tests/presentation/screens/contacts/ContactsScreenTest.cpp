@@ -57,8 +57,11 @@ protected:
                                     .mobile = mobile.isEmpty() ? std::nullopt : std::optional<QString>(mobile)}));
     }
 
+    // The names shown once the rows of the latest tab and search have arrived; nothing matches while they are read.
     static QStringList names(ContactsScreen* screen)
     {
+        if (screen->contacts()->isLoading())
+            return {QStringLiteral("(reading)")};
         QStringList shown;
         for (const ContactWithBalance& row : screen->contacts()->records())
             shown.append(row.contact.name);

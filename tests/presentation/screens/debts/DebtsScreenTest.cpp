@@ -3,11 +3,11 @@
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/RecordPicker.h"
+#include "core/widgets/RecordTableModel.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "presentation/screens/debts/DebtListTab.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -76,9 +76,9 @@ protected:
         return label && label->isVisible() ? label->text() : QString();
     }
 
-    static void chooseRow(DebtListTab* tab, int row)
+    static void chooseRow(DebtsScreen* screen, int row)
     {
-        auto* table = tab->findChild<DataTableView*>();
+        auto* table = screen->findChild<DataTableView*>();
         table->tableView()->setCurrentIndex(table->tableView()->model()->index(row, 0));
     }
 };
@@ -88,15 +88,15 @@ TEST_F(DebtsScreenTest, aPaymentOfAllThatIsLeftMarksTheDebtPaidInItsListWithoutA
     const Contact seller = addContact(QStringLiteral("Nile Traders"), QStringLiteral("vendor"));
     addDebt(seller, QStringLiteral("payable"), 100.0, now().addDays(-3));
     auto* screen = open<DebtsScreen>();
-    screen->findChild<QTabWidget*>(QStringLiteral("debtsTabWidget"))->setCurrentIndex(1);
-    DebtListTab* payable = screen->tab(1);
+    screen->findChild<QTabBar*>(QStringLiteral("debtsTabBar"))->setCurrentIndex(1);
+    DebtsScreen* payable = screen;
     QAbstractItemModelTester tester(payable->debts(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(testsupport::waitUntil([&] { return payable->debts()->rowCount() == 1; }));
-    auto* total = screen->findChild<QLabel*>(QStringLiteral("payableTotalLabel"));
+    auto* total = screen->findChild<QLabel*>(QStringLiteral("debtsTotalLabel"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return total->text() == QStringLiteral("100.00 ج.س"); }))
         << total->text().toStdString();
     chooseRow(payable, 0);
-    auto* pay = screen->findChild<QPushButton*>(QStringLiteral("payablePayButton"));
+    auto* pay = screen->findChild<QPushButton*>(QStringLiteral("debtsPayButton"));
     ASSERT_TRUE(pay->isEnabled());
 
     QTest::mouseClick(pay, Qt::LeftButton);
@@ -122,10 +122,10 @@ TEST_F(DebtsScreenTest, aPartPaymentLowersTheDebtAndItsTotal)
     const Contact buyer = addContact(QStringLiteral("Amna"), QStringLiteral("customer"));
     addDebt(buyer, QStringLiteral("receivable"), 250.0, now().addDays(-1));
     auto* screen = open<DebtsScreen>();
-    DebtListTab* receivable = screen->tab(0);
+    DebtsScreen* receivable = screen;
     ASSERT_TRUE(testsupport::waitUntil([&] { return receivable->debts()->rowCount() == 1; }));
     chooseRow(receivable, 0);
-    click(screen, QStringLiteral("receivablePayButton"));
+    click(screen, QStringLiteral("debtsPayButton"));
     KitDialog* payment = dialog(screen, QStringLiteral("recordPaymentDialog"));
     ASSERT_NE(payment, nullptr);
     auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("paymentAmountLineEdit"));
@@ -143,9 +143,24 @@ TEST_F(DebtsScreenTest, aPartPaymentLowersTheDebtAndItsTotal)
     EXPECT_EQ(receivable->debts()->index(0, 4).data().toString(), QStringLiteral("150.00 SDG"));
     EXPECT_EQ(receivable->debts()->index(0, 5).data().toString(), QStringLiteral("جزئي"));
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        return screen->findChild<QLabel*>(QStringLiteral("receivableTotalLabel"))->text()
-            == QStringLiteral("150.00 ج.س");
+        return screen->findChild<QLabel*>(QStringLiteral("debtsTotalLabel"))->text() == QStringLiteral("150.00 ج.س");
     }));
+}
+
+TEST_F(DebtsScreenTest, theSearchNarrowsTheKindShownByContactOrDescriptionAndTheTotalStaysTheKinds)
+{
+    const Contact amna = addContact(QStringLiteral("Amna Osman"), QStringLiteral("customer"));
+    const Contact omer = addContact(QStringLiteral("Omer Salih"), QStringLiteral("customer"));
+    addDebt(amna, QStringLiteral("receivable"), 100.0, now().addDays(-2));
+    addDebt(omer, QStringLiteral("receivable"), 50.0, now().addDays(-1));
+    auto* screen = open<DebtsScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->debts()->rowCount() == 2; }));
+    QTest::keyClicks(screen->findChild<QLineEdit*>(QStringLiteral("debtsSearchLineEdit")), QStringLiteral("amna"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return !screen->debts()->isLoading() && screen->debts()->rowCount() == 1
+            && screen->debts()->record(0).debt.contactId == amna.id;
+    }));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("debtsTotalLabel"))->text(), QStringLiteral("150.00 ج.س"));
 }
 
 struct RefusedDebtCase
@@ -196,7 +211,7 @@ TEST_F(DebtsScreenTest, aNewDebtTakesTheTabsTypeAndADoublePressStoresItOnce)
 {
     const Contact omer = addContact(QStringLiteral("Omer"), QStringLiteral("customer"));
     auto* screen = open<DebtsScreen>();
-    screen->findChild<QTabWidget*>(QStringLiteral("debtsTabWidget"))->setCurrentIndex(1);
+    screen->findChild<QTabBar*>(QStringLiteral("debtsTabBar"))->setCurrentIndex(1);
     click(screen, QStringLiteral("newDebtButton"));
     KitDialog* form = dialog(screen, QStringLiteral("addDebtDialog"));
     ASSERT_NE(form, nullptr);
@@ -210,7 +225,7 @@ TEST_F(DebtsScreenTest, aNewDebtTakesTheTabsTypeAndADoublePressStoresItOnce)
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::mouseClick(save, Qt::LeftButton);
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->tab(1)->debts()->rowCount() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->debts()->rowCount() == 1; }));
     const QList<Debt> stored = storedDebts();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].contactId, omer.id);
@@ -260,7 +275,7 @@ TEST_F(DebtsScreenTest, screenshots)
     testsupport::waitForTask(debts.recordPayment(
         {.debtId = paid.id, .amount = 320.0, .paymentMethod = QStringLiteral("cash"), .paymentDate = now()}));
     auto* screen = open<DebtsScreen>();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->tab(0)->debts()->rowCount() == 3; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->debts()->rowCount() == 3; }));
     const QStringList files = saveScreenshots(QStringLiteral("debts"));
     EXPECT_EQ(files.size(), 2);
 }

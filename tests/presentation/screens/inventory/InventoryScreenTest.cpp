@@ -1,3 +1,4 @@
+#include "core/widgets/RecordTableModelBase.h"
 #include "platform/ui/Chips.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/inventory/InventoryScreenFixture.h"
@@ -6,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QUuid>
 
@@ -250,7 +252,7 @@ TEST_F(InventoryScreenTest, theLowStockDialogListsTheItemsAtOrBelowTheirLevel)
     EXPECT_EQ(list->model()->index(0, 2).data().toString(), u"الحد: 5.0"_s);
 }
 
-TEST_F(InventoryScreenTest, twentyThousandItemsListScrollAndNarrow)
+TEST_F(InventoryScreenTest, twentyThousandItemsAreReadInPagesAsTheListScrollsAndNarrowedInTheDatabase)
 {
     constexpr int itemCount = 20'000;
     std::shared_ptr<AppDatabase> db = database();
@@ -269,27 +271,43 @@ TEST_F(InventoryScreenTest, twentyThousandItemsListScrollAndNarrow)
                                          .updatedAt = created});
     }));
 
-    auto* screen = open<InventoryScreen>();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return itemList()->model()->rowCount() == itemCount; }, 60'000));
-    // One card's height for every row: the view lays out 20,000 rows without asking each one.
+    open<InventoryScreen>();
     QListView* list = itemList();
+    QAbstractItemModelTester tester(list->model());
+    const int page = RecordTableModelBase::defaultPageSize;
+    // The first page, then one more each time the user reaches the end of the cards.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == page; }, 30'000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->model()->rowCount(), page) << "nothing more is read while the user stays at the top";
     list->scrollToBottom();
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row() > itemCount - 20; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 2 * page; }, 30'000));
+    list->scrollToBottom();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return list->model()->rowCount() == 3 * page
+            && list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row() > 2 * page - 20;
+    }));
 
-    // Stock moved elsewhere: the last card shows it and the list stays where the user scrolled to.
-    const QString lastId = screen->notifier().state().shown.last().item.id;
+    // Stock moved elsewhere: the card shows it, in place, and the list stays where the user scrolled to.
+    QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
+    const int last = 2 * page - 1;
+    const QString lastName = list->model()->index(last, 0).data().toString();
+    const QString lastId
+        = testsupport::waitForTask(
+              db->get(sql::select(items).where(QStringLiteral("tenant_id = ? AND name = ?"), tenant, lastName)))
+              .value(0)
+              .id;
     const NewStockMovement delivery {
         .itemId = lastId, .movementType = movementtype::in, .quantity = 5, .movementDate = now()};
     testsupport::waitForTask(repository()->recordMovement(delivery));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return list->model()->index(itemCount - 1, 3).data().toString() == u"5.0 قطعة"_s; }, 30'000));
-    EXPECT_GT(list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row(), itemCount - 20);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->index(last, 3).data().toString() == u"5.0 قطعة"_s; },
+                                       30'000));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(list->model()->rowCount(), 3 * page) << "the pages read so far are read again, no fewer";
+    EXPECT_GT(list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row(), 2 * page - 20);
 
     QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"sku1999"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 10; }, 30'000));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), u"Item 19990"_s);
-    EXPECT_EQ(screen->notifier().state().shown.size(), 10);
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 
 #include "InvoiceScreenFixture.h"
 #include "core/widgets/DataTableView.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/MobileListView.h"
+#include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/RecordTableModelBase.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/ui/BottomSheet.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 #include "providers/InventoryProviders.h"
+#include "support/DatabaseIdle.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -15,7 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -32,8 +39,17 @@ QString text(QWidget* screen, const QString& name)
     return label ? label->text() : QString();
 }
 
+// Whether the rows of the latest filter have arrived.
+bool isRead(InvoicesScreen* screen)
+{
+    return !screen->page()->recordModel()->recordModel()->isLoading();
+}
+
+// The numbers shown once the rows of the latest filter have arrived; nothing matches while they are read.
 QStringList shownNumbers(InvoicesScreen* screen)
 {
+    if (!isRead(screen))
+        return {u"(reading)"_s};
     QStringList numbers;
     for (const InvoiceWithDetails& row : screen->shownInvoices())
         numbers.append(row.invoice.invoiceNumber);
@@ -168,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenFilterCase {"partialStatus", "", "partial", "", 1, 0},
                       ScreenFilterCase {"purchasesThatArePartial", "purchasesKindChipButton", "partial", "", 0, 0},
                       ScreenFilterCase {"pieceOfTheBillNumber", "", "", "BILL-", 0, 1},
-                      ScreenFilterCase {"numberInOtherCase", "", "", "bill-", 0, 0},
+                      ScreenFilterCase {"numberInOtherCase", "", "", "bill-", 0, 1},
                       ScreenFilterCase {"contactName", "", "", "Nile", 0, 1}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
@@ -184,7 +200,7 @@ TEST_F(InvoicesScreenTest, theKindTheStatusAndTheSearchSurviveANarrowingWindowWh
     QTest::keyClicks(screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s), u"nothing-matches"_s);
     // The search takes effect after a pause in typing; the draft filter alone already empties the list.
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->filter().searchText == u"nothing-matches"_s; }));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isRead(screen) && screen->shownInvoices().isEmpty(); }));
     EXPECT_EQ(text(screen, u"invoiceFilterLabel"_s), u"تصفية: مسودة"_s);
 
     resizeTo(mobileSize);
@@ -195,7 +211,7 @@ TEST_F(InvoicesScreenTest, theKindTheStatusAndTheSearchSurviveANarrowingWindowWh
     auto* search = screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s);
     ASSERT_TRUE(search->isVisible());
     EXPECT_EQ(search->text(), u"nothing-matches"_s);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->filter().status == u"all"_s; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->filter().status == u"all"_s && isRead(screen); }));
     EXPECT_TRUE(screen->shownInvoices().isEmpty());
     search->clear();
     QTest::keyClicks(search, u"BILL"_s);
@@ -303,7 +319,7 @@ TEST_F(InvoicesScreenTest, aPickedStockItemFillsTheLineAndStaysLinkedToIt)
     EXPECT_EQ(stored.first().lineTotal, 250.0);
 }
 
-TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsListedAndSearchedOffTheWindowsThread)
+TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsReadInPagesAsTheUserScrollsAndSearchedInTheDatabase)
 {
     constexpr int invoiceCount = 1500;
     std::shared_ptr<InvoiceRepository> invoices = container().read(invoiceRepositoryProvider);
@@ -319,13 +335,77 @@ TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsListedAndSearchedOffTheWi
     auto* screen = open<InvoicesScreen>();
     auto* table = screen->findChild<DataTableView*>(u"invoicesTable"_s);
     QAbstractItemModelTester tester(table->findChild<QAbstractItemView*>()->model());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == invoiceCount; }, 30000));
+    const int page = RecordTableModelBase::defaultPageSize;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == page; }));
+    // The count and the totals are every invoice's, not those of the rows read.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return text(screen, u"invoiceCountLabel"_s) == QString::number(invoiceCount) + u" فاتورة"_s; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->shownInvoices().size(), page) << "nothing more is read while the user stays at the top";
+
+    QScrollBar* bar = table->findChild<QAbstractItemView*>()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 2 * page; }));
+
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == invoiceCount / 3; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return screen->shownInvoices().size() == page
+            && screen->shownInvoices().last().invoice.invoiceType == u"purchase"_s;
+    }));
     QTest::keyClicks(screen->findChild<QLineEdit*>(u"invoicesSearchLineEdit"_s), u"BILL-2025-0000"_s);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 9; }, 30000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isRead(screen) && screen->shownInvoices().size() == 9; }))
         << "BILL numbers 1 to 9 of the purchase series";
     EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), QString::number(invoiceCount) + u" فاتورة"_s);
+}
+
+TEST_F(InvoicesScreenTest, aClosedScreenGivesItsRowsBackAndHearsNoMoreOfTheBook)
+{
+    const Invoice sale = sell(u"walk-in-customer"_s, 100);
+    auto* screen = open<InvoicesScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 1; }));
+    QPointer<QAbstractItemModel> rows = screen->page()->recordModel()->recordModel();
+    auto* refresh = screen->findChild<QAbstractButton*>(u"refreshToolButton"_s);
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    // Closed while its rows and totals are read again.
+    delete screen;
+    EXPECT_TRUE(rows.isNull());
+
+    // Writes after the close reach no part of the screen.
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(sale.id, 10));
+    sell(u"walk-in-customer"_s, 5);
+    testsupport::waitForDatabaseIdle(*database());
+}
+
+TEST_F(InvoicesScreenTest, aPaymentElsewhereChangesItsRowWithoutAResetAndTheCurrentRowSurvivesAResize)
+{
+    const Invoice older = sell(u"walk-in-customer"_s, 80, 2);
+    const Invoice chosen = sell(u"walk-in-customer"_s, 60, 1);
+    sell(u"walk-in-customer"_s, 40);
+    auto* screen = open<InvoicesScreen>();
+    auto* view = screen->findChild<DataTableView*>(u"invoicesTable"_s)->findChild<QAbstractItemView*>();
+    QAbstractItemModel* rows = view->model();
+    QAbstractItemModelTester tester(rows);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 3; }));
+    view->setCurrentIndex(rows->index(1, 0));
+    view->selectionModel()->select(rows->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(chosen.id, 60));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rows->index(1, 5).data().toString() == u"مدفوعة"_s; }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(screen->page()->currentRow(), 1);
+
+    resizeTo(mobileSize);
+    resizeTo(desktopSize);
+    testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(older.id, 10));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rows->index(2, 5).data().toString() == u"جزئي"_s; }));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(screen->page()->currentRow(), 1);
+    EXPECT_EQ(screen->shownInvoices().at(1).invoice.id, chosen.id);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(1, {}));
 }
 
 } // namespace

@@ -65,14 +65,14 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
     auto* table = screen->findChild<DataTableView*>(u"productsTable"_s);
     QAbstractItemModelTester tester(table->findChild<QAbstractItemView*>()->model());
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == 3; }));
-    EXPECT_EQ(text(screen, u"productCountLabel"_s), u"3 عنصر"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"productCountLabel"_s) == u"3 عنصر"_s; }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"lowStockChipLabel"_s) == u"مخزون منخفض: 1"_s; }));
 
     screen->findChild<QTabBar*>(u"productTypeTabBar"_s)->setCurrentIndex(1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == 2; }));
     QTest::keyClicks(screen->findChild<QLineEdit*>(u"productsSearchLineEdit"_s), u"abc"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"ABC Soap"_s, u"Rice"_s}; }));
-    EXPECT_EQ(text(screen, u"productCountLabel"_s), u"2 عنصر"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"productCountLabel"_s) == u"2 عنصر"_s; }));
     EXPECT_EQ(text(screen, u"productViewLabel"_s), u"عرض: منتجات"_s);
     saveScreenshots(u"products"_s);
 
@@ -91,9 +91,9 @@ TEST_F(ProductsScreenTest, theTabsAndTheSearchNarrowTheTableAndTheStatusBarCount
     EXPECT_EQ(text(screen, u"pageEmptyLabel"_s), u"لا توجد خدمات"_s);
 }
 
-// The rows come from a search on a worker thread after each delivery. A layout pass while that search runs must not
-// show the delivered tab as empty because the rows are still those of the tab before.
-TEST_F(ProductsScreenTest, aLayoutPassWhileTheSearchRunsNeverShowsAFilledTabAsEmpty)
+// The rows of a tab come from a read on the database worker. A layout pass while that read runs must not show the
+// tab as empty because its rows have not arrived yet.
+TEST_F(ProductsScreenTest, aLayoutPassWhileTheTabIsReadNeverShowsAFilledTabAsEmpty)
 {
     addProduct(u"product"_s, u"Rice"_s, u"PRD-1"_s);
     auto* screen = open<ProductsScreen>();
@@ -102,22 +102,24 @@ TEST_F(ProductsScreenTest, aLayoutPassWhileTheSearchRunsNeverShowsAFilledTabAsEm
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return text(screen, u"pageEmptyLabel"_s) == u"لا توجد منتجات أو خدمات"_s; }));
 
-    tabs->setCurrentIndex(1);
-    QStringList textsWhileSearching;
+    QStringList textsWhileReading;
     int pass = 0;
-    // Heard right after the screen hears the same delivery, so its search has started and not ended.
+    auto* rows = screen->findChild<DataTableView*>(u"productsTable"_s)->findChild<QAbstractItemView*>()->model();
+    // Heard each time the rows change while the read of the tab runs, and once it has started.
+    const auto layOutAndLook = [&] {
+        window().resize(desktopSize.width() - ++pass % 2, desktopSize.height());
+        QCoreApplication::processEvents();
+        auto* state = screen->findChild<QLabel*>(u"pageEmptyLabel"_s);
+        textsWhileReading.append(state->isVisibleTo(screen) ? state->text() : QString());
+    };
     QObject listener;
-    container().listen(
-        productsWithTypeProvider(u"product"_s), &listener, [&](const AsyncValue<QList<Product>>& products) {
-            if (!products.hasData())
-                return;
-            window().resize(desktopSize.width() - ++pass % 2, desktopSize.height());
-            auto* state = screen->findChild<QLabel*>(u"pageEmptyLabel"_s);
-            textsWhileSearching.append(state->isVisibleTo(screen) ? state->text() : QString());
-        });
+    QObject::connect(rows, &QAbstractItemModel::modelReset, &listener, layOutAndLook, Qt::QueuedConnection);
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, &listener, layOutAndLook, Qt::QueuedConnection);
+    tabs->setCurrentIndex(1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Rice"_s}; }));
-    ASSERT_FALSE(textsWhileSearching.isEmpty());
-    EXPECT_FALSE(textsWhileSearching.contains(u"لا توجد منتجات أو خدمات"_s));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(textsWhileReading.isEmpty());
+    EXPECT_FALSE(textsWhileReading.contains(u"لا توجد منتجات أو خدمات"_s));
 }
 
 TEST_F(ProductsScreenTest, aProductAddedElsewhereShowsUpWithoutARefresh)

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/utils/DetachedTask.h"
+#include "core/widgets/RecordTableModel.h"
+#include "platform/state/AsyncValue.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <utility>
+
+namespace ledrovo
+{
+
+// The run counter of ListFeed, apart from its record type. Lives on the UI thread.
+class ListFeedBase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    explicit ListFeedBase(QObject* parent)
+        : QObject(parent)
+    {
+    }
+
+    // A new read of the figures; an answer to an older one is dropped.
+    quint64 startFiguresRun() { return ++_figuresRun; }
+    bool isCurrentFiguresRun(quint64 run) const { return run == _figuresRun; }
+
+private:
+    quint64 _figuresRun = 0;
+};
+
+// Feeds a list screen from a paged reader on the database worker: the first page of the current query, then one
+// page each time a view scrolls near the end (the model's fetchMore), and the figures of the list (counts, totals,
+// chips) from their own grouped read, never added up from the rows loaded. A new query (another search text or
+// filter) starts the rows over, and the answers still on their way for the older query are ignored; refresh()
+// (after a write to the book) reads the rows loaded so far again and merges them by id, so the views keep their
+// current row, selection and scroll position, and reads the figures again.
+//
+//     auto* feed = new ListFeed<Contact, ContactListQuery, ContactStats>(
+//         model,
+//         [reader](ContactListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+//         [reader](ContactListQuery query) { return reader->counts(query); },
+//         [this](const AsyncValue<ContactStats>& counts) { showCounts(counts); },
+//         this);
+//     feed->setQuery(query);                            // the first page and the figures
+//     onBookChanged(container, this, ContactListReader::tables(), [feed] { feed->refresh(); });
+template <typename T, typename Query, typename Figures>
+class ListFeed : public ListFeedBase
+{
+public:
+    using PageReader = std::function<QCoro::Task<QList<T>>(Query query, qint64 offset, int count)>;
+    using FiguresReader = std::function<QCoro::Task<Figures>(Query query)>;
+    using FiguresShown = std::function<void(const AsyncValue<Figures>&)>;
+
+    // The model needs a record key. Without a figures reader the feed reads rows only.
+    ListFeed(RecordTableModel<T>* model,
+             PageReader pages,
+             FiguresReader figures,
+             FiguresShown showFigures,
+             QObject* parent = nullptr)
+        : ListFeedBase(parent)
+        , _model(model)
+        , _pages(std::move(pages))
+        , _figures(std::move(figures))
+        , _showFigures(std::move(showFigures))
+    {
+    }
+
+    const Query& query() const { return _query; }
+    bool hasQuery() const { return _hasQuery; }
+
+    // Reads the rows and figures of `query` from the first page, unless it is the query shown already.
+    void setQuery(Query query)
+    {
+        if (_hasQuery && query == _query)
+            return;
+        _query = std::move(query);
+        _hasQuery = true;
+        _model->setLoader(
+            [pages = _pages, query = _query](qint64 offset, int count) { return pages(query, offset, count); });
+        _readFigures();
+    }
+
+    // The book changed: the loaded rows are merged by id and the figures read again.
+    void refresh()
+    {
+        if (!_hasQuery)
+            return;
+        _model->refresh();
+        _readFigures();
+    }
+
+private:
+    void _readFigures()
+    {
+        if (!_figures)
+            return;
+        startDetached(_figuresOf(_query, startFiguresRun()), QStringLiteral("Reading the figures of a list"));
+    }
+
+    QCoro::Task<> _figuresOf(Query query, quint64 run)
+    {
+        QPointer<ListFeedBase> self(this);
+        const FiguresReader figures = _figures;
+        AsyncValue<Figures> answer = AsyncValue<Figures>::loading();
+        try {
+            QCoro::Task<Figures> reading = figures(std::move(query));
+            answer = AsyncValue<Figures>::data(co_await reading);
+        } catch (...) {
+            answer = AsyncValue<Figures>::error(std::current_exception());
+        }
+        if (self && isCurrentFiguresRun(run))
+            _showFigures(answer);
+    }
+
+    RecordTableModel<T>* _model;
+    PageReader _pages;
+    FiguresReader _figures;
+    FiguresShown _showFigures;
+    Query _query {};
+    bool _hasQuery = false;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,82 @@
+#include "presentation/screens/debts/DebtRows.h"
+
+#include "core/theme/AppTheme.h"
+#include "platform/services/Clock.h"
+#include "presentation/screens/debts/DebtEntry.h"
+
+#include <QCoreApplication>
+#include <QFont>
+
+namespace ledrovo::DebtRows
+{
+
+namespace
+{
+
+using Column = ColumnDescriptor<DebtWithContact>;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DebtsScreen", text);
+}
+
+QVariant toneColour(Tone tone, int role)
+{
+    return role == Qt::ForegroundRole ? QVariant(AppTheme::current().tone(tone).foreground) : QVariant();
+}
+
+bool isReceivable(const QString& debtType)
+{
+    return debtType == QLatin1String("receivable");
+}
+
+} // namespace
+
+QList<ColumnDescriptor<DebtWithContact>> columns()
+{
+    return {
+        Column::text(tr("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2),
+        Column::text(tr("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
+            .withWidthShare(3),
+        Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
+        Column::date(tr("الاستحقاق"), [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
+            .withRole([](const DebtWithContact& row, int role) {
+                return DebtEntry::isOverdue(row.debt, Clock::now()) ? toneColour(Tone::Danger, role) : QVariant();
+            }),
+        Column::text(tr("المتبقي"),
+                     [](const DebtWithContact& row) {
+                         return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
+                     })
+            .withWidthShare(2)
+            .withRole([](const DebtWithContact& row, int role) -> QVariant {
+                const bool isPaid = !DebtEntry::isPayable(row.debt);
+                if (role == Qt::FontRole && isPaid) {
+                    QFont struck;
+                    struck.setStrikeOut(true);
+                    return struck;
+                }
+                if (role == Qt::ForegroundRole && isPaid)
+                    return AppTheme::current().onSurfaceVariant;
+                return toneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
+            }),
+        Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+            .withRole([](const DebtWithContact& row, int role) {
+                return toneColour(DebtEntry::statusTone(row.debt.status), role);
+            }),
+    };
+}
+
+// The rows of the report, in the order the list shows them, every status included.
+QList<DebtPdfData> reportRows(const QList<DebtWithContact>& debts)
+{
+    QList<DebtPdfData> rows;
+    for (const DebtWithContact& row : debts)
+        rows.append({.contactName = DebtEntry::contactName(row),
+                     .originalAmount = row.debt.originalAmount,
+                     .remainingAmount = row.debt.remainingAmount,
+                     .dueDate = row.debt.dueDate,
+                     .status = row.debt.status});
+    return rows;
+}
+
+} // namespace ledrovo::DebtRows

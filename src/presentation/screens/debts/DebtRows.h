@@ -1,0 +1,19 @@
+#pragma once
+
+// The rows of the debts list: its columns (contact, description, dates, what is left and the status, coloured by
+// kind and state) and the rows of the report of one kind.
+
+#include "core/services/DebtPdfData.h"
+#include "core/widgets/ColumnDescriptor.h"
+#include "data/repositories/DebtWithContact.h"
+
+#include <QList>
+
+namespace ledrovo::DebtRows
+{
+
+QList<ColumnDescriptor<DebtWithContact>> columns();
+// In the order of `debts`, every status included.
+QList<DebtPdfData> reportRows(const QList<DebtWithContact>& debts);
+
+} // namespace ledrovo::DebtRows
