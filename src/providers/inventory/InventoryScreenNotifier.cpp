@@ -1,5 +1,6 @@
 #include "providers/inventory/InventoryScreenNotifier.h"
 
+#include "core/utils/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/InventoryProviders.h"
 
@@ -24,7 +25,7 @@ InventoryScreenNotifier::InventoryScreenNotifier(ProviderContainer& container, Q
                 next.shown.clear();
             setState(next);
             if (next.isLoaded)
-                _refilter();
+                startDetached(_refilter(), QStringLiteral("InventoryScreenNotifier::_refilter"));
         },
         true);
 }
@@ -58,7 +59,7 @@ void InventoryScreenNotifier::_setFilter(InventoryFilter filter)
     next.filter = std::move(filter);
     setState(next);
     if (next.isLoaded)
-        _refilter();
+        startDetached(_refilter(), QStringLiteral("InventoryScreenNotifier::_refilter"));
 }
 
 QCoro::Task<> InventoryScreenNotifier::_refilter()

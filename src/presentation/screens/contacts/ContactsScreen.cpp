@@ -197,7 +197,8 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     connect(emptyAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
     connect(mobileAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
     connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        _router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id);
+        startDetached(_router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id),
+                      QStringLiteral("Opening a page"));
     });
 
     container.listen(
@@ -290,7 +291,7 @@ void ContactsScreen::_refresh()
 
 void ContactsScreen::_openNew()
 {
-    _router.push(QStringLiteral("/contacts/new"));
+    startDetached(_router.push(QStringLiteral("/contacts/new")), QStringLiteral("Opening a page"));
 }
 
 } // namespace ledrovo

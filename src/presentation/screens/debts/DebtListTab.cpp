@@ -1,6 +1,7 @@
 #include "presentation/screens/debts/DebtListTab.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
@@ -136,9 +137,15 @@ DebtListTab::DebtListTab(ProviderContainer& container, QString debtType, QWidget
             &DebtListTab::_updatePayButton);
     connect(_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DebtListTab::_updatePayButton);
     connect(_rows, &QAbstractItemModel::modelReset, this, &DebtListTab::_updatePayButton);
-    connect(_payButton, &QPushButton::clicked, this, [this] { _payChosen(); });
-    connect(_table, &DataTableView::recordActivated, this, [this](int row) { _showDetails(row); });
-    connect(_list, &MobileListView::recordActivated, this, [this](int row) { _showDetails(row); });
+    connect(_payButton, &QPushButton::clicked, this, [this] {
+        startDetached(_payChosen(), QStringLiteral("DebtListTab::_payChosen"));
+    });
+    connect(_table, &DataTableView::recordActivated, this, [this](int row) {
+        startDetached(_showDetails(row), QStringLiteral("DebtListTab::_showDetails"));
+    });
+    connect(_list, &MobileListView::recordActivated, this, [this](int row) {
+        startDetached(_showDetails(row), QStringLiteral("DebtListTab::_showDetails"));
+    });
 
     container.listen(
         debtsProvider(_debtType), this, [this](const auto& debts) { _showDebts(debts); }, true);

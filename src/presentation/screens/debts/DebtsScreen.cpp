@@ -2,6 +2,7 @@
 
 #include "core/services/PdfService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/ProgressDialog.h"
 #include "platform/state/ProviderContainer.h"
@@ -88,9 +89,15 @@ DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidg
     layout->setContentsMargins({});
     layout->addWidget(page);
 
-    connect(newDebt, &QPushButton::clicked, this, [this] { _addDebt(); });
-    connect(contactButton, &QToolButton::clicked, this, [this] { _addContact(); });
-    connect(exportButton, &QToolButton::clicked, this, [this] { _exportReport(); });
+    connect(newDebt, &QPushButton::clicked, this, [this] {
+        startDetached(_addDebt(), QStringLiteral("DebtsScreen::_addDebt"));
+    });
+    connect(contactButton, &QToolButton::clicked, this, [this] {
+        startDetached(_addContact(), QStringLiteral("DebtsScreen::_addContact"));
+    });
+    connect(exportButton, &QToolButton::clicked, this, [this] {
+        startDetached(_exportReport(), QStringLiteral("DebtsScreen::_exportReport"));
+    });
 }
 
 DebtListTab* DebtsScreen::tab(int index) const

@@ -205,7 +205,9 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         {cardTitleColumn, cardTitleColumn + 1, cardTitleColumn + 2});
     _quickCreateButton = new QPushButton(Icons::icon(IconName::Add), tr("إنشاء فاتورة"));
     _quickCreateButton->setObjectName(QStringLiteral("quickCreateButton"));
-    connect(_quickCreateButton, &QPushButton::clicked, this, [this] { openQuickCreate(); });
+    connect(_quickCreateButton, &QPushButton::clicked, this, [this] {
+        startDetached(openQuickCreate(), QStringLiteral("InvoicesScreen::openQuickCreate"));
+    });
     _page->setEmptyState(IconName::ReceiptLong, tr("لا توجد فواتير"), _quickCreateButton);
     connect(_page, &ListPage::recordActivated, this, [this](int row) { openInvoice(_model->record(row).invoice.id); });
 
@@ -288,7 +290,7 @@ QCoro::Task<> InvoicesScreen::openQuickCreate()
 
 void InvoicesScreen::_openNew()
 {
-    _router.push(QStringLiteral("/invoices/new"));
+    startDetached(_router.push(QStringLiteral("/invoices/new")), QStringLiteral("Opening a page"));
 }
 
 void InvoicesScreen::_renderInvoices(const AsyncValue<QList<InvoiceWithDetails>>& invoices)
