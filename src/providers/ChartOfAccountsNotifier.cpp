@@ -1,6 +1,7 @@
 #include "providers/ChartOfAccountsNotifier.h"
 
 #include "core/utils/AppLogger.h"
+#include "core/utils/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 
@@ -75,7 +76,7 @@ void ChartOfAccountsNotifier::setSearchQuery(const QString& query)
     next.searchResults = query.isEmpty() ? AsyncValue<QList<Account>>::data({}) : AsyncValue<QList<Account>>::loading();
     setState(std::move(next));
     if (!query.isEmpty())
-        _search(query, generation);
+        startDetached(_search(query, generation), QStringLiteral("ChartOfAccountsNotifier::_search"));
 }
 
 void ChartOfAccountsNotifier::_listenToBalances(const QList<Account>& accounts)

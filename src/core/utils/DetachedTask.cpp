@@ -23,8 +23,9 @@ QCoro::Task<> runLogged(QCoro::Task<> task, QString context)
 
 void startDetached(QCoro::Task<> task, QString context)
 {
-    // The returned task is dropped on purpose: the coroutine frame lives on until it finishes.
-    runLogged(std::move(task), std::move(context));
+    // The one place a task is dropped on purpose: the coroutine frame lives on until it finishes, and whatever
+    // it throws is logged inside it.
+    static_cast<void>(runLogged(std::move(task), std::move(context)));
 }
 
 } // namespace ledrovo

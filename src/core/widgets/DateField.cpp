@@ -1,6 +1,7 @@
 #include "core/widgets/DateField.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
@@ -19,7 +20,7 @@ DateField::DateField(QDate date, QDate firstDate, QDate lastDate, QWidget* paren
     setIcon(Icons::icon(IconName::Calendar, IconStyle::Outlined, AppTheme::current().onSurfaceVariant));
     setCursor(Qt::PointingHandCursor);
     setDate(date);
-    connect(this, &QPushButton::clicked, this, [this] { pick(); });
+    connect(this, &QPushButton::clicked, this, [this] { startDetached(pick(), QStringLiteral("DateField::pick")); });
 }
 
 void DateField::setDate(QDate date)

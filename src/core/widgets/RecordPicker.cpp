@@ -1,5 +1,6 @@
 #include "core/widgets/RecordPicker.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "data/repositories/AccountRepository.h"
 
@@ -18,7 +19,7 @@ RecordPicker::RecordPicker(PickerLoader loader, QWidget* parent)
 {
     setModel(_ownModel);
     _setUp();
-    reload();
+    startDetached(reload(), QStringLiteral("RecordPicker::reload"));
 }
 
 RecordPicker::RecordPicker(QAbstractItemModel* model, int idRole, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "core/services/AuthService.h"
 #include "core/services/DeviceService.h"
 #include "core/utils/AppLogger.h"
+#include "core/utils/DetachedTask.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/Clock.h"
 
@@ -129,12 +130,14 @@ SyncService::SyncService(AppDatabase& database,
     , _currencies(database, &http)
 {
     _periodicTimer.setInterval(_timings.period);
-    connect(&_periodicTimer, &QTimer::timeout, this, [this] { _syncIgnoringResult(); });
+    connect(&_periodicTimer, &QTimer::timeout, this, [this] {
+        startDetached(_syncIgnoringResult(), QStringLiteral("Periodic sync"));
+    });
     _debounceTimer.setSingleShot(true);
     _debounceTimer.setInterval(_timings.debounce);
     connect(&_debounceTimer, &QTimer::timeout, this, [this] {
         AppLogger::i(QStringLiteral("Auto-sync triggered: ") + _pendingReason);
-        _syncIgnoringResult();
+        startDetached(_syncIgnoringResult(), QStringLiteral("Automatic sync"));
     });
     _startTimer.setSingleShot(true);
     _startTimer.setInterval(_timings.startDelay);
@@ -421,10 +424,11 @@ QObject* SyncService::watchStatus(QObject* context,
     ticker->setInterval(_timings.statusInterval);
     const QPointer<SyncService> self(this);
     const QPointer<QTimer> alive(ticker);
-    connect(
-        ticker, &QTimer::timeout, ticker, [self, alive, onData, onError] { emitStatus(self, alive, onData, onError); });
+    connect(ticker, &QTimer::timeout, ticker, [self, alive, onData, onError] {
+        startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
+    });
     ticker->start();
-    emitStatus(self, alive, onData, onError);
+    startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
     return ticker;
 }
 

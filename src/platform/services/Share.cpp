@@ -1,5 +1,7 @@
 #include "platform/services/Share.h"
 
+#include "core/utils/DetachedTask.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoro/QCoroFuture>
@@ -87,7 +89,7 @@ QDialog* buildShareDialog(QWidget* parentWindow, const ShareRequest& request)
         auto* saveButton = new QPushButton(QStringLiteral("حفظ نسخة…"), dialog);
         saveButton->setObjectName(QStringLiteral("shareSaveCopyButton"));
         QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, filePath, statusLabel] {
-            saveCopy(dialog, filePath, statusLabel);
+            startDetached(saveCopy(dialog, filePath, statusLabel), QStringLiteral("Share::saveCopy"));
         });
         auto* folderButton = new QPushButton(QStringLiteral("فتح المجلد"), dialog);
         folderButton->setObjectName(QStringLiteral("shareOpenFolderButton"));

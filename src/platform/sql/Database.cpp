@@ -1,5 +1,7 @@
 #include "platform/sql/Database.h"
 
+#include "core/utils/DetachedTask.h"
+
 #include <QCoreApplication>
 
 namespace ledrovo::sql
@@ -65,7 +67,7 @@ Subscription::Subscription(Database& database, Refresh refresh, QObject* context
     , _refresh(std::move(refresh))
 {
     connect(&database, &Database::tablesWritten, this, &Subscription::onTablesWritten);
-    this->refresh();
+    startDetached(this->refresh(), QStringLiteral("Reading a watched query"));
 }
 
 void Subscription::onTablesWritten(const QSet<QString>& tables)
@@ -77,7 +79,7 @@ void Subscription::onTablesWritten(const QSet<QString>& tables)
         _stale = true;
         return;
     }
-    refresh();
+    startDetached(refresh(), QStringLiteral("Reading a watched query again"));
 }
 
 QCoro::Task<> Subscription::refresh()

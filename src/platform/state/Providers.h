@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/DetachedTask.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/state/StateNotifier.h"
@@ -107,7 +108,7 @@ protected:
     {
         _value = AsyncValue<T>::loading();
         try {
-            awaitResult(this, _generation, _builder(ref));
+            ledrovo::startDetached(awaitResult(this, _generation, _builder(ref)), QStringLiteral("Reading a provider"));
         } catch (...) {
             _value = AsyncValue<T>::error(std::current_exception());
         }

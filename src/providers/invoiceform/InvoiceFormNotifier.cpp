@@ -1,5 +1,6 @@
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/services/Clock.h"
@@ -212,7 +213,7 @@ InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
         },
         true);
     if (invoiceId)
-        _load(*invoiceId);
+        startDetached(_load(*invoiceId), QStringLiteral("InvoiceFormNotifier::_load"));
 }
 
 QList<std::pair<QString, QString>> InvoiceFormNotifier::currencies()

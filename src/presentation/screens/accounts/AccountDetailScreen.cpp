@@ -1,6 +1,7 @@
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
@@ -88,7 +89,8 @@ AccountDetailScreen::AccountDetailScreen(ProviderContainer& container,
     editButton->setIcon(Icons::icon(IconName::Edit));
     editButton->setToolTip(tr("تعديل"));
     connect(editButton, &QToolButton::clicked, this, [this] {
-        _router.push(QStringLiteral("/accounts/") + _accountId + QStringLiteral("/edit"));
+        startDetached(_router.push(QStringLiteral("/accounts/") + _accountId + QStringLiteral("/edit")),
+                      QStringLiteral("Opening a page"));
     });
     _page->addAction(editButton);
 

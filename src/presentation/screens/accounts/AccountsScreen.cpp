@@ -1,6 +1,7 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AccountTypeLook.h"
 #include "core/widgets/AppBar.h"
@@ -468,12 +469,12 @@ void AccountsScreen::_showPage(QWidget* page)
 
 void AccountsScreen::_openAccount(const QString& accountId)
 {
-    _router.push(QStringLiteral("/accounts/") + accountId);
+    startDetached(_router.push(QStringLiteral("/accounts/") + accountId), QStringLiteral("Opening a page"));
 }
 
 void AccountsScreen::_newAccount()
 {
-    _router.push(QStringLiteral("/accounts/new"));
+    startDetached(_router.push(QStringLiteral("/accounts/new")), QStringLiteral("Opening a page"));
 }
 
 void AccountsScreen::_showSearch()

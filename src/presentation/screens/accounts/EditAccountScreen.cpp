@@ -1,5 +1,6 @@
 #include "presentation/screens/accounts/EditAccountScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -82,10 +83,10 @@ void EditAccountScreen::_save()
 {
     if (!_form->check())
         return;
-    [](QPointer<EditAccountScreen> self,
-       std::shared_ptr<AccountWriter> writer,
-       QString accountId,
-       AccountDraft draft) -> QCoro::Task<> {
+    const auto run = [](QPointer<EditAccountScreen> self,
+                        std::shared_ptr<AccountWriter> writer,
+                        QString accountId,
+                        AccountDraft draft) -> QCoro::Task<> {
         QAbstractButton* button = self->_saveButton;
         std::function<QCoro::Task<>()> write = [writer, accountId, draft]() -> QCoro::Task<> {
             const QString id = accountId;
@@ -97,7 +98,8 @@ void EditAccountScreen::_save()
         const bool isSaved = co_await runWrite(button, write, messages);
         if (isSaved && self)
             self->_router.pop();
-    }(this, _writer, _accountId, _form->draft());
+    };
+    startDetached(run(this, _writer, _accountId, _form->draft()), QStringLiteral("EditAccountScreen::_save"));
 }
 
 } // namespace ledrovo

@@ -1,5 +1,6 @@
 #include "presentation/screens/accounts/NewAccountScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -66,7 +67,9 @@ void NewAccountScreen::_save()
 {
     if (!_form->check())
         return;
-    [](QPointer<NewAccountScreen> self, std::shared_ptr<AccountWriter> writer, AccountDraft draft) -> QCoro::Task<> {
+    const auto run = [](QPointer<NewAccountScreen> self,
+                        std::shared_ptr<AccountWriter> writer,
+                        AccountDraft draft) -> QCoro::Task<> {
         QAbstractButton* button = self->_saveButton;
         std::function<QCoro::Task<>()> write = [writer, draft]() -> QCoro::Task<> {
             const AccountDraft typed = draft;
@@ -77,7 +80,8 @@ void NewAccountScreen::_save()
         const bool isSaved = co_await runWrite(button, write, messages);
         if (isSaved && self)
             self->_router.pop();
-    }(this, _writer, _form->draft());
+    };
+    startDetached(run(this, _writer, _form->draft()), QStringLiteral("NewAccountScreen::_save"));
 }
 
 } // namespace ledrovo

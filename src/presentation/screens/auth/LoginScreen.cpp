@@ -1,6 +1,7 @@
 #include "presentation/screens/auth/LoginScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/CentredColumn.h"
 #include "core/widgets/KitWidgets.h"
@@ -50,8 +51,12 @@ LoginScreen::LoginScreen(AuthNotifier& notifier,
     _emailField = newEmailField();
     _passwordField = newPasswordField(QStringLiteral("password"), tr("كلمة المرور"));
 
-    connect(_submitButton, &QPushButton::clicked, this, [this] { submit(); });
-    connect(_passwordField->lineEdit(), &QLineEdit::returnPressed, this, [this] { submit(); });
+    connect(_submitButton, &QPushButton::clicked, this, [this] {
+        startDetached(submit(), QStringLiteral("LoginScreen::submit"));
+    });
+    connect(_passwordField->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        startDetached(submit(), QStringLiteral("LoginScreen::submit"));
+    });
 
     auto* noAccount = new QLabel(tr("ليس لديك حساب؟"), this);
     auto* createAccountButton = new QPushButton(tr("إنشاء حساب جديد"), this);

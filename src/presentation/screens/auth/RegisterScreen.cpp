@@ -1,6 +1,7 @@
 #include "presentation/screens/auth/RegisterScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/CentredColumn.h"
@@ -65,11 +66,15 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     _passwordField = newPasswordField(QStringLiteral("password"), tr("كلمة المرور"));
     _confirmationField = newPasswordField(QStringLiteral("confirmation"), tr("تأكيد كلمة المرور"));
 
-    connect(_submitButton, &QPushButton::clicked, this, [this] { submit(); });
+    connect(_submitButton, &QPushButton::clicked, this, [this] {
+        startDetached(submit(), QStringLiteral("RegisterScreen::submit"));
+    });
     // Return in any field sends the form, as on the log-in screen.
     for (TextField* field :
          {_fullNameField, _emailField, _phoneField, _businessNameField, _passwordField, _confirmationField})
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] { submit(); });
+        connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+            startDetached(submit(), QStringLiteral("RegisterScreen::submit"));
+        });
 
     auto* footer = new QLabel(tr("بإنشاء الحساب، أنت توافق على شروط الاستخدام وسياسة الخصوصية"), this);
     setTextStyle(footer, TextStyle::BodySmall);

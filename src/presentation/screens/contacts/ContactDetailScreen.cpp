@@ -1,5 +1,6 @@
 #include "presentation/screens/contacts/ContactDetailScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
@@ -45,7 +46,10 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     , _debts(new RecordTableModel<DebtWithContact>(ContactDetails::debtColumns(), this))
 {
     _page = new PageScaffold(tr("جهة الاتصال"), this);
-    const auto edit = [this] { _router.push(QStringLiteral("/contacts/") + _contactId + QStringLiteral("/edit")); };
+    const auto edit = [this] {
+        startDetached(_router.push(QStringLiteral("/contacts/") + _contactId + QStringLiteral("/edit")),
+                      QStringLiteral("Opening a page"));
+    };
 
     // Narrow windows: the title bar's actions.
     const auto barButton = [this](const QString& name, IconName icon, const QString& tip, auto action) {
@@ -58,15 +62,20 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
         return button;
     };
     barButton(QStringLiteral("contactEditButton"), IconName::Edit, tr("تعديل"), edit);
-    _toggleButtons.append(
-        barButton(QStringLiteral("contactToggleButton"), IconName::Check, tr("تعطيل"), [this] { _toggleActive(); }));
+    _toggleButtons.append(barButton(QStringLiteral("contactToggleButton"), IconName::Check, tr("تعطيل"), [this] {
+        startDetached(_toggleActive(), QStringLiteral("ContactDetailScreen::_toggleActive"));
+    }));
     barButton(QStringLiteral("contactShareButton"), IconName::Share, tr("مشاركة"), [this] { _share(); });
-    barButton(QStringLiteral("contactDeleteButton"), IconName::Delete, tr("حذف"), [this] { _confirmDelete(); });
+    barButton(QStringLiteral("contactDeleteButton"), IconName::Delete, tr("حذف"), [this] {
+        startDetached(_confirmDelete(), QStringLiteral("ContactDetailScreen::_confirmDelete"));
+    });
 
     // Wide windows: the toolbar.
     _titleLabel = new QLabel;
     setTextStyle(_titleLabel, TextStyle::TitleMedium);
-    auto* toggle = new ToolbarButton(IconName::Check, tr("تعطيل"), [this] { _toggleActive(); });
+    auto* toggle = new ToolbarButton(IconName::Check, tr("تعطيل"), [this] {
+        startDetached(_toggleActive(), QStringLiteral("ContactDetailScreen::_toggleActive"));
+    });
     toggle->setObjectName(QStringLiteral("contactToggleToolButton"));
     _toggleButtons.append(toggle);
     _desktopBar = new DesktopToolbar(
@@ -75,7 +84,10 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
          new ToolbarButton(IconName::Edit, tr("تعديل"), edit, QStringLiteral("Ctrl+E")),
          toggle,
          new ToolbarSeparator,
-         new ToolbarButton(IconName::Delete, tr("حذف"), [this] { _confirmDelete(); })},
+         new ToolbarButton(
+             IconName::Delete,
+             tr("حذف"),
+             [this] { startDetached(_confirmDelete(), QStringLiteral("ContactDetailScreen::_confirmDelete")); })},
         _titleLabel,
         {new ToolbarButton(IconName::Print,
                            tr("طباعة كشف الحساب"),

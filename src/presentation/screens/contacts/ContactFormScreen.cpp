@@ -1,5 +1,6 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/FormGuard.h"
@@ -169,7 +170,7 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
     connect(_saveButton, &QPushButton::clicked, this, &ContactFormScreen::_save);
     _show(ContactDraft {});
     if (isEdit)
-        _load();
+        startDetached(_load(), QStringLiteral("ContactFormScreen::_load"));
 }
 
 ContactDraft ContactFormScreen::draft() const
@@ -282,14 +283,16 @@ void ContactFormScreen::_save()
     const WriteMessages messages {_contactId ? tr("تم تحديث جهة الاتصال") : tr("تم إضافة جهة الاتصال"),
                                   tr("خطأ: "),
                                   QStringLiteral("Error saving contact")};
-    [](QPointer<ContactFormScreen> self,
-       QPushButton* button,
-       std::function<QCoro::Task<>()> run,
-       WriteMessages said) -> QCoro::Task<> {
+    const auto save = [](QPointer<ContactFormScreen> self,
+                         QPushButton* button,
+                         std::function<QCoro::Task<>()> run,
+                         WriteMessages said) -> QCoro::Task<> {
         const bool saved = co_await runWrite(button, std::move(run), std::move(said));
         if (saved && self)
             self->_router.pop();
-    }(QPointer<ContactFormScreen>(this), _saveButton, std::move(write), messages);
+    };
+    startDetached(save(QPointer<ContactFormScreen>(this), _saveButton, std::move(write), messages),
+                  QStringLiteral("ContactFormScreen::_save"));
 }
 
 } // namespace ledrovo

@@ -205,7 +205,8 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     connect(emptyAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
     connect(mobileAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
     connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        _router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id);
+        startDetached(_router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id),
+                      QStringLiteral("Opening a page"));
     });
 
     // A new contact, an edit or a debt moves the rows read so far and the counts.
@@ -255,7 +256,7 @@ void ContactsScreen::_showCounts(const AsyncValue<ContactFilter::ContactCounts>&
 
 void ContactsScreen::_openNew()
 {
-    _router.push(QStringLiteral("/contacts/new"));
+    startDetached(_router.push(QStringLiteral("/contacts/new")), QStringLiteral("Opening a page"));
 }
 
 } // namespace ledrovo

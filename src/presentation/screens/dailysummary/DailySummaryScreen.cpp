@@ -3,6 +3,7 @@
 #include "core/services/PdfService.h"
 #include "core/services/SharingService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/ColumnDescriptor.h"
@@ -73,8 +74,12 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
     auto* page = new PageScaffold(tr("الكشف اليومي"), this);
     auto* pdfButton = iconButton(IconName::Print, tr("تصدير PDF"), QStringLiteral("pdfExportButton"));
     auto* shareButton = iconButton(IconName::Share, tr("مشاركة"), QStringLiteral("shareButton"));
-    connect(pdfButton, &QToolButton::clicked, this, [this] { exportPdf(); });
-    connect(shareButton, &QToolButton::clicked, this, [this] { shareViaWhatsApp(); });
+    connect(pdfButton, &QToolButton::clicked, this, [this] {
+        startDetached(exportPdf(), QStringLiteral("DailySummaryScreen::exportPdf"));
+    });
+    connect(shareButton, &QToolButton::clicked, this, [this] {
+        startDetached(shareViaWhatsApp(), QStringLiteral("DailySummaryScreen::shareViaWhatsApp"));
+    });
     page->addAction(pdfButton);
     page->addAction(shareButton);
 
@@ -95,7 +100,9 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
     dateLayout->addWidget(_todayLabel);
     dateLayout->addWidget(_dateLabel);
     dateButton->setMinimumHeight(64);
-    connect(dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    connect(dateButton, &QPushButton::clicked, this, [this] {
+        startDetached(pickDate(), QStringLiteral("DailySummaryScreen::pickDate"));
+    });
     auto* band = new QWidget;
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->addWidget(nextButton);

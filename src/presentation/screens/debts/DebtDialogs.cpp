@@ -180,7 +180,9 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
         };
         std::function<QCoro::Task<>()> write
             = [debts = container.read(debtRepositoryProvider), debt] { return storeDebt(debts, debt); };
-        writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error saving debt")});
+        startDetached(
+            writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error saving debt")}),
+            QStringLiteral("DebtDialogs::writeAndClose"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -224,10 +226,12 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
         };
         std::function<QCoro::Task<>()> write
             = [payments = container.read(invoiceServiceProvider), payment] { return storePayment(payments, payment); };
-        writeAndClose(guard,
-                      save,
-                      std::move(write),
-                      {tr("تم تسجيل السداد"), tr("خطأ: "), QStringLiteral("Error recording a debt payment")});
+        startDetached(
+            writeAndClose(guard,
+                          save,
+                          std::move(write),
+                          {tr("تم تسجيل السداد"), tr("خطأ: "), QStringLiteral("Error recording a debt payment")}),
+            QStringLiteral("Recording a debt payment"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -269,7 +273,9 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
         };
         std::function<QCoro::Task<>()> write
             = [debts = container.read(debtRepositoryProvider), contact] { return storeContact(debts, contact); };
-        writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error adding a contact")});
+        startDetached(
+            writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error adding a contact")}),
+            QStringLiteral("DebtDialogs::writeAndClose"));
         return false;
     });
     co_return co_await dialog->answer();

@@ -1,4 +1,5 @@
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
@@ -48,7 +49,7 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
         if (guard)
             guard->reject();
         if (opener)
-            warehouses(container, opener);
+            startDetached(warehouses(container, opener), QStringLiteral("AddItemDialog::warehouses"));
     });
     auto hasWarehouses = std::make_shared<bool>(false);
     auto currentDefaultId = std::make_shared<QString>();
@@ -164,10 +165,11 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
                       values->invalidate(totalInventoryValueProvider);
                   }(repository, item, providers);
               };
-        writeAndClose(guard,
-                      add,
-                      std::move(write),
-                      {tr("تمت إضافة الصنف"), tr("خطأ: "), QStringLiteral("Error adding stock item")});
+        startDetached(writeAndClose(guard,
+                                    add,
+                                    std::move(write),
+                                    {tr("تمت إضافة الصنف"), tr("خطأ: "), QStringLiteral("Error adding stock item")}),
+                      QStringLiteral("Adding a stock item"));
         return false;
     });
 

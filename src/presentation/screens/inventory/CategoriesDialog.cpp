@@ -1,4 +1,5 @@
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/AsyncStateView.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/TextField.h"
@@ -81,12 +82,14 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
             return discardResult(repository->createCategory(category));
         };
         const QPointer<TextField> field(nameField);
-        [](QPointer<TextField> shown, QToolButton* button, std::function<QCoro::Task<>()> add) -> QCoro::Task<> {
+        const auto run
+            = [](QPointer<TextField> shown, QToolButton* button, std::function<QCoro::Task<>()> add) -> QCoro::Task<> {
             WriteMessages messages {tr("تمت إضافة الفئة"), tr("خطأ: "), QStringLiteral("Error adding category")};
             const bool isAdded = co_await runWrite(button, std::move(add), std::move(messages));
             if (isAdded && shown)
                 shown->setText(QString());
-        }(field, addButton, std::move(write));
+        };
+        startDetached(run(field, addButton, std::move(write)), QStringLiteral("Adding a stock category"));
     });
     co_await dialog->answer();
 }

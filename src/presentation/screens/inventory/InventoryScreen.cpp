@@ -1,6 +1,7 @@
 #include "presentation/screens/inventory/InventoryScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AsyncStateView.h"
 #include "core/widgets/KitWidgets.h"
@@ -74,8 +75,9 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     _warehouseButton->setMenu(_warehouseMenu);
     _warehouseButton->setPopupMode(QToolButton::InstantPopup);
     _addWarehouseButton = barButton(IconName::Business, tr("إضافة مستودع"), QStringLiteral("addWarehouseToolButton"));
-    connect(
-        _addWarehouseButton, &QToolButton::clicked, this, [this] { InventoryDialogs::warehouses(_container, this); });
+    connect(_addWarehouseButton, &QToolButton::clicked, this, [this] {
+        startDetached(InventoryDialogs::warehouses(_container, this), QStringLiteral("InventoryDialogs::warehouses"));
+    });
     _lowStockButton = barButton(IconName::Warning, tr("أصناف منخفضة المخزون"), QStringLiteral("lowStockToolButton"));
     _lowStockBadge = badge(QString(), Tone::Warning);
     _lowStockBadge->setObjectName(QStringLiteral("lowStockBadgeLabel"));
@@ -86,9 +88,13 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     lowStockRow->setSpacing(0);
     lowStockRow->addWidget(_lowStockButton);
     lowStockRow->addWidget(_lowStockBadge);
-    connect(_lowStockButton, &QToolButton::clicked, this, [this] { InventoryDialogs::lowStock(_lowStock, this); });
+    connect(_lowStockButton, &QToolButton::clicked, this, [this] {
+        startDetached(InventoryDialogs::lowStock(_lowStock, this), QStringLiteral("InventoryDialogs::lowStock"));
+    });
     auto* categoriesButton = barButton(IconName::Filter, tr("الفئات"), QStringLiteral("categoriesToolButton"));
-    connect(categoriesButton, &QToolButton::clicked, this, [this] { InventoryDialogs::categories(_container, this); });
+    connect(categoriesButton, &QToolButton::clicked, this, [this] {
+        startDetached(InventoryDialogs::categories(_container, this), QStringLiteral("InventoryDialogs::categories"));
+    });
     for (QWidget* action :
          std::initializer_list<QWidget*> {_warehouseButton, _addWarehouseButton, _lowStockControl, categoriesButton})
         _page->addAction(action);
@@ -122,7 +128,9 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     _newItemButton = new QPushButton(Icons::icon(IconName::Add), tr("صنف جديد"), this);
     _newItemButton->setObjectName(QStringLiteral("newItemButton"));
     _newItemButton->setProperty("tone", QStringLiteral("primary"));
-    connect(_newItemButton, &QPushButton::clicked, this, [this] { InventoryDialogs::addItem(_container, this); });
+    connect(_newItemButton, &QPushButton::clicked, this, [this] {
+        startDetached(InventoryDialogs::addItem(_container, this), QStringLiteral("InventoryDialogs::addItem"));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +222,9 @@ QWidget* InventoryScreen::_buildList()
     auto* addFirst = new QPushButton(Icons::icon(IconName::Add), tr("إضافة صنف جديد"));
     addFirst->setObjectName(QStringLiteral("addFirstItemButton"));
     addFirst->setProperty("variant", QStringLiteral("text"));
-    connect(addFirst, &QPushButton::clicked, this, [this] { InventoryDialogs::addItem(_container, this); });
+    connect(addFirst, &QPushButton::clicked, this, [this] {
+        startDetached(InventoryDialogs::addItem(_container, this), QStringLiteral("InventoryDialogs::addItem"));
+    });
     emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
 
@@ -297,7 +307,9 @@ void InventoryScreen::_renderWarehouseMenu()
             [this] {
                 // The warehouses' own screens: the list, and from it each warehouse's detail and edit. After the
                 // menu has closed, not inside its own event handling.
-                QTimer::singleShot(0, this, [this] { _router.push(QStringLiteral("/warehouses")); });
+                QTimer::singleShot(0, this, [this] {
+                    startDetached(_router.push(QStringLiteral("/warehouses")), QStringLiteral("Opening a page"));
+                });
             });
     _warehouseLabel->setText(shownName);
 }

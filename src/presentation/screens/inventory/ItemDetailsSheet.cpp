@@ -1,6 +1,7 @@
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/TextField.h"
@@ -123,8 +124,14 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
                                      tr("سحب مخزون"));
     stockOut->setObjectName(QStringLiteral("stockOutButton"));
     stockOut->setProperty("variant", QStringLiteral("outlined"));
-    connect(stockIn, &QPushButton::clicked, this, [this] { showStockMovementDialog(movementtype::in); });
-    connect(stockOut, &QPushButton::clicked, this, [this] { showStockMovementDialog(movementtype::out); });
+    connect(stockIn, &QPushButton::clicked, this, [this] {
+        startDetached(showStockMovementDialog(movementtype::in),
+                      QStringLiteral("ItemDetailsSheet::showStockMovementDialog"));
+    });
+    connect(stockOut, &QPushButton::clicked, this, [this] {
+        startDetached(showStockMovementDialog(movementtype::out),
+                      QStringLiteral("ItemDetailsSheet::showStockMovementDialog"));
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(stockIn, 1);
     buttons->addWidget(stockOut, 1);
@@ -206,11 +213,11 @@ QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
         const WriteMessages messages {isIn ? tr("تمت إضافة المخزون") : tr("تم سحب المخزون"),
                                       tr("خطأ: "),
                                       QStringLiteral("Error recording stock movement")};
-        [](QPointer<KitDialog> shown,
-           QPointer<ItemDetailsSheet> sheet,
-           QPushButton* button,
-           std::function<QCoro::Task<>()> record,
-           WriteMessages told) -> QCoro::Task<> {
+        const auto run = [](QPointer<KitDialog> shown,
+                            QPointer<ItemDetailsSheet> sheet,
+                            QPushButton* button,
+                            std::function<QCoro::Task<>()> record,
+                            WriteMessages told) -> QCoro::Task<> {
             const bool isRecorded = co_await runWrite(button, std::move(record), std::move(told));
             if (!isRecorded || !shown)
                 co_return;
@@ -218,7 +225,9 @@ QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
             if (sheet)
                 if (BottomSheet* host = BottomSheet::of(sheet))
                     host->close();
-        }(guard, self, confirm, std::move(write), messages);
+        };
+        startDetached(run(guard, self, confirm, std::move(write), messages),
+                      QStringLiteral("ItemDetailsSheet::showStockMovementDialog"));
         return false;
     });
     co_await dialog->answer();

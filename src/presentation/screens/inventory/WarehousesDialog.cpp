@@ -1,4 +1,5 @@
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/AsyncStateView.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
@@ -113,9 +114,12 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
                       values->invalidate(defaultWarehouseProvider);
                   }(repository, update, providers);
               };
-        runWrite(button,
-                 std::move(write),
-                 {tr("تم تعيين المستودع الافتراضي"), tr("خطأ: "), QStringLiteral("Error setting default warehouse")});
+        startDetached(
+            runWrite(
+                button,
+                std::move(write),
+                {tr("تم تعيين المستودع الافتراضي"), tr("خطأ: "), QStringLiteral("Error setting default warehouse")}),
+            QStringLiteral("Setting the default warehouse"));
     };
     container.listen(
         warehousesProvider,
@@ -179,15 +183,16 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
                   }(repository, warehouse, providers);
               };
         const QPointer<QWidget> shownForm(form);
-        [](QPointer<QWidget> formShown,
-           QPushButton* button,
-           std::function<QCoro::Task<>()> add,
-           std::function<void(bool)> show) -> QCoro::Task<> {
+        const auto run = [](QPointer<QWidget> formShown,
+                            QPushButton* button,
+                            std::function<QCoro::Task<>()> add,
+                            std::function<void(bool)> show) -> QCoro::Task<> {
             WriteMessages messages {tr("تمت إضافة المستودع"), tr("خطأ: "), QStringLiteral("Error adding warehouse")};
             const bool isAdded = co_await runWrite(button, std::move(add), std::move(messages));
             if (isAdded && formShown)
                 show(false);
-        }(shownForm, addButton, std::move(write), showForm);
+        };
+        startDetached(run(shownForm, addButton, std::move(write), showForm), QStringLiteral("Adding a warehouse"));
     });
 
     auto* content = new QWidget;

@@ -1,6 +1,7 @@
 #include "presentation/screens/invoiceform/InvoiceFormLayout.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ContentCard.h"
@@ -324,12 +325,13 @@ void InvoiceFormLayout::_pickInvoiceDate()
     QPointer<InvoiceFormLayout> self(this);
     const QDate initial = _form->state().invoiceDate.date();
     const QDate last = Clock::now().addDays(365).date();
-    [](QPointer<InvoiceFormLayout> layout, QDate initialDay, QDate lastDay) -> QCoro::Task<> {
+    const auto run = [](QPointer<InvoiceFormLayout> layout, QDate initialDay, QDate lastDay) -> QCoro::Task<> {
         const QDate first(2020, 1, 1);
         const std::optional<QDate> picked = co_await DatePickerDialog::pick(layout, initialDay, first, lastDay);
         if (layout && picked)
             layout->_form->setInvoiceDate(*picked);
-    }(self, initial, last);
+    };
+    startDetached(run(self, initial, last), QStringLiteral("InvoiceFormLayout::_pickInvoiceDate"));
 }
 
 void InvoiceFormLayout::_pickDueDate()
@@ -340,11 +342,13 @@ void InvoiceFormLayout::_pickDueDate()
     const QDate initial = state.dueDate ? state.dueDate->date() : first.addDays(30);
     const QDate last = Clock::now().addDays(365).date();
     // The picker moves an initial day outside its range to the nearest end.
-    [](QPointer<InvoiceFormLayout> layout, QDate initialDay, QDate firstDay, QDate lastDay) -> QCoro::Task<> {
+    const auto run
+        = [](QPointer<InvoiceFormLayout> layout, QDate initialDay, QDate firstDay, QDate lastDay) -> QCoro::Task<> {
         const std::optional<QDate> picked = co_await DatePickerDialog::pick(layout, initialDay, firstDay, lastDay);
         if (layout && picked)
             layout->_form->setDueDate(*picked);
-    }(self, initial, first, std::max(first, last));
+    };
+    startDetached(run(self, initial, first, std::max(first, last)), QStringLiteral("InvoiceFormLayout::_pickDueDate"));
 }
 
 void InvoiceFormLayout::_renderProducts()

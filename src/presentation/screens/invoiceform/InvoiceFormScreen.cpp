@@ -1,5 +1,6 @@
 #include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
@@ -63,7 +64,7 @@ void InvoiceFormScreen::_applyLayout()
     connect(_layout, &InvoiceFormLayout::saveRequested, this, &InvoiceFormScreen::_save);
     connect(_layout, &InvoiceFormLayout::cancelRequested, this, [this] { _router.pop(); });
     connect(_layout, &InvoiceFormLayout::addContactRequested, this, [this] {
-        _router.push(QStringLiteral("/contacts/new"));
+        startDetached(_router.push(QStringLiteral("/contacts/new")), QStringLiteral("Opening a page"));
     });
     _page->setBody(_layout);
     // Once more inside the window, which gives the layout its reading direction.
@@ -96,12 +97,12 @@ void InvoiceFormScreen::_save(QAbstractButton* button, bool asDraft)
     };
     const WriteMessages messages {
         .success = {}, .failurePrefix = tr("خطأ: "), .logContext = QStringLiteral("Error saving an invoice")};
-    [](QPointer<InvoiceFormScreen> screen,
-       QAbstractButton* pressed,
-       std::function<QCoro::Task<>()> work,
-       WriteMessages said,
-       std::shared_ptr<InvoiceSaveOutcome> result,
-       bool isDraft) -> QCoro::Task<> {
+    const auto run = [](QPointer<InvoiceFormScreen> screen,
+                        QAbstractButton* pressed,
+                        std::function<QCoro::Task<>()> work,
+                        WriteMessages said,
+                        std::shared_ptr<InvoiceSaveOutcome> result,
+                        bool isDraft) -> QCoro::Task<> {
         const bool isWritten = co_await runWrite(pressed, std::move(work), std::move(said));
         if (!screen || !isWritten)
             co_return;
@@ -118,7 +119,9 @@ void InvoiceFormScreen::_save(QAbstractButton* button, bool asDraft)
             screen->_router.go(QStringLiteral("/invoices"));
         if (messenger)
             messenger->showMessage(saved, Tone::Success);
-    }(QPointer<InvoiceFormScreen>(this), button, std::move(write), messages, outcome, asDraft);
+    };
+    startDetached(run(QPointer<InvoiceFormScreen>(this), button, std::move(write), messages, outcome, asDraft),
+                  QStringLiteral("InvoiceFormScreen::_save"));
 }
 
 } // namespace ledrovo

@@ -4,6 +4,7 @@
 #include "core/services/SharingService.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppLogger.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
@@ -137,7 +138,7 @@ InvoiceDetailsSheet::InvoiceDetailsSheet(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_pages);
-    reload();
+    startDetached(reload(), QStringLiteral("InvoiceDetailsSheet::reload"));
 }
 
 void InvoiceDetailsSheet::showDialog(ProviderContainer& container,
@@ -172,7 +173,7 @@ void InvoiceDetailsSheet::showBottomSheet(ProviderContainer& container,
         if (BottomSheet* holder = BottomSheet::of(sheet))
             holder->close();
     });
-    BottomSheet::show(anchor, sheet);
+    startDetached(BottomSheet::show(anchor, sheet), QStringLiteral("BottomSheet::show"));
 }
 
 QCoro::Task<> InvoiceDetailsSheet::reload()
@@ -322,9 +323,15 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
         payRow->addWidget(pay, 1);
         payRow->addWidget(_markPaidButton, 1);
         layout->addLayout(payRow);
-        connect(verify, &QPushButton::clicked, this, [this] { verifyTransfer(); });
-        connect(pay, &QPushButton::clicked, this, [this] { recordPayment(); });
-        connect(_markPaidButton, &QPushButton::clicked, this, [this] { markAsPaid(); });
+        connect(verify, &QPushButton::clicked, this, [this] {
+            startDetached(verifyTransfer(), QStringLiteral("InvoiceDetailsSheet::verifyTransfer"));
+        });
+        connect(pay, &QPushButton::clicked, this, [this] {
+            startDetached(recordPayment(), QStringLiteral("InvoiceDetailsSheet::recordPayment"));
+        });
+        connect(_markPaidButton, &QPushButton::clicked, this, [this] {
+            startDetached(markAsPaid(), QStringLiteral("InvoiceDetailsSheet::markAsPaid"));
+        });
     }
     auto* documentRow = new QHBoxLayout;
     QPushButton* whatsApp = actionButton(QStringLiteral("shareInvoiceButton"), IconName::Share, tr("واتساب"), {});
@@ -335,8 +342,12 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
     documentRow->addWidget(whatsApp, 1);
     documentRow->addWidget(pdf, 1);
     layout->addLayout(documentRow);
-    connect(whatsApp, &QPushButton::clicked, this, [this] { share(); });
-    connect(pdf, &QPushButton::clicked, this, [this] { exportPdf(); });
+    connect(whatsApp, &QPushButton::clicked, this, [this] {
+        startDetached(share(), QStringLiteral("InvoiceDetailsSheet::share"));
+    });
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        startDetached(exportPdf(), QStringLiteral("InvoiceDetailsSheet::exportPdf"));
+    });
 
     if (invoice.notes && !invoice.notes->isEmpty()) {
         layout->addWidget(styledLabel(tr("ملاحظات"), TextStyle::SectionHeader));
@@ -372,7 +383,7 @@ QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()
         co_return;
     }
     if (self)
-        self->reload();
+        startDetached(self->reload(), QStringLiteral("InvoiceDetailsSheet::reload"));
     if (anchor)
         SnackBarMessenger::of(anchor)->showMessage(
             tr("تم تسجيل دفعة ") + Formatters::fixed(transfer->amount, 2) + tr(" ج.س من تحويل بنكك"), Tone::Success);
@@ -410,10 +421,14 @@ QCoro::Task<> InvoiceDetailsSheet::share()
     const std::optional<QString> phone = invoice.contact ? invoice.contact->phone : std::nullopt;
     QPointer<QWidget> anchor(this);
     QWidget* asking = this;
-    std::function<void()> shareOther
-        = [anchor, invoice] { runShare(anchor, [invoice] { return SharingService::shareInvoice(invoice); }); };
+    std::function<void()> shareOther = [anchor, invoice] {
+        startDetached(runShare(anchor, [invoice] { return SharingService::shareInvoice(invoice); }),
+                      QStringLiteral("InvoiceDetailsSheet::runShare"));
+    };
     std::function<void()> shareWhatsApp = [anchor, invoice, phone] {
-        runShare(anchor, [invoice, phone] { return SharingService::shareInvoiceViaWhatsApp(invoice, phone); });
+        startDetached(
+            runShare(anchor, [invoice, phone] { return SharingService::shareInvoiceViaWhatsApp(invoice, phone); }),
+            QStringLiteral("InvoiceDetailsSheet::runShare"));
     };
     std::optional<QString> number = phone;
     co_await ShareOptionsSheet::show(asking, std::move(shareOther), std::move(shareWhatsApp), std::move(number));

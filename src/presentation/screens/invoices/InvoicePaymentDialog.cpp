@@ -1,5 +1,6 @@
 #include "presentation/screens/invoices/InvoicePaymentDialog.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "providers/invoices/InvoiceList.h"
@@ -49,7 +50,8 @@ InvoicePaymentDialog::InvoicePaymentDialog(const Invoice& invoice, InvoiceDetail
         const InvoiceDetailsActions::PaymentAmount typed = InvoiceDetailsActions::checkPaymentAmount(amount->text());
         amount->setError(typed.error);
         if (typed.amount)
-            payAndAccept(QPointer<KitDialog>(this), confirm, actions, *typed.amount);
+            startDetached(payAndAccept(QPointer<KitDialog>(this), confirm, actions, *typed.amount),
+                          QStringLiteral("InvoicePaymentDialog::payAndAccept"));
         return false;
     });
 }

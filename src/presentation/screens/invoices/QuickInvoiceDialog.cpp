@@ -1,5 +1,6 @@
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
@@ -164,7 +165,9 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     auto* addLineButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة بند"));
     addLineButton->setObjectName(QStringLiteral("addLineButton"));
     addLineButton->setProperty("variant", QStringLiteral("text"));
-    connect(addLineButton, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(addLineButton, &QPushButton::clicked, this, [this] {
+        startDetached(addLine(), QStringLiteral("QuickInvoiceDialog::addLine"));
+    });
     linesHeader->addWidget(addLineButton);
     layout->addLayout(linesHeader);
 
@@ -280,12 +283,15 @@ bool QuickInvoiceDialog::_create()
               return storeInvoice(invoices, invoice);
           };
     QPointer<QuickInvoiceDialog> self(this);
-    [](QPointer<QuickInvoiceDialog> dialog, QPushButton* button, std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
+    const auto save = [](QPointer<QuickInvoiceDialog> dialog,
+                         QPushButton* button,
+                         std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
         WriteMessages messages {tr("تم إنشاء الفاتورة"), tr("خطأ: "), QStringLiteral("Error creating an invoice")};
         const bool saved = co_await runWrite(button, std::move(run), std::move(messages));
         if (saved && dialog)
             dialog->accept();
-    }(self, _createButton, std::move(write));
+    };
+    startDetached(save(self, _createButton, std::move(write)), QStringLiteral("QuickInvoiceDialog::_create"));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/screens/pos/PosCartPanel.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ColumnDescriptor.h"
@@ -78,7 +79,9 @@ PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
     _clearButton->setObjectName(QStringLiteral("clearCartButton"));
     _clearButton->setFlat(true);
     Tones::apply(_clearButton, Tone::Danger);
-    connect(_clearButton, &QPushButton::clicked, this, [this] { _confirmClear(); });
+    connect(_clearButton, &QPushButton::clicked, this, [this] {
+        startDetached(_confirmClear(), QStringLiteral("PosCartPanel::_confirmClear"));
+    });
     headerLayout->addWidget(_clearButton);
     layout->addWidget(header);
 
@@ -92,7 +95,9 @@ PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
         _container.notifier(posCartProvider).clearCustomer();
     });
     _customerTile->setTrailing(_clearCustomerButton);
-    connect(_customerTile, &ListTile::clicked, this, [this] { _selectCustomer(); });
+    connect(_customerTile, &ListTile::clicked, this, [this] {
+        startDetached(_selectCustomer(), QStringLiteral("PosCartPanel::_selectCustomer"));
+    });
     layout->addWidget(_customerTile);
     layout->addWidget(_customerDivider = divider());
 
@@ -234,7 +239,9 @@ QWidget* PosCartPanel::_buildLine(const PosCartItem& item)
         line,
         &PosCartLine::optionsRequested,
         this,
-        [this, productId] { _showLineOptions(productId); },
+        [this, productId] {
+            startDetached(_showLineOptions(productId), QStringLiteral("PosCartPanel::_showLineOptions"));
+        },
         Qt::QueuedConnection);
     return line;
 }

@@ -1,5 +1,6 @@
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/KitWidgets.h"
@@ -123,7 +124,9 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
     _completeButton->setObjectName(QStringLiteral("completeSaleButton"));
     _completeButton->setBusyText(tr("جاري المعالجة..."));
     _completeButton->setMinimumHeight(56);
-    connect(_completeButton, &QPushButton::clicked, this, [this] { _completeSale(); });
+    connect(_completeButton, &QPushButton::clicked, this, [this] {
+        startDetached(_completeSale(), QStringLiteral("PosCheckoutSheet::_completeSale"));
+    });
     layout->addWidget(_completeButton);
     layout->addStretch();
     _refresh();

@@ -1,6 +1,7 @@
 #include "presentation/screens/pos/PosScreen.h"
 
 #include "core/utils/AppLogger.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
@@ -69,7 +70,9 @@ PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* pare
     invoices->setObjectName(QStringLiteral("mobileInvoicesButton"));
     invoices->setIcon(Icons::icon(IconName::ReceiptLong));
     invoices->setToolTip(tr("الفواتير"));
-    connect(invoices, &QToolButton::clicked, this, [this] { _router.push(QStringLiteral("/invoices")); });
+    connect(invoices, &QToolButton::clicked, this, [this] {
+        startDetached(_router.push(QStringLiteral("/invoices")), QStringLiteral("Opening a page"));
+    });
     _appBar->addAction(invoices);
     layout->addWidget(_appBar);
     layout->addWidget(_toolbar = _buildToolbar());
@@ -85,8 +88,9 @@ PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* pare
     // is hidden there only once the narrower width has arrived).
     _cartColumn->setMaximumWidth(cartColumnWidth);
     _cartColumn->setMinimumWidth(1);
-    connect(
-        _cartColumn->findChild<PosCartPanel*>(), &PosCartPanel::checkoutRequested, this, [this] { openCheckout(); });
+    connect(_cartColumn->findChild<PosCartPanel*>(), &PosCartPanel::checkoutRequested, this, [this] {
+        startDetached(openCheckout(), QStringLiteral("PosScreen::openCheckout"));
+    });
     bodyLayout->addWidget(_cartColumn, 1);
     layout->addWidget(body, 1);
     layout->addWidget(_summaryBar = _buildSummaryBar());
@@ -126,10 +130,13 @@ QWidget* PosScreen::_buildToolbar()
     });
     auto* title = new QLabel(tr("نقطة البيع"));
     setTextStyle(title, TextStyle::TitleMedium);
-    auto* barcode = new ToolbarButton(IconName::Search, tr("مسح باركود"), [this] { _showBarcodeDialog(); });
+    auto* barcode = new ToolbarButton(IconName::Search, tr("مسح باركود"), [this] {
+        startDetached(_showBarcodeDialog(), QStringLiteral("PosScreen::_showBarcodeDialog"));
+    });
     barcode->setObjectName(QStringLiteral("barcodeToolButton"));
-    auto* invoices = new ToolbarButton(
-        IconName::ReceiptLong, tr("الفواتير"), [this] { _router.push(QStringLiteral("/invoices")); });
+    auto* invoices = new ToolbarButton(IconName::ReceiptLong, tr("الفواتير"), [this] {
+        startDetached(_router.push(QStringLiteral("/invoices")), QStringLiteral("Opening a page"));
+    });
     invoices->setObjectName(QStringLiteral("invoicesToolButton"));
     return new DesktopToolbar({back}, title, {barcode, invoices});
 }
@@ -144,14 +151,18 @@ QWidget* PosScreen::_buildCatalogue()
     _searchEdit = searchLineEdit(tr("بحث عن منتج أو مسح باركود..."));
     _searchEdit->setClearButtonEnabled(true);
     connect(_searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) { _setSearchText(text); });
-    connect(_searchEdit, &QLineEdit::returnPressed, this, [this] { lookUpBarcode(_searchEdit->text()); });
+    connect(_searchEdit, &QLineEdit::returnPressed, this, [this] {
+        startDetached(lookUpBarcode(_searchEdit->text()), QStringLiteral("PosScreen::lookUpBarcode"));
+    });
     searchRow->addWidget(_searchEdit, 1);
     auto* barcode = new QToolButton;
     barcode->setObjectName(QStringLiteral("barcodeButton"));
     barcode->setIcon(Icons::icon(IconName::Search));
     barcode->setToolTip(tr("مسح باركود"));
     Tones::setStyleProperty(barcode, "variant", QStringLiteral("filled"));
-    connect(barcode, &QToolButton::clicked, this, [this] { _showBarcodeDialog(); });
+    connect(barcode, &QToolButton::clicked, this, [this] {
+        startDetached(_showBarcodeDialog(), QStringLiteral("PosScreen::_showBarcodeDialog"));
+    });
     searchRow->addWidget(barcode);
     layout->addLayout(searchRow);
 
@@ -171,7 +182,9 @@ QWidget* PosScreen::_buildCatalogue()
     _grid->setObjectName(QStringLiteral("productGrid"));
     _grid->setModel(_model);
     connect(_grid, &PosProductGrid::productClicked, this, [this](int row) { addToCart(_model->product(row)); });
-    connect(_grid, &PosProductGrid::productHeld, this, [this](int row) { _showProductDetails(_model->product(row)); });
+    connect(_grid, &PosProductGrid::productHeld, this, [this](int row) {
+        startDetached(_showProductDetails(_model->product(row)), QStringLiteral("PosScreen::_showProductDetails"));
+    });
     auto* loading = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
@@ -216,7 +229,9 @@ QWidget* PosScreen::_buildSummaryBar()
     layout->addLayout(texts, 1);
     auto* open = new QPushButton(Icons::icon(IconName::Inventory), tr("عرض السلة"));
     open->setObjectName(QStringLiteral("showCartButton"));
-    connect(open, &QPushButton::clicked, this, [this] { _showCartSheet(); });
+    connect(open, &QPushButton::clicked, this, [this] {
+        startDetached(_showCartSheet(), QStringLiteral("PosScreen::_showCartSheet"));
+    });
     layout->addWidget(open);
     return bar;
 }
@@ -471,7 +486,7 @@ void PosScreen::_finishSale(const PosSaleResult& result)
             sheet->close();
     }
     if (result.success)
-        _showSuccess(result);
+        startDetached(_showSuccess(result), QStringLiteral("PosScreen::_showSuccess"));
     else
         SnackBarMessenger::of(this)->showMessage(result.errorMessage.value_or(tr("فشل إتمام البيع")), Tone::Danger);
     emit saleFinished(result);

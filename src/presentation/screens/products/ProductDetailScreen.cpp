@@ -1,6 +1,7 @@
 #include "presentation/screens/products/ProductDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
@@ -76,13 +77,15 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
     _page->addAction(editButton);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("productActionsMenu"));
-    _toggleAction = menu->addAction(tr("تعطيل"), this, [this] { _toggleActive(); });
+    _toggleAction = menu->addAction(tr("تعطيل"), this, [this] {
+        startDetached(_toggleActive(), QStringLiteral("ProductDetailScreen::_toggleActive"));
+    });
     _toggleAction->setObjectName(QStringLiteral("toggleAction"));
-    QAction* deleteAction
-        = menu->addAction(Icons::icon(IconName::Delete, IconStyle::Outlined, AppTheme::current().danger.foreground),
-                          tr("حذف"),
-                          this,
-                          [this] { _confirmDelete(); });
+    QAction* deleteAction = menu->addAction(
+        Icons::icon(IconName::Delete, IconStyle::Outlined, AppTheme::current().danger.foreground),
+        tr("حذف"),
+        this,
+        [this] { startDetached(_confirmDelete(), QStringLiteral("ProductDetailScreen::_confirmDelete")); });
     deleteAction->setObjectName(QStringLiteral("deleteAction"));
     auto* menuButton = new QToolButton;
     menuButton->setObjectName(QStringLiteral("productMenuButton"));
@@ -109,12 +112,16 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
     centreRow->addWidget(_titleLabel);
     centreRow->addWidget(_codeLabel);
     centreRow->addStretch();
-    auto* deleteButton = new ToolbarButton(IconName::Delete, tr("حذف"), [this] { _confirmDelete(); });
+    auto* deleteButton = new ToolbarButton(IconName::Delete, tr("حذف"), [this] {
+        startDetached(_confirmDelete(), QStringLiteral("ProductDetailScreen::_confirmDelete"));
+    });
     deleteButton->setObjectName(QStringLiteral("deleteToolButton"));
     auto* editToolButton = new ToolbarButton(
         IconName::Edit, tr("تعديل"), [this] { _edit(); }, QStringLiteral("Ctrl+E"));
     editToolButton->setObjectName(QStringLiteral("editToolButton"));
-    _toggleToolButton = new ToolbarButton(IconName::Close, tr("تعطيل"), [this] { _toggleActive(); });
+    _toggleToolButton = new ToolbarButton(IconName::Close, tr("تعطيل"), [this] {
+        startDetached(_toggleActive(), QStringLiteral("ProductDetailScreen::_toggleActive"));
+    });
     _toggleToolButton->setObjectName(QStringLiteral("toggleToolButton"));
     _toggleToolButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* toolbar = new DesktopToolbar({new ToolbarButton(IconName::ArrowBack, tr("رجوع"), [this] { _router.pop(); }),
@@ -327,8 +334,9 @@ ProductDetailScreen::_accountLink(const QString& name, const QString& label, con
             auto* button = new QPushButton(shown);
             button->setObjectName(name + QStringLiteral("LinkButton"));
             button->setProperty("variant", QStringLiteral("text"));
-            connect(
-                button, &QPushButton::clicked, this, [this, id] { _router.push(QStringLiteral("/accounts/") + id); });
+            connect(button, &QPushButton::clicked, this, [this, id] {
+                startDetached(_router.push(QStringLiteral("/accounts/") + id), QStringLiteral("Opening a page"));
+            });
             line->addWidget(button);
         },
         true);
@@ -337,7 +345,8 @@ ProductDetailScreen::_accountLink(const QString& name, const QString& label, con
 
 void ProductDetailScreen::_edit()
 {
-    _router.push(QStringLiteral("/products/") + _productId + QStringLiteral("/edit"));
+    startDetached(_router.push(QStringLiteral("/products/") + _productId + QStringLiteral("/edit")),
+                  QStringLiteral("Opening a page"));
 }
 
 QCoro::Task<> ProductDetailScreen::_toggleActive()

@@ -1,6 +1,7 @@
 #include "presentation/screens/products/ProductFormScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
@@ -195,7 +196,9 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     _saveButtons = {toolbarSave, barSave, _bottomSaveButton};
     _formGuard = new FormGuard(this, {toolbarSave, barSave, _bottomSaveButton});
     for (BusyButton* button : _saveButtons)
-        connect(button, &QPushButton::clicked, this, [this] { _save(); });
+        connect(button, &QPushButton::clicked, this, [this] {
+            startDetached(_save(), QStringLiteral("ProductFormScreen::_save"));
+        });
 
     // The page: the type choice over two equal columns, centred and at most 1000 pixels wide.
     auto* columns = new QWidget;
@@ -255,7 +258,7 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     _fillTexts();
     _applyLayout();
     if (_productId)
-        _load();
+        startDetached(_load(), QStringLiteral("ProductFormScreen::_load"));
 }
 
 FormField* ProductFormScreen::_textField(ProductField field, const QString& name, const QString& label, bool isNumber)

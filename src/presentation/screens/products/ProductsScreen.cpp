@@ -165,7 +165,8 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     _emptyAddButton->setObjectName(QStringLiteral("emptyAddButton"));
     connect(_emptyAddButton, &QPushButton::clicked, this, &ProductsScreen::_openNew);
     connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        _router.push(QStringLiteral("/products/") + _model->record(row).id);
+        startDetached(_router.push(QStringLiteral("/products/") + _model->record(row).id),
+                      QStringLiteral("Opening a page"));
     });
 
     _countLabel = new QLabel(QStringLiteral("..."));
@@ -197,7 +198,7 @@ const QList<Product>& ProductsScreen::shownProducts() const
 
 void ProductsScreen::_openNew()
 {
-    _router.push(QStringLiteral("/products/new"));
+    startDetached(_router.push(QStringLiteral("/products/new")), QStringLiteral("Opening a page"));
 }
 
 void ProductsScreen::_renderCounts(const AsyncValue<ProductList::ProductCounts>& figures)

@@ -1,6 +1,7 @@
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitWidgets.h"
@@ -185,20 +186,28 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
     connect(_fromBox, &QComboBox::activated, this, [this] { setPair(_fromBox->currentData().toString(), _to); });
     connect(_toBox, &QComboBox::activated, this, [this] { setPair(_from, _toBox->currentData().toString()); });
     connect(_amountEdit, &QLineEdit::textChanged, this, &ExchangeRatesScreen::_convert);
-    connect(addRate, &QPushButton::clicked, this, [this] { _addRate(_from, _to); });
-    connect(addForPair, &QPushButton::clicked, this, [this] { _addRate(_from, _to); });
-    connect(addToday, &QPushButton::clicked, this, [this] { _addRate(_from, _to); });
-    connect(todayList, &MobileListView::recordActivated, this, [this](int row) {
-        RateDialogs::showDetails(this, _today->record(row));
+    connect(addRate, &QPushButton::clicked, this, [this] {
+        startDetached(_addRate(_from, _to), QStringLiteral("ExchangeRatesScreen::_addRate"));
     });
-    connect(
-        historyButton, &QToolButton::clicked, this, [this] { RateDialogs::showHistory(_container, this, _from, _to); });
+    connect(addForPair, &QPushButton::clicked, this, [this] {
+        startDetached(_addRate(_from, _to), QStringLiteral("ExchangeRatesScreen::_addRate"));
+    });
+    connect(addToday, &QPushButton::clicked, this, [this] {
+        startDetached(_addRate(_from, _to), QStringLiteral("ExchangeRatesScreen::_addRate"));
+    });
+    connect(todayList, &MobileListView::recordActivated, this, [this](int row) {
+        startDetached(RateDialogs::showDetails(this, _today->record(row)), QStringLiteral("RateDialogs::showDetails"));
+    });
+    connect(historyButton, &QToolButton::clicked, this, [this] {
+        startDetached(RateDialogs::showHistory(_container, this, _from, _to),
+                      QStringLiteral("RateDialogs::showHistory"));
+    });
 
     container.listen(
         currenciesProvider, this, [this](const auto& currencies) { _showCurrencies(currencies); }, true);
     _watchRate();
     _readQuickRates();
-    _readToday();
+    startDetached(_readToday(), QStringLiteral("ExchangeRatesScreen::_readToday"));
 }
 
 void ExchangeRatesScreen::setPair(QString from, QString to)
@@ -323,7 +332,7 @@ QCoro::Task<> ExchangeRatesScreen::_addRate(QString from, QString to)
     for (const auto& [quickFrom, quickTo] : RateMath::quickPairs())
         _container.invalidate(exchangeRateProvider(CurrencyPair {quickFrom, quickTo}));
     _container.invalidate(exchangeRateProvider(CurrencyPair {_from, _to}));
-    _readToday();
+    startDetached(_readToday(), QStringLiteral("ExchangeRatesScreen::_readToday"));
 }
 
 } // namespace ledrovo

@@ -1,6 +1,7 @@
 #include "presentation/screens/rates/RateDialogs.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
@@ -132,10 +133,12 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
         };
         std::function<QCoro::Task<>()> write
             = [currencies = container.read(currencyRepositoryProvider), row] { return storeRate(currencies, row); };
-        writeAndClose(guard,
-                      save,
-                      std::move(write),
-                      {tr("تم تسجيل سعر الصرف"), tr("خطأ: "), QStringLiteral("Error recording an exchange rate")});
+        startDetached(
+            writeAndClose(guard,
+                          save,
+                          std::move(write),
+                          {tr("تم تسجيل سعر الصرف"), tr("خطأ: "), QStringLiteral("Error recording an exchange rate")}),
+            QStringLiteral("Recording an exchange rate"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -199,14 +202,14 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
     } else {
         QPointer<KitDialog> guard(dialog);
         std::shared_ptr<CurrencyRepository> currencies = container.read(currencyRepositoryProvider);
-        [](QPointer<KitDialog> shown,
-           RecordTableModel<HistoryRow>* model,
-           QWidget* view,
-           QWidget* none,
-           std::shared_ptr<CurrencyRepository> repository,
-           QString tenant,
-           QString fromCode,
-           QString toCode) -> QCoro::Task<> {
+        const auto run = [](QPointer<KitDialog> shown,
+                            RecordTableModel<HistoryRow>* model,
+                            QWidget* view,
+                            QWidget* none,
+                            std::shared_ptr<CurrencyRepository> repository,
+                            QString tenant,
+                            QString fromCode,
+                            QString toCode) -> QCoro::Task<> {
             QList<ExchangeRate> history;
             try {
                 history = co_await repository->getRateHistory(tenant, fromCode, toCode);
@@ -225,7 +228,9 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
             model->setRecords(lines);
             view->setVisible(!lines.isEmpty());
             none->setVisible(lines.isEmpty());
-        }(guard, rows, list, empty, currencies, *tenantId, from, to);
+        };
+        startDetached(run(guard, rows, list, empty, currencies, *tenantId, from, to),
+                      QStringLiteral("RateDialogs::showHistory"));
     }
     co_await dialog->answer();
 }

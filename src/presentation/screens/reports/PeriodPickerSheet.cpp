@@ -1,6 +1,7 @@
 #include "presentation/screens/reports/PeriodPickerSheet.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
 #include "platform/services/Clock.h"
@@ -85,8 +86,12 @@ PeriodPickerSheet::PeriodPickerSheet(const ReportsState& state, QWidget* parent)
     _endButton = new QPushButton;
     _endButton->setObjectName(QStringLiteral("periodEndButton"));
     _endButton->setIcon(Icons::icon(IconName::Calendar));
-    connect(_startButton, &QPushButton::clicked, this, [this] { pickStart(); });
-    connect(_endButton, &QPushButton::clicked, this, [this] { pickEnd(); });
+    connect(_startButton, &QPushButton::clicked, this, [this] {
+        startDetached(pickStart(), QStringLiteral("PeriodPickerSheet::pickStart"));
+    });
+    connect(_endButton, &QPushButton::clicked, this, [this] {
+        startDetached(pickEnd(), QStringLiteral("PeriodPickerSheet::pickEnd"));
+    });
     _applyButton = new QPushButton(tr("تطبيق"));
     _applyButton->setObjectName(QStringLiteral("applyPeriodButton"));
     connect(_applyButton, &QPushButton::clicked, this, [this] {

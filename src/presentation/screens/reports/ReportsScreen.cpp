@@ -2,6 +2,7 @@
 
 #include "core/services/ExcelService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -45,7 +46,9 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     auto* page = new PageScaffold(tr("التقارير المالية"), this);
 
     auto* dateButton = iconButton(IconName::Calendar, tr("تاريخ التقرير"), QStringLiteral("reportDateButton"));
-    connect(dateButton, &QToolButton::clicked, this, [this] { showPicker(); });
+    connect(dateButton, &QToolButton::clicked, this, [this] {
+        startDetached(showPicker(), QStringLiteral("ReportsScreen::showPicker"));
+    });
     page->addAction(dateButton);
 
     auto* exportButton = iconButton(IconName::Share, tr("تصدير"), QStringLiteral("exportButton"));
@@ -194,7 +197,7 @@ QCoro::Task<> ReportsScreen::showPicker()
 void ReportsScreen::handleExport(const QString& value)
 {
     if (value == excelExport)
-        exportExcel();
+        startDetached(exportExcel(), QStringLiteral("ReportsScreen::exportExcel"));
     else if (value == pdfExport)
         SnackBarMessenger::of(this)->showMessage(tr("قريباً: تصدير PDF"));
     else if (value == shareExport)

@@ -1,6 +1,7 @@
 #include "presentation/screens/settings/CloudSyncScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ConfirmDialog.h"
@@ -106,7 +107,9 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, Q
     refresh->setObjectName(QStringLiteral("refreshToolButton"));
     refresh->setIcon(Icons::icon(IconName::Refresh));
     refresh->setToolTip(syncTip);
-    connect(refresh, &QToolButton::clicked, this, [this] { _performSync(); });
+    connect(refresh, &QToolButton::clicked, this, [this] {
+        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
+    });
     _page->addAction(refresh);
 
     // Wide windows: back, the title, and the sync button that turns into a spinner while this screen syncs.
@@ -120,13 +123,17 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, Q
     _toolbarSyncButton = new BusyButton(syncLabel, IconName::Sync);
     _toolbarSyncButton->setObjectName(QStringLiteral("toolbarSyncButton"));
     _toolbarSyncButton->setToolTip(syncTip);
-    connect(_toolbarSyncButton, &QPushButton::clicked, this, [this] { _performSync(); });
+    connect(_toolbarSyncButton, &QPushButton::clicked, this, [this] {
+        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
+    });
     _desktopBar = new DesktopToolbar({back}, titleLabel, {_toolbarSyncButton});
     _desktopBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] { _performSync(); });
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
+    });
 
     _content = new QWidget;
     _content->setObjectName(QStringLiteral("cloudSyncContent"));
@@ -261,7 +268,9 @@ QWidget* CloudSyncScreen::_buildActionsCard()
     _syncButton = new BusyButton(tr("مزامنة الآن"), IconName::Sync);
     _syncButton->setBusyText(tr("جاري المزامنة..."));
     _syncButton->setObjectName(QStringLiteral("syncNowButton"));
-    connect(_syncButton, &QPushButton::clicked, this, [this] { _performSync(); });
+    connect(_syncButton, &QPushButton::clicked, this, [this] {
+        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
+    });
     return card({cardTitle(IconName::Sync, tr("إجراءات المزامنة")), _syncButton});
 }
 
@@ -276,9 +285,15 @@ QWidget* CloudSyncScreen::_buildBackupSection()
     restore->setObjectName(QStringLiteral("restoreBackupTile"));
     for (ListTile* tile : {cloud, local, restore})
         tile->setTrailing(ListTile::chevron());
-    connect(cloud, &ListTile::clicked, this, [this] { _performCloudBackup(); });
-    connect(local, &ListTile::clicked, this, [this] { _performLocalBackup(); });
-    connect(restore, &ListTile::clicked, this, [this] { _restoreBackup(); });
+    connect(cloud, &ListTile::clicked, this, [this] {
+        startDetached(_performCloudBackup(), QStringLiteral("CloudSyncScreen::_performCloudBackup"));
+    });
+    connect(local, &ListTile::clicked, this, [this] {
+        startDetached(_performLocalBackup(), QStringLiteral("CloudSyncScreen::_performLocalBackup"));
+    });
+    connect(restore, &ListTile::clicked, this, [this] {
+        startDetached(_restoreBackup(), QStringLiteral("CloudSyncScreen::_restoreBackup"));
+    });
     return card({cardTitle(IconName::Backup, tr("النسخ الاحتياطي")), cloud, divider(), local, divider(), restore});
 }
 

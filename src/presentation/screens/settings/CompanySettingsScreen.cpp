@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppLogger.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
@@ -87,15 +88,23 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
     column->addWidget(_page);
 
     new FormGuard(this, {_appBarSaveButton, _bottomSaveButton});
-    connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { save(); });
-    connect(_bottomSaveButton, &QPushButton::clicked, this, [this] { save(); });
-    connect(_logoBoxButton, &QPushButton::clicked, this, [this] { _showLogoOptions(); });
-    connect(_addLogoButton, &QPushButton::clicked, this, [this] { _showLogoOptions(); });
+    connect(_appBarSaveButton, &QPushButton::clicked, this, [this] {
+        startDetached(save(), QStringLiteral("CompanySettingsScreen::save"));
+    });
+    connect(_bottomSaveButton, &QPushButton::clicked, this, [this] {
+        startDetached(save(), QStringLiteral("CompanySettingsScreen::save"));
+    });
+    connect(_logoBoxButton, &QPushButton::clicked, this, [this] {
+        startDetached(_showLogoOptions(), QStringLiteral("CompanySettingsScreen::_showLogoOptions"));
+    });
+    connect(_addLogoButton, &QPushButton::clicked, this, [this] {
+        startDetached(_showLogoOptions(), QStringLiteral("CompanySettingsScreen::_showLogoOptions"));
+    });
     connect(_removeLogoButton, &QPushButton::clicked, this, &CompanySettingsScreen::removeLogo);
 
     _applyLayout();
-    _showLogo();
-    _load();
+    startDetached(_showLogo(), QStringLiteral("CompanySettingsScreen::_showLogo"));
+    startDetached(_load(), QStringLiteral("CompanySettingsScreen::_load"));
 }
 
 CompanySettingsScreen::~CompanySettingsScreen() = default;
@@ -307,7 +316,7 @@ void CompanySettingsScreen::_fillFields(const CompanyProfile& profile)
         _currencyComboBox->addItem(profile.currency);
     _currencyComboBox->setCurrentText(profile.currency);
     _logoPath = profile.logoPath;
-    _showLogo();
+    startDetached(_showLogo(), QStringLiteral("CompanySettingsScreen::_showLogo"));
 }
 
 CompanyProfile CompanySettingsScreen::_typedProfile() const
@@ -463,7 +472,7 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
         if (!self)
             co_return;
         _logoPath = copy;
-        _showLogo();
+        startDetached(_showLogo(), QStringLiteral("CompanySettingsScreen::_showLogo"));
     } catch (const std::exception& error) {
         if (self)
             SnackBarMessenger::of(this)->showMessage(
@@ -474,7 +483,7 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
 void CompanySettingsScreen::removeLogo()
 {
     _logoPath.reset();
-    _showLogo();
+    startDetached(_showLogo(), QStringLiteral("CompanySettingsScreen::_showLogo"));
 }
 
 } // namespace ledrovo

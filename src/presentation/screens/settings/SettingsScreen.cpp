@@ -2,6 +2,7 @@
 
 #include "core/config/BuildConfig.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/widgets/ConfirmDialog.h"
 #include "core/widgets/KitWidgets.h"
@@ -212,7 +213,7 @@ ListTile* SettingsScreen::_companySettingsTile()
     tile->setTrailing(ListTile::chevron());
     connect(tile, &ListTile::clicked, this, [this] {
         if (_router)
-            _router->push(QStringLiteral("/settings/company"));
+            startDetached(_router->push(QStringLiteral("/settings/company")), QStringLiteral("Opening a page"));
     });
     return tile;
 }
@@ -355,7 +356,7 @@ QList<QWidget*> SettingsScreen::_data(bool isDesktop)
         tile->setTrailing(ListTile::chevron());
         connect(tile, &ListTile::clicked, this, [this] {
             if (_router)
-                _router->push(QStringLiteral("/settings/sync"));
+                startDetached(_router->push(QStringLiteral("/settings/sync")), QStringLiteral("Opening a page"));
         });
     }
     auto* deleteAll
@@ -443,7 +444,7 @@ void SettingsScreen::showSupportDialog()
     }
     dialog->addButton(QStringLiteral("supportCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
     _openDialog = dialog;
-    dialog->answer();
+    startDetached(dialog->answer(), QStringLiteral("SettingsScreen::answer"));
 }
 
 QCoro::Task<bool> SettingsScreen::_confirm(ConfirmOptions options)
@@ -458,7 +459,7 @@ QCoro::Task<bool> SettingsScreen::_confirm(ConfirmOptions options)
 
 void SettingsScreen::showLogoutDialog()
 {
-    _confirmLogout();
+    startDetached(_confirmLogout(), QStringLiteral("SettingsScreen::_confirmLogout"));
 }
 
 QCoro::Task<> SettingsScreen::_confirmLogout()
@@ -490,7 +491,7 @@ void SettingsScreen::_leaveForSignIn()
 
 void SettingsScreen::showDeleteAllDataDialog()
 {
-    _confirmDeleteAllData();
+    startDetached(_confirmDeleteAllData(), QStringLiteral("SettingsScreen::_confirmDeleteAllData"));
 }
 
 QCoro::Task<> SettingsScreen::_confirmDeleteAllData()
@@ -539,7 +540,7 @@ QCoro::Task<> SettingsScreen::_deleteAllData()
 
 void SettingsScreen::showDeleteAccountDialog()
 {
-    _confirmDeleteAccount();
+    startDetached(_confirmDeleteAccount(), QStringLiteral("SettingsScreen::_confirmDeleteAccount"));
 }
 
 QCoro::Task<> SettingsScreen::_confirmDeleteAccount()

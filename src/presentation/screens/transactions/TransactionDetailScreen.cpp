@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ConfirmDialog.h"
@@ -142,7 +143,9 @@ TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
     _postButton = new QPushButton(Icons::icon(IconName::Check), tr("ترحيل"));
     _postButton->setObjectName(QStringLiteral("postEntryButton"));
     _postButton->setVisible(false);
-    connect(_postButton, &QPushButton::clicked, this, [this] { _postDraft(); });
+    connect(_postButton, &QPushButton::clicked, this, [this] {
+        startDetached(_postDraft(), QStringLiteral("TransactionDetailScreen::_postDraft"));
+    });
     chipsRow->addWidget(_postButton);
     auto* info = new QWidget;
     _infoRows = new QFormLayout(info);

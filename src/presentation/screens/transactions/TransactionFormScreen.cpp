@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ContentCard.h"
@@ -264,12 +265,12 @@ void TransactionFormScreen::_save(QPushButton* pressed, bool asDraft)
             co_return;
         *savedId = co_await notifier->save(asDraft);
     };
-    [](QPointer<TransactionFormScreen> screen,
-       QPushButton* button,
-       std::function<QCoro::Task<>()> work,
-       WriteMessages said,
-       std::shared_ptr<std::optional<QString>> stored,
-       bool isDraft) -> QCoro::Task<> {
+    const auto run = [](QPointer<TransactionFormScreen> screen,
+                        QPushButton* button,
+                        std::function<QCoro::Task<>()> work,
+                        WriteMessages said,
+                        std::shared_ptr<std::optional<QString>> stored,
+                        bool isDraft) -> QCoro::Task<> {
         const bool isWritten = co_await runWrite(button, std::move(work), std::move(said));
         if (!screen)
             co_return;
@@ -279,7 +280,9 @@ void TransactionFormScreen::_save(QPushButton* pressed, bool asDraft)
         SnackBarMessenger::of(screen)->showMessage(isDraft ? tr("تم حفظ القيد كمسودة") : tr("تم حفظ وترحيل القيد"),
                                                    Tone::Success);
         screen->_router.go(QStringLiteral("/transactions/") + **stored);
-    }(self, pressed, std::move(write), messages, savedId, asDraft);
+    };
+    startDetached(run(self, pressed, std::move(write), messages, savedId, asDraft),
+                  QStringLiteral("TransactionFormScreen::_save"));
 }
 
 } // namespace ledrovo

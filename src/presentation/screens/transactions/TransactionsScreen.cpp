@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
@@ -222,12 +223,12 @@ void TransactionsScreen::_showRows()
 
 void TransactionsScreen::_open(const QString& entryId)
 {
-    _router.push(QStringLiteral("/transactions/") + entryId);
+    startDetached(_router.push(QStringLiteral("/transactions/") + entryId), QStringLiteral("Opening a page"));
 }
 
 void TransactionsScreen::_openNew()
 {
-    _router.push(QStringLiteral("/transactions/new"));
+    startDetached(_router.push(QStringLiteral("/transactions/new")), QStringLiteral("Opening a page"));
 }
 
 } // namespace ledrovo

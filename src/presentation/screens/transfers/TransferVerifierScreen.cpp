@@ -1,5 +1,6 @@
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ColumnDescriptor.h"
@@ -95,7 +96,9 @@ TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
     auto* showAll = new QPushButton(tr("عرض الكل"));
     showAll->setObjectName(QStringLiteral("showPendingButton"));
     showAll->setFlat(true);
-    connect(showAll, &QPushButton::clicked, this, [this] { _showPendingDialog(); });
+    connect(showAll, &QPushButton::clicked, this, [this] {
+        startDetached(_showPendingDialog(), QStringLiteral("TransferVerifierScreen::_showPendingDialog"));
+    });
     barLayout->addWidget(showAll);
     QFrame* pendingCard = card({_pendingBar});
     layout->addWidget(pendingCard);
@@ -182,7 +185,9 @@ QWidget* TransferVerifierScreen::_buildManualTab()
     auto* verify = new QPushButton(Icons::icon(IconName::Check), tr("التحقق من التحويل"));
     verify->setObjectName(QStringLiteral("verifyButton"));
     verify->setMinimumHeight(48);
-    connect(verify, &QPushButton::clicked, this, [this] { verifyManualTransfer(); });
+    connect(verify, &QPushButton::clicked, this, [this] {
+        startDetached(verifyManualTransfer(), QStringLiteral("TransferVerifierScreen::verifyManualTransfer"));
+    });
     layout->addWidget(verify);
     layout->addStretch();
     return scrollingPage(content);

@@ -1,6 +1,7 @@
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/KitWidgets.h"
@@ -72,7 +73,8 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
     editButton->setIcon(Icons::icon(IconName::Edit));
     editButton->setToolTip(tr("تعديل المستودع"));
     connect(editButton, &QToolButton::clicked, this, [&router, id = _warehouseId] {
-        router.push(QStringLiteral("/warehouses/") + id + QStringLiteral("/edit"));
+        startDetached(router.push(QStringLiteral("/warehouses/") + id + QStringLiteral("/edit")),
+                      QStringLiteral("Opening a page"));
     });
     _page->addAction(editButton);
 

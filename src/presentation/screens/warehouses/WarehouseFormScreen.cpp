@@ -1,5 +1,6 @@
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
@@ -82,7 +83,9 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
     _saveButton->setObjectName(QStringLiteral("saveButton"));
     _saveButton->setProperty("tone", QStringLiteral("primary"));
     new FormGuard(this, {_saveButton});
-    connect(_saveButton, &QPushButton::clicked, this, [this] { _save(); });
+    connect(_saveButton, &QPushButton::clicked, this, [this] {
+        startDetached(_save(), QStringLiteral("WarehouseFormScreen::_save"));
+    });
 
     auto* content = new QWidget;
     content->setMaximumWidth(720);

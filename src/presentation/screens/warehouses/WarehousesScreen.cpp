@@ -1,6 +1,7 @@
 #include "presentation/screens/warehouses/WarehousesScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PageScaffold.h"
@@ -27,7 +28,9 @@ WarehousesScreen::WarehousesScreen(ProviderContainer& container, Router& router,
     _page = new PageScaffold(tr("المستودعات"), this);
     auto* newButton = new QPushButton(Icons::icon(IconName::Add), tr("مستودع جديد"));
     newButton->setObjectName(QStringLiteral("newWarehouseButton"));
-    connect(newButton, &QPushButton::clicked, this, [this] { _router.push(QStringLiteral("/warehouses/new")); });
+    connect(newButton, &QPushButton::clicked, this, [this] {
+        startDetached(_router.push(QStringLiteral("/warehouses/new")), QStringLiteral("Opening a page"));
+    });
     _page->addAction(newButton);
 
     _rows = new QWidget;
@@ -65,7 +68,9 @@ void WarehousesScreen::_render(const AsyncValue<QList<Warehouse>>& warehouses)
     if (list.isEmpty()) {
         auto* addButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة مستودع جديد"));
         addButton->setObjectName(QStringLiteral("addFirstWarehouseButton"));
-        connect(addButton, &QPushButton::clicked, this, [this] { _router.push(QStringLiteral("/warehouses/new")); });
+        connect(addButton, &QPushButton::clicked, this, [this] {
+            startDetached(_router.push(QStringLiteral("/warehouses/new")), QStringLiteral("Opening a page"));
+        });
         _page->showEmpty(IconName::Storage, tr("لا توجد مستودعات"), addButton);
         return;
     }
@@ -97,7 +102,7 @@ QWidget* WarehousesScreen::_tileOf(const Warehouse& warehouse)
                                                  : iconLabel(IconName::Close, 20, theme.danger.foreground));
     tile->setTrailing(trailing);
     connect(tile, &ListTile::clicked, this, [this, id = warehouse.id] {
-        _router.push(QStringLiteral("/warehouses/") + id);
+        startDetached(_router.push(QStringLiteral("/warehouses/") + id), QStringLiteral("Opening a page"));
     });
     return card({tile});
 }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 
 #include "core/services/PdfService.h"
+#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Icons.h"
@@ -36,7 +37,7 @@ void showOn(const QPointer<QWidget>& anchor, const QString& text, int durationMs
 
 void PdfActionsSheet::show(QWidget* anchor, const QString& fileName, const QByteArray& bytes)
 {
-    openSheet(anchor, fileName, bytes);
+    ledrovo::startDetached(openSheet(anchor, fileName, bytes), QStringLiteral("PdfActionsSheet::openSheet"));
 }
 
 QCoro::Task<> PdfActionsSheet::runAction(QPointer<QWidget> anchor, Action action, QString fileName, QByteArray bytes)

@@ -3,6 +3,7 @@
 
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 
+#include "core/utils/DetachedTask.h"
 #include "data/repositories/DebtRepository.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -176,8 +177,8 @@ TEST_F(DailySummaryScreenTest, buttonsDoNothingBeforeTheSummaryIsShown)
     auto* screen = new DailySummaryScreen(container(), router());
     window().layout()->addWidget(screen);
     EXPECT_FALSE(screen->shownSummary().has_value());
-    screen->exportPdf();
-    screen->shareViaWhatsApp();
+    startDetached(screen->exportPdf(), QStringLiteral("DailySummaryScreenTest::exportPdf"));
+    startDetached(screen->shareViaWhatsApp(), QStringLiteral("DailySummaryScreenTest::shareViaWhatsApp"));
     EXPECT_EQ(window().findChild<QWidget*>(QStringLiteral("pdfActionsSheet")), nullptr);
     EXPECT_TRUE(launcher().launchedUrls().isEmpty());
     EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->shownSummary().has_value(); }));

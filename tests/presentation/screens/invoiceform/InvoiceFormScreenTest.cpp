@@ -7,6 +7,7 @@
 
 #include "InvoiceFormFixture.h"
 #include "core/services/PdfService.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PickerItemModel.h"
 #include "platform/ui/DatePickerDialog.h"
@@ -38,7 +39,7 @@ protected:
     InvoiceFormScreen* openForm(QSize size, std::optional<QString> type = std::nullopt)
     {
         router().go(QStringLiteral("/"));
-        router().push(QStringLiteral("/"));
+        startDetached(router().push(QStringLiteral("/")), QStringLiteral("Opening a page"));
         auto* screen = new InvoiceFormScreen(container(), router(), std::nullopt, std::move(type));
         show(screen, size);
         const InvoiceFormNotifier* form = screen->notifier();
@@ -455,7 +456,7 @@ TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSav
         return Stream<QList<Contact>>::failed(std::make_exception_ptr(std::runtime_error("contacts unreadable")));
     });
     router().go(QStringLiteral("/"));
-    router().push(QStringLiteral("/"));
+    startDetached(router().push(QStringLiteral("/")), QStringLiteral("Opening a page"));
     auto* screen = new InvoiceFormScreen(container(), router());
     show(screen, desktopSize);
     ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contacts.hasError(); }));

@@ -1,6 +1,7 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 
 #include "InvoiceScreenFixture.h"
+#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitDialog.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/router/Router.h"
@@ -206,7 +207,7 @@ TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterT
 
     // Closing the verifier without a transfer writes nothing.
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
-    sheet->verifyTransfer();
+    startDetached(sheet->verifyTransfer(), QStringLiteral("InvoiceDetailsSheetTest::verifyTransfer"));
     router().pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 80.0);

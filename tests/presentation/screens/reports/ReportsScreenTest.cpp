@@ -4,6 +4,7 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "LedgerScreenFixture.h"
+#include "core/utils/DetachedTask.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -340,7 +341,7 @@ TEST_F(ReportsScreenTest, exportingBeforeTheFirstLoadEndsFailsWithTheTabsMessage
     window().layout()->addWidget(screen);
     bool finished = false;
     QObject::connect(screen, &ReportsScreen::exportFinished, screen, [&finished] { finished = true; });
-    screen->exportExcel();
+    startDetached(screen->exportExcel(), QStringLiteral("ReportsScreenTest::exportExcel"));
     ASSERT_TRUE(testsupport::waitUntil([&finished] { return finished; }));
     EXPECT_EQ(messenger().currentText(), QStringLiteral("❌ خطأ في التصدير: Exception: لا توجد بيانات ميزان المراجعة"));
     EXPECT_EQ(messenger().currentTone(), Tone::Danger);

@@ -1,0 +1,17 @@
+// The same task started through startDetached: this compiles, so the refusal above is about the drop alone.
+#include "core/utils/DetachedTask.h"
+
+namespace
+{
+
+QCoro::Task<int> count()
+{
+    co_return 1;
+}
+
+} // namespace
+
+void onClicked()
+{
+    ledrovo::startDetached(count(), QStringLiteral("Counting"));
+}
