@@ -288,7 +288,7 @@ QCoro::Task<> InvoicesScreen::openQuickCreate()
 
 void InvoicesScreen::_openNew()
 {
-    _router.push(QStringLiteral("/invoices/new"));
+    startDetached(_router.push(QStringLiteral("/invoices/new")), QStringLiteral("Opening a page"));
 }
 
 void InvoicesScreen::_renderTotals(const AsyncValue<InvoiceListTotals>& totals)
