@@ -178,6 +178,87 @@ TEST_F(SyncLosesNothingTest, anUpdateOfARowTheServerLacksIsSetAsideOnce)
     EXPECT_TRUE(first.sync().success);
 }
 
+// Stock moved on both installations after the item first synced: each movement travels once as a record of
+// its own and the server adds them up, so both end with the same count and the same movements, and the
+// item itself is not sent again.
+TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameOnBoth)
+{
+    const QString tenantId = first.tenantId();
+    const InventoryCategory category = waitForTask(
+        first.inventory().createCategory(NewInventoryCategory {.tenantId = tenantId, .name = QStringLiteral("Boxes")}));
+    const InventoryItem item = waitForTask(first.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
+                                                                                          .sku = QStringLiteral("B-1"),
+                                                                                          .name = QStringLiteral("Box"),
+                                                                                          .categoryId = category.id,
+                                                                                          .quantity = 30,
+                                                                                          .unitCost = 4}));
+    syncBoth();
+    const QDateTime movedAt(QDate(2026, 3, 5), QTime(9, 0));
+    waitForTask(first.inventory().recordMovement(NewStockMovement {
+        .itemId = item.id, .movementType = movementtype::out, .quantity = 4, .unitCost = 4, .movementDate = movedAt}));
+    waitForTask(second.inventory().recordMovement(NewStockMovement {
+        .itemId = item.id, .movementType = movementtype::in, .quantity = 2, .unitCost = 5, .movementDate = movedAt}));
+    server.resetRequestLog();
+
+    syncBoth();
+
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 2);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/items")), 0);
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        const std::optional<InventoryItem> stored = waitForTask(installation->inventory().getItem(item.id));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ(stored->quantity, 28.0);
+        EXPECT_DOUBLE_EQ(stored->unitCost, 5.0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_categories")), 1);
+        EXPECT_TRUE(installation->pending().isEmpty());
+        EXPECT_EQ(waitForTask(SyncDao(installation->database()).getUnresolvedConflictCount()), 0);
+    }
+    const testing::BookDifference difference = testing::compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
+
+    // Nothing is sent again by later runs.
+    server.resetRequestLog();
+    syncBoth();
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 0);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/items")), 0);
+}
+
+// A movement whose answer was lost after the server applied it is not applied twice when it goes again.
+TEST(SyncStockMovementCutTest, aMovementSentAgainAfterItsAnswerWasLostCountsOnce)
+{
+    CloudServerProcess server;
+    FaultProxy proxy(server.port());
+    server.registerAccount(email);
+    SyncInstallation mover(proxy.baseUrl());
+    SyncInstallation reader(server.baseUrl());
+    mover.logIn(email);
+    reader.logIn(email);
+    const InventoryItem item = waitForTask(mover.inventory().createItem(NewInventoryItem {
+        .tenantId = mover.tenantId(), .sku = QStringLiteral("B-1"), .name = QStringLiteral("Box"), .quantity = 30}));
+    ASSERT_TRUE(mover.sync().success);
+    waitForTask(mover.inventory().recordMovement(NewStockMovement {.itemId = item.id,
+                                                                   .movementType = movementtype::out,
+                                                                   .quantity = 4,
+                                                                   .movementDate = QDateTime(QDate(2026, 3, 5), {})}));
+
+    // The movement is the only record queued, so the run's first request sends it; the server dies
+    // right after applying it.
+    proxy.cutAt(1, FaultProxy::Cut::DropAnswer, true);
+    EXPECT_FALSE(mover.sync().success);
+    proxy.heal();
+    ASSERT_TRUE(mover.sync().success);
+    ASSERT_TRUE(reader.sync().success);
+
+    for (SyncInstallation* installation : {&mover, &reader}) {
+        SCOPED_TRACE(installation == &mover ? "mover" : "reader");
+        EXPECT_DOUBLE_EQ(waitForTask(installation->inventory().getItem(item.id))->quantity, 26.0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
+}
+
 struct ServerKindCase
 {
     const char* name;
