@@ -5,6 +5,7 @@
 #include "BookComparison.h"
 #include "SyncInstallation.h"
 #include "data/repositories/InvoiceLineInput.h"
+#include "data/services/InvoiceService.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/FaultProxy.h"
@@ -223,6 +224,50 @@ TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameO
     syncBoth();
     EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 0);
     EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/items")), 0);
+}
+
+// A sale on credit to a contact quick-created from the debts screen, then a payment of the invoice: the
+// contact, the invoice's debt, the payment on the debt, the entries and the invoice's paid amount all
+// reach the other installation.
+TEST_F(SyncLosesNothingTest, aCreditSaleAndItsPaymentReachTheOtherInstallation)
+{
+    const QString tenantId = first.tenantId();
+    InvoiceService sales(first.database(), first.invoices(), first.transactions(), first.accounts());
+    const Contact customer = waitForTask(first.debts().createContact(QuickContact {
+        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")}));
+    const Invoice invoice = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {
+        .tenantId = tenantId,
+        .contactId = customer.id,
+        .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+        .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100}}}));
+    ASSERT_TRUE(invoice.debtId.has_value());
+    syncBoth();
+    ASSERT_TRUE(waitForTask(second.debts().getDebt(*invoice.debtId)).has_value()) << "the invoice's debt";
+    waitForTask(sales.recordPayment(InvoicePaymentRequest {.tenantId = tenantId,
+                                                           .invoiceId = invoice.id,
+                                                           .amount = 80,
+                                                           .paymentMethod = QStringLiteral("cash"),
+                                                           .paymentDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0))}));
+
+    syncBoth();
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        EXPECT_TRUE(contactOn(*installation, customer.id).has_value());
+        const auto stored = waitForTask(installation->invoices().getInvoiceWithLines(invoice.id));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ(stored->invoice.paidAmount, 80.0);
+        EXPECT_EQ(stored->invoice.status, QStringLiteral("partial"));
+        const std::optional<Debt> debt = waitForTask(installation->debts().getDebt(*invoice.debtId));
+        ASSERT_TRUE(debt.has_value());
+        EXPECT_DOUBLE_EQ(debt->remainingAmount, 120.0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM debt_payments")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE status = 'posted'")), 2);
+        EXPECT_TRUE(installation->pending().isEmpty());
+        EXPECT_EQ(waitForTask(SyncDao(installation->database()).getUnresolvedConflictCount()), 0);
+    }
+    const testing::BookDifference difference = testing::compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
 }
 
 // A movement whose answer was lost after the server applied it is not applied twice when it goes again.
