@@ -238,8 +238,10 @@ QCoro::Task<SyncResult> SyncService::sync()
                 result.waitingCount = co_await _waitingAfterFailure(run);
         }
     }
-    if (self)
+    if (self) {
+        _lastResult = result;
         emit syncFinished(result);
+    }
     co_return result;
 }
 
@@ -381,8 +383,10 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     if (!self)
         co_return status;
     status.isOnline = co_await isOnline();
-    if (self)
+    if (self) {
         status.isSyncing = _isSyncing;
+        status.lastResult = _lastResult;
+    }
     co_return status;
 }
 
@@ -424,6 +428,10 @@ QObject* SyncService::watchStatus(QObject* context,
     connect(
         ticker, &QTimer::timeout, ticker, [self, alive, onData, onError] { emitStatus(self, alive, onData, onError); });
     ticker->start();
+    // A run's outcome shows at once rather than at the next tick.
+    connect(this, &SyncService::syncFinished, ticker, [self, alive, onData, onError] {
+        emitStatus(self, alive, onData, onError);
+    });
     emitStatus(self, alive, onData, onError);
     return ticker;
 }
