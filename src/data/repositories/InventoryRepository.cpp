@@ -9,6 +9,7 @@
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/VersionedUpsert.h"
+#include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -461,56 +462,24 @@ QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
         const QList<Warehouse> warehouses = executor.get(
             sql::select(database->warehouses()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
         for (const Warehouse& warehouse : warehouses) {
-            if (hasWaitingCreate(warehouseEntity, warehouse.id))
-                continue;
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(warehouse.id);
-            payload["code"] = syncpayload::text(warehouse.code);
-            payload["name"] = syncpayload::text(warehouse.name);
-            payload["name_ar"] = syncpayload::text(warehouse.nameAr);
-            payload["address"] = syncpayload::text(warehouse.address);
-            payload["phone"] = syncpayload::text(warehouse.phone);
-            payload["is_default"] = warehouse.isDefault;
-            payload["is_active"] = warehouse.isActive;
-            sync.addPendingSync(executor, warehouse.id, warehouseEntity, createOperation, payload, now);
+            if (!hasWaitingCreate(warehouseEntity, warehouse.id))
+                sync.addPendingSync(
+                    executor, warehouse.id, warehouseEntity, createOperation, wire::rowJson(warehouse), now);
         }
         const QList<InventoryCategory> categories
             = executor.get(sql::select(database->inventoryCategories())
                                .where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
         for (const InventoryCategory& category : categories) {
-            if (hasWaitingCreate(categoryEntity, category.id))
-                continue;
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(category.id);
-            payload["name"] = syncpayload::text(category.name);
-            payload["name_ar"] = syncpayload::text(category.nameAr);
-            payload["parent_id"] = syncpayload::text(category.parentId);
-            payload["description"] = syncpayload::text(category.description);
-            sync.addPendingSync(executor, category.id, categoryEntity, createOperation, payload, now);
+            if (!hasWaitingCreate(categoryEntity, category.id))
+                sync.addPendingSync(
+                    executor, category.id, categoryEntity, createOperation, wire::rowJson(category), now);
         }
+        // The push gives the reorder level the server's name and leaves out the account ids.
         const QList<InventoryItem> items = executor.get(
             sql::select(database->inventoryItems()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
         for (const InventoryItem& item : items) {
-            if (hasWaitingCreate(itemEntity, item.id))
-                continue;
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(item.id);
-            payload["warehouse_id"] = syncpayload::text(item.warehouseId);
-            payload["category_id"] = syncpayload::text(item.categoryId);
-            payload["sku"] = syncpayload::text(item.sku);
-            payload["name"] = syncpayload::text(item.name);
-            payload["name_ar"] = syncpayload::text(item.nameAr);
-            payload["description"] = syncpayload::text(item.description);
-            payload["unit"] = syncpayload::text(item.unit);
-            payload["quantity"] = item.quantity;
-            payload["unit_cost"] = item.unitCost;
-            payload["selling_price"] = item.sellingPrice;
-            payload["currency"] = syncpayload::text(item.currency);
-            payload["reorder_point"] = item.reorderLevel ? nlohmann::ordered_json(*item.reorderLevel) : nullptr;
-            payload["barcode"] = syncpayload::text(item.barcode);
-            payload["is_active"] = item.isActive;
-            payload["track_stock"] = item.trackStock;
-            sync.addPendingSync(executor, item.id, itemEntity, createOperation, payload, now);
+            if (!hasWaitingCreate(itemEntity, item.id))
+                sync.addPendingSync(executor, item.id, itemEntity, createOperation, wire::rowJson(item), now);
         }
     };
     co_await _database.transaction(std::move(queue));
