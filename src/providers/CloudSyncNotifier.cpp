@@ -43,7 +43,7 @@ QCoro::Task<> CloudSyncNotifier::performSync()
     QString message;
     try {
         const SyncResult result = co_await sync->sync();
-        message = result.success ? text("تمت المزامنة بنجاح ✓") : text("فشل: ") + result.message;
+        message = outcomeText(result);
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Manual sync failed"), error);
         message = text("فشل: حدث خطأ أثناء المزامنة");
@@ -108,6 +108,16 @@ SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
     if (!status.lastSyncTime)
         return {SyncIndicatorTone::Pending, text("لم تتم المزامنة بعد")};
     return {SyncIndicatorTone::Synced, text("متزامن")};
+}
+
+QString CloudSyncNotifier::outcomeText(const SyncResult& result)
+{
+    if (result.success)
+        return text("تمت المزامنة بنجاح ✓");
+    QString outcome = text("فشل: ") + result.message;
+    if (result.waitingCount > 0)
+        outcome += QLatin1Char('\n') + text("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
+    return outcome;
 }
 
 QString CloudSyncNotifier::formatLastSync(const QDateTime& time, const QDateTime& now)

@@ -70,6 +70,8 @@ public:
 
     // The first rule that matches: syncing, offline, conflicts, nothing pending, pending.
     static SyncIndicator indicatorFor(const SyncStatus& status);
+    // A run's outcome as the user reads it: success, or the failure with the count still waiting.
+    static QString outcomeText(const SyncResult& result);
     // "الآن", minutes or hours ago, else the date and time.
     static QString formatLastSync(const QDateTime& time, const QDateTime& now);
 

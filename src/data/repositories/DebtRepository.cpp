@@ -7,6 +7,7 @@
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/VersionedUpsert.h"
+#include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -261,9 +262,11 @@ QCoro::Task<Contact> DebtRepository::createContact(QuickContact contact)
         .createdAt = now,
         .updatedAt = now,
     };
-    auto write = [contacts = _database.contacts(), row, id](sql::Executor& executor) {
+    auto write = [contacts = _database.contacts(), sync = _syncDao, row, id, now](sql::Executor& executor) {
         executor.insert(contacts, row);
-        return executor.getSingle(sql::select(contacts).where(QStringLiteral("id = ?"), id));
+        const Contact stored = executor.getSingle(sql::select(contacts).where(QStringLiteral("id = ?"), id));
+        sync.addPendingSync(executor, id, QStringLiteral("contact"), createOperation, wire::rowJson(stored), now);
+        return stored;
     };
     co_return co_await _database.transaction(std::move(write));
 }

@@ -4,7 +4,7 @@
 // payments together with the debt's new remaining amount and status, watches a tenant's debts
 // and open totals, and lists the payments of a period. New debts and payments are queued for the
 // server in the same database transaction as their rows. It also serves the debts screen's quick
-// contact creation, which stays local.
+// contact creation, queued the same way.
 //
 // Status after a payment, with exact comparisons: nothing left (or less) is "paid"; something left
 // below the original amount is "partial"; at least the original amount left is "open". The
@@ -113,7 +113,8 @@ public:
                                      std::function<void(const QList<Contact>&)> onData,
                                      std::function<void(const QString&)> onError = {}) const;
     QCoro::Task<std::optional<Contact>> getContact(QString id);
-    // Stores an active contact without a code and queues nothing. An unknown type is refused.
+    // Stores an active contact without a code and queues ("contact", "create"), both or neither. An
+    // unknown type is refused.
     QCoro::Task<Contact> createContact(QuickContact contact);
 
     // The payments of the tenant's debts dated from `start` (inclusive) to `end` (exclusive), newest

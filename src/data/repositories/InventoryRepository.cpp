@@ -9,6 +9,7 @@
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/VersionedUpsert.h"
+#include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -24,6 +25,7 @@ namespace
 const QString itemEntity = QStringLiteral("inventory_item");
 const QString categoryEntity = QStringLiteral("inventory_category");
 const QString warehouseEntity = QStringLiteral("warehouse");
+const QString movementEntity = QStringLiteral("inventory_movement");
 const QString createOperation = QStringLiteral("create");
 const QString defaultUnit = QStringLiteral("piece");
 const QString defaultCurrency = QStringLiteral("SDG");
@@ -174,8 +176,12 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
     amountchecks::requirePrice(movement.unitCost, "Unit cost");
     const QString id = newId();
     const QDateTime now = Clock::now();
-    auto record = [items = _database.inventoryItems(), movements = _database.inventoryMovements(), movement, id, now](
-                      sql::Executor& executor) {
+    auto record = [items = _database.inventoryItems(),
+                   movements = _database.inventoryMovements(),
+                   sync = _syncDao,
+                   movement,
+                   id,
+                   now](sql::Executor& executor) {
         const std::optional<InventoryItem> item
             = executor.getSingleOrNull(sql::select(items).where(QStringLiteral("id = ?"), movement.itemId));
         if (!item)
@@ -199,13 +205,17 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
         };
         executor.insert(movements, row);
 
+        // The item's own record is not sent again: the movement travels as a record of its own,
+        // which the server applies to its copy of the item, so movements made on several
+        // installations add up instead of one count overwriting another.
         InventoryItemsCompanion stock {.quantity = balance};
         if (movement.movementType == movementtype::in)
             stock.unitCost = movement.unitCost;
         stock.updatedAt = now;
-        stock.isSynced = false;
         executor.update(items, stock, sql::where(QStringLiteral("id = ?"), movement.itemId));
-        return executor.getSingle(sql::select(movements).where(QStringLiteral("id = ?"), id));
+        const InventoryMovement stored = executor.getSingle(sql::select(movements).where(QStringLiteral("id = ?"), id));
+        sync.addPendingSync(executor, id, movementEntity, createOperation, wire::rowJson(stored), now);
+        return stored;
     };
     QCoro::Task<InventoryMovement> recorded = _database.transaction(std::move(record));
     co_return co_await std::move(recorded);
@@ -452,56 +462,24 @@ QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
         const QList<Warehouse> warehouses = executor.get(
             sql::select(database->warehouses()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
         for (const Warehouse& warehouse : warehouses) {
-            if (hasWaitingCreate(warehouseEntity, warehouse.id))
-                continue;
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(warehouse.id);
-            payload["code"] = syncpayload::text(warehouse.code);
-            payload["name"] = syncpayload::text(warehouse.name);
-            payload["name_ar"] = syncpayload::text(warehouse.nameAr);
-            payload["address"] = syncpayload::text(warehouse.address);
-            payload["phone"] = syncpayload::text(warehouse.phone);
-            payload["is_default"] = warehouse.isDefault;
-            payload["is_active"] = warehouse.isActive;
-            sync.addPendingSync(executor, warehouse.id, warehouseEntity, createOperation, payload, now);
+            if (!hasWaitingCreate(warehouseEntity, warehouse.id))
+                sync.addPendingSync(
+                    executor, warehouse.id, warehouseEntity, createOperation, wire::rowJson(warehouse), now);
         }
         const QList<InventoryCategory> categories
             = executor.get(sql::select(database->inventoryCategories())
                                .where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
         for (const InventoryCategory& category : categories) {
-            if (hasWaitingCreate(categoryEntity, category.id))
-                continue;
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(category.id);
-            payload["name"] = syncpayload::text(category.name);
-            payload["name_ar"] = syncpayload::text(category.nameAr);
-            payload["parent_id"] = syncpayload::text(category.parentId);
-            payload["description"] = syncpayload::text(category.description);
-            sync.addPendingSync(executor, category.id, categoryEntity, createOperation, payload, now);
+            if (!hasWaitingCreate(categoryEntity, category.id))
+                sync.addPendingSync(
+                    executor, category.id, categoryEntity, createOperation, wire::rowJson(category), now);
         }
+        // The push gives the reorder level the server's name and leaves out the account ids.
         const QList<InventoryItem> items = executor.get(
             sql::select(database->inventoryItems()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
         for (const InventoryItem& item : items) {
-            if (hasWaitingCreate(itemEntity, item.id))
-                continue;
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(item.id);
-            payload["warehouse_id"] = syncpayload::text(item.warehouseId);
-            payload["category_id"] = syncpayload::text(item.categoryId);
-            payload["sku"] = syncpayload::text(item.sku);
-            payload["name"] = syncpayload::text(item.name);
-            payload["name_ar"] = syncpayload::text(item.nameAr);
-            payload["description"] = syncpayload::text(item.description);
-            payload["unit"] = syncpayload::text(item.unit);
-            payload["quantity"] = item.quantity;
-            payload["unit_cost"] = item.unitCost;
-            payload["selling_price"] = item.sellingPrice;
-            payload["currency"] = syncpayload::text(item.currency);
-            payload["reorder_point"] = item.reorderLevel ? nlohmann::ordered_json(*item.reorderLevel) : nullptr;
-            payload["barcode"] = syncpayload::text(item.barcode);
-            payload["is_active"] = item.isActive;
-            payload["track_stock"] = item.trackStock;
-            sync.addPendingSync(executor, item.id, itemEntity, createOperation, payload, now);
+            if (!hasWaitingCreate(itemEntity, item.id))
+                sync.addPendingSync(executor, item.id, itemEntity, createOperation, wire::rowJson(item), now);
         }
     };
     co_await _database.transaction(std::move(queue));
@@ -552,21 +530,56 @@ QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
     items.markSynced = [database = &_database](QString id) {
         return markRowSynced(*database, database->inventoryItems(), std::move(id));
     };
-    co_return co_await runPushLoop(_database, *_http, run, items);
+    const bool itemsFinished = co_await runPushLoop(_database, *_http, run, items);
+    if (!itemsFinished)
+        co_return false;
+
+    PushMember movements = standardMember(movementEntity,
+                                          QStringLiteral("/api/v1/inventory/movements"),
+                                          QStringLiteral("SELECT inventory_items.tenant_id AS tenant_id "
+                                                         "FROM inventory_movements JOIN inventory_items "
+                                                         "ON inventory_items.id = inventory_movements.item_id "
+                                                         "WHERE inventory_movements.id = ?"));
+    // A movement the server cannot apply (its item deleted there, a refused figure) is set aside as a
+    // conflict rather than tried on every run.
+    movements.dropsRecord = statusesDrop({409, 404, 400, 422});
+    // A movement whose item stayed queued in this run would find no item on the server.
+    movements.dependsOn = [](const Json& payload) -> std::optional<QString> {
+        const auto itemId = payload.find("item_id");
+        if (itemId == payload.end() || !itemId->is_string())
+            return std::nullopt;
+        return fromUtf8(itemId->get<std::string>());
+    };
+    movements.markSynced = [database = &_database](QString id) {
+        return markRowSynced(*database, database->inventoryMovements(), std::move(id));
+    };
+    co_return co_await runPushLoop(_database, *_http, run, movements);
 }
 
 QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
 {
     if (!_http)
         co_return;
-    const QStringList types {warehouseEntity, itemEntity};
+    const QStringList types {warehouseEntity, categoryEntity, itemEntity, movementEntity};
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, true);
+    // Movements are written after every item of the answer, so the item each one names is here.
+    QList<Json> movements;
     for (const Json& entry : changes) {
         const std::optional<ServerChange> change = readChange(entry);
         if (!change)
             continue;
+        if (entry["entity_type"] == "inventory_movement") {
+            if (change->operation != QLatin1String("delete"))
+                movements.append(change->payload);
+            continue;
+        }
+        if (entry["entity_type"] == "inventory_category") {
+            if (change->operation != QLatin1String("delete"))
+                co_await _upsertCategoryFromServer(change->payload, tenantId);
+            continue;
+        }
         const bool isWarehouse = entry["entity_type"] == "warehouse";
         if (change->operation == QLatin1String("delete")) {
             const std::optional<QString> id = deletedId(change->payload);
@@ -598,6 +611,73 @@ QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
     const std::function<QCoro::Task<>(Json)> upsertItemsPath
         = [this, tenantId](Json item) { return _upsertItemFromServer(std::move(item), tenantId); };
     co_await readDirectList(*_http, itemsPath, noQuery, upsertItemsPath);
+    for (const Json& movement : movements)
+        co_await _insertMovementFromServer(movement, tenantId);
+}
+
+QCoro::Task<> InventoryRepository::_upsertCategoryFromServer(Json category, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(category, "A server inventory category");
+    const QDateTime now = Clock::now();
+    const QString id = requiredText(category, "id");
+    const QString serverTenant = requiredText(category, "tenant_id");
+    const InventoryCategoriesCompanion row {
+        .id = id,
+        .tenantId = serverTenant,
+        .name = requiredText(category, "name"),
+        .nameAr = optionalText(category, "name_ar"),
+        .parentId = optionalText(category, "parent_id"),
+        .description = optionalText(category, "description"),
+        .createdAt = timeOr(category, "created_at", now),
+        .updatedAt = timeOr(category, "updated_at", now),
+        .version = versionOf(category),
+        .isSynced = true,
+    };
+    const qint64 version = versionOf(category);
+    co_await upsertByVersion(
+        _database, _database.inventoryCategories(), tenantId, serverTenant, row, category, id, version);
+}
+
+// A movement is never changed once made: one the book holds already stays as it is. It does not move
+// its item's stock here either, since the item's own copy from the server carries the count.
+QCoro::Task<> InventoryRepository::_insertMovementFromServer(Json movement, QString tenantId)
+{
+    using namespace serverjson;
+    requireObject(movement, "A server stock movement");
+    if (textOr(movement, "tenant_id", tenantId) != tenantId)
+        co_return;
+    const QDateTime now = Clock::now();
+    const InventoryMovementsCompanion row {
+        .id = requiredText(movement, "id"),
+        .itemId = requiredText(movement, "item_id"),
+        .movementType = requiredText(movement, "movement_type"),
+        .quantity = requiredNumber(movement, "quantity"),
+        .unitCost = numberOr(movement, "unit_cost", 0.0),
+        .balanceAfter = numberOr(movement, "balance_after", 0.0),
+        .reason = optionalText(movement, "reason"),
+        .reference = optionalText(movement, "reference"),
+        .transactionId = optionalText(movement, "transaction_id"),
+        .invoiceId = optionalText(movement, "invoice_id"),
+        .notes = optionalText(movement, "notes"),
+        .movementDate = timeOr(movement, "movement_date", now),
+        .createdAt = timeOr(movement, "created_at", now),
+        .version = versionOf(movement),
+        .isSynced = true,
+    };
+    auto insert = [movements = _database.inventoryMovements(), items = _database.inventoryItems(), row, tenantId](
+                      sql::Executor& executor) {
+        const QString id = row.id.value();
+        const QString itemId = row.itemId.value();
+        if (executor.getSingleOrNull(sql::select(movements).where(QStringLiteral("id = ?"), id)))
+            return;
+        // Only under an item of this business that the book holds.
+        if (!executor.getSingleOrNull(
+                sql::select(items).where(QStringLiteral("id = ? AND tenant_id = ?"), itemId, tenantId)))
+            return;
+        executor.insert(movements, row);
+    };
+    co_await _database.transaction(std::move(insert));
 }
 
 QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QString tenantId)

@@ -5,8 +5,8 @@
 // default per tenant, records stock movements that rewrite an item's quantity and cost, and
 // serves the watched lists, the low-stock list and the stock value.
 //
-// A stock movement queues nothing: it marks its item unsynced, and the next sync run queues every
-// unsynced item of the tenant again.
+// A stock movement is queued as a record of its own, which the server applies to its copy of the
+// item; the item's own record is not sent again for it.
 
 #include "data/database/dao/SyncDao.h"
 #include "data/database/tables/InventoryCategories.h"
@@ -107,12 +107,13 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit InventoryRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued warehouses, categories and items (false when
-    // the server could not be reached), the pull writes the server's rows of that tenant.
+    // Sync with the server: the push sends the signed-in tenant's queued warehouses, categories, items and stock
+    // movements (false when the server could not be reached), the pull writes the server's rows of that tenant
+    // (categories and movements included).
     QCoro::Task<bool> pushToServer(SyncRun& run);
     QCoro::Task<> pullFromServer(SyncRun& run);
     // Queues a create for each of the tenant's unsynced warehouses, categories and items that has
-    // no create waiting yet, so rows changed without a queued record (a stock movement) go again.
+    // no create waiting yet, so rows changed without a queued record (by an older program) go again.
     QCoro::Task<> queueUnsyncedData(QString tenantId);
 
     // Reads the item and sets its quantity from the movement, in one database transaction with
@@ -121,7 +122,8 @@ public:
     //   "out"         quantity - moved; below zero only when the item does not track its stock
     //                 ("Insufficient stock" otherwise);
     //   "adjustment"  the moved quantity is the new stock level.
-    // The item is marked unsynced and updated now; nothing is queued. "Item not found" (of any
+    // The item is updated now and the movement queued ("inventory_movement", "create") in the same
+    // transaction; the item's sync state is left as it is. "Item not found" (of any
     // tenant, deleted or not) comes before "Invalid movement type". A quantity or cost that is
     // not a finite number, and a negative cost, are refused before anything is read.
     QCoro::Task<InventoryMovement> recordMovement(NewStockMovement movement);
@@ -183,6 +185,8 @@ public:
 private:
     QCoro::Task<> _upsertWarehouseFromServer(Json warehouse, QString tenantId);
     QCoro::Task<> _upsertItemFromServer(Json item, QString tenantId);
+    QCoro::Task<> _upsertCategoryFromServer(Json category, QString tenantId);
+    QCoro::Task<> _insertMovementFromServer(Json movement, QString tenantId);
 
     sql::Subscription* watchItemsWithCategory(sql::Select<InventoryItem> query,
                                               QObject* context,

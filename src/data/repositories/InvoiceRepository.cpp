@@ -306,6 +306,11 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
 
     const InvoicesCompanion changes {.paidAmount = paid, .status = status, .updatedAt = now, .isSynced = false};
     executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+    // The paid amount and status go to the server as an update, so every installation sees the payment.
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["paid_amount"] = paid;
+    payload["status"] = syncpayload::text(status);
+    _syncDao.addPendingSync(executor, invoiceId, invoiceEntity, QStringLiteral("update"), payload, now);
     return readInvoice(executor, invoiceId);
 }
 

@@ -85,7 +85,8 @@ public:
     QCoro::Task<QString> generateInvoiceNumber(QString tenantId, QString invoiceType);
     // Adds the amount (any finite amount; a negative one lowers the paid sum) and sets "paid" once
     // the paid sum reaches the total (less than half a cent short counts), "partial" while it is
-    // above 0. Queues nothing; the invoice is marked unsynced. An unknown id throws the query
+    // above 0, and queues ("invoice", "update") with the paid amount and status, both or neither. An
+    // unknown id throws the query
     // layer's missing-row error. Money received goes through InvoiceService::recordPayment, which
     // calls this with the entry and the debt.
     QCoro::Task<Invoice> recordPayment(QString invoiceId, double amount);

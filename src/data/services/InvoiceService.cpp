@@ -2,7 +2,9 @@
 
 #include "core/utils/Formatters.h"
 #include "data/database/AppDatabase.h"
+#include "data/database/dao/SyncDao.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -450,7 +452,7 @@ private:
         return _transactions.createJournal(executor, journal, now).id;
     }
 
-    // Written straight to the debts table: the server never receives these debts.
+    // Queued for the server with the invoice, like a debt made on the debts screen.
     QString createDebt(sql::Executor& executor,
                        const QString& contactId,
                        const Invoice& invoice,
@@ -475,13 +477,16 @@ private:
             .updatedAt = now,
         };
         executor.insert(_database.debts(), debt);
+        const Debt stored = executor.getSingle(sql::select(_database.debts()).where(QStringLiteral("id = ?"), id));
+        _syncDao.addPendingSync(
+            executor, id, QStringLiteral("debt"), QStringLiteral("create"), wire::rowJson(stored), now);
         return id;
     }
 
     // Lowers the invoice's debt, never below 0, and keeps the payment on it, linked to its entry,
-    // so the debt's history, the contact's statement and the day's collections see it. No sync
-    // record: the debts an invoice makes stay local. A missing debt is left alone; returns the id
-    // of the payment row when there was a debt.
+    // so the debt's history, the contact's statement and the day's collections see it. The payment
+    // is queued for the server, which lowers its copy of the debt from it. A missing debt is left
+    // alone; returns the id of the payment row when there was a debt.
     std::optional<QString> payDebt(sql::Executor& executor,
                                    const QString& debtId,
                                    const InvoicePaymentRequest& payment,
@@ -513,6 +518,10 @@ private:
             .createdAt = now,
         };
         executor.insert(_database.debtPayments(), row);
+        const DebtPayment stored
+            = executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
+        _syncDao.addPendingSync(
+            executor, id, QStringLiteral("debt_payment"), QStringLiteral("create"), wire::rowJson(stored), now);
         return id;
     }
 
@@ -521,6 +530,7 @@ private:
     TransactionRepository _transactions;
     AccountRepository _accounts;
     DebtRepository _debts;
+    SyncDao _syncDao {_database};
 };
 
 } // namespace

@@ -241,8 +241,10 @@ QCoro::Task<SyncResult> SyncService::sync()
                 result.waitingCount = co_await _waitingAfterFailure(run);
         }
     }
-    if (self)
+    if (self) {
+        _lastResult = result;
         emit syncFinished(result);
+    }
     co_return result;
 }
 
@@ -384,8 +386,10 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     if (!self)
         co_return status;
     status.isOnline = co_await isOnline();
-    if (self)
+    if (self) {
         status.isSyncing = _isSyncing;
+        status.lastResult = _lastResult;
+    }
     co_return status;
 }
 
@@ -428,6 +432,10 @@ QObject* SyncService::watchStatus(QObject* context,
         startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
     });
     ticker->start();
+    // A run's outcome shows at once rather than at the next tick.
+    connect(this, &SyncService::syncFinished, ticker, [self, alive, onData, onError] {
+        startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
+    });
     startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
     return ticker;
 }

@@ -73,8 +73,8 @@ public:
     // True while an automatic run waits for its timer (the start-up delay or the debounce).
     bool hasPendingAutoRun() const { return _startTimer.isActive() || _debounceTimer.isActive(); }
 
-    // The status at once and then every status interval, until `context` is deleted. A failed
-    // read ends the stream with its message.
+    // The status at once, then every status interval and after every run, until `context` is
+    // deleted. A failed read ends the stream with its message.
     QObject* watchStatus(QObject* context,
                          std::function<void(const SyncStatus&)> onData,
                          std::function<void(const QString&)> onError = {});
@@ -115,6 +115,7 @@ private:
     QTimer _debounceTimer;
     QTimer _startTimer;
     QString _pendingReason;
+    std::optional<SyncResult> _lastResult {};
     bool _isSyncing = false;
     bool _wasOffline = false;
     bool _isRunning = false;

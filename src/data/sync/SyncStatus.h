@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sync/SyncResult.h"
+
 #include <QDateTime>
 
 #include <optional>
@@ -15,6 +17,8 @@ struct SyncStatus
     qint64 pendingCount = 0;
     qint64 conflictCount = 0;
     std::optional<QDateTime> lastSyncTime {};
+    // How the last run of this program ended, whoever started it; none before the first.
+    std::optional<SyncResult> lastResult {};
 };
 
 } // namespace ledrovo

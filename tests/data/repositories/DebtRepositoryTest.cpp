@@ -342,7 +342,7 @@ TEST_F(DebtRepositoryTest, paymentsOfARangeIncludeTheStartAndExcludeTheEnd)
 
 // ---- Contacts of the debts screen ----
 
-TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuesNothing)
+TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuedForTheServer)
 {
     RepositoryBook::wait(
         contacts.toggleActive(addContact(tenantA, QStringLiteral("vendor"), QStringLiteral("Zed")).id));
@@ -364,7 +364,12 @@ TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuesNothing)
     EXPECT_EQ(quick.phone, QStringLiteral("0999"));
     EXPECT_TRUE(quick.isActive);
     EXPECT_EQ(RepositoryBook::wait(debts.getContact(quick.id)), std::optional(quick));
-    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore);
+    // Queued like any other contact, so the server and the other installations get it.
+    ASSERT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore + 1);
+    const PendingSync record = book.pendingSyncs().last();
+    EXPECT_EQ(record.entityId, quick.id);
+    EXPECT_EQ(record.entityType, QStringLiteral("contact"));
+    EXPECT_EQ(record.operation, QStringLiteral("create"));
     ASSERT_TRUE(listed.waitForMoreThan(emissions));
     EXPECT_EQ(namesOf(*listed.latest),
               (QStringList {QStringLiteral("Amna"), QStringLiteral("Zed"), QStringLiteral("بدر")}));

@@ -357,7 +357,11 @@ TEST_F(InvoiceRepositoryTest, paymentsMoveTheStatusByThePaidSum)
         EXPECT_EQ(after.paidAmount, step.paid) << "after paying " << step.amount;
         EXPECT_EQ(after.status, QString::fromLatin1(step.status)) << "after paying " << step.amount;
     }
-    EXPECT_EQ(book.pendingSyncs().size(), 1) << "only the creation is queued";
+    // The creation, then one update per payment with the paid amount and status it left.
+    const QList<PendingSync> queued = book.pendingSyncs();
+    ASSERT_EQ(queued.size(), 7);
+    EXPECT_EQ(queued.last().operation, QStringLiteral("update"));
+    EXPECT_EQ(queued.last().payload, QStringLiteral("{\"paid_amount\":0.0,\"status\":\"partial\"}"));
 }
 
 TEST_F(InvoiceRepositoryTest, aPaymentThatIsNotAFiniteNumberIsRefused)

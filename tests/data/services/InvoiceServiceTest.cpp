@@ -175,8 +175,8 @@ TEST_F(InvoiceServiceTest, theFirstSaleMakesTheAccountsAndJournalOnceAndTheSecon
     EXPECT_EQ(book.accountCodes(tenantA),
               (QStringList {QStringLiteral("1200"), QStringLiteral("2100"), QStringLiteral("4000")}));
     EXPECT_EQ(book.journalCodes(tenantA), QStringList {QStringLiteral("SJ")});
-    // The second sale queues its invoice, its entry and its posting, and nothing else.
-    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")) - queuedAfterFirst, 3);
+    // The second sale queues its invoice, its entry, its posting and its debt, and nothing else.
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")) - queuedAfterFirst, 4);
     EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
 }
 
@@ -481,8 +481,11 @@ TEST_F(InvoiceServiceTest, markingPaidPaysWhatIsLeftInCashAndTellsTheServer)
     const QList<PendingSync> updates = RepositoryBook::wait(
         book.database().get(sql::select(book.database().pendingSyncs())
                                 .where(QStringLiteral("entity_id = ? AND operation = 'update'"), invoice.id)));
-    ASSERT_EQ(updates.size(), 1);
-    EXPECT_EQ(updates.first().payload, QStringLiteral("{\"status\":\"paid\"}"));
+    // Each payment sends the paid amount and status; marking paid sends the status as well.
+    ASSERT_EQ(updates.size(), 3);
+    EXPECT_EQ(updates.at(0).payload, QStringLiteral("{\"paid_amount\":15.0,\"status\":\"partial\"}"));
+    EXPECT_EQ(updates.at(1).payload, QStringLiteral("{\"paid_amount\":115.0,\"status\":\"paid\"}"));
+    EXPECT_EQ(updates.at(2).payload, QStringLiteral("{\"status\":\"paid\"}"));
     EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
 }
 
@@ -531,8 +534,11 @@ TEST_F(InvoiceServiceTest, aPaymentOnAnInvoicesDebtIsTheInvoicesPaymentAndAHandM
     EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore + 1) << "its payment is queued";
     const QList<PendingSync> queuedPayments = RepositoryBook::wait(book.database().get(
         sql::select(book.database().pendingSyncs()).where(QStringLiteral("entity_type = 'debt_payment'"))));
-    ASSERT_EQ(queuedPayments.size(), 1) << "the invoice's debt stays local, and so does its payment";
-    EXPECT_EQ(queuedPayments.first().entityId, onHandMade.id);
+    // The payment on the invoice's debt is queued too, with the entry it made.
+    ASSERT_EQ(queuedPayments.size(), 2);
+    EXPECT_EQ(queuedPayments.at(0).entityId, onInvoice.id);
+    EXPECT_NE(queuedPayments.at(0).payload.indexOf(*onInvoice.transactionId), -1);
+    EXPECT_EQ(queuedPayments.at(1).entityId, onHandMade.id);
 }
 
 TEST_F(InvoiceServiceTest, aSalePaidAtTheCounterOwesNothingAndOneOnCreditOwesAll)

@@ -75,7 +75,8 @@ const QStringList& syncedBusinessTables()
                                      QStringLiteral("exchange_rates"),
                                      QStringLiteral("warehouses"),
                                      QStringLiteral("inventory_categories"),
-                                     QStringLiteral("inventory_items")};
+                                     QStringLiteral("inventory_items"),
+                                     QStringLiteral("inventory_movements")};
     return tables;
 }
 

@@ -122,12 +122,22 @@ protected:
                             .paymentDate = QDateTime(QDate(2026, 3, 4), QTime(8, 0))}));
         const Warehouse warehouse = waitForTask(installation.inventory().createWarehouse(
             NewWarehouse {.tenantId = tenantId, .code = QStringLiteral("W") + mark, .name = QStringLiteral("Main")}));
-        waitForTask(installation.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
-                                                                          .sku = QStringLiteral("SKU-") + mark,
-                                                                          .name = QStringLiteral("Box ") + mark,
-                                                                          .warehouseId = warehouse.id,
-                                                                          .quantity = 30,
-                                                                          .unitCost = 4}));
+        const InventoryCategory category = waitForTask(installation.inventory().createCategory(
+            NewInventoryCategory {.tenantId = tenantId, .name = QStringLiteral("Boxes ") + mark}));
+        const InventoryItem item
+            = waitForTask(installation.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
+                                                                                .sku = QStringLiteral("SKU-") + mark,
+                                                                                .name = QStringLiteral("Box ") + mark,
+                                                                                .categoryId = category.id,
+                                                                                .warehouseId = warehouse.id,
+                                                                                .quantity = 30,
+                                                                                .unitCost = 4}));
+        waitForTask(installation.inventory().recordMovement(
+            NewStockMovement {.itemId = item.id,
+                              .movementType = movementtype::out,
+                              .quantity = 4,
+                              .unitCost = 4,
+                              .movementDate = QDateTime(QDate(2026, 3, 5), QTime(9, 0))}));
     }
 
     // Clean runs on both sides until both finish with nothing left; false when four rounds do not get there.
@@ -186,6 +196,8 @@ TEST_P(SyncFault, theNextCleanRunsLeaveBothBooksEqual)
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines")), 4);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM debt_payments")), 2);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM invoice_lines")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE quantity = 26")), 2);
     }
 }
 

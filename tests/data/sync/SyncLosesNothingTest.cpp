@@ -5,6 +5,7 @@
 #include "BookComparison.h"
 #include "SyncInstallation.h"
 #include "data/repositories/InvoiceLineInput.h"
+#include "data/services/InvoiceService.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/FaultProxy.h"
@@ -176,6 +177,131 @@ TEST_F(SyncLosesNothingTest, anUpdateOfARowTheServerLacksIsSetAsideOnce)
     EXPECT_TRUE(first.pending().isEmpty());
     EXPECT_EQ(waitForTask(SyncDao(first.database()).getUnresolvedConflictCount()), 1);
     EXPECT_TRUE(first.sync().success);
+}
+
+// Stock moved on both installations after the item first synced: each movement travels once as a record of
+// its own and the server adds them up, so both end with the same count and the same movements, and the
+// item itself is not sent again.
+TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameOnBoth)
+{
+    const QString tenantId = first.tenantId();
+    const InventoryCategory category = waitForTask(
+        first.inventory().createCategory(NewInventoryCategory {.tenantId = tenantId, .name = QStringLiteral("Boxes")}));
+    const InventoryItem item = waitForTask(first.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
+                                                                                          .sku = QStringLiteral("B-1"),
+                                                                                          .name = QStringLiteral("Box"),
+                                                                                          .categoryId = category.id,
+                                                                                          .quantity = 30,
+                                                                                          .unitCost = 4}));
+    syncBoth();
+    const QDateTime movedAt(QDate(2026, 3, 5), QTime(9, 0));
+    waitForTask(first.inventory().recordMovement(NewStockMovement {
+        .itemId = item.id, .movementType = movementtype::out, .quantity = 4, .unitCost = 4, .movementDate = movedAt}));
+    waitForTask(second.inventory().recordMovement(NewStockMovement {
+        .itemId = item.id, .movementType = movementtype::in, .quantity = 2, .unitCost = 5, .movementDate = movedAt}));
+    server.resetRequestLog();
+
+    syncBoth();
+
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 2);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/items")), 0);
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        const std::optional<InventoryItem> stored = waitForTask(installation->inventory().getItem(item.id));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ(stored->quantity, 28.0);
+        EXPECT_DOUBLE_EQ(stored->unitCost, 5.0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_categories")), 1);
+        EXPECT_TRUE(installation->pending().isEmpty());
+        EXPECT_EQ(waitForTask(SyncDao(installation->database()).getUnresolvedConflictCount()), 0);
+    }
+    const testing::BookDifference difference = testing::compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
+
+    // Nothing is sent again by later runs.
+    server.resetRequestLog();
+    syncBoth();
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 0);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/items")), 0);
+}
+
+// A sale on credit to a contact quick-created from the debts screen, then a payment of the invoice: the
+// contact, the invoice's debt, the payment on the debt, the entries and the invoice's paid amount all
+// reach the other installation.
+TEST_F(SyncLosesNothingTest, aCreditSaleAndItsPaymentReachTheOtherInstallation)
+{
+    const QString tenantId = first.tenantId();
+    InvoiceService sales(first.database(), first.invoices(), first.transactions(), first.accounts());
+    const Contact customer = waitForTask(first.debts().createContact(QuickContact {
+        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")}));
+    const Invoice invoice = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {
+        .tenantId = tenantId,
+        .contactId = customer.id,
+        .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+        .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100}}}));
+    ASSERT_TRUE(invoice.debtId.has_value());
+    syncBoth();
+    ASSERT_TRUE(waitForTask(second.debts().getDebt(*invoice.debtId)).has_value()) << "the invoice's debt";
+    waitForTask(sales.recordPayment(InvoicePaymentRequest {.tenantId = tenantId,
+                                                           .invoiceId = invoice.id,
+                                                           .amount = 80,
+                                                           .paymentMethod = QStringLiteral("cash"),
+                                                           .paymentDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0))}));
+
+    syncBoth();
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        EXPECT_TRUE(contactOn(*installation, customer.id).has_value());
+        const auto stored = waitForTask(installation->invoices().getInvoiceWithLines(invoice.id));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ(stored->invoice.paidAmount, 80.0);
+        EXPECT_EQ(stored->invoice.status, QStringLiteral("partial"));
+        const std::optional<Debt> debt = waitForTask(installation->debts().getDebt(*invoice.debtId));
+        ASSERT_TRUE(debt.has_value());
+        EXPECT_DOUBLE_EQ(debt->remainingAmount, 120.0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM debt_payments")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE status = 'posted'")), 2);
+        EXPECT_TRUE(installation->pending().isEmpty());
+        EXPECT_EQ(waitForTask(SyncDao(installation->database()).getUnresolvedConflictCount()), 0);
+    }
+    const testing::BookDifference difference = testing::compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
+}
+
+// A movement whose answer was lost after the server applied it is not applied twice when it goes again.
+TEST(SyncStockMovementCutTest, aMovementSentAgainAfterItsAnswerWasLostCountsOnce)
+{
+    CloudServerProcess server;
+    FaultProxy proxy(server.port());
+    server.registerAccount(email);
+    SyncInstallation mover(proxy.baseUrl());
+    SyncInstallation reader(server.baseUrl());
+    mover.logIn(email);
+    reader.logIn(email);
+    const InventoryItem item = waitForTask(mover.inventory().createItem(NewInventoryItem {
+        .tenantId = mover.tenantId(), .sku = QStringLiteral("B-1"), .name = QStringLiteral("Box"), .quantity = 30}));
+    ASSERT_TRUE(mover.sync().success);
+    waitForTask(mover.inventory().recordMovement(NewStockMovement {.itemId = item.id,
+                                                                   .movementType = movementtype::out,
+                                                                   .quantity = 4,
+                                                                   .movementDate = QDateTime(QDate(2026, 3, 5), {})}));
+
+    // The movement is the only record queued, so the run's first request sends it; the server dies
+    // right after applying it.
+    proxy.cutAt(1, FaultProxy::Cut::DropAnswer, true);
+    EXPECT_FALSE(mover.sync().success);
+    proxy.heal();
+    ASSERT_TRUE(mover.sync().success);
+    ASSERT_TRUE(reader.sync().success);
+
+    for (SyncInstallation* installation : {&mover, &reader}) {
+        SCOPED_TRACE(installation == &mover ? "mover" : "reader");
+        EXPECT_DOUBLE_EQ(waitForTask(installation->inventory().getItem(item.id))->quantity, 26.0);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
 }
 
 struct ServerKindCase

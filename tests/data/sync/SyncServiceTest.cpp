@@ -5,6 +5,8 @@
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 using ledrovo::testing::SyncInstallation;
@@ -220,6 +222,45 @@ TEST_F(SyncServiceTest, unsyncedInventoryIsQueuedOnceWhileACreateWaits)
               1);
     ASSERT_TRUE(installation.sync().success);
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM warehouses WHERE is_synced = 1")), 1);
+}
+
+// Rows an older program left unsynced without a record of their own are queued by the next run and reach the
+// server whole, the reorder level under the server's name and without the account ids it does not keep.
+TEST_F(SyncServiceTest, unsyncedInventoryWithoutARecordIsSentWholeByTheNextRun)
+{
+    const InventoryCategory category = waitForTask(installation.inventory().createCategory(
+        NewInventoryCategory {.tenantId = tenantId, .name = QStringLiteral("Boxes")}));
+    waitForTask(installation.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
+                                                                      .sku = QStringLiteral("B-1"),
+                                                                      .name = QStringLiteral("Box"),
+                                                                      .categoryId = category.id,
+                                                                      .quantity = 30,
+                                                                      .reorderLevel = 5}));
+    SyncDao syncDao(installation.database());
+    for (const PendingSync& record : installation.pending())
+        waitForTask(syncDao.removePendingSync(record.id));
+
+    ASSERT_TRUE(installation.sync().success);
+
+    const QByteArray token = installation.auth().accessToken()->toUtf8();
+    const QJsonObject item = server.call(QStringLiteral("GET"), QStringLiteral("/api/v1/inventory/items"), {}, token)
+                                 .body.toObject()
+                                 .value(QStringLiteral("items"))
+                                 .toArray()
+                                 .first()
+                                 .toObject();
+    EXPECT_EQ(item.value(QStringLiteral("category_id")).toString(), category.id);
+    EXPECT_DOUBLE_EQ(item.value(QStringLiteral("quantity")).toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(item.value(QStringLiteral("reorder_point")).toDouble(), 5.0);
+    EXPECT_FALSE(item.contains(QStringLiteral("reorder_level")));
+    EXPECT_FALSE(item.contains(QStringLiteral("cogs_account_id")));
+    EXPECT_EQ(server.call(QStringLiteral("GET"), QStringLiteral("/api/v1/inventory/categories"), {}, token)
+                  .body.toObject()
+                  .value(QStringLiteral("items"))
+                  .toArray()
+                  .size(),
+              1);
+    EXPECT_TRUE(installation.pending().isEmpty());
 }
 
 TEST_F(SyncServiceTest, theStatusStreamTellsWhatWaitsAndFollowsARun)

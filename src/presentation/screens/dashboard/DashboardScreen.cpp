@@ -16,6 +16,7 @@
 #include "presentation/widgets/dashboard/DashboardActions.h"
 #include "presentation/widgets/dashboard/DashboardCards.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
+#include "providers/CloudSyncNotifier.h"
 #include "providers/DashboardProviders.h"
 #include "providers/SyncProviders.h"
 
@@ -466,6 +467,10 @@ QWidget* DashboardScreen::_syncIndicator()
         button->setText(QStringLiteral("●"));
         Tones::apply(button, sync.conflictCount >= 1 ? Tone::Danger : Tone::Warning);
     }
+    // How the last run ended (the one this button started, once it finished).
+    button->setToolTip(sync.lastResult ? CloudSyncNotifier::outcomeText(*sync.lastResult) : tr("لم تتم المزامنة بعد"));
+    if (sync.lastResult && !sync.lastResult->success)
+        Tones::apply(button, Tone::Danger);
     connect(button, &QToolButton::clicked, this, &DashboardScreen::_showSyncSheet);
     return button;
 }
@@ -494,6 +499,12 @@ void DashboardScreen::_showSyncSheet()
     if (sync.lastSyncTime)
         column->addWidget(smallText(tr("آخر مزامنة: ") + DashboardTexts::elapsed(*sync.lastSyncTime, Clock::now()),
                                     QStringLiteral("lastSyncLabel")));
+    if (sync.lastResult) {
+        QLabel* outcome = smallText(CloudSyncNotifier::outcomeText(*sync.lastResult), QStringLiteral("lastRunLabel"));
+        outcome->setWordWrap(true);
+        Tones::apply(outcome, sync.lastResult->success ? Tone::Success : Tone::Danger);
+        column->addWidget(outcome);
+    }
     auto* syncNow = new QPushButton(Icons::icon(IconName::Sync), tr("مزامنة الآن"));
     syncNow->setObjectName(QStringLiteral("syncNowButton"));
     syncNow->setEnabled(sync.isOnline);
@@ -527,12 +538,21 @@ QWidget* DashboardScreen::_toolbarSyncStatus()
     const SyncStatus sync = status.value();
     const IconName icon = !sync.isOnline ? IconName::CloudOff : sync.isSyncing ? IconName::Sync : IconName::CloudDone;
     const QColor color = sync.isOnline ? theme.success.foreground : theme.warning.foreground;
-    const QString text = sync.isSyncing ? tr("جاري المزامنة...") : sync.isOnline ? tr("متصل") : tr("غير متصل");
+    const bool lastRunFailed = sync.lastResult && !sync.lastResult->success;
+    const QString text = sync.isSyncing ? tr("جاري المزامنة...")
+        : !sync.isOnline                ? tr("غير متصل")
+        : lastRunFailed                 ? tr("فشلت المزامنة")
+                                        : tr("متصل");
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(iconLabel(icon, 16, color));
-    layout->addWidget(smallText(text, QStringLiteral("toolbarSyncLabel")));
+    QLabel* label = smallText(text, QStringLiteral("toolbarSyncLabel"));
+    if (sync.lastResult)
+        label->setToolTip(CloudSyncNotifier::outcomeText(*sync.lastResult));
+    if (lastRunFailed && !sync.isSyncing && sync.isOnline)
+        Tones::apply(label, Tone::Danger);
+    layout->addWidget(label);
     return holder;
 }
 

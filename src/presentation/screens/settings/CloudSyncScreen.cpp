@@ -225,10 +225,25 @@ QWidget* CloudSyncScreen::_buildStatusCard()
     _conflictsValueLabel->setObjectName(QStringLiteral("conflictsValueLabel"));
     _conflictsRow = statusRow(IconName::Warning, tr("التعارضات"), _conflictsValueLabel);
     _conflictsRow->hide();
+    // How the last run ended, whoever started it (the periodic run, the dashboard, this screen).
+    // Its text can be long (a failure and the count waiting): it takes a line of its own under the row's title.
+    _lastRunValueLabel = new QLabel;
+    _lastRunValueLabel->setObjectName(QStringLiteral("lastRunValueLabel"));
+    _lastRunValueLabel->setWordWrap(true);
+    _lastRunRow = new QWidget;
+    auto* lastRunLayout = new QVBoxLayout(_lastRunRow);
+    auto* lastRunTitle = new QHBoxLayout;
+    lastRunTitle->addWidget(iconLabel(IconName::CloudDone, 20));
+    lastRunTitle->addWidget(new QLabel(tr("نتيجة آخر مزامنة")));
+    lastRunTitle->addStretch();
+    lastRunLayout->addLayout(lastRunTitle);
+    lastRunLayout->addWidget(_lastRunValueLabel);
+    _lastRunRow->hide();
     return card({head,
                  divider(),
                  statusRow(IconName::CloudSync, tr("الاتصال"), _connectionValueLabel),
                  statusRow(IconName::Sync, tr("آخر مزامنة"), _lastSyncValueLabel),
+                 _lastRunRow,
                  statusRow(IconName::Info, tr("التغييرات المعلقة"), _pendingValueLabel),
                  _conflictsRow});
 }
@@ -330,6 +345,11 @@ void CloudSyncScreen::_renderStatus(const AsyncValue<SyncStatus>& status)
     _conflictsRow->setVisible(current.conflictCount > 0);
     _conflictsValueLabel->setText(QString::number(current.conflictCount) + tr(" تعارض"));
     Tones::apply(_conflictsValueLabel, Tone::Danger);
+    _lastRunRow->setVisible(current.lastResult.has_value());
+    if (current.lastResult) {
+        _lastRunValueLabel->setText(CloudSyncNotifier::outcomeText(*current.lastResult));
+        Tones::apply(_lastRunValueLabel, current.lastResult->success ? Tone::Success : Tone::Danger);
+    }
 }
 
 void CloudSyncScreen::_renderPending(const AsyncValue<qint64>& count)

@@ -73,6 +73,8 @@ private:
     QLabel* _pendingValueLabel = nullptr;
     QLabel* _conflictsValueLabel = nullptr;
     QWidget* _conflictsRow = nullptr;
+    QLabel* _lastRunValueLabel = nullptr;
+    QWidget* _lastRunRow = nullptr;
     QFrame* _messageCard = nullptr;
     QLabel* _messageLabel = nullptr;
     QLabel* _pendingTextLabel = nullptr;

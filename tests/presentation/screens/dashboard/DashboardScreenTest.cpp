@@ -239,6 +239,52 @@ TEST_F(DashboardScreenTest, theSyncSheetShowsTheQueueAndCannotSyncOffline)
     EXPECT_EQ(sheet, nullptr);
 }
 
+// With the program's own sync service (signed in nowhere here, so every run fails): the run the refresh
+// button starts ends on the sync button and in its sheet, from the service's state.
+class DashboardSyncOutcomeTest : public ScreenFixture
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([this] {
+            return !container().read(dashboardNotifierProvider).isLoading
+                && !container().read(syncServiceProvider)->isSyncing();
+        }));
+    }
+};
+
+TEST_F(DashboardSyncOutcomeTest, theSyncButtonShowsHowTheRunItStartedEnded)
+{
+    ASSERT_TRUE(waitUntil([this] { return container().read(currentTenantIdProvider).has_value(); }));
+    auto* screen = open<DashboardScreen>(mobileSize);
+    const auto indicator = [&] { return screen->findChild<QAbstractButton*>(QStringLiteral("syncIndicatorButton")); };
+    ASSERT_TRUE(waitUntil([&] { return indicator() != nullptr; }));
+    // No automatic run may come between: the button's run is the one that ends.
+    const std::shared_ptr<SyncService> sync = container().read(syncServiceProvider);
+    sync->stop();
+    ASSERT_TRUE(waitUntil([&] { return !sync->isSyncing(); }));
+    std::optional<SyncResult> ended;
+    QObject::connect(
+        sync.get(), &SyncService::syncFinished, screen, [&ended](const SyncResult& result) { ended = result; });
+
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("refreshButton")), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }));
+    const SyncResult result = *ended;
+    ASSERT_FALSE(result.success);
+    ASSERT_TRUE(waitUntil([&] {
+        return indicator() && indicator()->toolTip() == QStringLiteral("فشل: ") + result.message;
+    })) << (indicator() ? indicator()->toolTip().toStdString() : "no button");
+    QTest::mouseClick(indicator(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return window().findChild<QLabel*>(QStringLiteral("lastRunLabel")) != nullptr; }));
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("lastRunLabel"))->text(), indicator()->toolTip());
+    QPointer<BottomSheet> sheet = BottomSheet::of(window().findChild<QWidget*>(QStringLiteral("syncSheet")));
+    ASSERT_NE(sheet, nullptr);
+    sheet->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The floating button's sheet: closing it runs nothing; a choice closes it, then opens its screen.
 TEST_F(DashboardScreenTest, theNewItemSheetRunsOnlyTheChosenAction)
 {

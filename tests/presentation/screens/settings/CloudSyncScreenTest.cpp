@@ -206,6 +206,42 @@ TEST_F(CloudSyncScreenTest, aManualSyncSendsTheWaitingChangeAndSaysSo)
     grabAndCheck(&_window, QStringLiteral("cloud-sync-after"), mobileGrab);
 }
 
+// A run started elsewhere (the periodic run, the dashboard) that leaves a change behind shows here with the
+// count waiting, and the next complete run replaces it; the screen's own message card stays for its own runs.
+TEST_F(CloudSyncScreenTest, theLastRunShowsHowItEndedWhoeverStartedIt)
+{
+    signInWithOneChangeWaiting();
+    auto* screen = show<CloudSyncScreen>(desktopGrab.widthPixels, desktopGrab.heightPixels);
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("lastRunValueLabel"))->isVisible()) << "no run yet";
+    const std::shared_ptr<SyncService> sync = _container->read(syncServiceProvider);
+    // No automatic run may come between: the runs below are the only ones.
+    sync->stop();
+    ASSERT_TRUE(testsupport::eventually([&] { return !sync->isSyncing(); }));
+    _server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 500, {}, 0);
+
+    const SyncResult failed = testsupport::waitForTask(sync->sync());
+
+    ASSERT_FALSE(failed.success);
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return screen->findChild<QLabel*>(QStringLiteral("lastRunValueLabel"))->isVisible(); }));
+    EXPECT_EQ(text(screen, "lastRunValueLabel"),
+              QStringLiteral("فشل: ") + failed.message + QStringLiteral("\nتغييرات بانتظار الإرسال: 1"));
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("syncMessageLabel"))->isVisible());
+    EXPECT_EQ(text(screen, "lastSyncValueLabel"), QStringLiteral("لم تتم المزامنة بعد"));
+    // Both of its lines get the room they need.
+    auto* outcome = screen->findChild<QLabel*>(QStringLiteral("lastRunValueLabel"));
+    EXPECT_TRUE(
+        testsupport::eventually([&] { return outcome->height() >= outcome->heightForWidth(outcome->width()); }));
+    grabAndCheck(&_window, QStringLiteral("cloud-sync-failed-run"), desktopGrab);
+    _window.resize(mobileGrab.widthPixels, mobileGrab.heightPixels);
+    grabAndCheck(&_window, QStringLiteral("cloud-sync-failed-run"), mobileGrab);
+
+    _server.clearFaults();
+    ASSERT_TRUE(testsupport::waitForTask(sync->sync()).success);
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return text(screen, "lastRunValueLabel") == QStringLiteral("تمت المزامنة بنجاح ✓"); }));
+}
+
 TEST_F(CloudSyncScreenTest, theLocalBackupWritesACopyAndTheRestoreEntryOnlySaysItIsNotThereYet)
 {
     registerAndSignIn();
