@@ -127,12 +127,15 @@ double outstanding(const InvoiceStats& stats)
 
 QString contactName(const InvoiceWithDetails& row)
 {
-    return row.contact ? row.contact->name : tr("بدون عميل");
+    if (!row.contact)
+        return tr("بدون عميل");
+    const std::optional<QString>& nameAr = row.contact->nameAr;
+    return nameAr && !nameAr->isEmpty() ? *nameAr : row.contact->name;
 }
 
 QString amountWithCurrency(double amount, const QString& currency)
 {
-    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+    return Formatters::money(amount, currency);
 }
 
 QString wholePounds(double amount)

@@ -60,7 +60,7 @@ QString statusChipText(const Invoice& invoice);
 Tone statusTone(const Invoice& invoice);
 
 double outstanding(const InvoiceStats& stats);
-QString contactName(const InvoiceWithDetails& row); // "بدون عميل" without a contact
+QString contactName(const InvoiceWithDetails& row); // the Arabic name when there is one; "بدون عميل" without a contact
 QString amountWithCurrency(double amount, const QString& currency);
 // An amount rounded to a whole number, then " ج.س".
 QString wholePounds(double amount);
