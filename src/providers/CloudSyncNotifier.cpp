@@ -1,6 +1,7 @@
 #include "providers/CloudSyncNotifier.h"
 
 #include "core/utils/AppLogger.h"
+#include "core/utils/BidiText.h"
 #include "core/utils/Formatters.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,8 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
     std::shared_ptr<AppDatabase> database = _database;
     try {
         const QString path = co_await database->createBackup();
-        co_return CloudSyncNotice {text("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + path, false, 5000};
+        co_return CloudSyncNotice {
+            text("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + BidiText::leftToRight(path), false, 5000};
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Local backup failed"), error);
         co_return CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + QString::fromUtf8(error.what()), true, 4000};

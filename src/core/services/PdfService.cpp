@@ -2,6 +2,7 @@
 
 #include "core/services/DocumentFiles.h"
 #include "core/utils/AppLogger.h"
+#include "core/utils/BidiText.h"
 #include "core/utils/Formatters.h"
 #include "platform/pdf/PdfFonts.h"
 #include "platform/pdf/PdfLayout.h"
@@ -208,7 +209,11 @@ totalRow(const TextStyle& labelStyle, const QString& label, const TextStyle& val
 
 ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
 {
-    const auto value = [&invoice](double amount) { return amountText(amount) + QLatin1Char(' ') + invoice.currency; };
+    // The amount keeps its sign in front beside the Arabic currency label.
+    const auto value = [&invoice](double amount) {
+        return BidiText::leftToRight(amountText(amount)) + QLatin1Char(' ')
+            + Formatters::currencyLabel(invoice.currency);
+    };
     Elements rows {totalRow(
         theme.style(12), QStringLiteral("المجموع الفرعي"), theme.style(12, false, Qt::black), value(invoice.subtotal))};
     if (invoice.discount > 0)

@@ -82,7 +82,7 @@ QString
 SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact, const Debt& debt, const QDateTime& now)
 {
     const bool isReceivable = debt.debtType == QLatin1String("receivable");
-    const QString currency = QLatin1Char(' ') + debt.currency;
+    const QString currency = QLatin1Char(' ') + Formatters::currencyLabel(debt.currency);
     MessageLines lines;
     lines << separatorLine
           << (isReceivable ? QStringLiteral("📥") : QStringLiteral("📤")) + QStringLiteral(" *تذكير بالدين*")
@@ -108,7 +108,7 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
 {
     const Invoice& invoice = invoiceWithLines.invoice;
     const bool isSales = isSalesInvoice(invoice);
-    const QString currency = QLatin1Char(' ') + invoice.currency;
+    const QString currency = QLatin1Char(' ') + Formatters::currencyLabel(invoice.currency);
     MessageLines lines;
     lines << separatorLine
           << QStringLiteral("📄 *فاتورة ") + (isSales ? QStringLiteral("مبيعات") : QStringLiteral("مشتريات"))

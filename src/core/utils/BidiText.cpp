@@ -15,7 +15,7 @@ QString isolateNumberRuns(const QString& text)
 {
     // Not inside a word: a run starts after a blank, a bracket or the start, and ends on a letter, digit or ")".
     static const QRegularExpression run(
-        QStringLiteral("(?<![\\p{L}\\p{N}])[+(]?[0-9A-Za-z]+(?:[ \\-/.,:()]+[0-9A-Za-z]+)*\\)?"));
+        QStringLiteral("(?<![\\p{L}\\p{N}])[-+(]?[0-9A-Za-z]+(?:[ \\-/.,:()]+[0-9A-Za-z]+)*\\)?"));
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
     QString isolated;
     isolated.reserve(text.size() + 8);

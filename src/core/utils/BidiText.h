@@ -12,8 +12,9 @@ namespace BidiText
 {
 
 // Wraps every run that holds a digit — letters and digits joined by blanks, "-", "/", ".", ",", ":" and
-// brackets, with an optional leading "+" — in a left-to-right isolate; everything else is left as it is.
-// "هاتف: +249 912 345 678" → "هاتف: ⁦+249 912 345 678⁩"; "1500.00 ج.س" keeps "ج.س" outside the run.
+// brackets, with an optional leading "+" or "-" — in a left-to-right isolate; everything else is left as it is.
+// "هاتف: +249 912 345 678" → "هاتف: ⁦+249 912 345 678⁩"; "1500.00 ج.س" keeps "ج.س" outside the run;
+// "الصافي: -250.00 ج.س" keeps the sign in front of its number.
 QString isolateNumberRuns(const QString& text);
 
 // The whole text in one left-to-right isolate.

@@ -209,6 +209,25 @@ QString hoursMinutes(const QDateTime& moment)
     return dateTime(moment, QStringLiteral("HH:mm"));
 }
 
+QString currencyLabel(const QString& currencyCode)
+{
+    const QString code = currencyCode.trimmed().toUpper();
+    if (code.isEmpty() || code == QLatin1String("SDG"))
+        return QStringLiteral("ج.س");
+    if (code == QLatin1String("SAR"))
+        return QStringLiteral("ر.س");
+    if (code == QLatin1String("AED"))
+        return QStringLiteral("د.إ");
+    if (code == QLatin1String("EGP"))
+        return QStringLiteral("ج.م");
+    return code;
+}
+
+QString money(double amount, const QString& currencyCode, int decimals)
+{
+    return fixed(amount, decimals) + QLatin1Char(' ') + currencyLabel(currencyCode);
+}
+
 QString arabicMonthName(int month)
 {
     static const QStringList names {QStringLiteral("يناير"),

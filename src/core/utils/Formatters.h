@@ -44,6 +44,14 @@ QString date(const QDate& day, const QString& pattern);
 // Hours and minutes, 24-hour clock: "09:05".
 QString hoursMinutes(const QDateTime& moment);
 
+// The label shown after an amount in a currency: the Arabic abbreviation of the currencies the book seeds
+// ("SDG" → "ج.س", "SAR" → "ر.س", "AED" → "د.إ", "EGP" → "ج.م"), the code itself for any other ("USD").
+// An empty code is the book's own currency, the Sudanese pound.
+QString currencyLabel(const QString& currencyCode);
+
+// An amount with fixed decimals and its currency label: (1500, "SDG") → "1500.00 ج.س".
+QString money(double amount, const QString& currencyCode, int decimals = 2);
+
 // Arabic names: month 1-12, weekday 1 (Monday) - 7 (Sunday) as QDate::dayOfWeek numbers them.
 QString arabicMonthName(int month);
 QString arabicDayName(int dayOfWeek);

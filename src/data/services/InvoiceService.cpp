@@ -536,9 +536,9 @@ private:
 } // namespace
 
 PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)
-    : std::runtime_error((QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + Formatters::fixed(remaining, 2)
-                          + QLatin1Char(' ') + currency)
-                             .toStdString())
+    : std::runtime_error(
+        (QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + Formatters::money(remaining, currency))
+            .toStdString())
     , _remaining(remaining)
 {
 }

@@ -75,7 +75,14 @@ void DialogOverlay::_placeDialog()
         = rect().adjusted(windowMarginPixels, windowMarginPixels, -windowMarginPixels, -windowMarginPixels);
     if (QLayout* layout = _dialog->layout())
         layout->activate();
-    QSize size = _dialog->sizeHint().expandedTo(_dialog->minimumSizeHint()).expandedTo(_chosenSize);
+    // A minimum wider or taller than the window would cut the dialog at the window's edge: it gives way to the
+    // room there is (the dialog's content scrolls). The size counts the minimum, or the dialog, widened to it
+    // after being centred, would reach past the window's edge.
+    _dialog->setMinimumSize(_dialog->minimumSize().boundedTo(room.size()));
+    QSize size = _dialog->sizeHint()
+                     .expandedTo(_dialog->minimumSizeHint())
+                     .expandedTo(_dialog->minimumSize())
+                     .expandedTo(_chosenSize);
     if (_dialog->hasHeightForWidth())
         size.setHeight(std::max(size.height(), _dialog->heightForWidth(std::min(size.width(), room.width()))));
     size = size.boundedTo(_dialog->maximumSize()).boundedTo(room.size());

@@ -34,7 +34,7 @@ QString quantityText(const InventoryItem& item)
 
 QString moneyText(double amount, const QString& currency)
 {
-    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+    return Formatters::money(amount, currency);
 }
 
 QString plainNumberText(double value)

@@ -236,7 +236,7 @@ QString InvoiceFormNotifier::displayName(const Product& product)
 
 QString InvoiceFormNotifier::amountText(double amount, const QString& currency)
 {
-    return Formatters::fixed(amount, 2) + QStringLiteral(" ") + currency;
+    return Formatters::money(amount, currency);
 }
 
 void InvoiceFormNotifier::setInvoiceType(const QString& type)

@@ -155,12 +155,15 @@ InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter)
 
 QString contactName(const InvoiceWithDetails& row)
 {
-    return row.contact ? row.contact->name : tr("بدون عميل");
+    if (!row.contact)
+        return tr("بدون عميل");
+    const std::optional<QString>& nameAr = row.contact->nameAr;
+    return nameAr && !nameAr->isEmpty() ? *nameAr : row.contact->name;
 }
 
 QString amountWithCurrency(double amount, const QString& currency)
 {
-    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+    return Formatters::money(amount, currency);
 }
 
 QString wholePounds(double amount)

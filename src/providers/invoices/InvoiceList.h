@@ -65,7 +65,7 @@ double outstanding(const InvoiceStats& stats);
 InvoiceStats statsOf(const InvoiceListTotals& totals);
 // The paged read of what the user narrowed the list to.
 InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter);
-QString contactName(const InvoiceWithDetails& row); // "بدون عميل" without a contact
+QString contactName(const InvoiceWithDetails& row); // the Arabic name when there is one; "بدون عميل" without a contact
 QString amountWithCurrency(double amount, const QString& currency);
 // An amount rounded to a whole number, then " ج.س".
 QString wholePounds(double amount);

@@ -103,13 +103,13 @@ TEST_F(PdfServiceTest, invoiceReadsBackInLogicalOrderWithWesternDigitsOnOnePage)
                                  "2.5",
                                  "800.00",
                                  "المجموع الفرعي",
-                                 "5000.00 SDG",
+                                 "5000.00 ج.س",
                                  "الخصم",
-                                 "-250.00 SDG",
+                                 "-250.00 ج.س",
                                  "الضريبة",
-                                 "712.50 SDG",
+                                 "712.50 ج.س",
                                  "الإجمالي",
-                                 "5462.50 SDG",
+                                 "5462.50 ج.س",
                                  "ملاحظات:",
                                  "يسلم خلال أسبوع",
                                  "شكراً لتعاملكم معنا",
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                          invoice.tax = 0;
                          invoice.total = 5000;
                      },
-                     {"الإجمالي", "5000.00 SDG"},
+                     {"الإجمالي", "5000.00 ج.س"},
                      {"الخصم", "الضريبة", "-0.00"}},
         InvoiceCase {
             "emptyNotes", [](InvoicePdfData& invoice) { invoice.notes = QString(); }, {"الإجمالي"}, {"ملاحظات"}},
@@ -229,7 +229,7 @@ TEST(PdfFontFallback, missingCairoFilesGiveTheTimesFacesAndTheDocumentStillRende
     EXPECT_EQ(pdfPageCount(path), 1);
     EXPECT_FALSE(pdfFonts(path).contains(QStringLiteral("Cairo")));
     const QString text = words(pdfText(path));
-    EXPECT_TRUE(text.contains(words(QStringLiteral("5462.50 SDG"))));
+    EXPECT_TRUE(text.contains(words(QStringLiteral("5462.50 ج.س"))));
     EXPECT_TRUE(text.contains(words(QStringLiteral("شكراً لتعاملكم معنا"))));
 
     // A failed load is not retried: the next document neither loads nor reports again.
@@ -499,7 +499,7 @@ TEST_F(PdfServiceTest, longCustomerNameWrapsBesideAWholeTelephone)
     const QString path = written(waitForTask(PdfService::generateInvoicePdf(invoice)));
     const QString text = plainText(path);
     EXPECT_TRUE(text.contains(plain(QStringLiteral("+249 912 345 678")))) << text.toStdString();
-    EXPECT_TRUE(plain(pdfPageText(path, 1)).contains(QStringLiteral("5462.50 SDG"))) << text.toStdString();
+    EXPECT_TRUE(words(pdfPageText(path, 1)).contains(words(QStringLiteral("5462.50 ج.س")))) << text.toStdString();
     EXPECT_EQ(occurrences(text, QStringLiteral("شكراً لتعاملكم معنا")), 1);
 }
 
@@ -534,7 +534,7 @@ TEST_F(PdfServiceTest, longInvoiceFlowsOntoFurtherPagesWithEveryLineAndOneFooter
     }
     const QString lastPage = plain(pdfPageText(path, pages));
     EXPECT_TRUE(lastPage.contains(plain(QStringLiteral("شكراً لتعاملكم معنا"))));
-    EXPECT_TRUE(lastPage.contains(QStringLiteral("5462.50 SDG")));
+    EXPECT_TRUE(words(lastPage).contains(words(QStringLiteral("5462.50 ج.س"))));
     // The last row comes before the totals.
     EXPECT_LT(text.indexOf(QStringLiteral("صنف تجريبي رقم 45\n")), text.indexOf(QStringLiteral("المجموع الفرعي")));
 }

@@ -82,17 +82,17 @@ TEST(SharingMessages, invoiceMessageListsTheLinesAndTheTotals)
                              "📦 *البنود:*\n"
                              "─────────────────\n"
                              "• سكر أبيض\n"
-                             "  2.0 × 1,500.00 = 3,000.00 SDG\n"
+                             "  2.0 × 1,500.00 = 3,000.00 ج.س\n"
                              "• أرز\n"
-                             "  2.5 × 800.00 = 2,000.00 SDG\n"
+                             "  2.5 × 800.00 = 2,000.00 ج.س\n"
                              "─────────────────\n"
                              "\n"
                              "💰 *الإجمالي:*\n"
-                             "   الخصم: -250.00 SDG\n"
-                             "   الضريبة: 712.50 SDG\n"
-                             "   *المجموع: 5,462.50 SDG*\n"
-                             "   ✅ المدفوع: 2,000.00 SDG\n"
-                             "   ⏳ المتبقي: 3,462.50 SDG\n"
+                             "   الخصم: -250.00 ج.س\n"
+                             "   الضريبة: 712.50 ج.س\n"
+                             "   *المجموع: 5,462.50 ج.س*\n"
+                             "   ✅ المدفوع: 2,000.00 ج.س\n"
+                             "   ⏳ المتبقي: 3,462.50 ج.س\n"
                              "\n"
                              "━━━━━━━━━━━━━━━━━━\n"
                              "📱 _ليدروفو - نظام المحاسبة الذكي_\n"));
@@ -107,10 +107,10 @@ TEST(SharingMessages, debtReminderShowsWhatIsPaidAndWhatIsLeft)
                              "━━━━━━━━━━━━━━━━━━\n"
                              "\n"
                              "👤 المدين: *محمد عثمان*\n"
-                             "💰 المبلغ الأصلي: 1,500.00 SDG\n"
-                             "✅ المدفوع: 500.00 SDG\n"
+                             "💰 المبلغ الأصلي: 1,500.00 ج.س\n"
+                             "✅ المدفوع: 500.00 ج.س\n"
                              "\n"
-                             "⏳ *المتبقي: 1,000.00 SDG*\n"
+                             "⏳ *المتبقي: 1,000.00 ج.س*\n"
                              "\n"
                              "📅 تاريخ الاستحقاق: 2026/12/01\n"
                              "⚠️ *الدين متأخر عن موعد السداد*\n"
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        invoice.contact.reset();
                                        return SharingService::formatInvoiceMessage(invoice);
                                    },
-                                   {"💰 *الإجمالي:*\n   *المجموع: 5,462.50 SDG*\n\n━"},
+                                   {"💰 *الإجمالي:*\n   *المجموع: 5,462.50 ج.س*\n\n━"},
                                    {"الخصم", "الضريبة", "المدفوع", "المتبقي", "👤"}},
                       MessageCase {"fullyPaidInvoiceHasNoRemainder",
                                    [] {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        invoice.invoice.paidAmount = 5462.5;
                                        return SharingService::formatInvoiceMessage(invoice);
                                    },
-                                   {"   ✅ المدفوع: 5,462.50 SDG\n\n"},
+                                   {"   ✅ المدفوع: 5,462.50 ج.س\n\n"},
                                    {"المتبقي"}},
                       MessageCase {"debtDueLaterToday",
                                    [] {
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        return SharingService::formatDebtReminderMessage(
                                            contact(QStringLiteral("مورد"), std::nullopt), debt, now);
                                    },
-                                   {"📤 *تذكير بالدين*", "👤 الدائن: *مورد*", "✅ المدفوع: 0.00 SDG", "SDG*\n\n\n━"},
+                                   {"📤 *تذكير بالدين*", "👤 الدائن: *مورد*", "✅ المدفوع: 0.00 ج.س", "ج.س*\n\n\n━"},
                                    {"📅", "📝"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 

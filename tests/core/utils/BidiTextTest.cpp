@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase {"closingBracketOfTheSentence", "الهاتف (0912 345)", "الهاتف [(0912 345)]"},
                       RunCase {"strayClosingBracketStaysOutside", "رقم 12) فقط", "رقم [12]) فقط"},
                       RunCase {"twoRuns", "من 1 إلى 20", "من [1] إلى [20]"},
+                      RunCase {"negativeAmount", "الصافي: -250.00 ج.س", "الصافي: [-250.00] ج.س"},
+                      RunCase {"rangeIsOneRun", "من 5 - 10", "من [5 - 10]"},
                       RunCase {"noDigits", "شركة Nile Trading", "شركة Nile Trading"},
                       RunCase {"empty", "", ""}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });

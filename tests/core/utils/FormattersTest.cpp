@@ -143,4 +143,34 @@ TEST(DateNames, coverEveryMonthAndDay)
     EXPECT_TRUE(Formatters::arabicMonthName(13).isEmpty());
 }
 
+struct CurrencyCase
+{
+    const char* name;
+    const char* code;
+    double amount;
+    const char* moneyText;
+};
+
+class CurrencyText : public ::testing::TestWithParam<CurrencyCase>
+{
+};
+
+TEST_P(CurrencyText, showsTheArabicLabelOfSeededCodes)
+{
+    const CurrencyCase& row = GetParam();
+    EXPECT_EQ(Formatters::money(row.amount, QString::fromUtf8(row.code)), QString::fromUtf8(row.moneyText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         CurrencyText,
+                         ::testing::Values(CurrencyCase {"pound", "SDG", 1500, "1500.00 ج.س"},
+                                           CurrencyCase {"lowerCaseCode", "sdg", 2.5, "2.50 ج.س"},
+                                           CurrencyCase {"noCodeIsTheBooksPound", "", 7, "7.00 ج.س"},
+                                           CurrencyCase {"riyal", "SAR", 10, "10.00 ر.س"},
+                                           CurrencyCase {"dirham", "AED", 10, "10.00 د.إ"},
+                                           CurrencyCase {"egyptianPound", "EGP", 10, "10.00 ج.م"},
+                                           CurrencyCase {"dollarKeepsItsCode", "USD", 499.98, "499.98 USD"},
+                                           CurrencyCase {"unknownKeepsItsCode", "EUR", -3, "-3.00 EUR"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace

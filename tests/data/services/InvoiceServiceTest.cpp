@@ -441,7 +441,7 @@ TEST_P(Overpayment, isRefusedInArabicAndChangesNothing)
     const double remaining = 115 - GetParam().firstPayment;
     EXPECT_EQ(QString::fromStdString(message),
               QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + QString::number(remaining, 'f', 2)
-                  + QStringLiteral(" SDG"));
+                  + QStringLiteral(" ج.س"));
     EXPECT_EQ(book.invoice(invoice.id), before);
     EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, remaining);
     EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entries);

@@ -158,7 +158,11 @@ TEST_F(CloudSyncNotifierTest, aLocalBackupWritesACopyAndTheRestoreEntryChangesNo
     const CloudSyncNotice restore = CloudSyncNotifier::restoreNotice();
 
     EXPECT_FALSE(saved.isError) << saved.text.toStdString();
-    const QString path = saved.text.section(QLatin1Char('\n'), 1);
+    // The path reads left to right inside the right-to-left message: its leading "/" stays in front.
+    const QString isolatedPath = saved.text.section(QLatin1Char('\n'), 1);
+    ASSERT_TRUE(isolatedPath.startsWith(QChar(0x2066)) && isolatedPath.endsWith(QChar(0x2069)))
+        << isolatedPath.toStdString();
+    const QString path = isolatedPath.mid(1, isolatedPath.size() - 2);
     EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     EXPECT_EQ(restore.text, QStringLiteral("ميزة الاستعادة قيد التطوير"));
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);

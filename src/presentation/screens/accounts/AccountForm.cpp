@@ -40,7 +40,7 @@ AccountForm::AccountForm(Kind kind, QWidget* parent)
         = new TextField({QStringLiteral("nameAr"), tr("اسم الحساب (عربي)"), isNew ? tr("مثال: النقدية") : QString()});
     _nameEnField = new TextField({QStringLiteral("nameEn"),
                                   tr("اسم الحساب (إنجليزي)"),
-                                  isNew ? QStringLiteral("Example: Cash") : QString(),
+                                  isNew ? tr("مثال: ") + QStringLiteral("Cash") : QString(),
                                   std::nullopt,
                                   TextField::Script::Latin});
     _descriptionEdit = new QPlainTextEdit;

@@ -245,7 +245,8 @@ void ContactDetailScreen::_applyLayout()
     _desktopBar->setVisible(_isDesktop);
     _statusBar->setVisible(_isDesktop);
     _panelHost->setVisible(_isDesktop);
-    QString title = ContactFilter::typeLabel(contact.contactType) + QStringLiteral(" | ") + contact.name;
+    const QString shownName = contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
+    QString title = ContactFilter::typeLabel(contact.contactType) + QStringLiteral(" | ") + shownName;
     if (contact.code)
         title += QStringLiteral(" (") + *contact.code + QStringLiteral(")");
     _titleLabel->setText(title);

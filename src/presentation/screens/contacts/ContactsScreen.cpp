@@ -48,9 +48,7 @@ QList<Column> contactColumns()
         Column::text(tr("الاسم"),
                      [](const ContactWithBalance& row) {
                          const Contact& contact = row.contact;
-                         return contact.nameAr && !contact.nameAr->isEmpty() && *contact.nameAr != contact.name
-                             ? contact.name + QStringLiteral(" · ") + *contact.nameAr
-                             : contact.name;
+                         return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
                      })
             .withWidthShare(3),
         Column::text(tr("النوع"),

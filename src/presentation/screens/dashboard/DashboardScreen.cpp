@@ -460,6 +460,13 @@ QWidget* DashboardScreen::_syncIndicator()
     button->setObjectName(QStringLiteral("syncIndicatorButton"));
     const IconName icon = !sync.isOnline ? IconName::CloudOff : sync.isSyncing ? IconName::Sync : IconName::CloudDone;
     button->setIcon(Icons::icon(icon, IconStyle::Outlined, sync.isOnline ? QColor() : theme.warning.foreground));
+    // The icon alone does not say what waits: the tip gives the state and the counts of the sheet it opens.
+    QStringList tip {sync.isSyncing ? tr("جاري المزامنة...") : sync.isOnline ? tr("متصل") : tr("غير متصل")};
+    if (sync.pendingCount > 0)
+        tip << tr("قيود معلقة: ") + QString::number(sync.pendingCount);
+    if (sync.conflictCount > 0)
+        tip << tr("تعارضات: ") + QString::number(sync.conflictCount);
+    button->setToolTip(tip.join(QLatin1Char('\n')));
     if (sync.pendingCount > 0 || sync.conflictCount > 0) {
         // The dot on the icon's corner: red with a conflict, amber with changes waiting.
         button->setProperty("dot", sync.conflictCount >= 1 ? QStringLiteral("conflict") : QStringLiteral("pending"));

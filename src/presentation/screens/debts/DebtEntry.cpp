@@ -43,7 +43,7 @@ AmountCheck checkPaymentAmount(const QString& text, double remaining)
 
 QString amountWithCurrency(double amount, const QString& currency)
 {
-    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+    return Formatters::money(amount, currency);
 }
 
 QString amountInPounds(double amount)
@@ -82,14 +82,18 @@ QString day(const QDateTime& moment)
 
 QString contactName(const DebtWithContact& debt)
 {
-    return debt.contact ? debt.contact->name : tr("غير معروف");
+    if (!debt.contact)
+        return tr("غير معروف");
+    const std::optional<QString>& nameAr = debt.contact->nameAr;
+    return nameAr && !nameAr->isEmpty() ? *nameAr : debt.contact->name;
 }
 
 QString initial(const DebtWithContact& debt)
 {
-    if (!debt.contact || debt.contact->name.isEmpty())
+    const QString name = debt.contact ? contactName(debt) : QString();
+    if (name.isEmpty())
         return QStringLiteral("?");
-    return debt.contact->name.left(1).toUpper();
+    return name.left(1).toUpper();
 }
 
 QString statusLabel(const QString& status)

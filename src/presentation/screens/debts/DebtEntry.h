@@ -41,7 +41,7 @@ QString totalsText(const QList<CurrencyTotal>& totals);
 QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency);
 // "2026-03-07".
 QString day(const QDateTime& moment);
-// The contact's name, or "غير معروف".
+// The contact's name (the Arabic one when there is one), or "غير معروف".
 QString contactName(const DebtWithContact& debt);
 // The first letter of the contact's name in capitals, or "?".
 QString initial(const DebtWithContact& debt);

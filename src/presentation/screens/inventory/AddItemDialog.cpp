@@ -74,7 +74,11 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
                     warehouseBox->addItem(InventoryList::warehouseName(warehouse), warehouse.id);
                 }
             }
-            selectData(warehouseBox, chosen);
+            // With one warehouse there is nothing to choose: it is the answer to start from.
+            if (!chosen && list.size() == 1)
+                warehouseBox->setCurrentIndex(0);
+            else
+                selectData(warehouseBox, chosen);
         },
         true);
 

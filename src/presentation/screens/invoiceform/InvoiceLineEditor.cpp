@@ -191,7 +191,7 @@ void InvoiceLineEditor::showLine(const InvoiceFormLine& line,
         editors.second->setError(line.error(field));
     }
     const QString total = Formatters::fixed(line.total(), 2);
-    _totalLabel->setText(_isWide ? total : total + QStringLiteral(" ") + currency);
+    _totalLabel->setText(_isWide ? total : total + QStringLiteral(" ") + Formatters::currencyLabel(currency));
     // The wide table keeps a disabled delete button on its last line; a card drops it.
     _removeButton->setEnabled(canRemove);
     _removeButton->setVisible(_isWide || canRemove);

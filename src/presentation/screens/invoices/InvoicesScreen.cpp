@@ -89,9 +89,10 @@ QList<Column> tableColumns()
                                        AppTheme::current().tone(kindTone(row.invoice)).foreground);
                 return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
             }),
-        Column::text(
-            tr("العميل/المورد"),
-            [](const InvoiceWithDetails& row) { return row.contact ? row.contact->name : QStringLiteral("-"); })
+        Column::text(tr("العميل/المورد"),
+                     [](const InvoiceWithDetails& row) {
+                         return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
+                     })
             .withWidthShare(2),
         Column::date(
             tr("التاريخ"),

@@ -46,7 +46,7 @@ QString whole(double amount)
 
 QString withCurrency(double amount)
 {
-    return whole(amount) + QStringLiteral(" SDG");
+    return Formatters::money(amount, QStringLiteral("SDG"), 0);
 }
 
 enum LineValue
@@ -193,7 +193,7 @@ QWidget* PosCartPanel::_buildTotalRow(const QString& name, const QString& label,
     auto* labelText = new QLabel(label);
     auto* amountText = new QLabel(amount);
     amountText->setObjectName(name + QStringLiteral("Label"));
-    // Amounts read left to right, so "-200 SDG" keeps its sign in front.
+    // Amounts read left to right, so "-200 ج.س" keeps its sign in front.
     amountText->setLayoutDirection(Qt::LeftToRight);
     if (isBold) {
         setTextStyle(labelText, TextStyle::TitleMedium);
@@ -382,7 +382,7 @@ QCoro::Task<> PosCartPanel::_editLineValue(QString productId, int which)
         name = QStringLiteral("price");
         title = tr("تغيير السعر");
         label = tr("السعر");
-        suffix = item.product.currency;
+        suffix = Formatters::currencyLabel(item.product.currency);
         prefilled = Formatters::shortest(item.unitPrice);
     }
     auto* edit = new QLineEdit(prefilled);

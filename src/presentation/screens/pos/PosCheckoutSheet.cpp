@@ -29,7 +29,7 @@ const QList<IconName> methodIcons {
 
 QString withCurrency(double amount)
 {
-    return Formatters::fixed(amount, 0) + QStringLiteral(" SDG");
+    return Formatters::money(amount, QStringLiteral("SDG"), 0);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
     _receivedEdit->setObjectName(QStringLiteral("amountReceivedLineEdit"));
     _receivedEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     receivedRow->addWidget(_receivedEdit, 1);
-    receivedRow->addWidget(new QLabel(QStringLiteral("SDG")));
+    receivedRow->addWidget(new QLabel(Formatters::currencyLabel(QStringLiteral("SDG"))));
     cashLayout->addLayout(receivedRow);
     connect(_receivedEdit, &QLineEdit::textChanged, this, [this] { _refresh(); });
     auto* quickRow = new QHBoxLayout;

@@ -71,7 +71,7 @@ QVariant PosProductModel::data(const QModelIndex& index, int role) const
     case IsLowStockRole:
         return PosProductCard::isLowStock(product);
     case PriceTextRole:
-        return Formatters::fixed(product.unitPrice, 0) + QLatin1Char(' ') + product.currency;
+        return Formatters::money(product.unitPrice, product.currency, 0);
     case IsServiceRole:
         return product.productType == QLatin1String("service");
     default:

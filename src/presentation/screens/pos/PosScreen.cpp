@@ -327,7 +327,7 @@ void PosScreen::_renderCart()
         quantities.insert(item.product.id, item.quantity);
     _model->setCartQuantities(quantities);
     _summaryCountLabel->setText(QString::number(cart.itemCount()));
-    _summaryTotalLabel->setText(Formatters::fixed(cart.grandTotal(), 0) + QStringLiteral(" SDG"));
+    _summaryTotalLabel->setText(Formatters::money(cart.grandTotal(), QStringLiteral("SDG"), 0));
     _applyLayout();
 }
 
@@ -435,7 +435,7 @@ QCoro::Task<> PosScreen::_showProductDetails(Product product)
         line->addWidget(shown);
         layout->addLayout(line);
     };
-    row(tr("السعر"), Formatters::fixed(product.unitPrice, 0) + QLatin1Char(' ') + product.currency);
+    row(tr("السعر"), Formatters::money(product.unitPrice, product.currency, 0));
     if (product.trackInventory)
         row(tr("المخزون"), Formatters::fixed(product.stockQuantity, 0));
     if (product.code)

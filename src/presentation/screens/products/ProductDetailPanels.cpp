@@ -101,7 +101,7 @@ QLabel* inKindColour(QLabel* label, const Product& product)
 
 QString money(double amount, const QString& currency)
 {
-    return Formatters::fixed(amount, 2) + QLatin1Char(' ') + currency;
+    return Formatters::money(amount, currency);
 }
 
 QString whole(double quantity)
@@ -227,7 +227,11 @@ QWidget* infoPanel(const Product& product)
         parts.append(figures);
     }
     parts.append(divider());
-    parts.append(infoRow(QStringLiteral("panelUnit"), IconName::Storage, tr("الوحدة"), text(product.unit), true));
+    parts.append(infoRow(QStringLiteral("panelUnit"),
+                         IconName::Storage,
+                         tr("الوحدة"),
+                         text(ProductForm::unitLabel(product.unit)),
+                         true));
     if (product.category)
         parts.append(
             infoRow(QStringLiteral("panelCategory"), IconName::Filter, tr("الفئة"), text(*product.category), true));
@@ -332,19 +336,21 @@ QWidget* mobileCards(const Product& product)
     // Stock, for goods that track it: the quantity turns orange at or below the reorder level.
     if (ProductDetail::showsStock(product)) {
         const bool isLow = ProductDetail::isBelowReorderLevel(product);
-        QLabel* quantity = bold(styled(text(whole(product.stockQuantity) + QLatin1Char(' ') + product.unit),
-                                       TextStyle::TitleMedium,
-                                       isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
+        QLabel* quantity
+            = bold(styled(text(whole(product.stockQuantity) + QLatin1Char(' ') + ProductForm::unitLabel(product.unit)),
+                          TextStyle::TitleMedium,
+                          isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
         if (!isLow)
             quantity->setProperty("textColor", QStringLiteral("primary"));
         QList<QWidget*> stock {
             infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, tr("الكمية المتاحة"), quantity, false)};
         if (product.reorderLevel)
-            stock.append(infoRow(QStringLiteral("reorderLevel"),
-                                 IconName::Warning,
-                                 tr("حد إعادة الطلب"),
-                                 text(whole(*product.reorderLevel) + QLatin1Char(' ') + product.unit),
-                                 false));
+            stock.append(
+                infoRow(QStringLiteral("reorderLevel"),
+                        IconName::Warning,
+                        tr("حد إعادة الطلب"),
+                        text(whole(*product.reorderLevel) + QLatin1Char(' ') + ProductForm::unitLabel(product.unit)),
+                        false));
         if (isLow)
             stock.append(lowStockNotice(tr("المخزون منخفض - يجب إعادة الطلب"), 0.1));
         cards.append(titledCard(QStringLiteral("stock"), tr("المخزون"), stock));

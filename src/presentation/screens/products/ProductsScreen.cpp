@@ -62,9 +62,7 @@ QList<Column> productColumns()
         Column::text(
             tr("النوع"),
             [tr](const Product& p) { return p.productType == QLatin1String("product") ? tr("منتج") : tr("خدمة"); }),
-        Column::text(
-            tr("السعر"),
-            [](const Product& p) { return Formatters::fixed(p.unitPrice, 2) + QLatin1Char(' ') + p.currency; }),
+        Column::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); }),
         Column::text(
             tr("التكلفة"),
             [](const Product& p) { return p.costPrice > 0 ? Formatters::fixed(p.costPrice, 2) : QStringLiteral("-"); }),

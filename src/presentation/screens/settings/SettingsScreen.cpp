@@ -339,8 +339,6 @@ QList<QWidget*> SettingsScreen::_appearance(bool isDesktop)
 
 QList<QWidget*> SettingsScreen::_data(bool isDesktop)
 {
-    if (!isDesktop)
-        return {};
     auto* sync = new ListTile(IconName::CloudSync, tr("المزامنة السحابية"), tr("جاري التحميل..."));
     sync->setObjectName(QStringLiteral("cloudSyncTile"));
     _container.listen(
@@ -359,6 +357,9 @@ QList<QWidget*> SettingsScreen::_data(bool isDesktop)
                 startDetached(_router->push(QStringLiteral("/settings/sync")), QStringLiteral("Opening a page"));
         });
     }
+    // A narrow window reaches the sync and backup screen from here too; deleting everything stays on the wide page.
+    if (!isDesktop)
+        return {sync, backup, restore};
     auto* deleteAll
         = new ListTile(IconName::Delete, tr("حذف جميع البيانات"), tr("لا يمكن التراجع عن هذا الإجراء"), Tone::Danger);
     deleteAll->setObjectName(QStringLiteral("deleteAllDataTile"));

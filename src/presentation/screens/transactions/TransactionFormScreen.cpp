@@ -238,12 +238,13 @@ void TransactionFormScreen::_render()
     const double debit = form.totalDebit();
     const double credit = form.totalCredit();
     const bool isBalanced = form.isBalanced();
-    _totalDebitLabel->setText(tr("إجمالي المدين:") + QStringLiteral(" ") + Formatters::fixed(debit, 2));
-    _totalCreditLabel->setText(tr("إجمالي الدائن:") + QStringLiteral(" ") + Formatters::fixed(credit, 2));
+    // Totals are grouped as the amount fields above them are.
+    _totalDebitLabel->setText(tr("إجمالي المدين:") + QStringLiteral(" ") + Formatters::grouped(debit, 2));
+    _totalCreditLabel->setText(tr("إجمالي الدائن:") + QStringLiteral(" ") + Formatters::grouped(credit, 2));
     _balanceLabel->setText(isBalanced ? tr("القيد متوازن ✓") : tr("القيد غير متوازن!"));
     Tones::apply(_balanceLabel, isBalanced ? Tone::Success : Tone::Danger);
     _differenceLabel->setVisible(!isBalanced);
-    _differenceLabel->setText(tr("الفرق: ") + Formatters::fixed(std::abs(debit - credit), 2));
+    _differenceLabel->setText(tr("الفرق: ") + Formatters::grouped(std::abs(debit - credit), 2));
     Tones::setStyleProperty(_totalsCard, "tone", Tones::name(isBalanced ? Tone::Success : Tone::Danger));
 
     _appBarSaveButton->setEnabled(!form.isSaving);

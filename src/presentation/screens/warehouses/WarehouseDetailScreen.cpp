@@ -13,6 +13,7 @@
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "providers/InventoryProviders.h"
+#include "providers/products/ProductForm.h"
 #include "providers/warehouses/WarehouseForm.h"
 
 #include <QGridLayout>
@@ -115,13 +116,12 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
                           const auto whole = static_cast<qint64>(item.quantity);
                           return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
                       }),
-         Column::text(
-             tr("الرمز"),
-             [](const InventoryItem& item) { return tr("رمز: ") + item.sku + QStringLiteral(" · ") + item.unit; }),
-         Column::text(tr("سعر البيع"),
+         Column::text(tr("الرمز"),
                       [](const InventoryItem& item) {
-                          return Formatters::fixed(item.sellingPrice, 2) + QLatin1Char(' ') + item.currency;
-                      })},
+                          return tr("رمز: ") + item.sku + QStringLiteral(" · ") + ProductForm::unitLabel(item.unit);
+                      }),
+         Column::text(tr("سعر البيع"),
+                      [](const InventoryItem& item) { return Formatters::money(item.sellingPrice, item.currency); })},
         this);
     auto* rows = new RecordFilterProxyModel(_items, this);
     _itemsList = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});

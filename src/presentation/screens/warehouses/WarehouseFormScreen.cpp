@@ -57,7 +57,7 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
         {QStringLiteral("code"), tr("رمز المستودع"), hint(tr("مثال: WH001")), std::nullopt, TextField::Script::Latin});
     _nameField = new TextField({QStringLiteral("name"),
                                 tr("اسم المستودع (إنجليزي)"),
-                                hint(QStringLiteral("Example: Main Warehouse")),
+                                hint(tr("مثال: ") + QStringLiteral("Main Warehouse")),
                                 std::nullopt,
                                 TextField::Script::Latin});
     _nameArField

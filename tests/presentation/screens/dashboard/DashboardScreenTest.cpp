@@ -223,6 +223,7 @@ TEST_F(DashboardScreenTest, theSyncSheetShowsTheQueueAndCannotSyncOffline)
     auto* screen = openLoaded(mobileSize);
     auto* indicator = find<QAbstractButton>(screen, QStringLiteral("syncIndicatorButton"));
     ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->toolTip(), QStringLiteral("غير متصل\nقيود معلقة: 2"));
     QTest::mouseClick(indicator, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return window().findChild<QWidget*>(QStringLiteral("syncSheet")) != nullptr; }));
     EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("pendingCountLabel"))->text(),

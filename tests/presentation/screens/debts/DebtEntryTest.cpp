@@ -114,7 +114,7 @@ TEST(DebtEntryTest, aDebtWithoutItsContactIsUnknown)
     orphan.contact = Contact {};
     orphan.contact->name = QStringLiteral("sara");
     EXPECT_EQ(DebtEntry::initial(orphan), QStringLiteral("S"));
-    EXPECT_EQ(DebtEntry::amountWithCurrency(250, QStringLiteral("SDG")), QStringLiteral("250.00 SDG"));
+    EXPECT_EQ(DebtEntry::amountWithCurrency(250, QStringLiteral("SDG")), QStringLiteral("250.00 ج.س"));
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(DebtsScreenTest, aPartPaymentLowersTheDebtAndItsTotal)
     amount->setText(QStringLiteral("100"));
     click(payment, QStringLiteral("recordPaymentDialogAcceptButton"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return receivable->debts()->record(0).debt.status == "partial"; }));
-    EXPECT_EQ(receivable->debts()->index(0, 4).data().toString(), QStringLiteral("150.00 SDG"));
+    EXPECT_EQ(receivable->debts()->index(0, 4).data().toString(), QStringLiteral("150.00 ج.س"));
     EXPECT_EQ(receivable->debts()->index(0, 5).data().toString(), QStringLiteral("جزئي"));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return screen->findChild<QLabel*>(QStringLiteral("debtsTotalLabel"))->text() == QStringLiteral("150.00 ج.س");

@@ -89,6 +89,37 @@ TEST_F(InventoryDialogsTest, theWarehousesDialogKeepsOneDefaultWarehouse)
     EXPECT_EQ(warehouses->findChild<QLineEdit*>(u"warehouseNameArLineEdit"_s)->text(), u"مكرر"_s);
 }
 
+// With one warehouse there is nothing to choose: the dialog starts on it, default or not.
+TEST_F(InventoryDialogsTest, theAddItemDialogStartsOnTheOnlyWarehouse)
+{
+    const Warehouse only = addWarehouse(u"WH1"_s, u"Main"_s, false);
+    auto* screen = open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    click(screen, u"newItemButton"_s);
+    KitDialog* add = dialog(u"addItemDialog"_s);
+    ASSERT_NE(add, nullptr);
+    auto* warehouseBox = add->findChild<QComboBox*>(u"warehouseComboBox"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return warehouseBox->currentData().toString() == only.id; }))
+        << warehouseBox->currentIndex();
+}
+
+// A dialog left open while the window narrows to 500 pixels is narrowed with it, never cut at its edge.
+TEST_F(InventoryDialogsTest, theAddItemDialogFitsAWindowThatNarrows)
+{
+    addWarehouse(u"WH1"_s, u"Main"_s, true);
+    auto* screen = open<InventoryScreen>(desktopSize);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    click(screen, u"newItemButton"_s);
+    KitDialog* add = dialog(u"addItemDialog"_s);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return add->isVisible(); }));
+    resizeTo(mobileSize);
+    const QRect shown(add->mapTo(&window(), QPoint(0, 0)), add->size());
+    EXPECT_TRUE(window().rect().contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in " << window().width()
+        << " (minimum " << add->minimumWidth() << ")";
+}
+
 TEST_F(InventoryDialogsTest, theAddItemDialogPresetsTheDefaultRefusesBadNumbersAndStoresTheItem)
 {
     addWarehouse(u"WH2"_s, u"Branch"_s, false);

@@ -98,7 +98,7 @@ TEST(InventoryListTexts, quantitiesPricesAndLowStockReadAsTheCardsShowThem)
     item.quantity = 2.5;
     item.unit = u"kg"_s;
     EXPECT_EQ(InventoryList::quantityText(item), u"2.5 كيلوجرام"_s);
-    EXPECT_EQ(InventoryList::moneyText(25.5, u"SDG"_s), u"25.50 SDG"_s);
+    EXPECT_EQ(InventoryList::moneyText(25.5, u"SDG"_s), u"25.50 ج.س"_s);
     EXPECT_EQ(InventoryList::plainNumberText(3), u"3.0"_s);
 
     // At the reorder level counts as low; without a level an item is never low, even at zero or below.

@@ -180,10 +180,10 @@ TEST_F(InvoiceFormScreenTest, aSalesInvoiceSavedAndPostedIsListedWithItsEntryAnd
     // 2.5 × 12.50 = 31.25 with 15 % tax, and the 103.50 line of 2 × 50 less 10 % plus 15 %.
     EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel1")), QStringLiteral("35.94"));
     EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel2")), QStringLiteral("103.50"));
-    EXPECT_EQ(labelText(screen, QStringLiteral("subtotalLabel")), QStringLiteral("131.25 SDG"));
-    EXPECT_EQ(labelText(screen, QStringLiteral("discountTotalLabel")), QStringLiteral("-10.00 SDG"));
-    EXPECT_EQ(labelText(screen, QStringLiteral("taxTotalLabel")), QStringLiteral("18.19 SDG"));
-    EXPECT_EQ(labelText(screen, QStringLiteral("totalLabel")), QStringLiteral("139.44 SDG"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("subtotalLabel")), QStringLiteral("131.25 ج.س"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("discountTotalLabel")), QStringLiteral("-10.00 ج.س"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("taxTotalLabel")), QStringLiteral("18.19 ج.س"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("totalLabel")), QStringLiteral("139.44 ج.س"));
     saveScreenshots(QStringLiteral("invoice-form-sales"));
     saveScrolledScreenshots(screen, QStringLiteral("invoice-form-sales-end"));
 
@@ -237,7 +237,7 @@ TEST_F(InvoiceFormScreenTest, aPurchaseOnTheNarrowLayoutPostsToPayables)
     choose(screen, QStringLiteral("contactPicker"), book.vendorId);
     choose(screen, QStringLiteral("productPicker1"), book.repairId);
     typeInto(screen, QStringLiteral("quantityLineEdit1"), QStringLiteral("1.5"));
-    EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel1")), QStringLiteral("300.00 SDG"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("lineTotalLabel1")), QStringLiteral("300.00 ج.س"));
     // One line: no delete button on its card.
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("removeLineButton1"))->isVisibleTo(screen));
     saveScreenshots(QStringLiteral("invoice-form-purchase"));

@@ -112,7 +112,7 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidWithItsEntryAndIts
     QTest::keyClicks(amount, u"80"_s);
     QTest::mouseClick(confirm, Qt::LeftButton);
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        return messenger().currentText() == u"خطأ: المبلغ أكبر من المتبقي على الفاتورة: 70.00 SDG"_s;
+        return messenger().currentText() == u"خطأ: المبلغ أكبر من المتبقي على الفاتورة: 70.00 ج.س"_s;
     })) << messenger().currentText().toStdString();
     EXPECT_EQ(openDialog(u"invoicePaymentDialog"_s), dialog);
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 30.0);

@@ -88,7 +88,7 @@ TEST_F(InvoicesScreenTest, aSaleSavedThroughTheServiceIsListedGreenWithItsEntryA
     EXPECT_EQ(model->index(0, 1).data().toString(), u"بيع"_s);
     EXPECT_EQ(model->index(0, 2).data().toString(), u"Ahmed Traders"_s);
     EXPECT_EQ(model->index(1, 2).data().toString(), u"-"_s) << "a walk-in sale has no contact row";
-    EXPECT_EQ(model->index(0, 4).data().toString(), u"100.00 SDG"_s);
+    EXPECT_EQ(model->index(0, 4).data().toString(), u"100.00 ج.س"_s);
     EXPECT_EQ(model->index(0, 4).data(Qt::ForegroundRole).value<QColor>(),
               model->index(0, 1).data(Qt::ForegroundRole).value<QColor>());
     EXPECT_NE(model->index(0, 4).data(Qt::ForegroundRole).value<QColor>(),

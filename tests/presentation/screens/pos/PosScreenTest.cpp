@@ -149,10 +149,10 @@ TEST_F(PosScreenTest, aFullCartShowsItsTotalsAndACashSaleStoresAPaidInvoice)
     clickCard(screen, u"Sugar"_s);
     container().notifier(posCartProvider).removeProduct(cart().items.last().product.id);
 
-    EXPECT_EQ(labelText(screen, u"subtotalLabel"_s), u"2000 SDG"_s);
-    EXPECT_EQ(labelText(screen, u"discountsLabel"_s), u"-200 SDG"_s);
-    EXPECT_EQ(labelText(screen, u"taxLabel"_s), u"270 SDG"_s);
-    EXPECT_EQ(labelText(screen, u"grandTotalLabel"_s), u"2070 SDG"_s);
+    EXPECT_EQ(labelText(screen, u"subtotalLabel"_s), u"2000 ج.س"_s);
+    EXPECT_EQ(labelText(screen, u"discountsLabel"_s), u"-200 ج.س"_s);
+    EXPECT_EQ(labelText(screen, u"taxLabel"_s), u"270 ج.س"_s);
+    EXPECT_EQ(labelText(screen, u"grandTotalLabel"_s), u"2070 ج.س"_s);
     EXPECT_EQ(screen->findChild<BusyButton*>(u"payButton"_s)->shownText(), u"الدفع (2070)"_s);
     EXPECT_EQ(labelText(screen, u"cartLineDetailLabel"_s), u"1000 × 2"_s);
     EXPECT_EQ(labelText(screen, u"cartLineTotalLabel"_s), u"1800"_s);
@@ -171,9 +171,9 @@ TEST_F(PosScreenTest, aFullCartShowsItsTotalsAndACashSaleStoresAPaidInvoice)
     EXPECT_FALSE(complete->isEnabled());
     received->setText(u"2100"_s);
     EXPECT_TRUE(complete->isEnabled());
-    EXPECT_EQ(labelText(sheet, u"changeLabel"_s), u"30 SDG"_s);
+    EXPECT_EQ(labelText(sheet, u"changeLabel"_s), u"30 ج.س"_s);
     QTest::mouseClick(sheet->findChild<QPushButton*>(u"quickAmount5000Chip"_s), Qt::LeftButton);
-    EXPECT_EQ(labelText(sheet, u"changeLabel"_s), u"2930 SDG"_s);
+    EXPECT_EQ(labelText(sheet, u"changeLabel"_s), u"2930 ج.س"_s);
     saveScreenshots(u"pos-checkout"_s);
 
     QTest::mouseClick(complete, Qt::LeftButton);
@@ -324,7 +324,7 @@ TEST_F(PosScreenTest, aWindowBelowTheDesktopWidthShowsTheSummaryBarWhileTheCartH
     clickCard(screen, u"Tea"_s);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(labelText(screen, u"cartCountLabel"_s), u"2"_s);
-    EXPECT_EQ(labelText(screen, u"cartSummaryTotalLabel"_s), u"2300 SDG"_s);
+    EXPECT_EQ(labelText(screen, u"cartSummaryTotalLabel"_s), u"2300 ج.س"_s);
     EXPECT_FALSE(screen->findChild<QWidget*>(u"posCartPanel"_s)->isVisible());
 
     // The cart opens in a sheet, and its pay button leads on to the checkout.

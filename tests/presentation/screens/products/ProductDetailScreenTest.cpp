@@ -83,11 +83,11 @@ TEST_F(ProductDetailScreenTest, theWidePanelShowsPricesMarginAndLowStock)
     EXPECT_EQ(label(screen, u"productTitleLabel"_s)->text(), u"شاي أخضر"_s);
     EXPECT_EQ(label(screen, u"productCodeBadge"_s)->text(), u"PRD0001"_s);
     EXPECT_EQ(label(screen, u"panelEnglishNameLabel"_s)->text(), u"Green tea"_s);
-    EXPECT_EQ(label(screen, u"panelPriceLabel"_s)->text(), u"150.00 SDG"_s);
+    EXPECT_EQ(label(screen, u"panelPriceLabel"_s)->text(), u"150.00 ج.س"_s);
     EXPECT_EQ(label(screen, u"panelCostLabel"_s)->text(), u"100.00"_s);
     EXPECT_EQ(label(screen, u"panelMarginLabel"_s)->text(), u"50.0%"_s);
     EXPECT_EQ(tone(label(screen, u"panelMarginLabel"_s)), u"success"_s);
-    EXPECT_EQ(label(screen, u"panelUnitValueLabel"_s)->text(), u"kg"_s) << "the panel shows the stored code";
+    EXPECT_EQ(label(screen, u"panelUnitValueLabel"_s)->text(), u"كيلوجرام"_s) << "the panel names the unit in Arabic";
     EXPECT_EQ(label(screen, u"panelTaxValueLabel"_s)->text(), u"15.0%"_s);
     EXPECT_EQ(label(screen, u"panelStockLabel"_s)->text(), u"5"_s);
     EXPECT_EQ(tone(label(screen, u"panelStockLabel"_s)), u"warning"_s);
@@ -114,8 +114,8 @@ TEST_F(ProductDetailScreenTest, theNarrowCardsNameTheUnitAndColourAnEvenMarginRe
     EXPECT_EQ(label(screen, u"kindLabel"_s)->text(), u"منتج"_s);
     EXPECT_EQ(label(screen, u"marginValueLabel"_s)->text(), u"0.0%"_s);
     EXPECT_EQ(tone(label(screen, u"marginValueLabel"_s)), u"danger"_s);
-    EXPECT_EQ(label(screen, u"stockQuantityValueLabel"_s)->text(), u"5 kg"_s);
-    EXPECT_EQ(label(screen, u"reorderLevelValueLabel"_s)->text(), u"5 kg"_s);
+    EXPECT_EQ(label(screen, u"stockQuantityValueLabel"_s)->text(), u"5 كيلوجرام"_s);
+    EXPECT_EQ(label(screen, u"reorderLevelValueLabel"_s)->text(), u"5 كيلوجرام"_s);
     EXPECT_EQ(label(screen, u"unitValueLabel"_s)->text(), u"كيلوجرام"_s);
     EXPECT_EQ(label(screen, u"lowStockLabel"_s)->text(), u"المخزون منخفض - يجب إعادة الطلب"_s);
     EXPECT_EQ(label(screen, u"taxRateValueLabel"_s)->text(), u"15.0%"_s);

@@ -56,8 +56,20 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            BalanceCase {"overByLessThanTheTolerance", "100", "100.00001", true, ""},
                                            BalanceCase {"shortByHalfAThousandth", "100", "99.9995", true, ""},
                                            BalanceCase {"nothingDebited", "", "", false, "0.00"},
-                                           BalanceCase {"creditShort", "150", "120.5", false, "29.50"}),
+                                           BalanceCase {"creditShort", "150", "120.5", false, "29.50"},
+                                           BalanceCase {"thousandsGrouped", "12500", "1,500", false, "11,000.00"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The totals read like the amount fields: "12,500.00", not "12500.00".
+TEST_F(TransactionFormScreenTest, totalsAreGroupedLikeTheirFields)
+{
+    const Accounts accounts = createAccounts();
+    auto* screen = open<TransactionFormScreen>(desktopSize);
+    fillEntry(screen, accounts, QStringLiteral("12500"), QStringLiteral("12500"));
+
+    EXPECT_EQ(labelText(screen, QStringLiteral("totalDebitLabel")), QStringLiteral("إجمالي المدين: 12,500.00"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("totalCreditLabel")), QStringLiteral("إجمالي الدائن: 12,500.00"));
+}
 
 // Tab walks the form as it is read: from the reference into the lines (each line's account, amounts and text)
 // before the buttons below them, whatever order the widgets were built in.

@@ -1,0 +1,51 @@
+#pragma once
+
+// The whole application's routes, shell and screens in a right-to-left window over a seeded book: every kind of
+// record (accounts, entries, contacts, products, a warehouse with a stock item, an invoice and a debt) exists
+// once or more, with its Arabic name beside the English one. Nothing talks to a server: the account service
+// points at a closed port and the network reads as gone.
+
+#include "platform/router/Router.h"
+#include "platform/router/RouterView.h"
+#include "support/ScreenFixture.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace ledrovo::testing
+{
+
+// The ids of the records the walk opens by their routes.
+struct WalkRecords
+{
+    QString accountId;
+    QString transactionId;
+    QString contactId;
+    QString productId;
+    QString warehouseId;
+    QString invoiceId;
+};
+
+class AppWalkFixture : public testsupport::ScreenFixture
+{
+protected:
+    AppWalkFixture();
+    ~AppWalkFixture() override;
+
+    // Seeds the book and shows the dashboard in the shell at `size`.
+    void start(QSize size);
+    Router& appRouter() { return *_appRouter; }
+    QWidget* currentPage() const;
+    const WalkRecords& records() const { return _records; }
+
+    // Lets the screen finish what it reads (every page and every read it starts in turn) and lay itself out.
+    void settleScreen();
+
+private:
+    WalkRecords _records;
+    std::shared_ptr<Router> _appRouter;
+    RouterView* _view = nullptr;
+};
+
+} // namespace ledrovo::testing
