@@ -466,6 +466,9 @@ QWidget* DashboardScreen::_syncIndicator()
         tip << tr("قيود معلقة: ") + QString::number(sync.pendingCount);
     if (sync.conflictCount > 0)
         tip << tr("تعارضات: ") + QString::number(sync.conflictCount);
+    // How the last run ended (the one this button started, once it finished) closes the tip.
+    if (sync.lastResult)
+        tip << CloudSyncNotifier::outcomeText(*sync.lastResult);
     button->setToolTip(tip.join(QLatin1Char('\n')));
     if (sync.pendingCount > 0 || sync.conflictCount > 0) {
         // The dot on the icon's corner: red with a conflict, amber with changes waiting.
@@ -474,8 +477,6 @@ QWidget* DashboardScreen::_syncIndicator()
         button->setText(QStringLiteral("●"));
         Tones::apply(button, sync.conflictCount >= 1 ? Tone::Danger : Tone::Warning);
     }
-    // How the last run ended (the one this button started, once it finished).
-    button->setToolTip(sync.lastResult ? CloudSyncNotifier::outcomeText(*sync.lastResult) : tr("لم تتم المزامنة بعد"));
     if (sync.lastResult && !sync.lastResult->success)
         Tones::apply(button, Tone::Danger);
     connect(button, &QToolButton::clicked, this, &DashboardScreen::_showSyncSheet);

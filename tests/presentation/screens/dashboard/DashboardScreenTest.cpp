@@ -274,11 +274,12 @@ TEST_F(DashboardSyncOutcomeTest, theSyncButtonShowsHowTheRunItStartedEnded)
     const SyncResult result = *ended;
     ASSERT_FALSE(result.success);
     ASSERT_TRUE(waitUntil([&] {
-        return indicator() && indicator()->toolTip() == QStringLiteral("فشل: ") + result.message;
+        return indicator() && indicator()->toolTip().endsWith(QStringLiteral("\nفشل: ") + result.message);
     })) << (indicator() ? indicator()->toolTip().toStdString() : "no button");
     QTest::mouseClick(indicator(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return window().findChild<QLabel*>(QStringLiteral("lastRunLabel")) != nullptr; }));
-    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("lastRunLabel"))->text(), indicator()->toolTip());
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("lastRunLabel"))->text(),
+              QStringLiteral("فشل: ") + result.message);
     QPointer<BottomSheet> sheet = BottomSheet::of(window().findChild<QWidget*>(QStringLiteral("syncSheet")));
     ASSERT_NE(sheet, nullptr);
     sheet->close();
