@@ -136,7 +136,9 @@ TEST_F(ContactsScreenTest, theTableShowsPhonesTypesAndBalancesAsTheContactHasThe
 {
     auto* screen = open<ContactsScreen>();
     waitForRows(screen);
-    ASSERT_EQ(names(screen).size(), 3);
+    // The count comes from its own query: the rows may still be on their way.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen).size() == 3; }))
+        << names(screen).join(',').toStdString();
     RecordTableModel<ContactWithBalance>* rows = screen->contacts();
     // Omer has no phone, only a mobile, and is owed 1234.5 on a receivable debt.
     EXPECT_EQ(rows->index(2, 3).data().toString(), QStringLiteral("0999888777"));
