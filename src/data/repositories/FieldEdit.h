@@ -23,4 +23,12 @@ std::optional<T> editedValue(const OptionalEdit<T>& edit)
     return edit.isNullMarker() ? std::nullopt : edit.value();
 }
 
+// Writes a present edit into a companion's column; an absent one leaves the column as it is.
+template <typename Slot, typename T>
+void applyEdit(Slot& slot, const OptionalEdit<T>& edit)
+{
+    if (edit.isPresent())
+        slot = editedValue(edit);
+}
+
 } // namespace ledrovo

@@ -143,14 +143,9 @@ WarehousesCompanion warehouseUpdateColumns(const WarehouseUpdate& update, const 
     };
     put(changes.code, update.code);
     put(changes.name, update.name);
-    // Absent keeps the stored value; none clears it.
-    auto putEdit = [](auto& slot, const auto& edit) {
-        if (edit.isPresent())
-            slot = editedValue(edit);
-    };
-    putEdit(changes.nameAr, update.nameAr);
-    putEdit(changes.address, update.address);
-    putEdit(changes.phone, update.phone);
+    applyEdit(changes.nameAr, update.nameAr);
+    applyEdit(changes.address, update.address);
+    applyEdit(changes.phone, update.phone);
     put(changes.isActive, update.isActive);
     changes.isDefault = update.isDefault;
     changes.updatedAt = now;

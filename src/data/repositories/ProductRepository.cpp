@@ -195,17 +195,12 @@ ProductsCompanion updateColumns(const ProductUpdate& update, const QDateTime& no
         if (value)
             slot = *value;
     };
-    // Absent keeps the stored value; none clears it.
-    auto putEdit = [](auto& slot, const auto& edit) {
-        if (edit.isPresent())
-            slot = editedValue(edit);
-    };
     put(changes.name, update.name);
-    putEdit(changes.nameAr, update.nameAr);
+    applyEdit(changes.nameAr, update.nameAr);
     put(changes.productType, update.productType);
-    putEdit(changes.code, update.code);
-    putEdit(changes.description, update.description);
-    putEdit(changes.category, update.category);
+    applyEdit(changes.code, update.code);
+    applyEdit(changes.description, update.description);
+    applyEdit(changes.category, update.category);
     put(changes.unitPrice, update.unitPrice);
     put(changes.costPrice, update.costPrice);
     put(changes.unit, update.unit);
@@ -216,9 +211,9 @@ ProductsCompanion updateColumns(const ProductUpdate& update, const QDateTime& no
     put(changes.inventoryAccountId, update.inventoryAccountId);
     put(changes.trackInventory, update.trackInventory);
     put(changes.stockQuantity, update.stockQuantity);
-    putEdit(changes.reorderLevel, update.reorderLevel);
-    putEdit(changes.barcode, update.barcode);
-    putEdit(changes.notes, update.notes);
+    applyEdit(changes.reorderLevel, update.reorderLevel);
+    applyEdit(changes.barcode, update.barcode);
+    applyEdit(changes.notes, update.notes);
     put(changes.isActive, update.isActive);
     changes.updatedAt = now;
     changes.isSynced = false;
