@@ -172,6 +172,10 @@ TEST_F(CloudSyncScreenTest, f5AndTheRefreshButtonSyncAndAResizeKeepsTheMessage)
         return _server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")) == 8
             && !screen->findChild<BusyButton*>(QStringLiteral("syncNowButton"))->isBusy();
     }));
+    // The writes of the runs may have started an automatic one: it ends before the book and the service go.
+    const std::shared_ptr<SyncService> sync = _container->read(syncServiceProvider);
+    sync->stop();
+    ASSERT_TRUE(testsupport::eventually([&] { return !sync->isSyncing(); }));
 }
 
 TEST_F(CloudSyncScreenTest, aManualSyncSendsTheWaitingChangeAndSaysSo)
