@@ -260,8 +260,13 @@ QLabel[fieldHint="true"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px; border: none;
     background: transparent; }
 QComboBox::down-arrow { image: url(%COMBO_ARROW%); width: 16px; height: 16px; }
+QComboBox { combobox-popup: 0; }
 QComboBox QAbstractItemView { background: %SURFACE%; border: 1px solid %OUTLINE_VARIANT%; border-radius: 8px;
+    padding: 4px; outline: none;
     selection-background-color: %PRIMARY_CONTAINER%; selection-color: %ON_PRIMARY_CONTAINER%; }
+QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 12px; border-radius: 6px; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {
+    background: %PRIMARY_CONTAINER%; color: %ON_PRIMARY_CONTAINER%; }
 
 QPushButton { background: %PRIMARY%; color: %ON_PRIMARY%; border: 2px solid transparent; border-radius: 12px;
     padding: 8px 22px; font-weight: 600; text-align: center; }

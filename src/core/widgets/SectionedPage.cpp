@@ -66,13 +66,48 @@ void SectionedPage::_applyForm()
     _isBuilt = true;
     _desktopStack = nullptr;
     _sidebarItems.clear();
+    // What others put at the leading end of the title bar (the router's back button) moves to the new bar.
+    QList<std::pair<QWidget*, bool>> leadingItems; // with whether it was hidden
+    if (_current) {
+        for (QWidget* widget : _current->findChildren<QWidget*>()) {
+            if (widget->property("leadingBarItem").toBool())
+                leadingItems.append({widget, widget->isHidden()});
+        }
+        for (const auto& [widget, isHidden] : leadingItems)
+            widget->setParent(this);
+    }
     // The old tree goes at once, so that nothing finds its widgets by name any more.
     delete _current;
     _current = form == Form::Desktop ? _buildDesktop() : _buildMobile();
     layout()->addWidget(_current);
+    _carryLeadingItems(leadingItems);
     _showSelection();
     if (isChange)
         emit formChanged(form);
+}
+
+void SectionedPage::_carryLeadingItems(const QList<std::pair<QWidget*, bool>>& items)
+{
+    if (items.isEmpty())
+        return;
+    QFrame* bar = nullptr;
+    for (QFrame* frame : _current->findChildren<QFrame*>()) {
+        if (frame->objectName() == QLatin1String("appBar")
+            || frame->objectName() == QLatin1String("desktopToolbarBar")) {
+            bar = frame;
+            break;
+        }
+    }
+    auto* barLayout = bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    for (const auto& [item, isHidden] : items) {
+        if (!barLayout) {
+            delete item;
+            continue;
+        }
+        item->setParent(bar);
+        barLayout->insertWidget(0, item);
+        item->setHidden(isHidden);
+    }
 }
 
 QWidget* SectionedPage::_buildDesktop()

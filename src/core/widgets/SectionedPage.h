@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QPushButton;
 class QStackedWidget;
@@ -70,6 +71,9 @@ protected:
 
 private:
     void _applyForm();
+    // Puts the widgets carried over from the old tree's title bar (with whether each was hidden) at the leading
+    // end of the new one.
+    void _carryLeadingItems(const QList<std::pair<QWidget*, bool>>& items);
     QWidget* _buildDesktop();
     QWidget* _buildMobile();
     void _showSelection();

@@ -77,8 +77,17 @@ void RouterView::showBackButton(QWidget* page, bool isVisible)
     });
     if (hasOwnBackButton)
         return;
-    // At the leading end of the page's title bar; above the page when it has none.
-    auto* appBar = page->findChild<QFrame*>(QStringLiteral("appBar"));
+    // At the leading end of the page's title bar (the phone app bar or the desktop toolbar shown now); above the
+    // page when it has none.
+    QFrame* appBar = nullptr;
+    for (QFrame* frame : page->findChildren<QFrame*>()) {
+        const QString name = frame->objectName();
+        if ((name == QLatin1String("appBar") || name == QLatin1String("desktopToolbarBar"))
+            && frame->isVisibleTo(page)) {
+            appBar = frame;
+            break;
+        }
+    }
     auto* barLayout = appBar ? qobject_cast<QBoxLayout*>(appBar->layout()) : nullptr;
     auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout());
     if (!barLayout && !pageLayout)
@@ -87,6 +96,8 @@ void RouterView::showBackButton(QWidget* page, bool isVisible)
     host->ensurePolished();
     auto* button = new QToolButton(host);
     button->setObjectName(QString::fromLatin1(backButtonName));
+    // A page that builds its bar anew for another width carries the button over to the new bar.
+    button->setProperty("leadingBarItem", true);
     button->setAutoRaise(true);
     button->setToolTip(_backAction->text());
     button->setIcon(Icons::icon(IconName::ArrowBack, IconStyle::Outlined, host->palette().color(QPalette::WindowText)));

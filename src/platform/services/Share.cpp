@@ -106,6 +106,7 @@ QDialog* buildShareDialog(QWidget* parentWindow, const ShareRequest& request)
     auto* buttons = new QDialogButtonBox(dialog);
     auto* closeButton = buttons->addButton(QStringLiteral("إغلاق"), QDialogButtonBox::RejectRole);
     closeButton->setObjectName(QStringLiteral("shareCloseButton"));
+    closeButton->setProperty("variant", QStringLiteral("text"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     return dialog;

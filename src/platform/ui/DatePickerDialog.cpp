@@ -41,6 +41,7 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     okButton->setObjectName(QStringLiteral("datePickerOkButton"));
     QPushButton* cancelButton = buttons->addButton(QStringLiteral("إلغاء"), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName(QStringLiteral("datePickerCancelButton"));
+    cancelButton->setProperty("variant", QStringLiteral("text"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(_calendar, &QCalendarWidget::activated, this, &QDialog::accept);

@@ -4,11 +4,15 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -101,6 +105,37 @@ TEST(AppThemeTest, aBadgeKeepsItsPillHeightInATallRow)
     QApplication::processEvents();
     EXPECT_EQ(badge->height(), 22);
     EXPECT_GT(badge->width(), badge->height());
+    qApp->setStyleSheet({});
+}
+
+// A drop-down opens as a list below its field with every entry of a short list in sight, also when nothing is
+// chosen yet (the style's own popup covered the field and cut the fifth account type behind a scroll arrow).
+TEST(AppThemeTest, aDropDownListsAShortListWholeBelowItsField)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* comboBox = new QComboBox;
+    for (const char* name : {"الأصول", "الخصوم", "حقوق الملكية", "الإيرادات", "المصروفات"})
+        comboBox->addItem(QString::fromUtf8(name));
+    comboBox->setCurrentIndex(-1);
+    column->addWidget(comboBox);
+    column->addStretch();
+    window.resize(600, 700);
+    window.show();
+    QApplication::processEvents();
+
+    comboBox->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = comboBox->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    const QRect lastRow = list->visualRect(comboBox->model()->index(4, 0));
+    EXPECT_LE(lastRow.bottom(), list->viewport()->height());
+    EXPECT_GE(lastRow.height(), 30);
+    EXPECT_GE(list->window()->mapToGlobal(QPoint(0, 0)).y(),
+              comboBox->mapToGlobal(QPoint(0, comboBox->height())).y() - 1);
+    comboBox->hidePopup();
     qApp->setStyleSheet({});
 }
 

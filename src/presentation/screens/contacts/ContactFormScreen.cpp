@@ -134,6 +134,7 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
 
     auto* cancel = new QPushButton(tr("إلغاء"));
     cancel->setObjectName(QStringLiteral("contactCancelButton"));
+    cancel->setProperty("variant", QStringLiteral("outlined"));
     _saveButton = new QPushButton(Icons::icon(IconName::Save), isEdit ? tr("حفظ التعديلات") : tr("إضافة"));
     _saveButton->setObjectName(QStringLiteral("contactSaveButton"));
     _saveButton->setProperty("variant", QStringLiteral("filled"));

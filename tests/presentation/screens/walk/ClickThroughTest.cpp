@@ -143,6 +143,15 @@ TEST_P(ClickThrough, reachesTheScreenByClicks)
     EXPECT_EQ(appRouter().currentState().name, QString::fromUtf8(c.journey.routeName));
     ASSERT_TRUE(currentPage());
     EXPECT_TRUE(currentPage()->isVisible());
+    // One way back at most, in the page's own title bar rather than in a second bar above it.
+    QStringList backButtons;
+    for (const QWidget* button : currentPage()->findChildren<QWidget*>(QStringLiteral("routerBackButton"))) {
+        if (button->isVisible())
+            backButtons << button->parentWidget()->objectName();
+    }
+    EXPECT_LE(backButtons.size(), 1) << backButtons.join(QLatin1Char(' ')).toStdString();
+    for (const QString& bar : backButtons)
+        EXPECT_TRUE(bar == QLatin1String("appBar") || bar == QLatin1String("desktopToolbarBar")) << bar.toStdString();
 }
 
 // The shell's navigation: the side bar on a wide window, the rail on a middle one, the bottom bar on a narrow one.
@@ -187,6 +196,9 @@ const QList<Journey> journeys {
      {"settingsToolbarButton|settingsButton", "?businessSidebarItem", "companySettingsTile"},
      "company-settings"},
     {"cloudSync", {"settingsToolbarButton|settingsButton", "?dataSidebarItem", "cloudSyncTile"}, "cloud-sync"},
+    {"backFromCompanySettings",
+     {"settingsToolbarButton|settingsButton", "?businessSidebarItem", "companySettingsTile", "routerBackButton"},
+     "settings"},
 };
 
 QList<JourneyAtSize> everyJourneyAtBothSizes()

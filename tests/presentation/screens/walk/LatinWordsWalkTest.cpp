@@ -2,7 +2,7 @@
 // data: labels, buttons, placeholders, tool tips, tabs, drop-down entries and the header and cells of every
 // table. Records carry Arabic names beside English ones, so an English name on screen is a slip too; what may
 // stay Latin is what is a code or a number (invoice and entry numbers, SKUs, currency codes), an e-mail or a
-// web address.
+// web address. On the same walk, a cancel button never wears the filled look of the main action.
 
 #include "AppWalkFixture.h"
 #include "core/utils/BidiText.h"
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
@@ -194,6 +195,19 @@ protected:
         found.removeDuplicates();
         return found;
     }
+
+    // Cancel buttons drawn as the main action (a filled button without the text or outlined variant).
+    QStringList filledCancelButtons()
+    {
+        QStringList found;
+        for (const QPushButton* button : window().findChildren<QPushButton*>()) {
+            const QString variant = button->property("variant").toString();
+            if (button->isVisible() && button->text() == QStringLiteral("إلغاء") && variant != QStringLiteral("text")
+                && variant != QStringLiteral("outlined") && !button->isFlat())
+                found << button->objectName();
+        }
+        return found;
+    }
 };
 
 TEST_P(LatinWordsWalk, showsNoEnglishWordsThatAreNotData)
@@ -216,6 +230,7 @@ TEST_P(LatinWordsWalk, showsNoEnglishWordsThatAreNotData)
     }
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(filledCancelButtons().isEmpty()) << filledCancelButtons().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute,
