@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace AppTheme
 {
@@ -50,6 +51,35 @@ public:
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
             return 500;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // Text that the style sheet places at the "left" (a drop-down's chosen entry) goes to the reading side of the
+    // painter's direction. A widget drawn through a graphics effect (a dialog's shadow) is painted with a painter
+    // that runs left to right whatever the widget's direction, which put a right-to-left drop-down's name at the
+    // far end under its arrow: there the widget's own direction is taken.
+    void drawItemText(QPainter* painter,
+                      const QRect& rect,
+                      int flags,
+                      const QPalette& palette,
+                      bool isEnabled,
+                      const QString& text,
+                      QPalette::ColorRole textRole) const override
+    {
+        const bool isRelative = (flags & Qt::AlignAbsolute) == 0 && (flags & (Qt::AlignLeft | Qt::AlignRight)) != 0;
+        const Qt::LayoutDirection direction = paintedDirection(painter);
+        if (isRelative && direction != painter->layoutDirection())
+            flags = QStyle::visualAlignment(direction, Qt::Alignment(flags));
+        QProxyStyle::drawItemText(painter, rect, flags, palette, isEnabled, text, textRole);
+    }
+
+private:
+    // The direction of the widget being painted, where the painter tells it; else the painter's own.
+    static Qt::LayoutDirection paintedDirection(QPainter* painter)
+    {
+        QPaintDevice* device = painter->device();
+        if (device && device->devType() == QInternal::Widget)
+            return static_cast<QWidget*>(device)->layoutDirection();
+        return painter->layoutDirection();
     }
 };
 

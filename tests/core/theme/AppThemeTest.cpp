@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <utility>
@@ -136,6 +138,49 @@ TEST(AppThemeTest, aDropDownListsAShortListWholeBelowItsField)
     EXPECT_GE(list->window()->mapToGlobal(QPoint(0, 0)).y(),
               comboBox->mapToGlobal(QPoint(0, comboBox->height())).y() - 1);
     comboBox->hidePopup();
+    qApp->setStyleSheet({});
+}
+
+// A right-to-left drop-down whose entry has an icon shows the name beside the icon, at the reading side, not
+// under the arrow at the far end (where a Latin "Main" showed as "n").
+TEST(AppThemeTest, aRightToLeftDropDownShowsTheNameBesideItsIcon)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    // Inside a dialog's surface, which is drawn through a shadow effect.
+    QWidget window;
+    auto* surface = new QWidget;
+    surface->setGraphicsEffect(new QGraphicsDropShadowEffect(surface));
+    (new QVBoxLayout(&window))->addWidget(surface);
+    auto* column = new QVBoxLayout(surface);
+    auto* comboBox = new QComboBox;
+    comboBox->addItem(Icons::icon(IconName::Star), QStringLiteral("Main"));
+    column->addWidget(comboBox);
+    window.resize(420, 120);
+    window.show();
+    QApplication::processEvents();
+
+    // The inked columns of the face between its rounded ends, the icon's own columns at the reading end left out.
+    const QImage face = window.grab(QRect(comboBox->mapTo(&window, QPoint(0, 0)), comboBox->size())).toImage();
+    const QColor ground = face.pixelColor(face.width() / 2, 4);
+    QList<int> inked;
+    for (int x = 12; x < face.width() - 48; ++x) {
+        for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+            const QColor pixel = face.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120) {
+                inked << x;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(inked.isEmpty());
+    // Only the arrow at the far (left) end, then the name in the right half beside the icon.
+    const auto pastTheArrow = std::find_if(inked.cbegin(), inked.cend(), [](int x) { return x > 60; });
+    ASSERT_NE(pastTheArrow, inked.cend()) << "no name beside the icon";
+    EXPECT_GT(*pastTheArrow, face.width() / 2) << "the name starts at x = " << *pastTheArrow;
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     qApp->setStyleSheet({});
 }
 
