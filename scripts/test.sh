@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Sets up the machine and runs every test in two lanes that share one compiler cache:
-#   1. the formatting check, then the quick lane: the unit-test executables built without sanitizers or
-#      debug information, so that a failing case shows within minutes;
-#   2. the test configuration (warnings as errors, address and undefined-behaviour sanitizers): every test,
-#      with the keyring, server, benchmark smoke and install tests.
+# Sets up the machine and runs every test in one build, the test configuration (warnings as errors, address and
+# undefined-behaviour sanitizers), in two lanes:
+#   1. the formatting check, then the quick lane: the unit-test executables of the lower layers are built and run
+#      first, so that a failing case shows before the screens and the rest are compiled;
+#   2. the rest of the build, and every other test, with the keyring, server, benchmark smoke and install tests.
+# One build for both lanes: a second configuration would compile every file twice, which a machine with two
+# cores and a cold compiler cache cannot afford.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-# One cache for both lanes and for every clone of the repository, wherever it lies: paths under the clone are
-# hashed relative to it, and the build folder's own path is left out.
+# One cache for every clone of the repository, wherever it lies: paths under the clone are hashed relative to it,
+# and the build folder's own path is left out.
 export CCACHE_BASEDIR=$PWD
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
@@ -34,17 +36,15 @@ run_tests() {
 lane_started=$SECONDS
 step_took() { echo "== $1 took $((SECONDS - lane_started)) s"; lane_started=$SECONDS; }
 
-quick=build-quick
-cmake -S . -B "$quick" "${common[@]}" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 -DLEDROVO_SHARED_LIBS=ON
-cmake --build "$quick" --target format-check
-cmake --build "$quick" --target quick-tests --parallel "$jobs"
-step_took "quick lane build"
-run_tests --test-dir "$quick" --label-regex quick --parallel "$jobs"
-step_took "quick lane tests"
-
 build=build-test
 cmake -S . -B "$build" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DLEDROVO_SANITIZE=ON -DLEDROVO_BUILD_BENCHMARKS=ON
+cmake --build "$build" --target format-check
+cmake --build "$build" --target quick-tests --parallel "$jobs"
+step_took "quick lane build"
+run_tests --test-dir "$build" --label-regex quick --parallel "$jobs"
+step_took "quick lane tests"
+
 cmake --build "$build" --parallel "$jobs"
-step_took "sanitized build"
-run_tests --test-dir "$build" --parallel "$jobs"
-step_took "sanitized tests"
+step_took "full build"
+run_tests --test-dir "$build" --label-exclude quick --parallel "$jobs"
+step_took "other tests"
