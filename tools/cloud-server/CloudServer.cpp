@@ -126,7 +126,7 @@ constexpr qsizetype maxTrackedLoginKeys = 10000;
 constexpr int maxKeysWaiting = 64;
 constexpr int purgeIntervalMs = 10 * 60 * 1000;
 constexpr int maxPageSize = 100;
-// A pull names each entity type at most once; a longer list is refused before anything is read.
+// The longest list of entity types a pull may name (repeats are dropped); a longer one is refused unread.
 constexpr qsizetype maxPullEntityTypes = 64;
 
 CloudServer::CloudServer(ServerStore& store, bool testControl)
