@@ -2,7 +2,7 @@
 // and pulling the changes in turn, with and without other clients logging in at the same time,
 // beside the floor: the same clients asking for a route the server refuses at once (401).
 // Counters: requests per second, the 99th percentile of the answer time, both as ratios to the
-// floor, and the server's resident memory after the run.
+// floor, the log-ins answered and turned away meanwhile, and the server's resident memory after the run.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
