@@ -2,7 +2,7 @@
 // and pulling the changes in turn, with and without other clients logging in at the same time,
 // beside the floor: the same clients asking for a route the server refuses at once (401).
 // Counters: requests per second, the 99th percentile of the answer time, both as ratios to the
-// floor, and the server's resident memory after the run.
+// floor, the log-ins answered and turned away meanwhile, and the server's resident memory after the run.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -206,6 +206,7 @@ void pushAndPull(benchmark::State& state)
         // Other clients keep logging in the whole time.
         bool storming = true;
         int loginsDone = 0;
+        int loginsRefused = 0;
         int loginsInFlight = 0;
         std::vector<std::unique_ptr<Client>> loginClients;
         std::vector<std::function<void()>> loginSteps(static_cast<std::size_t>(loggingIn));
@@ -218,9 +219,11 @@ void pushAndPull(benchmark::State& state)
                                         {QStringLiteral("password"), password}};
                 ++loginsInFlight;
                 loginClients[std::size_t(index)]->send(
-                    "POST", QStringLiteral("/api/v1/auth/login"), body, [&, index](int, qint64) {
+                    "POST", QStringLiteral("/api/v1/auth/login"), body, [&, index](int status, qint64) {
                         --loginsInFlight;
                         ++loginsDone;
+                        if (status != 200)
+                            ++loginsRefused;
                         loginSteps[std::size_t(index)]();
                     });
             };
@@ -251,6 +254,8 @@ void pushAndPull(benchmark::State& state)
         state.counters["throughput_ratio_to_floor"] = load.requestsPerSecond / floor.requestsPerSecond;
         state.counters["p99_ratio_to_floor"] = load.p99Ms / floor.p99Ms;
         state.counters["logins_meanwhile"] = loginsDone;
+        // Log-ins the server turned away (busy or over a budget) would flatter the figures above.
+        state.counters["logins_refused"] = loginsRefused;
         state.counters["failures"] = load.failures;
         state.counters["server_rss_mb"] = server.residentMegabytes();
     }

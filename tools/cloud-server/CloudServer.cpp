@@ -14,8 +14,16 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace cloudserver
 {
@@ -46,6 +54,32 @@ QString methodName(QHttpServerRequest::Method method)
 Reply detail(int status, const QString& text)
 {
     return Reply {status, QJsonObject {{QStringLiteral("detail"), text}}};
+}
+
+// Password hashing yields the processor to the thread serving requests: a waiting log-in may take longer,
+// but pushes and pulls keep their pace however many log-ins come in.
+void lowerHashingThreadPriority()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    constexpr int hashingNiceness = 10;
+    // On Linux the niceness is per thread: this pool thread alone runs at the lower priority.
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), hashingNiceness) != 0)
+        qWarning("Cannot lower the priority of a hashing thread: %s", std::strerror(errno));
+#endif
+}
+
+Reply tooManyLogins()
+{
+    return detail(429, QStringLiteral("Too many failed log-ins; try again later"));
+}
+
+Reply serverBusy()
+{
+    return detail(503, QStringLiteral("The server is busy; try again shortly"));
 }
 
 // The shape a validation framework gives: a list of problems, each with its field and message.
@@ -82,18 +116,30 @@ QString headerValue(const QHttpServerRequest& request, const char* name)
 
 } // namespace
 
-constexpr int loginFailuresBeforeDelay = 5;
-constexpr int maxLoginDelayMs = 30000;
-constexpr qint64 loginFailureMemoryMs = 15LL * 60 * 1000;
+// A failed log-in takes a try from its e-mail address and from its client address; both regain tries slowly.
+constexpr int loginTriesPerAddress = 5;
+constexpr qint64 addressTryRefillMs = 60 * 1000;
+constexpr int loginTriesPerClient = 20;
+constexpr qint64 clientTryRefillMs = 5 * 1000;
+constexpr qsizetype maxTrackedLoginKeys = 10000;
+// Key derivations waiting on the hashing pool beyond which a log-in or registration is refused at once.
+constexpr int maxKeysWaiting = 64;
 constexpr int purgeIntervalMs = 10 * 60 * 1000;
 constexpr int maxPageSize = 100;
+// The longest list of entity types a pull may name (repeats are dropped); a longer one is refused unread.
+constexpr qsizetype maxPullEntityTypes = 64;
 
 CloudServer::CloudServer(ServerStore& store, bool testControl)
     : _store(store)
     , _entities(store.connection())
     , _testControl(testControl)
+    , _addressLogins(loginTriesPerAddress, addressTryRefillMs, maxTrackedLoginKeys)
+    , _clientLogins(loginTriesPerClient, clientTryRefillMs, maxTrackedLoginKeys)
+    , _unknownAddressPassword {ServerStore::newSalt() + ServerStore::newSalt(), ServerStore::newSalt()}
 {
-    _hashers.setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
+    _clock.start();
+    // Hashing is meant to be slow: a few threads at most, so the ones serving requests keep a core.
+    _hashers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 3, 1, 4));
     _purgeTimer.setInterval(purgeIntervalMs);
     connect(&_purgeTimer, &QTimer::timeout, this, &CloudServer::_purge);
     _purgeTimer.start();
@@ -113,13 +159,8 @@ void CloudServer::_purge()
     } catch (const std::exception& error) {
         qWarning("Purging failed: %s", error.what());
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (auto entry = _loginFailures.begin(); entry != _loginFailures.end();) {
-        if (now - entry->lastAtMs > loginFailureMemoryMs)
-            entry = _loginFailures.erase(entry);
-        else
-            ++entry;
-    }
+    _addressLogins.purge(_clock.elapsed());
+    _clientLogins.purge(_clock.elapsed());
 }
 
 bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -220,7 +261,7 @@ void CloudServer::_dispatch(const QString& method,
         return;
     }
     if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/auth/login")) {
-        _login(body, respond);
+        _login(body, request.remoteAddress(), respond);
         return;
     }
     Reply reply;
@@ -340,11 +381,15 @@ Reply CloudServer::_pull(const TokenOwner& owner, const QJsonObject& body)
     const QJsonValue types = body.value(QStringLiteral("entity_types"));
     if (!types.isArray())
         return validationError(QStringLiteral("entity_types"), QStringLiteral("must be a list of entity types"));
+    const QJsonArray listed = types.toArray();
+    if (listed.size() > maxPullEntityTypes)
+        return detail(400, QStringLiteral("Too many entity types"));
     QStringList entityTypes;
-    for (const QJsonValue& type : types.toArray()) {
+    for (const QJsonValue& type : listed) {
         if (!type.isString() || !EntityStore::isKnownType(type.toString()))
-            return validationError(QStringLiteral("entity_types"), QStringLiteral("unknown entity type"));
-        entityTypes.append(type.toString());
+            return detail(400, QStringLiteral("Unknown entity type"));
+        if (!entityTypes.contains(type.toString()))
+            entityTypes.append(type.toString());
     }
     const QJsonValue since = body.value(QStringLiteral("since_version"));
     if (!since.isUndefined() && !since.isNull()
@@ -398,109 +443,98 @@ void CloudServer::_register(const QJsonObject& body, Respond respond)
         return respond(detail(400, QStringLiteral("Email already registered")));
 
     const QByteArray salt = ServerStore::newSalt();
+    const bool started
+        = _derivePasswordKey(account.password, salt, [this, account, salt, respond](const QByteArray& key) {
+              // The address may have been taken while the key was derived.
+              if (_store.emailTaken(account.email))
+                  return respond(detail(400, QStringLiteral("Email already registered")));
+              try {
+                  const UserRecord user = _store.createAccount(account, ServerStore::PasswordRecord {key, salt});
+                  const TokenPair tokens = _store.issueTokens(user.id, user.tenantId);
+                  respond(Reply {201,
+                                 QJsonObject {{QStringLiteral("tokens"), tokens.toJson()},
+                                              {QStringLiteral("user"), user.toJson()},
+                                              {QStringLiteral("tenant"), _store.tenantById(user.tenantId)->toJson()}}});
+              } catch (const std::exception& error) {
+                  qWarning("Registration failed: %s", error.what());
+                  respond(detail(500, QStringLiteral("Internal server error")));
+              }
+          });
+    if (!started)
+        respond(serverBusy());
+}
+
+bool CloudServer::_derivePasswordKey(const QString& password,
+                                     const QByteArray& salt,
+                                     std::function<void(const QByteArray& key)> done)
+{
+    if (_keysWaiting >= maxKeysWaiting)
+        return false;
+    ++_keysWaiting;
     const int iterations = _store.passwordIterations();
-    _hashers.start([this, account, salt, iterations, respond] {
-        const QByteArray key = ServerStore::derivePasswordKey(account.password, salt, iterations);
+    _hashers.start([this, password, salt, iterations, done = std::move(done)] {
+        lowerHashingThreadPriority();
+        const QByteArray key = ServerStore::derivePasswordKey(password, salt, iterations);
         QMetaObject::invokeMethod(
             this,
-            [this, account, salt, key, respond] {
-                // The address may have been taken while the key was derived.
-                if (_store.emailTaken(account.email))
-                    return respond(detail(400, QStringLiteral("Email already registered")));
-                try {
-                    const UserRecord user = _store.createAccount(account, ServerStore::PasswordRecord {key, salt});
-                    const TokenPair tokens = _store.issueTokens(user.id, user.tenantId);
-                    respond(
-                        Reply {201,
-                               QJsonObject {{QStringLiteral("tokens"), tokens.toJson()},
-                                            {QStringLiteral("user"), user.toJson()},
-                                            {QStringLiteral("tenant"), _store.tenantById(user.tenantId)->toJson()}}});
-                } catch (const std::exception& error) {
-                    qWarning("Registration failed: %s", error.what());
-                    respond(detail(500, QStringLiteral("Internal server error")));
-                }
+            [this, key, done] {
+                --_keysWaiting;
+                ++_keysDerived;
+                done(key);
             },
             Qt::QueuedConnection);
     });
+    return true;
 }
 
-int CloudServer::_loginDelayMs(const QString& email)
-{
-    const auto found = _loginFailures.constFind(email);
-    if (found == _loginFailures.constEnd())
-        return 0;
-    if (QDateTime::currentMSecsSinceEpoch() - found->lastAtMs > loginFailureMemoryMs) {
-        _loginFailures.remove(email);
-        return 0;
-    }
-    if (found->count < loginFailuresBeforeDelay)
-        return 0;
-    // 1 s after the fifth failure, doubling with each further one.
-    const int doublings = std::min(found->count - loginFailuresBeforeDelay, 5);
-    return std::min(maxLoginDelayMs, 1000 << doublings);
-}
-
-void CloudServer::_recordLoginFailure(const QString& email)
-{
-    // Addresses tried at random must not grow the table without end: past the cap only the
-    // addresses already in it are counted until the next purge.
-    constexpr qsizetype maxTrackedAddresses = 10000;
-    if (_loginFailures.size() >= maxTrackedAddresses && !_loginFailures.contains(email))
-        return;
-    LoginFailures& failures = _loginFailures[email];
-    failures.count += 1;
-    failures.lastAtMs = QDateTime::currentMSecsSinceEpoch();
-}
-
-void CloudServer::_login(const QJsonObject& body, Respond respond)
+void CloudServer::_login(const QJsonObject& body, const QHostAddress& client, Respond respond)
 {
     const QString email = body.value(QStringLiteral("email")).toString().trimmed();
     const QString password = body.value(QStringLiteral("password")).toString();
-    const int delayMs = _loginDelayMs(email.toLower());
-    if (delayMs <= 0) {
-        _finishLogin(email, password, respond);
-        return;
-    }
-    // Repeated failures for one address are slowed down without holding up anyone else.
-    QTimer::singleShot(delayMs, this, [this, email, password, respond] { _finishLogin(email, password, respond); });
-}
+    const QString addressKey = email.toLower();
+    const QString clientKey = client.toString();
 
-void CloudServer::_finishLogin(const QString& email, const QString& password, Respond respond)
-{
-    const Reply refused = detail(401, QStringLiteral("Invalid email or password"));
+    // The tries are taken before the password is checked, so attempts in parallel share them.
+    const qint64 nowMs = _clock.elapsed();
+    if (!_addressLogins.take(addressKey, nowMs))
+        return respond(tooManyLogins());
+    if (!_clientLogins.take(clientKey, nowMs)) {
+        _addressLogins.giveBack(addressKey, nowMs);
+        return respond(tooManyLogins());
+    }
+
     const std::optional<UserRecord> user = _store.userByEmail(email);
     const std::optional<ServerStore::PasswordRecord> record = user ? _store.passwordRecord(user->id) : std::nullopt;
-    // One answer for an unknown address and a wrong password, so the answer does not tell which addresses exist.
-    if (!user || !record) {
-        _recordLoginFailure(email.toLower());
-        return respond(refused);
+    // An unknown address is checked against a record no password matches, at the cost of a real one, so
+    // neither the answer nor its time tells which addresses exist.
+    const ServerStore::PasswordRecord checked = record.value_or(_unknownAddressPassword);
+    const std::optional<UserRecord> owner = record ? user : std::nullopt;
+    const bool started = _derivePasswordKey(
+        password, checked.salt, [this, owner, checked, addressKey, clientKey, respond](const QByteArray& key) {
+            const bool matches = ServerStore::sameKey(checked.hash, key);
+            if (!owner || !matches)
+                return respond(detail(401, QStringLiteral("Invalid email or password")));
+            // The right password spends nothing; the address starts again with all its tries.
+            _clientLogins.giveBack(clientKey, _clock.elapsed());
+            _addressLogins.forget(addressKey);
+            if (!owner->isActive)
+                return respond(detail(403, QStringLiteral("This account is disabled")));
+            try {
+                QJsonObject answer = _store.issueTokens(owner->id, owner->tenantId).toJson();
+                answer.insert(QStringLiteral("user"), owner->toJson());
+                answer.insert(QStringLiteral("tenant"), _store.tenantById(owner->tenantId)->toJson());
+                respond(Reply {200, answer});
+            } catch (const std::exception& error) {
+                qWarning("Log-in failed: %s", error.what());
+                respond(detail(500, QStringLiteral("Internal server error")));
+            }
+        });
+    if (!started) {
+        // Refused unchecked: the attempt costs no try.
+        _addressLogins.giveBack(addressKey, nowMs);
+        _clientLogins.giveBack(clientKey, nowMs);
+        respond(serverBusy());
     }
-    const int iterations = _store.passwordIterations();
-    _hashers.start([this, user = *user, record = *record, password, iterations, respond, refused] {
-        const QByteArray key = ServerStore::derivePasswordKey(password, record.salt, iterations);
-        const bool matches = ServerStore::sameKey(record.hash, key);
-        QMetaObject::invokeMethod(
-            this,
-            [this, user, matches, respond, refused] {
-                if (!matches) {
-                    _recordLoginFailure(user.email.toLower());
-                    return respond(refused);
-                }
-                if (!user.isActive)
-                    return respond(detail(403, QStringLiteral("This account is disabled")));
-                _loginFailures.remove(user.email.toLower());
-                try {
-                    QJsonObject answer = _store.issueTokens(user.id, user.tenantId).toJson();
-                    answer.insert(QStringLiteral("user"), user.toJson());
-                    answer.insert(QStringLiteral("tenant"), _store.tenantById(user.tenantId)->toJson());
-                    respond(Reply {200, answer});
-                } catch (const std::exception& error) {
-                    qWarning("Log-in failed: %s", error.what());
-                    respond(detail(500, QStringLiteral("Internal server error")));
-                }
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 Reply CloudServer::_refresh(const QJsonObject& body)
@@ -562,6 +596,8 @@ Reply CloudServer::_control(const QString& method, const QString& path, const QH
                       QJsonObject {{QStringLiteral("count"), _requestCounts.value(key)},
                                    {QStringLiteral("last_headers"), _lastHeaders.value(key)}}};
     }
+    if (path == QLatin1String("/_control/counters") && method == QLatin1String("GET"))
+        return Reply {200, QJsonObject {{QStringLiteral("password_keys_derived"), _keysDerived}}};
     if (path == QLatin1String("/_control/requests") && method == QLatin1String("DELETE")) {
         _requestCounts.clear();
         _lastHeaders.clear();

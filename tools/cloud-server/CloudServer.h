@@ -1,9 +1,11 @@
 #pragma once
 
 #include "EntityStore.h"
+#include "LoginBudget.h"
 #include "ServerStore.h"
 
 #include <QAbstractHttpServer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class QHostAddress;
 class QHttpServerRequest;
 class QTcpSocket;
 
@@ -38,8 +41,9 @@ struct Fault
 
 // The cloud-account, entity and sync endpoints of the REST server. Every authenticated request is
 // checked against its bearer token, an "X-Tenant-ID" header must name the token's own tenant, and
-// every row read or written belongs to the token's tenant. Password keys are derived on a pool of
-// worker threads, so a log-in never holds up the other requests.
+// every row read or written belongs to the token's tenant. Password keys are derived on a small pool
+// of worker threads with a bounded queue, so log-ins never hold up the other requests; failed log-ins
+// draw on a budget per e-mail address and per client address.
 class CloudServer : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -69,11 +73,12 @@ private:
     Reply _pull(const TokenOwner& owner, const QJsonObject& body);
     Reply _control(const QString& method, const QString& path, const QHttpServerRequest& request);
     void _register(const QJsonObject& body, Respond respond);
-    void _login(const QJsonObject& body, Respond respond);
-    void _finishLogin(const QString& email, const QString& password, Respond respond);
-    // How long the next log-in of the address waits, after its recent failures.
-    int _loginDelayMs(const QString& email);
-    void _recordLoginFailure(const QString& email);
+    void _login(const QJsonObject& body, const QHostAddress& client, Respond respond);
+    // Derives a password key on the hashing pool and hands it to `done` on this thread; false, starting
+    // nothing, when too many keys are already waiting.
+    bool _derivePasswordKey(const QString& password,
+                            const QByteArray& salt,
+                            std::function<void(const QByteArray& key)> done);
     void _purge();
     Reply _refresh(const QJsonObject& body);
     Reply _deleteMe(const TokenOwner& owner);
@@ -81,16 +86,16 @@ private:
     // The token's owner, or the 401/403 answer that refuses the request.
     std::optional<TokenOwner> _authenticate(const QHttpServerRequest& request, Reply& refusal);
 
-    struct LoginFailures
-    {
-        int count = 0;
-        qint64 lastAtMs = 0;
-    };
-
     ServerStore& _store;
     EntityStore _entities;
     bool _testControl;
-    QHash<QString, LoginFailures> _loginFailures; // by e-mail address in lower case
+    QElapsedTimer _clock;
+    LoginBudget _addressLogins; // by e-mail address in lower case
+    LoginBudget _clientLogins; // by the client's network address
+    // Stands in for the password record of an unknown address, so it costs a log-in what a known one does.
+    ServerStore::PasswordRecord _unknownAddressPassword;
+    int _keysWaiting = 0; // queued on the hashing pool or being derived there
+    int _keysDerived = 0;
     QTimer _purgeTimer;
     QHash<QString, Fault> _faults; // "METHOD /path"
     QHash<QString, int> _requestCounts; // "METHOD /path"

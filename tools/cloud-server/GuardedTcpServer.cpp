@@ -10,6 +10,8 @@ namespace
 {
 
 const QByteArray headerEnd = QByteArrayLiteral("\r\n\r\n");
+// How much of a refused request is read from the network at once, to be thrown away.
+constexpr qint64 refusedReadBufferBytes = 16 * 1024;
 
 // The value of a header in a raw header block, empty when absent.
 QByteArray headerValue(const QByteArray& block, const QByteArray& name)
@@ -57,13 +59,12 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, ConnectionLimits limits)
 void ConnectionGuard::_onReadyRead()
 {
     if (_state == State::Refused) {
-        // Drain what the refused client still sends, without keeping it.
-        _socket->read(_socket->bytesAvailable());
+        _discardInput();
         return;
     }
     _scan(_socket->peek(_socket->bytesAvailable()));
     if (_state == State::Refused) {
-        _socket->read(_socket->bytesAvailable());
+        _discardInput();
         return;
     }
     // Between two requests the connection may rest; half-way through one it may not.
@@ -131,9 +132,24 @@ bool ConnectionGuard::_startBody()
     return true;
 }
 
+void ConnectionGuard::_discardInput()
+{
+    // Drain what the refused client still sends, without keeping it. The HTTP server reads inside a
+    // transaction of the socket, which keeps every byte read until it ends; ended here, the drained bytes go.
+    _socket->skip(_socket->bytesAvailable());
+    if (_socket->isTransactionStarted())
+        _socket->commitTransaction();
+}
+
 void ConnectionGuard::_refuse(int status, const char* reason, const char* detail)
 {
     _state = State::Refused;
+    // The HTTP server must not see this request or anything after it: its reader would start a new
+    // transaction and hold the rest of the body. Only this guard reads the connection from now on,
+    // a small piece at a time, so a huge upload neither fills the memory nor holds up other clients.
+    disconnect(_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    connect(_socket, &QTcpSocket::readyRead, this, &ConnectionGuard::_onReadyRead);
+    _socket->setReadBufferSize(refusedReadBufferBytes);
     const QByteArray body = QByteArrayLiteral("{\"detail\":\"") + detail + "\"}";
     const QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
         + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())

@@ -56,6 +56,7 @@ private:
     // True when the header block is acceptable; otherwise the connection is refused.
     bool _startBody();
     void _refuse(int status, const char* reason, const char* detail);
+    void _discardInput();
 
     QTcpSocket* _socket;
     ConnectionLimits _limits;

@@ -1,5 +1,6 @@
 #include "tools/cloud-server/CloudServerProcess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -161,6 +162,25 @@ QJsonObject CloudServerProcess::lastHeaders(const QString& method, const QString
 void CloudServerProcess::resetRequestLog()
 {
     call(QStringLiteral("DELETE"), QStringLiteral("/_control/requests"));
+}
+
+int CloudServerProcess::passwordKeysDerived()
+{
+    const Answer answer = call(QStringLiteral("GET"), QStringLiteral("/_control/counters"));
+    EXPECT_EQ(answer.status, 200);
+    return answer.body.toObject().value(QStringLiteral("password_keys_derived")).toInt(-1);
+}
+
+double CloudServerProcess::residentMegabytes() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
 }
 
 QJsonObject CloudServerProcess::registerAccount(const QString& email, const QString& password)

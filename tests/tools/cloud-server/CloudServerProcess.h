@@ -31,6 +31,9 @@ public:
 
     QUrl baseUrl() const;
     quint16 port() const { return _port; }
+    qint64 processId() const { return _process.processId(); }
+    // The server's resident memory, from /proc.
+    double residentMegabytes() const;
     QString databasePath() const { return _folder.filePath(QStringLiteral("server.db")); }
     void stop();
     // Starts it again on the same port over the same database.
@@ -50,6 +53,8 @@ public:
     // Header names in lower case.
     QJsonObject lastHeaders(const QString& method, const QString& path);
     void resetRequestLog();
+    // How many password keys the server has derived (registrations and log-ins).
+    int passwordKeysDerived();
 
     // A plain call to the server, outside the program's own clients.
     Answer call(const QString& method,

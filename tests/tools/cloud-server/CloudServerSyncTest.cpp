@@ -296,31 +296,68 @@ struct BadPullCase
 {
     const char* name;
     QJsonObject body;
+    int status;
 };
 
 class CloudServerBadPull : public CloudServerSyncTest, public ::testing::WithParamInterface<BadPullCase>
 {
 };
 
-TEST_P(CloudServerBadPull, isRefusedWith422)
+TEST_P(CloudServerBadPull, isRefused)
 {
-    EXPECT_EQ(call(QStringLiteral("POST"), pullPath, GetParam().body).status, 422);
+    EXPECT_EQ(call(QStringLiteral("POST"), pullPath, GetParam().body).status, GetParam().status);
+}
+
+QJsonArray repeated(const QString& entityType, int times)
+{
+    QJsonArray types;
+    for (int index = 0; index < times; ++index)
+        types.append(entityType);
+    return types;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     CloudServerBadPull,
     ::testing::Values(
-        BadPullCase {"typesMissing", QJsonObject {{QStringLiteral("since_version"), 0}}},
-        BadPullCase {"unknownType",
-                     QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("users")}}}},
+        BadPullCase {"typesMissing", QJsonObject {{QStringLiteral("since_version"), 0}}, 422},
+        BadPullCase {
+            "unknownType", QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("users")}}}, 400},
+        BadPullCase {"unknownTypeAfterKnownOnes",
+                     QJsonObject {{QStringLiteral("entity_types"),
+                                   QJsonArray {QStringLiteral("contact"), QStringLiteral("invoice"), 7}}},
+                     400},
+        BadPullCase {"tooManyTypes",
+                     QJsonObject {{QStringLiteral("entity_types"), repeated(QStringLiteral("contact"), 90000)}},
+                     400},
         BadPullCase {"negativeVersion",
                      QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("contact")}},
-                                  {QStringLiteral("since_version"), -1}}},
+                                  {QStringLiteral("since_version"), -1}},
+                     422},
         BadPullCase {"fractionalVersion",
                      QJsonObject {{QStringLiteral("entity_types"), QJsonArray {QStringLiteral("contact")}},
-                                  {QStringLiteral("since_version"), 1.5}}}),
+                                  {QStringLiteral("since_version"), 1.5}},
+                     422}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CloudServerSyncTest, pullNamingATypeTwiceAnswersEachRowOnce)
+{
+    ASSERT_EQ(call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna"))).status,
+              201);
+
+    const auto answer = call(QStringLiteral("POST"),
+                             pullPath,
+                             pullBody({QStringLiteral("contact"),
+                                       QStringLiteral("contact"),
+                                       QStringLiteral("product"),
+                                       QStringLiteral("contact")},
+                                      0));
+
+    ASSERT_EQ(answer.status, 200);
+    const QJsonArray changes = answer.body.toObject().value(QStringLiteral("changes")).toArray();
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().toObject().value(QStringLiteral("entity_type")).toString(), QStringLiteral("contact"));
+}
 
 struct LimitCase
 {
@@ -357,6 +394,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  "POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n",
                                  411}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A client declaring a huge body is answered 413 from its headers alone; what it sends after that is thrown
+// away as it comes, so the server's memory does not grow with it and other clients are answered meanwhile.
+TEST(CloudServerConnections, hugeDeclaredBodyIsRefusedUnreadWhileOthersAreServed)
+{
+    CloudServerProcess server;
+    ASSERT_EQ(server.call(QStringLiteral("GET"), contactsPath).status, 401);
+    const double megabytesBefore = server.residentMegabytes();
+    constexpr qint64 declaredBytes = 300LL * 1024 * 1024;
+    QTcpSocket upload;
+    upload.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ASSERT_TRUE(upload.waitForConnected(5000));
+    upload.write("POST /api/v1/contacts HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
+                 + QByteArray::number(declaredBytes) + "\r\n\r\n");
+    QByteArray answer;
+    while (!answer.contains("\r\n") && upload.waitForReadyRead(10000))
+        answer += upload.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413 ")) << answer.left(80).toStdString();
+
+    const QByteArray chunk(1024 * 1024, 'x');
+    qint64 sentBytes = 0;
+    int othersServed = 0;
+    while (sentBytes < declaredBytes && upload.state() == QAbstractSocket::ConnectedState) {
+        upload.write(chunk);
+        if (!upload.waitForBytesWritten(10000))
+            break;
+        sentBytes += chunk.size();
+        if (sentBytes % (32 * chunk.size()) == 0) {
+            // Another client, while the upload is still going on.
+            EXPECT_EQ(server.call(QStringLiteral("GET"), contactsPath).status, 401);
+            ++othersServed;
+        }
+    }
+    upload.abort();
+
+    EXPECT_EQ(server.call(QStringLiteral("GET"), contactsPath).status, 401);
+    EXPECT_LT(server.residentMegabytes() - megabytesBefore, 48.0)
+        << "after " << sentBytes / (1024 * 1024) << " MB sent and " << othersServed << " other requests";
+}
 
 TEST(CloudServerConnections, aRequestThatStallsHalfWayIsDropped)
 {

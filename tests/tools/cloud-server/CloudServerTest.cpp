@@ -2,9 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpSocket>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 using testsupport::CloudServerProcess;
 
@@ -33,6 +38,52 @@ QString detailOf(const CloudServerProcess::Answer& answer)
 QByteArray accessToken(const QJsonObject& tokens)
 {
     return tokens.value(QStringLiteral("access_token")).toString().toUtf8();
+}
+
+QByteArray rawLogin(const QString& email, const QString& password)
+{
+    const QByteArray body = QJsonDocument(credentials(email, password)).toJson(QJsonDocument::Compact);
+    return "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Connection: close\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// Sends each request on a connection of its own, all of them before any answer is read, and gives the
+// status of each answer in the order of the requests (0: no answer).
+std::vector<int> statusesInParallel(quint16 port, const QList<QByteArray>& requests)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (qsizetype index = 0; index < requests.size(); ++index) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    for (qsizetype index = 0; index < requests.size(); ++index) {
+        QTcpSocket& socket = *sockets[std::size_t(index)];
+        if (socket.waitForConnected(5000))
+            socket.write(requests.at(index));
+    }
+    std::vector<QByteArray> answers(sockets.size());
+    testsupport::waitUntil(
+        [&] {
+            bool complete = true;
+            for (std::size_t index = 0; index < sockets.size(); ++index) {
+                answers[index] += sockets[index]->readAll();
+                complete = complete && answers[index].contains("\r\n");
+            }
+            return complete;
+        },
+        30000);
+    std::vector<int> statuses;
+    for (const QByteArray& answer : answers) {
+        const QList<QByteArray> parts = answer.left(answer.indexOf("\r\n")).split(' ');
+        statuses.push_back(parts.size() > 1 ? parts.at(1).toInt() : 0);
+    }
+    return statuses;
+}
+
+int countOf(const std::vector<int>& statuses, int status)
+{
+    return int(std::count(statuses.begin(), statuses.end(), status));
 }
 
 class CloudServerTest : public ::testing::Test
@@ -204,6 +255,101 @@ TEST_F(CloudServerTest, answersARouteWithAChosenStatusOrDelay)
     EXPECT_EQ(server.call(QStringLiteral("POST"), loginPath, credentials(QStringLiteral("a@b.cd"), {})).status, 401);
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_EQ(server.requestCount(QStringLiteral("POST"), loginPath), 3);
+}
+
+struct LoginBudgetCase
+{
+    const char* name;
+    // "%1", where present, is the attempt's number.
+    const char* emailPattern;
+    int attempts;
+    int refused401;
+    int refused429;
+};
+
+class CloudServerLoginBudget : public CloudServerTest, public ::testing::WithParamInterface<LoginBudgetCase>
+{
+};
+
+// Wrong passwords sent all at once draw on one budget of their e-mail address and one of their client:
+// past it they are turned away at once, without their password being checked.
+TEST_P(CloudServerLoginBudget, sharesOneBudgetAcrossParallelConnections)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    server.registerAccount(QStringLiteral("huda@example.com"));
+    const LoginBudgetCase& c = GetParam();
+    QList<QByteArray> requests;
+    const QString pattern = QString::fromLatin1(c.emailPattern);
+    for (int attempt = 0; attempt < c.attempts; ++attempt) {
+        const QString email = pattern.contains(QStringLiteral("%1")) ? pattern.arg(attempt) : pattern;
+        requests << rawLogin(email, QStringLiteral("wrong-pass"));
+    }
+    const int keysBefore = server.passwordKeysDerived();
+
+    const std::vector<int> statuses = statusesInParallel(server.port(), requests);
+
+    EXPECT_EQ(countOf(statuses, 401), c.refused401);
+    EXPECT_EQ(countOf(statuses, 429), c.refused429);
+    // Only the attempts within the budget cost a key derivation.
+    EXPECT_EQ(server.passwordKeysDerived() - keysBefore, c.refused401);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         CloudServerLoginBudget,
+                         ::testing::Values(LoginBudgetCase {"knownAddress", "amna@example.com", 20, 5, 15},
+                                           LoginBudgetCase {"unknownAddress", "nobody@example.com", 20, 5, 15},
+                                           LoginBudgetCase {
+                                               "manyAddressesOfOneClient", "guess%1@example.com", 25, 20, 5}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CloudServerTest, spentBudgetRefusesEvenTheRightPasswordOfThatAddressOnly)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    server.registerAccount(QStringLiteral("huda@example.com"));
+    const auto login = [this](const QString& email, const QString& password) {
+        return server.call(QStringLiteral("POST"), loginPath, credentials(email, password)).status;
+    };
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(login(QStringLiteral("amna@example.com"), QStringLiteral("wrong-pass")), 401);
+
+    const auto refused = server.call(QStringLiteral("POST"),
+                                     loginPath,
+                                     credentials(QStringLiteral("Amna@Example.com"), QStringLiteral("secret123")));
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(detailOf(refused), QStringLiteral("Too many failed log-ins; try again later"));
+    EXPECT_EQ(login(QStringLiteral("huda@example.com"), QStringLiteral("secret123")), 200);
+}
+
+TEST_F(CloudServerTest, successfulLogInsSpendNothingAndRestoreTheAddressBudget)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    const auto login = [this](const QString& password) {
+        return server.call(QStringLiteral("POST"), loginPath, credentials(QStringLiteral("amna@example.com"), password))
+            .status;
+    };
+    for (int attempt = 0; attempt < 4; ++attempt)
+        EXPECT_EQ(login(QStringLiteral("wrong-pass")), 401);
+    for (int attempt = 0; attempt < 8; ++attempt)
+        EXPECT_EQ(login(QStringLiteral("secret123")), 200);
+    // The address has all five tries again after the right password.
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(login(QStringLiteral("wrong-pass")), 401);
+    EXPECT_EQ(login(QStringLiteral("wrong-pass")), 429);
+}
+
+// An unknown address is checked against a password record as a known one is: one key derivation each,
+// so the time taken does not tell which addresses exist.
+TEST_F(CloudServerTest, unknownAddressCostsAKeyDerivationLikeAKnownOne)
+{
+    server.registerAccount(QStringLiteral("amna@example.com"));
+    for (const QString& email : {QStringLiteral("amna@example.com"), QStringLiteral("nobody@example.com")}) {
+        SCOPED_TRACE(email.toStdString());
+        const int before = server.passwordKeysDerived();
+        EXPECT_EQ(
+            server.call(QStringLiteral("POST"), loginPath, credentials(email, QStringLiteral("wrong-pass"))).status,
+            401);
+        EXPECT_EQ(server.passwordKeysDerived() - before, 1);
+    }
 }
 
 } // namespace
