@@ -84,6 +84,15 @@ ListPage::ListPage(const QString& name, const QString& title, QWidget* parent)
     _layOut();
 }
 
+ListPage::~ListPage()
+{
+    // An empty state's action joins the page only when the list first turns out empty; until then the page holds it.
+    for (const QPointer<QWidget>& action : std::as_const(_heldActions)) {
+        if (action && !action->parent())
+            delete action.data();
+    }
+}
+
 void ListPage::addToolbarAction(QWidget* action, bool isTrailing)
 {
     (isTrailing ? _trailingActions : _leadingActions)->addWidget(action);
@@ -204,9 +213,8 @@ void ListPage::setEmptyState(IconName icon, const QString& text, QWidget* action
     _emptyIcon = icon;
     _emptyText = text;
     _emptyAction = action;
-    // Held by the page until the empty state first shows it, so that a list that is never empty does not leak it.
-    if (action && !action->parent())
-        action->setParent(this);
+    if (action && !action->parent() && !_heldActions.contains(action))
+        _heldActions.append(action);
     if (state() == State::Empty)
         showEmpty(_emptyIcon, _emptyText, _emptyAction);
 }

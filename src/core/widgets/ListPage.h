@@ -4,6 +4,7 @@
 #include "core/widgets/TileDelegate.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,7 @@ public:
 
     // Object names derive from `name`: <name>Toolbar, <name>SearchLineEdit, <name>Table, <name>List.
     ListPage(const QString& name, const QString& title, QWidget* parent = nullptr);
+    ~ListPage() override;
 
     // On the leading side of the wide toolbar, or on its trailing side.
     void addToolbarAction(QWidget* action, bool isTrailing = false);
@@ -143,6 +145,8 @@ private:
     IconName _emptyIcon = IconName::Info;
     QString _emptyText;
     QWidget* _emptyAction = nullptr;
+    // Empty-state actions not yet shown, which have no parent until then.
+    QList<QPointer<QWidget>> _heldActions;
     bool _isWide = true;
 };
 
