@@ -1,10 +1,11 @@
 // The stock list's filters over 20,000 items held in memory (what the stock screen holds once the watched item
 // list has delivered them), beside the floor of the same run: one walk over the items that reads every name. The
 // filter runs on a worker thread in the screen; this measures the work it hands there, and the window's share of
-// a keystroke: the model taking the kept rows and the cards drawn for one screenful.
+// a keystroke: the model taking the kept rows and the tiles drawn for one screenful.
 
 #include "core/widgets/RecordTableModel.h"
-#include "presentation/screens/inventory/InventoryItemCardDelegate.h"
+#include "core/widgets/TileDelegate.h"
+#include "presentation/screens/inventory/InventoryColumns.h"
 #include "providers/inventory/InventoryList.h"
 
 #include <QApplication>
@@ -84,10 +85,14 @@ int main(int argc, char** argv)
                 benchmark::DoNotOptimize(InventoryList::filter(items, filter));
         })->Unit(benchmark::kMillisecond);
 
-    // The window's thread: the model takes every item, then the cards of one screen (eight) are drawn.
+    // The window's thread: the model takes every item, then the tiles of one screen (eight) are drawn.
     benchmark::RegisterBenchmark("Window/setRecordsAndDrawOneScreen", [&](benchmark::State& state) {
-        RecordTableModel<InventoryItemWithCategory> model(inventoryItemColumns());
-        InventoryItemCardDelegate delegate;
+        RecordTableModel<InventoryItemWithCategory> model(inventoryColumns());
+        const auto column = [](InventoryColumn shown) { return static_cast<int>(shown); };
+        TileDelegate delegate(TileColumns {.title = column(InventoryColumn::Name),
+                                           .subtitle = column(InventoryColumn::SkuLine),
+                                           .trailing = column(InventoryColumn::Quantity),
+                                           .detail = column(InventoryColumn::Category)});
         QImage canvas(1280, 720, QImage::Format_ARGB32_Premultiplied);
         QStyleOptionViewItem option;
         option.direction = Qt::RightToLeft;

@@ -271,6 +271,9 @@ QLabel[badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; background: 
 
 #appBar { background: %APPBAR_BG%; border-bottom: 1px solid %OUTLINE_VARIANT%; min-height: 56px; max-height: 56px; }
 #appBar QLabel { color: %APPBAR_FG%; font-size: %TITLE%; font-weight: 700; }
+#appBar QLabel[badge="true"] { font-size: %SMALL%; color: %ON_PRIMARY_CONTAINER%; }
+#appBar QLabel[badge="true"][tone="warning"] { color: %ON_WARNING_CONTAINER%; }
+#appBar QLabel[badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; }
 #appBar QToolButton { background: transparent; border: 2px solid transparent; border-radius: 20px; padding: 6px; }
 #appBar QToolButton:hover { background: %PRIMARY_HOVER_TINT%; }
 #appBar QToolButton:focus { border-color: %FOCUS%; }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,6 +51,20 @@ DataTableView::DataTableView(QWidget* parent)
     layout->addWidget(_table, 1);
     layout->addWidget(_footer);
 
+    // After the view has asked the model to sort (queued behind it): a paged list takes only the orders its reader
+    // knows, and the arrow goes back to the order the rows are in when the column was not one of them.
+    connect(
+        _table->horizontalHeader(),
+        &QHeaderView::sortIndicatorChanged,
+        this,
+        [this] {
+            QHeaderView* header = _table->horizontalHeader();
+            if (!_model || header->sortIndicatorSection() == _model->shownSortColumn())
+                return;
+            const QSignalBlocker quiet(header);
+            header->setSortIndicator(_model->shownSortColumn(), _model->shownSortOrder());
+        },
+        Qt::QueuedConnection);
     connect(_table->horizontalHeader(), &QHeaderView::sectionResized, _footer, [this](int section, int, int size) {
         _footer->resizeSection(section, size);
     });

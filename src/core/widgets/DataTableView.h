@@ -13,7 +13,8 @@ class TotalsFooter;
 
 // The desktop table of a list screen over a RecordFilterProxyModel: shares the width among the columns as
 // their descriptors ask (the user may still drag a column's edge until the next resize), sorts when a header is clicked
-// (a second click reverses, a third restores the loader's order), draws money columns with the money delegate, shows
+// (a second click reverses, a third restores the loader's order; a paged list is read again in the column's order when
+// its feed knows one, and keeps its order otherwise), draws money columns with the money delegate, shows
 // the totals footer under the rows when a column is totalled, reads the next page as the user scrolls, and reports the
 // record a row stands for when it is clicked or Enter is pressed on it.
 //

@@ -5,6 +5,7 @@
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -38,7 +39,10 @@ private:
 // chips) from their own grouped read, never added up from the rows loaded. A new query (another search text or
 // filter) starts the rows over, and the answers still on their way for the older query are ignored; refresh()
 // (after a write to the book) reads the rows loaded so far again and merges them by id, so the views keep their
-// current row, selection and scroll position, and reads the figures again.
+// current row, selection and scroll position, and reads the figures again. A click on a column's header reads the
+// rows again from the first page in the order of the sort key given for the column (setSortColumns); the key is
+// one of the reader's own values, so nothing the user does reaches the query's text, and the order holds through
+// a new search or filter.
 //
 //     auto* feed = new ListFeed<Contact, ContactListQuery, ContactStats>(
 //         model,
@@ -46,6 +50,7 @@ private:
 //         [reader](ContactListQuery query) { return reader->counts(query); },
 //         [this](const AsyncValue<ContactStats>& counts) { showCounts(counts); },
 //         this);
+//     feed->setSortColumns(QMap<int, ContactSortKey> {{0, ContactSortKey::Code}, {1, ContactSortKey::Name}});
 //     feed->setQuery(query);                            // the first page and the figures
 //     onBookChanged(container, this, ContactListReader::tables(), [feed] { feed->refresh(); });
 template <typename T, typename Query, typename Figures>
@@ -70,19 +75,49 @@ public:
     {
     }
 
+    // The query the rows are read with: the screen's, in the order the user chose.
     const Query& query() const { return _query; }
     bool hasQuery() const { return _hasQuery; }
 
     // Reads the rows and figures of `query` from the first page, unless it is the query shown already.
     void setQuery(Query query)
     {
-        if (_hasQuery && query == _query)
+        _asked = std::move(query);
+        Query sorted = _sorted(_asked);
+        if (_hasQuery && sorted == _query)
             return;
-        _query = std::move(query);
+        _query = std::move(sorted);
         _hasQuery = true;
-        _model->setLoader(
-            [pages = _pages, query = _query](qint64 offset, int count) { return pages(query, offset, count); });
+        _readRows();
         _readFigures();
+    }
+
+    // The model's columns the reader can order by, each with its key; the rows of the other columns keep their
+    // order. The query needs `sortKey` and `descending`; the screen's own order is the one its query gives.
+    template <typename Key>
+    requires requires(Query query, Key key)
+    {
+        query.sortKey = key;
+        query.descending = true;
+    }
+    void setSortColumns(QMap<int, Key> keys)
+    {
+        _model->setReadSortColumns(QSet<int>(keys.keyBegin(), keys.keyEnd()));
+        _sortBy = [keys = std::move(keys)](Query& query, int column, Qt::SortOrder order) {
+            if (!keys.contains(column))
+                return;
+            query.sortKey = keys.value(column);
+            query.descending = order == Qt::DescendingOrder;
+        };
+        QObject::connect(_model, &RecordTableModelBase::readSortRequested, this, [this] {
+            if (!_hasQuery)
+                return;
+            Query sorted = _sorted(_asked);
+            if (sorted == _query)
+                return;
+            _query = std::move(sorted);
+            _readRows(); // the figures do not depend on the order
+        });
     }
 
     // The book changed: the loaded rows are merged by id and the figures read again.
@@ -95,6 +130,19 @@ public:
     }
 
 private:
+    Query _sorted(Query query) const
+    {
+        if (_sortBy)
+            _sortBy(query, _model->readSortColumn(), _model->readSortOrder());
+        return query;
+    }
+
+    void _readRows()
+    {
+        _model->setLoader(
+            [pages = _pages, query = _query](qint64 offset, int count) { return pages(query, offset, count); });
+    }
+
     void _readFigures()
     {
         if (!_figures)
@@ -121,6 +169,8 @@ private:
     PageReader _pages;
     FiguresReader _figures;
     FiguresShown _showFigures;
+    std::function<void(Query&, int column, Qt::SortOrder)> _sortBy;
+    Query _asked {};
     Query _query {};
     bool _hasQuery = false;
 };

@@ -10,6 +10,8 @@
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModelBase.h"
+#include "core/widgets/ToolbarButton.h"
+#include "core/widgets/ToolbarSeparator.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -82,9 +84,32 @@ ListPage::ListPage(const QString& name, const QString& title, QWidget* parent)
     _layOut();
 }
 
+ListPage::~ListPage()
+{
+    // An empty state's action joins the page only when the list first turns out empty; until then the page holds it.
+    for (const QPointer<QWidget>& action : std::as_const(_heldActions)) {
+        if (action && !action->parent())
+            delete action.data();
+    }
+}
+
 void ListPage::addToolbarAction(QWidget* action, bool isTrailing)
 {
     (isTrailing ? _trailingActions : _leadingActions)->addWidget(action);
+}
+
+void ListPage::addNewAndRefreshActions(const QString& newText,
+                                       const QString& newObjectName,
+                                       std::function<void()> onNew,
+                                       std::function<void()> onRefresh)
+{
+    auto* add = new ToolbarButton(IconName::Add, newText, std::move(onNew), QStringLiteral("Ctrl+N"));
+    add->setObjectName(newObjectName);
+    auto* refresh = new ToolbarButton(IconName::Refresh, tr("تحديث"), std::move(onRefresh), QStringLiteral("F5"));
+    refresh->setObjectName(QStringLiteral("refreshToolButton"));
+    addToolbarAction(add);
+    addToolbarAction(new ToolbarSeparator);
+    addToolbarAction(refresh);
 }
 
 void ListPage::addToolbarFilter(QWidget* filter)
@@ -96,6 +121,23 @@ void ListPage::addToolbarFilter(QWidget* filter)
 void ListPage::addNarrowAction(QWidget* action)
 {
     appBar()->addAction(action);
+}
+
+void ListPage::addAction(QWidget* action)
+{
+    _actions.append(action);
+    _placeActions();
+}
+
+void ListPage::addNarrowFloatingAction(QWidget* action)
+{
+    auto* band = new QWidget;
+    band->setObjectName(action->objectName() + QStringLiteral("Band"));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    row->addStretch();
+    row->addWidget(action);
+    addFooterBand(band, Width::Narrow);
 }
 
 void ListPage::addBand(QWidget* band, Width width)
@@ -171,6 +213,8 @@ void ListPage::setEmptyState(IconName icon, const QString& text, QWidget* action
     _emptyIcon = icon;
     _emptyText = text;
     _emptyAction = action;
+    if (action && !action->parent() && !_heldActions.contains(action))
+        _heldActions.append(action);
     if (state() == State::Empty)
         showEmpty(_emptyIcon, _emptyText, _emptyAction);
 }
@@ -234,6 +278,7 @@ void ListPage::_layOut()
     }
     for (const Band& band : std::as_const(_bands))
         band.widget->setVisible(band.width == Width::Any || (band.width == Width::Wide) == isWide);
+    _placeActions();
     if (_table) {
         _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_list));
         // The list shows one column of the row: the current row stays, on the column the list shows.
@@ -246,6 +291,23 @@ void ListPage::_layOut()
             else
                 _list->scrollTo(shown);
         }
+    }
+}
+
+void ListPage::_placeActions()
+{
+    QLayout* target = _isWide ? static_cast<QLayout*>(_trailingActions) : appBar()->layout();
+    for (QWidget* action : std::as_const(_actions)) {
+        QWidget* holder = action->parentWidget();
+        if (holder && holder->layout() == target)
+            continue;
+        // Out of the other bar first, so that neither keeps a place for it; one the screen hid stays hidden.
+        if (holder && holder->layout())
+            holder->layout()->removeWidget(action);
+        if (_isWide)
+            _trailingActions->addWidget(action);
+        else
+            appBar()->addAction(action);
     }
 }
 

@@ -4,7 +4,10 @@
 #include "core/widgets/TileDelegate.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QBoxLayout;
 class QItemSelectionModel;
@@ -52,13 +55,25 @@ public:
 
     // Object names derive from `name`: <name>Toolbar, <name>SearchLineEdit, <name>Table, <name>List.
     ListPage(const QString& name, const QString& title, QWidget* parent = nullptr);
+    ~ListPage() override;
 
     // On the leading side of the wide toolbar, or on its trailing side.
     void addToolbarAction(QWidget* action, bool isTrailing = false);
+    // The usual start of the wide toolbar: a button for a new record (Ctrl+N, named `newObjectName`), a separator
+    // and a button that reads the list again (F5, refreshToolButton).
+    void addNewAndRefreshActions(const QString& newText,
+                                 const QString& newObjectName,
+                                 std::function<void()> onNew,
+                                 std::function<void()> onRefresh);
     // After the search field in the wide toolbar (a status choice, a filter menu).
     void addToolbarFilter(QWidget* filter);
     // On the trailing side of the app bar, on narrow windows.
     void addNarrowAction(QWidget* action);
+    // At both widths: on the trailing side of the wide toolbar, in the app bar on narrow windows (one widget, so
+    // what it shows and its menu stay the same through a change of width).
+    void addAction(QWidget* action);
+    // Under the list in its trailing corner, on narrow windows (the button that starts a new record).
+    void addNarrowFloatingAction(QWidget* action);
     // Under the bars, in order, at the widths asked for.
     void addBand(QWidget* band, Width width = Width::Any);
     // Under the list, in order, at the widths asked for (the status bar is the first, on wide windows).
@@ -75,7 +90,7 @@ public:
     RecordFilterProxyModel* recordModel() const { return _rows; }
     DataTableView* table() const { return _table; }
     MobileListView* list() const { return _list; }
-    // What the page shows when a read gives no row.
+    // What the page shows when a read gives no row; the page takes the action.
     void setEmptyState(IconName icon, const QString& text, QWidget* action = nullptr);
     // The state the model is in: loading before its first rows, the error of a failed read, empty, or the rows.
     void showRecords();
@@ -106,6 +121,8 @@ private:
     // Lays the page out again only when the window crossed the desktop bound.
     void _followWidth();
     void _layOut();
+    // The actions of both widths into the bar of the width shown.
+    void _placeActions();
     void _reportSearch();
 
     QString _name;
@@ -119,6 +136,7 @@ private:
     QString _reportedSearch;
     QWidget* _statusBar = nullptr;
     QList<Band> _bands;
+    QList<QWidget*> _actions;
     QStackedWidget* _views;
     RecordFilterProxyModel* _rows = nullptr;
     DataTableView* _table = nullptr;
@@ -127,6 +145,8 @@ private:
     IconName _emptyIcon = IconName::Info;
     QString _emptyText;
     QWidget* _emptyAction = nullptr;
+    // Empty-state actions not yet shown, which have no parent until then.
+    QList<QPointer<QWidget>> _heldActions;
     bool _isWide = true;
 };
 

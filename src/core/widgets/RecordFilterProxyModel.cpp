@@ -36,9 +36,22 @@ void RecordFilterProxyModel::setFilterText(const QString& text)
 
 void RecordFilterProxyModel::sort(int column, Qt::SortOrder order)
 {
-    if (column >= 0)
-        _source->fetchAll();
+    if (_source->isPaged()) {
+        _source->readSorted(column, order);
+        QSortFilterProxyModel::sort(-1);
+        return;
+    }
     QSortFilterProxyModel::sort(column, order);
+}
+
+int RecordFilterProxyModel::shownSortColumn() const
+{
+    return _source->isPaged() ? _source->readSortColumn() : sortColumn();
+}
+
+Qt::SortOrder RecordFilterProxyModel::shownSortOrder() const
+{
+    return _source->isPaged() ? _source->readSortOrder() : sortOrder();
 }
 
 } // namespace ledrovo

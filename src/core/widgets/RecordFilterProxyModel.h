@@ -9,8 +9,10 @@ class RecordTableModelBase;
 
 // The sorting and filtering state of a list screen, shared by its desktop table and its mobile list so that a
 // change of width keeps both. Sorts by each column's raw value (amounts as numbers, dates as moments) and
-// filters on the text the cells show, in every column, ignoring case. A paged model is read to its end first:
-// a sort or a filter over the rows read so far would hide rows that are not there yet.
+// filters on the text the cells show, in every column, ignoring case. A paged model is sorted where it is read:
+// a sort asks its feed to read the rows again in the column's order, first page first, and a column the reader
+// cannot order by is not sorted (a sort of the rows read so far would be wrong, and reading every page to sort
+// them would take as long as the whole table). A filter reads a paged model to its end first.
 class RecordFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
     void setFilterText(const QString& text);
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The column the rows are in the order of (-1: the loader's), wherever they were sorted.
+    int shownSortColumn() const;
+    Qt::SortOrder shownSortOrder() const;
 
 private:
     RecordTableModelBase* _source;

@@ -76,6 +76,15 @@ void RecordTableModelBase::refresh()
     startDetached(_reread(generation, count), QStringLiteral("Reading a table's rows again"));
 }
 
+void RecordTableModelBase::readSorted(int column, Qt::SortOrder order)
+{
+    if (!canReadSorted(column) || (column == _readSortColumn && order == _readSortOrder))
+        return;
+    _readSortColumn = column;
+    _readSortOrder = order;
+    emit readSortRequested();
+}
+
 void RecordTableModelBase::fetchAll()
 {
     if (_hasLoadedAll || !hasLoader())

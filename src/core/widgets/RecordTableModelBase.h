@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCoro/QCoroTask>
+#include <QSet>
 #include <QString>
 
 namespace ledrovo
@@ -46,8 +47,19 @@ public:
     // Reads the rows read so far again (at least a page) and, with a record key, merges them by key without a
     // reset: what a screen calls after a write to the tables its loader reads. A page still on its way is dropped.
     void refresh();
-    // Goes on reading pages until the loader has no more (before a sort or a filter, which must see every row).
+    // Goes on reading pages until the loader has no more (before a filter on the rows, which must see every row).
     void fetchAll();
+
+    // Whether the rows come from a loader, a page at a time.
+    bool isPaged() const { return hasLoader(); }
+    // A paged model is ordered where it is read: the columns whose order the loader's query can take (the feed's
+    // list of sort keys; the others cannot be sorted), and the column asked for last (-1: the loader's own order).
+    void setReadSortColumns(const QSet<int>& columns) { _readSortColumns = columns; }
+    bool canReadSorted(int column) const { return column < 0 || _readSortColumns.contains(column); }
+    int readSortColumn() const { return _readSortColumn; }
+    Qt::SortOrder readSortOrder() const { return _readSortOrder; }
+    // Asks for the rows in the order of `column`: the feed reads them again from the first page.
+    void readSorted(int column, Qt::SortOrder order);
 
 signals:
     void loadingChanged(bool isLoading);
@@ -56,6 +68,8 @@ signals:
     void loadedAll();
     // A page, a refresh or setRecords has settled the rows (also when nothing changed).
     void recordsChanged();
+    // The user asked for the rows of a paged model in another order (readSorted).
+    void readSortRequested();
 
 protected:
     explicit RecordTableModelBase(QObject* parent);
@@ -89,6 +103,9 @@ private:
     bool _hasLoadedAll = true;
     bool _wantsAll = false;
     QString _errorText;
+    QSet<int> _readSortColumns;
+    int _readSortColumn = -1;
+    Qt::SortOrder _readSortOrder = Qt::AscendingOrder;
 };
 
 } // namespace ledrovo

@@ -1,11 +1,16 @@
 #include "core/widgets/ListFeed.h"
 
 #include "TableRecords.h"
+#include "core/widgets/DataTableView.h"
+#include "core/widgets/RecordFilterProxyModel.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ledrovo
@@ -129,6 +134,95 @@ TEST_F(ListFeedTest, theSameQueryReadsNothingAgainAndARefreshMergesWithoutAReset
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(model.record(1).amount, 99);
     EXPECT_EQ(shown.last(), 6);
+}
+
+// A query with the reader's own sort keys, as the list readers take them.
+enum class SaleSortKey
+{
+    Customer,
+    Amount,
+};
+
+struct SaleQuery
+{
+    QString search {};
+    SaleSortKey sortKey = SaleSortKey::Customer;
+    bool descending = false;
+
+    bool operator==(const SaleQuery&) const = default;
+};
+
+// Reads pages of the sales whose customer contains the search, in the order the query asks for.
+QCoro::Task<QList<Sale>> readSales(QList<SaleQuery>* asked, SaleQuery query, qint64 offset, int count)
+{
+    asked->append(query);
+    QList<Sale> sales;
+    for (const Sale& sale : numberedSales(30))
+        if (sale.customer.contains(query.search))
+            sales.append(sale);
+    std::stable_sort(sales.begin(), sales.end(), [&query](const Sale& first, const Sale& second) {
+        const bool isBefore
+            = query.sortKey == SaleSortKey::Amount ? first.amount < second.amount : first.customer < second.customer;
+        const bool isAfter
+            = query.sortKey == SaleSortKey::Amount ? second.amount < first.amount : second.customer < first.customer;
+        return query.descending ? isAfter : isBefore;
+    });
+    co_return sales.mid(offset, count);
+}
+
+TEST(ListFeedSort, aHeaderClickReadsTheFirstPageAgainInTheKeysOrderAndAColumnWithoutAKeyKeepsTheOrder)
+{
+    RecordTableModel<Sale> model(saleColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRecordKey([](const Sale& sale) { return sale.customer; });
+    model.setPageSize(5);
+    RecordFilterProxyModel rows(&model);
+    QList<SaleQuery> asked;
+    QObject owner;
+    auto* feed = new ListFeed<Sale, SaleQuery, int>(
+        &model,
+        [&asked](SaleQuery query, qint64 offset, int count) { return readSales(&asked, query, offset, count); },
+        {},
+        {},
+        &owner);
+    // The amount only: the dates have no order in this reader.
+    feed->setSortColumns(QMap<int, SaleSortKey> {{1, SaleSortKey::Amount}});
+    DataTableView table;
+    table.setRecordModel(&rows);
+    table.resize(600, 400);
+    QHeaderView* header = table.tableView()->horizontalHeader();
+    feed->setQuery(SaleQuery {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.rowCount() == 5 && !model.isLoading(); }));
+    EXPECT_EQ(model.record(0).customer, QStringLiteral("عميل 0"));
+
+    // Highest amount first: one page, read from the start, in the reader's order; the view shows it as it is.
+    asked.clear();
+    header->setSortIndicator(1, Qt::DescendingOrder);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !asked.isEmpty() && !model.isLoading(); }));
+    EXPECT_EQ(asked, (QList<SaleQuery> {{.sortKey = SaleSortKey::Amount, .descending = true}}));
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("عميل 29"));
+    EXPECT_EQ(rows.index(4, 0).data().toString(), QStringLiteral("عميل 25"));
+
+    // The dates: nothing is read, and the arrow stays on the amount.
+    asked.clear();
+    header->setSortIndicator(2, Qt::AscendingOrder);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return header->sortIndicatorSection() == 1; }));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("عميل 29"));
+
+    // A new search keeps the order the user chose; clearing the arrow gives back the screen's own.
+    feed->setQuery(SaleQuery {.search = QStringLiteral("1")});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !asked.isEmpty() && !model.isLoading(); }));
+    EXPECT_EQ(asked.last(),
+              (SaleQuery {.search = QStringLiteral("1"), .sortKey = SaleSortKey::Amount, .descending = true}));
+    EXPECT_EQ(model.record(0).customer, QStringLiteral("عميل 21"));
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked.size() == 2 && !model.isLoading(); }));
+    EXPECT_EQ(asked.last(), SaleQuery {.search = QStringLiteral("1")});
+    EXPECT_EQ(feed->query(), SaleQuery {.search = QStringLiteral("1")});
+    EXPECT_EQ(model.record(0).customer, QStringLiteral("عميل 1"));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -222,6 +224,32 @@ TEST_F(ListPageTest, theScaffoldShowsLoadingEmptyAndTheErrorOfARead)
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->state() == PageScaffold::State::Empty; }));
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("pageEmptyLabel"))->text(), QStringLiteral("لا توجد مبيعات"));
     EXPECT_TRUE(page->searchLineEdit()->isVisible());
+}
+
+// The action of an empty state joins the page only when the list turns out empty: until then it is nowhere on the
+// window, and a list that never empties does not keep it alive after the page.
+TEST_F(ListPageTest, anEmptyStatesActionStaysOutOfSightWhileThereAreRowsAndGoesWithThePage)
+{
+    model->setRecords(numberedSales(3));
+    QPointer<QPushButton> addFirst = new QPushButton(QStringLiteral("إضافة"));
+    page->setEmptyState(IconName::ReceiptLong, QStringLiteral("لا توجد مبيعات"), addFirst);
+    showAt(1280);
+    EXPECT_FALSE(addFirst->isVisible());
+    EXPECT_EQ(addFirst->parent(), nullptr);
+
+    // Once shown in the empty state, the page's layout holds it.
+    model->setRecords({});
+    ASSERT_EQ(page->state(), PageScaffold::State::Empty);
+    EXPECT_TRUE(addFirst->isVisible());
+    model->setRecords(numberedSales(2));
+    EXPECT_FALSE(addFirst->isVisible());
+
+    QPointer<QPushButton> neverShown = new QPushButton(QStringLiteral("أخرى"));
+    page->setEmptyState(IconName::ReceiptLong, QStringLiteral("لا توجد مبيعات"), neverShown);
+    delete page;
+    page = nullptr;
+    EXPECT_TRUE(addFirst.isNull());
+    EXPECT_TRUE(neverShown.isNull());
 }
 
 } // namespace

@@ -276,7 +276,7 @@ TEST_F(RecordFilterProxyTest, filtersOnTheShownTextOfEveryColumn)
     EXPECT_EQ(_proxy.rowCount(), 2);
 }
 
-TEST_F(RecordFilterProxyTest, aFilterOrASortOnAPagedListReadsItToTheEnd)
+TEST_F(RecordFilterProxyTest, aFilterOnAPagedListReadsItToTheEnd)
 {
     _model.setPageSize(10);
     _model.setLoader(listLoader(numberedSales(35)));
@@ -285,22 +285,32 @@ TEST_F(RecordFilterProxyTest, aFilterOrASortOnAPagedListReadsItToTheEnd)
     _proxy.setFilterText(QStringLiteral("عميل 34"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return _model.hasLoadedAll(); }));
     EXPECT_EQ(customers(), QStringList {QStringLiteral("عميل 34")});
-
-    _proxy.setFilterText({});
-    _proxy.sort(1, Qt::DescendingOrder);
-    EXPECT_EQ(_proxy.index(0, 0).data().toString(), QStringLiteral("عميل 34"));
 }
 
-TEST_F(RecordFilterProxyTest, sortingAPagedListReadsTheRestFirst)
+// Sorting the rows read so far would put the wrong rows first, and reading every page to sort them takes as long
+// as the whole table: a paged list is sorted only by reading it again in a column's order (ListFeed), and a column
+// without such an order leaves the rows as they are.
+TEST_F(RecordFilterProxyTest, sortingAPagedListReadsNoFurtherPageAndAsksForTheColumnsOrder)
 {
     _model.setPageSize(10);
     _model.setLoader(listLoader(numberedSales(25)));
+    _model.setReadSortColumns({1});
     ASSERT_TRUE(testsupport::waitUntil([&] { return _model.rowCount() == 10 && !_model.isLoading(); }));
+    QSignalSpy asked(&_model, &RecordTableModelBase::readSortRequested);
+
+    _proxy.sort(2, Qt::DescendingOrder);
     _proxy.sort(1, Qt::DescendingOrder);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return _model.hasLoadedAll(); }));
-    EXPECT_EQ(_proxy.rowCount(), 25);
-    EXPECT_EQ(_proxy.index(0, 0).data().toString(), QStringLiteral("عميل 24"));
-    EXPECT_EQ(_proxy.sourceRow(_proxy.index(0, 0)), 24);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(_model.isLoading());
+    EXPECT_EQ(_model.rowCount(), 10);
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(_proxy.shownSortColumn(), 1);
+    EXPECT_EQ(_proxy.shownSortOrder(), Qt::DescendingOrder);
+    // The rows stay in the order they are read in, which is the reader's.
+    EXPECT_EQ(_proxy.index(0, 0).data().toString(), QStringLiteral("عميل 0"));
+    _proxy.sort(-1);
+    EXPECT_EQ(asked.count(), 2);
+    EXPECT_EQ(_proxy.shownSortColumn(), -1);
 }
 
 // A keyed model turned from one list of records into another: the rows end as the new list, by inserts,

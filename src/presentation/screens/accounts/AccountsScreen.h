@@ -5,21 +5,15 @@
 // page and to the new-account form, and open the account search page. Its state lives in the notifier, so a
 // change of width keeps the search text and the filter.
 
-#include "data/database/tables/AccountTypes.h"
-#include "data/database/tables/Accounts.h"
-#include "platform/state/AsyncValue.h"
+#include "core/widgets/ListScreenParts.h"
+#include "presentation/screens/accounts/AccountChart.h"
 
 #include <QWidget>
 
-class ProviderContainer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
-class QTreeView;
-class QVBoxLayout;
-class Router;
 
 namespace ledrovo
 {
@@ -27,29 +21,9 @@ namespace ledrovo
 class AccountSearchPage;
 class ChartOfAccountsNotifier;
 class DataTableView;
+class FilterList;
 class PageScaffold;
-template <typename T>
-class RecordTableModel;
-template <typename Group, typename Record>
-class RecordTreeModel;
-
-// A group of the narrow chart: an account type and how many accounts it holds.
-struct AccountGroup
-{
-    AccountType type;
-    int count = 0;
-
-    bool operator==(const AccountGroup&) const = default;
-};
-
-// An account of the narrow chart with its balance; the same when it reads the same.
-struct AccountLine
-{
-    Account account;
-    AsyncValue<double> balance = AsyncValue<double>::loading();
-
-    friend bool operator==(const AccountLine& first, const AccountLine& second);
-};
+class WidthPages;
 
 class AccountsScreen : public QWidget
 {
@@ -62,21 +36,15 @@ public:
     ChartOfAccountsNotifier& chart() const { return *_chart; }
     RecordTableModel<Account>* accountsModel() const { return _accounts; }
     // The narrow chart: the account types that hold accounts, each with its accounts.
-    RecordTreeModel<AccountGroup, AccountLine>* groupsModel() const { return _groups; }
+    AccountGroupsModel* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* _buildDesktop();
     QWidget* _buildMobile();
-    QWidget* _buildTypeTree();
     void _render();
     void _renderTypeTree();
     void _renderGroups();
-    void _chooseLayout();
-    void _showPage(QWidget* page);
     void _openAccount(const QString& accountId);
     void _newAccount();
     void _showSearch();
@@ -84,21 +52,19 @@ private:
     Router& _router;
     ChartOfAccountsNotifier* _chart;
     RecordTableModel<Account>* _accounts;
-    RecordTreeModel<AccountGroup, AccountLine>* _groups;
+    AccountGroupsModel* _groups;
 
-    QStackedWidget* _pages;
-    QWidget* _desktop;
+    WidthPages* _pages;
     PageScaffold* _mobile;
     AccountSearchPage* _search;
 
     QLineEdit* _searchLineEdit = nullptr;
     QComboBox* _typeComboBox = nullptr;
-    QVBoxLayout* _typeTreeColumn = nullptr;
+    FilterList* _typeList = nullptr;
     PageScaffold* _tableArea = nullptr;
     DataTableView* _table = nullptr;
     QLabel* _countLabel = nullptr;
     QLabel* _filterLabel = nullptr;
-    QTreeView* _groupsTree = nullptr;
     QPushButton* _tableAddButton = nullptr;
     QPushButton* _mobileAddButton = nullptr;
 };

@@ -125,6 +125,7 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
         [reader](ContactListQuery query) { return ContactFilter::readCounts(reader, query.tenantId); },
         [this](const AsyncValue<ContactFilter::ContactCounts>& counts) { _showCounts(counts); },
         this);
+    _feed->setSortColumns(QMap<int, ContactSortKey> {{0, ContactSortKey::Code}, {1, ContactSortKey::Name}});
     _page->searchLineEdit()->setPlaceholderText(tr("بحث بالاسم أو الكود أو الهاتف..."));
 
     auto* addButton = new ToolbarButton(

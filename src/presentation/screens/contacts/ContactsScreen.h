@@ -5,6 +5,7 @@
 // to each contact's page. The tab and the search live here, outside either layout, so a resize keeps them. The rows
 // are read a page at a time on the database worker and narrowed there; the counts come from grouped reads.
 
+#include "core/widgets/ListScreenParts.h"
 #include "core/widgets/RecordTableModel.h"
 #include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
@@ -14,19 +15,12 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class ProviderContainer;
 class QLabel;
 class QProgressBar;
 class QTabBar;
-class Router;
 
 namespace ledrovo
 {
-
-template <typename T, typename Query, typename Figures>
-class ListFeed;
-class ListPage;
-class RecordFilterProxyModel;
 
 class ContactsScreen : public QWidget
 {

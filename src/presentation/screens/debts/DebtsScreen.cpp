@@ -64,6 +64,8 @@ DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidg
         },
         [this](const AsyncValue<DebtListTotals>& totals) { _showTotals(totals); },
         this);
+    _feed->setSortColumns(QMap<int, DebtSortKey> {
+        {0, DebtSortKey::Contact}, {2, DebtSortKey::Date}, {3, DebtSortKey::DueDate}, {4, DebtSortKey::Remaining}});
 
     const auto startAction = [this](QCoro::Task<> (DebtsScreen::*action)(), const char* context) {
         return [this, action, context] { startDetached((this->*action)(), QString::fromLatin1(context)); };

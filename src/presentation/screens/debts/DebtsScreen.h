@@ -7,6 +7,7 @@
 // take a payment and a row opens its details; a new debt, a contact added on the spot and the report of one kind as
 // a PDF are in the bar.
 
+#include "core/widgets/ListScreenParts.h"
 #include "data/repositories/DebtListReader.h"
 #include "data/repositories/DebtWithContact.h"
 #include "platform/state/AsyncValue.h"
@@ -16,21 +17,12 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class Router;
 
 namespace ledrovo
 {
-
-template <typename T, typename Query, typename Figures>
-class ListFeed;
-class ListPage;
-class RecordFilterProxyModel;
-template <typename T>
-class RecordTableModel;
 
 class DebtsScreen : public QWidget
 {

@@ -3,20 +3,20 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
-#include "core/widgets/AsyncStateView.h"
+#include "core/widgets/ChipsBand.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListFeed.h"
-#include "core/widgets/PageScaffold.h"
+#include "core/widgets/ListPage.h"
+#include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/Chips.h"
-#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
+#include "presentation/screens/inventory/InventoryColumns.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
-#include "presentation/screens/inventory/InventoryItemCardDelegate.h"
-#include "presentation/screens/inventory/InventoryItemListView.h"
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
+#include "presentation/screens/inventory/WarehouseMenu.h"
 #include "providers/BookChanges.h"
 #include "providers/InventoryProviders.h"
 #include "providers/ListReaderProviders.h"
@@ -25,11 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,14 +35,9 @@ namespace ledrovo
 namespace
 {
 
-QToolButton* barButton(IconName icon, const QString& tooltip, const QString& name)
+constexpr int column(InventoryColumn shown)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(Icons::icon(icon, IconStyle::Outlined, AppTheme::current().appBarForeground));
-    button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    return button;
+    return static_cast<int>(shown);
 }
 
 } // namespace
@@ -56,7 +47,9 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     , _container(container)
     , _router(router)
     , _notifier(new InventoryScreenNotifier(container, this))
-    , _model(new RecordTableModel<InventoryItemWithCategory>(inventoryItemColumns(), this))
+    , _model(new RecordTableModel<InventoryItemWithCategory>(inventoryColumns(), this))
+    , _rows(new RecordFilterProxyModel(_model, this))
+    , _page(new ListPage(QStringLiteral("inventory"), tr("المخزون")))
 {
     setObjectName(QStringLiteral("inventoryScreen"));
     _model->setRecordKey([](const InventoryItemWithCategory& row) { return row.item.id; });
@@ -64,99 +57,90 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     _feed = new ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>(
         _model,
         [reader](StockListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
-        {},
-        {},
+        [reader](StockListQuery query) { return reader->totals(std::move(query)); },
+        [this](const AsyncValue<StockListTotals>& totals) { _renderCount(totals); },
         this);
-    _page = new PageScaffold(tr("المخزون"), this);
+    _feed->setSortColumns(QMap<int, StockSortKey> {{column(InventoryColumn::Name), StockSortKey::Name},
+                                                   {column(InventoryColumn::Sku), StockSortKey::Sku},
+                                                   {column(InventoryColumn::Quantity), StockSortKey::Quantity}});
+    _page->searchLineEdit()->setPlaceholderText(tr("بحث عن صنف..."));
 
-    _warehouseButton = barButton(IconName::Storage, tr("اختر المستودع"), QStringLiteral("warehouseMenuToolButton"));
-    _warehouseMenu = new QMenu(_warehouseButton);
-    _warehouseMenu->setObjectName(QStringLiteral("warehouseMenu"));
+    _page->addNewAndRefreshActions(
+        tr("صنف جديد"), QStringLiteral("newItemButton"), [this] { _addItem(); }, [this] { _feed->refresh(); });
+
+    _warehouseButton = iconButton(IconName::Storage, tr("اختر المستودع"), QStringLiteral("warehouseMenuToolButton"));
+    _warehouseMenu = new WarehouseMenu(_warehouseButton);
     _warehouseButton->setMenu(_warehouseMenu);
     _warehouseButton->setPopupMode(QToolButton::InstantPopup);
-    _addWarehouseButton = barButton(IconName::Business, tr("إضافة مستودع"), QStringLiteral("addWarehouseToolButton"));
+    connect(_warehouseMenu, &WarehouseMenu::warehouseChosen, _notifier, &InventoryScreenNotifier::selectWarehouse);
+    connect(_warehouseMenu, &WarehouseMenu::manageRequested, this, [this] {
+        // The warehouses' own screens: the list, and from it each warehouse's detail and edit.
+        startDetached(_router.push(QStringLiteral("/warehouses")), QStringLiteral("Opening a page"));
+    });
+    _addWarehouseButton = iconButton(IconName::Business, tr("إضافة مستودع"), QStringLiteral("addWarehouseToolButton"));
     connect(_addWarehouseButton, &QToolButton::clicked, this, [this] {
         startDetached(InventoryDialogs::warehouses(_container, this), QStringLiteral("InventoryDialogs::warehouses"));
     });
-    _lowStockButton = barButton(IconName::Warning, tr("أصناف منخفضة المخزون"), QStringLiteral("lowStockToolButton"));
-    _lowStockBadge = badge(QString(), Tone::Warning);
-    _lowStockBadge->setObjectName(QStringLiteral("lowStockBadgeLabel"));
-    // The count stands beside the warning mark, on its trailing side, and is part of the same control.
-    _lowStockControl = new QWidget;
-    auto* lowStockRow = new QHBoxLayout(_lowStockControl);
-    lowStockRow->setContentsMargins(0, 0, 0, 0);
-    lowStockRow->setSpacing(0);
-    lowStockRow->addWidget(_lowStockButton);
-    lowStockRow->addWidget(_lowStockBadge);
-    connect(_lowStockButton, &QToolButton::clicked, this, [this] {
+    QToolButton* lowStock
+        = iconButton(IconName::Warning, tr("أصناف منخفضة المخزون"), QStringLiteral("lowStockToolButton"));
+    connect(lowStock, &QToolButton::clicked, this, [this] {
         startDetached(InventoryDialogs::lowStock(_lowStock, this), QStringLiteral("InventoryDialogs::lowStock"));
     });
-    auto* categoriesButton = barButton(IconName::Filter, tr("الفئات"), QStringLiteral("categoriesToolButton"));
+    _lowStockBadge = badge(QString(), Tone::Warning);
+    _lowStockBadge->setObjectName(QStringLiteral("lowStockBadgeLabel"));
+    _lowStockControl = withBadge(lowStock, _lowStockBadge);
+    QToolButton* categoriesButton = iconButton(IconName::Filter, tr("الفئات"), QStringLiteral("categoriesToolButton"));
     connect(categoriesButton, &QToolButton::clicked, this, [this] {
         startDetached(InventoryDialogs::categories(_container, this), QStringLiteral("InventoryDialogs::categories"));
     });
-    for (QWidget* action :
-         std::initializer_list<QWidget*> {_warehouseButton, _addWarehouseButton, _lowStockControl, categoriesButton})
+    const QList<QWidget*> actions {_warehouseButton, _addWarehouseButton, _lowStockControl, categoriesButton};
+    for (QWidget* action : actions)
         _page->addAction(action);
-    for (QWidget* action : std::initializer_list<QWidget*> {_warehouseButton, _addWarehouseButton, _lowStockControl})
+    // Each shows once its provider has answered.
+    for (QWidget* action : actions.first(3))
         action->setVisible(false);
 
-    _searchEdit = searchLineEdit(tr("بحث عن صنف..."));
-    _searchEdit->setClearButtonEnabled(true);
-    connect(_searchEdit, &QLineEdit::textChanged, _notifier, &InventoryScreenNotifier::setSearchText);
-
-    _chipsArea = new QScrollArea;
-    _chipsArea->setObjectName(QStringLiteral("categoryChipsScrollArea"));
-    _chipsArea->setFrameShape(QFrame::NoFrame);
-    _chipsArea->setWidgetResizable(true);
-    _chipsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _chipsArea->setVisible(false);
-
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, ThemeData::Spacing::medium, 0, 0);
-    column->setSpacing(ThemeData::Spacing::medium);
-    for (QWidget* part : std::initializer_list<QWidget*> {_searchEdit, _chipsArea, _buildStockCard()}) {
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, 0);
-        row->addWidget(part);
-        column->addLayout(row);
-    }
-    column->addWidget(_buildList(), 1);
-    _page->setBody(body);
-
-    _newItemButton = new QPushButton(Icons::icon(IconName::Add), tr("صنف جديد"), this);
-    _newItemButton->setObjectName(QStringLiteral("newItemButton"));
-    _newItemButton->setProperty("tone", QStringLiteral("primary"));
-    connect(_newItemButton, &QPushButton::clicked, this, [this] {
-        startDetached(InventoryDialogs::addItem(_container, this), QStringLiteral("InventoryDialogs::addItem"));
+    _chipsBand = new ChipsBand(QStringLiteral("category"), tr("الكل"));
+    connect(_chipsBand, &ChipsBand::chosen, this, [this](const QString& id) {
+        _notifier->selectCategory(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
     });
+    _page->addBand(_chipsBand);
+    _page->addBand(_buildStockCard());
+
+    _page->setRecordModel(_rows,
+                          TileColumns {.title = column(InventoryColumn::Name),
+                                       .subtitle = column(InventoryColumn::SkuLine),
+                                       .trailing = column(InventoryColumn::Quantity),
+                                       .detail = column(InventoryColumn::Category)},
+                          {column(InventoryColumn::SkuLine)});
+    _addFirstButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة صنف جديد"));
+    _addFirstButton->setObjectName(QStringLiteral("addFirstItemButton"));
+    connect(_addFirstButton, &QPushButton::clicked, this, &InventoryScreen::_addItem);
+    connect(_page, &ListPage::recordActivated, this, &InventoryScreen::_openItem);
+    auto* mobileAdd = new QPushButton(Icons::icon(IconName::Add), tr("صنف جديد"));
+    mobileAdd->setObjectName(QStringLiteral("mobileNewItemButton"));
+    mobileAdd->setProperty("tone", QStringLiteral("primary"));
+    connect(mobileAdd, &QPushButton::clicked, this, &InventoryScreen::_addItem);
+    _page->addNarrowFloatingAction(mobileAdd);
+
+    _countLabel = new QLabel(QStringLiteral("..."));
+    _countLabel->setObjectName(QStringLiteral("itemCountLabel"));
+    _page->setStatus({_countLabel}, {});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
 
+    connect(_page, &ListPage::searchChanged, _notifier, &InventoryScreenNotifier::setSearchText);
     connect(_notifier, &StateNotifierBase::stateChanged, this, &InventoryScreen::_renderState);
-    connect(_model, &RecordTableModelBase::recordsChanged, this, &InventoryScreen::_renderRows);
-    connect(_model, &RecordTableModelBase::loadingChanged, this, &InventoryScreen::_renderRows);
-    connect(_model, &RecordTableModelBase::loadFailed, this, &InventoryScreen::_renderRows);
     // A movement, an item added or a category renamed changes the rows read so far, in place.
     onBookChanged(_container, this, StockListReader::tables(), [this] { _feed->refresh(); });
     _container.listen(
-        warehousesProvider,
-        this,
-        [this](const AsyncValue<QList<Warehouse>>& warehouses) { _renderWarehouses(warehouses); },
-        true);
+        warehousesProvider, this, [this](const auto& warehouses) { _renderWarehouses(warehouses); }, true);
     _container.listen(
-        lowStockItemsProvider,
-        this,
-        [this](const AsyncValue<QList<InventoryItemWithCategory>>& items) { _renderLowStock(items); },
-        true);
+        lowStockItemsProvider, this, [this](const auto& items) { _renderLowStock(items); }, true);
     _container.listen(
-        inventoryCategoriesProvider,
-        this,
-        [this](const AsyncValue<QList<InventoryCategory>>& categories) { _renderCategories(categories); },
-        true);
+        inventoryCategoriesProvider, this, [this](const auto& categories) { _renderCategories(categories); }, true);
     _container.listen(
         totalInventoryValueProvider, this, [this](const AsyncValue<double>& value) { _renderValue(value); }, true);
     // Kept read while the screen is open, so that the add-item dialog finds the default warehouse already known
@@ -171,147 +155,56 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
 QWidget* InventoryScreen::_buildStockCard()
 {
     const ThemeData& theme = AppTheme::current();
-    auto* texts = new QWidget;
-    auto* textColumn = new QVBoxLayout(texts);
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    auto* warehouseRow = new QHBoxLayout;
-    warehouseRow->addWidget(iconLabel(IconName::Storage, 16, theme.onPrimaryContainer));
-    _warehouseLabel = new QLabel;
-    _warehouseLabel->setObjectName(QStringLiteral("stockWarehouseLabel"));
-    setTextStyle(_warehouseLabel, TextStyle::BodySmall);
-    warehouseRow->addWidget(_warehouseLabel, 1);
-    textColumn->addLayout(warehouseRow);
-    auto* caption = new QLabel(tr("قيمة المخزون"));
-    setTextStyle(caption, TextStyle::Body);
-    textColumn->addWidget(caption);
-    _valueLabel = new QLabel;
-    _valueLabel->setObjectName(QStringLiteral("stockValueLabel"));
-    setTextStyle(_valueLabel, TextStyle::HeadlineLarge);
-    textColumn->addWidget(_valueLabel, 0, Qt::AlignLeading);
-    _valueSpinner = new CircularProgressIndicator;
-    textColumn->addWidget(_valueSpinner, 0, Qt::AlignLeading);
-
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
-    setUniformMargins(row, ThemeData::Spacing::large);
-    row->addWidget(texts, 1);
-    row->addWidget(iconLabel(IconName::Inventory, 56, theme.primary));
+    setUniformMargins(row, ThemeData::Spacing::medium);
+    row->addWidget(iconLabel(IconName::Inventory, 40, theme.primary));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(textLabel(tr("قيمة المخزون")));
+    _valueLabel = textLabel(QStringLiteral("..."), TextStyle::TitleLarge);
+    _valueLabel->setObjectName(QStringLiteral("stockValueLabel"));
+    texts->addWidget(_valueLabel);
+    row->addLayout(texts, 1);
+    row->addWidget(iconLabel(IconName::Storage, 16, theme.onSurfaceVariant));
+    _warehouseLabel = textLabel(QString(), TextStyle::BodySmall);
+    _warehouseLabel->setObjectName(QStringLiteral("stockWarehouseLabel"));
+    row->addWidget(_warehouseLabel);
     QFrame* stockCard = card({content});
     stockCard->setObjectName(QStringLiteral("stockValueCard"));
-    return stockCard;
+    auto* band = new QWidget;
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, 0);
+    bandRow->addWidget(stockCard);
+    return band;
 }
 
-QWidget* InventoryScreen::_buildList()
+void InventoryScreen::_addItem()
 {
-    _listView = new InventoryItemListView;
-    _listView->setObjectName(QStringLiteral("inventoryItemsListView"));
-    _listView->setItemDelegate(new InventoryItemCardDelegate(_listView));
-    _listView->setModel(_model);
-    connect(_listView, &QListView::clicked, this, [this](const QModelIndex& index) { _openItem(index.row()); });
-    connect(_listView, &QListView::activated, this, [this](const QModelIndex& index) { _openItem(index.row()); });
-
-    auto* empty = new QWidget;
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(
-        iconLabel(IconName::Inventory, 64, AppTheme::current().onSurfaceVariant), 0, Qt::AlignCenter);
-    _emptyTextLabel = new QLabel;
-    _emptyTextLabel->setObjectName(QStringLiteral("itemsEmptyLabel"));
-    _emptyTextLabel->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(_emptyTextLabel);
-    auto* addFirst = new QPushButton(Icons::icon(IconName::Add), tr("إضافة صنف جديد"));
-    addFirst->setObjectName(QStringLiteral("addFirstItemButton"));
-    addFirst->setProperty("variant", QStringLiteral("text"));
-    connect(addFirst, &QPushButton::clicked, this, [this] {
-        startDetached(InventoryDialogs::addItem(_container, this), QStringLiteral("InventoryDialogs::addItem"));
-    });
-    emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
-    emptyLayout->addStretch();
-
-    _listState = new AsyncStateView(QStringLiteral("items"), _listView, empty);
-    _listState->setErrorPrefix(tr("خطأ: "));
-    return _listState;
+    startDetached(InventoryDialogs::addItem(_container, this), QStringLiteral("InventoryDialogs::addItem"));
 }
 
 void InventoryScreen::_renderState()
 {
     const InventoryScreenState& state = _notifier->state();
     _feed->setQuery(_notifier->query());
-    if (_chips) {
-        const int selected = state.filter.categoryId ? _categoryIds.indexOf(*state.filter.categoryId) + 1 : 0;
-        _chips->setSelectedIndex(selected);
-    }
+    _chipsBand->setChosen(state.filter.categoryId.value_or(QString()));
+    const bool isSearching = !state.filter.searchText.isEmpty();
+    _page->setEmptyState(IconName::Inventory, isSearching ? tr("لا توجد نتائج") : tr("لا توجد أصناف"), _addFirstButton);
     _renderWarehouseMenu();
-    _renderRows();
-}
-
-void InventoryScreen::_renderRows()
-{
-    const bool isSearching = !_notifier->state().filter.searchText.isEmpty();
-    _emptyTextLabel->setText(isSearching ? tr("لا توجد نتائج") : tr("لا توجد أصناف"));
-    if (_model->rowCount() > 0)
-        _listState->showContent();
-    else if (!_model->errorText().isEmpty())
-        _listState->showError(_model->errorText());
-    else if (_model->hasLoadedAll() && !_model->isLoading())
-        _listState->showEmpty();
-    else
-        _listState->showLoading();
 }
 
 void InventoryScreen::_renderWarehouses(const AsyncValue<QList<Warehouse>>& warehouses)
 {
     const bool hasList = warehouses.hasData();
     _warehouses = hasList ? warehouses.value() : QList<Warehouse>();
-    _hasWarehouses = !_warehouses.isEmpty();
-    _warehouseButton->setVisible(hasList && _hasWarehouses);
-    _addWarehouseButton->setVisible(hasList && !_hasWarehouses);
+    _warehouseButton->setVisible(hasList && !_warehouses.isEmpty());
+    _addWarehouseButton->setVisible(hasList && _warehouses.isEmpty());
     _renderWarehouseMenu();
 }
 
 void InventoryScreen::_renderWarehouseMenu()
 {
-    const std::optional<QString>& selected = _notifier->state().filter.warehouseId;
-    const ThemeData& theme = AppTheme::current();
-    const auto entry = [&](IconName icon, const QString& text, bool isSelected, const QString& name) {
-        QAction* action = _warehouseMenu->addAction(
-            Icons::icon(icon, IconStyle::Outlined, isSelected ? theme.primary : QColor()), text);
-        action->setObjectName(name);
-        QFont font = action->font();
-        font.setBold(isSelected);
-        action->setFont(font);
-        return action;
-    };
-    _warehouseMenu->clear();
-    connect(entry(IconName::Dashboard, tr("كل المستودعات"), !selected, QStringLiteral("allWarehousesAction")),
-            &QAction::triggered,
-            this,
-            [this] { _notifier->selectWarehouse(std::nullopt); });
-    _warehouseMenu->addSeparator();
-    QString shownName = tr("كل المستودعات");
-    for (const Warehouse& warehouse : std::as_const(_warehouses)) {
-        const bool isSelected = selected == warehouse.id;
-        if (isSelected)
-            shownName = InventoryList::warehouseName(warehouse);
-        QAction* action = entry(warehouse.isDefault ? IconName::Star : IconName::Storage,
-                                InventoryList::warehouseName(warehouse),
-                                isSelected,
-                                QStringLiteral("warehouseAction"));
-        action->setData(warehouse.id);
-        connect(action, &QAction::triggered, this, [this, id = warehouse.id] { _notifier->selectWarehouse(id); });
-    }
-    _warehouseMenu->addSeparator();
-    connect(entry(IconName::Settings, tr("إدارة المستودعات"), false, QStringLiteral("manageWarehousesAction")),
-            &QAction::triggered,
-            this,
-            [this] {
-                // The warehouses' own screens: the list, and from it each warehouse's detail and edit. After the
-                // menu has closed, not inside its own event handling.
-                QTimer::singleShot(0, this, [this] {
-                    startDetached(_router.push(QStringLiteral("/warehouses")), QStringLiteral("Opening a page"));
-                });
-            });
-    _warehouseLabel->setText(shownName);
+    _warehouseLabel->setText(_warehouseMenu->showWarehouses(_warehouses, _notifier->state().filter.warehouseId));
 }
 
 void InventoryScreen::_renderLowStock(const AsyncValue<QList<InventoryItemWithCategory>>& items)
@@ -323,64 +216,35 @@ void InventoryScreen::_renderLowStock(const AsyncValue<QList<InventoryItemWithCa
 
 void InventoryScreen::_renderCategories(const AsyncValue<QList<InventoryCategory>>& categories)
 {
-    const QList<InventoryCategory> rows = categories.hasData() ? categories.value() : QList<InventoryCategory>();
-    _categoryIds.clear();
-    QStringList labels {tr("الكل")};
-    for (const InventoryCategory& category : rows) {
-        _categoryIds.append(category.id);
-        labels.append(InventoryList::categoryName(category));
-    }
-    _chips = nullptr;
-    _chipsArea->setVisible(!rows.isEmpty());
-    if (rows.isEmpty()) {
-        delete _chipsArea->takeWidget();
-        return;
-    }
-    auto* chips = new ChoiceChips(labels);
-    chips->setObjectName(QStringLiteral("categoryChoiceChips"));
-    _chipsArea->setWidget(chips);
-    _chipsArea->setFixedHeight(chips->sizeHint().height() + ThemeData::Spacing::extraSmall);
-    _chips = chips;
-    connect(chips, &ChoiceChips::selectedIndexChanged, this, [this](int index) {
-        _notifier->selectCategory(index == 0 ? std::nullopt : std::optional<QString>(_categoryIds.value(index - 1)));
-    });
-    _renderState();
+    QList<QPair<QString, QString>> choices;
+    for (const InventoryCategory& category : categories.valueOr({}))
+        choices.append({category.id, InventoryList::categoryName(category)});
+    _chipsBand->setChoices(choices);
+    _chipsBand->setChosen(_notifier->state().filter.categoryId.value_or(QString()));
 }
 
 void InventoryScreen::_renderValue(const AsyncValue<double>& value)
 {
-    _valueSpinner->setVisible(value.isLoading());
-    _valueLabel->setVisible(!value.isLoading());
     if (value.hasData())
         _valueLabel->setText(Formatters::fixed(value.value(), 2) + tr(" ج.س"));
-    else if (value.hasError())
-        _valueLabel->setText(QStringLiteral("--"));
+    else
+        _valueLabel->setText(value.hasError() ? QStringLiteral("--") : QStringLiteral("..."));
+}
+
+void InventoryScreen::_renderCount(const AsyncValue<StockListTotals>& totals)
+{
+    _countLabel->setText(totals.hasData() ? QString::number(totals.value().count) + tr(" صنف") : QStringLiteral("..."));
 }
 
 void InventoryScreen::_openItem(int row)
 {
     if (row < 0 || row >= _model->rowCount())
         return;
-    // A double click reports the card twice: one sheet is enough.
+    // A double click reports the row twice: one sheet is enough.
     for (const ItemDetailsSheet* open : window()->findChildren<ItemDetailsSheet*>())
         if (open->isVisible())
             return;
     ItemDetailsSheet::show(_container, this, _model->record(row));
-}
-
-void InventoryScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    _newItemButton->adjustSize();
-    // Room between the mark and the label, which the button's own hint leaves out.
-    _newItemButton->resize(_newItemButton->width() + ThemeData::Spacing::large, _newItemButton->height());
-    const int margin = ThemeData::Spacing::large;
-    const QRect logical(width() - _newItemButton->width() - margin,
-                        height() - _newItemButton->height() - margin,
-                        _newItemButton->width(),
-                        _newItemButton->height());
-    _newItemButton->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
-    _newItemButton->raise();
 }
 
 } // namespace ledrovo

@@ -1,11 +1,13 @@
 #pragma once
 
-// The stock screen ("/inventory"): a search field, the category chips, the stock value card and the stock
-// items as cards, with the warehouse menu, the low-stock button and the categories button in the app bar. One
-// layout at every width. The filters live in its notifier, so nothing here decides which items show; the rows are
-// read a page at a time on the database worker as the list scrolls and updated in place after a write. Every write
-// happens in the dialogs and the item sheet it opens.
+// The stock screen ("/inventory"), on the kit's list page. On a wide window: a toolbar with the new item, the
+// search field and the warehouse, low-stock and categories buttons, the category chips, the stock value, the items'
+// table and a status bar; on a narrow one: the app bar with the same buttons, the search field, the chips, the
+// value and a list of tiles. The filters live in its notifier, so a change of width keeps them and nothing here
+// decides which items show; the rows are read a page at a time on the database worker, in the order of the column
+// the user sorts by, and updated by id after a write. Every write happens in the dialogs and the sheet it opens.
 
+#include "core/widgets/ListScreenParts.h"
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
 #include "data/repositories/StockListReader.h"
@@ -15,28 +17,16 @@
 #include <QList>
 #include <QWidget>
 
-class ChoiceChips;
-class CircularProgressIndicator;
-class ProviderContainer;
 class QLabel;
-class QLineEdit;
-class QListView;
-class QMenu;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
-class Router;
 
 namespace ledrovo
 {
 
-class AsyncStateView;
+class ChipsBand;
 class InventoryScreenNotifier;
-template <typename T, typename Query, typename Figures>
-class ListFeed;
-class PageScaffold;
-template <typename T>
-class RecordTableModel;
+class WarehouseMenu;
 
 class InventoryScreen : public QWidget
 {
@@ -46,49 +36,40 @@ public:
     InventoryScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
     InventoryScreenNotifier& notifier() const { return *_notifier; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    ListPage* page() const { return _page; }
 
 private:
     QWidget* _buildStockCard();
-    QWidget* _buildList();
+    void _addItem();
     void _renderState();
-    void _renderRows();
     void _renderWarehouses(const AsyncValue<QList<Warehouse>>& warehouses);
     void _renderWarehouseMenu();
     void _renderLowStock(const AsyncValue<QList<InventoryItemWithCategory>>& items);
     void _renderCategories(const AsyncValue<QList<InventoryCategory>>& categories);
     void _renderValue(const AsyncValue<double>& value);
+    void _renderCount(const AsyncValue<StockListTotals>& totals);
     void _openItem(int row);
 
     ProviderContainer& _container;
     Router& _router;
     InventoryScreenNotifier* _notifier;
     RecordTableModel<InventoryItemWithCategory>* _model;
+    RecordFilterProxyModel* _rows;
     ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>* _feed;
+    ListPage* _page;
     QList<Warehouse> _warehouses;
-    bool _hasWarehouses = false;
     QList<InventoryItemWithCategory> _lowStock;
-    QList<QString> _categoryIds;
 
-    PageScaffold* _page = nullptr;
     QToolButton* _warehouseButton = nullptr;
-    QMenu* _warehouseMenu = nullptr;
+    WarehouseMenu* _warehouseMenu = nullptr;
     QToolButton* _addWarehouseButton = nullptr;
-    QToolButton* _lowStockButton = nullptr;
     QLabel* _lowStockBadge = nullptr;
     QWidget* _lowStockControl = nullptr;
-    QLineEdit* _searchEdit = nullptr;
-    QScrollArea* _chipsArea = nullptr;
-    ChoiceChips* _chips = nullptr;
+    ChipsBand* _chipsBand = nullptr;
     QLabel* _warehouseLabel = nullptr;
     QLabel* _valueLabel = nullptr;
-    CircularProgressIndicator* _valueSpinner = nullptr;
-    AsyncStateView* _listState = nullptr;
-    QListView* _listView = nullptr;
-    QLabel* _emptyTextLabel = nullptr;
-    QPushButton* _newItemButton = nullptr;
+    QLabel* _countLabel = nullptr;
+    QPushButton* _addFirstButton = nullptr;
 };
 
 } // namespace ledrovo

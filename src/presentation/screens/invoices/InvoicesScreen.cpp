@@ -1,18 +1,15 @@
 #include "presentation/screens/invoices/InvoicesScreen.h"
 
-#include "core/theme/AppTheme.h"
 #include "core/utils/DetachedTask.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/ListFeed.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
-#include "core/widgets/ToolbarButton.h"
-#include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
+#include "presentation/screens/invoices/InvoiceColumns.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/InvoiceStatsCard.h"
 #include "presentation/screens/invoices/InvoiceStatsStrip.h"
@@ -22,8 +19,6 @@
 #include "providers/ListReaderProviders.h"
 
 #include <QComboBox>
-#include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,110 +29,6 @@
 
 namespace ledrovo
 {
-
-namespace
-{
-
-using Column = ColumnDescriptor<InvoiceWithDetails>;
-
-QString tr(const char* text)
-{
-    return InvoicesScreen::tr(text);
-}
-
-Tone kindTone(const Invoice& invoice)
-{
-    return InvoiceList::isSales(invoice) ? Tone::Success : Tone::Danger;
-}
-
-QVariant toneColour(Tone tone)
-{
-    return AppTheme::current().tone(tone).foreground;
-}
-
-// The amount of a row: bold, green for a sale and red for a purchase.
-QVariant amountRole(const InvoiceWithDetails& row, int role)
-{
-    if (role == Qt::ForegroundRole)
-        return toneColour(kindTone(row.invoice));
-    if (role == Qt::FontRole) {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-    }
-    return {};
-}
-
-QString amountText(const InvoiceWithDetails& row)
-{
-    return InvoiceList::amountWithCurrency(row.invoice.totalAmount, row.invoice.currency);
-}
-
-QList<Column> tableColumns()
-{
-    return {
-        Column::text(tr("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
-            .withWidthShare(2),
-        Column::text(
-            tr("النوع"),
-            [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? tr("بيع") : tr("شراء"); })
-            .withRole([](const InvoiceWithDetails& row, int role) -> QVariant {
-                const bool isSales = InvoiceList::isSales(row.invoice);
-                if (role == Qt::DecorationRole)
-                    return Icons::icon(isSales ? IconName::ArrowUpward : IconName::ArrowDownward,
-                                       IconStyle::Outlined,
-                                       AppTheme::current().tone(kindTone(row.invoice)).foreground);
-                return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
-            }),
-        Column::text(tr("العميل/المورد"),
-                     [](const InvoiceWithDetails& row) {
-                         return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
-                     })
-            .withWidthShare(2),
-        Column::date(
-            tr("التاريخ"),
-            [](const InvoiceWithDetails& row) { return row.invoice.invoiceDate; },
-            QStringLiteral("yyyy/MM/dd"))
-            .withWidthShare(2),
-        Column::text(tr("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole),
-        Column::text(tr("الحالة"),
-                     [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
-            .withRole([](const InvoiceWithDetails& row, int role) {
-                const Tone tone = InvoiceList::statusTone(row.invoice);
-                return role == Qt::ForegroundRole && tone != Tone::Normal ? toneColour(tone) : QVariant();
-            }),
-    };
-}
-
-// The cards of the narrow list, after the table's columns and hidden in it: number and status, then the contact,
-// the date and what was paid so far; the amount on the trailing side.
-constexpr int cardTitleColumn = 6;
-
-QList<Column> invoiceColumns()
-{
-    return tableColumns()
-        + QList<Column> {
-            Column::text(tr("رقم الفاتورة"),
-                         [](const InvoiceWithDetails& row) {
-                             return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
-                                 + row.invoice.invoiceNumber + QStringLiteral(" · ")
-                                 + InvoiceList::statusChipText(row.invoice);
-                         }),
-            Column::text(tr("العميل"),
-                         [](const InvoiceWithDetails& row) {
-                             QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
-                                 + InvoiceList::shownDate(row.invoice.invoiceDate);
-                             const Invoice& invoice = row.invoice;
-                             if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
-                                 line += QStringLiteral(" · ") + tr("مدفوع: ")
-                                     + Formatters::fixed(std::round(invoice.paidAmount), 0);
-                             return line;
-                         }),
-            Column::text(tr("المبلغ"), &amountText).withRole(&amountRole),
-        };
-}
-
-} // namespace
 
 InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
@@ -158,17 +49,14 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         [reader](InvoiceListQuery query) { return reader->totals(InvoiceListQuery {.tenantId = query.tenantId}); },
         [this](const AsyncValue<InvoiceListTotals>& totals) { _renderTotals(totals); },
         this);
+    _feed->setSortColumns(invoiceSortColumns());
     _page->searchLineEdit()->setPlaceholderText(tr("بحث في الفواتير..."));
 
-    auto* add = new ToolbarButton(
-        IconName::Add, tr("فاتورة جديدة"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
-    add->setObjectName(QStringLiteral("newInvoiceToolButton"));
-    auto* refresh = new ToolbarButton(
-        IconName::Refresh, tr("تحديث"), [this] { _feed->refresh(); }, QStringLiteral("F5"));
-    refresh->setObjectName(QStringLiteral("refreshToolButton"));
-    _page->addToolbarAction(add);
-    _page->addToolbarAction(new ToolbarSeparator);
-    _page->addToolbarAction(refresh);
+    _page->addNewAndRefreshActions(
+        tr("فاتورة جديدة"),
+        QStringLiteral("newInvoiceToolButton"),
+        [this] { _openNew(); },
+        [this] { _feed->refresh(); });
     _statusBox = new QComboBox;
     _statusBox->setObjectName(QStringLiteral("statusFilterComboBox"));
     for (const QString& status : InvoiceList::statusFilters())
@@ -180,16 +68,11 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     _page->addToolbarFilter(_statusBox);
 
     // Narrow windows: the status menu in the app bar, and the kind tabs.
-    auto* statusMenuButton = new QToolButton;
-    statusMenuButton->setObjectName(QStringLiteral("statusFilterToolButton"));
-    statusMenuButton->setIcon(Icons::icon(IconName::Filter));
-    statusMenuButton->setToolTip(tr("تصفية"));
-    statusMenuButton->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(statusMenuButton);
+    QToolButton* statusMenuButton = menuButton(IconName::Filter, tr("تصفية"), QStringLiteral("statusFilterToolButton"));
     for (const QString& status : InvoiceList::statusFilters())
-        menu->addAction(InvoiceList::statusFilterText(status), this, [this, status] { setStatusFilter(status); })
+        statusMenuButton->menu()
+            ->addAction(InvoiceList::statusFilterText(status), this, [this, status] { setStatusFilter(status); })
             ->setData(status);
-    statusMenuButton->setMenu(menu);
     _page->addNarrowAction(statusMenuButton);
     _tabBar = new QTabBar;
     _tabBar->setObjectName(QStringLiteral("invoiceKindTabBar"));
@@ -205,10 +88,7 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     connect(_desktopStats, &InvoiceStatsStrip::kindChosen, this, &InvoicesScreen::setKind);
     _page->addBand(_mobileStats = new InvoiceStatsCard, ListPage::Width::Narrow);
 
-    _page->setRecordModel(
-        _rows,
-        TileColumns {.title = cardTitleColumn, .subtitle = cardTitleColumn + 1, .trailing = cardTitleColumn + 2},
-        {cardTitleColumn, cardTitleColumn + 1, cardTitleColumn + 2});
+    _page->setRecordModel(_rows, invoiceTiles(), invoiceTileOnlyColumns());
     _quickCreateButton = new QPushButton(Icons::icon(IconName::Add), tr("إنشاء فاتورة"));
     _quickCreateButton->setObjectName(QStringLiteral("quickCreateButton"));
     connect(_quickCreateButton, &QPushButton::clicked, this, [this] {
@@ -226,12 +106,7 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     auto* mobileAddButton = new QPushButton(Icons::icon(IconName::Add), tr("فاتورة جديدة"));
     mobileAddButton->setObjectName(QStringLiteral("mobileNewInvoiceButton"));
     connect(mobileAddButton, &QPushButton::clicked, this, &InvoicesScreen::_openNew);
-    auto* floating = new QWidget;
-    auto* floatingRow = new QHBoxLayout(floating);
-    floatingRow->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    floatingRow->addStretch();
-    floatingRow->addWidget(mobileAddButton);
-    _page->addFooterBand(floating, ListPage::Width::Narrow);
+    _page->addNarrowFloatingAction(mobileAddButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

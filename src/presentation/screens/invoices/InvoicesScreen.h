@@ -7,6 +7,7 @@
 // page at a time on the database worker, narrowed there, and updated by id after a write; the totals and the count
 // come from one grouped read. A row opens the invoice's details; the empty table offers the quick-create dialog.
 
+#include "core/widgets/ListScreenParts.h"
 #include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceWithDetails.h"
 #include "platform/state/AsyncValue.h"
@@ -16,24 +17,16 @@
 #include <QList>
 #include <QWidget>
 
-class ProviderContainer;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class Router;
 
 namespace ledrovo
 {
 
 class InvoiceStatsCard;
 class InvoiceStatsStrip;
-template <typename T, typename Query, typename Figures>
-class ListFeed;
-class ListPage;
-class RecordFilterProxyModel;
-template <typename T>
-class RecordTableModel;
 
 class InvoicesScreen : public QWidget
 {

@@ -2,13 +2,12 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListFeed.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
-#include "core/widgets/ToolbarButton.h"
-#include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
@@ -109,27 +108,20 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
         [reader](ProductListQuery query) { return ProductList::readCounts(reader, std::move(query)); },
         [this](const AsyncValue<ProductList::ProductCounts>& counts) { _renderCounts(counts); },
         this);
+    _feed->setSortColumns(QMap<int, ProductSortKey> {
+        {0, ProductSortKey::Code}, {1, ProductSortKey::Name}, {3, ProductSortKey::Price}, {5, ProductSortKey::Stock}});
     _page->searchLineEdit()->setPlaceholderText(tr("بحث في المنتجات..."));
 
-    auto* add = new ToolbarButton(
-        IconName::Add, tr("منتج/خدمة جديدة"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
-    add->setObjectName(QStringLiteral("newProductToolButton"));
-    auto* refresh = new ToolbarButton(
-        IconName::Refresh, tr("تحديث"), [this] { _feed->refresh(); }, QStringLiteral("F5"));
-    refresh->setObjectName(QStringLiteral("refreshToolButton"));
-    auto* filter = new QToolButton;
-    filter->setObjectName(QStringLiteral("typeFilterToolButton"));
-    filter->setIcon(Icons::icon(IconName::Filter));
-    filter->setToolTip(tr("تصفية"));
-    filter->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(filter);
+    _page->addNewAndRefreshActions(
+        tr("منتج/خدمة جديدة"),
+        QStringLiteral("newProductToolButton"),
+        [this] { _openNew(); },
+        [this] { _feed->refresh(); });
+    QToolButton* filter = menuButton(IconName::Filter, tr("تصفية"), QStringLiteral("typeFilterToolButton"));
     for (const QString& type : {QStringLiteral("all"), QStringLiteral("product"), QStringLiteral("service")})
-        menu->addAction(typeText(type), this, [this, type] { _tabBar->setCurrentIndex(ProductList::tabIndexOf(type)); })
+        filter->menu()
+            ->addAction(typeText(type), this, [this, type] { _tabBar->setCurrentIndex(ProductList::tabIndexOf(type)); })
             ->setData(type);
-    filter->setMenu(menu);
-    _page->addToolbarAction(add);
-    _page->addToolbarAction(new ToolbarSeparator);
-    _page->addToolbarAction(refresh);
     _page->addToolbarAction(filter, true);
 
     auto* mobileAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة"));

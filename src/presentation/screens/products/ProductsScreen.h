@@ -6,6 +6,7 @@
 // change of width keeps them. The rows are read a page at a time on the database worker, narrowed there by the type
 // and the search, and updated by id after a write; the chips and the count come from grouped reads.
 
+#include "core/widgets/ListScreenParts.h"
 #include "data/database/tables/Products.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/products/ProductList.h"
@@ -14,21 +15,12 @@
 #include <QList>
 #include <QWidget>
 
-class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class Router;
 
 namespace ledrovo
 {
-
-template <typename T, typename Query, typename Figures>
-class ListFeed;
-class ListPage;
-class RecordFilterProxyModel;
-template <typename T>
-class RecordTableModel;
 
 class ProductsScreen : public QWidget
 {

@@ -6,6 +6,7 @@
 // posted entry moves between the tabs at once. The tab and the search text live in the screen, not in either
 // layout, so a resize keeps them.
 
+#include "core/widgets/ListScreenParts.h"
 #include "core/widgets/RecordTableModel.h"
 #include "data/database/tables/Transactions.h"
 #include "platform/state/AsyncValue.h"
@@ -14,17 +15,12 @@
 #include <QList>
 #include <QWidget>
 
-class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class Router;
 
 namespace ledrovo
 {
-
-class ListPage;
-class RecordFilterProxyModel;
 
 class TransactionsScreen : public QWidget
 {

@@ -94,7 +94,7 @@ TEST_F(InventoryDialogsTest, theAddItemDialogStartsOnTheOnlyWarehouse)
 {
     const Warehouse only = addWarehouse(u"WH1"_s, u"Main"_s, false);
     auto* screen = open<InventoryScreen>();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"pageEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
     click(screen, u"newItemButton"_s);
     KitDialog* add = dialog(u"addItemDialog"_s);
     ASSERT_NE(add, nullptr);
@@ -108,7 +108,7 @@ TEST_F(InventoryDialogsTest, theAddItemDialogFitsAWindowThatNarrows)
 {
     addWarehouse(u"WH1"_s, u"Main"_s, true);
     auto* screen = open<InventoryScreen>(desktopSize);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"pageEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
     click(screen, u"newItemButton"_s);
     KitDialog* add = dialog(u"addItemDialog"_s);
     ASSERT_NE(add, nullptr);
@@ -126,7 +126,7 @@ TEST_F(InventoryDialogsTest, theAddItemDialogPresetsTheDefaultRefusesBadNumbersA
     const Warehouse main = addWarehouse(u"WH1"_s, u"Main"_s, true);
     const InventoryCategory oils = addCategory(u"زيوت"_s);
     auto* screen = open<InventoryScreen>();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"pageEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
     click(screen, u"newItemButton"_s);
     KitDialog* add = dialog(u"addItemDialog"_s);
     ASSERT_NE(add, nullptr);

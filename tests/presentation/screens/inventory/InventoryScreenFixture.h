@@ -3,7 +3,12 @@
 // A book with stock for the stock screen's tests: items, warehouses and categories made through the repository,
 // the stored rows read back, and the widgets of the screen, its sheet and its dialogs found by name.
 
+#include "core/theme/AppTheme.h"
+#include "core/widgets/DataTableView.h"
 #include "core/widgets/KitDialog.h"
+#include "core/widgets/ListPage.h"
+#include "core/widgets/MobileListView.h"
+#include "core/widgets/RecordFilterProxyModel.h"
 #include "data/database/AppDatabase.h"
 #include "presentation/screens/inventory/InventoryScreen.h"
 #include "providers/InventoryProviders.h"
@@ -17,6 +22,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace ledrovo
@@ -138,7 +144,14 @@ protected:
         resizeTo(desktopSize);
     }
 
-    QListView* itemList() { return find<QListView>(QStringLiteral("inventoryItemsListView")); }
+    ListPage* listPage() { return find<ListPage>(QStringLiteral("inventoryPage")); }
+
+    // The view the user sees: the table on a wide window, the list of tiles on a narrow one (both over one model).
+    QAbstractItemView* itemList()
+    {
+        ListPage* page = listPage();
+        return page->isWide() ? static_cast<QAbstractItemView*>(page->table()->tableView()) : page->list();
+    }
 
     QStringList shownNames()
     {
@@ -151,9 +164,26 @@ protected:
 
     void clickItem(int row)
     {
-        QListView* list = itemList();
+        QAbstractItemView* list = itemList();
         const QRect place = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    }
+
+    // Types into the search field as the user does; an empty text clears it.
+    void search(const QString& text)
+    {
+        QLineEdit* field = listPage()->searchLineEdit();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+    bool isFlaggedLow(int row)
+    {
+        return itemList()->model()->index(row, 3).data(Qt::ForegroundRole).value<QColor>()
+            == AppTheme::current().warning.foreground;
     }
 };
 

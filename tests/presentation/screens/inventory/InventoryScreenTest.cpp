@@ -6,6 +6,7 @@
 #include "providers/inventory/InventoryScreenNotifier.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -36,13 +37,13 @@ protected:
                          .unitCost = 10,
                          .sellingPrice = 12.5,
                          .reorderLevel = 5.0});
-        addItem({.sku = u"TE-1"_s,
-                 .name = u"Tea"_s,
-                 .categoryId = _food.id,
-                 .warehouseId = _branch.id,
-                 .quantity = 20,
-                 .unitCost = 2,
-                 .sellingPrice = 3});
+        _tea = addItem({.sku = u"TE-1"_s,
+                        .name = u"Tea"_s,
+                        .categoryId = _food.id,
+                        .warehouseId = _branch.id,
+                        .quantity = 20,
+                        .unitCost = 2,
+                        .sellingPrice = 3});
         addItem({.sku = u"NL-1"_s, .name = u"Nails"_s, .quantity = 100, .unitCost = 0.5, .sellingPrice = 1});
     }
 
@@ -59,6 +60,7 @@ protected:
     Warehouse _branch;
     InventoryCategory _food;
     InventoryItem _rice;
+    InventoryItem _tea;
 };
 
 TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButNotTheStockValue)
@@ -74,9 +76,9 @@ TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButN
     EXPECT_TRUE(find(u"lowStockToolButton"_s)->isVisible());
     EXPECT_TRUE(find(u"warehouseMenuToolButton"_s)->isVisible());
     EXPECT_FALSE(find(u"addWarehouseToolButton"_s)->isVisible());
-    // The low item's quantity is flagged for the card, the others are not.
-    EXPECT_TRUE(itemList()->model()->index(1, 3).data(Qt::UserRole + 40).toBool());
-    EXPECT_FALSE(itemList()->model()->index(2, 3).data(Qt::UserRole + 40).toBool());
+    // The low item's quantity is drawn in the warning tone, the others are not.
+    EXPECT_TRUE(isFlaggedLow(1));
+    EXPECT_FALSE(isFlaggedLow(2));
     EXPECT_EQ(itemList()->model()->index(1, 3).data().toString(), u"5.0 قطعة"_s);
     saveScreenshots(u"inventory"_s);
     resizeTo(desktopSize);
@@ -100,11 +102,11 @@ TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButN
     ASSERT_NE(chips, nullptr);
     QTest::mouseClick(chips->chip(1), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"أرز"_s, u"Tea"_s}; }));
-    QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"te-"_s);
+    search(u"te-"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"Tea"_s}; }));
-    QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"zz"_s);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد نتائج"_s; }));
-    find<QLineEdit>(u"searchLineEdit"_s)->clear();
+    search(u"te-zz"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"pageEmptyLabel"_s) == u"لا توجد نتائج"_s; }));
+    search({});
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 2; }));
 }
 
@@ -118,11 +120,97 @@ TEST_F(InventoryScreenTest, withoutWarehousesTheBarOffersToAddOneAndAnEmptyCateg
     EXPECT_EQ(labelText(u"stockWarehouseLabel"_s), u"كل المستودعات"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return find<ChoiceChips>(u"categoryChoiceChips"_s) != nullptr; }));
     QTest::mouseClick(find<ChoiceChips>(u"categoryChoiceChips"_s)->chip(1), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemsEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"pageEmptyLabel"_s) == u"لا توجد أصناف"_s; }));
     EXPECT_TRUE(screen->notifier().state().filter.categoryId.has_value());
 
     click(screen, u"addWarehouseToolButton"_s);
     EXPECT_TRUE(testsupport::waitUntil([&] { return dialog(u"warehousesDialog"_s) != nullptr; }));
+}
+
+TEST_F(InventoryScreenTest, aResizeKeepsTheChosenItemAndAMovementChangesItsRowWithoutAReset)
+{
+    stockTheShelves();
+    open<InventoryScreen>();
+    QAbstractItemModel* rows = listPage()->recordModel();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+    QItemSelectionModel* selection = itemList()->selectionModel();
+    selection->setCurrentIndex(rows->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+
+    // Narrow, then wide again: the same item is the current and the selected one in the view shown.
+    for (const QSize size : {mobileSize, desktopSize}) {
+        resizeTo(size);
+        ASSERT_EQ(listPage()->isWide(), size == desktopSize);
+        EXPECT_EQ(itemList()->currentIndex().row(), 2) << size.width();
+        EXPECT_TRUE(itemList()->selectionModel()->isRowSelected(2)) << size.width();
+        EXPECT_EQ(listPage()->currentRow(), 2) << size.width();
+    }
+    EXPECT_EQ(shownNames(), (QStringList {u"Nails"_s, u"أرز"_s, u"Tea"_s}));
+
+    // A delivery of tea changes its row in place; the choice stays on it.
+    QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+    const NewStockMovement delivery {
+        .itemId = _tea.id, .movementType = movementtype::in, .quantity = 4, .movementDate = now()};
+    testsupport::waitForTask(repository()->recordMovement(delivery));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rows->index(2, 3).data().toString() == u"24.0 قطعة"_s; }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(itemList()->currentIndex().row(), 2);
+    EXPECT_TRUE(itemList()->selectionModel()->isRowSelected(2));
+}
+
+TEST_F(InventoryScreenTest, aClickOnTheQuantityHeaderReadsTheItemsAgainInThatOrder)
+{
+    stockTheShelves();
+    open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+    QHeaderView* header = listPage()->table()->tableView()->horizontalHeader();
+    const auto clickHeader = [header](int section) {
+        const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    };
+
+    // Rice 5, Tea 20, Nails 100: the fewest first, then the most.
+    clickHeader(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"أرز"_s, u"Tea"_s, u"Nails"_s}; }));
+    clickHeader(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"Nails"_s, u"Tea"_s, u"أرز"_s}; }));
+    // The reader has no order for the category: the rows and the arrow stay as they are.
+    clickHeader(2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return header->sortIndicatorSection() == 3; }));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(shownNames(), (QStringList {u"Nails"_s, u"Tea"_s, u"أرز"_s}));
+    // A search keeps the order.
+    search(u"a"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames() == QStringList {u"Nails"_s, u"Tea"_s}; }));
+}
+
+// A seeded book with a shop's shelves, photographed at both sizes (LEDROVO_SCREENSHOT_DIR): the table with its
+// status bar on a wide window, the tiles on a narrow one, right to left, nothing a user drives past the edge.
+TEST_F(InventoryScreenTest, screenshotsOfASeededBook)
+{
+    seed({.entries = 20, .contacts = 5});
+    stockTheShelves();
+    const InventoryCategory tools = addCategory(u"أدوات ومعدات البناء"_s);
+    for (int number = 1; number <= 24; ++number)
+        addItem({.sku = QStringLiteral("TL-%1").arg(number, 3, 10, QLatin1Char('0')),
+                 .name = QStringLiteral("Tool %1").arg(number),
+                 .nameAr = QStringLiteral("مفك براغي مقاس %1 ملم").arg(number),
+                 .categoryId = number % 2 ? tools.id : _food.id,
+                 .warehouseId = _main.id,
+                 .quantity = number * 3.0,
+                 .unitCost = 4,
+                 .sellingPrice = 6.25 * number,
+                 .reorderLevel = 10.0});
+    auto* screen = open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 27; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"itemCountLabel"_s) == u"27 صنف"_s; }));
+    EXPECT_EQ(saveScreenshots(u"inventory-list"_s).size(), 2);
+    resizeTo(desktopSize);
+    EXPECT_EQ(screen->layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheList)
@@ -169,7 +257,7 @@ TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheLis
     EXPECT_TRUE(testsupport::waitUntil([&] { return !find<ItemDetailsSheet>(u"itemDetailsSheet"_s); }));
     EXPECT_TRUE(
         testsupport::waitUntil([&] { return itemList()->model()->index(1, 3).data().toString() == u"7.5 قطعة"_s; }));
-    EXPECT_FALSE(itemList()->model()->index(1, 3).data(Qt::UserRole + 40).toBool());
+    EXPECT_FALSE(isFlaggedLow(1));
     EXPECT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"165.00 ج.س"_s; }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return !find(u"lowStockToolButton"_s)->isVisible(); }));
 
@@ -272,10 +360,10 @@ TEST_F(InventoryScreenTest, twentyThousandItemsAreReadInPagesAsTheListScrollsAnd
     }));
 
     open<InventoryScreen>();
-    QListView* list = itemList();
+    QAbstractItemView* list = itemList();
     QAbstractItemModelTester tester(list->model());
     const int page = RecordTableModelBase::defaultPageSize;
-    // The first page, then one more each time the user reaches the end of the cards.
+    // The first page, then one more each time the user reaches the end of the rows.
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == page; }, 30'000));
     QCoreApplication::processEvents();
     EXPECT_EQ(list->model()->rowCount(), page) << "nothing more is read while the user stays at the top";
@@ -287,7 +375,7 @@ TEST_F(InventoryScreenTest, twentyThousandItemsAreReadInPagesAsTheListScrollsAnd
             && list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row() > 2 * page - 20;
     }));
 
-    // Stock moved elsewhere: the card shows it, in place, and the list stays where the user scrolled to.
+    // Stock moved elsewhere: the row shows it, in place, and the list stays where the user scrolled to.
     QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
     const int last = 2 * page - 1;
     const QString lastName = list->model()->index(last, 0).data().toString();
@@ -305,7 +393,7 @@ TEST_F(InventoryScreenTest, twentyThousandItemsAreReadInPagesAsTheListScrollsAnd
     EXPECT_EQ(list->model()->rowCount(), 3 * page) << "the pages read so far are read again, no fewer";
     EXPECT_GT(list->indexAt(QPoint(list->viewport()->width() / 2, 10)).row(), 2 * page - 20);
 
-    QTest::keyClicks(find<QLineEdit>(u"searchLineEdit"_s), u"sku1999"_s);
+    search(u"sku1999"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 10; }, 30'000));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), u"Item 19990"_s);
 }

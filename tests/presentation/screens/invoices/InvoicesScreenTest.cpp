@@ -70,6 +70,23 @@ class InvoicesScreenTest : public InvoiceScreenFixture
 {
 };
 
+// A seeded book with a month of sales and purchases, photographed at both sizes (LEDROVO_SCREENSHOT_DIR).
+TEST_F(InvoicesScreenTest, screenshotsOfASeededBook)
+{
+    seed({.entries = 20, .contacts = 5, .products = 5});
+    const QString traders = addContact(u"مؤسسة النيل للتجارة العامة والتوريدات"_s);
+    const QString farm = addContact(u"Green Farm"_s);
+    for (int day = 0; day < 14; ++day) {
+        sell(day % 3 ? traders : farm, 120.5 * (day + 1), day);
+        if (day % 4 == 0)
+            buy(farm, 75 * (day + 1), day);
+    }
+    auto* screen = open<InvoicesScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 18; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return text(screen, u"invoiceCountLabel"_s) == u"18 فاتورة"_s; }));
+    EXPECT_EQ(saveScreenshots(u"invoices-list"_s).size(), 2);
+}
+
 TEST_F(InvoicesScreenTest, aSaleSavedThroughTheServiceIsListedGreenWithItsEntryAndOpenDebt)
 {
     const QString customer = addContact(u"Ahmed Traders"_s);

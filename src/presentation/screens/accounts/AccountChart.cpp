@@ -1,0 +1,147 @@
+#include "presentation/screens/accounts/AccountChart.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/AccountTypeLook.h"
+#include "presentation/screens/accounts/AccountBalanceText.h"
+#include "providers/AccountScreenState.h"
+#include "providers/ChartOfAccountsNotifier.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+constexpr int typeCodeRole = Qt::UserRole + 2;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ledrovo::AccountsScreen", text);
+}
+
+QVariant groupData(const AccountGroup& group, int column, int role)
+{
+    const AccountTypeLook look = accountTypeLook(group.type.code);
+    if (role == Qt::BackgroundRole)
+        return accountTypeTint(look.color);
+    if (column != 0)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return group.type.nameAr + QLatin1Char('\n') + QString::number(group.count)
+            + QCoreApplication::translate("AccountsScreen", " حساب");
+    case Qt::DecorationRole:
+        return Icons::icon(look.icon, IconStyle::Outlined, look.color);
+    case typeCodeRole:
+        return group.type.code;
+    default:
+        return {};
+    }
+}
+
+QVariant lineData(const AccountLine& line, int column, int role)
+{
+    if (column == 1)
+        return AccountBalanceText::cellData(line.balance, role);
+    if (role == Qt::DisplayRole)
+        return accountDisplayName(line.account) + QLatin1Char('\n') + line.account.code;
+    return role == chartAccountIdRole ? QVariant(line.account.id) : QVariant();
+}
+
+} // namespace
+
+bool operator==(const AccountLine& first, const AccountLine& second)
+{
+    return first.account == second.account
+        && AccountBalanceText::text(first.balance) == AccountBalanceText::text(second.balance);
+}
+
+QList<ColumnDescriptor<Account>> accountColumns(ChartOfAccountsNotifier* chart)
+{
+    using Column = ColumnDescriptor<Account>;
+    const auto typeOf = [chart](const Account& account) {
+        return findAccountType(chart->state().types.valueOr({}), account.accountTypeId);
+    };
+    return {Column::text(tr("رقم الحساب"), [](const Account& account) { return account.code; })
+                .withRole([](const Account&, int role) {
+                    return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
+                }),
+            Column::text(tr("اسم الحساب"), [](const Account& account) { return accountDisplayName(account); })
+                .withWidthShare(2),
+            Column::text(tr("النوع"),
+                         [typeOf](const Account& account) {
+                             const std::optional<AccountType> type = typeOf(account);
+                             return type ? type->nameAr : QStringLiteral("-");
+                         })
+                .withRole([typeOf](const Account& account, int role) -> QVariant {
+                    const std::optional<AccountType> type = typeOf(account);
+                    if (!type)
+                        return {};
+                    const QColor color = accountTypeLook(type->code).color;
+                    if (role == Qt::ForegroundRole)
+                        return color;
+                    if (role == Qt::BackgroundRole)
+                        return accountTypeTint(color);
+                    return {};
+                }),
+            AccountBalanceText::column(
+                tr("الرصيد"), [chart](const Account& account) { return chart->state().balanceOf(account.id); })};
+}
+
+AccountGroupsModel* newAccountGroupsModel(QObject* parent)
+{
+    return new AccountGroupsModel(
+        2,
+        [](const AccountGroup& group) { return group.type.code; },
+        [](const AccountLine& line) { return line.account.id; },
+        &groupData,
+        &lineData,
+        parent);
+}
+
+QList<AccountGroupsModel::Branch> accountGroupsOf(const ChartOfAccountsState& state)
+{
+    const QList<Account> accounts = state.accounts.valueOr({});
+    const QHash<qint64, int> counts = countAccountsByType(accounts);
+    QList<AccountGroupsModel::Branch> tree;
+    for (const AccountType& type : state.types.valueOr({})) {
+        const int count = counts.value(type.id);
+        if (count == 0)
+            continue;
+        QList<AccountLine> lines;
+        for (const Account& account : accounts) {
+            if (account.accountTypeId == type.id)
+                lines.append({account, state.balanceOf(account.id)});
+        }
+        tree.append({AccountGroup {type, count}, lines});
+    }
+    return tree;
+}
+
+QList<FilterItem> accountTypeFilters(const ChartOfAccountsState& state)
+{
+    const ThemeData& theme = AppTheme::current();
+    const QList<Account> accounts = state.accounts.valueOr({});
+    const QHash<qint64, int> counts = countAccountsByType(accounts);
+    const bool isAllChosen = !state.typeFilter;
+    QList<FilterItem> items {{.key = {},
+                              .objectName = QStringLiteral("allAccountsTypeItem"),
+                              .icon = Icons::icon(IconName::AccountTree,
+                                                  IconStyle::Outlined,
+                                                  isAllChosen ? theme.primary : theme.onSurfaceVariant),
+                              .label = tr("جميع الحسابات"),
+                              .count = static_cast<int>(accounts.size())}};
+    for (const AccountType& type : state.types.valueOr({})) {
+        const AccountTypeLook look = accountTypeLook(type.code);
+        items.append({.key = type.code,
+                      .objectName = type.code + QStringLiteral("TypeItem"),
+                      .icon = Icons::icon(look.icon, IconStyle::Outlined, look.color),
+                      .label = type.nameAr,
+                      .count = counts.value(type.id)});
+    }
+    return items;
+}
+
+} // namespace ledrovo

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the chart of accounts shows, apart from its layout: the accounts table's columns, the narrow chart's groups
+// (an account type and its accounts with their balances) and the account-type filters with their counts, all read
+// from the chart's state.
+
+#include "core/widgets/ColumnDescriptor.h"
+#include "core/widgets/FilterList.h"
+#include "core/widgets/RecordTreeModel.h"
+#include "data/database/tables/AccountTypes.h"
+#include "data/database/tables/Accounts.h"
+#include "platform/state/AsyncValue.h"
+
+#include <QList>
+
+namespace ledrovo
+{
+
+class ChartOfAccountsNotifier;
+struct ChartOfAccountsState;
+
+// The role of a line of the narrow chart that holds its account's id.
+inline constexpr int chartAccountIdRole = Qt::UserRole + 1;
+
+// A group of the narrow chart: an account type and how many accounts it holds.
+struct AccountGroup
+{
+    AccountType type;
+    int count = 0;
+
+    bool operator==(const AccountGroup&) const = default;
+};
+
+// An account of the narrow chart with its balance; the same when it reads the same.
+struct AccountLine
+{
+    Account account;
+    AsyncValue<double> balance = AsyncValue<double>::loading();
+
+    friend bool operator==(const AccountLine& first, const AccountLine& second);
+};
+
+using AccountGroupsModel = RecordTreeModel<AccountGroup, AccountLine>;
+
+// Code, name, type (in its colour) and balance; the type and the balance are read from the chart when drawn.
+QList<ColumnDescriptor<Account>> accountColumns(ChartOfAccountsNotifier* chart);
+// Name and code, then the balance.
+AccountGroupsModel* newAccountGroupsModel(QObject* parent);
+// The account types that hold accounts, each with its accounts, in the types' order.
+QList<AccountGroupsModel::Branch> accountGroupsOf(const ChartOfAccountsState& state);
+// "Every account", then one filter per account type (keyed by its code), with their counts.
+QList<FilterItem> accountTypeFilters(const ChartOfAccountsState& state);
+
+} // namespace ledrovo

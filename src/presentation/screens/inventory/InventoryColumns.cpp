@@ -1,0 +1,42 @@
+#include "presentation/screens/inventory/InventoryColumns.h"
+
+#include "core/theme/AppTheme.h"
+#include "providers/inventory/InventoryList.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo
+{
+
+QList<ColumnDescriptor<InventoryItemWithCategory>> inventoryColumns()
+{
+    using Column = ColumnDescriptor<InventoryItemWithCategory>;
+    const auto tr = [](const char* text) { return QCoreApplication::translate("ledrovo::InventoryColumns", text); };
+    return {
+        Column::text(tr("الاسم"),
+                     [](const InventoryItemWithCategory& row) { return InventoryList::itemName(row.item); })
+            .withWidthShare(3),
+        Column::text(tr("الرمز"), [](const InventoryItemWithCategory& row) { return row.item.sku; }),
+        Column::text(tr("الفئة"),
+                     [](const InventoryItemWithCategory& row) {
+                         return row.category ? InventoryList::categoryName(*row.category) : QString();
+                     })
+            .withWidthShare(2),
+        Column::text(tr("الكمية"),
+                     [](const InventoryItemWithCategory& row) { return InventoryList::quantityText(row.item); })
+            .withRole([tr](const InventoryItemWithCategory& row, int role) -> QVariant {
+                if (!InventoryList::isLowStock(row.item))
+                    return {};
+                if (role == Qt::ForegroundRole)
+                    return AppTheme::current().warning.foreground;
+                return role == Qt::ToolTipRole ? QVariant(tr("مخزون منخفض")) : QVariant();
+            }),
+        Column::text(tr("سعر البيع"),
+                     [](const InventoryItemWithCategory& row) {
+                         return InventoryList::moneyText(row.item.sellingPrice, row.item.currency);
+                     }),
+        Column::text(tr("الرمز"), [tr](const InventoryItemWithCategory& row) { return tr("الرمز: ") + row.item.sku; }),
+    };
+}
+
+} // namespace ledrovo
