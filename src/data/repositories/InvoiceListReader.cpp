@@ -13,6 +13,24 @@ namespace ledrovo
 namespace
 {
 
+// The invoices whose number or contact's name holds the text. The matches are found first, from the numbers and
+// from the contacts' names, and the list's own index is then walked checking each invoice against them: a rare
+// text no longer joins every invoice of the book to its contact on the way to the end of the index. The unary
+// plus keeps the planner on that walk (a common text would otherwise fetch and sort every match).
+sql::Condition matchesSearch(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString pattern = listsearch::containsPattern(text);
+    return sql::where(QStringLiteral("+invoices.rowid IN ("
+                                     "SELECT rowid FROM invoices WHERE invoice_number LIKE ? ESCAPE '\\' "
+                                     "UNION ALL "
+                                     "SELECT named.rowid FROM contacts CROSS JOIN invoices AS named "
+                                     "ON named.contact_id = contacts.id WHERE contacts.name LIKE ? ESCAPE '\\')"),
+                      pattern,
+                      pattern);
+}
+
 // What a query keeps, the status aside: the status is a condition of the page only.
 QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
 {
@@ -23,8 +41,7 @@ QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
             QStringLiteral("invoices.invoice_type IN (?, ?)"), InvoiceRepository::salesType, QStringLiteral("sale"));
     else if (query.kind == InvoiceKindFilter::Purchases)
         conditions << sql::where(QStringLiteral("invoices.invoice_type = ?"), InvoiceRepository::purchaseType);
-    conditions << listsearch::anyColumnContains(
-        {QStringLiteral("invoices.invoice_number"), QStringLiteral("contacts.name")}, query.search);
+    conditions << matchesSearch(query.search);
     return conditions;
 }
 
@@ -190,18 +207,14 @@ sql::Statement InvoiceListReader::pageStatement(const InvoiceListQuery& query, q
 sql::Statement InvoiceListReader::totalsStatement(const InvoiceListQuery& query) const
 {
     const sql::Condition kept = listsearch::allOf(keptInvoices(query));
-    // The contacts are joined only for a search by name.
-    const QString contacts = query.search.isEmpty()
-        ? QString()
-        : QStringLiteral("LEFT JOIN contacts ON contacts.id = invoices.contact_id ");
     // Grouped by the stored columns, in the order of invoices_tenant_totals: the groups come off the index
     // without a sort, and the older "sale" joins "sales" afterwards.
     return {QStringLiteral("SELECT invoices.invoice_type AS invoice_type, invoices.status AS status, "
                            "invoices.currency AS currency, COUNT(*) AS invoice_count, "
                            "SUM(invoices.total_amount) AS total, SUM(invoices.paid_amount) AS paid "
-                           "FROM invoices %1WHERE %2 "
+                           "FROM invoices WHERE %1 "
                            "GROUP BY invoices.invoice_type, invoices.status, invoices.currency")
-                .arg(contacts, kept.text),
+                .arg(kept.text),
             kept.arguments};
 }
 
