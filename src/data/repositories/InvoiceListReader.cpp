@@ -13,20 +13,17 @@ namespace ledrovo
 namespace
 {
 
-// The invoices whose number or contact's name holds the text. The matches are found first, from the numbers and
-// from the contacts' names, and the list's own index is then walked checking each invoice against them: a rare
-// text no longer joins every invoice of the book to its contact on the way to the end of the index. The unary
-// plus keeps the planner on that walk (a common text would otherwise fetch and sort every match).
+// The invoices whose number or contact's name holds the text. The contacts whose name holds it are found once,
+// and each invoice is checked against them by its contact id on the walk down the list's index: a rare text no
+// longer joins every invoice of the book to its contact on the way to the end of the index (a common text finds
+// its page early either way).
 sql::Condition matchesSearch(const QString& text)
 {
     if (text.isEmpty())
         return {};
     const QString pattern = listsearch::containsPattern(text);
-    return sql::where(QStringLiteral("+invoices.rowid IN ("
-                                     "SELECT rowid FROM invoices WHERE invoice_number LIKE ? ESCAPE '\\' "
-                                     "UNION ALL "
-                                     "SELECT named.rowid FROM contacts CROSS JOIN invoices AS named "
-                                     "ON named.contact_id = contacts.id WHERE contacts.name LIKE ? ESCAPE '\\')"),
+    return sql::where(QStringLiteral("(invoices.invoice_number LIKE ? ESCAPE '\\' OR invoices.contact_id IN "
+                                     "(SELECT id FROM contacts WHERE name LIKE ? ESCAPE '\\'))"),
                       pattern,
                       pattern);
 }

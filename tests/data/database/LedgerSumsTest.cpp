@@ -267,12 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase {"unpostedLinesOfAnAccount",
                   "unposted lines of an account",
                   "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals (account_id=?)"},
+        PlanCase {"unpostedEntriesOfAnAccount",
+                  "unposted lines of an account",
+                  "SCAN transactions USING INDEX transactions_not_posted"},
         PlanCase {"entryDebits",
                   "entry debits",
                   "SEARCH transaction_lines USING COVERING INDEX transaction_lines_entry_totals (transaction_id=?)"},
         PlanCase {"rangeEntries",
                   "ranges",
-                  "SEARCH t USING COVERING INDEX transactions_date_status (transaction_date>? AND transaction_date<?)"},
+                  "SEARCH t USING COVERING INDEX transactions_posted_date (transaction_date>? AND transaction_date<?)"},
         PlanCase {
             "rangeLines", "ranges", "SEARCH l USING COVERING INDEX transaction_lines_entry_totals (transaction_id=?)"}),
     [](const auto& row) { return std::string(row.param.name); });

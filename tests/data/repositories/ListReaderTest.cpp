@@ -455,22 +455,22 @@ INSTANTIATE_TEST_SUITE_P(
                       return InvoiceListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
                   },
                   "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
-        // A search walks the list's index and checks each invoice against the matches found first.
+        // A search walks the list's index and checks each invoice against the contacts found first.
         PlanCase {"invoicesSearchPage",
                   [](AppDatabase& database) {
                       return InvoiceListReader(database).pageStatement({.tenantId = tenantA, .search = u"x"_s}, 0, 200);
                   },
                   "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
-        PlanCase {"invoicesSearchByName",
+        PlanCase {"invoicesSearchContactsOnce",
                   [](AppDatabase& database) {
                       return InvoiceListReader(database).pageStatement({.tenantId = tenantA, .search = u"x"_s}, 0, 200);
                   },
-                  "SEARCH named USING COVERING INDEX invoices_contact (contact_id=?)"},
+                  "SCAN contacts"},
         PlanCase {"invoicesSearchTotals",
                   [](AppDatabase& database) {
                       return InvoiceListReader(database).totalsStatement({.tenantId = tenantA, .search = u"x"_s});
                   },
-                  "SEARCH invoices USING COVERING INDEX invoices_tenant_totals (tenant_id=?)"},
+                  "SEARCH invoices USING INDEX invoices_tenant_totals (tenant_id=?)"},
         PlanCase {
             "invoicesTotals",
             [](AppDatabase& database) { return InvoiceListReader(database).totalsStatement({.tenantId = tenantA}); },
