@@ -208,6 +208,18 @@ void registerLists(Bench& bench)
             != std::min(pageSize, bench.book.invoiceCount))
             failCheck(state, "no full page");
     });
+    // The search as the list searched before: the walk down the date index joins every invoice to its contact.
+    for (const char* text : {"contact 0001", "contact"}) {
+        const QString pattern = QStringLiteral("%") + QString::fromLatin1(text) + QStringLiteral("%");
+        registerTimed(std::string("Invoices/Before/SearchJoinedWalk/") + text, [&bench, pattern](benchmark::State&) {
+            bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                             "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                             "AND (invoices.invoice_number LIKE ? ESCAPE '\\' OR contacts.name LIKE ? ESCAPE '\\') "
+                             "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC, invoices.rowid DESC "
+                             "LIMIT 200",
+                             {tenant, pattern, pattern});
+        });
+    }
     registerTimed("Invoices/Floor/WholeList", [&bench](benchmark::State&) {
         bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
                          "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "

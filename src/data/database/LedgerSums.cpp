@@ -180,14 +180,6 @@ QStringList LedgerSums::indexStatements()
                        "ON transactions (tenant_id, transaction_number)"),
         // The entries of a period, whichever tenant (lines count by their account).
         QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_date ON transactions (transaction_date)"),
-        // The dated statements: the posted entries of a period and then their lines' accounts and amounts, both
-        // read from the indexes alone (a look-up in each table for every entry and every line costs far more).
-        // Posted entries only: the few others keep their own small index (transactions_not_posted), which the
-        // planner would otherwise leave for this one.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_posted_date "
-                       "ON transactions (transaction_date, status, id) WHERE status = 'posted'"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS transaction_lines_entry_totals "
-                       "ON transaction_lines (transaction_id, account_id, debit, credit)"),
         // The few entries that are not posted.
         QStringLiteral("CREATE INDEX IF NOT EXISTS transactions_not_posted ON transactions (id) "
                        "WHERE status <> 'posted'"),

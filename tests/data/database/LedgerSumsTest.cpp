@@ -261,23 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals "
                   "(account_id=? AND transaction_id>? AND transaction_id<?)"},
         PlanCase {"unpostedEntries", "unposted lines", "SCAN t USING INDEX transactions_not_posted"},
-        PlanCase {"unpostedLines",
-                  "unposted lines",
-                  "SEARCH l USING COVERING INDEX transaction_lines_entry_totals (transaction_id=?)"},
+        PlanCase {"unpostedLines", "unposted lines", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"},
         PlanCase {"unpostedLinesOfAnAccount",
                   "unposted lines of an account",
                   "SEARCH transaction_lines USING COVERING INDEX transaction_lines_account_totals (account_id=?)"},
-        PlanCase {"unpostedEntriesOfAnAccount",
-                  "unposted lines of an account",
-                  "SCAN transactions USING INDEX transactions_not_posted"},
         PlanCase {"entryDebits",
                   "entry debits",
-                  "SEARCH transaction_lines USING COVERING INDEX transaction_lines_entry_totals (transaction_id=?)"},
+                  "SEARCH transaction_lines USING INDEX transaction_lines_entry (transaction_id=?)"},
         PlanCase {"rangeEntries",
                   "ranges",
-                  "SEARCH t USING COVERING INDEX transactions_posted_date (transaction_date>? AND transaction_date<?)"},
-        PlanCase {
-            "rangeLines", "ranges", "SEARCH l USING COVERING INDEX transaction_lines_entry_totals (transaction_id=?)"}),
+                  "SEARCH t USING INDEX transactions_date (transaction_date>? AND transaction_date<?)"},
+        PlanCase {"rangeLines", "ranges", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

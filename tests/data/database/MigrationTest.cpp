@@ -123,9 +123,8 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                                      u"invoices_tenant_date"_s,        u"invoices_tenant_number"_s,
                                      u"invoices_tenant_status_date"_s, u"invoices_tenant_totals"_s,
                                      u"products_tenant_name"_s,        u"transaction_lines_account_totals"_s,
-                                     u"transaction_lines_entry"_s,     u"transaction_lines_entry_totals"_s,
-                                     u"transactions_date"_s,           u"transactions_not_posted"_s,
-                                     u"transactions_posted_date"_s,    u"transactions_tenant_date"_s,
+                                     u"transaction_lines_entry"_s,     u"transactions_date"_s,
+                                     u"transactions_not_posted"_s,     u"transactions_tenant_date"_s,
                                      u"transactions_tenant_number"_s,  u"transactions_tenant_status_date"_s}));
     QStringList tableTextsAfter;
     for (const sql::SqlRow& row :
@@ -140,7 +139,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 22);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 20);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
