@@ -190,9 +190,11 @@ InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, 
 {
     QList<InvoiceWithDetails> rows;
     const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
+    const listsearch::JoinedColumns invoiceColumns(_invoices, joined);
+    const listsearch::JoinedColumns contactColumns(_contacts, joined);
     rows.reserve(joined.size());
     for (const sql::JoinedRow& row : joined)
-        rows.append(InvoiceWithDetails {row.read(_invoices), row.readOrNull(_contacts)});
+        rows.append(InvoiceWithDetails {invoiceColumns.read(row), contactColumns.readOrNull(row)});
     return rows;
 }
 

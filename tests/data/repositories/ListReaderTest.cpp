@@ -100,6 +100,19 @@ TEST_F(InvoiceListReaderTest, keepsTheKindStatusAndSearchInSql)
     query.status.reset();
     query.search = u"ahmed"_s; // the contact's name, any case
     EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s));
+    // The page's rows come whole, with their contact where the invoice has one and none where it has not.
+    {
+        const InvoiceListQuery all {.tenantId = tenantA};
+        const QList<InvoiceWithDetails> rows = InvoiceBook::wait(reader.page(all, 0, 10));
+        ASSERT_EQ(rows.size(), 4);
+        for (const InvoiceWithDetails& row : rows) {
+            EXPECT_EQ(row.invoice, book.invoice(row.invoice.id)) << row.invoice.invoiceNumber.toStdString();
+            if (row.invoice.invoiceNumber == u"INV-1"_s)
+                EXPECT_EQ(row.contact, std::optional<Contact>(ahmed));
+            else
+                EXPECT_EQ(row.contact, std::nullopt) << row.invoice.invoiceNumber.toStdString();
+        }
+    }
     query.search = u"50%"_s; // the wildcard taken literally
     EXPECT_THAT(numbersOf(query), ElementsAre(u"X-50%"_s));
     query.search = u"%"_s;
