@@ -18,15 +18,21 @@ public:
     // whether TZ was set.
     static bool keep(const QString& systemZonePath = QStringLiteral("/etc/localtime"));
 
-    // Makes the library look at the kept zone file again, so a change of the system zone is followed (the file
-    // is read again only when it changed). Does nothing when keep() did not set TZ or TZ was changed since.
+    // Follows a change of the system zone: when the zone file, a link into the zone database, names another zone
+    // than before, TZ names that zone, so the library reads it. Does nothing when keep() did not set TZ or TZ was
+    // changed since. Each value TZ takes is one the library and Qt's own zone code both read as the system zone.
     static void refresh();
 
     // How often the program calls refresh().
     static constexpr int refreshIntervalMs = 60 * 1000;
 
 private:
+    // The zone the system zone file links to ("Africa/Khartoum"); empty when it is no such link.
+    static QByteArray _linkedZone();
+
+    static QString _systemZonePath;
     static QByteArray _keptValue;
+    static QByteArray _keptZone;
 };
 
 } // namespace ledrovo::host

@@ -36,8 +36,14 @@ constexpr Instant instants[] = {
     {"beforeEpoch", -86400 * 365},
 };
 
-// The zone's own conversion, beside the local one, for every instant of the table.
-void expectLocalTimeIs(const char* zoneId)
+// The zone's own conversion, beside the local one, for every instant of the table. Qt's own zone code is asked too
+// where TZ names a zone (it takes the test's stand-in file for an unknown zone, as it would not /etc/localtime).
+enum class QtZone
+{
+    Unasked,
+    Asked
+};
+void expectLocalTimeIs(const char* zoneId, QtZone qtZone = QtZone::Asked)
 {
     const QTimeZone zone(zoneId);
     ASSERT_TRUE(zone.isValid()) << zoneId;
@@ -52,6 +58,11 @@ void expectLocalTimeIs(const char* zoneId)
         // Back to the instant, as a write does; the repeated autumn hour keeps its own side.
         EXPECT_EQ(local.toSecsSinceEpoch(), instant.secondsSinceEpoch) << zoneId << ' ' << instant.name;
     }
+    if (qtZone == QtZone::Unasked)
+        return;
+    EXPECT_EQ(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(instants[0].secondsSinceEpoch)),
+              zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instants[0].secondsSinceEpoch)))
+        << zoneId;
 }
 
 class LocalZoneTest : public ::testing::Test
@@ -91,24 +102,34 @@ protected:
 TEST_F(LocalZoneTest, keptZoneConvertsAsTheSystemZoneDstIncluded)
 {
     ASSERT_TRUE(LocalZone::keep(_systemZonePath));
-    expectLocalTimeIs("Europe/Berlin");
-    // A refresh with the file unchanged keeps the same rules.
+    expectLocalTimeIs("Europe/Berlin", QtZone::Unasked);
+    // A refresh with the zone unchanged keeps TZ as it is.
+    const QByteArray kept = qgetenv("TZ");
     LocalZone::refresh();
-    expectLocalTimeIs("Europe/Berlin");
-    LocalZone::refresh();
-    expectLocalTimeIs("Europe/Berlin");
+    EXPECT_EQ(qgetenv("TZ"), kept);
+    expectLocalTimeIs("Europe/Berlin", QtZone::Unasked);
 }
 
 TEST_F(LocalZoneTest, refreshFollowsAChangedSystemZone)
 {
     ASSERT_TRUE(LocalZone::keep(_systemZonePath));
-    expectLocalTimeIs("Europe/Berlin");
+    expectLocalTimeIs("Europe/Berlin", QtZone::Unasked);
     pointSystemZoneAt("America/New_York");
     LocalZone::refresh();
     expectLocalTimeIs("America/New_York");
     pointSystemZoneAt("Europe/Berlin");
     LocalZone::refresh();
     expectLocalTimeIs("Europe/Berlin");
+}
+
+// The program's own call: Qt's zone code still finds the system zone under the kept TZ.
+TEST_F(LocalZoneTest, theSystemZoneFileStaysTheSystemZoneForQt)
+{
+    const QByteArray before = QTimeZone::systemTimeZoneId();
+    ASSERT_TRUE(LocalZone::keep());
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    EXPECT_TRUE(QTimeZone::systemTimeZone().isValid());
+    EXPECT_EQ(QTimeZone::systemTimeZoneId(), before);
 }
 
 TEST_F(LocalZoneTest, aZoneTheUserSetIsLeftAlone)
