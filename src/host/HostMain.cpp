@@ -4,10 +4,12 @@
 #include "host/ApplicationModule.h"
 #include "host/EngineProject.h"
 #include "host/HostWindow.h"
+#include "host/LocalZone.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments = ledrovo::host::windows::entrypointArgumentsFromCommandLine();
 #endif
 
+    // Before the application object: from there on other threads read TZ.
+    ledrovo::host::LocalZone::keep();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ledrovo"));
 
@@ -56,6 +60,10 @@ int main(int argc, char** argv)
         return exitWithMessage(QStringLiteral("the main window could not be created"));
     if (const QString problem = module.start(window, project); !problem.isEmpty())
         return exitWithMessage(problem);
+
+    QTimer zoneRefresh;
+    QObject::connect(&zoneRefresh, &QTimer::timeout, &ledrovo::host::LocalZone::refresh);
+    zoneRefresh.start(LocalZone::refreshIntervalMs);
 
     window.revealAfterFirstFrame();
     return application.exec();

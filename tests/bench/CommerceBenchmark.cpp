@@ -4,13 +4,15 @@
 // the same file. Compare the operations with their floors as ratios; absolute times depend on the machine
 // and its load.
 //
-//     CommerceBenchmark [--entries=100000] [--book-dir=FOLDER] [--without-commerce-indexes] [Google Benchmark flags]
+//     CommerceBenchmark [--entries=100000] [--book-dir=FOLDER] [--without-commerce-indexes] [--without-kept-zone]
+//                       [Google Benchmark flags]
 //
 // The book is kept in FOLDER (the temporary folder when none is named) and reused by later runs.
 // The "Before/" rows measure what the screens did before they read pages (the whole watched list, the
 // statements' joined date ranges, one invoice and one statement without the commerce indexes, a local-time
-// conversion per date), so one run gives both sides. Before the timings it prints the query plans of the
-// list reads.
+// conversion per date), so one run gives both sides. The program keeps the local zone loaded (LocalZone), and so
+// does the benchmark unless --without-kept-zone asks for every date to look at the system zone again, as before. Before
+// the timings it prints the query plans of the list reads.
 
 #include "ShopBook.h"
 #include "data/database/AppDatabase.h"
@@ -27,6 +29,7 @@
 #include "data/repositories/ProductListReader.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/StockListReader.h"
+#include "host/LocalZone.h"
 #include "providers/ReportProviders.h"
 
 #include <QCoreApplication>
@@ -36,6 +39,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -197,6 +201,25 @@ void registerLists(Bench& bench)
         const InvoiceListQuery query {.tenantId = tenant, .search = QStringLiteral("contact 0001")};
         benchmark::DoNotOptimize(QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)));
     });
+    // A text most invoices hold: the first page is found early on the date index.
+    registerTimed("Invoices/Reader/CommonSearchFirstPage", [&bench](benchmark::State& state) {
+        const InvoiceListQuery query {.tenantId = tenant, .search = QStringLiteral("contact")};
+        if (QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)).size()
+            != std::min(pageSize, bench.book.invoiceCount))
+            failCheck(state, "no full page");
+    });
+    // The search as the list searched before: the walk down the date index joins every invoice to its contact.
+    for (const char* text : {"contact 0001", "contact"}) {
+        const QString pattern = QStringLiteral("%") + QString::fromLatin1(text) + QStringLiteral("%");
+        registerTimed(std::string("Invoices/Before/SearchJoinedWalk/") + text, [&bench, pattern](benchmark::State&) {
+            bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                             "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                             "AND (invoices.invoice_number LIKE ? ESCAPE '\\' OR contacts.name LIKE ? ESCAPE '\\') "
+                             "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC, invoices.rowid DESC "
+                             "LIMIT 200",
+                             {tenant, pattern, pattern});
+        });
+    }
     registerTimed("Invoices/Floor/WholeList", [&bench](benchmark::State&) {
         bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
                          "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
@@ -424,11 +447,19 @@ void registerDates()
 {
     constexpr int count = 10'000;
     const qint64 first = QDateTime(QDate(2024, 1, 1), QTime(9, 0)).toSecsSinceEpoch();
+    // With TZ unset for the loop, as the program ran before it kept the zone (nothing else converts meanwhile).
     registerTimed("Dates/Before/LocalTimePerValue", [first](benchmark::State&) {
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const QByteArray zone = qgetenv("TZ");
+        qunsetenv("TZ");
+        tzset();
         qint64 days = 0;
         for (int index = 0; index < count; ++index)
             days += QDateTime::fromSecsSinceEpoch(first + index * 600).date().day();
         benchmark::DoNotOptimize(days);
+        if (hadZone)
+            qputenv("TZ", zone);
+        tzset();
     });
     registerTimed("Dates/KeptZone", [first](benchmark::State&) {
         qint64 days = 0;
@@ -453,6 +484,8 @@ void printPlans(Bench& bench)
     const InvoiceListQuery invoices {.tenantId = tenant};
     printPlan(bench, "the invoices' first page", bench.invoiceReader.pageStatement(invoices, 0, pageSize));
     printPlan(bench, "the invoices' totals", bench.invoiceReader.totalsStatement(invoices));
+    const InvoiceListQuery search {.tenantId = tenant, .search = QStringLiteral("contact 0001")};
+    printPlan(bench, "the invoices' search", bench.invoiceReader.pageStatement(search, 0, pageSize));
     const DebtListQuery debts {.tenantId = tenant, .debtType = DebtType::Receivable};
     printPlan(bench, "the debts' first page", bench.debtReader.pageStatement(debts, 0, pageSize));
     printPlan(bench, "the debts' totals", bench.debtReader.totalsStatement(debts));
@@ -466,15 +499,19 @@ void printPlans(Bench& bench)
     const ProductListQuery products {.tenantId = tenant};
     printPlan(bench, "the products' first page", bench.productReader.pageStatement(products, 0, pageSize));
     printPlan(bench, "the products' counts", bench.productReader.countsStatement(products));
+    auto ledgerPlans = [](sql::Executor& executor) { return LedgerSums::queryPlans(executor); };
+    std::printf("plans of the ledger's sums:\n");
+    for (const QString& step : QCoro::waitFor(bench.database.run(ledgerPlans)))
+        std::printf("    %s\n", qPrintable(step));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
     int entries = 100'000;
     bool isWithoutIndexes = false;
+    bool isWithoutKeptZone = false;
     QString bookFolder;
     for (int index = 1; index < argc; ++index) {
         if (std::strncmp(argv[index], "--entries=", 10) == 0)
@@ -483,7 +520,13 @@ int main(int argc, char** argv)
             bookFolder = QString::fromLocal8Bit(argv[index] + 11);
         else if (std::strcmp(argv[index], "--without-commerce-indexes") == 0)
             isWithoutIndexes = true;
+        else if (std::strcmp(argv[index], "--without-kept-zone") == 0)
+            isWithoutKeptZone = true;
     }
+    // As the program does, before any thread starts.
+    if (!isWithoutKeptZone)
+        host::LocalZone::keep();
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     const ShopBook book = ShopBook::open(entries, bookFolder);

@@ -10,6 +10,7 @@
 #include "ShopBook.h"
 #include "core/router/AppRouter.h"
 #include "data/database/AppDatabase.h"
+#include "host/LocalZone.h"
 #include "platform/router/Router.h"
 #include "platform/router/RouterView.h"
 #include "platform/state/ProviderContainer.h"
@@ -79,6 +80,8 @@ bool settle(const AppDatabase& database)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // As the program does, before any thread starts.
+    host::LocalZone::keep();
     QApplication application(argc, argv);
     int entries = 100'000;
     double limitMb = 150.0;

@@ -140,9 +140,11 @@ DebtListReader::page(sql::Executor& executor, const DebtListQuery& query, qint64
 {
     QList<DebtWithContact> rows;
     const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
+    const listsearch::JoinedColumns debtColumns(_debts, joined);
+    const listsearch::JoinedColumns contactColumns(_contacts, joined);
     rows.reserve(joined.size());
     for (const sql::JoinedRow& row : joined)
-        rows.append(DebtWithContact {row.read(_debts), row.readOrNull(_contacts)});
+        rows.append(DebtWithContact {debtColumns.read(row), contactColumns.readOrNull(row)});
     return rows;
 }
 

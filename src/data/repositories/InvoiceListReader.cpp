@@ -13,6 +13,21 @@ namespace ledrovo
 namespace
 {
 
+// The invoices whose number or contact's name holds the text. The contacts whose name holds it are found once,
+// and each invoice is checked against them by its contact id on the walk down the list's index: a rare text no
+// longer joins every invoice of the book to its contact on the way to the end of the index (a common text finds
+// its page early either way).
+sql::Condition matchesSearch(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString pattern = listsearch::containsPattern(text);
+    return sql::where(QStringLiteral("(invoices.invoice_number LIKE ? ESCAPE '\\' OR invoices.contact_id IN "
+                                     "(SELECT id FROM contacts WHERE name LIKE ? ESCAPE '\\'))"),
+                      pattern,
+                      pattern);
+}
+
 // What a query keeps, the status aside: the status is a condition of the page only.
 QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
 {
@@ -23,8 +38,7 @@ QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
             QStringLiteral("invoices.invoice_type IN (?, ?)"), InvoiceRepository::salesType, QStringLiteral("sale"));
     else if (query.kind == InvoiceKindFilter::Purchases)
         conditions << sql::where(QStringLiteral("invoices.invoice_type = ?"), InvoiceRepository::purchaseType);
-    conditions << listsearch::anyColumnContains(
-        {QStringLiteral("invoices.invoice_number"), QStringLiteral("contacts.name")}, query.search);
+    conditions << matchesSearch(query.search);
     return conditions;
 }
 
@@ -176,9 +190,11 @@ InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, 
 {
     QList<InvoiceWithDetails> rows;
     const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
+    const listsearch::JoinedColumns invoiceColumns(_invoices, joined);
+    const listsearch::JoinedColumns contactColumns(_contacts, joined);
     rows.reserve(joined.size());
     for (const sql::JoinedRow& row : joined)
-        rows.append(InvoiceWithDetails {row.read(_invoices), row.readOrNull(_contacts)});
+        rows.append(InvoiceWithDetails {invoiceColumns.read(row), contactColumns.readOrNull(row)});
     return rows;
 }
 
@@ -190,18 +206,14 @@ sql::Statement InvoiceListReader::pageStatement(const InvoiceListQuery& query, q
 sql::Statement InvoiceListReader::totalsStatement(const InvoiceListQuery& query) const
 {
     const sql::Condition kept = listsearch::allOf(keptInvoices(query));
-    // The contacts are joined only for a search by name.
-    const QString contacts = query.search.isEmpty()
-        ? QString()
-        : QStringLiteral("LEFT JOIN contacts ON contacts.id = invoices.contact_id ");
     // Grouped by the stored columns, in the order of invoices_tenant_totals: the groups come off the index
     // without a sort, and the older "sale" joins "sales" afterwards.
     return {QStringLiteral("SELECT invoices.invoice_type AS invoice_type, invoices.status AS status, "
                            "invoices.currency AS currency, COUNT(*) AS invoice_count, "
                            "SUM(invoices.total_amount) AS total, SUM(invoices.paid_amount) AS paid "
-                           "FROM invoices %1WHERE %2 "
+                           "FROM invoices WHERE %1 "
                            "GROUP BY invoices.invoice_type, invoices.status, invoices.currency")
-                .arg(contacts, kept.text),
+                .arg(kept.text),
             kept.arguments};
 }
 

@@ -106,9 +106,11 @@ StockListReader::page(sql::Executor& executor, const StockListQuery& query, qint
 {
     QList<InventoryItemWithCategory> rows;
     const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
+    const listsearch::JoinedColumns itemColumns(_items, joined);
+    const listsearch::JoinedColumns categoryColumns(_categories, joined);
     rows.reserve(joined.size());
     for (const sql::JoinedRow& row : joined)
-        rows.append(InventoryItemWithCategory {row.read(_items), row.readOrNull(_categories)});
+        rows.append(InventoryItemWithCategory {itemColumns.read(row), categoryColumns.readOrNull(row)});
     return rows;
 }
 

@@ -100,16 +100,40 @@ TEST_F(InvoiceListReaderTest, keepsTheKindStatusAndSearchInSql)
     query.status.reset();
     query.search = u"ahmed"_s; // the contact's name, any case
     EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s));
+    // The page's rows come whole, with their contact where the invoice has one and none where it has not.
+    {
+        const InvoiceListQuery all {.tenantId = tenantA};
+        const QList<InvoiceWithDetails> rows = InvoiceBook::wait(reader.page(all, 0, 10));
+        ASSERT_EQ(rows.size(), 4);
+        for (const InvoiceWithDetails& row : rows) {
+            EXPECT_EQ(row.invoice, book.invoice(row.invoice.id)) << row.invoice.invoiceNumber.toStdString();
+            if (row.invoice.invoiceNumber == u"INV-1"_s)
+                EXPECT_EQ(row.contact, std::optional<Contact>(ahmed));
+            else
+                EXPECT_EQ(row.contact, std::nullopt) << row.invoice.invoiceNumber.toStdString();
+        }
+    }
     query.search = u"50%"_s; // the wildcard taken literally
     EXPECT_THAT(numbersOf(query), ElementsAre(u"X-50%"_s));
     query.search = u"%"_s;
     EXPECT_THAT(numbersOf(query), ElementsAre(u"X-50%"_s));
     query.search = u"' OR 1=1 --"_s;
     EXPECT_TRUE(numbersOf(query).isEmpty());
+    // Another tenant's invoice stays out; an invoice found by its number and its contact's name comes once, and
+    // the totals count what the page shows.
+    query.search = u"inv"_s;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-2"_s, u"INV-1"_s));
+    const Contact invest = book.addContact(tenantA, u"c2"_s, u"Invest House"_s);
+    addInvoice(u"INV-3"_s, u"sales"_s, 50, RepositoryBook::at(2026, 3, 5), u"paid"_s, u"SDG"_s, 50, invest.id);
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-3"_s, u"INV-2"_s, u"INV-1"_s));
+    EXPECT_EQ(InvoiceBook::wait(reader.totals(query)).count(), 3);
+    query.search = u"house"_s;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-3"_s));
+    EXPECT_EQ(InvoiceBook::wait(reader.totals(query)).count(), 1);
     query.search.clear();
     query.sortKey = InvoiceSortKey::Total;
     query.descending = false;
-    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s, u"INV-2"_s, u"BILL-1"_s, u"X-50%"_s));
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"INV-1"_s, u"INV-2"_s, u"BILL-1"_s, u"X-50%"_s, u"INV-3"_s));
 }
 
 struct ShownStatusCase
@@ -444,6 +468,22 @@ INSTANTIATE_TEST_SUITE_P(
                       return InvoiceListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
                   },
                   "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
+        // A search walks the list's index and checks each invoice against the contacts found first.
+        PlanCase {"invoicesSearchPage",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).pageStatement({.tenantId = tenantA, .search = u"x"_s}, 0, 200);
+                  },
+                  "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
+        PlanCase {"invoicesSearchContactsOnce",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).pageStatement({.tenantId = tenantA, .search = u"x"_s}, 0, 200);
+                  },
+                  "SCAN contacts"},
+        PlanCase {"invoicesSearchTotals",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).totalsStatement({.tenantId = tenantA, .search = u"x"_s});
+                  },
+                  "SEARCH invoices USING INDEX invoices_tenant_totals (tenant_id=?)"},
         PlanCase {
             "invoicesTotals",
             [](AppDatabase& database) { return InvoiceListReader(database).totalsStatement({.tenantId = tenantA}); },
