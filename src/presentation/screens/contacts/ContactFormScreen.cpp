@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
 #include "core/utils/DetachedTask.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/FormGuard.h"
@@ -248,7 +249,7 @@ QCoro::Task<> ContactFormScreen::_load()
     try {
         stored = co_await contacts->getContact(id);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = ErrorMessages::report(QStringLiteral("Loading contact"), error);
     }
     if (!self)
         co_return;
@@ -264,9 +265,12 @@ QCoro::Task<> ContactFormScreen::_load()
 void ContactFormScreen::_save()
 {
     const ContactDraft typed = draft();
-    const std::optional<QString> nameError = typed.nameError();
-    _fields.value(QStringLiteral("contactName"))->setError(nameError);
-    if (nameError || !_isLoaded)
+    const QHash<QString, QString> errors = typed.errors();
+    for (auto field = _fields.cbegin(); field != _fields.cend(); ++field) {
+        const auto error = errors.constFind(field.key());
+        field.value()->setError(error == errors.cend() ? std::nullopt : std::optional<QString>(*error));
+    }
+    if (!errors.isEmpty() || !_isLoaded)
         return;
     std::function<QCoro::Task<>()> write;
     std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
