@@ -221,6 +221,33 @@ void ContactFormScreen::_show(const ContactDraft& draft)
     findChild<Switch*>(QStringLiteral("contactActiveSwitch"))->setChecked(draft.isActive);
 }
 
+void ContactFormScreen::_revealFirstError()
+{
+    // The refused field may lie below the fold (the credit limit, the notes): the keyboard and the view go to the
+    // first one in reading order, so the message under it is seen.
+    for (const char* key : {"contactName",
+                            "contactNameAr",
+                            "contactCode",
+                            "contactPhone",
+                            "contactMobile",
+                            "contactEmail",
+                            "contactAddress",
+                            "contactCity",
+                            "contactCountry",
+                            "contactTaxNumber",
+                            "contactCreditLimit",
+                            "contactPaymentTerm",
+                            "contactNotes"}) {
+        TextField* field = _fields.value(QString::fromLatin1(key));
+        if (!field || !field->error() || !field->isVisible())
+            continue;
+        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        if (auto* scrolling = findChild<QScrollArea*>())
+            scrolling->ensureWidgetVisible(field);
+        return;
+    }
+}
+
 void ContactFormScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -270,7 +297,11 @@ void ContactFormScreen::_save()
         const auto error = errors.constFind(field.key());
         field.value()->setError(error == errors.cend() ? std::nullopt : std::optional<QString>(*error));
     }
-    if (!errors.isEmpty() || !_isLoaded)
+    if (!errors.isEmpty()) {
+        _revealFirstError();
+        return;
+    }
+    if (!_isLoaded)
         return;
     std::function<QCoro::Task<>()> write;
     std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);

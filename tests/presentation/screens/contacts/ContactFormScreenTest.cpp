@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -178,6 +179,11 @@ TEST_P(ContactFormRefusals, showTheMessageUnderTheFieldAndStoreNothing)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->text(), QString::fromUtf8(row.message));
     EXPECT_TRUE(error->isVisible());
+    // Scrolled into view, however far down the form the field lies.
+    const auto* scrolling = screen->findChild<QScrollArea*>();
+    ASSERT_TRUE(scrolling);
+    const QRect shown(error->mapTo(scrolling->viewport(), QPoint(0, 0)), error->size());
+    EXPECT_TRUE(scrolling->viewport()->rect().contains(shown)) << row.field;
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(screen->findChild<QLineEdit*>(QString::fromLatin1(row.field) + QStringLiteral("LineEdit"))->text(),
               row.typed);
