@@ -32,10 +32,21 @@ fi
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
     # No session bus (a bare console or a container): start one with a keyring of the
     # program's own, so that the sign-in tokens can be kept in the secure store.
+    # Its password is random, made on first use and kept in a file only the user can read, so a copy of the
+    # keyring file alone does not open. A keyring left by an older start under the fixed password "ledrovo" is
+    # removed first: it holds nothing but sign-in tokens, and signing in once more makes new ones.
     keyring_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ledrovo-keyring
-    export LEDROVO_KEYRING_PASSWORD=${LEDROVO_KEYRING_PASSWORD:-ledrovo}
-    mkdir -p "$keyring_dir"
-    "${exec_prefix[@]}" dbus-run-session -- bash -c 'eval "$(echo -n "$LEDROVO_KEYRING_PASSWORD" | XDG_DATA_HOME="$1" gnome-keyring-daemon --unlock --components=secrets)"; shift; exec "$@"' _ "$keyring_dir" "$program" "$@"
+    password_file=${XDG_CONFIG_HOME:-$HOME/.config}/ledrovo/keyring-password
+    if [[ -z "${LEDROVO_KEYRING_PASSWORD:-}" && ! -e "$password_file" && -d "$keyring_dir/keyrings" ]]; then
+        echo "The keyring kept under a fixed password is replaced; please sign in again." >&2
+        rm -rf "$keyring_dir/keyrings"
+    fi
+    if [[ -z "${LEDROVO_KEYRING_PASSWORD:-}" ]]; then
+        LEDROVO_KEYRING_PASSWORD=$(scripts/keyring-password.sh "$password_file")
+    fi
+    export LEDROVO_KEYRING_PASSWORD
+    (umask 077 && mkdir -p "$keyring_dir")
+    "${exec_prefix[@]}" dbus-run-session -- bash -c 'eval "$(echo -n "$LEDROVO_KEYRING_PASSWORD" | XDG_DATA_HOME="$1" gnome-keyring-daemon --unlock --components=secrets)"; unset LEDROVO_KEYRING_PASSWORD; shift; exec "$@"' _ "$keyring_dir" "$program" "$@"
 else
     "${exec_prefix[@]}" "$program" "$@"
 fi

@@ -1,5 +1,8 @@
 #include "providers/AccountScreenState.h"
 
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
+
 #include <QCoreApplication>
 
 namespace ledrovo
@@ -88,6 +91,15 @@ AccountDraftErrors checkAccountDraft(const AccountDraft& draft, bool checksType)
     errors.code = requiredText(draft.code, "أدخل رقم الحساب");
     errors.nameAr = requiredText(draft.nameAr, "أدخل اسم الحساب بالعربي");
     errors.nameEn = requiredText(draft.nameEn, "أدخل اسم الحساب بالإنجليزي");
+    // Measured as stored: trimmed.
+    const auto tooLong = [](std::optional<QString>& error, const QString& text, const char* column) {
+        if (!error)
+            error = InputLimits::textLengthError(text.trimmed(), textLimit<Account>(column));
+    };
+    tooLong(errors.code, draft.code, "code");
+    tooLong(errors.nameAr, draft.nameAr, "nameAr");
+    tooLong(errors.nameEn, draft.nameEn, "nameEn");
+    tooLong(errors.description, draft.description, "description");
     return errors;
 }
 

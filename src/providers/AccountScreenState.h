@@ -51,12 +51,13 @@ struct AccountDraftErrors
     std::optional<QString> code;
     std::optional<QString> nameAr;
     std::optional<QString> nameEn;
+    std::optional<QString> description;
 
-    bool hasErrors() const { return accountType || code || nameAr || nameEn; }
+    bool hasErrors() const { return accountType || code || nameAr || nameEn || description; }
 };
 
 // A code or name made only of blanks is refused like an empty one: it would store an account nobody can find.
-// The type is checked only where the form lets the user choose it.
+// The type is checked only where the form lets the user choose it. No text may be longer than its column.
 AccountDraftErrors checkAccountDraft(const AccountDraft& draft, bool checksType);
 
 // The draft as the repository takes it: texts trimmed, a description with nothing left in it as none.

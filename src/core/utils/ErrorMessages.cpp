@@ -97,8 +97,13 @@ QString forUser(const std::exception& error)
 {
     if (const auto* database = dynamic_cast<const SqlException*>(&error))
         return forDatabase(*database);
-    if (dynamic_cast<const InvalidDataException*>(&error) && !isArabic(QString::fromUtf8(error.what())))
+    // Its message holds the refused record, Arabic names and all: never shown, whatever its language. A text
+    // longer than its column is told apart by the reason the table's integrity check gives for it.
+    if (dynamic_cast<const InvalidDataException*>(&error)) {
+        if (QString::fromUtf8(error.what()).contains(QLatin1String(" characters long.")))
+            return QStringLiteral("النص المدخل أطول من المسموح به");
         return QStringLiteral("بيانات غير صالحة");
+    }
     if (const auto* file = dynamic_cast<const FileException*>(&error))
         return forFile(*file);
     if (const auto* api = dynamic_cast<const ApiException*>(&error))

@@ -1,5 +1,7 @@
 #include "core/utils/Formatters.h"
 
+#include "core/utils/InputLimits.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -150,27 +152,8 @@ std::optional<double> parseAmount(const QString& text)
 
 std::optional<double> parseTypedAmount(const QString& text)
 {
-    QString western;
-    western.reserve(text.size());
-    for (const QChar character : text) {
-        const char16_t code = character.unicode();
-        if (code >= u'\u0660' && code <= u'\u0669')
-            western.append(QChar(u'0' + (code - u'\u0660')));
-        else if (code >= u'\u06F0' && code <= u'\u06F9')
-            western.append(QChar(u'0' + (code - u'\u06F0')));
-        else if (code == u'\u066B')
-            western.append(QLatin1Char('.'));
-        else
-            western.append(character);
-    }
-    western = western.trimmed();
-    if (western.contains(QLatin1Char(','))) {
-        static const QRegularExpression grouping(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
-        if (!grouping.match(western).hasMatch())
-            return std::nullopt;
-        western.remove(QLatin1Char(','));
-    }
-    return parseAmount(western);
+    // One reading for every form: the Arabic separators and the amount bound included.
+    return InputLimits::readTypedAmount(text).amount;
 }
 
 QString dateTime(const QDateTime& moment, const QString& pattern)

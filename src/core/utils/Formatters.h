@@ -30,9 +30,10 @@ QString shortest(double amount);
 // empty text, NaN and infinity.
 std::optional<double> parseAmount(const QString& text);
 
-// An amount as a user types it into an amount field: what parseAmount accepts, and also "," between groups of
-// three (as grouped() writes it) and Arabic-Indic digits with the Arabic decimal separator, read as Western ones.
-// "1,234.5" → 1234.5, "١٢٣٫٥" → 123.5; "1,23" and "12,,345" are refused.
+// An amount as a user types it into any form, read by InputLimits::readTypedAmount: what parseAmount accepts, and
+// also "," or "٬" between groups of three (as grouped() writes it) and Arabic-Indic digits with the Arabic decimal
+// separator, read as Western ones; nothing past InputLimits::maximumAmount.
+// "1,234.5" → 1234.5, "١٬٢٣٤٫٥" → 1234.5; "1,23", "12,,345" and twenty digits are refused.
 std::optional<double> parseTypedAmount(const QString& text);
 
 // Formats with a pattern of these fields (other letters must be quoted with '...'; every other character is

@@ -1,6 +1,7 @@
 #include "core/widgets/FormValidators.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 
 #include <QCoreApplication>
 
@@ -31,7 +32,10 @@ std::optional<QString> amount(const QString& text, AmountRule rule)
             return translated("الرجاء إدخال المبلغ");
         return std::nullopt;
     }
-    const std::optional<double> value = Formatters::parseTypedAmount(text);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return InputLimits::tooLargeAmountMessage();
+    const std::optional<double> value = reading.amount;
     if (!value)
         return translated("الرجاء إدخال مبلغ صحيح");
     if (*value < 0 && !rule.allowsNegative)

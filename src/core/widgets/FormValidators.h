@@ -13,7 +13,8 @@ namespace FormValidators
 
 // Refuses text that is empty once trimmed.
 std::optional<QString> required(const QString& text, const QString& message);
-// An amount as the amount input reads it; empty text passes unless required, a zero passes unless refused.
+// An amount as the amount input reads it; empty text passes unless required, a zero passes unless refused, an
+// amount beyond InputLimits::maximumAmount never passes.
 struct AmountRule
 {
     bool isRequired = true;

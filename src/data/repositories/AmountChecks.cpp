@@ -1,5 +1,7 @@
 #include "data/repositories/AmountChecks.h"
 
+#include "core/utils/InputLimits.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,8 @@ void requireFinite(double value, const char* fieldName)
 {
     if (!std::isfinite(value))
         throw std::invalid_argument(std::string(fieldName) + " must be a finite number");
+    if (!InputLimits::isWithinAmountBound(value))
+        throw std::invalid_argument(std::string(fieldName) + " must be between -10^12 and 10^12");
 }
 
 void requireFinite(const std::optional<double>& value, const char* fieldName)

@@ -1,6 +1,7 @@
 #include "data/repositories/BankTransactionRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/repositories/AmountChecks.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -15,6 +16,7 @@ BankTransactionRepository::BankTransactionRepository(AppDatabase& database)
 
 QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBankTransaction transfer)
 {
+    amountchecks::requireFinite(transfer.amount, "Amount");
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QDateTime now = Clock::now();
     const BankTransactionsCompanion row {

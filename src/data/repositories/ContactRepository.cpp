@@ -2,6 +2,7 @@
 
 #include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
+#include "data/repositories/AmountChecks.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -430,6 +431,7 @@ ContactRepository::watchContactStatement(const QString& contactId,
 QCoro::Task<Contact> ContactRepository::createContact(NewContact contact)
 {
     checkContactType(contact.contactType);
+    amountchecks::requireFinite(contact.creditLimit, "Credit limit");
     const QString id = newId();
     const QDateTime now = Clock::now();
 
@@ -490,6 +492,7 @@ QCoro::Task<Contact> ContactRepository::updateContact(ContactUpdate update)
 {
     if (update.contactType)
         checkContactType(*update.contactType);
+    amountchecks::requireFinite(update.creditLimit, "Credit limit");
     const QDateTime now = Clock::now();
     auto write = [contacts = _database.contacts(), sync = _syncDao, update, now](sql::Executor& executor) {
         return applyUpdate(executor, contacts, sync, update, now);

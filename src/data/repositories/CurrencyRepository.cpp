@@ -1,6 +1,7 @@
 #include "data/repositories/CurrencyRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/repositories/AmountChecks.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
@@ -55,6 +56,7 @@ sql::Subscription* CurrencyRepository::watchCurrencies(QObject* context,
 
 QCoro::Task<ExchangeRate> CurrencyRepository::recordRate(NewExchangeRate rate)
 {
+    amountchecks::requireFinite(rate.rate, "Rate");
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QDateTime now = Clock::now();
     const QString source = QStringLiteral("manual");

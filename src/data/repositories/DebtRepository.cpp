@@ -1,5 +1,6 @@
 #include "data/repositories/DebtRepository.h"
 
+#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/SyncPayload.h"
@@ -30,11 +31,13 @@ QString newId()
 }
 
 // A zero, negative or non-finite amount would store a debt that is paid on creation, or a
-// payment that raises what is owed.
+// payment that raises what is owed; one past the amount bound would swamp every total it joins.
 void checkAmount(double amount)
 {
     if (!std::isfinite(amount) || amount <= 0.0)
         throw std::invalid_argument("Amount must be a finite number greater than 0");
+    if (!InputLimits::isWithinAmountBound(amount))
+        throw std::invalid_argument("Amount must be at most 10^12");
 }
 
 void checkDebtType(const QString& type)

@@ -1,5 +1,6 @@
 #include "data/repositories/InvoiceRepository.h"
 
+#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
@@ -91,8 +92,9 @@ InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines, int decimals)
     totals.discount = roundToDecimals(totals.discount, decimals);
     totals.tax = roundToDecimals(totals.tax, decimals);
     totals.total = roundToDecimals(totals.subtotal - totals.discount + totals.tax, decimals);
-    // Finite lines can still multiply past the largest double.
-    if (!std::isfinite(totals.subtotal) || !std::isfinite(totals.tax) || !std::isfinite(totals.total))
+    // Bounded lines can still multiply past the amount bound.
+    if (!InputLimits::isWithinAmountBound(totals.subtotal) || !InputLimits::isWithinAmountBound(totals.tax)
+        || !InputLimits::isWithinAmountBound(totals.total))
         throw std::invalid_argument("Invoice totals are too large");
     return totals;
 }
@@ -182,6 +184,10 @@ void InvoiceRepository::checkLines(const QList<InvoiceLineInput>& lines)
             throw std::invalid_argument(lineError(index, "the discount must be between 0 and 100 percent"));
         if (!isFiniteAndNotNegative(line.taxPercent))
             throw std::invalid_argument(lineError(index, "the tax rate must be a finite number, not negative"));
+        if (!InputLimits::isWithinAmountBound(line.quantity) || !InputLimits::isWithinAmountBound(line.unitPrice)
+            || !InputLimits::isWithinAmountBound(line.taxPercent))
+            throw std::invalid_argument(
+                lineError(index, "the quantity, the unit price and the tax must be at most 10^12"));
     }
 }
 
@@ -295,6 +301,8 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
 {
     if (!std::isfinite(amount))
         throw std::invalid_argument("The payment amount must be a finite number");
+    if (!InputLimits::isWithinAmountBound(amount))
+        throw std::invalid_argument("The payment amount must be at most 10^12");
     const Invoice invoice = readInvoice(executor, invoiceId);
     const double paid = invoice.paidAmount + amount;
     QString status = invoice.status;

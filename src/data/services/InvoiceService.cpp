@@ -1,6 +1,7 @@
 #include "data/services/InvoiceService.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/repositories/SyncPayload.h"
@@ -76,6 +77,8 @@ void checkPaymentAmount(double amount)
 {
     if (!std::isfinite(amount) || amount <= 0.0)
         throw std::invalid_argument("Amount must be a finite number greater than 0");
+    if (!InputLimits::isWithinAmountBound(amount))
+        throw std::invalid_argument("Amount must be at most 10^12");
 }
 const QString openDebtStatus = QStringLiteral("open");
 const QString partialDebtStatus = QStringLiteral("partial");

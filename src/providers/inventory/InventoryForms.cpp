@@ -1,6 +1,8 @@
 #include "providers/inventory/InventoryForms.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +22,10 @@ std::optional<QString> numberError(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> value = Formatters::parseAmount(text);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return InputLimits::tooLargeAmountMessage();
+    const std::optional<double> value = reading.amount;
     if (!value)
         return translated("الرجاء إدخال رقم صحيح");
     if (*value < 0)
@@ -35,7 +40,7 @@ std::optional<QString> requiredError(const QString& text)
 
 double numberOr(const QString& text, double fallback)
 {
-    return Formatters::parseAmount(text).value_or(fallback);
+    return Formatters::parseTypedAmount(text).value_or(fallback);
 }
 
 } // namespace
@@ -49,7 +54,12 @@ AddItemErrors errors(const AddItemDraft& draft, bool hasWarehouses)
     if (hasWarehouses && !draft.warehouseId)
         found.warehouse = translated("اختر المستودع");
     found.sku = requiredError(draft.sku);
+    if (!found.sku)
+        found.sku = InputLimits::textLengthError(draft.sku, textLimit<InventoryItem>("sku"));
+    found.name = InputLimits::textLengthError(draft.name, textLimit<InventoryItem>("name"));
     found.nameAr = requiredError(draft.nameAr);
+    if (!found.nameAr)
+        found.nameAr = InputLimits::textLengthError(draft.nameAr, textLimit<InventoryItem>("nameAr"));
     found.costPrice = numberError(draft.costPrice);
     found.sellingPrice
         = draft.sellingPrice.isEmpty() ? requiredError(draft.sellingPrice) : numberError(draft.sellingPrice);
@@ -69,7 +79,7 @@ NewInventoryItem newItem(const AddItemDraft& draft, const QString& tenantId)
             .quantity = numberOr(draft.quantity, 0.0),
             .unitCost = numberOr(draft.costPrice, 0.0),
             .sellingPrice = numberOr(draft.sellingPrice, 0.0),
-            .reorderLevel = Formatters::parseAmount(draft.reorderLevel)};
+            .reorderLevel = Formatters::parseTypedAmount(draft.reorderLevel)};
 }
 
 } // namespace AddItemForm
@@ -79,7 +89,7 @@ namespace StockMovementForm
 
 std::optional<double> quantityOf(const QString& text)
 {
-    const std::optional<double> value = Formatters::parseAmount(text);
+    const std::optional<double> value = Formatters::parseTypedAmount(text);
     if (!value || *value <= 0)
         return std::nullopt;
     return value;
@@ -87,7 +97,14 @@ std::optional<double> quantityOf(const QString& text)
 
 std::optional<QString> quantityError(const QString& text)
 {
+    if (InputLimits::readTypedAmount(text).problem == InputLimits::AmountProblem::TooLarge)
+        return InputLimits::tooLargeAmountMessage();
     return quantityOf(text) ? std::nullopt : std::optional<QString>(translated("الرجاء إدخال كمية صحيحة"));
+}
+
+std::optional<QString> notesError(const QString& notes)
+{
+    return InputLimits::textLengthError(notes, textLimit<InventoryMovement>("notes"));
 }
 
 NewStockMovement movement(
@@ -114,6 +131,23 @@ NewInventoryCategory newCategory(const QString& nameAr, const QString& tenantId)
 bool canAddWarehouse(const WarehouseFields& fields)
 {
     return !fields.code.isEmpty() && !fields.nameAr.isEmpty();
+}
+
+std::optional<QString> warehouseLengthError(const WarehouseFields& fields)
+{
+    for (const auto& [text, column] : {std::pair {&fields.code, "code"},
+                                       std::pair {&fields.name, "name"},
+                                       std::pair {&fields.nameAr, "nameAr"},
+                                       std::pair {&fields.address, "address"}}) {
+        if (std::optional<QString> error = InputLimits::textLengthError(*text, textLimit<Warehouse>(column)))
+            return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> categoryLengthError(const QString& nameAr)
+{
+    return InputLimits::textLengthError(nameAr, textLimit<InventoryCategory>("nameAr"));
 }
 
 NewWarehouse newWarehouse(const WarehouseFields& fields, const QString& tenantId)

@@ -35,6 +35,7 @@ struct AddItemErrors
 {
     std::optional<QString> warehouse {};
     std::optional<QString> sku {};
+    std::optional<QString> name {};
     std::optional<QString> nameAr {};
     std::optional<QString> costPrice {};
     std::optional<QString> sellingPrice {};
@@ -43,7 +44,7 @@ struct AddItemErrors
 
     bool isEmpty() const
     {
-        return !warehouse && !sku && !nameAr && !costPrice && !sellingPrice && !quantity && !reorderLevel;
+        return !warehouse && !sku && !name && !nameAr && !costPrice && !sellingPrice && !quantity && !reorderLevel;
     }
 };
 
@@ -52,7 +53,8 @@ namespace AddItemForm
 
 // The SKU, the Arabic name and the selling price must not be empty (blanks pass); a warehouse must be chosen
 // while the tenant has one. Every number field that holds text must hold a number that is not negative: a
-// price typed as "abc" would otherwise be stored as 0.
+// price typed as "abc" would otherwise be stored as 0. No number may pass the amount bound and no text may be longer
+// than its column.
 AddItemErrors errors(const AddItemDraft& draft, bool hasWarehouses);
 // The texts as typed; the name falls back to the Arabic name; empty number fields give 0 (the reorder level:
 // none).
@@ -67,6 +69,8 @@ namespace StockMovementForm
 std::optional<double> quantityOf(const QString& text);
 // The refusal shown next to the quantity, or none when it can be recorded.
 std::optional<QString> quantityError(const QString& text);
+// The refusal shown next to the notes when they are longer than their column.
+std::optional<QString> notesError(const QString& notes);
 // A movement of the item at its own unit cost, dated now; empty notes are left out.
 NewStockMovement movement(const InventoryItem& item,
                           const QString& movementType,
@@ -93,6 +97,10 @@ struct WarehouseFields
 
 // The code and the Arabic name must not be empty.
 bool canAddWarehouse(const WarehouseFields& fields);
+// The first text of the warehouse that is longer than its column, as the message to show; none when all fit.
+std::optional<QString> warehouseLengthError(const WarehouseFields& fields);
+// The category's name when it is longer than its column; none when it fits.
+std::optional<QString> categoryLengthError(const QString& nameAr);
 // The texts as typed; the name falls back to the Arabic name and an empty address is left out.
 NewWarehouse newWarehouse(const WarehouseFields& fields, const QString& tenantId);
 

@@ -2,6 +2,8 @@
 
 #include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
@@ -347,8 +349,12 @@ void InvoiceFormNotifier::setLineDescription(int position, const QString& descri
 void InvoiceFormNotifier::setLineNumber(int position, InvoiceFormField field, const QString& typed)
 {
     const QString text = typed;
-    const double value = Formatters::parseTypedAmount(text).value_or(blankValue(field));
-    const std::optional<QString> error = refusal(field, value);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    const double value = reading.amount.value_or(blankValue(field));
+    // A number past the bound is refused where it was typed, never taken as the blank value.
+    const std::optional<QString> error = reading.problem == InputLimits::AmountProblem::TooLarge
+        ? std::optional<QString>(InputLimits::tooLargeAmountMessage())
+        : refusal(field, value);
     _editLine(position, [&](InvoiceFormLine& line, const InvoiceFormState&) {
         switch (field) {
         case InvoiceFormField::Quantity:
@@ -433,6 +439,16 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
     if (!hasDescribedLine) {
         setState(std::move(next));
         co_return InvoiceSaveOutcome {.refusal = tr("الرجاء إضافة بند واحد على الأقل")};
+    }
+    // The notes and the line descriptions as their columns take them, measured as stored.
+    std::optional<QString> tooLong = InputLimits::textLengthError(next.notes.trimmed(), textLimit<Invoice>("notes"));
+    for (const InvoiceFormLine& line : std::as_const(next.lines)) {
+        if (!tooLong)
+            tooLong = InputLimits::textLengthError(line.description, textLimit<InvoiceLine>("description"));
+    }
+    if (tooLong) {
+        setState(std::move(next));
+        co_return InvoiceSaveOutcome {.refusal = *tooLong};
     }
 
     next.isSaving = true;

@@ -1,6 +1,7 @@
 #include "providers/invoices/InvoiceDetailsActions.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/CompanyProfileProviders.h"
 #include "providers/DatabaseProviders.h"
@@ -92,7 +93,10 @@ bool InvoiceDetailsActions::takesPayments(const Invoice& invoice)
 
 InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(const QString& text)
 {
-    const std::optional<double> amount = Formatters::parseTypedAmount(text);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return {std::nullopt, InputLimits::tooLargeAmountMessage()};
+    const std::optional<double> amount = reading.amount;
     if (!amount || *amount <= 0.0)
         return {std::nullopt, tr("الرجاء إدخال مبلغ صحيح")};
     return {amount, std::nullopt};

@@ -1,6 +1,7 @@
 #include "providers/invoices/QuickInvoiceDraft.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 
 #include <QCoreApplication>
 
@@ -18,8 +19,11 @@ QString tr(const char* text)
 // A typed quantity or price: a number of 0 or more, or the reason it is refused.
 std::optional<double> readAmount(const QString& text, std::optional<QString>& error)
 {
-    const std::optional<double> amount = Formatters::parseTypedAmount(text);
-    if (!amount)
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    const std::optional<double> amount = reading.amount;
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        error = InputLimits::tooLargeAmountMessage();
+    else if (!amount)
         error = tr("أدخل رقماً صحيحاً");
     else if (*amount < 0.0)
         error = tr("لا يمكن أن تكون القيمة سالبة");

@@ -1,6 +1,8 @@
 #include "providers/products/ProductForm.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
 
 #include <QCoreApplication>
 
@@ -37,7 +39,10 @@ std::optional<QString> numberError(const QString& typed, bool isRequired, bool a
 {
     if (typed.trimmed().isEmpty())
         return isRequired ? std::optional<QString>(text("مطلوب")) : std::nullopt;
-    const std::optional<double> number = Formatters::parseTypedAmount(typed);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(typed);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return InputLimits::tooLargeAmountMessage();
+    const std::optional<double> number = reading.amount;
     if (!number)
         return text("رقم غير صالح");
     if (!allowsNegative && *number < 0)
@@ -125,6 +130,19 @@ ProductFormErrors errors(const ProductDraft& draft)
     check(ProductField::TaxRate, false, true);
     check(ProductField::StockQuantity, false, true);
     check(ProductField::ReorderLevel, false, true);
+    // Each text as its column takes it, measured as stored: trimmed.
+    const QList<std::pair<ProductField, const char*>> texts {{ProductField::Name, "name"},
+                                                             {ProductField::NameAr, "nameAr"},
+                                                             {ProductField::Code, "code"},
+                                                             {ProductField::Description, "description"},
+                                                             {ProductField::Category, "category"},
+                                                             {ProductField::Barcode, "barcode"},
+                                                             {ProductField::Notes, "notes"}};
+    for (const auto& [field, column] : texts) {
+        if (const std::optional<QString> error
+            = InputLimits::textLengthError(draft.text(field).trimmed(), textLimit<Product>(column)))
+            found[field] = *error;
+    }
     return found;
 }
 

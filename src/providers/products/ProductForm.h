@@ -90,7 +90,8 @@ QList<ProductChoice> currencies();
 QString unitLabel(const QString& unit);
 
 // The English name must hold more than blanks and the sale price must be given ("مطلوب"); any number that is
-// typed must read as one ("رقم غير صالح"), and the sale and cost prices must not be negative. Empty cost, tax
+// typed must read as one ("رقم غير صالح") within the amount bound, the sale and cost prices must not be negative,
+// and no text may be longer than its column. Empty cost, tax
 // and stock fields count as 0, an empty reorder level as none.
 ProductFormErrors errors(const ProductDraft& draft);
 // The form filled from a stored product: absent texts empty, numbers in their shortest decimal form (15 → 15.0),

@@ -1,7 +1,10 @@
 #include "providers/transfers/TransferVerification.h"
 
 #include "core/utils/AppLogger.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
 #include "providers/RepositoryProviders.h"
 
 #include <exception>
@@ -17,6 +20,12 @@ QCoro::Task<Outcome> verify(ProviderContainer& container, TypedTransfer typed)
     const std::optional<double> amount = Formatters::parseTypedAmount(typed.amountText);
     if (!amount || *amount <= 0.0)
         co_return Outcome {.kind = Kind::InvalidAmount};
+    std::optional<QString> tooLong
+        = InputLimits::textLengthError(reference, textLimit<BankTransaction>("referenceNumber"));
+    if (!tooLong)
+        tooLong = InputLimits::textLengthError(typed.notesText, textLimit<BankTransaction>("notes"));
+    if (tooLong)
+        co_return Outcome {.kind = Kind::Failed, .errorText = *tooLong};
     const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
     if (!tenantId)
         co_return Outcome {};
@@ -44,8 +53,9 @@ QCoro::Task<Outcome> verify(ProviderContainer& container, TypedTransfer typed)
         const BankTransaction stored = co_await transfers->createTransaction(std::move(transfer));
         co_return Outcome {.kind = Kind::Stored, .transfer = stored};
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Storing a verified transfer failed"), error);
-        co_return Outcome {.kind = Kind::Failed, .errorText = QString::fromUtf8(error.what())};
+        co_return Outcome {.kind = Kind::Failed,
+                           .errorText
+                           = ErrorMessages::report(QStringLiteral("Storing a verified transfer failed"), error)};
     }
 }
 

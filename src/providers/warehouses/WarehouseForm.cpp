@@ -1,5 +1,8 @@
 #include "providers/warehouses/WarehouseForm.h"
 
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
+
 #include <QCoreApplication>
 
 namespace ledrovo
@@ -31,6 +34,16 @@ WarehouseFormErrors errors(const WarehouseDraft& draft)
         found.code = tr("أدخل رمز المستودع");
     if (draft.name.isEmpty())
         found.name = tr("أدخل اسم المستودع بالإنجليزي");
+    // Measured as stored: trimmed.
+    const auto tooLong = [](std::optional<QString>& error, const QString& text, const char* column) {
+        if (!error)
+            error = InputLimits::textLengthError(text.trimmed(), textLimit<Warehouse>(column));
+    };
+    tooLong(found.code, draft.code, "code");
+    tooLong(found.name, draft.name, "name");
+    tooLong(found.nameAr, draft.nameAr, "nameAr");
+    tooLong(found.address, draft.address, "address");
+    tooLong(found.phone, draft.phone, "phone");
     return found;
 }
 

@@ -35,14 +35,18 @@ struct WarehouseFormErrors
 {
     std::optional<QString> code {};
     std::optional<QString> name {};
+    std::optional<QString> nameAr {};
+    std::optional<QString> address {};
+    std::optional<QString> phone {};
 
-    bool isEmpty() const { return !code && !name; }
+    bool isEmpty() const { return !code && !name && !nameAr && !address && !phone; }
 };
 
 namespace WarehouseForm
 {
 
-// The checks run on the text as typed: the code and the English name must not be empty.
+// The checks run on the text as typed: the code and the English name must not be empty, and no text may be longer
+// than its column.
 WarehouseFormErrors errors(const WarehouseDraft& draft);
 // The fields filled from a stored warehouse (an absent value gives an empty field).
 WarehouseDraft draftOf(const Warehouse& warehouse);

@@ -63,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase {"integrityCheckInEnglish",
                      [] { throw sql::InvalidDataException(QStringLiteral("Sorry, the row cannot be used")); },
                      "بيانات غير صالحة"},
+        // The refusal carries the record: an Arabic name in it must not let the whole dump reach the screen.
+        MessageCase {"integrityCheckWithArabicRecord",
+                     [] {
+                         throw sql::InvalidDataException(
+                             QStringLiteral("Sorry, ContactsCompanion(name: Value(مورد)) cannot be used"));
+                     },
+                     "بيانات غير صالحة"},
+        MessageCase {"textLongerThanItsColumn",
+                     [] {
+                         throw sql::InvalidDataException(
+                             QStringLiteral("Sorry, ContactsCompanion(name: Value(%1)) cannot be used for that "
+                                            "because: \n• name: Must at most be 255 characters long.\n")
+                                 .arg(QString(300, QChar(0x0627))));
+                     },
+                     "النص المدخل أطول من المسموح به"},
         MessageCase {"folderNotCreated",
                      [] {
                          throw FileException(

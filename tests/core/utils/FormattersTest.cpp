@@ -1,5 +1,7 @@
 #include "core/utils/Formatters.h"
 
+#include "core/utils/InputLimits.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -103,6 +105,71 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            ParseCase {"commaDecimal", "1,5", std::nullopt},
                                            ParseCase {"arabicIndicDigits", "١٢", std::nullopt}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+struct TypedCase
+{
+    const char* name;
+    const char* text;
+    std::optional<double> amount;
+    InputLimits::AmountProblem problem;
+};
+
+class TypedAmountReading : public ::testing::TestWithParam<TypedCase>
+{
+};
+
+// Every form reads amounts and quantities through this one function, so the whole table holds for all of them.
+TEST_P(TypedAmountReading, takesWhatUsersTypeAndRefusesTheRest)
+{
+    const TypedCase& c = GetParam();
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(QString::fromUtf8(c.text));
+    EXPECT_EQ(reading.amount, c.amount);
+    EXPECT_EQ(reading.problem, c.problem);
+    EXPECT_EQ(Formatters::parseTypedAmount(QString::fromUtf8(c.text)), c.amount);
+}
+
+using Problem = InputLimits::AmountProblem;
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TypedAmountReading,
+    ::testing::Values(TypedCase {"latin", " 12.5 ", 12.5, Problem::None},
+                      TypedCase {"negative", "-3", -3.0, Problem::None},
+                      TypedCase {"latinGrouped", "1,234,567.25", 1234567.25, Problem::None},
+                      TypedCase {"arabicIndicDigits", "١٢٣", 123.0, Problem::None},
+                      TypedCase {"easternArabicIndicDigits", "۱۲۳", 123.0, Problem::None},
+                      TypedCase {"arabicSeparators", "١٬٢٣٤٫٥", 1234.5, Problem::None},
+                      TypedCase {"arabicDecimalOnly", "١٢٣٫٥", 123.5, Problem::None},
+                      TypedCase {"arabicThousandsWithLatinDigits", "1٬000", 1000.0, Problem::None},
+                      TypedCase {"mixedSeparators", "1,234٫5", 1234.5, Problem::None},
+                      TypedCase {"trailingPoint", "5.", 5.0, Problem::None},
+                      TypedCase {"leadingPoint", ".5", 0.5, Problem::None},
+                      TypedCase {"exactlyTheBound", "1000000000000", 1e12, Problem::None},
+                      TypedCase {"negativeBound", "-1,000,000,000,000", -1e12, Problem::None},
+                      TypedCase {"empty", "   ", std::nullopt, Problem::Empty},
+                      TypedCase {"justOverTheBound", "1000000000000.01", std::nullopt, Problem::TooLarge},
+                      TypedCase {"twentyDigits", "12345678901234567890", std::nullopt, Problem::TooLarge},
+                      TypedCase {"twentyArabicDigits", "١٢٣٤٥٦٧٨٩٠١٢٣٤٥٦٧٨٩٠", std::nullopt, Problem::TooLarge},
+                      TypedCase {
+                          "beyondDouble",
+                          "1"
+                          "000000000000000000000000000000000000000000000000000000000000"
+                          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+                          std::nullopt,
+                          Problem::TooLarge},
+                      TypedCase {"exponent", "1e308", std::nullopt, Problem::NotANumber},
+                      TypedCase {"infinity", "inf", std::nullopt, Problem::NotANumber},
+                      TypedCase {"notANumber", "nan", std::nullopt, Problem::NotANumber},
+                      TypedCase {"word", "abc", std::nullopt, Problem::NotANumber},
+                      TypedCase {"lonePoint", ".", std::nullopt, Problem::NotANumber},
+                      TypedCase {"twoPoints", "1.2.3", std::nullopt, Problem::NotANumber},
+                      TypedCase {"shortGroup", "1,23", std::nullopt, Problem::NotANumber},
+                      TypedCase {"doubledSeparator", "12,,345", std::nullopt, Problem::NotANumber},
+                      TypedCase {"arabicShortGroup", "١٬٢٣", std::nullopt, Problem::NotANumber},
+                      TypedCase {"otherScriptDigits", "१२३", std::nullopt, Problem::NotANumber},
+                      TypedCase {"currencyText", "12 ج.س", std::nullopt, Problem::NotANumber}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct DateCase
 {

@@ -93,7 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            AmountRuleCase {"zeroRefused", "0.00", {}, "المبلغ يجب أن يكون أكبر من صفر"},
                                            AmountRuleCase {"zeroAllowed", "0", {.allowsZero = true}, nullptr},
                                            AmountRuleCase {"negativeRefused", "-1", {}, "المبلغ لا يمكن أن يكون سالباً"},
-                                           AmountRuleCase {"negativeAllowed", "-1", {.allowsNegative = true}, nullptr}),
+                                           AmountRuleCase {"negativeAllowed", "-1", {.allowsNegative = true}, nullptr},
+                                           AmountRuleCase {"arabicSeparators", "١٬٢٣٤٫٥", {}, nullptr},
+                                           AmountRuleCase {"twentyDigits",
+                                                           "12345678901234567890",
+                                                           {},
+                                                           "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                                           AmountRuleCase {"negativePastTheBound",
+                                                           "-2,000,000,000,000",
+                                                           {.allowsNegative = true},
+                                                           "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FormValidatorsTest, requiredRefusesBlankText)

@@ -228,49 +228,54 @@ TEST_P(RefusedContactWrite, changesNothingAndQueuesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     RefusedContactWrite,
-    ::testing::Values(RefusedCase {"toggleUnknownId",
-                                   [](ContactRepository& repository, const Contact&) {
-                                       RepositoryBook::wait(repository.toggleActive(QStringLiteral("no-such-contact")));
-                                   },
-                                   "Contact not found"},
-                      RefusedCase {"updateUnknownId",
-                                   [](ContactRepository& repository, const Contact&) {
-                                       RepositoryBook::wait(repository.updateContact(ContactUpdate {
-                                           .id = QStringLiteral("no-such-contact"), .name = QStringLiteral("X")}));
-                                   },
-                                   "Contact not found"},
-                      RefusedCase {"deleteUnknownId",
-                                   [](ContactRepository& repository, const Contact&) {
-                                       RepositoryBook::wait(
-                                           repository.deleteContact(QStringLiteral("no-such-contact")));
-                                   },
-                                   "Contact not found"},
-                      RefusedCase {"createWithUnknownType",
-                                   [](ContactRepository& repository, const Contact&) {
-                                       RepositoryBook::wait(repository.createContact(
-                                           NewContact {.tenantId = tenantA,
-                                                       .contactType = QStringLiteral("supplier"),
-                                                       .name = QStringLiteral("X")}));
-                                   },
-                                   "Unknown contact type: \"supplier\" (expected customer, vendor or both)"},
-                      RefusedCase {"updateToUnknownType",
-                                   [](ContactRepository& repository, const Contact& stored) {
-                                       RepositoryBook::wait(repository.updateContact(
-                                           ContactUpdate {.id = stored.id, .contactType = QStringLiteral("supplier")}));
-                                   },
-                                   "Unknown contact type: \"supplier\" (expected customer, vendor or both)"},
-                      RefusedCase {"nameOverItsLength",
-                                   [](ContactRepository& repository, const Contact& stored) {
-                                       RepositoryBook::wait(repository.updateContact(
-                                           ContactUpdate {.id = stored.id, .name = QString(256, QChar(0x0627))}));
-                                   },
-                                   "name: Must at most be 255 characters long."},
-                      RefusedCase {"creditLimitNotFinite",
-                                   [](ContactRepository& repository, const Contact& stored) {
-                                       RepositoryBook::wait(repository.updateContact(ContactUpdate {
-                                           .id = stored.id, .creditLimit = std::numeric_limits<double>::quiet_NaN()}));
-                                   },
-                                   "A number that is not finite (NaN) cannot be stored."}),
+    ::testing::Values(
+        RefusedCase {"toggleUnknownId",
+                     [](ContactRepository& repository, const Contact&) {
+                         RepositoryBook::wait(repository.toggleActive(QStringLiteral("no-such-contact")));
+                     },
+                     "Contact not found"},
+        RefusedCase {"updateUnknownId",
+                     [](ContactRepository& repository, const Contact&) {
+                         RepositoryBook::wait(repository.updateContact(
+                             ContactUpdate {.id = QStringLiteral("no-such-contact"), .name = QStringLiteral("X")}));
+                     },
+                     "Contact not found"},
+        RefusedCase {"deleteUnknownId",
+                     [](ContactRepository& repository, const Contact&) {
+                         RepositoryBook::wait(repository.deleteContact(QStringLiteral("no-such-contact")));
+                     },
+                     "Contact not found"},
+        RefusedCase {
+            "createWithUnknownType",
+            [](ContactRepository& repository, const Contact&) {
+                RepositoryBook::wait(repository.createContact(NewContact {
+                    .tenantId = tenantA, .contactType = QStringLiteral("supplier"), .name = QStringLiteral("X")}));
+            },
+            "Unknown contact type: \"supplier\" (expected customer, vendor or both)"},
+        RefusedCase {"updateToUnknownType",
+                     [](ContactRepository& repository, const Contact& stored) {
+                         RepositoryBook::wait(repository.updateContact(
+                             ContactUpdate {.id = stored.id, .contactType = QStringLiteral("supplier")}));
+                     },
+                     "Unknown contact type: \"supplier\" (expected customer, vendor or both)"},
+        RefusedCase {"nameOverItsLength",
+                     [](ContactRepository& repository, const Contact& stored) {
+                         RepositoryBook::wait(repository.updateContact(
+                             ContactUpdate {.id = stored.id, .name = QString(256, QChar(0x0627))}));
+                     },
+                     "name: Must at most be 255 characters long."},
+        RefusedCase {"creditLimitNotFinite",
+                     [](ContactRepository& repository, const Contact& stored) {
+                         RepositoryBook::wait(repository.updateContact(
+                             ContactUpdate {.id = stored.id, .creditLimit = std::numeric_limits<double>::quiet_NaN()}));
+                     },
+                     "Credit limit must be a finite number"},
+        RefusedCase {"creditLimitPastTheAmountBound",
+                     [](ContactRepository& repository, const Contact& stored) {
+                         RepositoryBook::wait(
+                             repository.updateContact(ContactUpdate {.id = stored.id, .creditLimit = 1e20}));
+                     },
+                     "Credit limit must be between -10^12 and 10^12"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct AtomicContactCase

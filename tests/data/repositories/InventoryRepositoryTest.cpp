@@ -174,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
         MovementCase {"nanQuantity", true, "in", notANumber, 2.0, "Quantity must be a finite number", 0, 0},
         MovementCase {"infiniteQuantity", true, "adjustment", infinity, 2.0, "Quantity must be a finite number", 0, 0},
         MovementCase {"infiniteCost", true, "in", 1.0, infinity, "Unit cost must be a finite number", 0, 0},
-        MovementCase {"negativeCost", true, "in", 1.0, -3.0, "Unit cost must not be negative", 0, 0}),
+        MovementCase {"negativeCost", true, "in", 1.0, -3.0, "Unit cost must not be negative", 0, 0},
+        MovementCase {
+            "quantityPastTheAmountBound", true, "in", 1e13, 2.0, "Quantity must be between -10^12 and 10^12", 0, 0},
+        MovementCase {
+            "costPastTheAmountBound", true, "in", 1.0, 1e308, "Unit cost must be between -10^12 and 10^12", 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InventoryRepositoryTest, aMissingItemIsReportedBeforeTheType)

@@ -151,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLineCase {"infiniteTax",
                          line(1, 10, 0, infinity),
                          "Invoice line 2: the tax rate must be a finite number, not negative"},
-        RefusedLineCase {"totalsPastTheLargestDouble", line(1e200, 1e200), "Invoice totals are too large"}),
+        RefusedLineCase {"totalsPastTheLargestDouble",
+                         line(1e200, 1e200),
+                         "Invoice line 2: the quantity, the unit price and the tax must be at most 10^12"},
+        RefusedLineCase {"pricePastTheAmountBound",
+                         line(1, 2e12),
+                         "Invoice line 2: the quantity, the unit price and the tax must be at most 10^12"},
+        RefusedLineCase {"totalsPastTheAmountBound", line(1e7, 1e7), "Invoice totals are too large"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // --- Numbering --------------------------------------------------------------------------------
@@ -371,6 +377,10 @@ TEST_F(InvoiceRepositoryTest, aPaymentThatIsNotAFiniteNumberIsRefused)
     for (double amount : {nan, infinity, -infinity}) {
         EXPECT_EQ(thrownMessage([&] { RepositoryBook::wait(book.invoices().recordPayment(invoice.id, amount)); }),
                   "The payment amount must be a finite number");
+    }
+    for (double amount : {1e12 + 1, -1e20}) {
+        EXPECT_EQ(thrownMessage([&] { RepositoryBook::wait(book.invoices().recordPayment(invoice.id, amount)); }),
+                  "The payment amount must be at most 10^12");
     }
     EXPECT_EQ(book.invoice(invoice.id).paidAmount, 0.0);
 }

@@ -1,5 +1,6 @@
 #include "data/database/dao/TransactionDao.h"
 
+#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/TransactionExceptions.h"
 #include "platform/services/Clock.h"
@@ -58,6 +59,9 @@ void checkLines(const QList<TransactionLinesCompanion>& lines)
         // would be caught by the totals.
         if (!std::isfinite(debit) || !std::isfinite(credit))
             throw TransactionValidationException(std::string("Debit and credit amounts must be finite numbers"));
+        // Two entries of 1e308 would make the trial balance infinite; no entry line goes past the amount bound.
+        if (!InputLimits::isWithinAmountBound(debit) || !InputLimits::isWithinAmountBound(credit))
+            throw TransactionValidationException(std::string("Debit and credit amounts must be at most 10^12"));
         totals.debit += debit;
         totals.credit += credit;
     }

@@ -48,7 +48,7 @@ AccountForm::AccountForm(Kind kind, QWidget* parent)
     _descriptionEdit->setTabChangesFocus(true);
     _descriptionEdit->setFixedHeight(QFontMetrics(_descriptionEdit->font()).lineSpacing() * descriptionLines
                                      + ThemeData::Spacing::large * 2);
-    auto* descriptionField = new FormField(QStringLiteral("description"), tr("الوصف (اختياري)"), _descriptionEdit);
+    _descriptionField = new FormField(QStringLiteral("description"), tr("الوصف (اختياري)"), _descriptionEdit);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,7 @@ AccountForm::AccountForm(Kind kind, QWidget* parent)
     column->addWidget(_codeField);
     column->addWidget(_nameArField);
     column->addWidget(_nameEnField);
-    column->addWidget(descriptionField);
+    column->addWidget(_descriptionField);
 }
 
 void AccountForm::setAccountTypes(const QList<AccountType>& types)
@@ -100,6 +100,7 @@ bool AccountForm::check()
     _codeField->setError(errors.code);
     _nameArField->setError(errors.nameAr);
     _nameEnField->setError(errors.nameEn);
+    _descriptionField->setError(errors.description);
     return !errors.hasErrors();
 }
 

@@ -44,6 +44,7 @@ private:
     TextField* _nameArField;
     TextField* _nameEnField;
     QPlainTextEdit* _descriptionEdit;
+    FormField* _descriptionField;
     // The type chosen before the types arrived (the edit form fills before they may be there).
     std::optional<qint64> _pendingTypeId;
 };

@@ -1,8 +1,13 @@
 #include "presentation/screens/contacts/ContactDraft.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
+#include <tuple>
 
 namespace ledrovo
 {
@@ -21,11 +26,26 @@ double creditOf(const QString& text)
     return Formatters::parseTypedAmount(text).value_or(0.0);
 }
 
+// A payment term longer than a century is a typing slip.
+constexpr double longestPaymentTermDays = 36500;
+
+// Read as every other typed number, so Arabic-Indic digits count too.
+std::optional<qint64> typedDays(const QString& text)
+{
+    const std::optional<double> days = Formatters::parseTypedAmount(text);
+    if (!days || *days < 0 || *days > longestPaymentTermDays || *days != std::floor(*days))
+        return std::nullopt;
+    return static_cast<qint64>(*days);
+}
+
 qint64 daysOf(const QString& text)
 {
-    bool isNumber = false;
-    const qint64 days = text.trimmed().toLongLong(&isNumber);
-    return isNumber ? days : 0;
+    return typedDays(text).value_or(0);
+}
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("ContactDraft", text);
 }
 
 } // namespace
@@ -33,7 +53,7 @@ qint64 daysOf(const QString& text)
 std::optional<QString> ContactDraft::nameError() const
 {
     if (name.trimmed().isEmpty())
-        return QCoreApplication::translate("ContactDraft", "الاسم مطلوب");
+        return translated("الاسم مطلوب");
     return std::nullopt;
 }
 
@@ -54,6 +74,40 @@ NewContact ContactDraft::toNew(const QString& tenantId) const
             .creditLimit = creditOf(creditLimit),
             .paymentTermDays = daysOf(paymentTermDays),
             .notes = trimmed(notes)};
+}
+
+QHash<QString, QString> ContactDraft::errors() const
+{
+    QHash<QString, QString> found;
+    const QList<std::tuple<const char*, const QString*, const char*>> texts {
+        {"contactName", &name, "name"},
+        {"contactNameAr", &nameAr, "nameAr"},
+        {"contactCode", &code, "code"},
+        {"contactPhone", &phone, "phone"},
+        {"contactMobile", &mobile, "mobile"},
+        {"contactEmail", &email, "email"},
+        {"contactAddress", &address, "address"},
+        {"contactCity", &city, "city"},
+        {"contactCountry", &country, "country"},
+        {"contactTaxNumber", &taxNumber, "taxNumber"},
+        {"contactNotes", &notes, "notes"},
+    };
+    // Measured as stored: trimmed.
+    for (const auto& [key, text, column] : texts) {
+        if (const std::optional<QString> error
+            = InputLimits::textLengthError(text->trimmed(), textLimit<Contact>(column)))
+            found.insert(QString::fromLatin1(key), *error);
+    }
+    if (const std::optional<QString> error = nameError())
+        found.insert(QStringLiteral("contactName"), *error);
+    const InputLimits::AmountReading credit = InputLimits::readTypedAmount(creditLimit);
+    if (credit.problem == InputLimits::AmountProblem::TooLarge)
+        found.insert(QStringLiteral("contactCreditLimit"), InputLimits::tooLargeAmountMessage());
+    else if (credit.problem == InputLimits::AmountProblem::NotANumber)
+        found.insert(QStringLiteral("contactCreditLimit"), translated("الرجاء إدخال مبلغ صحيح"));
+    if (!paymentTermDays.trimmed().isEmpty() && !typedDays(paymentTermDays))
+        found.insert(QStringLiteral("contactPaymentTerm"), translated("الرجاء إدخال عدد أيام صحيح"));
+    return found;
 }
 
 ContactUpdate ContactDraft::toUpdate(const QString& id) const

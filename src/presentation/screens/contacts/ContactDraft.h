@@ -1,10 +1,13 @@
 #pragma once
 
 // What the contact form has typed, and how it becomes the repository's arguments: texts trimmed and absent
-// when empty, the credit limit and the payment term read as numbers (0 when they are none).
+// when empty, the credit limit and the payment term read as numbers (0 when they are empty). errors() refuses
+// what the repository would refuse, in Arabic under the field: a missing name, a text longer than its column,
+// a credit limit or a payment term that is not a number or is past its bound.
 
 #include "data/repositories/ContactRepository.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -21,6 +24,9 @@ struct ContactDraft
 
     // "الاسم مطلوب" while the name holds nothing but blanks.
     std::optional<QString> nameError() const;
+    // The message under each refused field, keyed by the form's field name ("contactName", "contactNotes");
+    // empty when the draft can be saved.
+    QHash<QString, QString> errors() const;
     NewContact toNew(const QString& tenantId) const;
     // Every field of the form is written: one left empty is cleared.
     ContactUpdate toUpdate(const QString& id) const;

@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
 #include "core/utils/DetachedTask.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/FormGuard.h"
@@ -221,6 +222,33 @@ void ContactFormScreen::_show(const ContactDraft& draft)
     findChild<Switch*>(QStringLiteral("contactActiveSwitch"))->setChecked(draft.isActive);
 }
 
+void ContactFormScreen::_revealFirstError()
+{
+    // The refused field may lie below the fold (the credit limit, the notes): the keyboard and the view go to the
+    // first one in reading order, so the message under it is seen.
+    for (const char* key : {"contactName",
+                            "contactNameAr",
+                            "contactCode",
+                            "contactPhone",
+                            "contactMobile",
+                            "contactEmail",
+                            "contactAddress",
+                            "contactCity",
+                            "contactCountry",
+                            "contactTaxNumber",
+                            "contactCreditLimit",
+                            "contactPaymentTerm",
+                            "contactNotes"}) {
+        TextField* field = _fields.value(QString::fromLatin1(key));
+        if (!field || !field->error() || !field->isVisible())
+            continue;
+        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        if (auto* scrolling = findChild<QScrollArea*>())
+            scrolling->ensureWidgetVisible(field);
+        return;
+    }
+}
+
 void ContactFormScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -249,7 +277,7 @@ QCoro::Task<> ContactFormScreen::_load()
     try {
         stored = co_await contacts->getContact(id);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = ErrorMessages::report(QStringLiteral("Loading contact"), error);
     }
     if (!self)
         co_return;
@@ -265,9 +293,16 @@ QCoro::Task<> ContactFormScreen::_load()
 void ContactFormScreen::_save()
 {
     const ContactDraft typed = draft();
-    const std::optional<QString> nameError = typed.nameError();
-    _fields.value(QStringLiteral("contactName"))->setError(nameError);
-    if (nameError || !_isLoaded)
+    const QHash<QString, QString> errors = typed.errors();
+    for (auto field = _fields.cbegin(); field != _fields.cend(); ++field) {
+        const auto error = errors.constFind(field.key());
+        field.value()->setError(error == errors.cend() ? std::nullopt : std::optional<QString>(*error));
+    }
+    if (!errors.isEmpty()) {
+        _revealFirstError();
+        return;
+    }
+    if (!_isLoaded)
         return;
     std::function<QCoro::Task<>()> write;
     std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);

@@ -47,6 +47,7 @@ private:
     void _applyLayout();
     QCoro::Task<> _load();
     void _save();
+    void _revealFirstError();
 
     ProviderContainer& _container;
     Router& _router;

@@ -4,6 +4,7 @@
 #include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/RecordPicker.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
+#include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -164,8 +166,11 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
         contactField->setError(contactId ? std::nullopt : std::optional<QString>(tr("مطلوب")));
         const DebtEntry::AmountCheck typed = DebtEntry::checkDebtAmount(amount->text());
         amount->setError(typed.error);
+        const std::optional<QString> descriptionError
+            = InputLimits::textLengthError(description->text(), textLimit<Debt>("description"));
+        description->setError(descriptionError);
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-        if (!contactId || !typed.amount || !tenantId)
+        if (!contactId || !typed.amount || descriptionError || !tenantId)
             return false;
         // A day left as it opened keeps the moment the dialog opened; a picked day starts at its midnight.
         const QDateTime debtMoment = debtDate->date() == opened.date() ? opened : debtDate->date().startOfDay();
@@ -215,7 +220,10 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
     dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, debtId = debt.debt.id] {
         const DebtEntry::AmountCheck typed = DebtEntry::checkPaymentAmount(amount->text(), remaining);
         amount->setError(typed.error);
-        if (!typed.amount)
+        const std::optional<QString> notesError
+            = InputLimits::textLengthError(notes->text(), textLimit<DebtPayment>("notes"));
+        notes->setError(notesError);
+        if (!typed.amount || notesError)
             return false;
         const NewDebtPayment payment {
             .debtId = debtId,
@@ -261,9 +269,15 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, name, phone, type] {
         const bool hasName = !name->text().trimmed().isEmpty();
-        name->setError(hasName ? std::nullopt : std::optional<QString>(tr("مطلوب")));
+        const std::optional<QString> nameError = hasName
+            ? InputLimits::textLengthError(name->text(), textLimit<Contact>("name"))
+            : std::optional<QString>(tr("مطلوب"));
+        name->setError(nameError);
+        const std::optional<QString> phoneError
+            = InputLimits::textLengthError(phone->text(), textLimit<Contact>("phone"));
+        phone->setError(phoneError);
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-        if (!hasName || !tenantId)
+        if (nameError || phoneError || !tenantId)
             return false;
         const QuickContact contact {
             .tenantId = *tenantId,

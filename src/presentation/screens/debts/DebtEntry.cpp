@@ -1,6 +1,7 @@
 #include "presentation/screens/debts/DebtEntry.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +22,10 @@ AmountCheck checkDebtAmount(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, tr("مطلوب")};
-    const std::optional<double> amount = Formatters::parseTypedAmount(text);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return {std::nullopt, InputLimits::tooLargeAmountMessage()};
+    const std::optional<double> amount = reading.amount;
     if (!amount)
         return {std::nullopt, tr("رقم غير صحيح")};
     if (*amount <= 0)
@@ -33,7 +37,10 @@ AmountCheck checkPaymentAmount(const QString& text, double remaining)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, tr("مطلوب")};
-    const std::optional<double> amount = Formatters::parseTypedAmount(text);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return {std::nullopt, InputLimits::tooLargeAmountMessage()};
+    const std::optional<double> amount = reading.amount;
     if (!amount || *amount <= 0)
         return {std::nullopt, tr("مبلغ غير صحيح")};
     if (*amount > remaining)

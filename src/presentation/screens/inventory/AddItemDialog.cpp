@@ -149,6 +149,7 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
         const AddItemErrors errors = AddItemForm::errors(draft, *hasWarehouses);
         warehouseField->setError(errors.warehouse);
         sku->setError(errors.sku);
+        name->setError(errors.name);
         nameAr->setError(errors.nameAr);
         costPrice->setError(errors.costPrice);
         sellingPrice->setError(errors.sellingPrice);

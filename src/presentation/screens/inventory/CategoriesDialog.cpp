@@ -74,6 +74,10 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
             messengerOf(nameField)->showMessage(tr("الرجاء إدخال اسم الفئة"), Tone::Warning);
             return;
         }
+        const std::optional<QString> tooLong = QuickStockForms::categoryLengthError(typed);
+        nameField->setError(tooLong);
+        if (tooLong)
+            return;
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
         if (!tenantId)
             return;

@@ -194,8 +194,11 @@ QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
     const InventoryItem item = _item.item;
     ProviderContainer* container = &_container;
     dialog->setAcceptCheck([=] {
-        const std::optional<QString> refusal = StockMovementForm::quantityError(quantity->text());
-        quantity->setError(refusal);
+        const std::optional<QString> quantityRefusal = StockMovementForm::quantityError(quantity->text());
+        const std::optional<QString> notesRefusal = StockMovementForm::notesError(notes->text());
+        quantity->setError(quantityRefusal);
+        notes->setError(notesRefusal);
+        const std::optional<QString> refusal = quantityRefusal ? quantityRefusal : notesRefusal;
         if (refusal) {
             // The dialog is a window of its own: the message goes to the main window's messenger.
             QWidget* outermost = quantity->window();

@@ -168,6 +168,10 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
             messengerOf(addButton)->showMessage(tr("الرجاء إدخال الرمز والاسم"), Tone::Warning);
             return;
         }
+        if (const std::optional<QString> tooLong = QuickStockForms::warehouseLengthError(fields)) {
+            messengerOf(addButton)->showMessage(*tooLong, Tone::Warning);
+            return;
+        }
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
         if (!tenantId)
             return;

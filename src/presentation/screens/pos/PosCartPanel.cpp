@@ -2,6 +2,7 @@
 
 #include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ColumnDescriptor.h"
 #include "core/widgets/ConfirmDialog.h"
@@ -413,8 +414,13 @@ QCoro::Task<> PosCartPanel::_editLineValue(QString productId, int which)
     const bool accepted = co_await dialog->answer();
     if (!self || !accepted)
         co_return;
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(*typed);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge) {
+        SnackBarMessenger::of(this)->showMessage(InputLimits::tooLargeAmountMessage(), Tone::Danger);
+        co_return;
+    }
     PosCartNotifier& cart = _container.notifier(posCartProvider);
-    const std::optional<double> value = Formatters::parseTypedAmount(*typed);
+    const std::optional<double> value = reading.amount;
     if (which == Quantity)
         cart.updateQuantity(productId, value.value_or(item.quantity));
     else if (which == Discount)

@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/RecordTableModel.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
+#include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -119,6 +121,11 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
             SnackBarMessenger::of(screen ? screen.data() : save)->showMessage(typed.error, Tone::Danger);
             return false;
         }
+        const std::optional<QString> notesError
+            = InputLimits::textLengthError(notes->text(), textLimit<ExchangeRate>("notes"));
+        notes->setError(notesError);
+        if (notesError)
+            return false;
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
         if (!tenantId)
             return false;

@@ -1,6 +1,7 @@
 #include "presentation/screens/rates/RateMath.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
 
 #include <QCoreApplication>
 
@@ -65,7 +66,10 @@ QList<std::pair<QString, QString>> quickPairs()
 
 RateCheck checkRate(const QString& text, const QString& from, const QString& to)
 {
-    const std::optional<double> rate = Formatters::parseAmount(text);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return {std::nullopt, InputLimits::tooLargeAmountMessage()};
+    const std::optional<double> rate = reading.amount;
     if (!rate || *rate <= 0)
         return {std::nullopt, tr("الرجاء إدخال سعر صحيح")};
     if (from == to)

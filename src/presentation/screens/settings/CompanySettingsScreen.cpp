@@ -4,6 +4,7 @@
 #include "core/utils/AppLogger.h"
 #include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
+#include "core/utils/InputLimits.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/FormField.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
+#include "data/database/tables/TextLimits.h"
 #include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
@@ -224,7 +226,8 @@ QWidget* CompanySettingsScreen::_buildFields()
     _addressTextEdit->setFixedHeight(2 * _addressTextEdit->fontMetrics().lineSpacing() + 28);
     _cityField = field("city", tr("المدينة"), tr("الخرطوم"), native);
     _countryField = field("country", tr("الدولة"), tr("السودان"), native);
-    address->addField(new FormField(QStringLiteral("address"), tr("العنوان"), _addressTextEdit));
+    _addressField = new FormField(QStringLiteral("address"), tr("العنوان"), _addressTextEdit);
+    address->addField(_addressField);
     address->addRow({_cityField, _countryField});
 
     auto* legal = new FormSection(QStringLiteral("legalInfo"), tr("المعلومات القانونية"), IconName::Gavel);
@@ -343,7 +346,28 @@ bool CompanySettingsScreen::_validate()
     const std::optional<QString> error
         = FormValidators::required(_companyNameField->text(), tr("الرجاء إدخال اسم الشركة"));
     _companyNameField->setError(error);
-    return !error;
+    bool isValid = !error;
+    // Each text as its column takes it, measured as stored: trimmed.
+    const auto checkLength = [&isValid](FormField* field, const QString& text, const char* column) {
+        const std::optional<QString> tooLong = InputLimits::textLengthError(text.trimmed(), textLimit<Tenant>(column));
+        field->setError(tooLong);
+        isValid = isValid && !tooLong;
+    };
+    if (!error)
+        checkLength(_companyNameField, _companyNameField->text(), "companyName");
+    const QList<std::pair<TextField*, const char*>> texts {{_companyNameArField, "companyNameAr"},
+                                                           {_industryField, "industry"},
+                                                           {_emailField, "email"},
+                                                           {_phoneField, "phone"},
+                                                           {_websiteField, "website"},
+                                                           {_cityField, "city"},
+                                                           {_countryField, "country"},
+                                                           {_taxNumberField, "taxNumber"},
+                                                           {_commercialRegisterField, "commercialRegister"}};
+    for (const auto& [field, column] : texts)
+        checkLength(field, field->text(), column);
+    checkLength(_addressField, _addressTextEdit->toPlainText(), "address");
+    return isValid;
 }
 
 QCoro::Task<> CompanySettingsScreen::_load()

@@ -25,6 +25,7 @@ namespace ledrovo
 
 class BusyButton;
 class PageScaffold;
+class FormField;
 class TextField;
 
 // The profile of the current business: names, currency, line of business, contacts, address, legal numbers and
@@ -104,6 +105,7 @@ private:
     TextField* _phoneField;
     TextField* _websiteField;
     QPlainTextEdit* _addressTextEdit;
+    FormField* _addressField;
     TextField* _cityField;
     TextField* _countryField;
     TextField* _taxNumberField;

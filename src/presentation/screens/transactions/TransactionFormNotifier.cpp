@@ -1,6 +1,8 @@
 #include "presentation/screens/transactions/TransactionFormNotifier.h"
 
 #include "core/utils/Formatters.h"
+#include "core/utils/InputLimits.h"
+#include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
@@ -28,7 +30,10 @@ std::optional<QString> amountError(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> amount = Formatters::parseTypedAmount(typed);
+    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(typed);
+    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+        return InputLimits::tooLargeAmountMessage();
+    const std::optional<double> amount = reading.amount;
     if (!amount)
         return text("أدخل رقماً صحيحاً");
     if (*amount < 0)
@@ -216,6 +221,20 @@ QCoro::Task<std::optional<QString>> TransactionFormNotifier::save(bool asDraft)
     }
     if (!next.isBalanced()) {
         next.errorMessage = text("القيد غير متوازن. يجب أن يكون المدين = الدائن");
+        setState(std::move(next));
+        co_return std::nullopt;
+    }
+    // The texts as their columns take them, as stored: kept as typed.
+    std::optional<QString> tooLong
+        = InputLimits::textLengthError(next.description, textLimit<Transaction>("description"));
+    if (!tooLong)
+        tooLong = InputLimits::textLengthError(next.reference, textLimit<Transaction>("reference"));
+    for (const TransactionFormLine& line : next.lines) {
+        if (!tooLong)
+            tooLong = InputLimits::textLengthError(line.description, textLimit<TransactionLine>("description"));
+    }
+    if (tooLong) {
+        next.errorMessage = *tooLong;
         setState(std::move(next));
         co_return std::nullopt;
     }

@@ -65,8 +65,8 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
     _addressEdit = new QPlainTextEdit;
     _addressEdit->setObjectName(QStringLiteral("addressPlainTextEdit"));
     _addressEdit->setFixedHeight(_addressEdit->fontMetrics().lineSpacing() * 2 + 16);
-    auto* addressField = new FormField(QStringLiteral("address"), tr("العنوان (اختياري)"), _addressEdit);
-    addressField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _addressField = new FormField(QStringLiteral("address"), tr("العنوان (اختياري)"), _addressEdit);
+    _addressField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _phoneField = new TextField(
         {QStringLiteral("phone"), tr("الهاتف (اختياري)"), QString(), IconName::Phone, TextField::Script::Latin});
     _phoneField->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -93,7 +93,7 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
     for (QWidget* part : std::initializer_list<QWidget*> {_codeField,
                                                           _nameField,
                                                           _nameArField,
-                                                          addressField,
+                                                          _addressField,
                                                           _phoneField,
                                                           _defaultCheckBox,
                                                           defaultNote,
@@ -167,6 +167,9 @@ bool WarehouseFormScreen::_checkFields()
     const WarehouseFormErrors errors = WarehouseForm::errors(draft());
     _codeField->setError(errors.code);
     _nameField->setError(errors.name);
+    _nameArField->setError(errors.nameAr);
+    _addressField->setError(errors.address);
+    _phoneField->setError(errors.phone);
     return errors.isEmpty();
 }
 

@@ -53,6 +53,7 @@ private:
     TextField* _nameField = nullptr;
     TextField* _nameArField = nullptr;
     QPlainTextEdit* _addressEdit = nullptr;
+    FormField* _addressField = nullptr;
     TextField* _phoneField = nullptr;
     QCheckBox* _defaultCheckBox = nullptr;
     QCheckBox* _activeCheckBox = nullptr;

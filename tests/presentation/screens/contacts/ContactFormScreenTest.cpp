@@ -1,5 +1,6 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "platform/router/RouterView.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -151,6 +153,107 @@ TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
     ASSERT_TRUE(testsupport::waitUntil([&] { return reopened->isLoaded(); }));
     EXPECT_EQ(reopened->draft().phone, QString());
     EXPECT_EQ(reopened->draft().paymentTermDays, QStringLiteral("30")) << "an untouched field stays";
+}
+
+struct RefusedFieldCase
+{
+    const char* name;
+    const char* field;
+    QString typed;
+    const char* message;
+};
+
+class ContactFormRefusals : public ContactFormScreenTest, public ::testing::WithParamInterface<RefusedFieldCase>
+{
+};
+
+// Each refusal is shown in Arabic under its own field, nothing is written, and the typed text stays to be mended.
+TEST_P(ContactFormRefusals, showTheMessageUnderTheFieldAndStoreNothing)
+{
+    const RefusedFieldCase& row = GetParam();
+    auto* screen = openForm();
+    type(screen, "contactName", QStringLiteral("Nile Traders"));
+    type(screen, row.field, row.typed);
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton")), Qt::LeftButton);
+    const auto* error = screen->findChild<QLabel*>(QString::fromLatin1(row.field) + QStringLiteral("ErrorLabel"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), QString::fromUtf8(row.message));
+    EXPECT_TRUE(error->isVisible());
+    // Scrolled into view, however far down the form the field lies.
+    const auto* scrolling = screen->findChild<QScrollArea*>();
+    ASSERT_TRUE(scrolling);
+    const QRect shown(error->mapTo(scrolling->viewport(), QPoint(0, 0)), error->size());
+    EXPECT_TRUE(scrolling->viewport()->rect().contains(shown)) << row.field;
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QString::fromLatin1(row.field) + QStringLiteral("LineEdit"))->text(),
+              row.typed);
+    EXPECT_TRUE(messenger().currentText().isEmpty()) << qPrintable(messenger().currentText());
+    if (std::string(row.name) == "creditLimitOfTwentyDigits")
+        saveScreenshots(QStringLiteral("contact-form-refused-amount"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    ContactFormRefusals,
+    ::testing::Values(
+        RefusedFieldCase {"arabicNameOverItsColumn",
+                          "contactName",
+                          QString(256, QChar(0x0645)),
+                          "النص أطول من المسموح به: 255 حرفاً على الأكثر"},
+        RefusedFieldCase {
+            "phoneOverItsColumn", "contactPhone", QString(21, u'9'), "النص أطول من المسموح به: 20 حرفاً على الأكثر"},
+        RefusedFieldCase {"notesOverTheirLimit",
+                          "contactNotes",
+                          QString(2001, QChar(0x0646)),
+                          "النص أطول من المسموح به: 2000 حرفاً على الأكثر"},
+        RefusedFieldCase {"creditLimitOfTwentyDigits",
+                          "contactCreditLimit",
+                          QStringLiteral("12345678901234567890"),
+                          "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+        RefusedFieldCase {
+            "creditLimitNotANumber", "contactCreditLimit", QStringLiteral("abc"), "الرجاء إدخال مبلغ صحيح"},
+        RefusedFieldCase {
+            "paymentTermNotWhole", "contactPaymentTerm", QStringLiteral("30.5"), "الرجاء إدخال عدد أيام صحيح"}),
+    [](const ::testing::TestParamInfo<RefusedFieldCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ContactFormScreenTest, arabicDigitsAndSeparatorsAreStoredAsTheirNumbers)
+{
+    auto* screen = openForm();
+    type(screen, "contactName", QStringLiteral("مؤسسة النيل"));
+    type(screen, "contactCreditLimit", QStringLiteral("١٬٢٣٤٫٥"));
+    type(screen, "contactPaymentTerm", QStringLiteral("٣٠"));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("contactSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return messenger().currentText() == QStringLiteral("تم إضافة جهة الاتصال"); }));
+    const QList<Contact> contacts = stored();
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts[0].creditLimit, 1234.5);
+    EXPECT_EQ(contacts[0].paymentTermDays, 30);
+}
+
+// Past the form, the repository holds the same limits; its refusal reaches the user as a short Arabic sentence,
+// never as the record it refused.
+TEST_F(ContactFormScreenTest, theRepositoryRefusesWhatTheFormWouldAndStoresNothing)
+{
+    ContactRepository contacts(*database());
+    const auto refusal = [](QCoro::Task<Contact> write) -> std::pair<QString, QString> {
+        try {
+            testsupport::waitForTask(std::move(write));
+        } catch (const std::exception& error) {
+            return {QString::fromUtf8(error.what()), ErrorMessages::forUser(error)};
+        }
+        return {};
+    };
+    const auto [nameLogged, nameShown] = refusal(contacts.createContact(
+        {.tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QString(256, QChar(0x0645))}));
+    EXPECT_TRUE(nameLogged.contains(QStringLiteral("name: Must at most be 255 characters long.")));
+    EXPECT_EQ(nameShown, QStringLiteral("النص المدخل أطول من المسموح به"));
+    const auto [limitLogged, limitShown] = refusal(contacts.createContact({.tenantId = tenantId(),
+                                                                           .contactType = QStringLiteral("customer"),
+                                                                           .name = QStringLiteral("Omer"),
+                                                                           .creditLimit = 1e20}));
+    EXPECT_EQ(limitLogged, QStringLiteral("Credit limit must be between -10^12 and 10^12"));
+    EXPECT_TRUE(stored().isEmpty());
 }
 
 // The form as the program opens it: pushed over a list, left by Escape.

@@ -127,6 +127,8 @@ std::optional<QString> errorOf(const AddItemErrors& errors, const std::string& f
         return errors.warehouse;
     if (field == "sku")
         return errors.sku;
+    if (field == "name")
+        return errors.name;
     if (field == "nameAr")
         return errors.nameAr;
     if (field == "costPrice")
@@ -149,7 +151,8 @@ TEST_P(AddItemRefusals, refusesBadInputNextToItsFieldOnly)
     row.change(draft);
     const AddItemErrors errors = AddItemForm::errors(draft, row.hasWarehouses);
     EXPECT_EQ(errors.isEmpty(), !row.refusal);
-    for (const char* field : {"warehouse", "sku", "nameAr", "costPrice", "sellingPrice", "quantity", "reorderLevel"}) {
+    for (const char* field :
+         {"warehouse", "sku", "name", "nameAr", "costPrice", "sellingPrice", "quantity", "reorderLevel"}) {
         const bool isRefused = row.refusal && std::string(row.refusal->first) == field;
         EXPECT_EQ(errorOf(errors, field), isRefused ? std::optional(row.refusal->second) : std::nullopt) << field;
     }
@@ -189,8 +192,54 @@ INSTANTIATE_TEST_SUITE_P(
                      [](AddItemDraft& d) { d.warehouseId.reset(); },
                      true,
                      {{"warehouse", u"اختر المستودع"_s}}},
-        AddItemCase {"noWarehouseToChoose", [](AddItemDraft& d) { d.warehouseId.reset(); }, false, std::nullopt}),
+        AddItemCase {"noWarehouseToChoose", [](AddItemDraft& d) { d.warehouseId.reset(); }, false, std::nullopt},
+        // Typed as the other forms take them: Arabic-Indic digits and the Arabic separators.
+        AddItemCase {"arabicDigitsAndSeparators",
+                     [](AddItemDraft& d) {
+                         d.sellingPrice = u"١٬٢٣٤٫٥"_s;
+                         d.quantity = u"١٢"_s;
+                     },
+                     true,
+                     std::nullopt},
+        AddItemCase {"priceOfTwentyDigits",
+                     [](AddItemDraft& d) { d.sellingPrice = u"12345678901234567890"_s; },
+                     true,
+                     {{"sellingPrice", u"المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"_s}}},
+        AddItemCase {"arabicNameOverItsColumn",
+                     [](AddItemDraft& d) { d.nameAr = QString(256, QChar(0x0632)); },
+                     true,
+                     {{"nameAr", u"النص أطول من المسموح به: 255 حرفاً على الأكثر"_s}}},
+        AddItemCase {"nameOverItsColumn",
+                     [](AddItemDraft& d) { d.name = QString(256, u'x'); },
+                     true,
+                     {{"name", u"النص أطول من المسموح به: 255 حرفاً على الأكثر"_s}}},
+        AddItemCase {"skuOverItsColumn",
+                     [](AddItemDraft& d) { d.sku = QString(51, u'S'); },
+                     true,
+                     {{"sku", u"النص أطول من المسموح به: 50 حرفاً على الأكثر"_s}}}),
     [](const ::testing::TestParamInfo<AddItemCase>& row) { return std::string(row.param.name); });
+
+TEST(AddItemForm, readsArabicDigitsAsTheirNumbers)
+{
+    const AddItemDraft draft {.sku = u"OL-1"_s,
+                              .nameAr = u"زيت"_s,
+                              .costPrice = u"٩٫٢٥"_s,
+                              .sellingPrice = u"١٬٢٣٤٫٥"_s,
+                              .quantity = u"١٢"_s,
+                              .reorderLevel = u"٣"_s};
+    const NewInventoryItem item = AddItemForm::newItem(draft, u"tenant"_s);
+    EXPECT_EQ(item.unitCost, 9.25);
+    EXPECT_EQ(item.sellingPrice, 1234.5);
+    EXPECT_EQ(item.quantity, 12.0);
+    EXPECT_EQ(item.reorderLevel, std::optional(3.0));
+}
+
+TEST(StockMovementForm, refusesNotesLongerThanTheirColumn)
+{
+    EXPECT_FALSE(StockMovementForm::notesError(QString(2000, QChar(0x0646))));
+    EXPECT_EQ(StockMovementForm::notesError(QString(2001, QChar(0x0646))),
+              std::optional(u"النص أطول من المسموح به: 2000 حرفاً على الأكثر"_s));
+}
 
 TEST(AddItemForm, theArabicNameStandsInForTheNameAndEmptyNumbersAreZeroOrNone)
 {
@@ -238,7 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Typed,
                                            QuantityCase {"negative", "-3", std::nullopt},
                                            QuantityCase {"empty", "", std::nullopt},
                                            QuantityCase {"word", "abc", std::nullopt},
-                                           QuantityCase {"notANumber", "nan", std::nullopt}),
+                                           QuantityCase {"notANumber", "nan", std::nullopt},
+                                           QuantityCase {"arabicIndicDigits", "١٢٣", 123.0},
+                                           QuantityCase {"arabicDecimal", "٢٫٥", 2.5},
+                                           QuantityCase {"pastTheBound", "10000000000000", std::nullopt}),
                          [](const ::testing::TestParamInfo<QuantityCase>& row) { return std::string(row.param.name); });
 
 TEST(StockMovementForm, movesAtTheItemsOwnCostAndLeavesEmptyNotesOut)

@@ -155,7 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase {"negativeTax", InvoiceFormField::TaxPercent, "-15", "الضريبة لا تكون سالبة"},
                       RefusalCase {"fullDiscountTaken", InvoiceFormField::DiscountPercent, "100", ""},
                       RefusalCase {"zeroQuantityTaken", InvoiceFormField::Quantity, "0", ""},
-                      RefusalCase {"taxOverAHundredTaken", InvoiceFormField::TaxPercent, "150", ""}),
+                      RefusalCase {"taxOverAHundredTaken", InvoiceFormField::TaxPercent, "150", ""},
+                      RefusalCase {"arabicDigitsTaken", InvoiceFormField::Quantity, "١٬٢٣٤٫٥", ""},
+                      // Twenty typed digits are refused, never taken as 1e20 nor as the blank value.
+                      RefusalCase {"priceOfTwentyDigits",
+                                   InvoiceFormField::UnitPrice,
+                                   "12345678901234567890",
+                                   "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                      RefusalCase {"quantityPastTheBound",
+                                   InvoiceFormField::Quantity,
+                                   "1000000000001",
+                                   "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InvoiceFormNotifierTest, offersContactsByTypeAndChoosesNoneThatIsNotOffered)

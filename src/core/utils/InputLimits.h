@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What typed input may hold: the one reading of an amount or a quantity that every form uses, the bound every
+// amount keeps (in forms and in the repositories' checks alike), and the Arabic words shown under a field whose
+// input is past a limit.
+//
+//     const InputLimits::AmountReading typed = InputLimits::readTypedAmount(u"١٬٢٣٤٫٥"_s);   // 1234.5
+//     field->setError(InputLimits::textLengthError(text, 255));   // nullopt while the text fits
+namespace InputLimits
+{
+
+// The largest amount, either way, that a form or a repository takes: 10^12. Far beyond any sale of the book's
+// currencies, and small enough that sums of many such amounts keep their cents and never reach infinity.
+inline constexpr double maximumAmount = 1e12;
+
+// Finite and no further from zero than maximumAmount.
+bool isWithinAmountBound(double amount);
+
+// Why a typed text is not an amount.
+enum class AmountProblem
+{
+    None,
+    Empty,
+    NotANumber,
+    // A well-formed number beyond maximumAmount (twenty typed digits, say), refused rather than rounded.
+    TooLarge,
+};
+
+struct AmountReading
+{
+    // Present exactly when problem is None.
+    std::optional<double> amount;
+    AmountProblem problem = AmountProblem::Empty;
+};
+
+// An amount or a quantity as a user types it into any form: Formatters::parseAmount's strict form (an optional
+// sign, "." as the decimal point, blanks around it), and also "," or the Arabic thousands separator "٬" between
+// groups of three (as Formatters::grouped writes it), Arabic-Indic and Eastern Arabic-Indic digits, and the
+// Arabic decimal separator "٫", read as Western ones.
+// "1,234.5" → 1234.5, "١٬٢٣٤٫٥" → 1234.5; "1,23", "12,,345" and "1e5" are not numbers; twenty digits are too
+// large.
+AmountReading readTypedAmount(const QString& text);
+
+// "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)".
+QString tooLargeAmountMessage();
+// Nothing while the text has at most maximumLength characters (UTF-16 units, as the columns count them: one Arabic
+// letter is one); otherwise the Arabic message naming the limit.
+std::optional<QString> textLengthError(const QString& text, int maximumLength);
+
+} // namespace InputLimits
