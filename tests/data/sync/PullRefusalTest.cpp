@@ -311,7 +311,8 @@ TEST_P(PulledRowOfAnotherOwner, isKeptAsAConflictAndChangesNothing)
 
     EXPECT_TRUE(result.success) << result.message.toStdString();
     for (int index = 0; index < watched.size(); ++index)
-        EXPECT_EQ(rowsText(watched.at(index)), before.at(index)) << watched.at(index).toStdString();
+        EXPECT_EQ(rowsText(watched.at(index)).toStdString(), before.at(index).toStdString())
+            << watched.at(index).toStdString();
     EXPECT_EQ(storedConflicts().size(), 1);
 }
 
@@ -548,7 +549,7 @@ TEST_P(PulledValueTooLong, refusesItsRowAloneWithAShortReason)
     const QList<StoredConflict> conflicts = storedConflicts();
     ASSERT_EQ(conflicts.size(), 1);
     // An id longer than the record's column is kept cut short.
-    EXPECT_EQ(conflicts.first().entityId.left(35), refusedId.left(35));
+    EXPECT_EQ(conflicts.first().entityId.left(35).toStdString(), refusedId.left(35).toStdString());
     EXPECT_LT(conflicts.first().localData.size(), 1000) << conflicts.first().localData.left(300).toStdString();
     EXPECT_LT(conflicts.first().serverPayload.size(), 10'000);
 }
