@@ -417,7 +417,8 @@ QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
         .version = versionOf(debt),
         .isSynced = true,
     };
-    const ServerRow<Debt> server = serverRowOf<Debt>(row, debt, id, serverTenant);
+    ServerRow<Debt> server = serverRowOf<Debt>(row, debt, id, serverTenant);
+    server.references = {{QStringLiteral("contacts"), row.contactId.value(), QStringLiteral("debt's contact")}};
     const QString entityType = QStringLiteral("debt");
     co_await upsertByVersion(_database, _database.debts(), entityType, tenantId, server);
 }

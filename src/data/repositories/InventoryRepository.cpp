@@ -754,7 +754,10 @@ QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tena
     else if (item.contains("reorder_point"))
         row.reorderLevel = optionalNumber(item, "reorder_point");
     const QStringList kept {QStringLiteral("reorder_level")};
-    const ServerRow<InventoryItem> server = serverRowOf<InventoryItem>(row, item, id, serverTenant, kept);
+    ServerRow<InventoryItem> server = serverRowOf<InventoryItem>(row, item, id, serverTenant, kept);
+    server.references
+        = {{QStringLiteral("warehouses"), row.warehouseId.value(), QStringLiteral("item's warehouse")},
+           {QStringLiteral("inventory_categories"), row.categoryId.value(), QStringLiteral("item's category")}};
     co_await upsertByVersion(_database, _database.inventoryItems(), itemEntity, tenantId, server);
 }
 

@@ -543,7 +543,9 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
     }
     if (serverTenant != tenantId)
         co_return;
-    const ServerRow<Invoice> server = serverRowOf<Invoice>(row, invoice, id, serverTenant);
+    ServerRow<Invoice> server = serverRowOf<Invoice>(row, invoice, id, serverTenant);
+    server.references
+        = {{QStringLiteral("contacts"), optionalText(invoice, "contact_id"), QStringLiteral("invoice's contact")}};
     // The header and its lines land together or not at all, so a stop between them cannot leave an invoice
     // without its lines. A line the book holds under another invoice keeps it: the whole invoice is then
     // kept as a conflict, not written in part.

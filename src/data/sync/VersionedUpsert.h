@@ -44,8 +44,19 @@ LocalTenant<R> ownTenant()
     return [](const R& local) { return std::optional<QString>(local.tenantId); };
 }
 
+// A row of another table that a server row names, such as a debt's contact: one this book holds for another
+// business refuses the server row, which would otherwise show in that business's balances and statements.
+// `table` is an SQL name of the program's own, never data.
+struct TenantReference
+{
+    QString table {};
+    std::optional<QString> id {};
+    QString what {};
+};
+
 // One server row ready to write: the whole row as a new row is inserted, the columns that overwrite a
-// stored row (those the server named), its id, tenant and version, and the server's object it came from.
+// stored row (those the server named), its id, tenant and version, the server's object it came from and
+// the rows it names.
 template <typename R>
 struct ServerRow
 {
@@ -55,7 +66,23 @@ struct ServerRow
     QString tenantId {};
     qint64 version = 1;
     Json source {};
+    QList<TenantReference> references {};
 };
+
+// Why the rows a server row names keep it out (one of another business), or none.
+inline std::optional<QString>
+foreignReference(sql::Executor& executor, const QList<TenantReference>& references, const QString& tenantId)
+{
+    for (const TenantReference& reference : references) {
+        if (!reference.id)
+            continue;
+        const QList<sql::SqlRow> rows = executor.select(
+            QStringLiteral("SELECT tenant_id FROM %1 WHERE id = ?").arg(reference.table), {sql::toSql(*reference.id)});
+        if (!rows.isEmpty() && rows.first().read<QString>(QStringLiteral("tenant_id")) != tenantId)
+            return QStringLiteral("the %1 belongs to another business in this book").arg(reference.what);
+    }
+    return std::nullopt;
+}
 
 // `row` is the whole row the server's object gives (its id included); `kept` the columns the member
 // reads under keys of other names.
@@ -87,6 +114,8 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
         return UpsertOutcome::Refused;
     };
     if (!local) {
+        if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
+            return refuse(*foreign);
         if (const std::optional<QString> misfit = misfitOf(table, server.row, true))
             return refuse(*misfit);
         executor.insert(table, server.row);
@@ -97,6 +126,8 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
         return refuse(QStringLiteral("the id belongs to another business in this book"));
     if (local->version >= server.version)
         return UpsertOutcome::Kept;
+    if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
+        return refuse(*foreign);
     if (const std::optional<QString> misfit = misfitOf(table, server.overwrite, false))
         return refuse(*misfit);
     executor.update(table, server.overwrite, sql::where(QStringLiteral("id = ?"), server.id));

@@ -427,6 +427,46 @@ INSTANTIATE_TEST_SUITE_P(
                 return QStringList {
                     QStringLiteral("SELECT * FROM transactions WHERE journal_id = '%1'").arg(their.journalId)};
             }},
+        ForeignRowCase {"debtOnAnotherBusinessContact",
+                        [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                            return feed("debt",
+                                        QJsonObject {{QStringLiteral("id"), newId()},
+                                                     {QStringLiteral("tenant_id"), tenantId},
+                                                     {QStringLiteral("contact_id"), their.contactId},
+                                                     {QStringLiteral("debt_type"), QStringLiteral("payable")},
+                                                     {QStringLiteral("original_amount"), 500},
+                                                     {QStringLiteral("remaining_amount"), 500}});
+                        },
+                        [](const TheirRows& their, const OurRows&) {
+                            return QStringList {
+                                QStringLiteral("SELECT * FROM debts WHERE contact_id = '%1'").arg(their.contactId)};
+                        }},
+        ForeignRowCase {"invoiceForAnotherBusinessContact",
+                        [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                            QJsonObject invoice = invoicePayload(newId(), tenantId, QStringLiteral("INV-7"), {});
+                            invoice.insert(QStringLiteral("contact_id"), their.contactId);
+                            return feed("invoice", invoice);
+                        },
+                        [](const TheirRows& their, const OurRows&) {
+                            return QStringList {
+                                QStringLiteral("SELECT * FROM invoices WHERE contact_id = '%1'").arg(their.contactId),
+                                rowOf("contacts", their.contactId).first()};
+                        }},
+        ForeignRowCase {
+            "stockItemInAnotherBusinessWarehouse",
+            [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                return feed("inventory_item",
+                            QJsonObject {{QStringLiteral("id"), newId()},
+                                         {QStringLiteral("tenant_id"), tenantId},
+                                         {QStringLiteral("sku"), QStringLiteral("S-8")},
+                                         {QStringLiteral("name"), QStringLiteral("Ours")},
+                                         {QStringLiteral("warehouse_id"), their.warehouseId}});
+            },
+            [](const TheirRows& their, const OurRows&) {
+                return QStringList {
+                    QStringLiteral("SELECT * FROM inventory_items WHERE warehouse_id = '%1'").arg(their.warehouseId),
+                    rowOf("warehouses", their.warehouseId).first()};
+            }},
         ForeignRowCase {"entryOfAnotherBusiness",
                         [](const TheirRows& their, const OurRows&, const QString& tenantId) {
                             const QJsonArray lines {entryLine(newId(), newId(), 1, 0)};
