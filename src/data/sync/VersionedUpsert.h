@@ -96,8 +96,8 @@ ServerRow<R> serverRowOf(
 }
 
 // The upsert by version of one server row inside the caller's transaction, given the stored row with its
-// id. A row whose stored copy belongs to another tenant, or that does not fit its columns, is refused and
-// kept as a conflict in the same transaction.
+// id. A row whose stored copy belongs to another tenant, that names a row of another business, or that does
+// not fit its columns, is refused and kept as a conflict in the same transaction.
 template <typename R>
 UpsertOutcome writeServerRow(sql::Executor& executor,
                              const sql::Table<R>& table,
@@ -141,7 +141,7 @@ QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
                                            QString entityType,
                                            QString tenantId,
                                            ServerRow<R> server,
-                                           LocalTenant<R> localTenant = ownTenant<R>())
+                                           LocalTenant<R> localTenant)
 {
     if (server.tenantId != tenantId)
         co_return UpsertOutcome::OtherTenant;
@@ -151,6 +151,15 @@ QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
         return writeServerRow(executor, table, entityType, tenantId, server, local, localTenant);
     };
     co_return co_await database.transaction(std::move(write));
+}
+
+// The same for a table whose rows carry their tenant in tenant_id.
+template <typename R>
+QCoro::Task<UpsertOutcome>
+upsertByVersion(AppDatabase& database, sql::Table<R> table, QString entityType, QString tenantId, ServerRow<R> server)
+{
+    const LocalTenant<R> localTenant = ownTenant<R>();
+    co_return co_await upsertByVersion(database, table, entityType, tenantId, server, localTenant);
 }
 
 // Rows written per database transaction by a pull.
