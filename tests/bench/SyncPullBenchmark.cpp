@@ -189,10 +189,10 @@ void oneTransactionPerRow(benchmark::State& state)
                                              .updatedAt = now,
                                              .version = versionOf(payload),
                                              .isSynced = true};
-                const QString id = row.id.value();
                 const QString tenant = row.tenantId.value();
-                const qint64 version = versionOf(payload);
-                waitForTask(upsertByVersion(database, database.contacts(), tenant, tenant, row, payload, id, version));
+                const ServerRow<Contact> server = serverRowOf<Contact>(row, payload, row.id.value(), tenant);
+                const QString entityType = QStringLiteral("contact");
+                waitForTask(upsertByVersion(database, database.contacts(), entityType, tenant, server));
             }
         });
         requireAllPulled(fresh.installation);

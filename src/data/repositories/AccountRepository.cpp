@@ -4,6 +4,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -241,7 +242,8 @@ QCoro::Task<bool> AccountRepository::_giveWayToServerAccount(PendingSync record,
             = executor.getSingleOrNull(sql::select(database.accounts()).where(QStringLiteral("id = ?"), serverId))
                   .has_value();
         if (!local || isKnown || local->tenantId != rows.overwrite.tenantId.value()
-            || local->code != rows.overwrite.code.value() || !AccountAdoption::canGiveWay(*local))
+            || local->code != rows.overwrite.code.value() || !AccountAdoption::canGiveWay(*local)
+            || misfitOf(database.accounts(), rows.row, true))
             return false;
         AccountAdoption::replaceLocalAccount(executor, database, localId, rows.overwrite);
         return true;
@@ -261,8 +263,13 @@ QCoro::Task<> AccountRepository::_upsertFromServer(Json account, QString tenantI
     if (rows.row.tenantId.value() != tenantId)
         co_return;
 
-    auto write = [&database = _database, rows, id, code, tenantId](sql::Executor& executor) {
+    auto write = [&database = _database, rows, id, code, tenantId, account](sql::Executor& executor) {
         const AccountsTable& accounts = database.accounts();
+        // A value that does not fit its column is kept as a conflict with a short reason of its own.
+        if (const std::optional<QString> misfit = misfitOf(accounts, rows.row, true)) {
+            recordPullRefusal(executor, PullRefusal {accountEntity, id, *misfit}, account);
+            return true;
+        }
         const std::optional<Account> local
             = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), id));
         if (local && local->tenantId != tenantId)
@@ -288,7 +295,8 @@ QCoro::Task<> AccountRepository::_upsertFromServer(Json account, QString tenantI
         AppLogger::w(QStringLiteral("Sync: a server account clashes with a local one and was set aside"));
         Json localData = Json::object();
         localData["id"] = toUtf8(id);
-        co_await _syncDao.addSyncConflict(id, accountEntity, std::move(localData), std::move(account));
+        Json serverData = boundedJson(account);
+        co_await _syncDao.addSyncConflict(id, accountEntity, std::move(localData), std::move(serverData));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -320,7 +321,7 @@ ServerRow<Contact> serverContact(const Json& contact)
 void checkContactType(const QString& type)
 {
     if (!contactTypeFromText(type))
-        throw std::invalid_argument("Unknown contact type: \"" + type.toStdString()
+        throw std::invalid_argument("Unknown contact type: \"" + boundedText(type, quotedValueLimit).toStdString()
                                     + "\" (expected customer, vendor or both)");
 }
 
@@ -542,12 +543,13 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
 {
     if (!_http)
         co_return;
-    const QStringList types {QStringLiteral("contact")};
+    const QString entityType = QStringLiteral("contact");
+    const QStringList types {entityType};
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, false);
     const std::function<ServerRow<Contact>(const Json&)> read = &serverContact;
-    co_await applyChangesInPages(_database, _database.contacts(), tenantId, changes, read);
+    co_await applyChangesInPages(_database, _database.contacts(), entityType, tenantId, changes, read);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
     const QString path = QStringLiteral("/api/v1/contacts");
@@ -564,7 +566,8 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
 QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantId)
 {
     const QList<ServerRow<Contact>> page {serverContact(contact)};
-    co_await upsertPageByVersion(_database, _database.contacts(), tenantId, page);
+    const QString entityType = QStringLiteral("contact");
+    co_await upsertPageByVersion(_database, _database.contacts(), entityType, tenantId, page);
 }
 
 } // namespace ledrovo

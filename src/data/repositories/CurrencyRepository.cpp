@@ -193,8 +193,9 @@ QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)
         .version = versionOf(rate),
         .isSynced = true,
     };
-    const qint64 version = versionOf(rate);
-    co_await upsertByVersion(_database, _database.exchangeRates(), tenantId, serverTenant, row, rate, id, version);
+    const ServerRow<ExchangeRate> server = serverRowOf<ExchangeRate>(row, rate, id, serverTenant);
+    const QString entityType = QStringLiteral("exchange_rate");
+    co_await upsertByVersion(_database, _database.exchangeRates(), entityType, tenantId, server);
 }
 
 } // namespace ledrovo

@@ -4,6 +4,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -43,7 +44,7 @@ void checkAmount(double amount)
 void checkDebtType(const QString& type)
 {
     if (!debtTypeFromText(type))
-        throw std::invalid_argument("Unknown debt type: \"" + type.toStdString()
+        throw std::invalid_argument("Unknown debt type: \"" + boundedText(type, quotedValueLimit).toStdString()
                                     + "\" (expected receivable or payable)");
 }
 
@@ -351,37 +352,47 @@ QCoro::Task<> DebtRepository::pullFromServer(SyncRun& run)
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, true);
+    // Payments are written after every debt of the answer: the feed lists a row once, at its latest
+    // version, so a debt changed after its payment comes after it, and a payment is written only under a
+    // debt of this business that the book holds.
+    QList<ServerChange> payments;
     for (const Json& entry : changes) {
         const std::optional<ServerChange> change = readChange(entry);
         if (!change)
             continue;
-        const bool isPayment = entry["entity_type"] == "debt_payment";
+        if (entry["entity_type"] == "debt_payment") {
+            payments.append(*change);
+            continue;
+        }
         if (change->operation == QLatin1String("delete")) {
             const std::optional<QString> id = deletedId(change->payload);
             if (!id)
                 continue;
             const QDateTime now = Clock::now();
-            if (isPayment) {
-                DebtPaymentsCompanion deleted;
-                deleted.deletedAt = std::optional<QDateTime>(now);
-                const sql::Condition byId = sql::where(
-                    QStringLiteral("id = ? AND debt_id IN (SELECT id FROM debts WHERE tenant_id = ?)"), *id, tenantId);
-                co_await _database.update(_database.debtPayments(), deleted, byId);
-            } else {
-                co_await markRowDeleted(_database, _database.debts(), tenantId, *id, now);
-            }
+            co_await markRowDeleted(_database, _database.debts(), tenantId, *id, now);
             continue;
         }
-        if (isPayment)
-            co_await _upsertPaymentFromServer(change->payload, tenantId);
-        else
-            co_await _upsertFromServer(change->payload, tenantId);
+        co_await _upsertFromServer(change->payload, tenantId);
     }
     const QString path = QStringLiteral("/api/v1/debts");
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
         = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
     co_await readDirectList(*_http, path, noQuery, upsertPath);
+    for (const ServerChange& change : payments) {
+        if (change.operation != QLatin1String("delete")) {
+            co_await _upsertPaymentFromServer(change.payload, tenantId);
+            continue;
+        }
+        const std::optional<QString> id = deletedId(change.payload);
+        if (!id)
+            continue;
+        DebtPaymentsCompanion deleted;
+        deleted.deletedAt = std::optional<QDateTime>(Clock::now());
+        const sql::Condition byId = sql::where(
+            QStringLiteral("id = ? AND debt_id IN (SELECT id FROM debts WHERE tenant_id = ?)"), *id, tenantId);
+        co_await _database.update(_database.debtPayments(), deleted, byId);
+    }
 }
 
 QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
@@ -409,11 +420,15 @@ QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
         .version = versionOf(debt),
         .isSynced = true,
     };
-    const qint64 version = versionOf(debt);
-    co_await upsertByVersion(_database, _database.debts(), tenantId, serverTenant, row, debt, id, version);
+    ServerRow<Debt> server = serverRowOf<Debt>(row, debt, id, serverTenant);
+    server.references = {{QStringLiteral("contacts"), row.contactId.value(), QStringLiteral("debt's contact")}};
+    const QString entityType = QStringLiteral("debt");
+    co_await upsertByVersion(_database, _database.debts(), entityType, tenantId, server);
 }
 
-// A payment does not change its debt here: the debt's own copy from the server carries what remains.
+// A payment does not change its debt here: the debt's own copy from the server carries what remains. It is
+// written only under a debt of this business, and a payment the book holds keeps its debt: a server copy
+// naming another debt, or one of another business, is kept as a conflict instead.
 QCoro::Task<> DebtRepository::_upsertPaymentFromServer(Json payment, QString tenantId)
 {
     using namespace serverjson;
@@ -433,10 +448,32 @@ QCoro::Task<> DebtRepository::_upsertPaymentFromServer(Json payment, QString ten
         .version = versionOf(payment),
         .isSynced = true,
     };
-    const qint64 version = versionOf(payment);
-    std::function<std::optional<QString>(const DebtPayment&)> owner;
-    co_await upsertByVersion(
-        _database, _database.debtPayments(), tenantId, serverTenant, row, payment, id, version, owner);
+    if (serverTenant != tenantId)
+        co_return;
+    const ServerRow<DebtPayment> server = serverRowOf<DebtPayment>(row, payment, id, serverTenant);
+    auto write =
+        [debts = _database.debts(), payments = _database.debtPayments(), server, tenantId](sql::Executor& executor) {
+            const QString entityType = QStringLiteral("debt_payment");
+            const QString debtId = server.row.debtId.value();
+            const std::optional<Debt> debt
+                = executor.getSingleOrNull(sql::select(debts).where(QStringLiteral("id = ?"), debtId));
+            if (!debt || debt->tenantId != tenantId) {
+                const QString reason = QStringLiteral("the payment's debt is not a debt of this business in this book");
+                recordPullRefusal(executor, PullRefusal {entityType, server.id, reason}, server.source);
+                return;
+            }
+            const std::optional<DebtPayment> local
+                = executor.getSingleOrNull(sql::select(payments).where(QStringLiteral("id = ?"), server.id));
+            if (local && local->debtId != debtId) {
+                const QString reason = QStringLiteral("the id belongs to a payment of another debt in this book");
+                recordPullRefusal(executor, PullRefusal {entityType, server.id, reason}, server.source);
+                return;
+            }
+            // The payment's debt is this business's, checked above: the payment has no tenant of its own.
+            const LocalTenant<DebtPayment> noOwner;
+            writeServerRow(executor, payments, entityType, tenantId, server, local, noOwner);
+        };
+    co_await _database.transaction(std::move(write));
 }
 
 } // namespace ledrovo

@@ -629,9 +629,8 @@ QCoro::Task<> InventoryRepository::_upsertCategoryFromServer(Json category, QStr
         .version = versionOf(category),
         .isSynced = true,
     };
-    const qint64 version = versionOf(category);
-    co_await upsertByVersion(
-        _database, _database.inventoryCategories(), tenantId, serverTenant, row, category, id, version);
+    const ServerRow<InventoryCategory> server = serverRowOf<InventoryCategory>(row, category, id, serverTenant);
+    co_await upsertByVersion(_database, _database.inventoryCategories(), categoryEntity, tenantId, server);
 }
 
 // A movement is never changed once made: one the book holds already stays as it is. It does not move
@@ -660,18 +659,36 @@ QCoro::Task<> InventoryRepository::_insertMovementFromServer(Json movement, QStr
         .version = versionOf(movement),
         .isSynced = true,
     };
-    auto insert = [movements = _database.inventoryMovements(), items = _database.inventoryItems(), row, tenantId](
-                      sql::Executor& executor) {
-        const QString id = row.id.value();
-        const QString itemId = row.itemId.value();
-        if (executor.getSingleOrNull(sql::select(movements).where(QStringLiteral("id = ?"), id)))
-            return;
-        // Only under an item of this business that the book holds.
-        if (!executor.getSingleOrNull(
-                sql::select(items).where(QStringLiteral("id = ? AND tenant_id = ?"), itemId, tenantId)))
-            return;
-        executor.insert(movements, row);
-    };
+    auto insert
+        = [movements = _database.inventoryMovements(), items = _database.inventoryItems(), row, tenantId, movement](
+              sql::Executor& executor) {
+              const QString id = row.id.value();
+              const QString itemId = row.itemId.value();
+              const auto refuse = [&](const QString& reason) {
+                  recordPullRefusal(executor, PullRefusal {movementEntity, id, reason}, movement);
+              };
+              const std::optional<InventoryItem> item
+                  = executor.getSingleOrNull(sql::select(items).where(QStringLiteral("id = ?"), itemId));
+              // Only under an item of this business that the book holds; one of another business is a conflict.
+              if (!item)
+                  return;
+              if (item->tenantId != tenantId) {
+                  refuse(QStringLiteral("the movement's item belongs to another business in this book"));
+                  return;
+              }
+              const std::optional<InventoryMovement> local
+                  = executor.getSingleOrNull(sql::select(movements).where(QStringLiteral("id = ?"), id));
+              if (local) {
+                  if (local->itemId != itemId)
+                      refuse(QStringLiteral("the id belongs to a movement of another item in this book"));
+                  return;
+              }
+              if (const std::optional<QString> misfit = misfitOf(movements, row, true)) {
+                  refuse(*misfit);
+                  return;
+              }
+              executor.insert(movements, row);
+          };
     co_await _database.transaction(std::move(insert));
 }
 
@@ -697,8 +714,8 @@ QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QS
         .version = versionOf(warehouse),
         .isSynced = true,
     };
-    const qint64 version = versionOf(warehouse);
-    co_await upsertByVersion(_database, _database.warehouses(), tenantId, serverTenant, row, warehouse, id, version);
+    const ServerRow<Warehouse> server = serverRowOf<Warehouse>(row, warehouse, id, serverTenant);
+    co_await upsertByVersion(_database, _database.warehouses(), warehouseEntity, tenantId, server);
 }
 
 QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tenantId)
@@ -736,10 +753,12 @@ QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tena
         row.reorderLevel = optionalNumber(item, "reorder_level");
     else if (item.contains("reorder_point"))
         row.reorderLevel = optionalNumber(item, "reorder_point");
-    const qint64 version = versionOf(item);
     const QStringList kept {QStringLiteral("reorder_level")};
-    co_await upsertByVersion(
-        _database, _database.inventoryItems(), tenantId, serverTenant, row, item, id, version, kept);
+    ServerRow<InventoryItem> server = serverRowOf<InventoryItem>(row, item, id, serverTenant, kept);
+    server.references
+        = {{QStringLiteral("warehouses"), row.warehouseId.value(), QStringLiteral("item's warehouse")},
+           {QStringLiteral("inventory_categories"), row.categoryId.value(), QStringLiteral("item's category")}};
+    co_await upsertByVersion(_database, _database.inventoryItems(), itemEntity, tenantId, server);
 }
 
 } // namespace ledrovo

@@ -482,7 +482,8 @@ QCoro::Task<> InvoiceRepository::pullFromServer(SyncRun& run)
     co_await readDirectList(*_http, path, noQuery, upsertPath);
 }
 
-// The header by version; the lines whatever the version said, each inserted or overwritten by id.
+// The header by version; the lines whatever the version said, each inserted or overwritten by id under this
+// invoice.
 QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantId)
 {
     using namespace serverjson;
@@ -548,16 +549,41 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
             .accountId = optionalText(line, "account_id"),
         });
     }
-    const qint64 version = versionOf(invoice);
-    const UpsertOutcome outcome
-        = co_await upsertByVersion(_database, _database.invoices(), tenantId, serverTenant, row, invoice, id, version);
-    if (outcome == UpsertOutcome::OtherTenant)
+    if (serverTenant != tenantId)
         co_return;
-    auto writeLines = [table = _database.invoiceLines(), lines](sql::Executor& executor) {
+    ServerRow<Invoice> server = serverRowOf<Invoice>(row, invoice, id, serverTenant);
+    server.references
+        = {{QStringLiteral("contacts"), optionalText(invoice, "contact_id"), QStringLiteral("invoice's contact")}};
+    // The header and its lines land together or not at all, so a stop between them cannot leave an invoice
+    // without its lines. A line the book holds under another invoice keeps it: the whole invoice is then
+    // kept as a conflict, not written in part.
+    auto write = [invoices = _database.invoices(), invoiceLines = _database.invoiceLines(), server, lines, tenantId](
+                     sql::Executor& executor) {
+        const QString entityType = QStringLiteral("invoice");
+        for (const InvoiceLinesCompanion& line : lines) {
+            const QString lineId = line.id.value();
+            const std::optional<InvoiceLine> held
+                = executor.getSingleOrNull(sql::select(invoiceLines).where(QStringLiteral("id = ?"), lineId));
+            std::optional<QString> reason;
+            if (held && held->invoiceId != server.id)
+                reason = QStringLiteral("a line's id belongs to a line of another invoice in this book");
+            else if (const std::optional<QString> misfit = misfitOf(invoiceLines, line, true))
+                reason = misfit;
+            if (reason) {
+                recordPullRefusal(executor, PullRefusal {entityType, server.id, *reason}, server.source);
+                return;
+            }
+        }
+        const std::optional<Invoice> local
+            = executor.getSingleOrNull(sql::select(invoices).where(QStringLiteral("id = ?"), server.id));
+        const UpsertOutcome outcome
+            = writeServerRow(executor, invoices, entityType, tenantId, server, local, ownTenant<Invoice>());
+        if (outcome == UpsertOutcome::Refused || outcome == UpsertOutcome::OtherTenant)
+            return;
         for (const InvoiceLinesCompanion& line : lines)
-            executor.insertOnConflictUpdate(table, line);
+            executor.insertOnConflictUpdate(invoiceLines, line);
     };
-    co_await _database.transaction(std::move(writeLines));
+    co_await _database.transaction(std::move(write));
 }
 
 } // namespace ledrovo

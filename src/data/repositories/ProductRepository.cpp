@@ -526,12 +526,13 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
 {
     if (!_http)
         co_return;
-    const QStringList types {QStringLiteral("product")};
+    const QString entityType = QStringLiteral("product");
+    const QStringList types {entityType};
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, false);
     const std::function<ServerRow<Product>(const Json&)> read = &serverProduct;
-    co_await applyChangesInPages(_database, _database.products(), tenantId, changes, read);
+    co_await applyChangesInPages(_database, _database.products(), entityType, tenantId, changes, read);
     const QString path = QStringLiteral("/api/v1/products");
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
@@ -542,7 +543,8 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
 QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantId)
 {
     const QList<ServerRow<Product>> page {serverProduct(product)};
-    co_await upsertPageByVersion(_database, _database.products(), tenantId, page);
+    const QString entityType = QStringLiteral("product");
+    co_await upsertPageByVersion(_database, _database.products(), entityType, tenantId, page);
 }
 
 } // namespace ledrovo

@@ -4,6 +4,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
+#include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -103,6 +104,34 @@ TransactionWithLines readEntry(sql::Executor& executor,
                          .where(QStringLiteral("transaction_id = ?"), id)
                          .orderBy(QStringLiteral("line_order ASC"))),
     };
+}
+
+// Why a new entry from the server cannot be written, or none: a line id held here by another entry, a
+// journal or an account of another business in this book, or a value that does not fit its column.
+std::optional<QString> entryRefusal(sql::Executor& executor,
+                                    const AppDatabase& database,
+                                    const QString& tenantId,
+                                    const TransactionsCompanion& header,
+                                    const QList<TransactionLinesCompanion>& lines)
+{
+    if (const std::optional<QString> misfit = misfitOf(database.transactions(), header, true))
+        return misfit;
+    const std::optional<Journal> journal = executor.getSingleOrNull(
+        sql::select(database.journals()).where(QStringLiteral("id = ?"), header.journalId.value()));
+    if (journal && journal->tenantId != tenantId)
+        return QStringLiteral("the entry's journal belongs to another business in this book");
+    for (const TransactionLinesCompanion& line : lines) {
+        if (const std::optional<QString> misfit = misfitOf(database.transactionLines(), line, true))
+            return misfit;
+        if (executor.getSingleOrNull(
+                sql::select(database.transactionLines()).where(QStringLiteral("id = ?"), line.id.value())))
+            return QStringLiteral("a line's id belongs to a line of another entry in this book");
+        const std::optional<Account> account = executor.getSingleOrNull(
+            sql::select(database.accounts()).where(QStringLiteral("id = ?"), line.accountId.value()));
+        if (account && account->tenantId != tenantId)
+            return QStringLiteral("a line's account belongs to another business in this book");
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -383,7 +412,7 @@ QCoro::Task<bool> TransactionRepository::_giveWayToServerJournal(PendingSync rec
             = executor.getSingleOrNull(sql::select(database.journals()).where(QStringLiteral("id = ?"), row.id.value()))
                   .has_value();
         if (!local || isKnown || local->tenantId != row.tenantId.value() || local->code != row.code.value()
-            || !AccountAdoption::canGiveWay(*local))
+            || !AccountAdoption::canGiveWay(*local) || misfitOf(database.journals(), row, true))
             return false;
         AccountAdoption::replaceLocalJournal(executor, database, localId, row);
         return true;
@@ -391,18 +420,29 @@ QCoro::Task<bool> TransactionRepository::_giveWayToServerJournal(PendingSync rec
     co_return co_await _database.transaction(std::move(write));
 }
 
-// A journal made elsewhere is added; one known here keeps its local form. A journal made here under the
-// same code that the server never took gives way to it.
+// A journal made elsewhere is added; one known here keeps its local form (one of another business is kept as
+// a conflict). A journal made here under the same code that the server never took gives way to it.
 QCoro::Task<> TransactionRepository::_applyJournal(Json journal, QString tenantId)
 {
     const std::optional<JournalsCompanion> row = serverJournalRow(journal, tenantId);
     if (!row)
         co_return;
-    auto write = [&database = _database, row = *row](sql::Executor& executor) {
+    auto write = [&database = _database, row = *row, journal](sql::Executor& executor) {
         const JournalsTable& journals = database.journals();
         const QString id = row.id.value();
-        if (executor.getSingleOrNull(sql::select(journals).where(QStringLiteral("id = ?"), id)))
+        const std::optional<Journal> local
+            = executor.getSingleOrNull(sql::select(journals).where(QStringLiteral("id = ?"), id));
+        if (local) {
+            if (local->tenantId != row.tenantId.value()) {
+                const QString reason = QStringLiteral("the id belongs to another business in this book");
+                recordPullRefusal(executor, PullRefusal {journalEntity, id, reason}, journal);
+            }
             return;
+        }
+        if (const std::optional<QString> misfit = misfitOf(journals, row, true)) {
+            recordPullRefusal(executor, PullRefusal {journalEntity, id, *misfit}, journal);
+            return;
+        }
         const std::optional<Journal> sameCode = executor.getSingleOrNull(sql::select(journals).where(
             QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"), row.tenantId.value(), row.code.value(), id));
         if (sameCode && AccountAdoption::canGiveWay(*sameCode)) {
@@ -456,30 +496,41 @@ QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenan
             .lineOrder = qint64(lines.size() + 1),
         });
     }
-    auto write = [transactions = _database.transactions(),
-                  transactionLines = _database.transactionLines(),
-                  header,
-                  lines,
-                  id,
-                  tenantId,
-                  status,
-                  postedAt](sql::Executor& executor) {
-        const std::optional<Transaction> local
-            = executor.getSingleOrNull(sql::select(transactions).where(QStringLiteral("id = ?"), id));
-        if (!local) {
-            executor.insert(transactions, header);
-            for (const TransactionLinesCompanion& line : lines)
-                executor.insert(transactionLines, line);
-            return;
-        }
-        // The server's posting stands, its time included, so every installation shows the same.
-        const bool followsPosting = local->status == QLatin1String("draft")
-            || (local->status == QLatin1String("posted") && postedAt && local->postedAt != postedAt);
-        if (local->tenantId == tenantId && status == QLatin1String("posted") && followsPosting) {
-            const TransactionsCompanion posted {.status = status, .postedAt = postedAt};
-            executor.update(transactions, posted, sql::where(QStringLiteral("id = ?"), id));
-        }
-    };
+    // The header and its lines land together. An entry is kept as a conflict, nothing of it written, when its
+    // id or a line's id is held here by another business or another entry, when it names a journal or an
+    // account of another business in this book, or when a value does not fit its column.
+    auto write
+        = [&database = _database, header, lines, id, tenantId, status, postedAt, entry](sql::Executor& executor) {
+              const TransactionsTable& transactions = database.transactions();
+              const TransactionLinesTable& transactionLines = database.transactionLines();
+              const auto refuse = [&](const QString& reason) {
+                  recordPullRefusal(executor, PullRefusal {transactionEntity, id, reason}, entry);
+              };
+              const std::optional<Transaction> local
+                  = executor.getSingleOrNull(sql::select(transactions).where(QStringLiteral("id = ?"), id));
+              if (local && local->tenantId != tenantId) {
+                  refuse(QStringLiteral("the id belongs to another business in this book"));
+                  return;
+              }
+              if (!local) {
+                  const std::optional<QString> reason = entryRefusal(executor, database, tenantId, header, lines);
+                  if (reason) {
+                      refuse(*reason);
+                      return;
+                  }
+                  executor.insert(transactions, header);
+                  for (const TransactionLinesCompanion& line : lines)
+                      executor.insert(transactionLines, line);
+                  return;
+              }
+              // The server's posting stands, its time included, so every installation shows the same.
+              const bool followsPosting = local->status == QLatin1String("draft")
+                  || (local->status == QLatin1String("posted") && postedAt && local->postedAt != postedAt);
+              if (status == QLatin1String("posted") && followsPosting) {
+                  const TransactionsCompanion posted {.status = status, .postedAt = postedAt};
+                  executor.update(transactions, posted, sql::where(QStringLiteral("id = ?"), id));
+              }
+          };
     co_await _database.transaction(std::move(write));
 }
 

@@ -4,9 +4,11 @@
 // here and overwrites the local row only when its version is higher. An overwrite writes only the
 // columns the server's object names: a value it leaves out (a stock quantity, a paid amount, a link)
 // stays as it is here, rather than turning into a default. Rows of another tenant are never written:
-// not from an answer that names another tenant, and not over a local row that belongs to one.
+// not from an answer that names another tenant, and not over a local row that belongs to one (that row
+// is kept as a conflict, as is a row whose values do not fit their columns).
 
 #include "data/database/AppDatabase.h"
+#include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/WireRow.h"
@@ -25,67 +27,36 @@ enum class UpsertOutcome
     Inserted,
     Updated,
     Kept,
+    // The server's object names another tenant: not ours to write, nothing recorded.
     OtherTenant,
+    // Kept as a sync conflict (PullRefusal.h): the id is another business's here, or a value does not fit.
+    Refused,
 };
 
-// `row` is the whole row the server's object gives (its id included), as a new row is inserted;
-// `serverRow` the object itself; `kept` the columns the member reads under keys of other names.
-// `localTenant` gives the tenant of a stored row (none: the row has no tenant of its own). The
-// arguments are taken by reference: the caller awaits at once.
+// The tenant of a stored row; none: the row has no tenant of its own.
 template <typename R>
-QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
-                                           const sql::Table<R>& table,
-                                           const QString& tenantId,
-                                           const QString& serverTenantId,
-                                           const typename R::Companion& row,
-                                           const Json& serverRow,
-                                           const QString& id,
-                                           qint64 serverVersion,
-                                           const std::function<std::optional<QString>(const R&)>& localTenant,
-                                           const QStringList& kept = {})
+using LocalTenant = std::function<std::optional<QString>(const R&)>;
+
+// For a table whose rows carry their tenant in tenant_id.
+template <typename R>
+LocalTenant<R> ownTenant()
 {
-    if (serverTenantId != tenantId)
-        co_return UpsertOutcome::OtherTenant;
-    typename R::Companion overwrite = row;
-    wire::leaveOutMissing(overwrite, serverRow, kept);
-    auto write = [table, tenantId, row, overwrite, id, serverVersion, localTenant](sql::Executor& executor) {
-        const std::optional<R> local = executor.getSingleOrNull(sql::select(table).where(QStringLiteral("id = ?"), id));
-        if (!local) {
-            executor.insert(table, row);
-            return UpsertOutcome::Inserted;
-        }
-        const std::optional<QString> owner = localTenant ? localTenant(*local) : std::nullopt;
-        if (owner && *owner != tenantId)
-            return UpsertOutcome::OtherTenant;
-        if (local->version >= serverVersion)
-            return UpsertOutcome::Kept;
-        executor.update(table, overwrite, sql::where(QStringLiteral("id = ?"), id));
-        return UpsertOutcome::Updated;
-    };
-    co_return co_await database.transaction(std::move(write));
+    return [](const R& local) { return std::optional<QString>(local.tenantId); };
 }
 
-// The same for a table whose rows carry their tenant in tenant_id: a stored row of another tenant is
-// left alone.
-template <typename R>
-QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
-                                           const sql::Table<R>& table,
-                                           const QString& tenantId,
-                                           const QString& serverTenantId,
-                                           const typename R::Companion& row,
-                                           const Json& serverRow,
-                                           const QString& id,
-                                           qint64 serverVersion,
-                                           const QStringList& kept = {})
+// A row of another table that a server row names, such as a debt's contact: one this book holds for another
+// business refuses the server row, which would otherwise show in that business's balances and statements.
+// `table` is an SQL name of the program's own, never data.
+struct TenantReference
 {
-    const std::function<std::optional<QString>(const R&)> ownTenant
-        = [](const R& local) { return std::optional<QString>(local.tenantId); };
-    co_return co_await upsertByVersion(
-        database, table, tenantId, serverTenantId, row, serverRow, id, serverVersion, ownTenant, kept);
-}
+    QString table {};
+    std::optional<QString> id {};
+    QString what {};
+};
 
 // One server row ready to write: the whole row as a new row is inserted, the columns that overwrite a
-// stored row (those the server named), its id, tenant and version.
+// stored row (those the server named), its id, tenant and version, the server's object it came from and
+// the rows it names.
 template <typename R>
 struct ServerRow
 {
@@ -94,32 +65,116 @@ struct ServerRow
     QString id {};
     QString tenantId {};
     qint64 version = 1;
+    Json source {};
+    QList<TenantReference> references {};
 };
 
+// Why the rows a server row names keep it out (one of another business), or none.
+inline std::optional<QString>
+foreignReference(sql::Executor& executor, const QList<TenantReference>& references, const QString& tenantId)
+{
+    for (const TenantReference& reference : references) {
+        if (!reference.id)
+            continue;
+        const QList<sql::SqlRow> rows = executor.select(
+            QStringLiteral("SELECT tenant_id FROM %1 WHERE id = ?").arg(reference.table), {sql::toSql(*reference.id)});
+        if (!rows.isEmpty() && rows.first().read<QString>(QStringLiteral("tenant_id")) != tenantId)
+            return QStringLiteral("the %1 belongs to another business in this book").arg(reference.what);
+    }
+    return std::nullopt;
+}
+
+// `row` is the whole row the server's object gives (its id included); `kept` the columns the member
+// reads under keys of other names.
 template <typename R>
 ServerRow<R> serverRowOf(
     const typename R::Companion& row, const Json& serverRow, QString id, QString tenantId, const QStringList& kept = {})
 {
-    ServerRow<R> result {row, row, std::move(id), std::move(tenantId), serverjson::versionOf(serverRow)};
+    ServerRow<R> result {row, row, std::move(id), std::move(tenantId), serverjson::versionOf(serverRow), serverRow};
     wire::leaveOutMissing(result.overwrite, serverRow, kept);
     return result;
+}
+
+// The upsert by version of one server row inside the caller's transaction, given the stored row with its
+// id. A row whose stored copy belongs to another tenant, that names a row of another business, or that does
+// not fit its columns, is refused and kept as a conflict in the same transaction.
+template <typename R>
+UpsertOutcome writeServerRow(sql::Executor& executor,
+                             const sql::Table<R>& table,
+                             const QString& entityType,
+                             const QString& tenantId,
+                             const ServerRow<R>& server,
+                             const std::optional<R>& local,
+                             const LocalTenant<R>& localTenant)
+{
+    if (server.tenantId != tenantId)
+        return UpsertOutcome::OtherTenant;
+    const auto refuse = [&](const QString& reason) {
+        recordPullRefusal(executor, PullRefusal {entityType, server.id, reason}, server.source);
+        return UpsertOutcome::Refused;
+    };
+    if (!local) {
+        if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
+            return refuse(*foreign);
+        if (const std::optional<QString> misfit = misfitOf(table, server.row, true))
+            return refuse(*misfit);
+        executor.insert(table, server.row);
+        return UpsertOutcome::Inserted;
+    }
+    const std::optional<QString> owner = localTenant ? localTenant(*local) : std::nullopt;
+    if (owner && *owner != tenantId)
+        return refuse(QStringLiteral("the id belongs to another business in this book"));
+    if (local->version >= server.version)
+        return UpsertOutcome::Kept;
+    if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
+        return refuse(*foreign);
+    if (const std::optional<QString> misfit = misfitOf(table, server.overwrite, false))
+        return refuse(*misfit);
+    executor.update(table, server.overwrite, sql::where(QStringLiteral("id = ?"), server.id));
+    return UpsertOutcome::Updated;
+}
+
+// The same in a database transaction of its own.
+template <typename R>
+QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
+                                           sql::Table<R> table,
+                                           QString entityType,
+                                           QString tenantId,
+                                           ServerRow<R> server,
+                                           LocalTenant<R> localTenant)
+{
+    if (server.tenantId != tenantId)
+        co_return UpsertOutcome::OtherTenant;
+    auto write = [table, entityType, tenantId, server, localTenant](sql::Executor& executor) {
+        const std::optional<R> local
+            = executor.getSingleOrNull(sql::select(table).where(QStringLiteral("id = ?"), server.id));
+        return writeServerRow(executor, table, entityType, tenantId, server, local, localTenant);
+    };
+    co_return co_await database.transaction(std::move(write));
+}
+
+// The same for a table whose rows carry their tenant in tenant_id.
+template <typename R>
+QCoro::Task<UpsertOutcome>
+upsertByVersion(AppDatabase& database, sql::Table<R> table, QString entityType, QString tenantId, ServerRow<R> server)
+{
+    const LocalTenant<R> localTenant = ownTenant<R>();
+    co_return co_await upsertByVersion(database, table, entityType, tenantId, server, localTenant);
 }
 
 // Rows written per database transaction by a pull.
 inline constexpr qsizetype upsertPageSize = 500;
 
 // The upsert by version of a page of server rows of the signed-in tenant's, in one database
-// transaction that reads the stored rows of the page in one query. Rows naming another tenant, or
-// whose stored row belongs to another, are left alone.
+// transaction that reads the stored rows of the page in one query. Rows naming another tenant are
+// left alone; those whose stored row belongs to another, or that do not fit, are kept as conflicts.
 template <typename R>
-QCoro::Task<> upsertPageByVersion(AppDatabase& database,
-                                  const sql::Table<R>& table,
-                                  const QString& tenantId,
-                                  const QList<ServerRow<R>>& page)
+QCoro::Task<> upsertPageByVersion(
+    AppDatabase& database, sql::Table<R> table, QString entityType, QString tenantId, QList<ServerRow<R>> page)
 {
     if (page.isEmpty())
         co_return;
-    auto write = [table, tenantId, page](sql::Executor& executor) {
+    auto write = [table, entityType, tenantId, page](sql::Executor& executor) {
         QStringList placeholders;
         sql::SqlValues ids;
         for (const ServerRow<R>& server : page) {
@@ -127,29 +182,25 @@ QCoro::Task<> upsertPageByVersion(AppDatabase& database,
             ids.append(sql::toSql(server.id));
         }
         QHash<QString, R> stored;
-        if (!ids.isEmpty()) {
-            const sql::Condition byIds {QStringLiteral("id IN (%1)").arg(placeholders.join(QLatin1Char(','))), ids};
-            const QList<R> rows = executor.get(sql::select(table).where(byIds));
-            for (const R& local : rows)
-                stored.insert(local.id, local);
-        }
+        const sql::Condition byIds {QStringLiteral("id IN (%1)").arg(placeholders.join(QLatin1Char(','))), ids};
+        const QList<R> rows = executor.get(sql::select(table).where(byIds));
+        for (const R& local : rows)
+            stored.insert(local.id, local);
+        const LocalTenant<R> localTenant = ownTenant<R>();
         for (const ServerRow<R>& server : page) {
-            if (server.tenantId != tenantId)
-                continue;
-            const auto local = stored.constFind(server.id);
-            if (local == stored.cend()) {
-                executor.insert(table, server.row);
+            const auto found = stored.constFind(server.id);
+            const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
+            const UpsertOutcome outcome
+                = writeServerRow(executor, table, entityType, tenantId, server, local, localTenant);
+            if (outcome == UpsertOutcome::Inserted) {
                 R inserted;
                 inserted.id = server.id;
                 inserted.tenantId = server.tenantId;
                 inserted.version = server.version;
                 stored.insert(server.id, inserted);
-                continue;
+            } else if (outcome == UpsertOutcome::Updated) {
+                stored[server.id].version = server.version;
             }
-            if (local->tenantId != tenantId || local->version >= server.version)
-                continue;
-            executor.update(table, server.overwrite, sql::where(QStringLiteral("id = ?"), server.id));
-            stored[server.id].version = server.version;
         }
     };
     co_await database.transaction(std::move(write));
@@ -207,6 +258,7 @@ QCoro::Task<> applyChanges(AppDatabase& database,
 template <typename R>
 QCoro::Task<> applyChangesInPages(AppDatabase& database,
                                   const sql::Table<R>& table,
+                                  QString entityType,
                                   QString tenantId,
                                   QList<Json> changes,
                                   std::function<ServerRow<R>(const Json& payload)> read)
@@ -220,7 +272,7 @@ QCoro::Task<> applyChangesInPages(AppDatabase& database,
             const std::optional<QString> id = deletedId(change->payload);
             if (!id)
                 continue;
-            co_await upsertPageByVersion(database, table, tenantId, page);
+            co_await upsertPageByVersion(database, table, entityType, tenantId, page);
             page.clear();
             const QDateTime now = Clock::now();
             co_await markRowDeleted(database, table, tenantId, *id, now);
@@ -228,11 +280,11 @@ QCoro::Task<> applyChangesInPages(AppDatabase& database,
         }
         page.append(read(change->payload));
         if (page.size() >= upsertPageSize) {
-            co_await upsertPageByVersion(database, table, tenantId, page);
+            co_await upsertPageByVersion(database, table, entityType, tenantId, page);
             page.clear();
         }
     }
-    co_await upsertPageByVersion(database, table, tenantId, page);
+    co_await upsertPageByVersion(database, table, entityType, tenantId, page);
 }
 
 } // namespace ledrovo

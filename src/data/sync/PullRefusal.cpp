@@ -1,0 +1,80 @@
+#include "data/sync/PullRefusal.h"
+
+#include "core/utils/AppLogger.h"
+#include "platform/services/Clock.h"
+
+#include <QUuid>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+// The widths of the conflict record's own columns.
+constexpr qsizetype entityTypeLimit = 50;
+constexpr qsizetype entityIdLimit = 36;
+
+std::string boundedUtf8(const std::string& text)
+{
+    // A cut by bytes could split a letter; the cut goes through QString, which counts UTF-16 units.
+    if (text.size() <= std::size_t(refusedValueLimit))
+        return text;
+    return toUtf8(boundedText(fromUtf8(text), refusedValueLimit));
+}
+
+} // namespace
+
+QString boundedText(const QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype cut = std::max<qsizetype>(limit - 1, 0);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+Json boundedJson(const Json& value)
+{
+    if (value.is_string())
+        return boundedUtf8(value.get<std::string>());
+    if (value.is_array()) {
+        Json bounded = Json::array();
+        for (const Json& element : value)
+            bounded.push_back(boundedJson(element));
+        return bounded;
+    }
+    if (value.is_object()) {
+        Json bounded = Json::object();
+        for (const auto& [key, member] : value.items())
+            bounded[boundedUtf8(key)] = boundedJson(member);
+        return bounded;
+    }
+    return value;
+}
+
+void recordPullRefusal(sql::Executor& executor, const PullRefusal& refusal, const Json& serverRow)
+{
+    const QString entityId = boundedText(refusal.entityId, entityIdLimit);
+    const QString reason = boundedText(refusal.reason, refusalReasonLimit);
+    Json local = Json::object();
+    local["id"] = toUtf8(entityId);
+    local["reason"] = toUtf8(reason);
+    const QString localText = fromUtf8(local.dump());
+    const SyncConflictsTable conflicts;
+    SyncConflictsCompanion conflict {
+        .id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+        .entityType = boundedText(refusal.entityType, entityTypeLimit),
+        .entityId = entityId,
+        .clientPayload = localText,
+        .serverPayload = fromUtf8(boundedJson(serverRow).dump(-1, ' ', false, Json::error_handler_t::replace)),
+        .localData = localText,
+        .resolution = QString(),
+        .createdAt = Clock::now(),
+    };
+    executor.insert(conflicts, conflict);
+    AppLogger::w(QStringLiteral("Sync: a pulled %1 was set aside: %2").arg(conflict.entityType.value(), reason));
+}
+
+} // namespace ledrovo
