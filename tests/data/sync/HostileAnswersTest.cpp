@@ -254,6 +254,9 @@ TEST_F(HostileAnswers, aHugeValueNeverBecomesAHugeMessage)
     EXPECT_LE(CloudSyncNotifier::outcomeText(result).size(), ErrorMessages::shownLimit + 100);
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE length(name) > 1000")), 0);
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);
+    // Whatever a result carries, the line the sync screen and the dashboard show stays short.
+    const SyncResult dump {false, QString(21'000'000, QLatin1Char('x')), 3};
+    EXPECT_LE(CloudSyncNotifier::outcomeText(dump).size(), ErrorMessages::shownLimit + 100);
 }
 
 // A server that sends its answer a byte at a time never goes quiet long enough for the receive time-out;
@@ -333,20 +336,21 @@ TEST_F(HostileAnswers, aRefreshWithoutAnAccessTokenFailsTheRun)
     EXPECT_EQ(installation.pending().size(), 1);
 }
 
-// Closing the program while a push waits for its answer: the run goes on inside a repository after the service
-// is gone, and must find what it works with still there (the sanitizers catch a read of freed memory).
+// Closing the program while a pull waits for the list of contacts: the run goes on inside the repository after
+// the service is gone (it writes the contacts listed), and must find the repository still there; the
+// sanitizers catch a read of freed memory.
 TEST_F(HostileAnswers, aRunOutlivesItsServiceWithoutReadingFreedMemory)
 {
     const Contact contact = addContact(QStringLiteral("Amna"));
-    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), std::nullopt, {}, 500);
+    server.setFault(QStringLiteral("GET"), QStringLiteral("/api/v1/contacts"), std::nullopt, {}, 500);
     QCoro::Task<SyncResult> running = installation.service().sync();
-    ASSERT_TRUE(testsupport::eventually([&] { return hostile.requests().contains(contactsRoute); }));
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return hostile.requests().contains(QStringLiteral("GET /api/v1/contacts")); }));
 
     installation.destroyService();
     const SyncResult result = waitForTask(std::move(running));
 
     EXPECT_FALSE(result.success);
-    // The answer came after the service went: the row the server stored is no longer queued.
     EXPECT_TRUE(installation.pending().isEmpty());
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE is_synced = 1 AND id = '")
                                  + contact.id + QLatin1Char('\'')),
