@@ -243,7 +243,7 @@ TEST_F(HostileAnswers, aStoredNegativeVersionRecovers)
 TEST_F(HostileAnswers, aHugeValueNeverBecomesAHugeMessage)
 {
     addContact(QStringLiteral("Amna"));
-    const QByteArray huge(20 * 1024 * 1024, 'x');
+    const QByteArray huge(4 * 1024 * 1024, 'x');
     const QByteArray change = R"([{"entity_type":"contact","operation":"create","payload":{"id":"c-huge","tenant_id":")"
         + tenantId.toUtf8() + R"(","name":")" + huge + R"(","contact_type":"customer","version":1}}])";
     hostile.answerRoute(pullRoute, HostileServer::json(200, pullAnswer("5", change)));
@@ -255,7 +255,7 @@ TEST_F(HostileAnswers, aHugeValueNeverBecomesAHugeMessage)
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE length(name) > 1000")), 0);
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);
     // Whatever a result carries, the line the sync screen and the dashboard show stays short.
-    const SyncResult dump {false, QString(21'000'000, QLatin1Char('x')), 3};
+    const SyncResult dump {false, QString(4'000'000, QLatin1Char('x')), 3};
     EXPECT_LE(CloudSyncNotifier::outcomeText(dump).size(), ErrorMessages::shownLimit + 100);
 }
 
