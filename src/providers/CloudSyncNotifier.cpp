@@ -2,6 +2,7 @@
 
 #include "core/utils/AppLogger.h"
 #include "core/utils/BidiText.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 
 #include <QCoreApplication>
@@ -63,8 +64,9 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
     CloudSyncNotice notice;
     try {
         const SyncResult result = co_await sync->forceSync();
-        notice = result.success ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
-                                : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + result.message, true, 4000};
+        notice = result.success
+            ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
+            : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + ErrorMessages::bounded(result.message), true, 4000};
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Cloud backup failed"), error);
         notice = CloudSyncNotice {text("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
@@ -116,7 +118,8 @@ QString CloudSyncNotifier::outcomeText(const SyncResult& result)
 {
     if (result.success)
         return text("تمت المزامنة بنجاح ✓");
-    QString outcome = text("فشل: ") + result.message;
+    // A run's message may carry what a server sent: the label shows its start, never megabytes of it.
+    QString outcome = text("فشل: ") + ErrorMessages::bounded(result.message);
     if (result.waitingCount > 0)
         outcome += QLatin1Char('\n') + text("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
     return outcome;

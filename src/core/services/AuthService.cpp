@@ -1,6 +1,7 @@
 #include "core/services/AuthService.h"
 
 #include "core/utils/AppLogger.h"
+#include "core/utils/ErrorMessages.h"
 #include "data/api/ApiToken.h"
 #include "platform/services/Clock.h"
 
@@ -16,6 +17,10 @@ const QString repeatedFlag = QStringLiteral("auth.repeatedAfterRefresh");
 
 const QString unexpectedMessage = QStringLiteral("An unexpected error occurred");
 const QString unexpectedMessageAr = QStringLiteral("حدث خطأ غير متوقع");
+// A sign-in or refresh answer that names no access token: the server (or what stands in its way) did not
+// sign anyone in, whatever its status says.
+const QString invalidAnswerMessage = QStringLiteral("Invalid response from server");
+const QString invalidAnswerMessageAr = QStringLiteral("استجابة غير صالحة من الخادم");
 
 QByteArray bearer(const QString& token)
 {
@@ -154,6 +159,11 @@ QCoro::Task<AuthResult> AuthService::_signIn(QString path, Json body, bool token
         const HttpResponse response = co_await _client->post(path, std::move(body));
         const Json& answer = response.body;
         const ApiToken token = ApiToken::fromJson(tokensNested ? answer.at("tokens") : answer);
+        if (token.accessToken.isEmpty()) {
+            AppLogger::e(QStringLiteral("Sign-in answer without an access token"));
+            co_return AuthResult::failure(
+                QStringLiteral("INVALID_RESPONSE"), invalidAnswerMessage, invalidAnswerMessageAr);
+        }
         ApiUser user = ApiUser::fromJson(answer.at("user"), _now());
         ApiTenant tenant = ApiTenant::fromJson(answer.at("tenant"), _now());
         // Without a tenant id every later request would go out with an empty "X-Tenant-ID".
@@ -300,6 +310,9 @@ QCoro::Task<> AuthService::_refreshAccessToken()
     request.flags.insert(refreshRequestFlag);
     const HttpResponse response = co_await _client->send(std::move(request));
     const ApiToken token = ApiToken::fromJson(response.body);
+    // Stored, an empty token would send every later request unsigned.
+    if (token.accessToken.isEmpty())
+        throw std::runtime_error(invalidAnswerMessageAr.toStdString());
     _accessToken = token.accessToken;
     _refreshToken = token.refreshToken;
     co_await _store->write(QString::fromLatin1(accessTokenKey), token.accessToken);
@@ -311,10 +324,11 @@ QString AuthService::extractErrorMessage(const HttpException& failure)
     if (const auto& response = failure.response(); response && response->body.is_object()) {
         const Json& body = response->body;
         if (const auto detail = body.find("detail"); detail != body.end()) {
+            // The server's own words reach the screen: their start only, whatever it sends.
             if (detail->is_array() && !detail->empty() && detail->front().is_object()
                 && detail->front().contains("msg"))
-                return jsonText(detail->front().at("msg"));
-            return jsonText(*detail);
+                return ErrorMessages::bounded(jsonText(detail->front().at("msg")));
+            return ErrorMessages::bounded(jsonText(*detail));
         }
     }
     return failure.message().isEmpty() ? QStringLiteral("Unknown error") : failure.message();

@@ -6,6 +6,7 @@
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace ErrorMessages
@@ -121,6 +122,16 @@ QString report(const QString& context, const std::exception& error)
     else
         AppLogger::e(context, error);
     return forUser(error);
+}
+
+QString bounded(const QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype kept = std::max<qsizetype>(limit - 1, 0);
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
 }
 
 } // namespace ErrorMessages

@@ -22,4 +22,11 @@ QString report(const QString& context, const std::exception& error);
 // Whether the text holds Arabic letters: only such texts are shown as they are.
 bool isArabic(const QString& text);
 
+// The most of a message a screen shows: whatever a failure carries (a server's text, a record), a label never
+// lays out more than this.
+constexpr qsizetype shownLimit = 300;
+// The text cut to at most `limit` characters, an ellipsis marking the cut; a letter made of two UTF-16 units
+// is never split.
+QString bounded(const QString& text, qsizetype limit = shownLimit);
+
 } // namespace ErrorMessages

@@ -2,8 +2,27 @@
 
 #include "data/sync/ServerJson.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace ledrovo
 {
+
+qint64 checkedVersion(const Json& value, qint64 sinceVersion)
+{
+    // A number above what a signed 64-bit integer holds would be stored wrapped (2^64 - 1 as -1), and a
+    // fraction or a text is no version at all.
+    const bool fits = value.is_number_unsigned()
+        ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max())
+        : value.is_number_integer();
+    if (!fits || value.get<qint64>() < 0)
+        throw serverjson::ServerDataError("The server's \"current_version\" is not a whole number of 0 or more");
+    const qint64 version = value.get<qint64>();
+    // The server's counter only grows: an answer below the version asked for cannot hold the changes after it.
+    if (version < sinceVersion)
+        throw serverjson::ServerDataError("The server's \"current_version\" is below the version asked for");
+    return version;
+}
 
 QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
 {
@@ -20,10 +39,10 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     const HttpResponse response = co_await http.post(path, std::move(requestBody));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
-    if (current != answer.end() && current->is_number_integer()) {
+    if (current != answer.end() && !current->is_null()) {
+        const qint64 version = checkedVersion(*current, run.sinceVersion);
         // Each pull saw everything up to its own answer's version; only the lowest of them was seen
         // by every member, so that is the version the run may store.
-        const qint64 version = current->get<qint64>();
         run.currentVersion = run.currentVersion ? std::min(*run.currentVersion, version) : version;
     }
     co_return answer;

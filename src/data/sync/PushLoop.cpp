@@ -41,6 +41,28 @@ std::optional<int> statusOf(const HttpException& failure)
     return failure.kind() == HttpFailureKind::BadResponse ? failure.statusCode() : std::nullopt;
 }
 
+// Only the row itself in the answer shows that the server stored the change: any other success (a portal's
+// page, an empty answer, another row) may come from something between here and the server.
+bool confirmsTheRow(const HttpResponse& response, const PendingSync& record)
+{
+    if (!response.body.is_object())
+        return false;
+    const auto id = response.body.find("id");
+    return id != response.body.end() && id->is_string() && fromUtf8(id->get<std::string>()) == record.entityId;
+}
+
+void noteUnconfirmed(SyncRun& run, const QString& reason)
+{
+    if (run.unconfirmedPush.isEmpty())
+        run.unconfirmedPush = reason;
+}
+
+bool isRedirect(const HttpException& failure)
+{
+    const std::optional<int> status = statusOf(failure);
+    return status && *status >= 300 && *status < 400;
+}
+
 // A create answered 409 with the server's own copy of the same id: an earlier send reached it and
 // only the answer was lost.
 bool serverHoldsTheRow(const HttpException& failure, const PendingSync& record)
@@ -120,8 +142,11 @@ QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& mem
         call.method = request->method;
         call.path = request->path;
         call.body = request->body;
-        co_await http.send(std::move(call));
-        co_return;
+        const HttpResponse answer = co_await http.send(std::move(call));
+        if (confirmsTheRow(answer, update))
+            co_return;
+        AppLogger::w(QStringLiteral("Sync: the answer to the update of %1 %2 is not the row; the update waits")
+                         .arg(member.entityType, record.entityId));
     } catch (const HttpException& error) {
         AppLogger::w(QStringLiteral("Sync: the %1 %2 waits for its update").arg(member.entityType, record.entityId),
                      error);
@@ -288,6 +313,15 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
             } catch (const HttpException& error) {
                 failure = error;
             }
+            if (!failure && !confirmsTheRow(response, record)) {
+                // Kept queued, like a record the server refused: the next run sends it again.
+                AppLogger::w(QStringLiteral("Sync: the answer to %1 %2 %3 (status %4) is not the row; it stays queued")
+                                 .arg(entityType, record.operation, entityId)
+                                 .arg(response.statusCode));
+                noteUnconfirmed(run, QStringLiteral("the server's answer did not confirm a change"));
+                run.heldBackIds.insert(entityId);
+                continue;
+            }
             if (!failure && record.operation == createOperation)
                 co_await reassertMissing(syncDao, http, member, record, response.body);
             if (failure) {
@@ -331,6 +365,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                     co_await syncDao.removePendingSync(record.id);
                     continue;
                 } else {
+                    if (isRedirect(*failure))
+                        noteUnconfirmed(run, QStringLiteral("the server answered with a redirect"));
                     run.heldBackIds.insert(entityId);
                     AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation),
                                  *failure);

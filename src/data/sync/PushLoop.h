@@ -91,7 +91,9 @@ PushMember standardMember(const QString& entityType, const QString& basePath, co
 // A conflict set of answer statuses.
 std::function<bool(const HttpException&)> statusesDrop(QList<int> statuses);
 
-// Sends the tenant's records of the member's type. False when a stop kind ended it early. Throws what
+// Sends the tenant's records of the member's type. False when a stop kind ended it early. A record counts as
+// sent only when the answer is the row itself (a JSON object with the record's id); any other answer keeps it
+// queued and is noted in the run. Throws what
 // is not a failure of the client (a database failure).
 //
 // A create the server answers with 409 and its own copy under the same id ("existing", or the body

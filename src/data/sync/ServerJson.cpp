@@ -1,5 +1,8 @@
 #include "data/sync/ServerJson.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace ledrovo::serverjson
 {
 
@@ -89,7 +92,10 @@ qint64 integerOr(const Json& object, const char* key, qint64 fallback)
     const Json* value = valueOf(object, key);
     if (!value)
         return fallback;
-    if (!value->is_number_integer())
+    // A number above what a signed 64-bit integer holds would read back wrapped (2^64 - 1 as -1).
+    if (!value->is_number_integer()
+        || (value->is_number_unsigned()
+            && value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())))
         fail(key, "a whole number or null");
     return value->get<qint64>();
 }
@@ -126,7 +132,10 @@ QDateTime requiredTime(const Json& object, const char* key)
 
 qint64 versionOf(const Json& object)
 {
-    return integerOr(object, "version", 1);
+    const qint64 version = integerOr(object, "version", 1);
+    if (version < 0)
+        fail("version", "a whole number of 0 or more");
+    return version;
 }
 
 Json listOf(const Json& object, const char* key)

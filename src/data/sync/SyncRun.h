@@ -26,6 +26,9 @@ struct SyncRun
     qint64 waitingCount = 0;
     // True when a push stopped on a connection failure.
     bool pushStopped = false;
+    // Why the first record that stayed queued in this run did, when the server answered something that
+    // does not confirm it (a page that is not the row, a redirect); told with the run's outcome.
+    QString unconfirmedPush {};
     // Rows whose records stayed queued in this run: their later records, and those of rows that need
     // them, wait for the next run.
     QSet<QString> heldBackIds {};

@@ -4,6 +4,7 @@
 #include "core/services/DeviceService.h"
 #include "core/utils/AppLogger.h"
 #include "core/utils/DetachedTask.h"
+#include "core/utils/ErrorMessages.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/Clock.h"
 
@@ -28,9 +29,18 @@ void printProgress(const char* line)
     std::fflush(stdout);
 }
 
+// The most of a failure's own text the log keeps: a server can put megabytes into what a failure quotes.
+constexpr qsizetype loggedLimit = 2000;
+
+// A run's message is shown on screens: whatever it quotes, it stays short.
 SyncResult failure(const QString& message)
 {
-    return SyncResult {false, message, 0};
+    return SyncResult {false, ErrorMessages::bounded(message), 0};
+}
+
+QString describe(const std::exception& error)
+{
+    return ErrorMessages::bounded(QString::fromUtf8(error.what()), loggedLimit);
 }
 
 // What a failure that escaped the run's steps tells the user.
@@ -52,11 +62,13 @@ SyncResult failureResult(const std::exception_ptr& error)
             AppLogger::w(QStringLiteral("Sync failed: no connection"), http);
             return failure(QStringLiteral("Connection failed - check internet"));
         }
-        const QString detail = status ? QString::number(*status) : http.message();
+        // A redirect says what it is; other statuses go by their number.
+        const bool isRedirect = status && *status >= 300 && *status < 400;
+        const QString detail = status && !isRedirect ? QString::number(*status) : http.message();
         AppLogger::e(QStringLiteral("Sync failed: ") + detail);
         return failure(QStringLiteral("Server error: ") + detail);
     } catch (const std::exception& other) {
-        AppLogger::e(QStringLiteral("Sync failed"), other);
+        AppLogger::e(QStringLiteral("Sync failed: ") + describe(other));
         return failure(QStringLiteral("Sync failed: ") + QString::fromUtf8(other.what()));
     } catch (...) {
         AppLogger::e(QStringLiteral("Sync failed"), error);
@@ -105,6 +117,19 @@ void stopIfGone(const std::weak_ptr<int>& alive)
 
 } // namespace
 
+SyncService::Members::Members(AppDatabase& database, HttpClient& http)
+    : syncDao(database)
+    , accounts(database, &http)
+    , transactions(database, &http)
+    , products(database, &http)
+    , contacts(database, &http)
+    , invoices(database, &http)
+    , debts(database, &http)
+    , inventory(database, &http)
+    , currencies(database, &http)
+{
+}
+
 SyncService::SyncService(AppDatabase& database,
                          HttpClient& http,
                          AuthService& auth,
@@ -119,15 +144,7 @@ SyncService::SyncService(AppDatabase& database,
     , _device(device)
     , _connectivity(connectivity)
     , _timings(timings)
-    , _syncDao(database)
-    , _accounts(database, &http)
-    , _transactions(database, &http)
-    , _products(database, &http)
-    , _contacts(database, &http)
-    , _invoices(database, &http)
-    , _debts(database, &http)
-    , _inventory(database, &http)
-    , _currencies(database, &http)
+    , _members(std::make_shared<Members>(database, http))
 {
     _periodicTimer.setInterval(_timings.period);
     connect(&_periodicTimer, &QTimer::timeout, this, [this] {
@@ -255,8 +272,9 @@ QCoro::Task<qint64> SyncService::_waitingAfterFailure(SyncRun& run)
     if (run.tenantId.isEmpty())
         co_return 0;
     try {
+        const std::shared_ptr<Members> members = _members;
         const QString tenantId = run.tenantId;
-        co_return co_await _syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+        co_return co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
     } catch (const std::exception& error) {
         AppLogger::w(QStringLiteral("Sync: the waiting changes could not be counted"), error);
         co_return 0;
@@ -267,6 +285,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
 {
     // The program may close while the first answers are awaited: nothing of the service is touched after.
     const std::weak_ptr<int> alive = _lifetime;
+    const std::shared_ptr<Members> members = _members;
     const bool online = co_await isOnline();
     if (alive.expired())
         co_return failure(QStringLiteral("Sync stopped"));
@@ -286,15 +305,22 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     const QString tenantId = run.tenantId;
     run.deviceId = co_await _device.getDeviceId();
     stopIfGone(alive);
-    // Each business on the file pulls from the version it reached itself.
-    run.sinceVersion = co_await _syncDao.getServerSyncVersion(tenantId);
+    // Each business on the file pulls from the version it reached itself. A version below 0 was never one
+    // a server may hand out (an older run stored what it was sent unchecked): the pulls start over from the
+    // beginning, which the versioned writes take without loss.
+    run.sinceVersion = co_await members->syncDao.getServerSyncVersion(tenantId);
     stopIfGone(alive);
+    if (run.sinceVersion < 0) {
+        AppLogger::w(QStringLiteral("Sync: the stored server version %1 is not valid; pulling from the start")
+                         .arg(run.sinceVersion));
+        run.sinceVersion = 0;
+    }
 
     printProgress("SyncService: Starting sync - pushing local changes...");
-    co_await _inventory.queueUnsyncedData(tenantId);
+    co_await members->inventory.queueUnsyncedData(tenantId);
     stopIfGone(alive);
     // What the user queues while the run goes waits for the next run and does not make this one incomplete.
-    run.lastQueuedId = co_await _syncDao.getLastPendingSyncId();
+    run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
     stopIfGone(alive);
     co_await _pushChanges(run);
     stopIfGone(alive);
@@ -306,21 +332,23 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
     // the next run asks again from where this one started.
     const qint64 reached = run.currentVersion.value_or(run.sinceVersion);
-    co_await _syncDao.setServerSyncVersion(reached, tenantId);
+    co_await members->syncDao.setServerSyncVersion(reached, tenantId);
     stopIfGone(alive);
 
-    run.waitingCount = co_await _syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+    run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
     stopIfGone(alive);
     if (run.pushStopped || run.waitingCount > 0) {
         AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting").arg(run.waitingCount));
         const QString waiting = run.waitingCount == 1 ? QStringLiteral("1 change waiting")
                                                       : QStringLiteral("%1 changes waiting").arg(run.waitingCount);
-        const QString message = run.pushStopped ? QStringLiteral("Sync incomplete - server unreachable, ") + waiting
-                                                : QStringLiteral("Sync incomplete - ") + waiting;
-        co_return SyncResult {false, message, run.waitingCount};
+        QString message = run.pushStopped ? QStringLiteral("Sync incomplete - server unreachable, ") + waiting
+                                          : QStringLiteral("Sync incomplete - ") + waiting;
+        if (!run.unconfirmedPush.isEmpty())
+            message += QStringLiteral(" (") + run.unconfirmedPush + QLatin1Char(')');
+        co_return SyncResult {false, ErrorMessages::bounded(message), run.waitingCount};
     }
     const QDateTime now = Clock::now();
-    co_await _syncDao.setLastSyncTime(now, tenantId);
+    co_await members->syncDao.setLastSyncTime(now, tenantId);
     stopIfGone(alive);
     AppLogger::i(QStringLiteral("Sync completed"));
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
@@ -329,41 +357,43 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
 QCoro::Task<> SyncService::_pushChanges(SyncRun& run)
 {
     const std::weak_ptr<int> alive = _lifetime;
-    co_await _accounts.pushToServer(run);
+    const std::shared_ptr<Members> members = _members;
+    co_await members->accounts.pushToServer(run);
     stopIfGone(alive);
-    co_await _contacts.pushToServer(run);
+    co_await members->contacts.pushToServer(run);
     stopIfGone(alive);
-    co_await _products.pushToServer(run);
+    co_await members->products.pushToServer(run);
     stopIfGone(alive);
-    co_await _inventory.pushToServer(run);
+    co_await members->inventory.pushToServer(run);
     stopIfGone(alive);
-    co_await _invoices.pushToServer(run);
+    co_await members->invoices.pushToServer(run);
     stopIfGone(alive);
-    co_await _debts.pushToServer(run);
+    co_await members->debts.pushToServer(run);
     stopIfGone(alive);
-    co_await _currencies.pushToServer(run);
+    co_await members->currencies.pushToServer(run);
     stopIfGone(alive);
-    co_await _transactions.pushToServer(run);
+    co_await members->transactions.pushToServer(run);
 }
 
 QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
 {
     const std::weak_ptr<int> alive = _lifetime;
-    co_await _accounts.pullFromServer(run);
+    const std::shared_ptr<Members> members = _members;
+    co_await members->accounts.pullFromServer(run);
     stopIfGone(alive);
-    co_await _contacts.pullFromServer(run);
+    co_await members->contacts.pullFromServer(run);
     stopIfGone(alive);
-    co_await _products.pullFromServer(run);
+    co_await members->products.pullFromServer(run);
     stopIfGone(alive);
-    co_await _invoices.pullFromServer(run);
+    co_await members->invoices.pullFromServer(run);
     stopIfGone(alive);
-    co_await _debts.pullFromServer(run);
+    co_await members->debts.pullFromServer(run);
     stopIfGone(alive);
-    co_await _inventory.pullFromServer(run);
+    co_await members->inventory.pullFromServer(run);
     stopIfGone(alive);
-    co_await _currencies.pullFromServer(run);
+    co_await members->currencies.pullFromServer(run);
     stopIfGone(alive);
-    co_await _transactions.pullFromServer(run);
+    co_await members->transactions.pullFromServer(run);
 }
 
 QCoro::Task<SyncStatus> SyncService::getStatus()
@@ -371,7 +401,7 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     // A screen may still wait for a status while the service goes away, and the database with it:
     // once the service is gone nothing more is asked of either.
     const QPointer<SyncService> self(this);
-    SyncDao syncDao = _syncDao;
+    SyncDao syncDao = _members->syncDao;
     SyncStatus status;
     status.pendingCount = co_await syncDao.getPendingSyncCount();
     if (!self)
@@ -444,7 +474,7 @@ sql::Subscription* SyncService::watchPendingCount(QObject* context,
                                                   std::function<void(qint64)> onData,
                                                   std::function<void(const QString&)> onError) const
 {
-    return _syncDao.watchPendingSyncCount(context, std::move(onData), std::move(onError));
+    return _members->syncDao.watchPendingSyncCount(context, std::move(onData), std::move(onError));
 }
 
 } // namespace ledrovo

@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace ledrovo
 {
@@ -101,15 +102,22 @@ private:
     DeviceService& _device;
     Connectivity& _connectivity;
     SyncTimings _timings;
-    SyncDao _syncDao;
-    AccountRepository _accounts;
-    TransactionRepository _transactions;
-    ProductRepository _products;
-    ContactRepository _contacts;
-    InvoiceRepository _invoices;
-    DebtRepository _debts;
-    InventoryRepository _inventory;
-    CurrencyRepository _currencies;
+    // What a run works through. A run holds them as long as it lasts: the program may close while a run is
+    // inside one of them, and they must not go from under it.
+    struct Members
+    {
+        Members(AppDatabase& database, HttpClient& http);
+        SyncDao syncDao;
+        AccountRepository accounts;
+        TransactionRepository transactions;
+        ProductRepository products;
+        ContactRepository contacts;
+        InvoiceRepository invoices;
+        DebtRepository debts;
+        InventoryRepository inventory;
+        CurrencyRepository currencies;
+    };
+    std::shared_ptr<Members> _members;
     QMetaObject::Connection _connectivityListener;
     QTimer _periodicTimer;
     QTimer _debounceTimer;

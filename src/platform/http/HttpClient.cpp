@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
+
 namespace ledrovo
 {
 
@@ -54,6 +56,21 @@ QString seconds(std::chrono::milliseconds duration)
     return QString::number(static_cast<double>(duration.count()) / 1000.0);
 }
 
+int portOf(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+bool isSameOrigin(const QUrl& first, const QUrl& second)
+{
+    return first.scheme().compare(second.scheme(), Qt::CaseInsensitive) == 0
+        && first.host().compare(second.host(), Qt::CaseInsensitive) == 0 && portOf(first) == portOf(second);
+}
+
+// The headers that say who is signed in, for the configured server alone.
+constexpr std::array<const char*, 2> sessionHeaders {"Authorization", "X-Tenant-ID"};
+
 } // namespace
 
 QUrl HttpOptions::defaultBaseUrl()
@@ -99,6 +116,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         request.connectTimeout = _options.connectTimeout;
     if (request.receiveTimeout.count() <= 0)
         request.receiveTimeout = _options.receiveTimeout;
+    if (request.totalTimeout.count() <= 0)
+        request.totalTimeout = _options.totalTimeout;
 
     // The interceptors may outlive nothing here: copy the chain so one added mid-call does not join it.
     const auto interceptors = _interceptors;
@@ -166,9 +185,18 @@ QCoro::Task<HttpResponse> HttpClient::deleteResource(QString path, std::optional
 
 QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
 {
-    QNetworkRequest networkRequest(urlFor(request));
+    const QUrl url = urlFor(request);
+    // A full URL may name another host (a link in an answer): the session goes nowhere but the server.
+    if (!isSameOrigin(url, _options.baseUrl)) {
+        for (const char* name : sessionHeaders)
+            request.headers.remove(name);
+    }
+    QNetworkRequest networkRequest(url);
     for (const auto& [name, value] : request.headers.entries())
         networkRequest.setRawHeader(name, value);
+    // A redirect is answered as it came, never followed: following one would carry the session's headers
+    // (and the request's body) to wherever the answer points, and take that place's answer as the server's.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
 
     QPointer<QNetworkReply> reply = _network->sendCustomRequest(networkRequest, request.method, payload);
@@ -176,12 +204,16 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
                                                                         [](QNetworkReply* r) { r->deleteLater(); });
 
     // Until the request has gone out the connect time-out runs; after that the receive time-out runs and
-    // restarts with every piece of the answer, so a slow but steady download is not cut off.
+    // restarts with every piece of the answer, so a slow but steady download is not cut off. The total
+    // time-out runs over all of it, so a server sending a byte now and then cannot hold the call for ever.
     std::optional<HttpFailureKind> timedOut;
+    bool isPastDeadline = false;
     QTimer connectTimer;
     QTimer receiveTimer;
+    QTimer deadlineTimer;
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
+    deadlineTimer.setSingleShot(true);
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&timedOut, reply] {
         timedOut = HttpFailureKind::ConnectionTimeout;
         reply->abort();
@@ -197,16 +229,29 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     QObject::connect(reply, &QNetworkReply::requestSent, &receiveTimer, startReceiving);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &receiveTimer, startReceiving);
     QObject::connect(reply, &QNetworkReply::downloadProgress, &receiveTimer, startReceiving);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&timedOut, &isPastDeadline, reply] {
+        timedOut = HttpFailureKind::ReceiveTimeout;
+        isPastDeadline = true;
+        reply->abort();
+    });
     connectTimer.start(request.connectTimeout);
+    deadlineTimer.start(request.totalTimeout);
 
     co_await reply.data();
     connectTimer.stop();
     receiveTimer.stop();
+    deadlineTimer.stop();
 
     if (timedOut == HttpFailureKind::ConnectionTimeout) {
         throw HttpException(*timedOut,
                             QStringLiteral("Connection timeout: no connection to the server within %1 s")
                                 .arg(seconds(request.connectTimeout)),
+                            request);
+    }
+    if (isPastDeadline) {
+        throw HttpException(*timedOut,
+                            QStringLiteral("Request timeout: the server did not finish answering within %1 s")
+                                .arg(seconds(request.totalTimeout)),
                             request);
     }
     if (timedOut == HttpFailureKind::ReceiveTimeout) {
@@ -229,6 +274,14 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     response.rawBody = reply->readAll();
     response.body = decodeBody(response.rawBody);
     response.request = request;
+    if (response.statusCode >= 300 && response.statusCode < 400) {
+        const int statusCode = response.statusCode;
+        throw HttpException(
+            HttpFailureKind::BadResponse,
+            QStringLiteral("The server answered with a redirect (status %1), which is not followed").arg(statusCode),
+            std::move(request),
+            std::move(response));
+    }
     if (response.statusCode < 200 || response.statusCode >= 300) {
         const int statusCode = response.statusCode;
         throw HttpException(HttpFailureKind::BadResponse,

@@ -24,12 +24,17 @@ struct HttpOptions
     QUrl baseUrl = defaultBaseUrl();
     std::chrono::milliseconds connectTimeout {30000};
     std::chrono::milliseconds receiveTimeout {30000};
+    // The whole call, from the first byte sent to the last one received: the receive time-out restarts with
+    // every piece of the answer, so a server that trickles its answer is cut off by this one.
+    std::chrono::milliseconds totalTimeout {120000};
     HttpHeaders headers {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
 
     static QUrl defaultBaseUrl();
 };
 
 // A JSON client over QNetworkAccessManager with a chain of interceptors. Lives on the UI thread.
+// Redirects are never followed (a redirect is a failure), and the sign-in headers only go to the base URL's
+// origin.
 class HttpClient
 {
 public:

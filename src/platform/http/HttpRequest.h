@@ -24,6 +24,7 @@ struct HttpRequest
     std::optional<Json> body;
     std::chrono::milliseconds connectTimeout {0};
     std::chrono::milliseconds receiveTimeout {0};
+    std::chrono::milliseconds totalTimeout {0};
     // Marks interceptors leave on a call (for example "already repeated after a refresh").
     QSet<QString> flags;
 };

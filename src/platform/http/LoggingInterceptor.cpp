@@ -32,9 +32,18 @@ bool isSecretKey(const std::string& key)
         || lowered.contains(QLatin1String("secret"));
 }
 
+// A body goes to the log in its first few thousand characters: a server can send megabytes, and one such
+// line would stall the program while it is written.
+constexpr qsizetype loggedBodyLimit = 4000;
+
 QString bodyText(const Json& body)
 {
-    return body.is_null() ? QStringLiteral("-") : fromUtf8(LoggingInterceptor::redactedBody(body).dump());
+    if (body.is_null())
+        return QStringLiteral("-");
+    const QString text = fromUtf8(LoggingInterceptor::redactedBody(body).dump());
+    if (text.size() <= loggedBodyLimit)
+        return text;
+    return text.left(loggedBodyLimit) + QStringLiteral("… (%1 characters)").arg(text.size());
 }
 
 } // namespace

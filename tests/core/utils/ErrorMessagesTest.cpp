@@ -147,5 +147,44 @@ TEST(ErrorMessagesTest, aDatabaseFileThatCannotBeCreatedIsNamed)
     EXPECT_EQ(shown, QStringLiteral("تعذّر فتح ملف قاعدة البيانات: ") + QChar(0x2066) + path + QChar(0x2069));
 }
 
+struct BoundedCase
+{
+    const char* name;
+    QString text;
+    qsizetype limit;
+    QString shown;
+};
+
+class BoundedText : public ::testing::TestWithParam<BoundedCase>
+{
+};
+
+TEST_P(BoundedText, cutsToTheLimitWithAnEllipsisAndNeverSplitsALetter)
+{
+    const BoundedCase& c = GetParam();
+    const QString shown = ErrorMessages::bounded(c.text, c.limit);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(shown.size(), c.limit);
+}
+
+// U+1F600 takes two UTF-16 units: a cut between them would leave half a letter.
+const QString face = QString::fromUcs4(U"\U0001F600");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    BoundedText,
+    ::testing::Values(BoundedCase {"short", QStringLiteral("خطأ"), 10, QStringLiteral("خطأ")},
+                      BoundedCase {"exactlyTheLimit", QStringLiteral("abcde"), 5, QStringLiteral("abcde")},
+                      BoundedCase {"long", QStringLiteral("abcdefgh"), 5, QStringLiteral("abcd") + QChar(0x2026)},
+                      BoundedCase {"pairAtTheCut",
+                                   QStringLiteral("abc") + face + QStringLiteral("xyz"),
+                                   5,
+                                   QStringLiteral("abc") + QChar(0x2026)},
+                      BoundedCase {"huge",
+                                   QString(1'000'000, QLatin1Char('x')),
+                                   ErrorMessages::shownLimit,
+                                   QString(ErrorMessages::shownLimit - 1, QLatin1Char('x')) + QChar(0x2026)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace ledrovo

@@ -6,7 +6,10 @@
 namespace ledrovo::testing
 {
 
-SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings, const QString& databasePath)
+SyncInstallation::SyncInstallation(const QUrl& serverUrl,
+                                   SyncTimings timings,
+                                   const QString& databasePath,
+                                   std::optional<std::chrono::milliseconds> totalTimeout)
 {
     const QString path = databasePath.isEmpty() ? _folder.filePath(QStringLiteral("ledrovo.db")) : databasePath;
     _databasePath = path;
@@ -15,6 +18,8 @@ SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings, c
     options.baseUrl = serverUrl;
     options.connectTimeout = std::chrono::milliseconds(5000);
     options.receiveTimeout = std::chrono::milliseconds(20000);
+    if (totalTimeout)
+        options.totalTimeout = *totalTimeout;
     auto store = std::make_shared<MemorySecureStore>();
     _auth = std::make_unique<AuthService>(store, options);
     _device = std::make_unique<DeviceService>(store);
@@ -33,9 +38,11 @@ SyncInstallation::SyncInstallation(const QUrl& serverUrl, SyncTimings timings, c
 
 SyncInstallation::~SyncInstallation()
 {
-    _service->stop();
-    testsupport::waitUntil([this] { return !_service->isSyncing(); }, 60000);
-    _service.reset();
+    if (_service) {
+        _service->stop();
+        testsupport::waitUntil([this] { return !_service->isSyncing(); }, 60000);
+        _service.reset();
+    }
     testsupport::waitForTask(_database->close());
 }
 

@@ -21,7 +21,9 @@
 
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace ledrovo::testing
 {
@@ -29,8 +31,12 @@ namespace ledrovo::testing
 class SyncInstallation
 {
 public:
-    // Over a database file of its own, or over `databasePath` when one is given (a book another process used).
-    explicit SyncInstallation(const QUrl& serverUrl, SyncTimings timings = {}, const QString& databasePath = {});
+    // Over a database file of its own, or over `databasePath` when one is given (a book another process used);
+    // `totalTimeout`, when given, bounds each request of the shared client as a whole.
+    explicit SyncInstallation(const QUrl& serverUrl,
+                              SyncTimings timings = {},
+                              const QString& databasePath = {},
+                              std::optional<std::chrono::milliseconds> totalTimeout = std::nullopt);
     ~SyncInstallation();
 
     // Signs in; throws when the server refuses.
@@ -38,6 +44,8 @@ public:
     QString tenantId() const;
 
     SyncResult sync();
+    // Deletes the sync service at once, as closing the program does, whatever run it is in.
+    void destroyService() { _service.reset(); }
     qint64 count(const QString& sql);
     QList<PendingSync> pending();
 

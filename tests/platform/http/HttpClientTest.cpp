@@ -2,6 +2,7 @@
 
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
+#include "tools/cloud-server/HostileServer.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -168,6 +169,79 @@ TEST_F(HttpClientTest, unansweredConnectionIsAConnectionTimeout)
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), HttpFailureKind::ConnectionTimeout);
+}
+
+struct RedirectCase
+{
+    const char* name;
+    int status;
+    bool toAnotherHost;
+};
+
+class HttpClientRedirect : public ::testing::TestWithParam<RedirectCase>
+{
+};
+
+// A redirect is never followed: the signed-in headers and the body would go wherever it points, and that
+// place's answer would be taken as the server's.
+TEST_P(HttpClientRedirect, isAFailureThatSendsNothingOn)
+{
+    testsupport::HostileServer server;
+    testsupport::HostileServer elsewhere;
+    elsewhere.answerRoute(QStringLiteral("POST /api/v1/sync/pull"), testsupport::HostileServer::json(200, "{}"));
+    server.answerRoute(QStringLiteral("POST /api/v1/sync/pull"), testsupport::HostileServer::json(200, "{}"));
+    const QUrl home = GetParam().toAnotherHost ? elsewhere.baseUrl() : server.baseUrl();
+    server.answerRoute(QStringLiteral("POST /api/v1/redirected"),
+                       testsupport::HostileServer::redirect(GetParam().status,
+                                                            home.resolved(QUrl(QStringLiteral("/api/v1/sync/pull")))));
+    HttpOptions options;
+    options.baseUrl = server.baseUrl();
+    HttpClient client(options);
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/api/v1/redirected");
+    request.body = Json::object({{"since_version", 0}});
+    request.headers.set("Authorization", "Bearer secret-token");
+    request.headers.set("X-Tenant-ID", "tenant-1");
+
+    const auto failure = failureOf(client.send(std::move(request)));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::BadResponse);
+    EXPECT_EQ(failure->statusCode(), GetParam().status);
+    EXPECT_TRUE(failure->message().contains(QStringLiteral("redirect"))) << failure->message().toStdString();
+    EXPECT_EQ(server.requests(), QStringList {QStringLiteral("POST /api/v1/redirected")});
+    EXPECT_TRUE(elsewhere.received().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         HttpClientRedirect,
+                         ::testing::Values(RedirectCase {"movedElsewhere", 301, true},
+                                           RedirectCase {"foundElsewhere", 302, true},
+                                           RedirectCase {"temporaryElsewhere", 307, true},
+                                           RedirectCase {"permanentElsewhere", 308, true},
+                                           RedirectCase {"foundOnTheSameServer", 302, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A server that sends a byte now and then never lets the receive time-out run out; the total time-out ends
+// the call.
+TEST(HttpClientDeadline, aTrickledAnswerEndsAtTheTotalTimeOut)
+{
+    testsupport::HostileServer server;
+    testsupport::HostileServer::Answer trickled = testsupport::HostileServer::json(200, QByteArray(4000, '1'));
+    trickled.trickleInterval = 20ms;
+    server.answerRoute(QStringLiteral("GET /slow"), trickled);
+    HttpOptions options;
+    options.baseUrl = server.baseUrl();
+    options.receiveTimeout = 2000ms;
+    options.totalTimeout = 500ms;
+    HttpClient client(options);
+
+    const auto failure = failureOf(client.get(QStringLiteral("/slow")));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::ReceiveTimeout);
+    EXPECT_TRUE(failure->message().contains(QStringLiteral("Request timeout"))) << failure->message().toStdString();
 }
 
 // Records the order in which the hooks ran.

@@ -3,6 +3,7 @@
 #include "platform/http/HttpClient.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
+#include "tools/cloud-server/HostileServer.h"
 
 #include <QCoro/QCoroTask>
 
@@ -52,6 +53,26 @@ TEST(LoggingInterceptorTest, noLineCarriesAPasswordATokenOrTheAuthorizationHeade
     EXPECT_TRUE(all.contains(QStringLiteral("amna@example.com")));
     EXPECT_TRUE(all.contains(QStringLiteral("Authorization: <redacted>")));
     EXPECT_TRUE(all.contains(QStringLiteral("\"token_type\":\"bearer\"")));
+}
+
+// An answer of megabytes is logged by its start: one such line would hold the program up while it is written.
+TEST(LoggingInterceptorTest, aHugeAnswerIsLoggedByItsStart)
+{
+    testsupport::HostileServer server;
+    const QByteArray huge = R"({"name":")" + QByteArray(5 * 1024 * 1024, 'x') + R"("})";
+    server.answerRoute(QStringLiteral("GET /api/v1/contacts"), testsupport::HostileServer::json(200, huge));
+    QStringList lines;
+    HttpOptions options;
+    options.baseUrl = server.baseUrl();
+    HttpClient client(options);
+    client.addInterceptor(std::make_shared<LoggingInterceptor>([&lines](const QString& line) { lines << line; }));
+
+    const HttpResponse response = testsupport::waitForTask(client.get(QStringLiteral("/api/v1/contacts")));
+
+    EXPECT_EQ(response.rawBody.size(), huge.size());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_LT(lines.last().size(), 10000);
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("characters)")));
 }
 
 } // namespace
