@@ -321,7 +321,8 @@ ServerRow<Contact> serverContact(const Json& contact)
 void checkContactType(const QString& type)
 {
     if (!contactTypeFromText(type))
-        throw std::invalid_argument("Unknown contact type: \"" + boundedText(type, quotedValueLimit).toStdString()
+        throw std::invalid_argument("Unknown contact type: \""
+                                    + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
                                     + "\" (expected customer, vendor or both)");
 }
 

@@ -44,7 +44,8 @@ void checkAmount(double amount)
 void checkDebtType(const QString& type)
 {
     if (!debtTypeFromText(type))
-        throw std::invalid_argument("Unknown debt type: \"" + boundedText(type, quotedValueLimit).toStdString()
+        throw std::invalid_argument("Unknown debt type: \""
+                                    + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
                                     + "\" (expected receivable or payable)");
 }
 

@@ -20,20 +20,10 @@ std::string boundedUtf8(const std::string& text)
     // A cut by bytes could split a letter; the cut goes through QString, which counts UTF-16 units.
     if (text.size() <= std::size_t(refusedValueLimit))
         return text;
-    return toUtf8(boundedText(fromUtf8(text), refusedValueLimit));
+    return toUtf8(ErrorMessages::bounded(fromUtf8(text), refusedValueLimit));
 }
 
 } // namespace
-
-QString boundedText(const QString& text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return text;
-    qsizetype cut = std::max<qsizetype>(limit - 1, 0);
-    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
-}
 
 Json boundedJson(const Json& value)
 {
@@ -56,8 +46,8 @@ Json boundedJson(const Json& value)
 
 void recordPullRefusal(sql::Executor& executor, const PullRefusal& refusal, const Json& serverRow)
 {
-    const QString entityId = boundedText(refusal.entityId, entityIdLimit);
-    const QString reason = boundedText(refusal.reason, refusalReasonLimit);
+    const QString entityId = ErrorMessages::bounded(refusal.entityId, entityIdLimit);
+    const QString reason = ErrorMessages::bounded(refusal.reason, refusalReasonLimit);
     Json local = Json::object();
     local["id"] = toUtf8(entityId);
     local["reason"] = toUtf8(reason);
@@ -65,7 +55,7 @@ void recordPullRefusal(sql::Executor& executor, const PullRefusal& refusal, cons
     const SyncConflictsTable conflicts;
     SyncConflictsCompanion conflict {
         .id = QUuid::createUuid().toString(QUuid::WithoutBraces),
-        .entityType = boundedText(refusal.entityType, entityTypeLimit),
+        .entityType = ErrorMessages::bounded(refusal.entityType, entityTypeLimit),
         .entityId = entityId,
         .clientPayload = localText,
         .serverPayload = fromUtf8(boundedJson(serverRow).dump(-1, ' ', false, Json::error_handler_t::replace)),

@@ -4,6 +4,7 @@
 // parent, or whose values do not fit their columns. Each is kept as an unresolved sync conflict with a
 // short reason, and the rest of the pull goes on. No reason ever quotes a value the server sent.
 
+#include "core/utils/ErrorMessages.h"
 #include "data/database/tables/SyncConflicts.h"
 #include "platform/http/Json.h"
 #include "platform/sql/Executor.h"
@@ -30,9 +31,6 @@ struct PullRefusal
     QString reason {};
 };
 
-// The text cut to `limit` characters, an ellipsis marking the cut.
-QString boundedText(const QString& text, qsizetype limit);
-
 // The JSON value with every text longer than refusedValueLimit cut short, keys included.
 Json boundedJson(const Json& value);
 
@@ -46,7 +44,8 @@ std::optional<QString> misfitOf(const sql::Table<R>& table, const typename R::Co
     QStringList parts;
     for (const sql::IntegrityReport& report : reports)
         parts << report.fieldName + QStringLiteral(": ") + report.reason;
-    return boundedText(table.tableName() + QStringLiteral(": ") + parts.join(QStringLiteral("; ")), refusalReasonLimit);
+    return ErrorMessages::bounded(table.tableName() + QStringLiteral(": ") + parts.join(QStringLiteral("; ")),
+                                  refusalReasonLimit);
 }
 
 // Keeps the refusal as an unresolved conflict inside the caller's transaction, with the server's row

@@ -176,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoundedCase {"short", QStringLiteral("خطأ"), 10, QStringLiteral("خطأ")},
                       BoundedCase {"exactlyTheLimit", QStringLiteral("abcde"), 5, QStringLiteral("abcde")},
                       BoundedCase {"long", QStringLiteral("abcdefgh"), 5, QStringLiteral("abcd") + QChar(0x2026)},
+                      BoundedCase {"arabicCut", QStringLiteral("مرحبا بكم"), 4, QStringLiteral("مرح") + QChar(0x2026)},
                       BoundedCase {"pairAtTheCut",
                                    QStringLiteral("abc") + face + QStringLiteral("xyz"),
                                    5,

@@ -724,38 +724,5 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT COUNT(*) FROM products WHERE id LIKE '%1%'"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-struct BoundedTextCase
-{
-    const char* name;
-    QString text;
-    qsizetype limit;
-    QString expected;
-};
-
-class BoundedText : public ::testing::TestWithParam<BoundedTextCase>
-{
-};
-
-// A cut never splits a letter written as two UTF-16 units.
-TEST_P(BoundedText, cutsAtTheLimitWithAnEllipsis)
-{
-    const BoundedTextCase& row = GetParam();
-    EXPECT_EQ(boundedText(row.text, row.limit), row.expected);
-}
-
-const QString ellipsis(QChar(0x2026));
-const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases,
-    BoundedText,
-    ::testing::Values(
-        BoundedTextCase {"fits", QStringLiteral("abc"), 3, QStringLiteral("abc")},
-        BoundedTextCase {"cut", QStringLiteral("abcdef"), 4, QStringLiteral("abc") + ellipsis},
-        BoundedTextCase {"arabic", QString::fromUtf8("مرحبا بكم"), 4, QString::fromUtf8("مرح") + ellipsis},
-        BoundedTextCase {
-            "surrogatePair", QStringLiteral("ab") + emoji + QStringLiteral("cd"), 4, QStringLiteral("ab") + ellipsis}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
-
 } // namespace
 } // namespace ledrovo
