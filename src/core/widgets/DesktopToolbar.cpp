@@ -11,10 +11,10 @@ DesktopToolbar::DesktopToolbar(const QList<QWidget*>& leading,
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopToolbar"));
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("desktopToolbarBar"));
-    bar->setFixedHeight(barHeightPixels);
-    auto* row = new QHBoxLayout(bar);
+    _bar = new QFrame(this);
+    _bar->setObjectName(QStringLiteral("desktopToolbarBar"));
+    _bar->setFixedHeight(barHeightPixels);
+    auto* row = new QHBoxLayout(_bar);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);
     for (QWidget* widget : leading)
@@ -32,7 +32,7 @@ DesktopToolbar::DesktopToolbar(const QList<QWidget*>& leading,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(bar);
+    column->addWidget(_bar);
     column->addWidget(divider);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

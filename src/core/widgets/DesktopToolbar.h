@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QList>
 #include <QWidget>
 
@@ -20,4 +21,10 @@ public:
                    QWidget* centre,
                    const QList<QWidget*>& trailing,
                    QWidget* parent = nullptr);
+
+    // The bar itself, whose row holds the widgets (others may put one at its leading end).
+    QFrame* bar() const { return _bar; }
+
+private:
+    QFrame* _bar = nullptr;
 };

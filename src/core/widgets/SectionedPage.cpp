@@ -88,23 +88,9 @@ void SectionedPage::_applyForm()
 
 void SectionedPage::_carryLeadingItems(const QList<std::pair<QWidget*, bool>>& items)
 {
-    if (items.isEmpty())
-        return;
-    QFrame* bar = nullptr;
-    for (QFrame* frame : _current->findChildren<QFrame*>()) {
-        if (frame->objectName() == QLatin1String("appBar")
-            || frame->objectName() == QLatin1String("desktopToolbarBar")) {
-            bar = frame;
-            break;
-        }
-    }
-    auto* barLayout = bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    auto* barLayout = qobject_cast<QBoxLayout*>(_bar->layout());
     for (const auto& [item, isHidden] : items) {
-        if (!barLayout) {
-            delete item;
-            continue;
-        }
-        item->setParent(bar);
+        item->setParent(_bar);
         barLayout->insertWidget(0, item);
         item->setHidden(isHidden);
     }
@@ -118,6 +104,7 @@ QWidget* SectionedPage::_buildDesktop()
     title->setObjectName(QStringLiteral("sectionedPageTitleLabel"));
     setTextStyle(title, TextStyle::TitleMedium);
     auto* toolbar = new DesktopToolbar({}, title, {});
+    _bar = toolbar->bar();
 
     auto* sidebar = new QFrame;
     sidebar->setObjectName(QStringLiteral("sectionSidebar"));
@@ -221,7 +208,9 @@ QWidget* SectionedPage::_buildMobile()
     auto* column = new QVBoxLayout(mobile);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AppBar(_title));
+    auto* appBar = new AppBar(_title);
+    _bar = appBar;
+    column->addWidget(appBar);
     column->addWidget(scrollingPage(list), 1);
     return mobile;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+class QFrame;
 class QPushButton;
 class QStackedWidget;
 
@@ -85,6 +86,8 @@ private:
     bool _isBuilt = false;
     QWidget* _current = nullptr;
     QStackedWidget* _desktopStack = nullptr;
+    // The title bar of the tree shown now.
+    QFrame* _bar = nullptr;
     QList<QPushButton*> _sidebarItems;
 };
 
