@@ -48,6 +48,26 @@ void GroupedTreeView::setModel(QAbstractItemModel* model)
             });
 }
 
+QString GroupedTreeView::currentKey() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.siblingAtColumn(0).data(_keyRole).toString() : QString();
+}
+
+bool GroupedTreeView::setCurrentKey(const QString& key)
+{
+    if (!model() || key.isEmpty() || model()->rowCount() == 0)
+        return false;
+    const QModelIndexList found
+        = model()->match(model()->index(0, 0), _keyRole, key, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    expand(found.first().parent());
+    selectionModel()->setCurrentIndex(found.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(found.first());
+    return true;
+}
+
 void GroupedTreeView::_report(const QModelIndex& index)
 {
     const QString key = index.siblingAtColumn(0).data(_keyRole).toString();

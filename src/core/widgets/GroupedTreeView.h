@@ -24,6 +24,12 @@ public:
     // Set once: the view follows the model's groups from then on.
     void setModel(QAbstractItemModel* model) override;
 
+    // The key of the current record; empty on a group or when there is none.
+    QString currentKey() const;
+    // Makes the record with this key the current and selected one and shows it; answers false (and leaves the
+    // view as it was) when no record has the key.
+    bool setCurrentKey(const QString& key);
+
 signals:
     void recordActivated(const QString& key);
 

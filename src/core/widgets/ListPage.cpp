@@ -6,6 +6,7 @@
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/DesktopStatusBar.h"
 #include "core/widgets/DesktopToolbar.h"
+#include "core/widgets/GroupedTreeView.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
@@ -158,12 +159,25 @@ void ListPage::addFooterBand(QWidget* band, Width width)
     band->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
 }
 
+void ListPage::addSidePanel(QWidget* panel, Width width)
+{
+    _bands.append({panel, width});
+    addBeside(panel);
+    panel->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
+}
+
 void ListPage::setStatus(const QList<QWidget*>& start, const QList<QWidget*>& end)
 {
     Q_ASSERT(!_statusBar);
     _statusBar = new DesktopStatusBar(start, end);
     _statusBar->setObjectName(_name + QStringLiteral("StatusBar"));
     addFooterBand(_statusBar, Width::Wide);
+}
+
+void ListPage::setNarrowSearchShown(bool isShown)
+{
+    _isNarrowSearchShown = isShown;
+    _searchBand->setVisible(!_isWide && isShown);
 }
 
 QString ListPage::searchText() const
@@ -188,22 +202,39 @@ void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, c
     _table->setRecordModel(rows);
     for (int column : tableHidden)
         _table->tableView()->setColumnHidden(column, true);
-    _list = new MobileListView(tiles);
-    _list->setObjectName(_name + QStringLiteral("List"));
-    _list->setRecordModel(rows);
     // One selection for both views: the row the user is on stays the current one when the width changes.
     _selection = new QItemSelectionModel(rows, this);
     _table->tableView()->setSelectionModel(_selection);
-    _list->setSelectionModel(_selection);
     _views->addWidget(_table);
-    _views->addWidget(_list);
     connect(_table, &DataTableView::recordActivated, this, &ListPage::recordActivated);
-    connect(_list, &MobileListView::recordActivated, this, &ListPage::recordActivated);
+    if (!_narrowTree) {
+        _list = new MobileListView(tiles);
+        _list->setObjectName(_name + QStringLiteral("List"));
+        _list->setRecordModel(rows);
+        _list->setSelectionModel(_selection);
+        _views->addWidget(_list);
+        connect(_list, &MobileListView::recordActivated, this, &ListPage::recordActivated);
+    }
 
     RecordTableModelBase* records = rows->recordModel();
     connect(records, &RecordTableModelBase::recordsChanged, this, &ListPage::showRecords);
     connect(records, &RecordTableModelBase::loadingChanged, this, &ListPage::showRecords);
     connect(records, &RecordTableModelBase::loadFailed, this, &ListPage::showRecords);
+    _layOut();
+    showRecords();
+}
+
+void ListPage::setNarrowTree(GroupedTreeView* tree)
+{
+    Q_ASSERT(!_narrowTree && tree->model());
+    _narrowTree = tree;
+    delete _list;
+    _list = nullptr;
+    _views->addWidget(tree);
+    QAbstractItemModel* groups = tree->model();
+    connect(groups, &QAbstractItemModel::rowsInserted, this, &ListPage::showRecords);
+    connect(groups, &QAbstractItemModel::rowsRemoved, this, &ListPage::showRecords);
+    connect(groups, &QAbstractItemModel::modelReset, this, &ListPage::showRecords);
     _layOut();
     showRecords();
 }
@@ -219,12 +250,25 @@ void ListPage::setEmptyState(IconName icon, const QString& text, QWidget* action
         showEmpty(_emptyIcon, _emptyText, _emptyAction);
 }
 
+void ListPage::setSourceState(bool isLoading, const QString& errorMessage, std::function<void()> retry)
+{
+    _isSourceLoading = isLoading;
+    _sourceError = errorMessage;
+    _sourceRetry = std::move(retry);
+    showRecords();
+}
+
 void ListPage::showRecords()
 {
     if (!_rows)
         return;
     const RecordTableModelBase* records = _rows->recordModel();
-    if (_rows->rowCount() > 0)
+    const int shownRows = _narrowTree && !_isWide ? _narrowTree->model()->rowCount() : _rows->rowCount();
+    if (!_sourceError.isEmpty())
+        showError(_sourceError, _sourceRetry);
+    else if (_isSourceLoading)
+        showLoading();
+    else if (shownRows > 0)
         showContent();
     else if (!records->errorText().isEmpty())
         showError(tr("خطأ: ") + records->errorText(), [model = _rows->recordModel()] { model->reload(); });
@@ -258,6 +302,8 @@ void ListPage::_followWidth()
         return;
     _isWide = isWide;
     _layOut();
+    // A narrow tree has rows of its own: the state may differ from the table's.
+    showRecords();
     emit wideChanged(isWide);
 }
 
@@ -266,7 +312,7 @@ void ListPage::_layOut()
     const bool isWide = _isWide;
     setAppBarVisible(!isWide);
     _toolbar->setVisible(isWide);
-    _searchBand->setVisible(!isWide);
+    _searchBand->setVisible(!isWide && _isNarrowSearchShown);
     // One field: in the toolbar on wide windows, in its own band under the app bar on narrow ones.
     if (isWide && _toolbarCentre->indexOf(_searchEdit) < 0) {
         _toolbarCentre->insertWidget(2, _searchEdit);
@@ -279,7 +325,10 @@ void ListPage::_layOut()
     for (const Band& band : std::as_const(_bands))
         band.widget->setVisible(band.width == Width::Any || (band.width == Width::Wide) == isWide);
     _placeActions();
-    if (_table) {
+    if (_table && _narrowTree) {
+        _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_narrowTree));
+        _carryCurrentRecord(isWide);
+    } else if (_table) {
         _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_list));
         // The list shows one column of the row: the current row stays, on the column the list shows.
         const QModelIndex current = _selection->currentIndex();
@@ -292,6 +341,24 @@ void ListPage::_layOut()
                 _list->scrollTo(shown);
         }
     }
+}
+
+void ListPage::_carryCurrentRecord(bool isWide)
+{
+    if (!isWide) {
+        _narrowTree->setCurrentKey(_selection->currentIndex().data(RecordTableModelBase::KeyRole).toString());
+        return;
+    }
+    const QString key = _narrowTree->currentKey();
+    if (key.isEmpty() || _rows->rowCount() == 0)
+        return;
+    // A record the table's filters leave out stays chosen in the tree only.
+    const QModelIndexList found
+        = _rows->match(_rows->index(0, 0), RecordTableModelBase::KeyRole, key, 1, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    _selection->setCurrentIndex(found.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    _table->tableView()->scrollTo(found.first());
 }
 
 void ListPage::_placeActions()

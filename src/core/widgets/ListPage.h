@@ -19,6 +19,7 @@ namespace ledrovo
 {
 
 class DataTableView;
+class GroupedTreeView;
 class MobileListView;
 class RecordFilterProxyModel;
 
@@ -78,9 +79,15 @@ public:
     void addBand(QWidget* band, Width width = Width::Any);
     // Under the list, in order, at the widths asked for (the status bar is the first, on wide windows).
     void addFooterBand(QWidget* band, Width width = Width::Any);
+    // Beside the list on its leading side, at the widths asked for (filters with their counts in a card): it stays
+    // while the list loads, fails or comes out empty, so the filter that emptied it can be changed back.
+    void addSidePanel(QWidget* panel, Width width = Width::Wide);
     void setStatus(const QList<QWidget*>& start, const QList<QWidget*>& end);
 
     QLineEdit* searchLineEdit() const { return _searchEdit; }
+    // Whether the search field shows under the app bar on narrow windows (it does unless turned off, for a screen
+    // that searches on a page of its own there).
+    void setNarrowSearchShown(bool isShown);
     QString searchText() const;
     // Shows the text in the field and reports it at once.
     void setSearchText(const QString& text);
@@ -90,8 +97,18 @@ public:
     RecordFilterProxyModel* recordModel() const { return _rows; }
     DataTableView* table() const { return _table; }
     MobileListView* list() const { return _list; }
+    // On narrow windows a grouped tree in place of the tiles, over a model of its own (set on the tree first): the
+    // page's states follow the tree's rows there, and the record the user is on passes between the table and the
+    // tree by its key (the record model's KeyRole, the tree's key role) when the width changes. The screen hears the
+    // tree's own recordActivated.
+    void setNarrowTree(GroupedTreeView* tree);
+    GroupedTreeView* narrowTree() const { return _narrowTree; }
     // What the page shows when a read gives no row; the page takes the action.
     void setEmptyState(IconName icon, const QString& text, QWidget* action = nullptr);
+    // For rows the screen hands the model itself (setRecords) from watched values: while those are loading or have
+    // failed, the page says so whatever rows the model holds. The message is shown as it stands; `retry` reads the
+    // values again.
+    void setSourceState(bool isLoading, const QString& errorMessage = {}, std::function<void()> retry = {});
     // The state the model is in: loading before its first rows, the error of a failed read, empty, or the rows.
     void showRecords();
 
@@ -121,6 +138,8 @@ private:
     // Lays the page out again only when the window crossed the desktop bound.
     void _followWidth();
     void _layOut();
+    // The record the user is on, from the view that was shown into the one shown now.
+    void _carryCurrentRecord(bool isWide);
     // The actions of both widths into the bar of the width shown.
     void _placeActions();
     void _reportSearch();
@@ -141,13 +160,18 @@ private:
     RecordFilterProxyModel* _rows = nullptr;
     DataTableView* _table = nullptr;
     MobileListView* _list = nullptr;
+    GroupedTreeView* _narrowTree = nullptr;
     QItemSelectionModel* _selection = nullptr;
+    bool _isSourceLoading = false;
+    QString _sourceError;
+    std::function<void()> _sourceRetry;
     IconName _emptyIcon = IconName::Info;
     QString _emptyText;
     QWidget* _emptyAction = nullptr;
     // Empty-state actions not yet shown, which have no parent until then.
     QList<QPointer<QWidget>> _heldActions;
     bool _isWide = true;
+    bool _isNarrowSearchShown = true;
 };
 
 } // namespace ledrovo

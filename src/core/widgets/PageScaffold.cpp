@@ -5,6 +5,7 @@
 #include "platform/ui/CircularProgressIndicator.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -39,6 +40,7 @@ PageScaffold::PageScaffold(const QString& title, QWidget* parent)
     : QWidget(parent)
     , _appBar(new AppBar(title, this))
     , _stack(new QStackedWidget(this))
+    , _middle(new QHBoxLayout)
     , _bodyHost(new QWidget(_stack))
     , _busyVeil(new QFrame(_bodyHost))
     , _emptyIconLabel(new QLabel)
@@ -85,7 +87,10 @@ PageScaffold::PageScaffold(const QString& title, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(_appBar);
-    column->addWidget(_stack, 1);
+    _middle->setContentsMargins(0, 0, 0, 0);
+    _middle->setSpacing(0);
+    _middle->addWidget(_stack, 1);
+    column->addLayout(_middle, 1);
 }
 
 void PageScaffold::setAppBarVisible(bool isVisible)
@@ -109,12 +114,17 @@ void PageScaffold::addAction(QWidget* action)
 void PageScaffold::addHeader(QWidget* header)
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    column->insertWidget(column->indexOf(_stack), header);
+    column->insertWidget(column->indexOf(_middle), header);
 }
 
 void PageScaffold::addFooter(QWidget* footer)
 {
     layout()->addWidget(footer);
+}
+
+void PageScaffold::addBeside(QWidget* panel)
+{
+    _middle->insertWidget(0, panel);
 }
 
 void PageScaffold::showContent()

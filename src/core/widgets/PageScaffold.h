@@ -8,6 +8,7 @@
 #include <functional>
 
 class AppBar;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -49,6 +50,9 @@ public:
     // a search that finds nothing still shows its field. Taken by the page; added in order.
     void addHeader(QWidget* header);
     void addFooter(QWidget* footer);
+    // A widget beside the body, on its leading side (filters in a card next to a table), that stays in every
+    // state: a filter that empties the list is still there to be changed. Taken by the page.
+    void addBeside(QWidget* panel);
 
     State state() const { return _state; }
     void showContent();
@@ -65,6 +69,8 @@ private:
 
     AppBar* _appBar;
     QStackedWidget* _stack;
+    // The stack and what stands beside it.
+    QHBoxLayout* _middle;
     QWidget* _bodyHost;
     QWidget* _body = nullptr;
     QWidget* _busyVeil;

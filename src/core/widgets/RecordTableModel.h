@@ -106,6 +106,8 @@ public:
             return column.value(item);
         case KindRole:
             return static_cast<int>(column.kind);
+        case KeyRole:
+            return _key ? QVariant(_key(item)) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(column.alignment);
         default:

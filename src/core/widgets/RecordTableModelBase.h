@@ -27,6 +27,9 @@ public:
         TotalledRole,
         // headerData only: the column's share of the table's width.
         WidthShareRole,
+        // The record's key (setRecordKey), in every column; nothing without a key. How a record is found again in
+        // another view of it (a grouped tree keyed alike).
+        KeyRole,
     };
 
     static constexpr int defaultPageSize = 200;

@@ -2,8 +2,10 @@
 
 #include "TableRecords.h"
 #include "core/widgets/DataTableView.h"
+#include "core/widgets/GroupedTreeView.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
+#include "core/widgets/RecordTreeModel.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -250,6 +252,83 @@ TEST_F(ListPageTest, anEmptyStatesActionStaysOutOfSightWhileThereAreRowsAndGoesW
     page = nullptr;
     EXPECT_TRUE(addFirst.isNull());
     EXPECT_TRUE(neverShown.isNull());
+}
+
+struct SourceStep
+{
+    const char* name;
+    bool isLoading;
+    const char* error;
+    int rows;
+    PageScaffold::State state;
+};
+
+// A panel beside the rows stays in every state, and the loading or failure of the values a screen fills the rows
+// from outweigh the rows it still holds.
+TEST_F(ListPageTest, aSidePanelStaysInEveryStateAndTheSourceStateComesBeforeTheRows)
+{
+    auto* filters = new QLabel(QStringLiteral("الأنواع"));
+    page->addSidePanel(filters);
+    showAt(1280);
+    const QList<SourceStep> steps {{"rows", false, "", 3, PageScaffold::State::Content},
+                                   {"reloading", true, "", 3, PageScaffold::State::Loading},
+                                   {"failed", false, "Error: disk I/O error", 3, PageScaffold::State::Error},
+                                   {"emptied", false, "", 0, PageScaffold::State::Empty},
+                                   {"rowsAgain", false, "", 2, PageScaffold::State::Content}};
+    for (const SourceStep& step : steps) {
+        model->setRecords(numberedSales(step.rows));
+        page->setSourceState(step.isLoading, QString::fromUtf8(step.error));
+        EXPECT_EQ(page->state(), step.state) << step.name;
+        EXPECT_TRUE(filters->isVisible()) << step.name;
+    }
+    page->setSourceState(false, QStringLiteral("Error: disk I/O error"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("pageErrorLabel"))->text(),
+              QStringLiteral("Error: disk I/O error"));
+    resizeTo(500, 800);
+    EXPECT_FALSE(filters->isVisible());
+}
+
+// Sales grouped by their amount's parity, keyed by customer as the table is.
+using SalesTree = RecordTreeModel<QString, Sale>;
+
+TEST_F(ListPageTest, aNarrowTreeHasItsOwnStateAndTakesTheCurrentRecordAcrossTheWidths)
+{
+    auto* groups = new SalesTree(
+        1,
+        [](const QString& group) { return group; },
+        &customerKey,
+        [](const QString& group, int, int role) { return role == Qt::DisplayRole ? QVariant(group) : QVariant(); },
+        [](const Sale& sale, int, int role) {
+            return role == Qt::DisplayRole || role == Qt::UserRole ? QVariant(sale.customer) : QVariant();
+        },
+        page);
+    QAbstractItemModelTester treeTester(groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* tree = new GroupedTreeView(Qt::UserRole);
+    tree->setModel(groups);
+    page->setNarrowTree(tree);
+    EXPECT_EQ(page->list(), nullptr);
+    const QList<Sale> sales = numberedSales(6);
+    model->setRecords(sales);
+    groups->setTree({{QStringLiteral("زوجي"), {sales[0], sales[2], sales[4]}},
+                     {QStringLiteral("فردي"), {sales[1], sales[3], sales[5]}}});
+    showAt(1280);
+    page->table()->tableView()->setCurrentIndex(rows->index(3, 0));
+
+    resizeTo(500, 800);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->currentKey(), QStringLiteral("عميل 3"));
+    ASSERT_TRUE(tree->setCurrentKey(QStringLiteral("عميل 4")));
+    resizeTo(1280);
+    EXPECT_EQ(page->currentRow(), 4);
+    EXPECT_TRUE(page->table()->tableView()->selectionModel()->isRowSelected(4, {}));
+
+    // The table filtered to nothing is empty on wide windows; the tree, with rows, shows them on narrow ones.
+    model->setRecords({});
+    EXPECT_EQ(page->state(), PageScaffold::State::Empty);
+    resizeTo(500, 800);
+    EXPECT_EQ(page->state(), PageScaffold::State::Content);
+    groups->setTree({});
+    EXPECT_EQ(page->state(), PageScaffold::State::Empty);
 }
 
 } // namespace
