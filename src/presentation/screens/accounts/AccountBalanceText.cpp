@@ -45,30 +45,6 @@ QVariant foreground(const AsyncValue<double>& balance)
     return {};
 }
 
-ColumnDescriptor<Account> column(const QString& header, std::function<AsyncValue<double>(const Account&)> balanceOf)
-{
-    ColumnDescriptor<Account> balanceColumn
-        = ColumnDescriptor<Account>::money(header, [balanceOf](const Account& account) {
-              const AsyncValue<double> balance = balanceOf(account);
-              return balance.valueOr(0.0);
-          });
-    balanceColumn.value = [balanceOf](const Account& account) {
-        const AsyncValue<double> balance = balanceOf(account);
-        const double* amount = balance.valueOrNull();
-        return amount ? QVariant(*amount) : QVariant(text(balance));
-    };
-    balanceColumn.format = [](const QVariant& raw) {
-        return raw.typeId() == QMetaType::Double ? Formatters::fixed(raw.toDouble(), 2) : raw.toString();
-    };
-    return balanceColumn.withRole([balanceOf](const Account& account, int role) -> QVariant {
-        if (role == Qt::ForegroundRole)
-            return foreground(balanceOf(account));
-        if (role == Qt::FontRole)
-            return balanceFont();
-        return {};
-    });
-}
-
 QVariant cellData(const AsyncValue<double>& balance, int role)
 {
     switch (role) {

@@ -58,36 +58,44 @@ bool operator==(const AccountLine& first, const AccountLine& second)
         && AccountBalanceText::text(first.balance) == AccountBalanceText::text(second.balance);
 }
 
-QList<ColumnDescriptor<Account>> accountColumns(ChartOfAccountsNotifier* chart)
+QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* chart)
 {
-    using Column = ColumnDescriptor<Account>;
-    const auto typeOf = [chart](const Account& account) {
-        return findAccountType(chart->state().types.valueOr({}), account.accountTypeId);
+    using Column = ColumnDescriptor<AccountLine>;
+    const auto typeOf = [chart](const AccountLine& line) {
+        return findAccountType(chart->state().types.valueOr({}), line.account.accountTypeId);
     };
-    return {Column::text(tr("رقم الحساب"), [](const Account& account) { return account.code; })
-                .withRole([](const Account&, int role) {
-                    return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
-                }),
-            Column::text(tr("اسم الحساب"), [](const Account& account) { return accountDisplayName(account); })
-                .withWidthShare(2),
-            Column::text(tr("النوع"),
-                         [typeOf](const Account& account) {
-                             const std::optional<AccountType> type = typeOf(account);
-                             return type ? type->nameAr : QStringLiteral("-");
-                         })
-                .withRole([typeOf](const Account& account, int role) -> QVariant {
-                    const std::optional<AccountType> type = typeOf(account);
-                    if (!type)
-                        return {};
-                    const QColor color = accountTypeLook(type->code).color;
-                    if (role == Qt::ForegroundRole)
-                        return color;
-                    if (role == Qt::BackgroundRole)
-                        return accountTypeTint(color);
+    return {
+        Column::text(tr("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
+            .withRole([](const AccountLine&, int role) {
+                return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
+            }),
+        Column::text(tr("اسم الحساب"), [](const AccountLine& line) { return accountDisplayName(line.account); })
+            .withWidthShare(2),
+        Column::text(tr("النوع"),
+                     [typeOf](const AccountLine& line) {
+                         const std::optional<AccountType> type = typeOf(line);
+                         return type ? type->nameAr : QStringLiteral("-");
+                     })
+            .withRole([typeOf](const AccountLine& line, int role) -> QVariant {
+                const std::optional<AccountType> type = typeOf(line);
+                if (!type)
                     return {};
-                }),
-            AccountBalanceText::column(
-                tr("الرصيد"), [chart](const Account& account) { return chart->state().balanceOf(account.id); })};
+                const QColor color = accountTypeLook(type->code).color;
+                if (role == Qt::ForegroundRole)
+                    return color;
+                if (role == Qt::BackgroundRole)
+                    return accountTypeTint(color);
+                return {};
+            }),
+        AccountBalanceText::column<AccountLine>(tr("الرصيد"), [](const AccountLine& line) { return line.balance; })};
+}
+
+QList<AccountLine> visibleAccountLines(const ChartOfAccountsState& state)
+{
+    QList<AccountLine> lines;
+    for (const Account& account : state.visibleAccounts())
+        lines.append({account, state.balanceOf(account.id)});
+    return lines;
 }
 
 AccountGroupsModel* newAccountGroupsModel(QObject* parent)

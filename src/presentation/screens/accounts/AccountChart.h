@@ -31,7 +31,8 @@ struct AccountGroup
     bool operator==(const AccountGroup&) const = default;
 };
 
-// An account of the narrow chart with its balance; the same when it reads the same.
+// An account of the chart with its balance (a row of the table, a line of the narrow chart); the same when it reads
+// the same, so a balance read again changes its row in place.
 struct AccountLine
 {
     Account account;
@@ -42,8 +43,10 @@ struct AccountLine
 
 using AccountGroupsModel = RecordTreeModel<AccountGroup, AccountLine>;
 
-// Code, name, type (in its colour) and balance; the type and the balance are read from the chart when drawn.
-QList<ColumnDescriptor<Account>> accountColumns(ChartOfAccountsNotifier* chart);
+// Code, name, type (in its colour) and balance; the type is read from the chart when drawn.
+QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* chart);
+// The table's rows: the accounts the search text and the type filter leave, with their balances.
+QList<AccountLine> visibleAccountLines(const ChartOfAccountsState& state);
 // Name and code, then the balance.
 AccountGroupsModel* newAccountGroupsModel(QObject* parent);
 // The account types that hold accounts, each with its accounts, in the types' order.

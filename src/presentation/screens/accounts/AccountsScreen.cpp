@@ -2,22 +2,14 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/utils/DetachedTask.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/DesktopStatusBar.h"
-#include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/FilterList.h"
 #include "core/widgets/GroupedTreeView.h"
 #include "core/widgets/KitParts.h"
-#include "core/widgets/KitWidgets.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/MoneyDelegate.h"
-#include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
-#include "core/widgets/ToolbarButton.h"
-#include "core/widgets/ToolbarSeparator.h"
-#include "core/widgets/WidthPages.h"
 #include "platform/router/Router.h"
-#include "presentation/screens/accounts/AccountChart.h"
 #include "presentation/screens/accounts/AccountSearchPage.h"
 #include "providers/ChartOfAccountsNotifier.h"
 
@@ -26,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace ledrovo
@@ -34,16 +27,7 @@ namespace ledrovo
 namespace
 {
 
-constexpr int searchFieldWidthPixels = 300;
-constexpr int typeTreeWidthPixels = 280;
-
-QPushButton* addAccountButton(const QString& name)
-{
-    auto* button
-        = new QPushButton(Icons::icon(IconName::Add), QCoreApplication::translate("AccountsScreen", "إضافة حساب جديد"));
-    button->setObjectName(name);
-    return button;
-}
+constexpr int typeListWidthPixels = 280;
 
 } // namespace
 
@@ -51,23 +35,36 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     : QWidget(parent)
     , _router(router)
     , _chart(new ChartOfAccountsNotifier(container))
+    , _accounts(new RecordTableModel<AccountLine>(accountColumns(_chart), this))
+    , _rows(new RecordFilterProxyModel(_accounts, this))
+    , _groups(newAccountGroupsModel(this))
+    , _page(new ListPage(QStringLiteral("accounts"), tr("الحسابات")))
+    , _pages(new QStackedWidget)
+    , _search(new AccountSearchPage(*_chart))
 {
     setObjectName(QStringLiteral("accountsScreen"));
     _chart->setParent(this);
+    _accounts->setRecordKey([](const AccountLine& line) { return line.account.id; });
 
-    _accounts = new RecordTableModel<Account>(accountColumns(_chart), this);
-    auto* rows = new RecordFilterProxyModel(_accounts, this);
-    _accounts->setRecordKey([](const Account& account) { return account.id; });
-    _groups = newAccountGroupsModel(this);
+    _buildWide();
+    _buildNarrow();
+    _page->setRecordModel(_rows, TileColumns {.title = 1, .subtitle = 0, .trailing = 3});
+    _addFirstButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة حساب جديد"));
+    _addFirstButton->setObjectName(QStringLiteral("addFirstAccountButton"));
+    connect(_addFirstButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
+    connect(_page, &ListPage::recordActivated, this, [this](int row) {
+        if (row >= 0 && row < _accounts->rowCount())
+            _openAccount(_accounts->record(row).account.id);
+    });
+    // The empty text differs between the widths: only the wide table is searched.
+    connect(_page, &ListPage::wideChanged, this, &AccountsScreen::_render);
 
-    _mobile = qobject_cast<PageScaffold*>(_buildMobile());
-    _pages = new WidthPages(_buildDesktop(), _mobile);
-    _search = new AccountSearchPage(*_chart);
-    _pages->addPage(_search);
-    _table->setRecordModel(rows);
-    connect(_search, &AccountSearchPage::closed, _pages, &WidthPages::followWidth);
+    // The search page covers the chart while it is open; a resize meanwhile leaves it there.
+    _search->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    _pages->addWidget(_page);
+    _pages->addWidget(_search);
+    connect(_search, &AccountSearchPage::closed, this, [this] { _pages->setCurrentWidget(_page); });
     connect(_search, &AccountSearchPage::accountChosen, this, &AccountsScreen::_openAccount);
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_pages);
@@ -76,25 +73,22 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     _render();
 }
 
-AccountsScreen::~AccountsScreen()
-{
-    // The add buttons join their page only when the chart turns out empty; until then the screen holds them.
-    for (QPushButton* button : {_tableAddButton, _mobileAddButton}) {
-        if (!button->parent())
-            delete button;
-    }
-}
-
 bool AccountsScreen::isDesktopLayout() const
 {
-    return _pages->isWideShown();
+    return _page->isWide();
 }
 
-QWidget* AccountsScreen::_buildDesktop()
+void AccountsScreen::_buildWide()
 {
-    _searchLineEdit = searchLineEdit(tr("بحث في الحسابات..."), QStringLiteral("accountsSearchLineEdit"));
-    _searchLineEdit->setFixedWidth(searchFieldWidthPixels);
-    connect(_searchLineEdit, &QLineEdit::textChanged, _chart, &ChartOfAccountsNotifier::setSearchText);
+    _page->addNewAndRefreshActions(
+        tr("حساب جديد"),
+        QStringLiteral("newAccountToolButton"),
+        [this] { _newAccount(); },
+        [this] { _chart->refresh(); });
+    QLineEdit* searchField = _page->searchLineEdit();
+    searchField->setPlaceholderText(tr("بحث في الحسابات..."));
+    // The chart is filtered in memory: every change of the text is applied at once.
+    connect(searchField, &QLineEdit::textChanged, _chart, &ChartOfAccountsNotifier::setSearchText);
     _typeComboBox = new QComboBox;
     _typeComboBox->setObjectName(QStringLiteral("accountTypeFilterComboBox"));
     _typeComboBox->setPlaceholderText(tr("جميع الأنواع"));
@@ -102,62 +96,34 @@ QWidget* AccountsScreen::_buildDesktop()
         const QVariant code = _typeComboBox->itemData(index);
         _chart->setTypeFilter(code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt);
     });
-    auto* newButton = new ToolbarButton(
-        IconName::Add, tr("حساب جديد"), [this] { _newAccount(); }, QStringLiteral("Ctrl+N"));
-    newButton->setObjectName(QStringLiteral("newAccountToolButton"));
-    auto* refreshButton = new ToolbarButton(
-        IconName::Refresh, tr("تحديث"), [this] { _chart->refresh(); }, QStringLiteral("F5"));
-    refreshButton->setObjectName(QStringLiteral("refreshAccountsToolButton"));
-    auto* toolbar = new DesktopToolbar({newButton, new ToolbarSeparator, refreshButton},
-                                       toolbarTitle(tr("الحسابات"), {_searchLineEdit, _typeComboBox}),
-                                       {});
+    _page->addToolbarFilter(_typeComboBox);
 
-    _table = new DataTableView;
-    _table->setObjectName(QStringLiteral("accountsTable"));
-    connect(
-        _table, &DataTableView::recordActivated, this, [this](int row) { _openAccount(_accounts->record(row).id); });
-    _tableArea = new PageScaffold(QString());
-    _tableArea->setObjectName(QStringLiteral("accountsTableArea"));
-    _tableArea->setAppBarVisible(false);
-    _tableArea->setBody(card({_table}));
-    _tableAddButton = addAccountButton(QStringLiteral("addAccountButton"));
-    connect(_tableAddButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
-
-    auto* panes = new QHBoxLayout;
-    panes->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    panes->setSpacing(ThemeData::Spacing::large);
-    _typeList = new FilterList(tr("أنواع الحسابات"), typeTreeWidthPixels);
+    _typeList = new FilterList(tr("أنواع الحسابات"), typeListWidthPixels);
     _typeList->setObjectName(QStringLiteral("accountTypeTreeCard"));
     connect(_typeList, &FilterList::chosen, this, [this](const QString& code) {
         _chart->setTypeFilter(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
     });
-    panes->addWidget(_typeList);
-    panes->addWidget(_tableArea, 1);
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("accountTypesPanel"));
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(ThemeData::Spacing::large, ThemeData::Spacing::large, 0, ThemeData::Spacing::large);
+    sideColumn->addWidget(_typeList);
+    _page->addSidePanel(side);
 
     _countLabel = new QLabel;
     _countLabel->setObjectName(QStringLiteral("accountsCountLabel"));
     _filterLabel = new QLabel;
     _filterLabel->setObjectName(QStringLiteral("accountsFilterLabel"));
-    auto* status = new DesktopStatusBar({_countLabel}, {_filterLabel});
-
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(toolbar);
-    column->addLayout(panes, 1);
-    column->addWidget(status);
-    return page;
+    _page->setStatus({_countLabel}, {_filterLabel});
 }
 
-QWidget* AccountsScreen::_buildMobile()
+void AccountsScreen::_buildNarrow()
 {
-    auto* page = new PageScaffold(tr("الحسابات"));
-    page->setObjectName(QStringLiteral("accountsMobilePage"));
+    // The narrow chart is searched on a page of its own.
+    _page->setNarrowSearchShown(false);
     QToolButton* searchButton = iconButton(IconName::Search, tr("بحث"), QStringLiteral("accountsSearchButton"));
     connect(searchButton, &QToolButton::clicked, this, &AccountsScreen::_showSearch);
-    page->addAction(searchButton);
+    _page->addNarrowAction(searchButton);
 
     auto* groupsTree = new GroupedTreeView(chartAccountIdRole);
     groupsTree->setObjectName(QStringLiteral("accountGroupsTreeView"));
@@ -165,65 +131,44 @@ QWidget* AccountsScreen::_buildMobile()
     // Balances keep their sign in front inside the right-to-left list.
     groupsTree->setItemDelegateForColumn(1, new MoneyDelegate(groupsTree));
     connect(groupsTree, &GroupedTreeView::recordActivated, this, &AccountsScreen::_openAccount);
+    _page->setNarrowTree(groupsTree);
+
     auto* newButton = new QPushButton(Icons::icon(IconName::Add), tr("حساب جديد"));
     newButton->setObjectName(QStringLiteral("newAccountButton"));
+    newButton->setProperty("tone", QStringLiteral("primary"));
     connect(newButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    column->addWidget(groupsTree, 1);
-    column->addWidget(newButton, 0, Qt::AlignTrailing);
-    page->setBody(body);
-    _mobileAddButton = addAccountButton(QStringLiteral("addFirstAccountButton"));
-    connect(_mobileAddButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
-    return page;
+    _page->addNarrowFloatingAction(newButton);
 }
 
 void AccountsScreen::_render()
 {
     const ChartOfAccountsState& state = _chart->state();
-    const QList<Account> visible = state.visibleAccounts();
-    _accounts->setRecords(visible);
+    _accounts->setRecords(visibleAccountLines(state));
+    // Merged by key: the account the user is on and the groups left open or closed stay as they were.
+    _groups->setTree(accountGroupsOf(state));
 
-    // The table area and the mobile page.
-    if (state.accounts.isLoading() || state.types.isLoading()) {
-        _tableArea->showLoading();
-        _mobile->showLoading();
-    } else if (state.accounts.hasError() || state.types.hasError()) {
-        const QString error = state.accounts.hasError() ? state.accounts.errorText() : state.types.errorText();
-        _tableArea->showError(QStringLiteral("Error: ") + error);
-        _mobile->showError(QStringLiteral("Error: ") + error);
-    } else {
-        const bool hasAccounts = !state.accounts.valueOr({}).isEmpty();
-        if (visible.isEmpty()) {
-            _tableArea->showEmpty(IconName::Wallet,
-                                  state.searchText.isEmpty() ? tr("لا توجد حسابات") : tr("لا توجد نتائج"),
-                                  _tableAddButton);
-        } else {
-            _tableArea->showContent();
-        }
-        if (!hasAccounts) {
-            _mobile->showEmpty(IconName::Wallet, tr("لا توجد حسابات"), _mobileAddButton);
-        } else {
-            _mobile->showContent();
-        }
-    }
+    const bool isSearched = _page->isWide() && !state.searchText.isEmpty();
+    _page->setEmptyState(IconName::Wallet, isSearched ? tr("لا توجد نتائج") : tr("لا توجد حسابات"), _addFirstButton);
+    QString error;
+    if (state.accounts.hasError() || state.types.hasError())
+        error = state.accounts.hasError() ? state.accounts.errorText() : state.types.errorText();
+    _page->setSourceState(state.accounts.isLoading() || state.types.isLoading(),
+                          error.isEmpty() ? QString() : QStringLiteral("Error: ") + error);
 
+    // The count ignores the search and the filter.
     const QList<Account>* all = state.accounts.valueOrNull();
     _countLabel->setText(all ? QString::number(all->size()) + tr(" حساب") : QStringLiteral("..."));
     _filterLabel->setVisible(state.typeFilter.has_value());
     _filterLabel->setText(state.typeFilter ? tr("تصفية: ") + *state.typeFilter : QString());
-    if (_searchLineEdit->text() != state.searchText)
-        _searchLineEdit->setText(state.searchText);
-    _renderTypeTree();
-    _renderGroups();
+    if (_page->searchLineEdit()->text() != state.searchText)
+        _page->searchLineEdit()->setText(state.searchText);
+    _renderTypeFilter();
 }
 
-void AccountsScreen::_renderTypeTree()
+void AccountsScreen::_renderTypeFilter()
 {
     const ChartOfAccountsState& state = _chart->state();
     const QList<AccountType> types = state.types.valueOr({});
-
     // The drop-down: "all types" and then one item per type; rebuilt only when the types change.
     if (_typeComboBox->count() != types.size() + 1) {
         _typeComboBox->clear();
@@ -232,16 +177,8 @@ void AccountsScreen::_renderTypeTree()
             _typeComboBox->addItem(type.nameAr, type.code);
     }
     _typeComboBox->setVisible(state.types.hasData());
-    const int chosen = state.typeFilter ? _typeComboBox->findData(*state.typeFilter) : 0;
-    _typeComboBox->setCurrentIndex(chosen);
-
+    _typeComboBox->setCurrentIndex(state.typeFilter ? _typeComboBox->findData(*state.typeFilter) : 0);
     _typeList->setItems(accountTypeFilters(state), state.typeFilter.value_or(QString()));
-}
-
-void AccountsScreen::_renderGroups()
-{
-    // Merged by key: the account the user is on and the groups left open or closed stay as they were.
-    _groups->setTree(accountGroupsOf(_chart->state()));
 }
 
 void AccountsScreen::_openAccount(const QString& accountId)
@@ -257,7 +194,7 @@ void AccountsScreen::_newAccount()
 void AccountsScreen::_showSearch()
 {
     _search->start();
-    _pages->showPage(_search);
+    _pages->setCurrentWidget(_search);
 }
 
 } // namespace ledrovo

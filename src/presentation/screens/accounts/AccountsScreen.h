@@ -1,9 +1,11 @@
 #pragma once
 
-// The chart of accounts: on desktop widths a toolbar with search and type filter, the type tree beside the
-// accounts table and a status bar; on narrower widths the accounts grouped by type. Both lead to an account's
-// page and to the new-account form, and open the account search page. Its state lives in the notifier, so a
-// change of width keeps the search text and the filter.
+// The chart of accounts ("/accounts"), on the kit's list page. On a wide window: a toolbar with the new account,
+// the refresh, the search field and the type drop-down, the type filters in a card beside the accounts' table (it
+// stays while the table is empty) and a status bar; on a narrow one: the app bar with the search button, the
+// accounts grouped by type and the new-account button. Both lead to an account's page and to the new-account form,
+// and the search button opens the account search page. The state lives in the notifier, so a change of width keeps
+// the search text and the filter; the table and the groups change by id, never by a reset.
 
 #include "core/widgets/ListScreenParts.h"
 #include "presentation/screens/accounts/AccountChart.h"
@@ -12,18 +14,15 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace ledrovo
 {
 
 class AccountSearchPage;
 class ChartOfAccountsNotifier;
-class DataTableView;
 class FilterList;
-class PageScaffold;
-class WidthPages;
 
 class AccountsScreen : public QWidget
 {
@@ -31,42 +30,38 @@ class AccountsScreen : public QWidget
 
 public:
     AccountsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
-    ~AccountsScreen() override;
 
     ChartOfAccountsNotifier& chart() const { return *_chart; }
-    RecordTableModel<Account>* accountsModel() const { return _accounts; }
+    ListPage* page() const { return _page; }
+    // The wide table's rows: the accounts left by the search text and the type filter.
+    RecordTableModel<AccountLine>* accountsModel() const { return _accounts; }
     // The narrow chart: the account types that hold accounts, each with its accounts.
     AccountGroupsModel* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
 
 private:
-    QWidget* _buildDesktop();
-    QWidget* _buildMobile();
+    void _buildWide();
+    void _buildNarrow();
     void _render();
-    void _renderTypeTree();
-    void _renderGroups();
+    void _renderTypeFilter();
     void _openAccount(const QString& accountId);
     void _newAccount();
     void _showSearch();
 
     Router& _router;
     ChartOfAccountsNotifier* _chart;
-    RecordTableModel<Account>* _accounts;
+    RecordTableModel<AccountLine>* _accounts;
+    RecordFilterProxyModel* _rows;
     AccountGroupsModel* _groups;
-
-    WidthPages* _pages;
-    PageScaffold* _mobile;
+    ListPage* _page;
+    QStackedWidget* _pages;
     AccountSearchPage* _search;
 
-    QLineEdit* _searchLineEdit = nullptr;
     QComboBox* _typeComboBox = nullptr;
     FilterList* _typeList = nullptr;
-    PageScaffold* _tableArea = nullptr;
-    DataTableView* _table = nullptr;
     QLabel* _countLabel = nullptr;
     QLabel* _filterLabel = nullptr;
-    QPushButton* _tableAddButton = nullptr;
-    QPushButton* _mobileAddButton = nullptr;
+    QPushButton* _addFirstButton = nullptr;
 };
 
 } // namespace ledrovo

@@ -3,6 +3,8 @@
 #include "AccountsFixture.h"
 #include "core/theme/AppTheme.h"
 #include "core/widgets/DataTableView.h"
+#include "core/widgets/GroupedTreeView.h"
+#include "core/widgets/ListPage.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordTableModel.h"
@@ -50,28 +52,24 @@ protected:
     static QStringList tableCodes(AccountsScreen* screen)
     {
         QStringList codes;
-        for (const Account& account : screen->accountsModel()->records())
-            codes.append(account.code);
+        for (const AccountLine& line : screen->accountsModel()->records())
+            codes.append(line.account.code);
         return codes;
     }
 
     static QString emptyText(AccountsScreen* screen)
     {
-        auto* area = screen->findChild<PageScaffold*>(QStringLiteral("accountsTableArea"));
+        PageScaffold* area = screen->page();
         if (area->state() != PageScaffold::State::Empty)
             return {};
-        for (QLabel* label : area->findChildren<QLabel*>()) {
-            if (label->isVisibleTo(area) && !label->text().isEmpty() && label->pixmap().isNull())
-                return label->text();
-        }
-        return {};
+        return area->findChild<QLabel*>(QStringLiteral("pageEmptyLabel"))->text();
     }
 
     static int balanceRow(AccountsScreen* screen, const QString& code)
     {
-        const QList<Account>& records = screen->accountsModel()->records();
+        const QList<AccountLine>& records = screen->accountsModel()->records();
         for (int row = 0; row < records.size(); ++row) {
-            if (records.at(row).code == code)
+            if (records.at(row).account.code == code)
                 return row;
         }
         return -1;
@@ -108,6 +106,8 @@ TEST_P(AccountsScreenFilter, showsTheAccountsLeftByTheSearchAndTheTypeFilter)
 
     EXPECT_EQ(tableCodes(screen), c.codes);
     EXPECT_EQ(emptyText(screen), QString::fromUtf8(c.emptyText));
+    // The type filters stay beside the table, also when it has nothing to show.
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("accountTypeTreeCard"))->isVisible());
     // The count ignores search and filter.
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("accountsCountLabel"))->text(), QStringLiteral("6 حساب"));
     auto* filterLabel = screen->findChild<QLabel*>(QStringLiteral("accountsFilterLabel"));
@@ -230,6 +230,53 @@ TEST_F(AccountsScreenTest, theNarrowChartKeepsTheAccountTheUserIsOnAndTheClosedG
     EXPECT_EQ(groupOf(QStringLiteral("asset")).data().toString(), QStringLiteral("الأصول\n3 حساب"));
 }
 
+TEST_F(AccountsScreenTest, aResizeKeepsTheChosenAccountAndABalanceChangesItsRowWithoutAReset)
+{
+    seedChart();
+    AccountsScreen* screen = openChart();
+    RecordTableModel<AccountLine>* accounts = screen->accountsModel();
+    QAbstractItemModelTester tester(accounts, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester shownTester(screen->page()->recordModel(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTableView* table = screen->page()->table()->tableView();
+    auto* tree = screen->findChild<GroupedTreeView*>(QStringLiteral("accountGroupsTreeView"));
+    const auto chosenId = [&] {
+        const int row = screen->page()->currentRow();
+        return row < 0 ? QString() : accounts->record(row).account.id;
+    };
+    table->selectionModel()->setCurrentIndex(table->model()->index(balanceRow(screen, QStringLiteral("2100")), 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(chosenId(), loans.id);
+
+    // Narrow: the tree stands on the same account; the user moves to the bank there, and the table follows.
+    resizeTo(mobileSize);
+    ASSERT_FALSE(screen->isDesktopLayout());
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->currentKey(), loans.id);
+    ASSERT_TRUE(tree->setCurrentKey(bank.id));
+    resizeTo(desktopSize);
+    ASSERT_TRUE(screen->isDesktopLayout());
+    EXPECT_EQ(chosenId(), bank.id);
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
+
+    // A posted entry moves the bank's balance and a new asset account comes before it: the rows change in place.
+    QSignalSpy resets(accounts, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(accounts, &QAbstractItemModel::dataChanged);
+    addEntry(bank.id, capital.id, 75);
+    container().invalidate(accountBalanceProvider(bank.id));
+    addAccount(QStringLiteral("asset"), QStringLiteral("1150"), QStringLiteral("Petty cash"), std::nullopt);
+    const int balanceColumn = 3;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const int row = balanceRow(screen, QStringLiteral("1200"));
+        return accounts->rowCount() == 7 && accounts->index(row, balanceColumn).data().toString() == u"75.00";
+    }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GE(changes.count(), 1) << "a balance read again redraws its row";
+    EXPECT_EQ(chosenId(), bank.id);
+    EXPECT_EQ(table->currentIndex().row(), balanceRow(screen, QStringLiteral("1200")));
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
+}
+
 TEST_F(AccountsScreenTest, aTypeWithoutAccountsHasNoGroup)
 {
     seed({});
@@ -243,21 +290,19 @@ TEST_F(AccountsScreenTest, aTypeWithoutAccountsHasNoGroup)
 TEST_F(AccountsScreenTest, anEmptyChartOffersTheFirstAccount)
 {
     AccountsScreen* screen = openChart(mobileSize);
-    auto* page = screen->findChild<PageScaffold*>(QStringLiteral("accountsMobilePage"));
-    EXPECT_EQ(page->state(), PageScaffold::State::Empty);
+    EXPECT_EQ(screen->page()->state(), PageScaffold::State::Empty);
     auto* add = screen->findChild<QPushButton*>(QStringLiteral("addFirstAccountButton"));
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(router().currentState().location, QStringLiteral("/accounts/new"));
 }
 
-// The add buttons wait outside the pages until the chart turns out empty; a screen closed before its chart loads
-// must take them along.
+// The add button waits outside the page until the chart turns out empty; a screen closed before its chart loads
+// must take it along.
 TEST_F(AccountsScreenTest, aScreenClosedBeforeItsChartLoadsLeavesNoButtonBehind)
 {
     delete new AccountsScreen(container(), router());
     for (const QWidget* widget : QApplication::allWidgets()) {
-        EXPECT_NE(widget->objectName(), QStringLiteral("addAccountButton"));
         EXPECT_NE(widget->objectName(), QStringLiteral("addFirstAccountButton"));
     }
 }
