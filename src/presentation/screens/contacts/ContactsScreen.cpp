@@ -187,12 +187,7 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     auto* mobileAdd = new QPushButton(Icons::icon(IconName::Person), tr("إضافة"));
     mobileAdd->setObjectName(QStringLiteral("contactsAddButton"));
     mobileAdd->setProperty("variant", QStringLiteral("filled"));
-    auto* addBand = new QWidget;
-    auto* addRow = new QHBoxLayout(addBand);
-    addRow->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    addRow->addStretch();
-    addRow->addWidget(mobileAdd);
-    _page->addFooterBand(addBand, ListPage::Width::Narrow);
+    _page->addNarrowFloatingAction(mobileAdd);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

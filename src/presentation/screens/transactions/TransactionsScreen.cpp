@@ -11,7 +11,6 @@
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 
-#include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
@@ -150,12 +149,7 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
     auto* newButton = new QPushButton(Icons::icon(IconName::Add), tr("قيد جديد"));
     newButton->setObjectName(QStringLiteral("newTransactionButton"));
     connect(newButton, &QPushButton::clicked, this, &TransactionsScreen::_openNew);
-    auto* newBand = new QWidget;
-    auto* newRow = new QHBoxLayout(newBand);
-    newRow->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    newRow->addStretch();
-    newRow->addWidget(newButton);
-    _page->addFooterBand(newBand, ListPage::Width::Narrow);
+    _page->addNarrowFloatingAction(newButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
