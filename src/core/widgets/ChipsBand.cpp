@@ -15,6 +15,8 @@ ChipsBand::ChipsBand(const QString& name, const QString& allLabel, QWidget* pare
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In line with the cards and the search field under and above it, not against the window's edge.
+    setViewportMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, 0);
     setVisible(false);
 }
 

@@ -128,16 +128,25 @@ void DataTableView::_configureColumns()
 void DataTableView::_shareWidth()
 {
     const int columns = _model ? _model->columnCount() : 0;
+    // Only the columns shown share the width: a hidden one (read by the narrow list alone) would leave its share to
+    // the last column shown, and the others would cut their texts short beside it.
     QList<int> shares;
     int totalShare = 0;
+    int lastShown = -1;
     for (int column = 0; column < columns; ++column) {
-        shares << qMax(1, _model->headerData(column, Qt::Horizontal, RecordTableModelBase::WidthShareRole).toInt());
+        const bool isShown = !_table->isColumnHidden(column);
+        const int share = _model->headerData(column, Qt::Horizontal, RecordTableModelBase::WidthShareRole).toInt();
+        shares << (isShown ? qMax(1, share) : 0);
         totalShare += shares.last();
+        if (isShown)
+            lastShown = column;
     }
     const int width = _table->viewport()->width();
     int given = 0;
-    for (int column = 0; column < columns; ++column) {
-        const int size = column == columns - 1 ? width - given : width * shares.at(column) / totalShare;
+    for (int column = 0; column <= lastShown; ++column) {
+        if (shares.at(column) == 0)
+            continue;
+        const int size = column == lastShown ? width - given : width * shares.at(column) / totalShare;
         _table->horizontalHeader()->resizeSection(column, size);
         _footer->resizeSection(column, size);
         given += size;

@@ -1,6 +1,7 @@
 #include "core/widgets/GroupedTreeView.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 namespace ledrovo
 {
@@ -9,6 +10,19 @@ namespace
 {
 
 constexpr int groupIndentPixels = 40;
+constexpr int rowPaddingPixels = 6;
+
+// Room above and below each row: a line holds a name over a code, and lines without it run into each other.
+class PaddedRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2 * rowPaddingPixels);
+    }
+};
 
 } // namespace
 
@@ -20,6 +34,7 @@ GroupedTreeView::GroupedTreeView(int keyRole, QWidget* parent)
     setIndentation(groupIndentPixels);
     setUniformRowHeights(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new PaddedRowDelegate(this));
     header()->setStretchLastSection(false);
     connect(this, &QTreeView::activated, this, &GroupedTreeView::_report);
     connect(this, &QTreeView::clicked, this, &GroupedTreeView::_report);

@@ -161,6 +161,10 @@ void ListPage::addFooterBand(QWidget* band, Width width)
 
 void ListPage::addSidePanel(QWidget* panel, Width width)
 {
+    // As the wide bars: a window narrowed in one step must be free to shrink past the panel before it hears that it
+    // is narrow (an explicit minimum stands for the one the panel's contents would ask).
+    if (width == Width::Wide)
+        panel->setMinimumWidth(1);
     _bands.append({panel, width});
     addBeside(panel);
     panel->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
@@ -310,6 +314,9 @@ void ListPage::_followWidth()
 void ListPage::_layOut()
 {
     const bool isWide = _isWide;
+    // Hiding the bar the search field is in, and moving the field, take its focus away to the next control in the
+    // bars: noted first, so that the user typing goes on typing.
+    const bool isSearchFocused = _searchEdit->hasFocus();
     setAppBarVisible(!isWide);
     _toolbar->setVisible(isWide);
     _searchBand->setVisible(!isWide && _isNarrowSearchShown);
@@ -325,6 +332,10 @@ void ListPage::_layOut()
     for (const Band& band : std::as_const(_bands))
         band.widget->setVisible(band.width == Width::Any || (band.width == Width::Wide) == isWide);
     _placeActions();
+    // A widget moved to another parent shows only once the event loop comes round; the focus needs it shown now.
+    _searchEdit->show();
+    if (isSearchFocused && _searchEdit->isVisibleTo(this))
+        _searchEdit->setFocus();
     if (_table && _narrowTree) {
         _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_narrowTree));
         _carryCurrentRecord(isWide);

@@ -166,6 +166,22 @@ INSTANTIATE_TEST_SUITE_P(Directions,
                              return std::string(caseInfo.param == Qt::RightToLeft ? "rightToLeft" : "leftToRight");
                          });
 
+// A column only the narrow list reads is hidden in the table: the columns shown share the whole width among them,
+// and the last one shown does not take the hidden one's share on top of its own.
+TEST_F(DataTableViewTest, hiddenColumnsTakeNoShareOfTheWidth)
+{
+    _model.setRecords(numberedSales(3));
+    view()->setColumnHidden(1, true);
+    showWindow();
+    _window.resize(901, 500);
+    QCoreApplication::processEvents();
+
+    QHeaderView* header = view()->horizontalHeader();
+    const int width = view()->viewport()->width();
+    EXPECT_EQ(header->sectionSize(0), width / 2);
+    EXPECT_EQ(header->sectionSize(2), width - width / 2);
+}
+
 TEST_F(DataTableViewTest, aClickOrEnterOnASortedTableReportsTheRecordsOwnRow)
 {
     _model.setRecords(

@@ -95,10 +95,15 @@ TEST_F(ListPageTest, theWidthSwitchFiresOnlyWhenTheWindowCrossesTheDesktopBound)
     EXPECT_TRUE(switched.at(1).at(0).toBool());
 
     // The page shows what belongs to its width: the toolbar and the table wide, the app bar and tiles narrow,
-    // and the one search field on both.
+    // and the one search field on both, which keeps the user's typing focus as it moves.
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("salesToolbar"))->isVisible());
     EXPECT_TRUE(page->table()->isVisible());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    page->searchLineEdit()->setFocus();
+    ASSERT_TRUE(page->searchLineEdit()->hasFocus());
     resizeTo(500, 800);
+    EXPECT_TRUE(page->searchLineEdit()->hasFocus());
     EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("salesToolbar"))->isVisible());
     EXPECT_TRUE(page->list()->isVisible());
     EXPECT_TRUE(page->searchLineEdit()->isVisible());

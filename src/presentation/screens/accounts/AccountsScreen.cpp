@@ -106,7 +106,8 @@ void AccountsScreen::_buildWide()
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("accountTypesPanel"));
     auto* sideColumn = new QVBoxLayout(side);
-    sideColumn->setContentsMargins(ThemeData::Spacing::large, ThemeData::Spacing::large, 0, ThemeData::Spacing::large);
+    // As high as the table beside it, with room between the two.
+    sideColumn->setContentsMargins(ThemeData::Spacing::small, 0, ThemeData::Spacing::small, 0);
     sideColumn->addWidget(_typeList);
     _page->addSidePanel(side);
 

@@ -7,6 +7,7 @@
 #include "core/widgets/ListPage.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/PageScaffold.h"
+#include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "core/widgets/RecordTreeModel.h"
 #include "core/widgets/TileDelegate.h"
@@ -251,6 +252,7 @@ TEST_F(AccountsScreenTest, aResizeKeepsTheChosenAccountAndABalanceChangesItsRowW
     // Narrow: the tree stands on the same account; the user moves to the bank there, and the table follows.
     resizeTo(mobileSize);
     ASSERT_FALSE(screen->isDesktopLayout());
+    EXPECT_EQ(screen->window()->width(), mobileSize.width()) << "the type filters do not hold the window wide";
     EXPECT_TRUE(tree->isVisible());
     EXPECT_EQ(tree->currentKey(), loans.id);
     ASSERT_TRUE(tree->setCurrentKey(bank.id));
