@@ -332,10 +332,6 @@ void ListPage::_layOut()
     for (const Band& band : std::as_const(_bands))
         band.widget->setVisible(band.width == Width::Any || (band.width == Width::Wide) == isWide);
     _placeActions();
-    // A widget moved to another parent shows only once the event loop comes round; the focus needs it shown now.
-    _searchEdit->show();
-    if (isSearchFocused && _searchEdit->isVisibleTo(this))
-        _searchEdit->setFocus();
     if (_table && _narrowTree) {
         _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_narrowTree));
         _carryCurrentRecord(isWide);
@@ -352,6 +348,12 @@ void ListPage::_layOut()
                 _list->scrollTo(shown);
         }
     }
+    // A widget moved to another parent shows only once the event loop comes round; the focus needs it shown now.
+    _searchEdit->show();
+    if (isSearchFocused && _searchEdit->isVisibleTo(this))
+        _searchEdit->setFocus();
+    else if (isSearchFocused && _views->currentWidget())
+        _views->currentWidget()->setFocus(); // a page searched elsewhere on narrow windows: the list takes it
 }
 
 void ListPage::_carryCurrentRecord(bool isWide)
