@@ -93,5 +93,23 @@ TEST_F(ChartOfAccountsNotifierTest, aCreatedAccountShowsUpWithoutARefresh)
     }));
 }
 
+// An entry posted outside the chart's own flows (a sale, the point of sale, the sync) moves the balances it shows.
+TEST_F(ChartOfAccountsNotifierTest, anEntryPostedElsewhereMovesTheBalancesShown)
+{
+    seedChart();
+    ChartOfAccountsNotifier chart(container());
+    ASSERT_TRUE(testsupport::waitUntil([&chart, this] { return chart.state().balanceOf(rent.id).hasData(); }));
+    const double before = chart.state().balanceOf(rent.id).value();
+    addEntry(rent.id, bank.id, 250.0);
+    EXPECT_TRUE(testsupport::waitUntil([&chart, this, before] {
+        const AsyncValue<double> rentBalance = chart.state().balanceOf(rent.id);
+        return rentBalance.hasData() && rentBalance.value() == before + 250.0;
+    }));
+    EXPECT_TRUE(testsupport::waitUntil([&chart, this] {
+        const AsyncValue<double> bankBalance = chart.state().balanceOf(bank.id);
+        return bankBalance.hasData() && bankBalance.value() == -250.0;
+    }));
+}
+
 } // namespace
 } // namespace ledrovo::testing
