@@ -4,7 +4,7 @@
 // conflict set, how its push body is made and how a server object becomes its upsert. Everything follows
 // from the table's declaration where the names follow the convention (WireRow.h: each column under its SQL
 // name, values in their wire form, the bookkeeping kept apart); the members of SyncedTable are the
-// exceptions, written beside the table (SyncedTables.h).
+// exceptions, written beside each other (SyncedTables.cpp).
 //
 //     const SyncedTable<Contact>& contacts = syncedtables::contacts();
 //     PushMember member = pushMemberOf(database, contacts);         // the push loop's member
@@ -267,19 +267,6 @@ void toWire(const SyncedTable<R>& table, Json& body)
         body.erase(toUtf8(column));
     if (table.encode)
         table.encode(body);
-}
-
-// The keys of the row's columns that a push body carries: every column but the bookkeeping, under its
-// wire name, less those never sent. What a description may leave out of the book's rows shows here.
-template <typename R>
-QStringList sentKeys(const SyncedTable<R>& table)
-{
-    Json body = rowJson(R {});
-    toWire(table, body);
-    QStringList keys;
-    for (const auto& [key, value] : body.items())
-        keys.append(fromUtf8(key));
-    return keys;
 }
 
 // A create as the local writers queue it: the new row's columns in their order, its bookkeeping, its
