@@ -8,6 +8,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -189,9 +190,7 @@ QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
 {
     if (!_http)
         co_return true;
-    PushMember member = standardMember(
-        accountEntity, QStringLiteral("/api/v1/accounts/"), tenantOfRowSql(QStringLiteral("accounts")));
-    member.readRow = rowReader(_database, _database.accounts());
+    PushMember member = pushMemberOf(_database, syncedtables::accounts());
     member.markSynced = [this](QString accountId) { return _markAsSynced(std::move(accountId)); };
     member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
         return _giveWayToServerAccount(std::move(record), std::move(answer), tenantId);

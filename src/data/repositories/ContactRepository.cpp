@@ -8,6 +8,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
@@ -280,42 +281,6 @@ Contact applyUpdate(sql::Executor& executor,
     return readContact(executor, contacts, update.id);
 }
 
-// A server contact as the row it writes here.
-ServerRow<Contact> serverContact(const Json& contact)
-{
-    using namespace serverjson;
-    requireObject(contact, "A server contact");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(contact, "id");
-    const QString serverTenant = requiredText(contact, "tenant_id");
-    const ContactsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .name = requiredText(contact, "name"),
-        .nameAr = optionalText(contact, "name_ar"),
-        .contactType = requiredText(contact, "contact_type"),
-        .code = optionalText(contact, "code"),
-        .phone = optionalText(contact, "phone"),
-        .mobile = optionalText(contact, "mobile"),
-        .email = optionalText(contact, "email"),
-        .address = optionalText(contact, "address"),
-        .city = optionalText(contact, "city"),
-        .country = optionalText(contact, "country"),
-        .taxNumber = optionalText(contact, "tax_number"),
-        .receivableAccountId = optionalText(contact, "receivable_account_id"),
-        .payableAccountId = optionalText(contact, "payable_account_id"),
-        .creditLimit = numberOr(contact, "credit_limit", 0.0),
-        .paymentTermDays = integerOr(contact, "payment_term_days", 0),
-        .notes = optionalText(contact, "notes"),
-        .isActive = booleanOr(contact, "is_active", true),
-        .createdAt = timeOr(contact, "created_at", now),
-        .updatedAt = timeOr(contact, "updated_at", now),
-        .version = versionOf(contact),
-        .isSynced = true,
-    };
-    return serverRowOf<Contact>(row, contact, id, serverTenant);
-}
-
 } // namespace
 
 void checkContactType(const QString& type)
@@ -530,13 +495,7 @@ QCoro::Task<bool> ContactRepository::pushToServer(SyncRun& run)
 {
     if (!_http)
         co_return true;
-    PushMember member = standardMember(
-        QStringLiteral("contact"), QStringLiteral("/api/v1/contacts"), tenantOfRowSql(QStringLiteral("contacts")));
-    member.dropsRecord = statusesDrop({409, 400});
-    member.readRow = rowReader(_database, _database.contacts());
-    member.markSynced = [database = &_database](QString contactId) {
-        return markRowSynced(*database, database->contacts(), std::move(contactId));
-    };
+    const PushMember member = pushMemberOf(_database, syncedtables::contacts());
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 
@@ -549,7 +508,8 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, false);
-    const std::function<ServerRow<Contact>(const Json&)> read = &serverContact;
+    const std::function<ServerRow<Contact>(const Json&)> read
+        = [](const Json& contact) { return wire::readServerRow(syncedtables::contacts(), contact); };
     co_await applyChangesInPages(_database, _database.contacts(), entityType, tenantId, changes, read);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
@@ -566,7 +526,7 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantId)
 {
-    const QList<ServerRow<Contact>> page {serverContact(contact)};
+    const QList<ServerRow<Contact>> page {wire::readServerRow(syncedtables::contacts(), contact)};
     const QString entityType = QStringLiteral("contact");
     co_await upsertPageByVersion(_database, _database.contacts(), entityType, tenantId, page);
 }

@@ -7,6 +7,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
@@ -72,14 +73,7 @@ QCoro::Task<ExchangeRate> CurrencyRepository::recordRate(NewExchangeRate rate)
         .createdAt = now,
     };
     // The server takes the tenant from the request, so the payload carries none.
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["from_currency"] = syncpayload::text(rate.fromCurrency);
-    payload["to_currency"] = syncpayload::text(rate.toCurrency);
-    payload["rate"] = rate.rate;
-    payload["effective_date"] = syncpayload::dateTime(rate.effectiveDate);
-    payload["source"] = syncpayload::text(source);
-    payload["notes"] = syncpayload::text(rate.notes);
+    const Json payload = wire::queuedCreate(syncedtables::exchangeRates(), row);
 
     return writeQueued(
         _database,
@@ -144,14 +138,7 @@ QCoro::Task<bool> CurrencyRepository::pushToServer(SyncRun& run)
 {
     if (!_http)
         co_return true;
-    PushMember member = standardMember(QStringLiteral("exchange_rate"),
-                                       QStringLiteral("/api/v1/exchange-rates"),
-                                       tenantOfRowSql(QStringLiteral("exchange_rates")));
-    member.dropsRecord = statusesDrop({409, 400, 404});
-    member.readRow = rowReader(_database, _database.exchangeRates());
-    member.markSynced = [database = &_database](QString rateId) {
-        return markRowSynced(*database, database->exchangeRates(), std::move(rateId));
-    };
+    const PushMember member = pushMemberOf(_database, syncedtables::exchangeRates());
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 
@@ -175,25 +162,7 @@ QCoro::Task<> CurrencyRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(rate, "A server exchange rate");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(rate, "id");
-    const QString serverTenant = requiredText(rate, "tenant_id");
-    const ExchangeRatesCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .fromCurrency = requiredText(rate, "from_currency"),
-        .toCurrency = requiredText(rate, "to_currency"),
-        .rate = requiredNumber(rate, "rate"),
-        .effectiveDate = timeOr(rate, "effective_date", now),
-        .source = std::optional<QString>(textOr(rate, "source", QStringLiteral("manual"))),
-        .notes = optionalText(rate, "notes"),
-        .createdAt = timeOr(rate, "created_at", now),
-        .version = versionOf(rate),
-        .isSynced = true,
-    };
-    const ServerRow<ExchangeRate> server = serverRowOf<ExchangeRate>(row, rate, id, serverTenant);
+    const ServerRow<ExchangeRate> server = wire::readServerRow(syncedtables::exchangeRates(), rate);
     const QString entityType = QStringLiteral("exchange_rate");
     co_await upsertByVersion(_database, _database.exchangeRates(), entityType, tenantId, server);
 }

@@ -8,6 +8,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
@@ -129,15 +130,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
         .createdAt = now,
         .updatedAt = now,
     };
-    // The server takes the id and the tenant from the request, and sets the rest itself.
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["contact_id"] = syncpayload::text(debt.contactId);
-    payload["debt_type"] = syncpayload::text(debt.debtType);
-    payload["original_amount"] = debt.amount;
-    payload["currency"] = syncpayload::text(defaultCurrency);
-    payload["description"] = syncpayload::text(debt.description);
-    payload["due_date"] = debt.dueDate ? syncpayload::dateTime(*debt.dueDate) : nlohmann::ordered_json(nullptr);
-    payload["debt_date"] = syncpayload::dateTime(debt.debtDate);
+    const Json payload = wire::queuedCreate(syncedtables::debts(), row);
 
     auto write = [debts = _database.debts(),
                   contacts = _database.contacts(),
@@ -199,12 +192,7 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
     executor.update(_database.debts(), lowered, sql::where(QStringLiteral("id = ?"), payment.debtId));
 
     // The debt's new remainder is not queued: the server lowers it from the payment.
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["debt_id"] = syncpayload::text(payment.debtId);
-    payload["amount"] = payment.amount;
-    payload["payment_method"] = syncpayload::text(payment.paymentMethod);
-    payload["notes"] = syncpayload::text(payment.notes);
-    payload["payment_date"] = syncpayload::dateTime(payment.paymentDate);
+    const Json payload = wire::queuedCreate(syncedtables::debtPayments(), row);
     _syncDao.addPendingSync(executor, id, QStringLiteral("debt_payment"), createOperation, payload, now);
     return executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
 }
@@ -300,46 +288,23 @@ QCoro::Task<bool> DebtRepository::pushToServer(SyncRun& run)
 {
     if (!_http)
         co_return true;
-    PushMember debts = standardMember(
-        QStringLiteral("debt"), QStringLiteral("/api/v1/debts"), tenantOfRowSql(QStringLiteral("debts")));
-    debts.dropsRecord = statusesDrop({409, 400});
-    debts.readRow = rowReader(_database, _database.debts());
-    // What remains follows from the payments, which are sent after the debt.
-    debts.notCompleted = {QStringLiteral("remaining_amount"), QStringLiteral("status")};
-    debts.markSynced = [database = &_database](QString debtId) {
-        return markRowSynced(*database, database->debts(), std::move(debtId));
-    };
+    const PushMember debts = pushMemberOf(_database, syncedtables::debts());
     // Payments wait for their debts: a debt the server has not got yet would refuse them.
     const bool debtsFinished = co_await runPushLoop(_database, *_http, run, debts);
     if (!debtsFinished)
         co_return false;
 
-    PushMember payments;
-    payments.entityType = QStringLiteral("debt_payment");
-    payments.tenantSql = QStringLiteral("SELECT debts.tenant_id AS tenant_id FROM debt_payments "
-                                        "JOIN debts ON debts.id = debt_payments.debt_id WHERE debt_payments.id = ?");
+    PushMember payments = pushMemberOf(_database, syncedtables::debtPayments());
     payments.requestFor = [](const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
         if (record.operation != QLatin1String("create"))
             return std::nullopt;
-        const auto debtId = payload.find("debt_id");
-        if (debtId == payload.end() || !debtId->is_string())
+        const std::optional<QString> debtId = syncedtables::namedId(payload, "debt_id");
+        if (!debtId)
             throw UnsendableRecord("The payment names no debt");
-        const QString path
-            = QStringLiteral("/api/v1/debts/") + fromUtf8(debtId->get<std::string>()) + QStringLiteral("/payments");
-        return PushRequest {"POST", path, payload};
+        return PushRequest {"POST", QStringLiteral("/api/v1/debts/") + *debtId + QStringLiteral("/payments"), payload};
     };
-    payments.dropsRecord = statusesDrop({409, 400});
-    payments.readRow = rowReader(_database, _database.debtPayments());
     // A payment whose debt stayed queued in this run would find no debt on the server.
-    payments.dependsOn = [](const Json& payload) -> std::optional<QString> {
-        const auto debtId = payload.find("debt_id");
-        if (debtId == payload.end() || !debtId->is_string())
-            return std::nullopt;
-        return fromUtf8(debtId->get<std::string>());
-    };
-    payments.markSynced = [database = &_database](QString paymentId) {
-        return markRowSynced(*database, database->debtPayments(), std::move(paymentId));
-    };
+    payments.dependsOn = [](const Json& payload) { return syncedtables::namedId(payload, "debt_id"); };
     co_return co_await runPushLoop(_database, *_http, run, payments);
 }
 
@@ -398,31 +363,7 @@ QCoro::Task<> DebtRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(debt, "A server debt");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(debt, "id");
-    const QString serverTenant = requiredText(debt, "tenant_id");
-    const DebtsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .contactId = requiredText(debt, "contact_id"),
-        .debtType = requiredText(debt, "debt_type"),
-        .originalAmount = numberOr(debt, "original_amount", 0.0),
-        .remainingAmount = numberOr(debt, "remaining_amount", 0.0),
-        .currency = textOr(debt, "currency", QStringLiteral("SDG")),
-        .description = optionalText(debt, "description"),
-        .dueDate = optionalTime(debt, "due_date"),
-        .debtDate = timeOr(debt, "debt_date", now),
-        .status = textOr(debt, "status", QStringLiteral("open")),
-        .transactionId = optionalText(debt, "transaction_id"),
-        .createdAt = timeOr(debt, "created_at", now),
-        .updatedAt = timeOr(debt, "updated_at", now),
-        .version = versionOf(debt),
-        .isSynced = true,
-    };
-    ServerRow<Debt> server = serverRowOf<Debt>(row, debt, id, serverTenant);
-    server.references = {{QStringLiteral("contacts"), row.contactId.value(), QStringLiteral("debt's contact")}};
+    const ServerRow<Debt> server = wire::readServerRow(syncedtables::debts(), debt);
     const QString entityType = QStringLiteral("debt");
     co_await upsertByVersion(_database, _database.debts(), entityType, tenantId, server);
 }
@@ -432,26 +373,9 @@ QCoro::Task<> DebtRepository::_upsertFromServer(Json debt, QString tenantId)
 // naming another debt, or one of another business, is kept as a conflict instead.
 QCoro::Task<> DebtRepository::_upsertPaymentFromServer(Json payment, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(payment, "A server debt payment");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(payment, "id");
-    const QString serverTenant = textOr(payment, "tenant_id", tenantId);
-    const DebtPaymentsCompanion row {
-        .id = id,
-        .debtId = requiredText(payment, "debt_id"),
-        .amount = numberOr(payment, "amount", 0.0),
-        .paymentMethod = textOr(payment, "payment_method", QStringLiteral("cash")),
-        .notes = optionalText(payment, "notes"),
-        .paymentDate = timeOr(payment, "payment_date", now),
-        .transactionId = optionalText(payment, "transaction_id"),
-        .createdAt = timeOr(payment, "created_at", now),
-        .version = versionOf(payment),
-        .isSynced = true,
-    };
-    if (serverTenant != tenantId)
+    const ServerRow<DebtPayment> server = wire::readServerRow(syncedtables::debtPayments(), payment, tenantId);
+    if (server.tenantId != tenantId)
         co_return;
-    const ServerRow<DebtPayment> server = serverRowOf<DebtPayment>(row, payment, id, serverTenant);
     auto write =
         [debts = _database.debts(), payments = _database.debtPayments(), server, tenantId](sql::Executor& executor) {
             const QString entityType = QStringLiteral("debt_payment");

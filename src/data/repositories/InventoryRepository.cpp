@@ -8,6 +8,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
@@ -93,20 +94,6 @@ nlohmann::ordered_json itemPayload(const QString& id, const NewInventoryItem& it
     payload["inventory_account_id"] = nullptr;
     payload["cogs_account_id"] = nullptr;
     payload["sales_account_id"] = nullptr;
-    return payload;
-}
-
-nlohmann::ordered_json warehouseCreatePayload(const QString& id, const NewWarehouse& warehouse)
-{
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["code"] = syncpayload::text(warehouse.code);
-    payload["name"] = syncpayload::text(warehouse.name);
-    payload["name_ar"] = syncpayload::text(warehouse.nameAr);
-    payload["address"] = syncpayload::text(warehouse.address);
-    payload["phone"] = syncpayload::text(warehouse.phone);
-    payload["is_default"] = warehouse.isDefault;
-    payload["is_active"] = warehouse.isActive;
     return payload;
 }
 
@@ -267,12 +254,7 @@ QCoro::Task<InventoryCategory> InventoryRepository::createCategory(NewInventoryC
         .createdAt = now,
         .updatedAt = now,
     };
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["name"] = syncpayload::text(category.name);
-    payload["name_ar"] = syncpayload::text(category.nameAr);
-    payload["parent_id"] = nullptr;
-    payload["description"] = nullptr;
+    const Json payload = wire::queuedCreate(syncedtables::inventoryCategories(), row);
     return writeQueued(_database,
                        _syncDao,
                        _database.inventoryCategories(),
@@ -299,15 +281,16 @@ QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehou
         .createdAt = now,
         .updatedAt = now,
     };
-    return writeQueued(_database,
-                       _syncDao,
-                       _database.warehouses(),
-                       PendingChange {id, warehouseEntity, createOperation, warehouseCreatePayload(id, warehouse), now},
-                       [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
-                           if (warehouse.isDefault)
-                               clearDefaults(executor, warehouses, warehouse.tenantId);
-                           executor.insert(warehouses, row);
-                       });
+    return writeQueued(
+        _database,
+        _syncDao,
+        _database.warehouses(),
+        PendingChange {id, warehouseEntity, createOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
+        [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
+            if (warehouse.isDefault)
+                clearDefaults(executor, warehouses, warehouse.tenantId);
+            executor.insert(warehouses, row);
+        });
 }
 
 QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
@@ -484,70 +467,21 @@ QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
 {
     if (!_http)
         co_return true;
-    PushMember warehouses = standardMember(
-        warehouseEntity, QStringLiteral("/api/v1/inventory/warehouses"), tenantOfRowSql(QStringLiteral("warehouses")));
-    warehouses.dropsRecord = statusesDrop({409, 400});
-    warehouses.readRow = rowReader(_database, _database.warehouses());
-    warehouses.markSynced = [database = &_database](QString id) {
-        return markRowSynced(*database, database->warehouses(), std::move(id));
-    };
+    const PushMember warehouses = pushMemberOf(_database, syncedtables::warehouses());
     const bool warehousesFinished = co_await runPushLoop(_database, *_http, run, warehouses);
     if (!warehousesFinished)
         co_return false;
-
-    PushMember categories = standardMember(categoryEntity,
-                                           QStringLiteral("/api/v1/inventory/categories"),
-                                           tenantOfRowSql(QStringLiteral("inventory_categories")));
-    categories.dropsRecord = statusesDrop({409, 400});
-    categories.readRow = rowReader(_database, _database.inventoryCategories());
-    categories.markSynced = [database = &_database](QString id) {
-        return markRowSynced(*database, database->inventoryCategories(), std::move(id));
-    };
+    const PushMember categories = pushMemberOf(_database, syncedtables::inventoryCategories());
     const bool categoriesFinished = co_await runPushLoop(_database, *_http, run, categories);
     if (!categoriesFinished)
         co_return false;
-
-    PushMember items = standardMember(
-        itemEntity, QStringLiteral("/api/v1/inventory/items"), tenantOfRowSql(QStringLiteral("inventory_items")));
-    items.dropsRecord = statusesDrop({409, 400});
-    items.readRow = rowReader(_database, _database.inventoryItems());
-    // The server calls the reorder level "reorder_point" and keeps no account ids on items.
-    items.changePayload = [](Json& payload) {
-        if (payload.contains("reorder_level")) {
-            Json level = payload["reorder_level"];
-            payload.erase("reorder_level");
-            payload["reorder_point"] = std::move(level);
-        }
-        payload.erase("inventory_account_id");
-        payload.erase("cogs_account_id");
-        payload.erase("sales_account_id");
-    };
-    items.markSynced = [database = &_database](QString id) {
-        return markRowSynced(*database, database->inventoryItems(), std::move(id));
-    };
+    const PushMember items = pushMemberOf(_database, syncedtables::inventoryItems());
     const bool itemsFinished = co_await runPushLoop(_database, *_http, run, items);
     if (!itemsFinished)
         co_return false;
-
-    PushMember movements = standardMember(movementEntity,
-                                          QStringLiteral("/api/v1/inventory/movements"),
-                                          QStringLiteral("SELECT inventory_items.tenant_id AS tenant_id "
-                                                         "FROM inventory_movements JOIN inventory_items "
-                                                         "ON inventory_items.id = inventory_movements.item_id "
-                                                         "WHERE inventory_movements.id = ?"));
-    // A movement the server cannot apply (its item deleted there, a refused figure) is set aside as a
-    // conflict rather than tried on every run.
-    movements.dropsRecord = statusesDrop({409, 404, 400, 422});
+    PushMember movements = pushMemberOf(_database, syncedtables::inventoryMovements());
     // A movement whose item stayed queued in this run would find no item on the server.
-    movements.dependsOn = [](const Json& payload) -> std::optional<QString> {
-        const auto itemId = payload.find("item_id");
-        if (itemId == payload.end() || !itemId->is_string())
-            return std::nullopt;
-        return fromUtf8(itemId->get<std::string>());
-    };
-    movements.markSynced = [database = &_database](QString id) {
-        return markRowSynced(*database, database->inventoryMovements(), std::move(id));
-    };
+    movements.dependsOn = [](const Json& payload) { return syncedtables::namedId(payload, "item_id"); };
     co_return co_await runPushLoop(_database, *_http, run, movements);
 }
 
@@ -612,24 +546,7 @@ QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> InventoryRepository::_upsertCategoryFromServer(Json category, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(category, "A server inventory category");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(category, "id");
-    const QString serverTenant = requiredText(category, "tenant_id");
-    const InventoryCategoriesCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .name = requiredText(category, "name"),
-        .nameAr = optionalText(category, "name_ar"),
-        .parentId = optionalText(category, "parent_id"),
-        .description = optionalText(category, "description"),
-        .createdAt = timeOr(category, "created_at", now),
-        .updatedAt = timeOr(category, "updated_at", now),
-        .version = versionOf(category),
-        .isSynced = true,
-    };
-    const ServerRow<InventoryCategory> server = serverRowOf<InventoryCategory>(row, category, id, serverTenant);
+    const ServerRow<InventoryCategory> server = wire::readServerRow(syncedtables::inventoryCategories(), category);
     co_await upsertByVersion(_database, _database.inventoryCategories(), categoryEntity, tenantId, server);
 }
 
@@ -637,28 +554,11 @@ QCoro::Task<> InventoryRepository::_upsertCategoryFromServer(Json category, QStr
 // its item's stock here either, since the item's own copy from the server carries the count.
 QCoro::Task<> InventoryRepository::_insertMovementFromServer(Json movement, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(movement, "A server stock movement");
-    if (textOr(movement, "tenant_id", tenantId) != tenantId)
+    serverjson::requireObject(movement, "A server stock movement");
+    if (serverjson::textOr(movement, "tenant_id", tenantId) != tenantId)
         co_return;
-    const QDateTime now = Clock::now();
-    const InventoryMovementsCompanion row {
-        .id = requiredText(movement, "id"),
-        .itemId = requiredText(movement, "item_id"),
-        .movementType = requiredText(movement, "movement_type"),
-        .quantity = requiredNumber(movement, "quantity"),
-        .unitCost = numberOr(movement, "unit_cost", 0.0),
-        .balanceAfter = numberOr(movement, "balance_after", 0.0),
-        .reason = optionalText(movement, "reason"),
-        .reference = optionalText(movement, "reference"),
-        .transactionId = optionalText(movement, "transaction_id"),
-        .invoiceId = optionalText(movement, "invoice_id"),
-        .notes = optionalText(movement, "notes"),
-        .movementDate = timeOr(movement, "movement_date", now),
-        .createdAt = timeOr(movement, "created_at", now),
-        .version = versionOf(movement),
-        .isSynced = true,
-    };
+    const SyncedTable<InventoryMovement>& description = syncedtables::inventoryMovements();
+    const InventoryMovementsCompanion row = wire::rowOf(description, wire::readable(description, movement));
     auto insert
         = [movements = _database.inventoryMovements(), items = _database.inventoryItems(), row, tenantId, movement](
               sql::Executor& executor) {
@@ -694,70 +594,13 @@ QCoro::Task<> InventoryRepository::_insertMovementFromServer(Json movement, QStr
 
 QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(warehouse, "A server warehouse");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(warehouse, "id");
-    const QString serverTenant = requiredText(warehouse, "tenant_id");
-    const WarehousesCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .code = requiredText(warehouse, "code"),
-        .name = requiredText(warehouse, "name"),
-        .nameAr = optionalText(warehouse, "name_ar"),
-        .address = optionalText(warehouse, "address"),
-        .phone = optionalText(warehouse, "phone"),
-        .isDefault = booleanOr(warehouse, "is_default", false),
-        .isActive = booleanOr(warehouse, "is_active", true),
-        .createdAt = timeOr(warehouse, "created_at", now),
-        .updatedAt = timeOr(warehouse, "updated_at", now),
-        .version = versionOf(warehouse),
-        .isSynced = true,
-    };
-    const ServerRow<Warehouse> server = serverRowOf<Warehouse>(row, warehouse, id, serverTenant);
+    const ServerRow<Warehouse> server = wire::readServerRow(syncedtables::warehouses(), warehouse);
     co_await upsertByVersion(_database, _database.warehouses(), warehouseEntity, tenantId, server);
 }
 
 QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(item, "A server inventory item");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(item, "id");
-    const QString serverTenant = requiredText(item, "tenant_id");
-    InventoryItemsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .warehouseId = optionalText(item, "warehouse_id"),
-        .categoryId = optionalText(item, "category_id"),
-        .sku = requiredText(item, "sku"),
-        .name = requiredText(item, "name"),
-        .nameAr = optionalText(item, "name_ar"),
-        .description = optionalText(item, "description"),
-        .unit = textOr(item, "unit", QStringLiteral("piece")),
-        .quantity = numberOr(item, "quantity", 0.0),
-        .unitCost = numberOr(item, "unit_cost", 0.0),
-        .sellingPrice = numberOr(item, "selling_price", 0.0),
-        .currency = textOr(item, "currency", QStringLiteral("SDG")),
-        .barcode = optionalText(item, "barcode"),
-        .isActive = booleanOr(item, "is_active", true),
-        .trackStock = booleanOr(item, "track_stock", true),
-        .createdAt = timeOr(item, "created_at", now),
-        .updatedAt = timeOr(item, "updated_at", now),
-        .version = versionOf(item),
-        .isSynced = true,
-    };
-    // The push calls it "reorder_point": either name is read, and a copy without either keeps the
-    // level stored here.
-    if (item.contains("reorder_level"))
-        row.reorderLevel = optionalNumber(item, "reorder_level");
-    else if (item.contains("reorder_point"))
-        row.reorderLevel = optionalNumber(item, "reorder_point");
-    const QStringList kept {QStringLiteral("reorder_level")};
-    ServerRow<InventoryItem> server = serverRowOf<InventoryItem>(row, item, id, serverTenant, kept);
-    server.references
-        = {{QStringLiteral("warehouses"), row.warehouseId.value(), QStringLiteral("item's warehouse")},
-           {QStringLiteral("inventory_categories"), row.categoryId.value(), QStringLiteral("item's category")}};
+    const ServerRow<InventoryItem> server = wire::readServerRow(syncedtables::inventoryItems(), item);
     co_await upsertByVersion(_database, _database.inventoryItems(), itemEntity, tenantId, server);
 }
 

@@ -6,6 +6,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
@@ -444,23 +445,7 @@ QCoro::Task<bool> InvoiceRepository::pushToServer(SyncRun& run)
 {
     if (!_http)
         co_return true;
-    PushMember member = standardMember(
-        QStringLiteral("invoice"), QStringLiteral("/api/v1/invoices"), tenantOfRowSql(QStringLiteral("invoices")));
-    member.dropsRecord = statusesDrop({409, 400});
-    member.changePayload = [](Json& payload) {
-        if (payload.contains("invoice_type") && payload["invoice_type"] == "sale")
-            payload["invoice_type"] = "sales";
-    };
-    // The lines travel under the ids they have here, like the invoice: a server that named them
-    // itself would send them back as further lines of the same invoice.
-    member.readRow = rowReader(_database, _database.invoices());
-    member.reassertedColumns = {QStringLiteral("paid_amount"), QStringLiteral("status")};
-    member.notCompleted = member.reassertedColumns;
-    member.readChildren = childrenReader(
-        _database, _database.invoiceLines(), QStringLiteral("invoice_id"), QStringLiteral("line_order"));
-    member.markSynced = [database = &_database](QString invoiceId) {
-        return markRowSynced(*database, database->invoices(), std::move(invoiceId));
-    };
+    const PushMember member = pushMemberOf(_database, syncedtables::invoices());
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 
@@ -486,74 +471,18 @@ QCoro::Task<> InvoiceRepository::pullFromServer(SyncRun& run)
 // invoice.
 QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantId)
 {
-    using namespace serverjson;
-    requireObject(invoice, "A server invoice");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(invoice, "id");
-    const QString serverTenant = requiredText(invoice, "tenant_id");
-    InvoicesCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .contactId = optionalText(invoice, "contact_id"),
-        .invoiceNumber = requiredText(invoice, "invoice_number"),
-        .invoiceType = requiredText(invoice, "invoice_type"),
-        .invoiceDate = timeOr(invoice, "invoice_date", now),
-        .dueDate = optionalTime(invoice, "due_date"),
-        .subtotal = numberOr(invoice, "subtotal", 0.0),
-        .taxAmount = numberOr(invoice, "tax_amount", 0.0),
-        .discountAmount = numberOr(invoice, "discount_amount", 0.0),
-        .totalAmount = numberOr(invoice, "total_amount", 0.0),
-        .paidAmount = numberOr(invoice, "paid_amount", 0.0),
-        .currency = textOr(invoice, "currency", QStringLiteral("SDG")),
-        .status = textOr(invoice, "status", QStringLiteral("draft")),
-        .notes = optionalText(invoice, "notes"),
-        .transactionId = optionalText(invoice, "transaction_id"),
-        .debtId = optionalText(invoice, "debt_id"),
-        .createdAt = timeOr(invoice, "created_at", now),
-        .updatedAt = timeOr(invoice, "updated_at", now),
-        .version = versionOf(invoice),
-        .isSynced = true,
-    };
-    // The journal entry and the debt are linked here, after the invoice was sent, and no update carries them: a
-    // server copy without them leaves the local links as they are instead of cutting the invoice off its entry.
-    if (!row.transactionId.value())
-        row.transactionId = sql::Value<std::optional<QString>>::absent();
-    if (!row.debtId.value())
-        row.debtId = sql::Value<std::optional<QString>>::absent();
-    // Payments are recorded here and never sent, so the server knows a paid amount only if it was
-    // given one: a copy without it (or without a status) keeps the local ones, and a newer copy
-    // brought back by a status change does not wipe out what was paid. A new invoice starts from
-    // the table's defaults.
-    if (!optionalNumber(invoice, "paid_amount"))
-        row.paidAmount = sql::Value<double>::absent();
-    if (!optionalText(invoice, "status"))
-        row.status = sql::Value<QString>::absent();
+    const SyncedTable<Invoice>& description = syncedtables::invoices();
+    const ServerRow<Invoice> server = wire::readServerRow(description, invoice);
     QList<InvoiceLinesCompanion> lines;
-    const Json serverLines = listOf(invoice, "lines");
+    const Json serverLines = serverjson::listOf(invoice, "lines");
     for (const Json& line : serverLines) {
-        requireObject(line, "A server invoice line");
-        std::optional<QString> itemId = optionalText(line, "item_id");
-        if (!itemId)
-            itemId = optionalText(line, "product_id");
-        lines.append(InvoiceLinesCompanion {
-            .id = requiredText(line, "id"),
-            .invoiceId = id,
-            .itemId = itemId,
-            .description = requiredText(line, "description"),
-            .quantity = numberOr(line, "quantity", 1.0),
-            .unitPrice = numberOr(line, "unit_price", 0.0),
-            .discountPercent = numberOr(line, "discount_percent", 0.0),
-            .taxPercent = numberOr(line, "tax_percent", 0.0),
-            .lineTotal = numberOr(line, "line_total", 0.0),
-            .lineOrder = integerOr(line, "line_order", 0),
-            .accountId = optionalText(line, "account_id"),
-        });
+        serverjson::requireObject(line, "A server invoice line");
+        Json underThisInvoice = wire::readable(syncedtables::invoiceLines(), line);
+        underThisInvoice["invoice_id"] = toUtf8(server.id);
+        lines.append(wire::rowOf(syncedtables::invoiceLines(), underThisInvoice));
     }
-    if (serverTenant != tenantId)
+    if (server.tenantId != tenantId)
         co_return;
-    ServerRow<Invoice> server = serverRowOf<Invoice>(row, invoice, id, serverTenant);
-    server.references
-        = {{QStringLiteral("contacts"), optionalText(invoice, "contact_id"), QStringLiteral("invoice's contact")}};
     // The header and its lines land together or not at all, so a stop between them cannot leave an invoice
     // without its lines. A line the book holds under another invoice keeps it: the whole invoice is then
     // kept as a conflict, not written in part.

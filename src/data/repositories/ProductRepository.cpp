@@ -10,6 +10,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
 
@@ -253,54 +254,6 @@ QString containsPattern(const QString& text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-// A server product as the row it writes here.
-ServerRow<Product> serverProduct(const Json& product)
-{
-    using namespace serverjson;
-    requireObject(product, "A server product");
-    const QDateTime now = Clock::now();
-    const QString id = requiredText(product, "id");
-    const QString serverTenant = requiredText(product, "tenant_id");
-    const std::optional<QString> serverType = optionalText(product, "product_type");
-    const QString productType
-        = !serverType || *serverType == QLatin1String("goods") ? QStringLiteral("product") : *serverType;
-    std::optional<QString> code = optionalText(product, "code");
-    if (!code)
-        code = optionalText(product, "sku");
-    const ProductsCompanion row {
-        .id = id,
-        .tenantId = serverTenant,
-        .productType = productType,
-        .code = code,
-        .name = requiredText(product, "name"),
-        .nameAr = optionalText(product, "name_ar"),
-        .description = optionalText(product, "description"),
-        .category = optionalText(product, "category"),
-        .unitPrice = numberOr(product, "unit_price", 0.0),
-        .costPrice = numberOr(product, "cost_price", 0.0),
-        .unit = textOr(product, "unit", QStringLiteral("piece")),
-        .taxRate = numberOr(product, "tax_rate", 0.0),
-        .currency = textOr(product, "currency", QStringLiteral("SDG")),
-        .revenueAccountId = optionalText(product, "revenue_account_id"),
-        .expenseAccountId = optionalText(product, "expense_account_id"),
-        .inventoryAccountId = optionalText(product, "inventory_account_id"),
-        .trackInventory = booleanOr(product, "track_inventory", false),
-        .stockQuantity = numberOr(product, "stock_quantity", 0.0),
-        .reorderLevel = optionalNumber(product, "reorder_level"),
-        .barcode = optionalText(product, "barcode"),
-        .imageUrl = optionalText(product, "image_url"),
-        .notes = optionalText(product, "notes"),
-        .isActive = booleanOr(product, "is_active", true),
-        .createdAt = timeOr(product, "created_at", now),
-        .updatedAt = timeOr(product, "updated_at", now),
-        .version = versionOf(product),
-        .isSynced = true,
-    };
-    // The code may come as "sku".
-    const QStringList kept {QStringLiteral("code")};
-    return serverRowOf<Product>(row, product, id, serverTenant, kept);
-}
-
 } // namespace
 
 ProductRepository::ProductRepository(AppDatabase& database, HttpClient* http)
@@ -505,20 +458,8 @@ QCoro::Task<bool> ProductRepository::pushToServer(SyncRun& run)
         AppLogger::d(QStringLiteral("ProductRepository.pushToServer: no HTTP client, push skipped"));
         co_return true;
     }
-    PushMember member = standardMember(
-        QStringLiteral("product"), QStringLiteral("/api/v1/products"), tenantOfRowSql(QStringLiteral("products")));
-    // Stored as "goods" locally; the server knows it as "product".
-    member.changePayload = [](Json& payload) {
-        if (payload.contains("product_type") && payload["product_type"] == "goods")
-            payload["product_type"] = "product";
-    };
+    PushMember member = pushMemberOf(_database, syncedtables::products());
     member.traceName = QStringLiteral("ProductRepository.pushToServer");
-    member.readRow = rowReader(_database, _database.products());
-    member.reassertedColumns = {QStringLiteral("stock_quantity")};
-    member.notCompleted = member.reassertedColumns;
-    member.markSynced = [database = &_database](QString productId) {
-        return markRowSynced(*database, database->products(), std::move(productId));
-    };
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 
@@ -531,7 +472,8 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, false);
-    const std::function<ServerRow<Product>(const Json&)> read = &serverProduct;
+    const std::function<ServerRow<Product>(const Json&)> read
+        = [](const Json& product) { return wire::readServerRow(syncedtables::products(), product); };
     co_await applyChangesInPages(_database, _database.products(), entityType, tenantId, changes, read);
     const QString path = QStringLiteral("/api/v1/products");
     const QUrlQuery noQuery;
@@ -542,7 +484,7 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
 
 QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantId)
 {
-    const QList<ServerRow<Product>> page {serverProduct(product)};
+    const QList<ServerRow<Product>> page {wire::readServerRow(syncedtables::products(), product)};
     const QString entityType = QStringLiteral("product");
     co_await upsertPageByVersion(_database, _database.products(), entityType, tenantId, page);
 }

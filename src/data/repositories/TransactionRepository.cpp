@@ -8,6 +8,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -327,18 +328,13 @@ QCoro::Task<bool> TransactionRepository::pushToServer(SyncRun& run)
 
 QCoro::Task<bool> TransactionRepository::_pushJournals(SyncRun& run)
 {
-    PushMember member;
-    member.entityType = journalEntity;
-    member.tenantSql = tenantOfRowSql(QStringLiteral("journals"));
+    PushMember member = pushMemberOf(_database, syncedtables::journals());
     // The server takes every journal change as a create of the whole journal.
-    member.requestFor = [](const PendingSync&, const Json& payload) {
-        return std::optional<PushRequest>(PushRequest {"POST", QStringLiteral("/api/v1/accounts/journals/"), payload});
+    member.requestFor = [basePath = syncedtables::journals().basePath](const PendingSync&, const Json& payload) {
+        return std::optional<PushRequest>(PushRequest {"POST", basePath, payload});
     };
-    member.stopKinds = {HttpFailureKind::ConnectionError};
-    member.readRow = rowReader(_database, _database.journals());
     // A journal made under the same code on another installation that reached the server first: this one
     // gives way to it.
-    member.dropsRecord = statusesDrop({409});
     member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
         return _giveWayToServerJournal(std::move(record), std::move(answer), tenantId);
     };
@@ -352,8 +348,8 @@ QCoro::Task<bool> TransactionRepository::_pushJournals(SyncRun& run)
 
 QCoro::Task<bool> TransactionRepository::_pushTransactions(SyncRun& run)
 {
-    const QString basePath = QStringLiteral("/api/v1/transactions/");
-    PushMember member = standardMember(transactionEntity, basePath, tenantOfRowSql(QStringLiteral("transactions")));
+    const QString basePath = syncedtables::transactions().basePath;
+    PushMember member = pushMemberOf(_database, syncedtables::transactions());
     member.requestFor = [basePath](const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
         if (record.operation == postOperation)
             return PushRequest {"POST", basePath + record.entityId + QStringLiteral("/post"), std::nullopt};
@@ -361,11 +357,6 @@ QCoro::Task<bool> TransactionRepository::_pushTransactions(SyncRun& run)
             return PushRequest {"DELETE", basePath + record.entityId, std::nullopt};
         return standardRequest(basePath, record, payload);
     };
-    member.stopKinds = {HttpFailureKind::ConnectionError};
-    // The entry number and the line ids travel with the entry, so the other installations keep them too.
-    member.readRow = rowReader(_database, _database.transactions());
-    member.readChildren = childrenReader(
-        _database, _database.transactionLines(), QStringLiteral("transaction_id"), QStringLiteral("line_order"));
     member.markSynced = [dao = _transactionDao](QString transactionId) mutable -> QCoro::Task<> {
         const qint64 nowMs = Clock::now().toMSecsSinceEpoch();
         co_await dao.markAsSynced(transactionId, nowMs);

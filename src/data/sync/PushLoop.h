@@ -6,9 +6,7 @@
 // changes), which failures stop it, which answers drop a record as a conflict and how a sent row
 // is marked.
 //
-//     PushMember contacts = standardMember(QStringLiteral("contact"), QStringLiteral("/api/v1/contacts"),
-//                                          tenantOfRowSql(QStringLiteral("contacts")));
-//     contacts.markSynced = [this](QString id) { return _markAsSynced(id); };
+//     const PushMember contacts = pushMemberOf(database, syncedtables::contacts()); // SyncedTable.h
 //     const bool finished = co_await runPushLoop(database, http, run, contacts);
 
 #include "data/database/tables/PendingSyncs.h"

@@ -1,0 +1,323 @@
+#pragma once
+
+// How the rows of one synced table travel, in one description: its entity type and server path, its
+// conflict set, how its push body is made and how a server object becomes its upsert. Everything follows
+// from the table's declaration where the names follow the convention (WireRow.h: each column under its SQL
+// name, values in their wire form, the bookkeeping kept apart); the members of SyncedTable are the
+// exceptions, written beside each other (SyncedTables.cpp).
+//
+//     const SyncedTable<Contact>& contacts = syncedtables::contacts();
+//     PushMember member = pushMemberOf(database, contacts);         // the push loop's member
+//     ServerRow<Contact> server = wire::readServerRow(contacts, serverObject); // one upsert by version
+
+#include "data/database/AppDatabase.h"
+#include "data/sync/PushLoop.h"
+#include "data/sync/RowReaders.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/VersionedUpsert.h"
+#include "data/sync/WireRow.h"
+#include "platform/services/Clock.h"
+
+#include <QPair>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+namespace ledrovo
+{
+
+// A column that travels under a key of another name.
+struct WireName
+{
+    QString column {};
+    std::string key {};
+    // True: the push sends the column under `key`. Either way a pull reads `key` when the server's object
+    // gives the column no value under its own name.
+    bool sent = true;
+};
+
+// A row of another table that a server row names by one of its columns (a debt's contact): the upsert
+// refuses a server row that names one this book holds for another business. Names of the program's own.
+struct WireReference
+{
+    QString column {};
+    QString table {};
+    QString what {};
+};
+
+// The child lines a row's push body carries under `key` (an invoice's lines), read in their order: each
+// line sent carries the columns its queued copy lacks, its id first of all.
+struct ChildLines
+{
+    std::string key = "lines";
+    QString parentColumn {};
+    QString orderColumn {};
+    std::function<ChildrenReader(AppDatabase& database)> reader {};
+};
+
+template <typename C>
+ChildLines childLinesOf(const QString& parentColumn, const QString& orderColumn)
+{
+    ChildLines lines;
+    lines.parentColumn = parentColumn;
+    lines.orderColumn = orderColumn;
+    lines.reader = [parentColumn, orderColumn](AppDatabase& database) {
+        return childrenReader(database, sql::Table<C>(), parentColumn, orderColumn);
+    };
+    return lines;
+}
+
+template <typename R>
+struct SyncedTable
+{
+    QString entityType {};
+    // Where creates go; updates and deletes add the id (PushLoop.h, standardRequest).
+    QString basePath {};
+    QList<int> conflictStatuses {409};
+    QList<HttpFailureKind> stopKinds {HttpFailureKind::ConnectionError, HttpFailureKind::ConnectionTimeout};
+    // Reads the tenant of a record's row as "tenant_id" from the id bound to "?"; empty: the table's own
+    // tenant_id column.
+    QString tenantSql {};
+
+    // ---- The push body: the queued payload, a create completed with the row as it stands ----
+    QList<WireName> wireNames {};
+    // Columns the server keeps no copy of: never sent.
+    QStringList notSent {};
+    // Columns a create does not take from the row (PushMember::notCompleted).
+    QStringList notCompleted {};
+    // Columns a server may answer a create with its own defaults for (PushMember::reassertedColumns).
+    QStringList reasserted {};
+    // Values the server knows under other words, changed in the body as it is sent.
+    std::function<void(Json& body)> encode {};
+    std::optional<ChildLines> children {};
+    // Columns a queued create leaves out (queuedCreate): the server takes them from the request or sets
+    // them itself. The tenant is never queued: the request's header names it.
+    QStringList notQueued {};
+
+    // ---- The upsert: a server object as a row of this table ----
+    // Values this book keeps under other words, changed in the server's object before it is read.
+    std::function<void(Json& object)> decode {};
+    // Columns the server must give although the convention reads a fallback for them.
+    QStringList required {};
+    // Values read for a column the server's object leaves out or names with null, in place of the
+    // column's default.
+    QList<QPair<QString, Json>> fallbacks {};
+    // Columns a server copy without a value for (left out or null) leaves as they are here: a new row
+    // starts from the column's default.
+    QStringList keptWhenNull {};
+    QList<WireReference> references {};
+};
+
+namespace wire
+{
+
+namespace detail
+{
+
+template <typename Slot>
+struct SlotValue;
+
+template <typename T>
+struct SlotValue<sql::Value<T>>
+{
+    using type = T;
+};
+
+// The declared default of a column as its value; none when it has none.
+std::optional<QString> defaultText(const sql::Column& column);
+std::optional<double> defaultNumber(const sql::Column& column);
+
+// "A server debt payment" for the entity type "debt_payment".
+std::string serverNoun(const QString& entityType);
+
+// One column of a server object under the convention, into its slot.
+template <typename T>
+void readColumn(sql::Value<T>& slot, const sql::Column& column, const Json& object, bool required, const QDateTime& now)
+{
+    using namespace serverjson;
+    const std::string key = toUtf8(column.sqlName());
+    const char* name = key.c_str();
+    if constexpr (std::is_same_v<T, QString>) {
+        const std::optional<QString> fallback = required ? std::nullopt : defaultText(column);
+        slot = fallback ? textOr(object, name, *fallback) : requiredText(object, name);
+    } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
+        slot = optionalText(object, name);
+    } else if constexpr (std::is_same_v<T, double>) {
+        slot = required ? requiredNumber(object, name) : numberOr(object, name, defaultNumber(column).value_or(0.0));
+    } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+        slot = optionalNumber(object, name);
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        slot = integerOr(object, name, qint64(defaultNumber(column).value_or(0.0)));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        slot = booleanOr(object, name, defaultNumber(column).value_or(0.0) != 0.0);
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
+        slot = timeOr(object, name, now);
+    } else if constexpr (std::is_same_v<T, std::optional<QDateTime>>) {
+        slot = optionalTime(object, name);
+    } else {
+        static_assert(sizeof(T) == 0, "a column type the wire does not know");
+    }
+}
+
+inline bool hasValue(const Json& object, const std::string& key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && !found->is_null();
+}
+
+} // namespace detail
+
+// The server's object as this table reads it: values under other words decoded, keys of other names
+// read under the column's own name when that one gives no value.
+template <typename R>
+Json readable(const SyncedTable<R>& table, const Json& object)
+{
+    Json decoded = object;
+    for (const WireName& name : table.wireNames) {
+        const std::string column = toUtf8(name.column);
+        if (!detail::hasValue(decoded, column) && decoded.contains(name.key))
+            decoded[column] = decoded[name.key];
+    }
+    if (table.decode)
+        table.decode(decoded);
+    return decoded;
+}
+
+// The whole row a server object gives (is_synced true, deleted_at not written): each column under its SQL
+// name; a missing or null value reads as the column's default, null where it has none and may hold one,
+// now for a time and 0 for a number; a text without a default must be given.
+template <typename R>
+typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded)
+{
+    Json object = decoded;
+    for (const auto& [column, value] : table.fallbacks) {
+        if (!detail::hasValue(object, toUtf8(column)))
+            object[toUtf8(column)] = value;
+    }
+    typename R::Companion row;
+    const QDateTime now = Clock::now();
+    const QList<sql::Column>& columns = R::columns();
+    int index = 0;
+    R::Companion::forEachSlot(row, [&](auto& slot) {
+        const sql::Column& column = columns.at(index++);
+        const QString& name = column.sqlName();
+        using T = typename detail::SlotValue<std::remove_cvref_t<decltype(slot)>>::type;
+        if (name == QLatin1String("version")) {
+            if constexpr (std::is_same_v<T, qint64>)
+                slot = serverjson::versionOf(object);
+        } else if (name == QLatin1String("is_synced")) {
+            if constexpr (std::is_same_v<T, bool>)
+                slot = true;
+        } else if (name != QLatin1String("deleted_at") && name != QLatin1String("server_version")) {
+            detail::readColumn(slot, column, object, table.required.contains(name), now);
+        }
+    });
+    return row;
+}
+
+// One server object ready for the upsert by version: the whole row for an insert, the columns it names for
+// an overwrite. `tenantId` stands for a table without a tenant column of its own (the object may still
+// name one).
+template <typename R>
+ServerRow<R> readServerRow(const SyncedTable<R>& table, const Json& object, const QString& tenantId = {})
+{
+    const std::string noun = detail::serverNoun(table.entityType);
+    serverjson::requireObject(object, noun.c_str());
+    const Json decoded = readable(table, object);
+    const QString id = serverjson::requiredText(decoded, "id");
+    bool ownTenantColumn = false;
+    for (const sql::Column& column : R::columns())
+        ownTenantColumn = ownTenantColumn || column.sqlName() == QLatin1String("tenant_id");
+    const QString serverTenant = ownTenantColumn ? serverjson::requiredText(decoded, "tenant_id")
+                                                 : serverjson::textOr(decoded, "tenant_id", tenantId);
+    ServerRow<R> server {rowOf(table, decoded), {}, id, serverTenant, serverjson::versionOf(decoded), object};
+    server.overwrite = server.row;
+    wire::leaveOutMissing(server.overwrite, decoded);
+    const QList<sql::Column>& columns = R::columns();
+    for (typename R::Companion* row : {&server.row, &server.overwrite}) {
+        int index = 0;
+        R::Companion::forEachSlot(*row, [&](auto& slot) {
+            const QString& name = columns.at(index++).sqlName();
+            if (table.keptWhenNull.contains(name) && !detail::hasValue(decoded, toUtf8(name)))
+                slot = std::remove_cvref_t<decltype(slot)>::absent();
+        });
+    }
+    for (const WireReference& reference : table.references) {
+        server.references.append(TenantReference {
+            reference.table, serverjson::optionalText(decoded, toUtf8(reference.column).c_str()), reference.what});
+    }
+    return server;
+}
+
+// The body a payload travels as: columns under their wire names, those the server keeps no copy of left
+// out, values in the server's words.
+template <typename R>
+void toWire(const SyncedTable<R>& table, Json& body)
+{
+    for (const WireName& name : table.wireNames) {
+        const std::string column = toUtf8(name.column);
+        if (!name.sent || !body.contains(column))
+            continue;
+        Json value = body[column];
+        body.erase(column);
+        body[name.key] = std::move(value);
+    }
+    for (const QString& column : table.notSent)
+        body.erase(toUtf8(column));
+    if (table.encode)
+        table.encode(body);
+}
+
+// A create as the local writers queue it: the new row's columns in their order, its bookkeeping, its
+// tenant and those the description names in notQueued left out. The push completes it with the row as it
+// stands when it is sent.
+template <typename R>
+Json queuedCreate(const SyncedTable<R>& table, const typename R::Companion& row)
+{
+    const QList<sql::Column>& columns = R::columns();
+    Json payload = Json::object();
+    int index = 0;
+    R::Companion::forEachSlot(row, [&](const auto& slot) {
+        const QString& name = columns.at(index++).sqlName();
+        if (slot.isPresent() && !isBookkeeping(name) && name != QLatin1String("tenant_id")
+            && !table.notQueued.contains(name))
+            payload[toUtf8(name)] = slot.isNullMarker() ? Json(nullptr) : encode(slot.value());
+    });
+    return payload;
+}
+
+} // namespace wire
+
+// Marks one row of the table synced (markRowSynced).
+template <typename R>
+QCoro::Task<> markSyncedIn(AppDatabase& database, QString id)
+{
+    const sql::Table<R> rows;
+    co_await markRowSynced(database, rows, std::move(id));
+}
+
+// The push loop's member for the table: its path, conflict set and stop kinds, the body made as the
+// description says, a create completed with the row, a sent row marked synced.
+template <typename R>
+PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
+{
+    const sql::Table<R> rows;
+    const QString tenantSql = table.tenantSql.isEmpty() ? tenantOfRowSql(rows.tableName()) : table.tenantSql;
+    PushMember member = standardMember(table.entityType, table.basePath, tenantSql);
+    member.dropsRecord = statusesDrop(table.conflictStatuses);
+    member.stopKinds = table.stopKinds;
+    member.readRow = rowReader(database, rows);
+    member.reassertedColumns = table.reasserted;
+    member.notCompleted = table.notCompleted;
+    if (table.children) {
+        member.readChildren = table.children->reader(database);
+        member.childrenKey = table.children->key;
+    }
+    if (!table.wireNames.isEmpty() || !table.notSent.isEmpty() || table.encode)
+        member.changePayload = [table](Json& payload) { wire::toWire(table, payload); };
+    member.markSynced = [&database](QString id) { return markSyncedIn<R>(database, std::move(id)); };
+    return member;
+}
+
+} // namespace ledrovo

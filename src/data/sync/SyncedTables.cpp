@@ -1,0 +1,231 @@
+#include "data/sync/SyncedTables.h"
+
+namespace ledrovo::syncedtables
+{
+
+namespace
+{
+
+// Replaces one word of a text member by another, where the body names it.
+void replaceWord(Json& body, const char* key, const char* from, const char* to)
+{
+    const auto found = body.find(key);
+    if (found != body.end() && *found == from)
+        *found = to;
+}
+
+} // namespace
+
+std::optional<QString> namedId(const Json& payload, const char* key)
+{
+    const auto found = payload.find(key);
+    if (found == payload.end() || !found->is_string())
+        return std::nullopt;
+    return fromUtf8(found->get<std::string>());
+}
+
+// Accounts, journals and entries are read from the pull's snapshot by their repositories; the description
+// gives their pushes.
+const SyncedTable<Account>& accounts()
+{
+    static const SyncedTable<Account> table {
+        .entityType = QStringLiteral("account"),
+        .basePath = QStringLiteral("/api/v1/accounts/"),
+    };
+    return table;
+}
+
+// Every journal change goes as a create of the whole journal (the repository's request).
+const SyncedTable<Journal>& journals()
+{
+    static const SyncedTable<Journal> table {
+        .entityType = QStringLiteral("journal"),
+        .basePath = QStringLiteral("/api/v1/accounts/journals/"),
+        .stopKinds = {HttpFailureKind::ConnectionError},
+    };
+    return table;
+}
+
+// The entry number and the line ids travel with the entry, so the other installations keep them too.
+const SyncedTable<Transaction>& transactions()
+{
+    static const SyncedTable<Transaction> table {
+        .entityType = QStringLiteral("transaction"),
+        .basePath = QStringLiteral("/api/v1/transactions/"),
+        .stopKinds = {HttpFailureKind::ConnectionError},
+        .children = childLinesOf<TransactionLine>(QStringLiteral("transaction_id"), QStringLiteral("line_order")),
+    };
+    return table;
+}
+
+const SyncedTable<TransactionLine>& transactionLines()
+{
+    static const SyncedTable<TransactionLine> table {.entityType = QStringLiteral("transaction_line")};
+    return table;
+}
+
+const SyncedTable<Contact>& contacts()
+{
+    static const SyncedTable<Contact> table {
+        .entityType = QStringLiteral("contact"),
+        .basePath = QStringLiteral("/api/v1/contacts"),
+        .conflictStatuses = {409, 400},
+    };
+    return table;
+}
+
+const SyncedTable<Product>& products()
+{
+    static const SyncedTable<Product> table {
+        .entityType = QStringLiteral("product"),
+        .basePath = QStringLiteral("/api/v1/products"),
+        // Some servers give the code as "sku".
+        .wireNames = {{QStringLiteral("code"), "sku", false}},
+        // The stock is counted here; a server that starts a product at its own count hears this one.
+        .notCompleted = {QStringLiteral("stock_quantity")},
+        .reasserted = {QStringLiteral("stock_quantity")},
+        // Stored as "goods" by the local writers; the server knows it as "product".
+        .encode = [](Json& body) { replaceWord(body, "product_type", "goods", "product"); },
+        // A server type of "goods", or none, is a "product" here.
+        .decode = [](Json& object) { replaceWord(object, "product_type", "goods", "product"); },
+        .fallbacks = {{QStringLiteral("product_type"), Json("product")}},
+    };
+    return table;
+}
+
+// The lines travel under the ids they have here, like the invoice: a server that named them itself would
+// send them back as further lines of the same invoice.
+const SyncedTable<Invoice>& invoices()
+{
+    static const SyncedTable<Invoice> table {
+        .entityType = QStringLiteral("invoice"),
+        .basePath = QStringLiteral("/api/v1/invoices"),
+        .conflictStatuses = {409, 400},
+        // Payments are recorded here and never sent: a server that starts an invoice unpaid hears what was paid.
+        .notCompleted = {QStringLiteral("paid_amount"), QStringLiteral("status")},
+        .reasserted = {QStringLiteral("paid_amount"), QStringLiteral("status")},
+        // A stored "sale" is a sales invoice.
+        .encode = [](Json& body) { replaceWord(body, "invoice_type", "sale", "sales"); },
+        .children = childLinesOf<InvoiceLine>(QStringLiteral("invoice_id"), QStringLiteral("line_order")),
+        // The journal entry and the debt are linked here, after the invoice was sent, and no update carries
+        // them; the server knows a paid amount only if it was given one. A copy without them keeps the local
+        // ones, and a newer copy brought back by a status change does not wipe out what was paid.
+        .keptWhenNull = {QStringLiteral("transaction_id"),
+                         QStringLiteral("debt_id"),
+                         QStringLiteral("paid_amount"),
+                         QStringLiteral("status")},
+        .references = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("invoice's contact")}},
+    };
+    return table;
+}
+
+// Read under their invoice, whatever invoice the server's line names.
+const SyncedTable<InvoiceLine>& invoiceLines()
+{
+    static const SyncedTable<InvoiceLine> table {
+        .entityType = QStringLiteral("invoice_line"),
+        .wireNames = {{QStringLiteral("item_id"), "product_id", false}},
+    };
+    return table;
+}
+
+const SyncedTable<Debt>& debts()
+{
+    static const SyncedTable<Debt> table {
+        .entityType = QStringLiteral("debt"),
+        .basePath = QStringLiteral("/api/v1/debts"),
+        .conflictStatuses = {409, 400},
+        // What remains follows from the payments, which are sent after the debt.
+        .notCompleted = {QStringLiteral("remaining_amount"), QStringLiteral("status")},
+        // The server takes the id from the request and sets the rest itself.
+        .notQueued = {QStringLiteral("id"),
+                      QStringLiteral("remaining_amount"),
+                      QStringLiteral("status"),
+                      QStringLiteral("transaction_id")},
+        .references = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("debt's contact")}},
+    };
+    return table;
+}
+
+// Sent under their debt's path (the repository's request); their tenant is their debt's.
+const SyncedTable<DebtPayment>& debtPayments()
+{
+    static const SyncedTable<DebtPayment> table {
+        .entityType = QStringLiteral("debt_payment"),
+        .basePath = QStringLiteral("/api/v1/debts"),
+        .conflictStatuses = {409, 400},
+        .tenantSql = QStringLiteral("SELECT debts.tenant_id AS tenant_id FROM debt_payments "
+                                    "JOIN debts ON debts.id = debt_payments.debt_id WHERE debt_payments.id = ?"),
+        .notQueued = {QStringLiteral("id"), QStringLiteral("transaction_id")},
+    };
+    return table;
+}
+
+const SyncedTable<ExchangeRate>& exchangeRates()
+{
+    static const SyncedTable<ExchangeRate> table {
+        .entityType = QStringLiteral("exchange_rate"),
+        .basePath = QStringLiteral("/api/v1/exchange-rates"),
+        .conflictStatuses = {409, 400, 404},
+        .required = {QStringLiteral("rate")},
+        .fallbacks = {{QStringLiteral("source"), Json("manual")}},
+    };
+    return table;
+}
+
+const SyncedTable<Warehouse>& warehouses()
+{
+    static const SyncedTable<Warehouse> table {
+        .entityType = QStringLiteral("warehouse"),
+        .basePath = QStringLiteral("/api/v1/inventory/warehouses"),
+        .conflictStatuses = {409, 400},
+    };
+    return table;
+}
+
+const SyncedTable<InventoryCategory>& inventoryCategories()
+{
+    static const SyncedTable<InventoryCategory> table {
+        .entityType = QStringLiteral("inventory_category"),
+        .basePath = QStringLiteral("/api/v1/inventory/categories"),
+        .conflictStatuses = {409, 400},
+    };
+    return table;
+}
+
+const SyncedTable<InventoryItem>& inventoryItems()
+{
+    static const SyncedTable<InventoryItem> table {
+        .entityType = QStringLiteral("inventory_item"),
+        .basePath = QStringLiteral("/api/v1/inventory/items"),
+        .conflictStatuses = {409, 400},
+        // The server calls the reorder level "reorder_point" and keeps no account ids on items.
+        .wireNames = {{QStringLiteral("reorder_level"), "reorder_point", true}},
+        .notSent = {QStringLiteral("inventory_account_id"),
+                    QStringLiteral("cogs_account_id"),
+                    QStringLiteral("sales_account_id")},
+        .references
+        = {{QStringLiteral("warehouse_id"), QStringLiteral("warehouses"), QStringLiteral("item's warehouse")},
+           {QStringLiteral("category_id"), QStringLiteral("inventory_categories"), QStringLiteral("item's category")}},
+    };
+    return table;
+}
+
+// A movement the server cannot apply (its item deleted there, a refused figure) is set aside as a conflict
+// rather than tried on every run. Its tenant is its item's.
+const SyncedTable<InventoryMovement>& inventoryMovements()
+{
+    static const SyncedTable<InventoryMovement> table {
+        .entityType = QStringLiteral("inventory_movement"),
+        .basePath = QStringLiteral("/api/v1/inventory/movements"),
+        .conflictStatuses = {409, 404, 400, 422},
+        .tenantSql = QStringLiteral("SELECT inventory_items.tenant_id AS tenant_id "
+                                    "FROM inventory_movements JOIN inventory_items "
+                                    "ON inventory_items.id = inventory_movements.item_id "
+                                    "WHERE inventory_movements.id = ?"),
+        .required = {QStringLiteral("quantity")},
+    };
+    return table;
+}
+
+} // namespace ledrovo::syncedtables
