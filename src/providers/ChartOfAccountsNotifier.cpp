@@ -2,7 +2,10 @@
 
 #include "core/utils/AppLogger.h"
 #include "core/utils/DetachedTask.h"
+#include "data/database/tables/TransactionLines.h"
+#include "data/database/tables/Transactions.h"
 #include "platform/state/ProviderContainer.h"
+#include "providers/BookChanges.h"
 #include "providers/DataProviders.h"
 
 namespace ledrovo
@@ -46,6 +49,12 @@ ChartOfAccountsNotifier::ChartOfAccountsNotifier(ProviderContainer& container)
                 _listenToBalances(*rows);
         },
         true);
+    // A balance is read once; an entry posted anywhere (a sale, the point of sale, a payment, the sync) moves
+    // it, so the balances are read again after every write to the entries.
+    onBookChanged(_container,
+                  this,
+                  {Transaction::tableName(), TransactionLine::tableName()},
+                  [this] { _readBalancesAgain(); });
 }
 
 void ChartOfAccountsNotifier::setSearchText(const QString& text)
@@ -77,6 +86,12 @@ void ChartOfAccountsNotifier::setSearchQuery(const QString& query)
     setState(std::move(next));
     if (!query.isEmpty())
         startDetached(_search(query, generation), QStringLiteral("ChartOfAccountsNotifier::_search"));
+}
+
+void ChartOfAccountsNotifier::_readBalancesAgain()
+{
+    for (const Account& account : state().accounts.valueOr({}))
+        _container.invalidate(accountBalanceProvider(account.id));
 }
 
 void ChartOfAccountsNotifier::_listenToBalances(const QList<Account>& accounts)
