@@ -177,6 +177,12 @@ struct Bench
 // The first page of each list as its reader reads it, beside the same rows read plainly.
 void registerLists(Bench& bench)
 {
+    // A reader's page comes from the database worker; the floors read on the calling thread. What the trip to the
+    // worker and back costs alone, with nothing read, to be taken off a reader's time beside its floor.
+    registerTimed("Reference/WorkerRoundTrip", [&bench](benchmark::State&) {
+        auto nothing = [](sql::Executor&) { return 0; };
+        benchmark::DoNotOptimize(QCoro::waitFor(bench.database.run(nothing)));
+    });
     registerTimed("Invoices/Floor/FirstPage", [&bench](benchmark::State& state) {
         const qint64 rows
             = bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "

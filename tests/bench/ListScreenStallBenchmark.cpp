@@ -4,7 +4,8 @@
 // read) and searched by typing a text letter by letter, each letter after the search's pause, so that every
 // prefix is read. A timer on the window's thread ticks every millisecond; the longest gap between two ticks in a
 // step is that step's longest stall: everything the window's thread did in one go (building the screen, taking a
-// page into the model, laying out and painting the rows).
+// page into the model, laying out and painting the rows). Beside it stands the processor time the thread had in
+// that stall: less than the stall when the machine was too busy to run the thread.
 //
 //     ListScreenStallBenchmark [--entries=100000] [--book-dir=FOLDER] [--scrolls=5] [--limit-ms=16]
 //
@@ -36,8 +37,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -63,24 +66,46 @@ public:
     void reset()
     {
         _last = _clock.nsecsElapsed();
+        _lastBusy = threadBusyNs();
         _longest = 0;
+        _longestBusy = 0;
     }
 
     // In milliseconds, the tick's own interval included.
-    double longestMs() const { return double(std::max(_longest, _clock.nsecsElapsed() - _last)) / 1e6; }
+    double longestMs() const { return double(_longest) / 1e6; }
+    // The time the window's thread ran on a processor during that longest stall: on a loaded machine a stall can
+    // be the thread waiting for a processor rather than work of its own.
+    double longestBusyMs() const { return double(_longestBusy) / 1e6; }
+
+    // Counts the time since the last tick as a stall too (the end of a step).
+    void beat() { _beat(); }
 
 private:
+    static qint64 threadBusyNs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+
     void _beat()
     {
         const qint64 now = _clock.nsecsElapsed();
-        _longest = std::max(_longest, now - _last);
+        const qint64 busy = threadBusyNs();
+        if (now - _last > _longest) {
+            _longest = now - _last;
+            _longestBusy = busy - _lastBusy;
+        }
         _last = now;
+        _lastBusy = busy;
     }
 
     QTimer _timer;
     QElapsedTimer _clock;
     qint64 _last = 0;
+    qint64 _lastBusy = 0;
     qint64 _longest = 0;
+    qint64 _longestBusy = 0;
 };
 
 // Runs the event loop for about `ms`.
@@ -122,11 +147,24 @@ struct ListScreen
     const char* search; // typed letter by letter
 };
 
+// The longest stall of a step, and the time the window's thread ran during it.
+struct Stall
+{
+    double ms = 0.0;
+    double busyMs = 0.0;
+};
+
+Stall endOfStep(Heartbeat& heartbeat)
+{
+    heartbeat.beat();
+    return {heartbeat.longestMs(), heartbeat.longestBusyMs()};
+}
+
 struct Stalls
 {
-    double opening = 0.0;
-    double scrolling = 0.0;
-    double typing = 0.0;
+    Stall opening;
+    Stall scrolling;
+    Stall typing;
     int rowsLoaded = 0;
     int rowsFound = 0;
 };
@@ -196,7 +234,7 @@ int main(int argc, char** argv)
                                      {"/products", "product 0001"},
                                      {"/inventory", "item 00001"}};
     Heartbeat heartbeat;
-    std::printf("%-12s %10s %10s %10s %8s %8s   (longest stall of the window thread, ms)\n",
+    std::printf("%-12s %16s %16s %16s %8s %8s   (longest stall of the window thread / its own time in it, ms)\n",
                 "screen",
                 "opening",
                 "scrolling",
@@ -216,7 +254,7 @@ int main(int argc, char** argv)
             page = shownPage(window);
             return page && page->recordModel() && page->recordModel()->rowCount() > 0;
         });
-        stalls.opening = heartbeat.longestMs();
+        stalls.opening = endOfStep(heartbeat);
         if (!opened || !page) {
             std::printf("%-12s shows no rows\n", screen.location);
             isSound = false;
@@ -238,7 +276,7 @@ int main(int argc, char** argv)
                 break;
             }
         }
-        stalls.scrolling = heartbeat.longestMs();
+        stalls.scrolling = endOfStep(heartbeat);
         stalls.rowsLoaded = rows->rowCount();
 
         QLineEdit* search = page->searchLineEdit();
@@ -250,22 +288,25 @@ int main(int argc, char** argv)
             runFor(ListPage::searchPauseMs + 30);
             isSound = settle(*database, [] { return true; }) && isSound;
         }
-        stalls.typing = heartbeat.longestMs();
+        stalls.typing = endOfStep(heartbeat);
         stalls.rowsFound = rows->rowCount();
         if (search->text() != QString::fromLatin1(screen.search)) {
             std::printf("%-12s the search field holds \"%s\"\n", screen.location, qPrintable(search->text()));
             isSound = false;
         }
 
-        std::printf("%-12s %10.1f %10.1f %10.1f %8d %8d\n",
+        std::printf("%-12s %8.1f / %5.1f %8.1f / %5.1f %8.1f / %5.1f %8d %8d\n",
                     screen.location,
-                    stalls.opening,
-                    stalls.scrolling,
-                    stalls.typing,
+                    stalls.opening.ms,
+                    stalls.opening.busyMs,
+                    stalls.scrolling.ms,
+                    stalls.scrolling.busyMs,
+                    stalls.typing.ms,
+                    stalls.typing.busyMs,
                     stalls.rowsLoaded,
                     stalls.rowsFound);
         std::fflush(stdout);
-        worst = std::max({worst, stalls.opening, stalls.scrolling, stalls.typing});
+        worst = std::max({worst, stalls.opening.ms, stalls.scrolling.ms, stalls.typing.ms});
     }
     std::printf("worst stall %.1f ms\n", worst);
 
