@@ -177,6 +177,12 @@ struct Bench
 // The first page of each list as its reader reads it, beside the same rows read plainly.
 void registerLists(Bench& bench)
 {
+    // A reader's page comes from the database worker; the floors read on the calling thread. What the trip to the
+    // worker and back costs alone, with nothing read, to be taken off a reader's time beside its floor.
+    registerTimed("Reference/WorkerRoundTrip", [&bench](benchmark::State&) {
+        auto nothing = [](sql::Executor&) { return 0; };
+        benchmark::DoNotOptimize(QCoro::waitFor(bench.database.run(nothing)));
+    });
     registerTimed("Invoices/Floor/FirstPage", [&bench](benchmark::State& state) {
         const qint64 rows
             = bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
@@ -208,8 +214,16 @@ void registerLists(Bench& bench)
             != std::min(pageSize, bench.book.invoiceCount))
             failCheck(state, "no full page");
     });
-    // The search as the list searched before: the walk down the date index joins every invoice to its contact.
-    for (const char* text : {"contact 0001", "contact"}) {
+    // Texts that find 100, 1,000 and 11,111 contacts (a search lists at most 500).
+    for (const char* text : {"contact 001", "contact 01", "contact 1"}) {
+        registerTimed(std::string("Invoices/Reader/SearchFirstPage/") + text, [&bench, text](benchmark::State&) {
+            const InvoiceListQuery query {.tenantId = tenant, .search = QString::fromLatin1(text)};
+            benchmark::DoNotOptimize(QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)));
+        });
+    }
+    // The search as the list searched before: the walk down the date index joins every invoice to its contact; and
+    // later: the contacts whose name holds the text read whole into the subquery's list first, whatever their number.
+    for (const char* text : {"contact 0001", "contact 001", "contact 01", "contact 1", "contact"}) {
         const QString pattern = QStringLiteral("%") + QString::fromLatin1(text) + QStringLiteral("%");
         registerTimed(std::string("Invoices/Before/SearchJoinedWalk/") + text, [&bench, pattern](benchmark::State&) {
             bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
@@ -219,7 +233,36 @@ void registerLists(Bench& bench)
                              "LIMIT 200",
                              {tenant, pattern, pattern});
         });
+        registerTimed(std::string("Invoices/Before/SearchContactsSubquery/") + text,
+                      [&bench, pattern](benchmark::State&) {
+                          bench.plain.read(
+                              "SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                              "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                              "AND (invoices.invoice_number LIKE ? ESCAPE '\\' OR invoices.contact_id IN "
+                              "(SELECT id FROM contacts WHERE name LIKE ? ESCAPE '\\')) "
+                              "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC, invoices.rowid DESC "
+                              "LIMIT 200",
+                              {tenant, pattern, pattern});
+                      });
     }
+    // Ordered by the shown status, on the index kept in that order.
+    registerTimed("Invoices/Floor/StatusSortFirstPage", [&bench](benchmark::State& state) {
+        const QByteArray text
+            = QStringLiteral("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                             "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                             "ORDER BY %1, invoices.invoice_date, invoices.rowid LIMIT 200")
+                  .arg(CommerceIndexes::invoiceShownStatusOrder(QStringLiteral("invoices.")))
+                  .toUtf8();
+        const qint64 rows = bench.plain.read(text.constData(), {tenant});
+        if (rows != std::min(pageSize, bench.book.invoiceCount))
+            failCheck(state, "the floor read no full page");
+    });
+    registerTimed("Invoices/Reader/StatusSortFirstPage", [&bench](benchmark::State& state) {
+        const InvoiceListQuery query {.tenantId = tenant, .sortKey = InvoiceSortKey::Status, .descending = false};
+        if (QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)).size()
+            != std::min(pageSize, bench.book.invoiceCount))
+            failCheck(state, "no full page");
+    });
     registerTimed("Invoices/Floor/WholeList", [&bench](benchmark::State&) {
         bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
                          "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
@@ -485,7 +528,17 @@ void printPlans(Bench& bench)
     printPlan(bench, "the invoices' first page", bench.invoiceReader.pageStatement(invoices, 0, pageSize));
     printPlan(bench, "the invoices' totals", bench.invoiceReader.totalsStatement(invoices));
     const InvoiceListQuery search {.tenantId = tenant, .search = QStringLiteral("contact 0001")};
-    printPlan(bench, "the invoices' search", bench.invoiceReader.pageStatement(search, 0, pageSize));
+    printPlan(bench, "the contacts an invoices' search finds", InvoiceListReader::contactsFoundStatement(search));
+    auto found = [reader = bench.invoiceReader, search](sql::Executor& executor) {
+        return reader.contactsFound(executor, search);
+    };
+    const std::optional<QStringList> contactsFound = QCoro::waitFor(bench.database.run(found));
+    printPlan(bench,
+              "the invoices' search of a rare text",
+              bench.invoiceReader.pageStatement(search, 0, pageSize, contactsFound.value_or(QStringList())));
+    printPlan(bench, "the invoices' search of a common text", bench.invoiceReader.pageStatement(search, 0, pageSize));
+    const InvoiceListQuery byStatus {.tenantId = tenant, .sortKey = InvoiceSortKey::Status};
+    printPlan(bench, "the invoices' first page by status", bench.invoiceReader.pageStatement(byStatus, 0, pageSize));
     const DebtListQuery debts {.tenantId = tenant, .debtType = DebtType::Receivable};
     printPlan(bench, "the debts' first page", bench.debtReader.pageStatement(debts, 0, pageSize));
     printPlan(bench, "the debts' totals", bench.debtReader.totalsStatement(debts));

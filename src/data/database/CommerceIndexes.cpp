@@ -3,6 +3,18 @@
 namespace ledrovo
 {
 
+QString CommerceIndexes::invoiceShownStatusOrder(const QString& qualifier)
+{
+    // A draft or pending invoice with its journal entry and nothing paid shows as unpaid (as
+    // InvoiceRepository::shownStatus); the statuses in the order of the list's filters, any other after them by its
+    // text (SQLite puts every number before every text). Fixed texts only.
+    return QStringLiteral("CASE WHEN %1status IN ('draft', 'pending') AND %1transaction_id IS NOT NULL "
+                          "AND %1paid_amount <= 0 THEN 1 "
+                          "ELSE CASE %1status WHEN 'draft' THEN 0 WHEN 'unpaid' THEN 1 WHEN 'pending' THEN 2 "
+                          "WHEN 'partial' THEN 3 WHEN 'paid' THEN 4 WHEN 'cancelled' THEN 5 ELSE %1status END END")
+        .arg(qualifier);
+}
+
 QStringList CommerceIndexes::indexStatements()
 {
     return {
@@ -14,6 +26,10 @@ QStringList CommerceIndexes::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS invoices_tenant_status_date "
                        "ON invoices (tenant_id, status, invoice_date, invoice_number)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS invoices_tenant_number ON invoices (tenant_id, invoice_number)"),
+        // The invoices list by the status it shows.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS invoices_tenant_shown_status "
+                       "ON invoices (tenant_id, (%1), invoice_date)")
+            .arg(invoiceShownStatusOrder()),
         // The list's totals read from the index alone, already in group order.
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS invoices_tenant_totals "

@@ -13,4 +13,9 @@ namespace ledrovo::CommerceIndexes
 // CREATE INDEX IF NOT EXISTS statements.
 QStringList indexStatements();
 
+// The place of an invoice's shown status in the invoices list's order of statuses, the key of the index that keeps
+// the list sorted by it (see InvoiceListReader). `qualifier` goes before each column ("invoices." or nothing): an
+// ORDER BY uses the index only with this same expression.
+QString invoiceShownStatusOrder(const QString& qualifier = {});
+
 } // namespace ledrovo::CommerceIndexes

@@ -3,9 +3,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ListSearch.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace ledrovo
 {
 
@@ -49,11 +46,6 @@ QString orderingOf(const ContactListQuery& query)
     for (QString& term : terms)
         term += direction;
     return terms.join(QStringLiteral(", "));
-}
-
-QString jsonList(const QStringList& values)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -145,7 +137,7 @@ sql::Statement ContactListReader::balancesStatement(const QStringList& contactId
                            "WHERE contact_id IN (SELECT value FROM json_each(?)) AND %1 "
                            "GROUP BY contact_id, debt_type")
                 .arg(stillOwedDebtCondition()),
-            sql::values(jsonList(contactIds))};
+            sql::values(listsearch::jsonList(contactIds))};
 }
 
 sql::Statement ContactListReader::pageStatement(const ContactListQuery& query, qint64 offset, int count) const

@@ -1,6 +1,7 @@
 #include "data/repositories/InvoiceListReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/CommerceIndexes.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ListSearch.h"
 
@@ -13,10 +14,8 @@ namespace ledrovo
 namespace
 {
 
-// The invoices whose number or contact's name holds the text. The contacts whose name holds it are found once,
-// and each invoice is checked against them by its contact id on the walk down the list's index: a rare text no
-// longer joins every invoice of the book to its contact on the way to the end of the index (a common text finds
-// its page early either way).
+// The invoices whose number or contact's name holds the text, for the totals: the contacts whose name holds it are
+// found once, and each invoice is checked against them by its contact id.
 sql::Condition matchesSearch(const QString& text)
 {
     if (text.isEmpty())
@@ -28,18 +27,57 @@ sql::Condition matchesSearch(const QString& text)
                       pattern);
 }
 
-// What a query keeps, the status aside: the status is a condition of the page only.
-QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
+// What a query keeps, the search and the status aside: the status is a condition of the page only. A page of the
+// invoices a search found by rowid names the tenant with a unary plus, which keeps SQLite from walking an index of
+// the tenant's invoices (in the list's order) instead of reading the few found rows and sorting them.
+enum class TenantTerm
 {
-    QList<sql::Condition> conditions {
-        sql::where(QStringLiteral("invoices.tenant_id = ? AND invoices.deleted_at IS NULL"), query.tenantId)};
+    Indexed,
+    NotIndexed,
+};
+
+QList<sql::Condition> keptInvoicesOfKind(const InvoiceListQuery& query, TenantTerm tenant = TenantTerm::Indexed)
+{
+    QList<sql::Condition> conditions {sql::where(
+        tenant == TenantTerm::Indexed ? QStringLiteral("invoices.tenant_id = ? AND invoices.deleted_at IS NULL")
+                                      : QStringLiteral("+invoices.tenant_id = ? AND invoices.deleted_at IS NULL"),
+        query.tenantId)};
     if (query.kind == InvoiceKindFilter::Sales)
         conditions << sql::where(
             QStringLiteral("invoices.invoice_type IN (?, ?)"), InvoiceRepository::salesType, QStringLiteral("sale"));
     else if (query.kind == InvoiceKindFilter::Purchases)
         conditions << sql::where(QStringLiteral("invoices.invoice_type = ?"), InvoiceRepository::purchaseType);
-    conditions << matchesSearch(query.search);
     return conditions;
+}
+
+// The same for a page, in the way that suits how many contacts the text finds. When they are few enough to be
+// listed, the invoices are found by their number on the index of numbers and by those contacts on the index of
+// contacts, and only the rows found are read and sorted: a rare text neither joins every invoice of the book to its
+// contact nor reads every invoice on the way to the end of the list's index. When the text finds more contacts (a
+// common text), listing them and their invoices would cost more than the page: the page walks the list's index and
+// checks the name of each invoice's joined contact, and finds its rows early on the walk.
+QList<sql::Condition> pageConditions(const InvoiceListQuery& query, const std::optional<QStringList>& contactsFound)
+{
+    if (query.search.isEmpty())
+        return keptInvoicesOfKind(query);
+    const QString pattern = listsearch::containsPattern(query.search);
+    if (!contactsFound)
+        return keptInvoicesOfKind(query) << sql::where(
+                   QStringLiteral("(invoices.invoice_number LIKE ? ESCAPE '\\' OR contacts.name LIKE ? ESCAPE '\\')"),
+                   pattern,
+                   pattern);
+    return keptInvoicesOfKind(query, TenantTerm::NotIndexed)
+        << sql::where(QStringLiteral("invoices.rowid IN (SELECT rowid FROM invoices WHERE tenant_id = ? AND "
+                                     "invoice_number LIKE ? ESCAPE '\\' UNION ALL SELECT rowid FROM invoices WHERE "
+                                     "contact_id IN (SELECT value FROM json_each(?)))"),
+                      query.tenantId,
+                      pattern,
+                      listsearch::jsonList(*contactsFound));
+}
+
+QList<sql::Condition> keptInvoices(const InvoiceListQuery& query)
+{
+    return keptInvoicesOfKind(query) << matchesSearch(query.search);
 }
 
 // The invoices whose shown status (InvoiceRepository::shownStatus) is `status`: a draft or pending invoice with
@@ -78,7 +116,9 @@ QString orderingOf(const InvoiceListQuery& query)
         terms << QStringLiteral("invoices.total_amount");
         break;
     case InvoiceSortKey::Status:
-        terms << QStringLiteral("invoices.status") << QStringLiteral("invoices.invoice_date");
+        // The order of statuses the list's filters show, on the index kept in that order.
+        terms << CommerceIndexes::invoiceShownStatusOrder(QStringLiteral("invoices."))
+              << QStringLiteral("invoices.invoice_date");
         break;
     }
     terms << QStringLiteral("invoices.rowid");
@@ -173,11 +213,14 @@ sql::Subscription* InvoiceListReader::watchTotals(const InvoiceListQuery& query,
     return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
 }
 
-sql::Select<Invoice> InvoiceListReader::_pageSelect(const InvoiceListQuery& query, qint64 offset, int count) const
+sql::Select<Invoice> InvoiceListReader::_pageSelect(const InvoiceListQuery& query,
+                                                    qint64 offset,
+                                                    int count,
+                                                    const std::optional<QStringList>& contactsFound) const
 {
     sql::Select<Invoice> select = sql::select(_invoices);
     select.leftOuterJoin(_contacts, QStringLiteral("contacts.id = invoices.contact_id"));
-    for (const sql::Condition& condition : keptInvoices(query))
+    for (const sql::Condition& condition : pageConditions(query, contactsFound))
         select.where(condition);
     if (query.status)
         select.where(shownStatusIs(*query.status));
@@ -185,11 +228,34 @@ sql::Select<Invoice> InvoiceListReader::_pageSelect(const InvoiceListQuery& quer
     return select;
 }
 
+std::optional<QStringList> InvoiceListReader::contactsFound(sql::Executor& executor,
+                                                            const InvoiceListQuery& query) const
+{
+    if (query.search.isEmpty())
+        return std::nullopt;
+    const sql::Statement statement = contactsFoundStatement(query);
+    const QList<sql::SqlRow> rows = executor.select(statement.text, statement.arguments);
+    if (rows.size() > listedContactsLimit)
+        return std::nullopt;
+    QStringList ids;
+    ids.reserve(rows.size());
+    for (const sql::SqlRow& row : rows)
+        ids << sql::ColumnType<QString>::fromSql(row.value(0));
+    return ids;
+}
+
+sql::Statement InvoiceListReader::contactsFoundStatement(const InvoiceListQuery& query)
+{
+    return {QStringLiteral("SELECT id FROM contacts WHERE tenant_id = ? AND name LIKE ? ESCAPE '\\' LIMIT ?"),
+            sql::values(query.tenantId, listsearch::containsPattern(query.search), listedContactsLimit + 1)};
+}
+
 QList<InvoiceWithDetails>
 InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, qint64 offset, int count) const
 {
     QList<InvoiceWithDetails> rows;
-    const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
+    const QList<sql::JoinedRow> joined
+        = executor.getJoined(_pageSelect(query, offset, count, contactsFound(executor, query)));
     const listsearch::JoinedColumns invoiceColumns(_invoices, joined);
     const listsearch::JoinedColumns contactColumns(_contacts, joined);
     rows.reserve(joined.size());
@@ -198,9 +264,12 @@ InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, 
     return rows;
 }
 
-sql::Statement InvoiceListReader::pageStatement(const InvoiceListQuery& query, qint64 offset, int count) const
+sql::Statement InvoiceListReader::pageStatement(const InvoiceListQuery& query,
+                                                qint64 offset,
+                                                int count,
+                                                const std::optional<QStringList>& contactsFound) const
 {
-    return _pageSelect(query, offset, count).statement();
+    return _pageSelect(query, offset, count, contactsFound).statement();
 }
 
 sql::Statement InvoiceListReader::totalsStatement(const InvoiceListQuery& query) const

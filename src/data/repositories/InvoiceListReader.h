@@ -42,7 +42,7 @@ enum class InvoiceSortKey
     Number,
     Contact, // the contact's name, then the date
     Total,
-    Status, // the stored status, then the date
+    Status, // the shown status (InvoiceRepository::shownStatus) in the order of the status filters, then the date
 };
 
 struct InvoiceListQuery
@@ -108,15 +108,30 @@ public:
                                    std::function<void(const InvoiceListTotals&)> onData,
                                    std::function<void(const QString&)> onError = {}) const;
 
+    // A search lists the contacts whose name holds its text when they are at most this many, and matches the
+    // name of each invoice's contact on the page's walk when there are more (see contactsFound).
+    static constexpr int listedContactsLimit = 500;
+
     // The same reads on the worker, and the statements they run (for the query plans).
     QList<InvoiceWithDetails>
     page(sql::Executor& executor, const InvoiceListQuery& query, qint64 offset, int count) const;
     InvoiceListTotals totals(sql::Executor& executor, const InvoiceListQuery& query) const;
-    sql::Statement pageStatement(const InvoiceListQuery& query, qint64 offset, int count) const;
+    // The ids of the tenant's contacts whose name holds the search text, read before a page of a search: none
+    // without a search text, or when the text finds more than listedContactsLimit contacts.
+    std::optional<QStringList> contactsFound(sql::Executor& executor, const InvoiceListQuery& query) const;
+    static sql::Statement contactsFoundStatement(const InvoiceListQuery& query);
+    // The page of a search with the contacts it found, as page() reads it.
+    sql::Statement pageStatement(const InvoiceListQuery& query,
+                                 qint64 offset,
+                                 int count,
+                                 const std::optional<QStringList>& contactsFound = std::nullopt) const;
     sql::Statement totalsStatement(const InvoiceListQuery& query) const;
 
 private:
-    sql::Select<Invoice> _pageSelect(const InvoiceListQuery& query, qint64 offset, int count) const;
+    sql::Select<Invoice> _pageSelect(const InvoiceListQuery& query,
+                                     qint64 offset,
+                                     int count,
+                                     const std::optional<QStringList>& contactsFound) const;
 
     AppDatabase& _database;
     InvoicesTable _invoices;

@@ -1,5 +1,8 @@
 #include "data/repositories/ListSearch.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace ledrovo::listsearch
 {
 
@@ -24,6 +27,11 @@ sql::Condition anyColumnContains(const QStringList& columns, const QString& text
         arguments << sql::toSql(pattern);
     }
     return {QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')'), arguments};
+}
+
+QString jsonList(const QStringList& values)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
 
 sql::Condition allOf(const QList<sql::Condition>& conditions)

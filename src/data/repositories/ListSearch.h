@@ -20,6 +20,9 @@ QString containsPattern(const QString& text);
 // condition (every row) for an empty text. The columns are the caller's own SQL names, never input.
 sql::Condition anyColumnContains(const QStringList& columns, const QString& text);
 
+// The texts as one JSON array, to be bound whole and read with json_each(?): a list of any length in one value.
+QString jsonList(const QStringList& values);
+
 // The conditions joined with AND, each in brackets, with their values in order; "1" for none.
 sql::Condition allOf(const QList<sql::Condition>& conditions);
 

@@ -8,6 +8,7 @@
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/StockListReader.h"
 
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 #include <ostream>
@@ -173,6 +174,135 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            ShownStatusCase {"pending", "pending", {u"PENDING"_s}},
                                            ShownStatusCase {"paid", "paid", {u"PAID"_s}}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceListReaderTest, theStatusSortOrdersByTheShownStatusAndPagesAlike)
+{
+    // Dates in another order than the statuses, so that a sort by date or by the stored status shows.
+    addInvoice(u"OVERDUE"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 1), u"overdue"_s);
+    addInvoice(u"CANCELLED"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 2), u"cancelled"_s);
+    addInvoice(u"PAID"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 3), u"paid"_s, u"SDG"_s, 1);
+    addInvoice(u"PARTIAL"_s, u"sales"_s, 2, RepositoryBook::at(2026, 3, 4), u"partial"_s, u"SDG"_s, 1);
+    const Invoice postedPending
+        = addInvoice(u"POSTED-PENDING"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 5), u"pending"_s);
+    addInvoice(u"PENDING"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 6), u"pending"_s);
+    addInvoice(u"UNPAID"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 7), u"unpaid"_s);
+    const Invoice posted = addInvoice(u"POSTED"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 8));
+    const Invoice paying = addInvoice(u"PAYING"_s, u"sales"_s, 2, RepositoryBook::at(2026, 3, 9));
+    addInvoice(u"DRAFT"_s, u"sales"_s, 1, RepositoryBook::at(2026, 3, 10));
+    const InvoicesCompanion entered {.transactionId = u"entry-1"_s};
+    InvoiceBook::wait(
+        book.database().update(book.database().invoices(),
+                               entered,
+                               sql::where(QStringLiteral("id IN (?, ?, ?)"), posted.id, paying.id, postedPending.id)));
+    const InvoicesCompanion partlyPaid {.paidAmount = 1.0};
+    InvoiceBook::wait(book.database().update(
+        book.database().invoices(), partlyPaid, sql::where(QStringLiteral("id = ?"), paying.id)));
+
+    // Draft, unpaid, pending, partly paid, paid, cancelled as the status filters list them, any other status after
+    // them; the date within one status.
+    const QStringList ascending {u"PAYING"_s,
+                                 u"DRAFT"_s,
+                                 u"POSTED-PENDING"_s,
+                                 u"UNPAID"_s,
+                                 u"POSTED"_s,
+                                 u"PENDING"_s,
+                                 u"PARTIAL"_s,
+                                 u"PAID"_s,
+                                 u"CANCELLED"_s,
+                                 u"OVERDUE"_s};
+    query.sortKey = InvoiceSortKey::Status;
+    for (const bool descending : {false, true}) {
+        query.descending = descending;
+        QStringList expected = ascending;
+        if (descending)
+            std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(numbersOf(query), expected) << (descending ? "descending" : "ascending");
+        // Pages of three follow one another in the same order.
+        QStringList paged;
+        for (qint64 offset = 0; offset < ascending.size(); offset += 3)
+            paged << numbersOf(query, offset, 3);
+        EXPECT_EQ(paged, expected) << (descending ? "descending" : "ascending");
+    }
+    // A narrowed list keeps the order.
+    query.descending = false;
+    query.status = u"unpaid"_s;
+    EXPECT_THAT(numbersOf(query), ElementsAre(u"POSTED-PENDING"_s, u"UNPAID"_s, u"POSTED"_s));
+}
+
+// A search by a text most contacts' names hold, and one by a rare text, find the same invoices whichever way the
+// page matches the contacts: listed by id (at most listedContactsLimit of them) or by the joined contact's name.
+struct InvoiceSearchCase
+{
+    const char* name;
+    const char* search;
+    bool listsContacts;
+    QStringList expected;
+};
+
+void PrintTo(const InvoiceSearchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InvoiceListSearch : public InvoiceListReaderTest, public ::testing::WithParamInterface<InvoiceSearchCase>
+{
+protected:
+    // As many contacts as can be listed whose names hold "crowd " ("Crowd 0000" on), one more whose name holds
+    // "crowd", a rare name, and another tenant's contact of the same rare name.
+    void SetUp() override
+    {
+        auto addCrowd = [contacts = book.database().contacts()](sql::Executor& executor) {
+            for (int index = 0; index < InvoiceListReader::listedContactsLimit; ++index) {
+                const ContactsCompanion row {.id = QStringLiteral("crowd-%1").arg(index),
+                                             .tenantId = tenantA,
+                                             .name = QStringLiteral("Crowd %1").arg(index, 4, 10, QLatin1Char('0')),
+                                             .contactType = QStringLiteral("customer"),
+                                             .createdAt = RepositoryBook::now(),
+                                             .updatedAt = RepositoryBook::now()};
+                executor.insert(contacts, row);
+            }
+        };
+        InvoiceBook::wait(book.database().transaction(addCrowd));
+        book.addContact(tenantA, u"crowded-hall"_s, u"Crowded Hall"_s);
+        const Contact rare = book.addContact(tenantA, u"rare"_s, u"Rare Goods"_s);
+        const Contact otherRare = book.addContact(tenantB, u"other-rare"_s, u"Rare Goods"_s);
+        const auto at = [](int day) { return RepositoryBook::at(2026, 3, day); };
+        addInvoice(u"INV-1"_s, u"sales"_s, 1, at(1), u"draft"_s, u"SDG"_s, 0, u"crowd-7"_s);
+        addInvoice(u"INV-2"_s, u"sales"_s, 1, at(2), u"draft"_s, u"SDG"_s, 0, rare.id);
+        addInvoice(u"CROWD-NO"_s, u"sales"_s, 1, at(3));
+        addInvoice(u"INV-4"_s, u"sales"_s, 1, at(4), u"draft"_s, u"SDG"_s, 0, u"crowded-hall"_s);
+        book.storeInvoice(tenantB, u"INV-9"_s, u"sales"_s);
+        InvoiceBook::wait(book.database().update(book.database().invoices(),
+                                                 InvoicesCompanion {.contactId = otherRare.id},
+                                                 sql::where(QStringLiteral("invoice_number = ?"), u"INV-9"_s)));
+    }
+};
+
+TEST_P(InvoiceListSearch, findsTheSameInvoicesWhicheverWayItMatchesTheContacts)
+{
+    const InvoiceSearchCase& c = GetParam();
+    query.search = QString::fromLatin1(c.search);
+    auto found
+        = [reader = reader, query = query](sql::Executor& executor) { return reader.contactsFound(executor, query); };
+    const std::optional<QStringList> contacts = InvoiceBook::wait(book.database().run(found));
+    EXPECT_EQ(contacts.has_value(), c.listsContacts);
+    EXPECT_EQ(numbersOf(query), c.expected);
+    // The second page of one row each starts where the first ended.
+    if (c.expected.size() > 1) {
+        EXPECT_THAT(numbersOf(query, 1, 1), ElementsAre(c.expected.at(1)));
+    }
+    EXPECT_EQ(InvoiceBook::wait(reader.totals(query)).count(), c.expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoiceListSearch,
+    ::testing::Values(InvoiceSearchCase {"commonText", "crowd", false, {u"INV-4"_s, u"CROWD-NO"_s, u"INV-1"_s}},
+                      InvoiceSearchCase {"asManyAsCanBeListed", "crowd ", true, {u"INV-1"_s}},
+                      InvoiceSearchCase {"rareText", "RARE", true, {u"INV-2"_s}},
+                      InvoiceSearchCase {"numberOnly", "-no", true, {u"CROWD-NO"_s}},
+                      InvoiceSearchCase {"nothing", "' OR 1=1 --", true, {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InvoiceListReaderTest, totalsGroupByKindStatusAndCurrencyWhateverTheStatusShown)
 {
@@ -468,17 +598,36 @@ INSTANTIATE_TEST_SUITE_P(
                       return InvoiceListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
                   },
                   "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
-        // A search walks the list's index and checks each invoice against the contacts found first.
-        PlanCase {"invoicesSearchPage",
+        // A common text walks the list's index and checks each invoice's joined contact; a rare one reads only the
+        // invoices found by number and by the few contacts found first, by rowid, and sorts them.
+        PlanCase {"invoicesCommonSearchPage",
                   [](AppDatabase& database) {
                       return InvoiceListReader(database).pageStatement({.tenantId = tenantA, .search = u"x"_s}, 0, 200);
                   },
                   "SEARCH invoices USING INDEX invoices_tenant_date (tenant_id=?)"},
-        PlanCase {"invoicesSearchContactsOnce",
+        PlanCase {"invoicesRareSearchPage",
                   [](AppDatabase& database) {
-                      return InvoiceListReader(database).pageStatement({.tenantId = tenantA, .search = u"x"_s}, 0, 200);
+                      return InvoiceListReader(database).pageStatement(
+                          {.tenantId = tenantA, .search = u"x"_s}, 0, 200, QStringList {someId});
                   },
-                  "SCAN contacts"},
+                  "SEARCH invoices USING INTEGER PRIMARY KEY (rowid=?)"},
+        PlanCase {"invoicesRareSearchFindsByNumber",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).pageStatement(
+                          {.tenantId = tenantA, .search = u"x"_s}, 0, 200, QStringList {someId});
+                  },
+                  "SEARCH invoices USING COVERING INDEX invoices_tenant_number (tenant_id=?)"},
+        PlanCase {"invoicesRareSearchFindsByContact",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).pageStatement(
+                          {.tenantId = tenantA, .search = u"x"_s}, 0, 200, QStringList {someId});
+                  },
+                  "SEARCH invoices USING COVERING INDEX invoices_contact (contact_id=?)"},
+        PlanCase {"invoicesSearchFindsContactsByName",
+                  [](AppDatabase&) {
+                      return InvoiceListReader::contactsFoundStatement({.tenantId = tenantA, .search = u"x"_s});
+                  },
+                  "SEARCH contacts USING INDEX contacts_tenant_name (tenant_id=?)"},
         PlanCase {"invoicesSearchTotals",
                   [](AppDatabase& database) {
                       return InvoiceListReader(database).totalsStatement({.tenantId = tenantA, .search = u"x"_s});
@@ -488,6 +637,12 @@ INSTANTIATE_TEST_SUITE_P(
             "invoicesTotals",
             [](AppDatabase& database) { return InvoiceListReader(database).totalsStatement({.tenantId = tenantA}); },
             "SEARCH invoices USING COVERING INDEX invoices_tenant_totals (tenant_id=?)"},
+        PlanCase {"invoicesByShownStatus",
+                  [](AppDatabase& database) {
+                      return InvoiceListReader(database).pageStatement(
+                          {.tenantId = tenantA, .sortKey = InvoiceSortKey::Status}, 0, 200);
+                  },
+                  "SEARCH invoices USING INDEX invoices_tenant_shown_status (tenant_id=?)"},
         PlanCase {"debtsFirstPage",
                   [](AppDatabase& database) {
                       return DebtListReader(database).pageStatement(

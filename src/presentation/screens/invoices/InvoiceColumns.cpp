@@ -130,12 +130,12 @@ QList<int> invoiceTileOnlyColumns()
 
 QMap<int, InvoiceSortKey> invoiceSortColumns()
 {
-    // The status is left out: the reader orders by the stored status, the column shows the status as the list
-    // reads it (a posted draft with nothing paid is unpaid).
+    // The status column is ordered by the status it shows (a posted draft with nothing paid is unpaid).
     return {{0, InvoiceSortKey::Number},
             {2, InvoiceSortKey::Contact},
             {3, InvoiceSortKey::Date},
-            {4, InvoiceSortKey::Total}};
+            {4, InvoiceSortKey::Total},
+            {5, InvoiceSortKey::Status}};
 }
 
 } // namespace ledrovo
