@@ -34,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include <benchmark/benchmark.h>
@@ -584,6 +585,11 @@ int main(int argc, char** argv)
 
     const ShopBook book = ShopBook::open(entries, bookFolder);
     Bench bench(book);
+    // A book kept from a run before the day sums gets them here, once.
+    QElapsedTimer opening;
+    opening.start();
+    QCoro::waitFor(bench.database.getSetting());
+    std::printf("opening the book took %lld ms\n", static_cast<long long>(opening.elapsed()));
     // The library runs its benchmarks once a process: the reads of one record without the commerce indexes,
     // as every file was before, are a run of their own.
     if (isWithoutIndexes) {

@@ -13,6 +13,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerSums.h"
+#include "data/database/dao/TransactionDao.h"
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/repositories/TransactionRepository.h"
 #include "data/services/DashboardService.h"
@@ -283,6 +284,58 @@ void registerTimed(const std::string& name, Task task)
 }
 
 // The work runs on the database's worker thread, so the figures that count are wall-clock
+// Thrown to roll back the writes of a timed posting.
+struct PostingRolledBack
+{
+};
+
+// A hundred two-line entries after the book's last one, written and posted as the transaction rules write them, in
+// one database transaction that is rolled back, so that the book stays as it is. Without the day sums, their
+// triggers are dropped inside that transaction first, as files were before they had them.
+void postHundredEntries(sql::Executor& executor, Book& book, bool isWithoutDaySums)
+{
+    const TransactionDao dao(book.database);
+    try {
+        executor.transaction([&](sql::Executor& inside) {
+            if (isWithoutDaySums) {
+                for (const sql::SqlRow& row : inside.select(QStringLiteral(
+                         "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'ledger_day_sums_%'")))
+                    inside.execute(QStringLiteral("DROP TRIGGER ")
+                                   + sql::quoteName(row.read<QString>(QStringLiteral("name"))));
+            }
+            for (int index = 0; index < 100; ++index) {
+                const QString id = newId();
+                const QDateTime date = book.lastEntryDate().addSecs(qint64(index + 1) * secondsBetweenEntries);
+                const double amount = 1.0 + index * 0.37;
+                dao.createTransaction(
+                    inside,
+                    TransactionsCompanion {.id = id,
+                                           .tenantId = tenant,
+                                           .journalId = journalId,
+                                           .transactionDate = date,
+                                           .status = QStringLiteral("draft"),
+                                           .createdAt = date,
+                                           .updatedAt = date},
+                    {TransactionLinesCompanion {.id = newId(),
+                                                .transactionId = id,
+                                                .accountId = book.accountIds[index % accountCount],
+                                                .debit = amount,
+                                                .credit = 0.0,
+                                                .lineOrder = 1},
+                     TransactionLinesCompanion {.id = newId(),
+                                                .transactionId = id,
+                                                .accountId = book.accountIds[(index * 7 + 3) % accountCount],
+                                                .debit = 0.0,
+                                                .credit = amount,
+                                                .lineOrder = 2}});
+                dao.postTransaction(inside, id, date);
+            }
+            throw PostingRolledBack {};
+        });
+    } catch (const PostingRolledBack&) {
+    }
+}
+
 // times (UseRealTime); this thread's CPU time only shows the waiting.
 void registerBook(Book& book)
 {
@@ -293,6 +346,16 @@ void registerBook(Book& book)
     registerTimed(prefix + "Floor/GroupedByHand", [&book](benchmark::State&) {
         benchmark::DoNotOptimize(QCoro::waitFor(book.database.customSelect(groupedSql)));
     });
+    // The write cost of the day sums' triggers: posting with them, and "Before/" without them.
+    for (const bool isWithoutDaySums : {false, true}) {
+        const std::string name = isWithoutDaySums ? "Write/Before/PostHundredEntries" : "Write/PostHundredEntries";
+        registerTimed(prefix + name, [&book, isWithoutDaySums](benchmark::State&) {
+            auto post = [&book, isWithoutDaySums](sql::Executor& executor) {
+                postHundredEntries(executor, book, isWithoutDaySums);
+            };
+            QCoro::waitFor(book.database.run(std::move(post)));
+        });
+    }
     registerTimed(prefix + "Engine/getTrialBalance", [&book](benchmark::State& state) {
         const TrialBalance result = QCoro::waitFor(book.engine.getTrialBalance(tenant));
         if (!result.isBalanced || result.entries.size() != accountCount)

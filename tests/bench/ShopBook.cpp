@@ -1,9 +1,11 @@
 #include "ShopBook.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/LedgerDaySums.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -420,6 +422,19 @@ void createSchema(const QString& path)
     QCoro::waitFor(database.close());
 }
 
+// The program adds up the day sums of the days that the rows written above marked before it reads its first dated
+// statement: done here, so that no timed read pays for it once.
+void addUpDaySums(const QString& path)
+{
+    AppDatabase database([path] { return path; });
+    QElapsedTimer timer;
+    timer.start();
+    auto addUp = [](sql::Executor& executor) { LedgerDaySums::bringUpToDate(executor); };
+    QCoro::waitFor(database.run(addUp));
+    std::printf("adding up the day sums of the new book took %lld ms\n", static_cast<long long>(timer.elapsed()));
+    QCoro::waitFor(database.close());
+}
+
 } // namespace
 
 ShopBook ShopBook::open(int entryCount, const QString& folderPath)
@@ -462,6 +477,7 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
         throw;
     }
     sqlite3_close(connection);
+    addUpDaySums(partial);
     // rename() replaces a book another run put there meanwhile, in one step.
     if (std::rename(partial.toUtf8().constData(), book.path.toUtf8().constData()) != 0) {
         QFile::remove(partial);

@@ -2,6 +2,7 @@
 
 #include "core/utils/AppLogger.h"
 #include "data/database/CommerceIndexes.h"
+#include "data/database/LedgerDaySums.h"
 #include "data/database/LedgerSums.h"
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
@@ -114,6 +115,8 @@ void AppDatabase::completeSchema(sql::Executor& executor) const
     // Indexes are no part of the tables' own definitions: a file of any version gets them here.
     for (const QString& statement : LedgerSums::indexStatements() + CommerceIndexes::indexStatements())
         executor.execute(statement);
+    // Days are cut at the local zone's offset of the moment the file first gets its day sums.
+    LedgerDaySums::prepare(executor, QDateTime::fromSecsSinceEpoch(Clock::now().toSecsSinceEpoch()).offsetFromUtc());
 }
 
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const
@@ -244,6 +247,8 @@ QCoro::Task<> AppDatabase::deleteAllData()
                          sql::values(_accountTypes.tableName()));
         insertSeedAccountTypes(executor);
         insertSeedCurrencies(executor);
+        // Nothing is left to add up: the days the deletions marked have no lines.
+        LedgerDaySums::clear(executor);
     };
     co_await transaction(emptyAndSeed);
 }

@@ -1,5 +1,7 @@
 #include "data/database/LedgerSums.h"
 
+#include "data/database/LedgerDaySums.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -68,8 +70,6 @@ const QString accountWithinSql
                      "FROM transaction_lines l CROSS JOIN transactions t ON t.id = l.transaction_id "
                      "WHERE l.account_id = ? AND t.status = 'posted' "
                      "  AND t.transaction_date >= ? AND t.transaction_date <= ?");
-const QString dateSpanSql = QStringLiteral("SELECT MIN(transaction_date) AS first_date, "
-                                           "MAX(transaction_date) AS last_date FROM transactions");
 
 // Entries by date, then their lines: a month of a large book reads that month only.
 QString rangesSql(qsizetype rangeCount)
@@ -266,54 +266,37 @@ SumsByAccount
 LedgerSums::postedTotalsWithin(sql::Executor& executor, const QStringList& accountIds, const DateRange& range)
 {
     SumsByAccount sums;
-    const sql::SqlRow span = executor.select(dateSpanSql).constFirst();
-    const std::optional<qint64> first = span.read<std::optional<qint64>>(QStringLiteral("first_date"));
-    const std::optional<qint64> last = span.read<std::optional<qint64>>(QStringLiteral("last_date"));
     const qint64 start = range.start.toSecsSinceEpoch();
     const qint64 end = range.end.toSecsSinceEpoch();
-    if (accountIds.isEmpty() || !first || !last || start > end || start > *last || end < *first)
+    if (accountIds.isEmpty() || start > end)
         return sums;
     const QSet<QString> asked(accountIds.cbegin(), accountIds.cend());
 
-    // The entries are taken as spread evenly over their dates: the range's share of the days tells which
-    // side is smaller.
-    const qint64 inside = std::min(end, *last) - std::max(start, *first);
-    const qint64 outside = (*last - *first) - inside;
-    if (inside <= outside) {
-        const SumsByAccount within = postedTotalsByRange(executor, {range}).constFirst();
-        for (auto account = within.cbegin(); account != within.cend(); ++account) {
-            if (asked.contains(account.key()))
-                sums.insert(account.key(), account.value());
+    LedgerDaySums::bringUpToDate(executor);
+    const LedgerDaySums::RangeDays days = LedgerDaySums::cut(executor, start, end);
+    if (days.wholeDays)
+        sums = LedgerDaySums::sumsOfDays(executor, accountIds, *days.wholeDays);
+    // Then the earlier part of a day, then the later: the same order for every read of the range.
+    for (const DateRange& part : days.dayParts) {
+        const SumsByAccount partSums = postedTotalsByRange(executor, {part}).constFirst();
+        for (auto account = partSums.cbegin(); account != partSums.cend(); ++account) {
+            if (!asked.contains(account.key()))
+                continue;
+            LineSums& total = sums[account.key()];
+            total.debit += account->debit;
+            total.credit += account->credit;
         }
-        return sums;
     }
 
-    sums = postedTotals(executor, accountIds);
-    const SumsByAccount allTime = sums;
-    QList<DateRange> outsideRanges;
-    if (start > *first)
-        outsideRanges << DateRange {QDateTime::fromSecsSinceEpoch(*first), QDateTime::fromSecsSinceEpoch(start - 1)};
-    if (end < *last)
-        outsideRanges << DateRange {QDateTime::fromSecsSinceEpoch(end + 1), QDateTime::fromSecsSinceEpoch(*last)};
-    QSet<QString> lessened;
-    for (const DateRange& outsideRange : outsideRanges) {
-        const SumsByAccount left = postedTotalsByRange(executor, {outsideRange}).constFirst();
-        for (auto account = left.cbegin(); account != left.cend(); ++account) {
-            const auto total = sums.find(account.key());
-            if (total == sums.end())
-                continue; // not asked for
-            total->debit -= account->debit;
-            total->credit -= account->credit;
-            lessened.insert(account.key());
-        }
+    // Each day's sums are rounded on their own: where the debits and credits nearly cancel, what is left may be
+    // no more than those roundings. The account's lines within the range are added up themselves.
+    QStringList nearlyBalanced;
+    for (auto account = sums.cbegin(); account != sums.cend() && days.wholeDays; ++account) {
+        if (isNearlyBalanced(*account, *account))
+            nearlyBalanced << account.key();
     }
-    for (const QString& accountId : lessened) {
-        const auto total = sums.find(accountId);
-        if (!isNearlyBalanced(allTime.value(accountId), *total))
-            continue;
-        // What is left may be no more than the roundings of the subtractions: the account's lines within the
-        // range are added up themselves.
-        sums.erase(total);
+    for (const QString& accountId : nearlyBalanced) {
+        sums.remove(accountId);
         const sql::SqlRow row
             = executor.select(accountWithinSql, sql::values(accountId, range.start, range.end)).constFirst();
         addToAccount(row, accountId, sums);
@@ -356,7 +339,7 @@ QStringList LedgerSums::queryPlans(sql::Executor& executor)
              executor.select(QStringLiteral("EXPLAIN QUERY PLAN ") + query.first, query.second))
             plans << name + QStringLiteral(": ") + step.read<QString>(QStringLiteral("detail"));
     }
-    return plans;
+    return plans + LedgerDaySums::queryPlans(executor);
 }
 
 } // namespace ledrovo

@@ -55,12 +55,11 @@ SumsByAccount postedTotals(sql::Executor& executor, const QStringList& accountId
 QList<SumsByAccount> postedTotalsByRange(sql::Executor& executor, const QList<DateRange>& ranges);
 
 // The sums of each listed account over its posted lines in entries dated within the range, both ends
-// included; accounts without such lines are absent. Reads the smaller side of the book: the entries within
-// the range joined to their lines, or the all-time sums (postedTotals) less the entries outside it. From
-// the first entry to a day, that is the all-time sums less the entries after the day, usually none. On the
-// second path a line whose entry is missing counts as postedTotals counts it; an account whose result
-// nearly cancels is added up again from its own lines within the range, so that its balance is exactly 0
-// when they cancel.
+// included; accounts without such lines are absent. The whole days within the range are read from the day sums
+// (LedgerDaySums, brought up to date first, so this read may write them), the parts of days at its ends from
+// their entries joined to their lines. An account's figures depend on the range alone, not on the other accounts
+// asked for. An account whose result nearly cancels is added up again from its own lines within the range, so
+// that its balance is exactly 0 when they cancel.
 SumsByAccount postedTotalsWithin(sql::Executor& executor, const QStringList& accountIds, const DateRange& range);
 
 // Entry id → the sum of the debits of its lines (in line order), for each listed entry with lines.

@@ -271,7 +271,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase {"rangeEntries",
                   "ranges",
                   "SEARCH t USING INDEX transactions_date (transaction_date>? AND transaction_date<?)"},
-        PlanCase {"rangeLines", "ranges", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"}),
+        PlanCase {"rangeLines", "ranges", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"},
+        PlanCase {"daySums", "days", "SEARCH ledger_day_sums USING PRIMARY KEY (account_id=? AND day>? AND day<?)"},
+        PlanCase {"changedDaySums",
+                  "changed days cleared",
+                  "SEARCH ledger_day_sums USING COVERING INDEX ledger_day_sums_day (day=?)"},
+        PlanCase {"changedDayEntries",
+                  "changed days added up",
+                  "SEARCH t USING INDEX transactions_date (transaction_date>? AND transaction_date<?)"},
+        PlanCase {"changedDayLines",
+                  "changed days added up",
+                  "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

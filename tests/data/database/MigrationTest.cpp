@@ -1,5 +1,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/AppDatabaseFixture.h"
+#include "data/database/LedgerSums.h"
 #include "platform/sql/TaskTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -93,7 +94,8 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
               u"info warehouse_id column already exists, skipping\n"
               u"info Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 22);
+    // The 22 declared tables and the 3 of the ledger's day sums.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 25);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 5);
     // The upgrade does not seed account types: the file keeps its own.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 1);
@@ -130,6 +132,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"invoices_tenant_shown_status"_s,
                             u"invoices_tenant_status_date"_s,
                             u"invoices_tenant_totals"_s,
+                            u"ledger_day_sums_day"_s,
                             u"products_tenant_name"_s,
                             u"transaction_lines_account_totals"_s,
                             u"transaction_lines_entry"_s,
@@ -138,20 +141,67 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"transactions_tenant_date"_s,
                             u"transactions_tenant_number"_s,
                             u"transactions_tenant_status_date"_s}));
+    // The tables it had keep their texts; the day sums' tables come beside them.
     QStringList tableTextsAfter;
-    for (const sql::SqlRow& row :
-         wait(_database->customSelect(u"SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)))
+    for (const sql::SqlRow& row : wait(_database->customSelect(
+             u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ledger_%' ORDER BY name"_s)))
         tableTextsAfter << row.read<QString>(u"sql"_s);
     EXPECT_EQ(tableTextsAfter, tableTexts);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'ledger_%'"_s), 3);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
     // Nothing of the creation ran on the existing file.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 0);
 }
 
+// A file of an earlier program has entries but no day sums: they are added up from its posted entries as it opens,
+// and the dated sums read from them are those of the entries joined to their lines.
+TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpens)
+{
+    const qint64 day = 86400;
+    const qint64 first = QDateTime(QDate(2025, 3, 1), QTime(10, 0)).toSecsSinceEpoch();
+    QStringList rows;
+    // Posted entries over four days, a draft, and a line whose entry is missing.
+    for (int index = 0; index < 8; ++index) {
+        const qint64 date = first + index * day / 2;
+        const QString status = index == 5 ? u"draft"_s : u"posted"_s;
+        rows << u"INSERT INTO transactions (id, tenant_id, journal_id, transaction_date, status, created_at, "
+                u"updated_at) "
+                "VALUES ('e%1', 't', 'j', %2, '%3', %2, %2)"_s.arg(index)
+                    .arg(date)
+                    .arg(status)
+             << u"INSERT INTO transaction_lines (id, transaction_id, account_id, debit, credit) "
+                "VALUES ('d%1', 'e%1', 'cash', %2, 0), ('c%1', 'e%1', 'sales', 0, %2)"_s.arg(index)
+                    .arg(1 << index);
+    }
+    rows << u"INSERT INTO transaction_lines (id, transaction_id, account_id, debit, credit) "
+            "VALUES ('o1', 'missing', 'cash', 1024, 0)"_s;
+    writeOldFile(7, _database->allSchemaEntities(), rows);
+
+    EXPECT_EQ(openAndCapturePrinted(), QString());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ledger_changed_days"_s), 0);
+    EXPECT_GE(count(u"SELECT COUNT(*) FROM ledger_day_sums"_s), 8);
+
+    // Every day; from 22:00 on the first day to 10:00 on the fourth (whole days and parts of days); one local day.
+    const QList<std::pair<DateRange, double>> ranges {
+        {{QDate(1, 1, 1).startOfDay(), QDate(2025, 12, 31).startOfDay()}, 255 - 32},
+        {{QDateTime::fromSecsSinceEpoch(first + day / 2), QDateTime::fromSecsSinceEpoch(first + 3 * day)},
+         2 + 4 + 8 + 16 + 64},
+        {{QDate(2025, 3, 2).startOfDay(), QDate(2025, 3, 3).startOfDay().addSecs(-1)}, 4 + 8},
+    };
+    for (const auto& [range, cashDebit] : ranges) {
+        auto read = [range](sql::Executor& executor) {
+            return LedgerSums::postedTotalsWithin(executor, {u"cash"_s, u"sales"_s}, range);
+        };
+        const SumsByAccount sums = wait(_database->run(read));
+        EXPECT_EQ(sums.value(u"cash"_s).debit, cashDebit) << range.start.toString().toStdString();
+        EXPECT_EQ(sums.value(u"sales"_s).credit, cashDebit) << range.start.toString().toStdString();
+    }
+}
+
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 21);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 22);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)

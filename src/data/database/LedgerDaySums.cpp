@@ -1,0 +1,213 @@
+#include "data/database/LedgerDaySums.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString sumsTableName = QStringLiteral("ledger_day_sums");
+
+const QStringList tableStatements {
+    // Read by account and a stretch of days; a day's rows go together when it is added up again.
+    QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_day_sums ("
+                   "account_id TEXT NOT NULL, day INTEGER NOT NULL, debit REAL NOT NULL, credit REAL NOT NULL, "
+                   "PRIMARY KEY (account_id, day)) WITHOUT ROWID"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ledger_day_sums_day ON ledger_day_sums (day)"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_changed_days (day INTEGER PRIMARY KEY)"),
+    // One row: the seconds added to a date (Unix seconds) before it is cut into days.
+    QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_day_zone ("
+                   "id INTEGER PRIMARY KEY CHECK (id = 1), utc_offset INTEGER NOT NULL)"),
+};
+
+const QString zoneSql = QStringLiteral("INSERT OR IGNORE INTO ledger_day_zone (id, utc_offset) VALUES (1, ?)");
+const QString offsetSql = QStringLiteral("SELECT utc_offset FROM ledger_day_zone WHERE id = 1");
+
+// The day of a date held in Unix seconds, with the zone's row as z; rounds down for dates before 1970 as well.
+QString dayOf(const QString& date)
+{
+    const QString shifted = QStringLiteral("(%1 + z.utc_offset)").arg(date);
+    return QStringLiteral("(%1 - ((%1 % 86400) + 86400) % 86400) / 86400").arg(shifted);
+}
+
+// Marks the days of the listed entries that are posted.
+QString markEntriesSql(const QString& entryCondition)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO ledger_changed_days (day) "
+                          "SELECT %1 FROM transactions t CROSS JOIN ledger_day_zone z "
+                          "WHERE %2 AND t.status = 'posted';")
+        .arg(dayOf(QStringLiteral("t.transaction_date")), entryCondition);
+}
+
+// Marks the day of a date of an entry that is posted (`row` is NEW or OLD).
+QString markDateSql(const QString& row)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO ledger_changed_days (day) "
+                          "SELECT %1 FROM ledger_day_zone z WHERE %2.status = 'posted';")
+        .arg(dayOf(row + QStringLiteral(".transaction_date")), row);
+}
+
+QStringList triggerStatements()
+{
+    return {
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_day_sums_line_added AFTER INSERT ON transaction_lines "
+                       "BEGIN %1 END")
+            .arg(markEntriesSql(QStringLiteral("t.id = NEW.transaction_id"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_day_sums_line_removed AFTER DELETE ON transaction_lines "
+                       "BEGIN %1 END")
+            .arg(markEntriesSql(QStringLiteral("t.id = OLD.transaction_id"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_day_sums_line_changed "
+                       "AFTER UPDATE OF transaction_id, account_id, debit, credit ON transaction_lines "
+                       "WHEN OLD.transaction_id IS NOT NEW.transaction_id OR OLD.account_id IS NOT NEW.account_id "
+                       "  OR OLD.debit IS NOT NEW.debit OR OLD.credit IS NOT NEW.credit "
+                       "BEGIN %1 END")
+            .arg(markEntriesSql(QStringLiteral("t.id IN (OLD.transaction_id, NEW.transaction_id)"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_day_sums_entry_added AFTER INSERT ON transactions "
+                       "BEGIN %1 END")
+            .arg(markDateSql(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_day_sums_entry_removed AFTER DELETE ON transactions "
+                       "BEGIN %1 END")
+            .arg(markDateSql(QStringLiteral("OLD"))),
+        // A new id detaches the lines of the old one and attaches those of the new one.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_day_sums_entry_changed "
+                       "AFTER UPDATE OF id, transaction_date, status ON transactions "
+                       "WHEN OLD.id IS NOT NEW.id OR OLD.transaction_date IS NOT NEW.transaction_date "
+                       "  OR OLD.status IS NOT NEW.status "
+                       "BEGIN %1 %2 END")
+            .arg(markDateSql(QStringLiteral("OLD")), markDateSql(QStringLiteral("NEW"))),
+    };
+}
+
+const QString markEveryDaySql = QStringLiteral("INSERT OR IGNORE INTO ledger_changed_days (day) "
+                                               "SELECT DISTINCT %1 FROM transactions t CROSS JOIN ledger_day_zone z "
+                                               "WHERE t.status = 'posted'")
+                                    .arg(dayOf(QStringLiteral("t.transaction_date")));
+const QString hasChangedDaysSql
+    = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ledger_changed_days) AS has_changed_days");
+const QString clearChangedSumsSql
+    = QStringLiteral("DELETE FROM ledger_day_sums WHERE day IN (SELECT day FROM ledger_changed_days)");
+// The entries of each changed day by date, then their lines: the same order each time a day is added up. Without
+// statistics the planner would rather build a temporary index of every posted entry.
+const QString addUpChangedDaysSql = QStringLiteral("INSERT INTO ledger_day_sums (account_id, day, debit, credit) "
+                                                   "SELECT l.account_id, c.day, SUM(l.debit), SUM(l.credit) "
+                                                   "FROM ledger_changed_days c CROSS JOIN ledger_day_zone z "
+                                                   "  CROSS JOIN transactions t INDEXED BY transactions_date "
+                                                   "  CROSS JOIN transaction_lines l "
+                                                   "WHERE t.transaction_date >= c.day * 86400 - z.utc_offset "
+                                                   "  AND t.transaction_date < (c.day + 1) * 86400 - z.utc_offset "
+                                                   "  AND t.status = 'posted' AND l.transaction_id = t.id "
+                                                   "GROUP BY c.day, l.account_id");
+const QString clearChangedDaysSql = QStringLiteral("DELETE FROM ledger_changed_days");
+
+const QString daysSql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
+                                       "FROM ledger_day_sums "
+                                       "WHERE account_id IN (SELECT value FROM json_each(?)) AND day >= ? AND day <= ? "
+                                       "GROUP BY account_id");
+
+qint64 floorDivide(qint64 value, qint64 divisor)
+{
+    const qint64 quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+qint64 utcOffset(sql::Executor& executor)
+{
+    const QList<sql::SqlRow> rows = executor.select(offsetSql);
+    return rows.isEmpty() ? 0 : rows.constFirst().read<qint64>(QStringLiteral("utc_offset"));
+}
+
+} // namespace
+
+void LedgerDaySums::prepare(sql::Executor& executor, int utcOffsetSeconds)
+{
+    const bool isNew = executor
+                           .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                   sql::values(sumsTableName))
+                           .isEmpty();
+    for (const QString& statement : tableStatements)
+        executor.execute(statement);
+    executor.execute(zoneSql, sql::values(qint64(utcOffsetSeconds)));
+    for (const QString& statement : triggerStatements())
+        executor.execute(statement);
+    if (isNew) {
+        executor.execute(markEveryDaySql);
+        bringUpToDate(executor);
+    }
+}
+
+void LedgerDaySums::bringUpToDate(sql::Executor& executor)
+{
+    if (executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0)
+        return;
+    executor.transaction([](sql::Executor& inside) {
+        inside.execute(clearChangedSumsSql);
+        inside.execute(addUpChangedDaysSql);
+        inside.execute(clearChangedDaysSql);
+    });
+}
+
+void LedgerDaySums::clear(sql::Executor& executor)
+{
+    executor.execute(QStringLiteral("DELETE FROM ledger_day_sums"));
+    executor.execute(clearChangedDaysSql);
+}
+
+LedgerDaySums::RangeDays LedgerDaySums::cut(sql::Executor& executor, qint64 startSeconds, qint64 endSeconds)
+{
+    RangeDays range;
+    if (startSeconds > endSeconds)
+        return range;
+    const qint64 offset = utcOffset(executor);
+    // The first day that starts within the range and the last that ends within it.
+    const qint64 first = floorDivide(startSeconds + offset + secondsPerDay - 1, secondsPerDay);
+    const qint64 last = floorDivide(endSeconds + offset + 1, secondsPerDay) - 1;
+    if (first > last) {
+        range.dayParts << DateRange {QDateTime::fromSecsSinceEpoch(startSeconds),
+                                     QDateTime::fromSecsSinceEpoch(endSeconds)};
+        return range;
+    }
+    range.wholeDays = RangeDays::Days {first, last};
+    const qint64 wholeStart = first * secondsPerDay - offset;
+    const qint64 wholeEnd = (last + 1) * secondsPerDay - offset - 1;
+    if (startSeconds < wholeStart)
+        range.dayParts << DateRange {QDateTime::fromSecsSinceEpoch(startSeconds),
+                                     QDateTime::fromSecsSinceEpoch(wholeStart - 1)};
+    if (wholeEnd < endSeconds)
+        range.dayParts << DateRange {QDateTime::fromSecsSinceEpoch(wholeEnd + 1),
+                                     QDateTime::fromSecsSinceEpoch(endSeconds)};
+    return range;
+}
+
+SumsByAccount LedgerDaySums::sumsOfDays(sql::Executor& executor, const QStringList& accountIds, RangeDays::Days days)
+{
+    SumsByAccount sums;
+    if (accountIds.isEmpty())
+        return sums;
+    const QString ids
+        = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(accountIds)).toJson(QJsonDocument::Compact));
+    for (const sql::SqlRow& row : executor.select(daysSql, sql::values(ids, days.first, days.last)))
+        sums.insert(row.read<QString>(QStringLiteral("account_id")),
+                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    return sums;
+}
+
+QStringList LedgerDaySums::queryPlans(sql::Executor& executor)
+{
+    const QList<std::pair<QString, std::pair<QString, sql::SqlValues>>> queries {
+        {QStringLiteral("days"), {daysSql, sql::values(QStringLiteral("[]"), qint64(0), qint64(0))}},
+        {QStringLiteral("changed days cleared"), {clearChangedSumsSql, sql::SqlValues {}}},
+        {QStringLiteral("changed days added up"), {addUpChangedDaysSql, sql::SqlValues {}}},
+    };
+    QStringList plans;
+    for (const auto& [name, query] : queries) {
+        for (const sql::SqlRow& step :
+             executor.select(QStringLiteral("EXPLAIN QUERY PLAN ") + query.first, query.second))
+            plans << name + QStringLiteral(": ") + step.read<QString>(QStringLiteral("detail"));
+    }
+    return plans;
+}
+
+} // namespace ledrovo

@@ -1,0 +1,64 @@
+#pragma once
+
+// The sums of each account's posted lines per day, kept in the file beside the ledger, so that a date range reads
+// one row per account and day instead of joining every entry of the range to its lines. Thread: the database
+// worker (the functions take the executor).
+//
+// The sums live in tables of their own, outside the declared schema: ledger_day_sums holds an account's debit and
+// credit sums of one day, ledger_changed_days the days whose sums no longer hold, ledger_day_zone the UTC offset
+// that cuts the dates into days. Triggers on the entries and their lines only mark a day as changed, whichever
+// code writes them (a line that arrives before its entry marks nothing; its entry marks the day when it comes).
+// Before a read the sums of the marked days are added up again from their lines (bringUpToDate). A day's sums are
+// therefore always the sums of its lines, read the same way each time, never a running total that additions and
+// removals have rounded.
+//
+// A day runs from midnight to midnight at the UTC offset the file had when its day sums were first made, so the
+// local days the screens ask for fall on whole days. Ranges that cut a day are read exactly all the same: the parts
+// of days at their ends are read from the lines.
+
+#include "data/database/LedgerSums.h"
+#include "platform/sql/Executor.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace ledrovo::LedgerDaySums
+{
+
+constexpr qint64 secondsPerDay = 86400;
+
+// Creates the tables, their index and the triggers where they are missing. A file that had no day sums yet gets
+// them added up from its posted entries, with days cut at `utcOffsetSeconds`. Run at every open.
+void prepare(sql::Executor& executor, int utcOffsetSeconds);
+
+// Adds up again the sums of the days marked as changed (nothing to do when none is). One database transaction
+// (a savepoint inside the caller's).
+void bringUpToDate(sql::Executor& executor);
+
+// Empties the day sums and the marks, for a book whose entries have all been deleted.
+void clear(sql::Executor& executor);
+
+// A date range (whole seconds, both ends included) cut into the whole days it covers and the parts of days at its
+// ends: a range within one day, or across one midnight, is all parts.
+struct RangeDays
+{
+    struct Days
+    {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    std::optional<Days> wholeDays;
+    QList<DateRange> dayParts;
+};
+RangeDays cut(sql::Executor& executor, qint64 startSeconds, qint64 endSeconds);
+
+// The sums of each listed account over the whole days from first to last (after bringUpToDate), each account's
+// days added in date order; accounts without posted lines on those days are absent.
+SumsByAccount sumsOfDays(sql::Executor& executor, const QStringList& accountIds, RangeDays::Days days);
+
+// The query plans of the day sums' reads and of their adding up: each row "<query>: <plan step>".
+QStringList queryPlans(sql::Executor& executor);
+
+} // namespace ledrovo::LedgerDaySums
