@@ -51,10 +51,8 @@ ChartOfAccountsNotifier::ChartOfAccountsNotifier(ProviderContainer& container)
         true);
     // A balance is read once; an entry posted anywhere (a sale, the point of sale, a payment, the sync) moves
     // it, so the balances are read again after every write to the entries.
-    onBookChanged(_container,
-                  this,
-                  {Transaction::tableName(), TransactionLine::tableName()},
-                  [this] { _readBalancesAgain(); });
+    onBookChanged(
+        _container, this, {Transaction::tableName(), TransactionLine::tableName()}, [this] { _readBalancesAgain(); });
 }
 
 void ChartOfAccountsNotifier::setSearchText(const QString& text)
