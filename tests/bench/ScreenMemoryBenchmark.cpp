@@ -95,11 +95,10 @@ int main(int argc, char** argv)
             bookFolder = QString::fromLocal8Bit(argv[index] + 11);
     }
 
-    // A copy, so that what the screens write (settings, a tenant's defaults) stays out of the kept book.
     const ShopBook book = ShopBook::open(entries, bookFolder);
     const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("book.db"));
-    if (!folder.isValid() || !QFile::copy(book.path, path)) {
+    const QString path = book.copyInto(folder);
+    if (path.isEmpty()) {
         std::fprintf(stderr, "cannot copy the book\n");
         return 2;
     }

@@ -486,6 +486,12 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
     return book;
 }
 
+QString ShopBook::copyInto(const QTemporaryDir& folder) const
+{
+    const QString copy = folder.filePath(QStringLiteral("book.db"));
+    return folder.isValid() && QFile::copy(path, copy) ? copy : QString();
+}
+
 QDateTime ShopBook::lastEntryDate() const
 {
     const qint64 total = entryCount + entryCount / postedPerDraft;

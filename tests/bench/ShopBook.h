@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace ledrovo::bench
 {
@@ -32,6 +33,10 @@ struct ShopBook
     int productCount = 0;
     int stockItemCount = 0;
     int invoiceCount = 0;
+
+    // A copy of the book in `folder`, so that what a run writes (settings, a tenant's defaults) stays out of the
+    // kept book; empty when it cannot be made.
+    QString copyInto(const QTemporaryDir& folder) const;
 
     QDateTime lastEntryDate() const;
     // One contact with debts and payments, and one invoice with its lines, both from the middle of the book.
