@@ -1,8 +1,15 @@
 # Fails when a file includes a header of a layer it must not reach:
+#   - the platform's own layers (platform/) are the bottom of the program: they never include core/, data/,
+#     providers/, presentation/ or the programs (main/, host/, module/);
 #   - the data layer (data/) and the SQL layer (platform/sql/) never include presentation/, core/widgets/ or a
 #     QtWidgets header;
+#   - the data layer never includes the services, router or theme above it (core/services/, core/router/,
+#     core/theme/) nor providers/: what it needs of them it declares as an interface of its own;
+#   - the kit (core/widgets/) never includes data/ or providers/: it takes loaders and models;
 #   - screens and their widgets (presentation/) never include SQL, HTTP or file-system headers: they ask
-#     providers and services for data.
+#     providers and services for data;
+#   - a notifier lives with its area's providers: only providers/<area>/ (and the state container itself)
+#     include platform/state/StateNotifier.h.
 # Run as a script: cmake -DSOURCE_DIR=<src> -DWIDGETS_DIR=<QtWidgets include folder>
 #                        [-DEXCEPTIONS_FILE=<file>] -P CheckLayerIncludes.cmake
 # An exceptions file lists "<file under SOURCE_DIR> <include>" pairs, one a line (# starts a comment), for
@@ -40,7 +47,15 @@ set(used_exceptions "")
 # Appends to `violations` when <file> includes <header> against its layer's rule.
 function(check_include file header)
     set(reason "")
-    if(file MATCHES "^(data|platform/sql)/")
+    if(file MATCHES "^platform/" AND header MATCHES "^(core|data|providers|presentation|main|host|module)/")
+        set(reason "the platform's layers are the bottom: they include nothing of the program above them")
+    elseif(file MATCHES "^data/" AND header MATCHES "^(core/services|core/router|core/theme|providers)/")
+        set(reason "the data layer must not reach the services above it, it declares an interface of its own")
+    elseif(file MATCHES "^core/widgets/" AND header MATCHES "^(data|providers)/")
+        set(reason "the kit must not read data, it takes a loader or a model")
+    elseif(header STREQUAL "platform/state/StateNotifier.h" AND NOT file MATCHES "^(providers/[^/]+|platform/state)/")
+        set(reason "a notifier belongs in its area's folder under providers/")
+    elseif(file MATCHES "^(data|platform/sql)/")
         if(header MATCHES "^(presentation|core/widgets)/" OR header MATCHES "^QtWidgets(/|$)")
             set(reason "the data layer must not reach widgets")
         elseif(header IN_LIST widget_headers)

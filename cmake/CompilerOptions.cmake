@@ -13,7 +13,7 @@ endif()
 # A coroutine task started and dropped loses whatever it throws: every source file sees the task type as
 # [[nodiscard]], so such a drop does not compile.
 target_compile_options(ledrovo_options INTERFACE
-    "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/../src/core/utils/TaskMustBeUsed.h")
+    "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/../src/platform/services/TaskMustBeUsed.h")
 target_compile_definitions(ledrovo_options INTERFACE
     QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(LEDROVO_SANITIZE)

@@ -1,11 +1,14 @@
 #include "main/ErrorHooks.h"
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <exception>
+
+namespace ledrovo
+{
 
 namespace ErrorHooks
 {
@@ -82,3 +85,5 @@ void install()
 }
 
 } // namespace ErrorHooks
+
+} // namespace ledrovo

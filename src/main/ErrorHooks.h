@@ -1,5 +1,8 @@
 #pragma once
 
+namespace ledrovo
+{
+
 // The last line of defence against errors that nothing caught: they are logged and the program keeps running.
 // - An exception that escapes a slot or an event handler is caught around the delivery of its event, logged
 //   at error level, and the event counts as handled.
@@ -16,3 +19,5 @@ namespace ErrorHooks
 void install();
 
 } // namespace ErrorHooks
+
+} // namespace ledrovo

@@ -2,9 +2,9 @@
 
 #include "core/router/AppRouter.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/AppLogger.h"
 #include "core/widgets/WheelFocusRule.h"
 #include "platform/router/RouterView.h"
+#include "platform/services/AppLogger.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -15,6 +15,9 @@
 #include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
+
+namespace ledrovo
+{
 
 namespace
 {
@@ -114,3 +117,5 @@ QWidget* LedrovoApp::guard(QWidget* routedApplication)
 {
     return new ledrovo::AuthGuard(*_container, routedApplication, this);
 }
+
+} // namespace ledrovo

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 
+namespace ledrovo
+{
+
 class ProviderContainer;
 class Router;
 class RouterView;
@@ -55,3 +58,5 @@ private:
     SnackBarMessenger* _messenger = nullptr;
     double _textScale = 1.0;
 };
+
+} // namespace ledrovo

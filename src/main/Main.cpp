@@ -3,11 +3,11 @@
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/AppConfig.h"
 #include "core/config/FirebaseOptions.h"
-#include "core/utils/AppLogger.h"
 #include "main/ErrorHooks.h"
 #include "main/LedrovoApp.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/FirebaseCore.h"
-#include "providers/SyncProviders.h"
+#include "providers/sync/SyncProviders.h"
 
 #include <QMainWindow>
 

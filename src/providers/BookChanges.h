@@ -11,10 +11,10 @@
 
 #include <functional>
 
-class ProviderContainer;
-
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 namespace BookChanges
 {

@@ -2,8 +2,8 @@
 
 #include "core/services/AuthService.h"
 #include "core/services/SharedClientAuthInterceptor.h"
-#include "core/utils/AppLogger.h"
-#include "providers/AuthProvider.h"
+#include "platform/services/AppLogger.h"
+#include "providers/auth/AuthProvider.h"
 
 #include <QUuid>
 

@@ -12,7 +12,10 @@
 
 #include <QCoro/QCoroTask>
 
+namespace ledrovo
+{
 class ProviderContainer;
+} // namespace ledrovo
 
 namespace ledrovo::DraftPosting
 {

@@ -30,7 +30,7 @@
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/StockListReader.h"
 #include "host/LocalZone.h"
-#include "providers/ReportProviders.h"
+#include "providers/reports/ReportProviders.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

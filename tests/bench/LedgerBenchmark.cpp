@@ -18,7 +18,7 @@
 #include "data/repositories/TransactionRepository.h"
 #include "data/services/DashboardService.h"
 #include "platform/services/Clock.h"
-#include "providers/DashboardNotifier.h"
+#include "providers/dashboard/DashboardNotifier.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

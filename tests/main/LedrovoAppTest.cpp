@@ -3,15 +3,15 @@
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/AppConfig.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/AppLogger.h"
 #include "main/ErrorHooks.h"
 #include "main/Main.h"
 #include "platform/router/Router.h"
 #include "platform/router/RouterView.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/FirebaseCore.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "providers/DashboardProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/dashboard/DashboardProviders.h"
+#include "providers/sync/SyncProviders.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
@@ -36,6 +36,8 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <sstream>
 #include <stdexcept>
+
+using namespace ledrovo;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "providers/AuthNotifier.h"
+#include "providers/auth/AuthNotifier.h"
 
 #include "core/services/AuthService.h"
 #include "support/WaitForTask.h"

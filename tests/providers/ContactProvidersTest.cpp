@@ -1,4 +1,4 @@
-#include "providers/ContactProviders.h"
+#include "providers/contacts/ContactProviders.h"
 
 #include "ProviderGraphFixture.h"
 

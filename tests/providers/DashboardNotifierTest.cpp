@@ -1,4 +1,4 @@
-#include "providers/DashboardNotifier.h"
+#include "providers/dashboard/DashboardNotifier.h"
 
 #include "platform/services/Clock.h"
 #include "support/WaitForTask.h"

@@ -1,4 +1,4 @@
-#include "providers/InvoiceProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 
 #include "ProviderGraphFixture.h"
 #include "providers/DataProviders.h"

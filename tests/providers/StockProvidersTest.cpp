@@ -2,8 +2,8 @@
 // watched ones follow writes by themselves, and that the futures wait for a refresh.
 
 #include "ProviderGraphFixture.h"
-#include "providers/InventoryProviders.h"
-#include "providers/ProductProviders.h"
+#include "providers/inventory/InventoryProviders.h"
+#include "providers/products/ProductProviders.h"
 
 namespace ledrovo::testing
 {

@@ -1,12 +1,12 @@
 // The sync service of the provider graph: started when first read, told of each sign-in, stopped with
 // the container.
 
-#include "providers/SyncProviders.h"
+#include "providers/sync/SyncProviders.h"
 
 #include "core/services/AuthService.h"
-#include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ServiceProviders.h"
+#include "providers/auth/AuthProvider.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 

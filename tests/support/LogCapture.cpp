@@ -36,13 +36,13 @@ QStringList linesOf(const std::ostringstream& stream)
 
 } // namespace
 
-LogCapture::LogCapture(AppLogger::Build build)
+LogCapture::LogCapture(ledrovo::AppLogger::Build build)
     : _loggedSink(std::make_shared<spdlog::sinks::ostream_sink_mt>(_logged))
     , _defaultLoggerSink(std::make_shared<spdlog::sinks::ostream_sink_mt>(_defaultLoggerOutput))
 {
     _loggedSink->set_pattern("%l %v");
-    AppLogger::logger().sinks().push_back(_loggedSink);
-    AppLogger::useFilterOf(build);
+    ledrovo::AppLogger::logger().sinks().push_back(_loggedSink);
+    ledrovo::AppLogger::useFilterOf(build);
 
     _defaultLoggerSink->set_pattern("default-logger %l %v");
     spdlog::default_logger()->sinks().push_back(_defaultLoggerSink);
@@ -64,8 +64,8 @@ LogCapture::~LogCapture()
     }
     spdlog::default_logger()->set_level(static_cast<spdlog::level::level_enum>(_previousDefaultLevel));
     removeSink(*spdlog::default_logger(), _defaultLoggerSink);
-    AppLogger::useFilterOf(AppLogger::currentBuild);
-    removeSink(AppLogger::logger(), _loggedSink);
+    ledrovo::AppLogger::useFilterOf(ledrovo::AppLogger::currentBuild);
+    removeSink(ledrovo::AppLogger::logger(), _loggedSink);
 }
 
 QStringList LogCapture::loggedLines() const

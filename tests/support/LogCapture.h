@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ namespace testsupport
 class LogCapture
 {
 public:
-    explicit LogCapture(AppLogger::Build build = AppLogger::Build::Development);
+    explicit LogCapture(ledrovo::AppLogger::Build build = ledrovo::AppLogger::Build::Development);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

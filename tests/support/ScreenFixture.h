@@ -31,12 +31,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class SnackBarMessenger;
-
 namespace ledrovo
 {
+
+class SnackBarMessenger;
 class AppDatabase;
-}
+} // namespace ledrovo
 
 namespace testsupport
 {

@@ -1,5 +1,8 @@
 #include "core/analytics/AnalyticsService.h"
 
+namespace ledrovo
+{
+
 AnalyticsService& AnalyticsService::instance()
 {
     static AnalyticsService service;
@@ -22,3 +25,5 @@ void AnalyticsService::logError(const std::exception_ptr&, const QVariantMap&)
         return;
     // A backend would send the error with its metadata here.
 }
+
+} // namespace ledrovo

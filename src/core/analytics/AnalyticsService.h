@@ -5,6 +5,9 @@
 
 #include <exception>
 
+namespace ledrovo
+{
+
 // The analytics facade. No analytics backend is active on any platform, so every call is without effect;
 // the calls stay where they are so that a backend can be added in one place.
 //
@@ -31,3 +34,5 @@ private:
     bool _isInitialized = false;
     bool _isEnabled = false;
 };
+
+} // namespace ledrovo

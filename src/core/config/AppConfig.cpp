@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -42,3 +45,5 @@ void AppConfig::resetForTesting()
 {
     singleton().reset();
 }
+
+} // namespace ledrovo

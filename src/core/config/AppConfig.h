@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace ledrovo
+{
+
 // The configuration singleton that start-up creates once; it holds the handle to the program's secure
 // key-value store.
 //
@@ -28,3 +31,5 @@ private:
 
     std::shared_ptr<ledrovo::SecureStore> _secureStore;
 };
+
+} // namespace ledrovo

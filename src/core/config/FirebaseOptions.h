@@ -2,6 +2,9 @@
 
 #include "platform/services/FirebaseCore.h"
 
+namespace ledrovo
+{
+
 // The Firebase options this build starts the core with. They are settings of the deployment; this build ships
 // without a Firebase project, so they are empty and the core stays inactive.
 namespace DefaultFirebaseOptions
@@ -13,3 +16,5 @@ inline FirebaseOptions currentPlatform()
 }
 
 } // namespace DefaultFirebaseOptions
+
+} // namespace ledrovo

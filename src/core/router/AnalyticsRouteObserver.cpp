@@ -3,6 +3,9 @@
 #include "core/analytics/AnalyticsService.h"
 #include "platform/router/Router.h"
 
+namespace ledrovo
+{
+
 AnalyticsRouteObserver::AnalyticsRouteObserver(Router& router)
     : QObject(&router)
 {
@@ -24,3 +27,5 @@ void AnalyticsRouteObserver::report(const RouteState& state)
     if (const std::optional<QString> name = screenNameOf(state))
         AnalyticsService::instance().logScreenView(*name);
 }
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 class Router;
 struct RouteState;
 
@@ -22,3 +25,5 @@ public:
 private:
     static void report(const RouteState& state);
 };
+
+} // namespace ledrovo

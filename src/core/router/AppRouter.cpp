@@ -37,6 +37,9 @@
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
 
+namespace ledrovo
+{
+
 namespace AppRouter
 {
 
@@ -209,3 +212,5 @@ std::shared_ptr<Router> build(Ref& ref)
 }
 
 } // namespace AppRouter
+
+} // namespace ledrovo

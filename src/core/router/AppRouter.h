@@ -5,6 +5,9 @@
 
 #include <memory>
 
+namespace ledrovo
+{
+
 // The route table of the application: every location, the name it goes by and the screen it opens. Built once
 // per container; the application opens at "/".
 //
@@ -21,3 +24,5 @@ std::shared_ptr<Router> build(Ref& ref);
 } // namespace AppRouter
 
 inline const Provider<std::shared_ptr<Router>> appRouterProvider(&AppRouter::build);
+
+} // namespace ledrovo

@@ -1,5 +1,8 @@
 #include "core/router/EntityRoutes.h"
 
+namespace ledrovo
+{
+
 Route entityRoutes(const EntityRoutes& entity)
 {
     const auto nameOr = [&entity](const QString& name, const char* suffix) {
@@ -14,3 +17,5 @@ Route entityRoutes(const EntityRoutes& entity)
                     entity.details,
                     {{QStringLiteral("edit"), nameOr(entity.editName, "edit"), entity.edit}}}}};
 }
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace ledrovo
+{
+
 // The four routes of one kind of record, declared once: the list at its path, "new" (declared before ":id", so
 // that it is never taken for an id), ":id" for the details and ":id/edit". Route names follow the kind unless a
 // name is given ("contacts", "contact-new", "contact-details", "contact-edit").
@@ -32,3 +35,5 @@ struct EntityRoutes
 };
 
 Route entityRoutes(const EntityRoutes& entity);
+
+} // namespace ledrovo

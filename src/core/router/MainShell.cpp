@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -64,3 +67,5 @@ void MainShell::goToDestination(int index)
         },
         Qt::QueuedConnection);
 }
+
+} // namespace ledrovo

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 class AdaptiveShell;
 class Router;
 
@@ -33,3 +36,5 @@ private:
     QPointer<Router> _router;
     AdaptiveShell* _adaptiveShell;
 };
+
+} // namespace ledrovo

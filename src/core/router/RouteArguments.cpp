@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace ledrovo
+{
+
 namespace RouteArguments
 {
 
@@ -41,3 +44,5 @@ TransferVerifier transferVerifier(const RouteState& state)
 }
 
 } // namespace RouteArguments
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 // What the routes hand their screens, read from the matched location. Screens that replace a placeholder of
 // the route table take these.
 namespace RouteArguments
@@ -25,3 +28,5 @@ struct TransferVerifier
 TransferVerifier transferVerifier(const RouteState& state);
 
 } // namespace RouteArguments
+
+} // namespace ledrovo

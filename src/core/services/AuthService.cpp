@@ -1,8 +1,8 @@
 #include "core/services/AuthService.h"
 
-#include "core/utils/AppLogger.h"
 #include "core/utils/ErrorMessages.h"
 #include "data/api/ApiToken.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 
 namespace ledrovo

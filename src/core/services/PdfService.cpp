@@ -1,16 +1,16 @@
 #include "core/services/PdfService.h"
 
 #include "core/services/DocumentFiles.h"
-#include "core/utils/AppLogger.h"
-#include "core/utils/BidiText.h"
 #include "core/utils/Formatters.h"
 #include "platform/pdf/PdfFonts.h"
 #include "platform/pdf/PdfLayout.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
 #include "platform/services/Share.h"
 #include "platform/services/WorkerTask.h"
+#include "platform/text/BidiText.h"
 
 #include <QFile>
 #include <QFileInfo>

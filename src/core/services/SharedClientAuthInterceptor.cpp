@@ -1,9 +1,9 @@
 #include "core/services/SharedClientAuthInterceptor.h"
 
 #include "core/services/AuthService.h"
-#include "core/utils/AppLogger.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/LoggingInterceptor.h"
+#include "platform/services/AppLogger.h"
 
 namespace ledrovo
 {

@@ -1,6 +1,6 @@
 #include "core/services/TokenRefreshFlight.h"
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 
 #include <QCoro/QCoroSignal>
 

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 namespace AppTheme
 {
 
@@ -535,3 +538,5 @@ ToneColors ThemeData::tone(Tone tone) const
     }
     return {primary, onPrimary, primaryContainer, onPrimaryContainer};
 }
+
+} // namespace ledrovo

@@ -8,6 +8,9 @@
 
 class QApplication;
 
+namespace ledrovo
+{
+
 // The colours of one tone: text and icons drawn on the page, and the tinted ground of a badge or card with the
 // text drawn on it.
 struct ToneColors
@@ -140,3 +143,5 @@ void apply(QApplication& application, const ThemeData& theme, double textScale);
 const ThemeData& current();
 
 } // namespace AppTheme
+
+} // namespace ledrovo

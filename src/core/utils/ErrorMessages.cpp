@@ -1,13 +1,16 @@
 #include "core/utils/ErrorMessages.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/api/ApiException.h"
 #include "platform/http/HttpException.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
 
 #include <algorithm>
 #include <sqlite3.h>
+
+namespace ledrovo
+{
 
 namespace ErrorMessages
 {
@@ -135,3 +138,5 @@ QString bounded(const QString& text, qsizetype limit)
 }
 
 } // namespace ErrorMessages
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 
 #include <exception>
 
+namespace ledrovo
+{
+
 // Turns a failure into the Arabic sentence a user is shown, so that no technical English (SQLite's, the file
 // system's, the network's) reaches the screen. The program's own Arabic messages (validation texts, the API
 // failures the client already words in Arabic) pass through unchanged.
@@ -30,3 +33,5 @@ constexpr qsizetype shownLimit = 300;
 QString bounded(const QString& text, qsizetype limit = shownLimit);
 
 } // namespace ErrorMessages
+
+} // namespace ledrovo

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+namespace ledrovo
+{
+
 namespace Formatters
 {
 
@@ -241,3 +244,5 @@ QString arabicDayName(int dayOfWeek)
 }
 
 } // namespace Formatters
+
+} // namespace ledrovo

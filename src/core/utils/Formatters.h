@@ -6,6 +6,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 // The one place that turns numbers and dates into text and amounts back into numbers.
 // Numbers use Western digits 0-9, "." as the decimal point and "," for grouping; dates use Arabic month and
 // day names with Western digits. Nothing else calls QString::number or QLocale::toString on an amount.
@@ -58,3 +61,5 @@ QString arabicMonthName(int month);
 QString arabicDayName(int dayOfWeek);
 
 } // namespace Formatters
+
+} // namespace ledrovo

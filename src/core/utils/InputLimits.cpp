@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+namespace ledrovo
+{
+
 namespace InputLimits
 {
 
@@ -67,3 +70,5 @@ std::optional<QString> textLengthError(const QString& text, int maximumLength)
 }
 
 } // namespace InputLimits
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 // What typed input may hold: the one reading of an amount or a quantity that every form uses, the bound every
 // amount keeps (in forms and in the repositories' checks alike), and the Arabic words shown under a field whose
 // input is past a limit.
@@ -52,3 +55,5 @@ QString tooLargeAmountMessage();
 std::optional<QString> textLengthError(const QString& text, int maximumLength);
 
 } // namespace InputLimits
+
+} // namespace ledrovo

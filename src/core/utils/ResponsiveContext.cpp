@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+namespace ledrovo
+{
+
 ResponsiveContext ResponsiveContext::of(const QWidget* widget)
 {
     return ResponsiveContext(widget ? widget->window()->width() : 0);
 }
+
+} // namespace ledrovo

@@ -2,6 +2,9 @@
 
 class QWidget;
 
+namespace ledrovo
+{
+
 // The one width rule that picks a screen's layout: desktop from 1200 logical pixels, tablet from 600 to below
 // 1200, mobile below 600 (both bounds inclusive at the low end). Screens ask it on every resize, so a window
 // that crosses a bound switches layout at once; keep state in members, not in the layout's widgets.
@@ -46,3 +49,5 @@ public:
 private:
     double _screenWidth;
 };
+
+} // namespace ledrovo

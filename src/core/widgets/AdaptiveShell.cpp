@@ -14,6 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -260,3 +263,5 @@ void AdaptiveShell::changeEvent(QEvent* event)
         showSelection();
     }
 }
+
+} // namespace ledrovo

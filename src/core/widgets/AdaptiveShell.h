@@ -11,6 +11,9 @@
 class QAbstractButton;
 class QStackedWidget;
 
+namespace ledrovo
+{
+
 // One destination of the main navigation.
 struct AdaptiveDestination
 {
@@ -76,3 +79,5 @@ private:
     int _selectedIndex = 0;
     Form _form = Form::Desktop;
 };
+
+} // namespace ledrovo

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QToolButton>
 
+namespace ledrovo
+{
+
 AppBar::AppBar(const QString& title, QWidget* parent)
     : QFrame(parent)
     , _titleLabel(new QLabel(title, this))
@@ -81,3 +84,5 @@ void AppBar::_balanceTitle()
     _leadingBalance->setFixedWidth(qMax(0, trailingWidth - leadingWidth));
     _trailingBalance->setFixedWidth(qMax(0, leadingWidth - trailingWidth));
 }
+
+} // namespace ledrovo

@@ -6,6 +6,9 @@
 class QLabel;
 class QToolButton;
 
+namespace ledrovo
+{
+
 // The title bar at the top of a page: a back button on the leading side when the page has one, the title
 // centred over the whole bar, actions on the trailing side, in the theme's app-bar colours. The router adds
 // its own back button at the leading end of a bar named "appBar" when the page is pushed.
@@ -43,3 +46,5 @@ private:
     QWidget* _leadingBalance;
     QWidget* _trailingBalance;
 };
+
+} // namespace ledrovo

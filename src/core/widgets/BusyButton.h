@@ -6,11 +6,12 @@
 
 #include <optional>
 
-class CircularProgressIndicator;
 class QSpacerItem;
 
 namespace ledrovo
 {
+
+class CircularProgressIndicator;
 
 // A push button whose icon and text stand together in its middle, also when it stretches across a page, and
 // that, while busy, is disabled and shows a small turning circle beside an optional busy text instead.

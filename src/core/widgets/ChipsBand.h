@@ -5,10 +5,10 @@
 #include <QScrollArea>
 #include <QString>
 
-class ChoiceChips;
-
 namespace ledrovo
 {
+
+class ChoiceChips;
 
 // A band of choice chips that scrolls sideways when the window is narrower than the chips: a chip for "all",
 // then one chip per value (a category, a warehouse). Hidden while there is no value to choose from. The choice

@@ -1,8 +1,8 @@
 #include "core/widgets/DateField.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
 

@@ -2,6 +2,9 @@
 
 #include <QHBoxLayout>
 
+namespace ledrovo
+{
+
 DesktopStatusBar::DesktopStatusBar(const QList<QWidget*>& start, const QList<QWidget*>& end, QWidget* parent)
     : QWidget(parent)
 {
@@ -18,3 +21,5 @@ DesktopStatusBar::DesktopStatusBar(const QList<QWidget*>& start, const QList<QWi
     for (QWidget* widget : end)
         row->addWidget(widget);
 }
+
+} // namespace ledrovo

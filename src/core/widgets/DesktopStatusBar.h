@@ -3,6 +3,9 @@
 #include <QList>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // The bar across the bottom of a desktop layout: start widgets, free space, end widgets (as a rule short texts
 // such as counts and totals, shown in small text). 24 pixels high with a line along its top.
 //
@@ -16,3 +19,5 @@ public:
 
     DesktopStatusBar(const QList<QWidget*>& start, const QList<QWidget*>& end, QWidget* parent = nullptr);
 };
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 DesktopToolbar::DesktopToolbar(const QList<QWidget*>& leading,
                                QWidget* centre,
                                const QList<QWidget*>& trailing,
@@ -36,3 +39,5 @@ DesktopToolbar::DesktopToolbar(const QList<QWidget*>& leading,
     column->addWidget(divider);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // The bar across the top of a desktop layout: leading widgets, a centre widget that takes the free width (a
 // title, or a search field with filters), trailing widgets, and a thin divider below. 48 pixels high.
 //
@@ -28,3 +31,5 @@ public:
 private:
     QFrame* _bar = nullptr;
 };
+
+} // namespace ledrovo

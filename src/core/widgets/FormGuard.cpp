@@ -1,8 +1,8 @@
 #include "core/widgets/FormGuard.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/ConfirmDialog.h"
 #include "core/widgets/DateField.h"
+#include "platform/services/DetachedTask.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

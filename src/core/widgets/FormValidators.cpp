@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 
+namespace ledrovo
+{
+
 namespace FormValidators
 {
 
@@ -47,3 +50,5 @@ std::optional<QString> amount(const QString& text, AmountRule rule)
 }
 
 } // namespace FormValidators
+
+} // namespace ledrovo

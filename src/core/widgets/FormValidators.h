@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 // The checks forms run before they save, as plain functions: each answers the message to show under the field,
 // or nothing when the text passes. Screens keep their own wording where it differs.
 //
@@ -24,3 +27,5 @@ struct AmountRule
 std::optional<QString> amount(const QString& text, AmountRule rule = {});
 
 } // namespace FormValidators
+
+} // namespace ledrovo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/RecordTableModel.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>

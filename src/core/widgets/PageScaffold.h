@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class AppBar;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -15,6 +14,8 @@ class QStackedWidget;
 
 namespace ledrovo
 {
+
+class AppBar;
 
 // The frame of a page: the app bar on top (title, back on the leading side, actions on the trailing side) and
 // the body below it, or, instead of the body, a loading circle, an empty state or an error with a retry

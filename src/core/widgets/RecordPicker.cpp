@@ -1,8 +1,7 @@
 #include "core/widgets/RecordPicker.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
-#include "data/repositories/AccountRepository.h"
+#include "platform/services/DetachedTask.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -49,22 +48,6 @@ void RecordPicker::_setUp()
     // A choice the user makes replaces the one waiting for the list.
     connect(this, &QComboBox::activated, this, [this] { _pendingId.reset(); });
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit selectedIdChanged(selectedId()); });
-}
-
-PickerLoader RecordPicker::accountLoader(std::shared_ptr<AccountRepository> accounts, QString tenantId)
-{
-    return [accounts, tenantId]() -> QCoro::Task<QList<PickerItem>> {
-        const QString tenant = tenantId;
-        const QString everything;
-        const QList<Account> found = co_await accounts->searchAccounts(tenant, everything);
-        QList<PickerItem> items;
-        items.reserve(found.size());
-        for (const Account& account : found) {
-            const QString name = account.nameAr && !account.nameAr->isEmpty() ? *account.nameAr : account.nameEn;
-            items.append({account.id, account.code + QStringLiteral(" - ") + name, account.nameEn});
-        }
-        co_return items;
-    };
 }
 
 std::optional<QString> RecordPicker::selectedId() const

@@ -12,9 +12,7 @@
 namespace ledrovo
 {
 
-class AccountRepository;
-
-// Loads the choices of a picker (on the database worker, through a repository); may throw.
+// Loads the choices of a picker (on the database worker, through whatever the screen reads them from); may throw.
 using PickerLoader = std::function<QCoro::Task<QList<PickerItem>>()>;
 
 // A choice of one record (an account, a contact, a product) from a model: a drop-down the user can type into,
@@ -34,9 +32,6 @@ public:
     explicit RecordPicker(PickerLoader loader, QWidget* parent = nullptr);
     // The ids are the model's data under idRole.
     RecordPicker(QAbstractItemModel* model, int idRole, QWidget* parent = nullptr);
-
-    // The accounts of a business, shown as "code - name" (the Arabic name when it has one).
-    static PickerLoader accountLoader(std::shared_ptr<AccountRepository> accounts, QString tenantId);
 
     std::optional<QString> selectedId() const;
     void setSelectedId(const std::optional<QString>& id);

@@ -1,7 +1,7 @@
 #include "core/widgets/RecordTableModelBase.h"
 
-#include "core/utils/AppLogger.h"
-#include "core/utils/DetachedTask.h"
+#include "platform/services/AppLogger.h"
+#include "platform/services/DetachedTask.h"
 
 #include <QPointer>
 

@@ -2,6 +2,9 @@
 
 #include "core/theme/AppTheme.h"
 
+namespace ledrovo
+{
+
 ToolbarButton::ToolbarButton(
     IconName icon, const QString& label, std::function<void()> action, const QString& shortcut, QWidget* parent)
     : QToolButton(parent)
@@ -26,3 +29,5 @@ QString ToolbarButton::tooltipText(const QString& label, const QString& shortcut
 {
     return shortcut.isEmpty() ? label : label + QStringLiteral(" (") + shortcut + QStringLiteral(")");
 }
+
+} // namespace ledrovo

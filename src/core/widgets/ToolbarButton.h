@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace ledrovo
+{
+
 // An icon button of the desktop toolbar. Its tooltip is the label, followed by the shortcut text in
 // parentheses when there is one; the shortcut is only shown, never bound to a key.
 //
@@ -33,3 +36,5 @@ private:
     QString _shortcut;
     std::function<void()> _action;
 };
+
+} // namespace ledrovo

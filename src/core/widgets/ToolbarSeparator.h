@@ -2,6 +2,9 @@
 
 #include <QFrame>
 
+namespace ledrovo
+{
+
 // A short vertical line between groups of toolbar buttons.
 class ToolbarSeparator : public QFrame
 {
@@ -10,3 +13,5 @@ class ToolbarSeparator : public QFrame
 public:
     explicit ToolbarSeparator(QWidget* parent = nullptr);
 };
+
+} // namespace ledrovo

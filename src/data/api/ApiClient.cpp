@@ -1,7 +1,7 @@
 #include "data/api/ApiClient.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/api/ApiException.h"
+#include "platform/services/AppLogger.h"
 
 namespace ledrovo
 {

@@ -1,9 +1,9 @@
 #include "data/database/AppDatabase.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/database/CommerceIndexes.h"
 #include "data/database/LedgerDaySums.h"
 #include "data/database/LedgerSums.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
 #include "platform/services/Paths.h"

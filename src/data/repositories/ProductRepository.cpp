@@ -1,6 +1,5 @@
 #include "data/repositories/ProductRepository.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/LowStockRules.h"
@@ -12,6 +11,7 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>

@@ -1,6 +1,5 @@
 #include "data/repositories/TransactionRepository.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
@@ -9,6 +8,7 @@
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>

@@ -1,7 +1,7 @@
 #include "data/services/CompanyLogoFiles.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/services/CompanyProfile.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/FileException.h"
 
 #include <QCoro/QCoroFuture>

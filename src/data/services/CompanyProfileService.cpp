@@ -1,9 +1,9 @@
 #include "data/services/CompanyProfileService.h"
 
-#include "core/utils/AppLogger.h"
 #include "core/utils/ErrorMessages.h"
 #include "data/api/ApiClient.h"
 #include "data/database/AppDatabase.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 
 namespace ledrovo

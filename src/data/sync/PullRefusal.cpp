@@ -1,6 +1,6 @@
 #include "data/sync/PullRefusal.h"
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>

@@ -1,8 +1,8 @@
 #include "data/sync/PushLoop.h"
 
-#include "core/utils/AppLogger.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
+#include "platform/services/AppLogger.h"
 
 namespace ledrovo
 {

@@ -1,12 +1,11 @@
 #include "data/sync/SyncService.h"
 
-#include "core/services/AuthService.h"
-#include "core/services/DeviceService.h"
-#include "core/utils/AppLogger.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
+#include "data/sync/AccountSession.h"
 #include "platform/http/HttpClient.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 
 #include <cstdio>
 
@@ -132,16 +131,14 @@ SyncService::Members::Members(AppDatabase& database, HttpClient& http)
 
 SyncService::SyncService(AppDatabase& database,
                          HttpClient& http,
-                         AuthService& auth,
-                         DeviceService& device,
+                         AccountSession& account,
                          Connectivity& connectivity,
                          SyncTimings timings,
                          QObject* parent)
     : QObject(parent)
     , _database(database)
     , _http(http)
-    , _auth(auth)
-    , _device(device)
+    , _account(account)
     , _connectivity(connectivity)
     , _timings(timings)
     , _members(std::make_shared<Members>(database, http))
@@ -291,19 +288,19 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         co_return failure(QStringLiteral("Sync stopped"));
     if (!online)
         co_return failure(QStringLiteral("Device is offline"));
-    if (!_auth.accessToken()) {
-        co_await _auth.initialize();
+    if (!_account.isSignedIn()) {
+        co_await _account.restore();
         if (alive.expired())
             co_return failure(QStringLiteral("Sync stopped"));
     }
-    if (!_auth.accessToken())
+    if (!_account.isSignedIn())
         co_return failure(QStringLiteral("Not authenticated"));
-    if (!_auth.currentTenant() || _auth.currentTenant()->id.isEmpty())
+    if (_account.tenantId().isEmpty())
         co_return failure(QStringLiteral("No tenant selected"));
 
-    run.tenantId = _auth.currentTenant()->id;
+    run.tenantId = _account.tenantId();
     const QString tenantId = run.tenantId;
-    run.deviceId = co_await _device.getDeviceId();
+    run.deviceId = co_await _account.deviceId();
     stopIfGone(alive);
     // Each business on the file pulls from the version it reached itself. A version below 0 was never one
     // a server may hand out (an older run stored what it was sent unchecked): the pulls start over from the
@@ -410,7 +407,7 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     if (!self)
         co_return status;
     // The last complete run of the signed-in business; none before it signed in.
-    const QString tenantId = _auth.currentTenant() ? _auth.currentTenant()->id : QString();
+    const QString tenantId = _account.tenantId();
     if (!tenantId.isEmpty())
         status.lastSyncTime = co_await syncDao.getLastSyncTime(tenantId);
     if (!self)

@@ -32,8 +32,7 @@
 namespace ledrovo
 {
 
-class AuthService;
-class DeviceService;
+class AccountSession;
 class HttpClient;
 
 struct SyncTimings
@@ -51,8 +50,7 @@ class SyncService : public QObject
 public:
     SyncService(AppDatabase& database,
                 HttpClient& http,
-                AuthService& auth,
-                DeviceService& device,
+                AccountSession& account,
                 Connectivity& connectivity,
                 SyncTimings timings = {},
                 QObject* parent = nullptr);
@@ -98,8 +96,7 @@ private:
 
     AppDatabase& _database;
     HttpClient& _http;
-    AuthService& _auth;
-    DeviceService& _device;
+    AccountSession& _account;
     Connectivity& _connectivity;
     SyncTimings _timings;
     // What a run works through. A run holds them as long as it lasts: the program may close while a run is

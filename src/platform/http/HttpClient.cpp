@@ -1,6 +1,6 @@
 #include "platform/http/HttpClient.h"
 
-#include "core/config/BuildConfig.h"
+#include "platform/services/BuildConfig.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>

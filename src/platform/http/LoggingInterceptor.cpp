@@ -1,7 +1,7 @@
 #include "platform/http/LoggingInterceptor.h"
 
-#include "core/utils/AppLogger.h"
 #include "platform/http/HttpClient.h"
+#include "platform/services/AppLogger.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "platform/pdf/PdfFonts.h"
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/WorkerTask.h"
 #include "platform/ui/AppFonts.h"
 

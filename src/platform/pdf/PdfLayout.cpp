@@ -1,6 +1,6 @@
 #include "platform/pdf/PdfLayout.h"
 
-#include "core/utils/BidiText.h"
+#include "platform/text/BidiText.h"
 
 #include <QGlyphRun>
 #include <QPainter>

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace ledrovo
+{
+
 // A part of a page that may hold work not saved yet. The router finds it among the children of the top page
 // before pop() or go() would close that page, and lets the page go at once only when it says so; otherwise the
 // guard asks the user and calls `leave` if the page may go after all (the router then tries again).
@@ -19,3 +22,5 @@ public:
     // canLeaveQuietly() must answer true.
     virtual void askToLeave(std::function<void()> leave) = 0;
 };
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 NotFoundPage::NotFoundPage(const QString& error, std::function<void()> goHome, QWidget* parent)
     : QWidget(parent)
 {
@@ -29,3 +32,5 @@ NotFoundPage::NotFoundPage(const QString& error, std::function<void()> goHome, Q
     layout->addWidget(homeButton, 0, Qt::AlignCenter);
     layout->addStretch();
 }
+
+} // namespace ledrovo

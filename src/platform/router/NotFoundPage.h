@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace ledrovo
+{
+
 // The router's page for a location that matches no route: "Page Not Found", the routing error and a button
 // back to the home page.
 class NotFoundPage : public QWidget
@@ -13,3 +16,5 @@ class NotFoundPage : public QWidget
 public:
     NotFoundPage(const QString& error, std::function<void()> goHome, QWidget* parent = nullptr);
 };
+
+} // namespace ledrovo

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+namespace ledrovo
+{
+
 class RouterShell;
 
 // One entry of a route table: a path pattern ("/accounts", ":id", "edit"), a name and the page it builds.
@@ -34,3 +37,5 @@ struct RouteTable
     QList<Route> routes;
     ShellRoute shell;
 };
+
+} // namespace ledrovo

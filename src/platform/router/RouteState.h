@@ -6,6 +6,9 @@
 
 #include <optional>
 
+namespace ledrovo
+{
+
 // Where the router is: the matched route and what the location carried. Page builders and shells receive it.
 struct RouteState
 {
@@ -24,3 +27,5 @@ struct RouteState
         return found == queryParameters.end() ? std::nullopt : std::optional<QString>(*found);
     }
 };
+
+} // namespace ledrovo

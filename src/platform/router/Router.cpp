@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -272,3 +275,5 @@ RouteState Router::currentState() const
 }
 
 #include "Router.moc"
+
+} // namespace ledrovo

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+namespace ledrovo
+{
+
 // Maps locations to pages and keeps the page stack. go() replaces the stack with the pages of the matched
 // route and its parents; push() adds one page on top and completes with what pop() hands back; a location
 // that matches no route shows the "Page Not Found" page. A RouterView shows the stack. UI thread only.
@@ -83,3 +86,5 @@ private:
     RouteTable _table;
     QList<Page> _stack;
 };
+
+} // namespace ledrovo

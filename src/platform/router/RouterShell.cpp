@@ -1,5 +1,8 @@
 #include "platform/router/RouterShell.h"
 
+namespace ledrovo
+{
+
 RouterShell::RouterShell(QWidget* parent)
     : QWidget(parent)
     , _pageHost(new QStackedWidget(this))
@@ -8,3 +11,5 @@ RouterShell::RouterShell(QWidget* parent)
 }
 
 void RouterShell::setLocation(const RouteState&) { }
+
+} // namespace ledrovo

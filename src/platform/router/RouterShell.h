@@ -5,6 +5,9 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // The base of the shell widget that frames the shell's pages. The router view puts the pages into
 // pageHost(); a subclass places pageHost() in its own layout and reacts to setLocation().
 class RouterShell : public QWidget
@@ -21,3 +24,5 @@ public:
 private:
     QStackedWidget* _pageHost;
 };
+
+} // namespace ledrovo

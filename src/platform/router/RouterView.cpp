@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -155,3 +158,5 @@ void RouterView::showStack()
     if (isVisible() && (!focused || !focused->isVisible()))
         setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace ledrovo

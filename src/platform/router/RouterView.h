@@ -9,6 +9,9 @@
 
 class QAction;
 
+namespace ledrovo
+{
+
 // Shows a router's top page: a full-window page by itself, a shell page inside the one shell widget. Pages
 // lower in the stack stay alive (hidden) with their state, so going back shows them as they were left.
 //
@@ -46,3 +49,5 @@ private:
     QPointer<RouterShell> _shell;
     QAction* _backAction;
 };
+
+} // namespace ledrovo

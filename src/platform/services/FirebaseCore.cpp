@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+namespace ledrovo
+{
+
 FirebaseCore& FirebaseCore::instance()
 {
     static FirebaseCore core;
@@ -44,3 +47,5 @@ QVariantMap FirebaseCore::describeApp() const
                           {QStringLiteral("authDomain"), _options.authDomain},
                           {QStringLiteral("storageBucket"), _options.storageBucket}}}};
 }
+
+} // namespace ledrovo

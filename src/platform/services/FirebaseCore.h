@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace ledrovo
+{
+
 // The options one Firebase app is initialised with.
 struct FirebaseOptions
 {
@@ -41,3 +44,5 @@ private:
     bool _isInitialized = false;
     FirebaseOptions _options;
 };
+
+} // namespace ledrovo

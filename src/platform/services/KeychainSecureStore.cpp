@@ -1,6 +1,6 @@
 #include "platform/services/KeychainSecureStore.h"
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 
 #include <QCoro/QCoroSignal>
 #include <QJsonDocument>

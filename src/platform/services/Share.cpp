@@ -1,6 +1,6 @@
 #include "platform/services/Share.h"
 
-#include "core/utils/DetachedTask.h"
+#include "platform/services/DetachedTask.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "platform/sql/Database.h"
 
-#include "core/utils/DetachedTask.h"
+#include "platform/services/DetachedTask.h"
 
 #include <QCoreApplication>
 

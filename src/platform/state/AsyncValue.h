@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
+namespace ledrovo
+{
+
 // The state of a value that arrives later: loading, data, or the error that stopped it. Future and stream
 // providers hold one; screens render it.
 //
@@ -80,3 +83,5 @@ private:
     std::optional<T> _value;
     std::exception_ptr _error;
 };
+
+} // namespace ledrovo

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace ledrovo
+{
+
 ProviderContainer::~ProviderContainer()
 {
     // A provider's dispose hook may still use what it watched: dispose the latest built first.
@@ -17,3 +20,5 @@ void ProviderContainer::recordBuilt(ProviderNode& node)
     _buildOrder.erase(std::remove(_buildOrder.begin(), _buildOrder.end(), &node), _buildOrder.end());
     _buildOrder.push_back(&node);
 }
+
+} // namespace ledrovo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 #include "platform/state/ProviderNode.h"
 
 #include <QCoro/QCoroSignal>
@@ -11,6 +11,9 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+namespace ledrovo
+{
 
 // The container that holds every provider's value: built on first read, kept until invalidated, disposed with
 // the container. The application has one, the root scope, owned by LedrovoApp; tests make their own.
@@ -173,3 +176,5 @@ void Ref::listen(const P& provider,
             }
         }));
 }
+
+} // namespace ledrovo

@@ -1,10 +1,13 @@
 #include "platform/state/ProviderNode.h"
 
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 #include "platform/state/ProviderContainer.h"
 
 #include <stdexcept>
 #include <utility>
+
+namespace ledrovo
+{
 
 ProviderNode::ProviderNode(ProviderContainer& container)
     : _ref(container, *this)
@@ -77,3 +80,5 @@ void ProviderNode::notifyChanged()
     if (!_isBuilding)
         emit changed();
 }
+
+} // namespace ledrovo

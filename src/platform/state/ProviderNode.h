@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 
+namespace ledrovo
+{
+
 class ProviderContainer;
 class ProviderNode;
 
@@ -85,3 +88,5 @@ inline void Ref::onDispose(std::function<void()> hook)
 {
     _node.addDisposeHook(std::move(hook));
 }
+
+} // namespace ledrovo

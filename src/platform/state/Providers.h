@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/DetachedTask.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/state/StateNotifier.h"
@@ -13,6 +13,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+namespace ledrovo
+{
 
 // The provider kinds of the state container. A provider is a global handle that says how to build one value;
 // the value itself lives in a ProviderContainer. Define providers once, as inline globals in a header:
@@ -298,3 +301,5 @@ template <typename T, typename Arg>
 using FutureProviderFamily = Family<FutureProvider<T>, Arg>;
 template <typename T, typename Arg>
 using StreamProviderFamily = Family<StreamProvider<T>, Arg>;
+
+} // namespace ledrovo

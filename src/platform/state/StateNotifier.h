@@ -4,6 +4,9 @@
 
 #include <utility>
 
+namespace ledrovo
+{
+
 // The non-template base of StateNotifier: the signal that the state changed.
 class StateNotifierBase : public QObject
 {
@@ -49,3 +52,5 @@ protected:
 private:
     S _state;
 };
+
+} // namespace ledrovo

@@ -7,6 +7,9 @@
 #include <memory>
 #include <utility>
 
+namespace ledrovo
+{
+
 // A source of values over time (a watched query, a status feed) that stream providers subscribe to.
 // Listening returns a StreamSubscription; dropping it cancels the subscription.
 //
@@ -171,3 +174,5 @@ private:
 
     std::shared_ptr<State> _state;
 };
+
+} // namespace ledrovo

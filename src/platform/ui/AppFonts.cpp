@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFontDatabase>
 
+namespace ledrovo
+{
+
 namespace AppFonts
 {
 
@@ -38,3 +41,5 @@ bool loadCairo()
 }
 
 } // namespace AppFonts
+
+} // namespace ledrovo

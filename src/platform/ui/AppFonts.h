@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace ledrovo
+{
+
 // Loads the Cairo typeface that the whole application uses. The font files ship in "fonts" under the asset
 // folder the host hands over (the "assets" search path), else beside the program in "data/assets/fonts",
 // "data/fonts" or "../data/fonts"; tests point LEDROVO_TEST_ASSETS at the assets folder.
@@ -20,3 +23,5 @@ QStringList fontFolders();
 bool loadCairo();
 
 } // namespace AppFonts
+
+} // namespace ledrovo

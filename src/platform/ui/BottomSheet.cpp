@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace ledrovo
+{
+
 QCoro::Task<QVariant> BottomSheet::show(QWidget* anchor, QWidget* content)
 {
     const std::unique_ptr<BottomSheetAnswer> answer = std::make_unique<BottomSheetAnswer>();
@@ -100,3 +103,5 @@ void BottomSheet::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // Carries a sheet's result to the coroutine in show(). It lives with that coroutine, not with the sheet, so the
 // result arrives however soon the sheet is deleted after closing.
 class BottomSheetAnswer : public QObject
@@ -49,3 +52,5 @@ private:
     QWidget* _content;
     bool _isClosed = false;
 };
+
+} // namespace ledrovo

@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+namespace ledrovo
+{
+
 Chip::Chip(const QString& label, QWidget* parent)
     : QPushButton(label, parent)
 {
@@ -47,3 +50,5 @@ Chip* ChoiceChips::chip(int index) const
 {
     return static_cast<Chip*>(_group.button(index));
 }
+
+} // namespace ledrovo

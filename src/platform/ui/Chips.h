@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // Chips: small rounded toggle buttons for filters and choices. The theme styles every button whose "chip"
 // property is true, and its checked state.
 //
@@ -37,3 +40,5 @@ signals:
 private:
     QButtonGroup _group;
 };
+
+} // namespace ledrovo

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -52,3 +55,5 @@ void CircularProgressIndicator::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     _timer.stop();
 }
+
+} // namespace ledrovo

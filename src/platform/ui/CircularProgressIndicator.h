@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // A spinning arc that says "busy" without a known end, as loading pages show it. It animates only while it is
 // visible. Its colour is the palette's highlight unless one is set.
 //
@@ -30,3 +33,5 @@ private:
     QColor _color;
     int _angleDegrees = 0;
 };
+
+} // namespace ledrovo

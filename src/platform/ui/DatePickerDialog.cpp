@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 QCoro::Task<std::optional<QDate>>
 DatePickerDialog::pick(QWidget* parent, QDate initial, QDate firstDate, QDate lastDate)
 {
@@ -57,3 +60,5 @@ QDate DatePickerDialog::selectedDate() const
 {
     return _calendar->selectedDate();
 }
+
+} // namespace ledrovo

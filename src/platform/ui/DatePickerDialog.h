@@ -8,6 +8,9 @@
 
 class QCalendarWidget;
 
+namespace ledrovo
+{
+
 // A window-modal dialog to pick one day between a first and a last date, without a nested event loop.
 //
 //     const std::optional<QDate> day = co_await DatePickerDialog::pick(this, _day, QDate(2020, 1, 1), today);
@@ -28,3 +31,5 @@ public:
 private:
     QCalendarWidget* _calendar;
 };
+
+} // namespace ledrovo

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -153,3 +156,5 @@ void DialogOverlay::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     _placeDialog();
 }
+
+} // namespace ledrovo

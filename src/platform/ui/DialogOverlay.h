@@ -5,6 +5,9 @@
 
 class QDialog;
 
+namespace ledrovo
+{
+
 // Shows a dialog inside its window, over a dimmed backdrop, instead of as a window of its own: the program
 // draws its surface, rounded border and shadow, so it looks the same with any window manager or none, and a
 // dialog is never placed over the page without an edge. The dialog keeps its size hint (or the size it was
@@ -40,3 +43,5 @@ private:
     // The size the dialog was given before it was presented, kept while the window has room for it.
     QSize _chosenSize;
 };
+
+} // namespace ledrovo

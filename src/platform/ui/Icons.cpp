@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -491,3 +494,5 @@ bool isDirectional(IconName name)
 }
 
 } // namespace Icons
+
+} // namespace ledrovo

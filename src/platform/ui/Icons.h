@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QIcon>
 
+namespace ledrovo
+{
+
 // The application's one icon set, drawn as vectors at any size in the colour asked for (the widget's text colour
 // when none is given). Directional icons are mirrored in right-to-left layouts.
 //
@@ -93,3 +96,5 @@ QIcon icon(IconName name, IconStyle style = IconStyle::Outlined, const QColor& c
 bool isDirectional(IconName name);
 
 } // namespace Icons
+
+} // namespace ledrovo

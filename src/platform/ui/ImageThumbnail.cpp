@@ -4,6 +4,9 @@
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace ledrovo
+{
+
 namespace ImageThumbnail
 {
 
@@ -32,3 +35,5 @@ QCoro::Task<QImage> load(QString path, QSize box)
 }
 
 } // namespace ImageThumbnail
+
+} // namespace ledrovo

@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QString>
 
+namespace ledrovo
+{
+
 // Reads a picture file and scales it to fit a box, on a worker thread, so that a large photo never holds the
 // window up. Answers a null image when the file is missing or not a picture.
 //
@@ -18,3 +21,5 @@ QCoro::Task<QImage> load(QString path, QSize box);
 QImage read(const QString& path, const QSize& box);
 
 } // namespace ImageThumbnail
+
+} // namespace ledrovo

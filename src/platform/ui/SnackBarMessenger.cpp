@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace ledrovo
+{
+
 SnackBarMessenger::SnackBarMessenger(QWidget* parent)
     : QWidget(parent)
     , _textLabel(new QLabel(this))
@@ -101,3 +104,5 @@ bool SnackBarMessenger::isShowingMessage() const
 {
     return _hideTimer.isActive();
 }
+
+} // namespace ledrovo

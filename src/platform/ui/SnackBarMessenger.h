@@ -9,6 +9,9 @@
 class QLabel;
 class QPushButton;
 
+namespace ledrovo
+{
+
 // The one messenger of the main window: shows short messages (snack bars) at the bottom of the window, one at a
 // time; a new message replaces the current one, tone included. The root widget places it over its content;
 // everybody else finds it through of(). The tone picks the ground the theme gives it (green for a success, red
@@ -56,3 +59,5 @@ private:
     std::function<void()> _action;
     Tone _tone = Tone::Normal;
 };
+
+} // namespace ledrovo

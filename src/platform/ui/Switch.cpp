@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace ledrovo
+{
+
 Switch::Switch(QWidget* parent)
     : QAbstractButton(parent)
 {
@@ -44,3 +47,5 @@ void Switch::paintEvent(QPaintEvent*)
     painter.setBrush(isChecked() ? colors.color(QPalette::HighlightedText) : outline);
     painter.drawEllipse(knob.center(), knobRadius, knobRadius);
 }
+
+} // namespace ledrovo

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 
+namespace ledrovo
+{
+
 // An on/off switch: a rounded track with a round knob that sits at the trailing end when on (mirrored right to
 // left), in the palette's highlight colour when on. Checkable; Space toggles it, as a check box does.
 //
@@ -20,3 +23,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace ledrovo

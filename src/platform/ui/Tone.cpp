@@ -4,6 +4,9 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 namespace Tones
 {
 
@@ -39,3 +42,5 @@ void setStyleProperty(QWidget* widget, const char* property, const QVariant& val
 }
 
 } // namespace Tones
+
+} // namespace ledrovo

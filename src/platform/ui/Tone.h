@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace ledrovo
+{
+
 // What a message, a button or a text means to the user; the theme gives each tone its colours. Widgets carry a
 // tone as the dynamic property "tone" with the name below, which the application style sheet matches.
 //
@@ -29,3 +32,5 @@ void apply(QWidget* widget, Tone tone);
 void setStyleProperty(QWidget* widget, const char* property, const QVariant& value);
 
 } // namespace Tones
+
+} // namespace ledrovo

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 PlaceholderLoginScreen::PlaceholderLoginScreen(Router& router, QWidget* parent)
     : QWidget(parent)
     , _router(&router)
@@ -53,3 +56,5 @@ PlaceholderLoginScreen::PlaceholderLoginScreen(Router& router, QWidget* parent)
     column->addWidget(new AppBar(QStringLiteral("تسجيل الدخول"), this));
     column->addLayout(form, 1);
 }
+
+} // namespace ledrovo

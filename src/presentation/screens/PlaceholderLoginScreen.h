@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 class Router;
 
 // The route table's own page for "/login": e-mail and password fields that are not connected to anything, a
@@ -17,3 +20,5 @@ public:
 private:
     QPointer<Router> _router;
 };
+
+} // namespace ledrovo

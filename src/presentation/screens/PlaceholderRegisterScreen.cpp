@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 PlaceholderRegisterScreen::PlaceholderRegisterScreen(QWidget* parent)
     : QWidget(parent)
 {
@@ -17,3 +20,5 @@ PlaceholderRegisterScreen::PlaceholderRegisterScreen(QWidget* parent)
     column->addWidget(new AppBar(QStringLiteral("إنشاء حساب"), this));
     column->addWidget(text, 1);
 }
+
+} // namespace ledrovo

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+namespace ledrovo
+{
+
 // The route table's own page for "/register": a title bar and "coming soon". The working register screen is
 // the sign-in guard's.
 class PlaceholderRegisterScreen : public QWidget
@@ -11,3 +14,5 @@ class PlaceholderRegisterScreen : public QWidget
 public:
     explicit PlaceholderRegisterScreen(QWidget* parent = nullptr);
 };
+
+} // namespace ledrovo

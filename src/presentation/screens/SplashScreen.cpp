@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 SplashScreen::SplashScreen(Router& router, int delayMs, QWidget* parent)
     : QWidget(parent)
     , _router(&router)
@@ -39,3 +42,5 @@ SplashScreen::SplashScreen(Router& router, int delayMs, QWidget* parent)
     });
     _timer.start(delayMs);
 }
+
+} // namespace ledrovo

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace ledrovo
+{
+
 class Router;
 
 // The brand page of "/splash": wallet icon, "ليدروفي", "نظام محاسبة ذكي" and a busy indicator. Two seconds
@@ -21,3 +24,5 @@ private:
     QPointer<Router> _router;
     QTimer _timer;
 };
+
+} // namespace ledrovo

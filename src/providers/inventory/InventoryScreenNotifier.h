@@ -10,10 +10,10 @@
 #include "platform/state/StateNotifier.h"
 #include "providers/inventory/InventoryList.h"
 
-class ProviderContainer;
-
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 struct InventoryScreenState
 {

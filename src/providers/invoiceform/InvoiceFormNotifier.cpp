@@ -1,16 +1,16 @@
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/ContactProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InvoiceProviders.h"
-#include "providers/ProductProviders.h"
+#include "providers/contacts/ContactProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
+#include "providers/products/ProductProviders.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -23,10 +23,10 @@
 
 #include <optional>
 
-class ProviderContainer;
-
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 // The four numeric fields of a line.
 enum class InvoiceFormField

@@ -3,9 +3,9 @@
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/CompanyProfileProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
+#include "providers/settings/CompanyProfileProviders.h"
 
 #include <QCoreApplication>
 

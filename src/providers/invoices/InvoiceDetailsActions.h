@@ -21,10 +21,10 @@
 #include <memory>
 #include <optional>
 
-class ProviderContainer;
-
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 class CompanyProfileService;
 class InvoiceRepository;

@@ -1,7 +1,7 @@
 #include "providers/pos/PosProviders.h"
 
-#include "providers/ProductProviders.h"
 #include "providers/WatchedStream.h"
+#include "providers/products/ProductProviders.h"
 
 namespace ledrovo::PosProviders
 {

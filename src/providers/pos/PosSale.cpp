@@ -1,9 +1,9 @@
 #include "providers/pos/PosSale.h"
 
-#include "core/utils/AppLogger.h"
 #include "core/utils/Formatters.h"
+#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "providers/pos/PosProviders.h"
 
 #include <QCoreApplication>

@@ -16,10 +16,10 @@
 
 #include <optional>
 
-class ProviderContainer;
-
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 struct PosSaleResult
 {

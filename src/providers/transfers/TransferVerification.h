@@ -14,7 +14,10 @@
 
 #include <optional>
 
+namespace ledrovo
+{
 class ProviderContainer;
+} // namespace ledrovo
 
 namespace ledrovo::TransferVerification
 {

@@ -9,10 +9,10 @@
 #include "presentation/screens/SplashScreen.h"
 #include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
-#include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/dashboard/DashboardProviders.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
+#include "providers/sync/SyncProviders.h"
 #include "support/DatabaseIdle.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace ledrovo;
 
 namespace
 {

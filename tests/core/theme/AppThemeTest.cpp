@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+using namespace ledrovo;
+
 namespace
 {
 

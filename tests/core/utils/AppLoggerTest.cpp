@@ -1,4 +1,4 @@
-#include "core/utils/AppLogger.h"
+#include "platform/services/AppLogger.h"
 
 #include <QStringList>
 
@@ -8,6 +8,8 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <sstream>
 #include <stdexcept>
+
+using namespace ledrovo;
 
 namespace
 {

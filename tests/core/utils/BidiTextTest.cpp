@@ -1,9 +1,11 @@
-#include "core/utils/BidiText.h"
+#include "platform/text/BidiText.h"
 
 #include <QGlyphRun>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+using namespace ledrovo;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/utils/DetachedTask.h"
+#include "platform/services/DetachedTask.h"
 
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"

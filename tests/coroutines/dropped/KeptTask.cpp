@@ -1,5 +1,5 @@
 // The same task started through startDetached: this compiles, so the refusal above is about the drop alone.
-#include "core/utils/DetachedTask.h"
+#include "platform/services/DetachedTask.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The state and actions of the sync and backup screen, driven without widgets.
 
-#include "providers/CloudSyncNotifier.h"
+#include "providers/sync/CloudSyncNotifier.h"
 
 #include "SyncInstallation.h"
 #include "platform/services/Paths.h"

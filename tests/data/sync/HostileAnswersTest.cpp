@@ -6,7 +6,7 @@
 #include "SyncInstallation.h"
 #include "core/utils/ErrorMessages.h"
 #include "data/database/dao/SyncDao.h"
-#include "providers/CloudSyncNotifier.h"
+#include "providers/sync/CloudSyncNotifier.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/HostileServer.h"

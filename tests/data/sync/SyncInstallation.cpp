@@ -25,7 +25,8 @@ SyncInstallation::SyncInstallation(const QUrl& serverUrl,
     _device = std::make_unique<DeviceService>(store);
     _http = createSharedHttpClient(*_auth, options);
     _connectivity = std::make_unique<RecordingConnectivity>();
-    _service = std::make_unique<SyncService>(*_database, *_http, *_auth, *_device, *_connectivity, timings);
+    _session = std::make_unique<AccountServicesSession>(*_auth, *_device);
+    _service = std::make_unique<SyncService>(*_database, *_http, *_session, *_connectivity, timings);
     _accounts = std::make_unique<AccountRepository>(*_database);
     _transactions = std::make_unique<TransactionRepository>(*_database);
     _contacts = std::make_unique<ContactRepository>(*_database);

@@ -4,6 +4,7 @@
 // session against the stand-in server, its own shared HTTP client and sync service, and local
 // repositories to make rows with.
 
+#include "core/services/AccountServicesSession.h"
 #include "core/services/AuthService.h"
 #include "core/services/DeviceService.h"
 #include "data/database/AppDatabase.h"
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<AppDatabase> _database;
     std::unique_ptr<AuthService> _auth;
     std::unique_ptr<DeviceService> _device;
+    std::unique_ptr<AccountServicesSession> _session;
     std::unique_ptr<HttpClient> _http;
     std::unique_ptr<RecordingConnectivity> _connectivity;
     std::unique_ptr<SyncService> _service;

@@ -19,6 +19,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace ledrovo;
+
 namespace
 {
 

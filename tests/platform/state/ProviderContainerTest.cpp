@@ -285,3 +285,5 @@ TEST(FamilyTest, equalArgumentsShareOneValue)
 } // namespace
 
 #include "ProviderContainerTest.moc"
+
+using namespace ledrovo;

@@ -1,6 +1,6 @@
 #include "../ProviderGraphFixture.h"
-#include "providers/ProductProviders.h"
 #include "providers/pos/PosProviders.h"
+#include "providers/products/ProductProviders.h"
 
 namespace ledrovo::testing
 {

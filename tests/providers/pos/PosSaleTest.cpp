@@ -3,7 +3,7 @@
 #include "../ProviderGraphFixture.h"
 #include "data/database/AppDatabase.h"
 #include "providers/DataProviders.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "providers/pos/PosProviders.h"
 
 #include <QUuid>

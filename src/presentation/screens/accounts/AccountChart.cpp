@@ -3,8 +3,8 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AccountTypeLook.h"
 #include "presentation/screens/accounts/AccountBalanceText.h"
-#include "providers/AccountScreenState.h"
-#include "providers/ChartOfAccountsNotifier.h"
+#include "providers/accounts/AccountScreenState.h"
+#include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,6 @@
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
@@ -9,9 +8,10 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/AccountScreenState.h"
 #include "providers/DataProviders.h"
+#include "providers/accounts/AccountScreenState.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -8,13 +8,14 @@
 
 #include <QWidget>
 
-class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class DataTableView;
 class PageScaffold;

@@ -4,7 +4,7 @@
 // description, with the message of a refused field under it. On the edit form the type is shown but cannot be
 // changed, since an update keeps the account's type.
 
-#include "providers/AccountScreenState.h"
+#include "providers/accounts/AccountScreenState.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
-#include "providers/ChartOfAccountsNotifier.h"
+#include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include <QLineEdit>
 #include <QToolButton>

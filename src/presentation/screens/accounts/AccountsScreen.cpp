@@ -1,7 +1,6 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/FilterList.h"
 #include "core/widgets/GroupedTreeView.h"
 #include "core/widgets/KitParts.h"
@@ -10,8 +9,9 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "presentation/screens/accounts/AccountSearchPage.h"
-#include "providers/ChartOfAccountsNotifier.h"
+#include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "presentation/screens/accounts/NewAccountScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/accounts/AccountForm.h"
-#include "providers/AccountWriter.h"
 #include "providers/DataProviders.h"
+#include "providers/accounts/AccountWriter.h"
 
 #include <QPointer>
 #include <QPushButton>

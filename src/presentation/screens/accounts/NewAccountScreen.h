@@ -6,12 +6,13 @@
 
 #include <memory>
 
-class ProviderContainer;
 class QPushButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class AccountForm;
 class AccountWriter;

@@ -1,14 +1,14 @@
 #include "presentation/screens/auth/LoginScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/CentredColumn.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/NoticeBox.h"
 #include "core/widgets/TextField.h"
+#include "platform/services/DetachedTask.h"
 #include "presentation/screens/auth/AuthValidators.h"
-#include "providers/AuthNotifier.h"
+#include "providers/auth/AuthNotifier.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "presentation/screens/auth/RegisterScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/CentredColumn.h"
@@ -9,8 +8,9 @@
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/NoticeBox.h"
 #include "core/widgets/TextField.h"
+#include "platform/services/DetachedTask.h"
 #include "presentation/screens/auth/AuthValidators.h"
-#include "providers/AuthNotifier.h"
+#include "providers/auth/AuthNotifier.h"
 
 #include <QApplication>
 #include <QLabel>

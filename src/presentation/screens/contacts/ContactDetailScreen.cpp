@@ -1,6 +1,5 @@
 #include "presentation/screens/contacts/ContactDetailScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
@@ -15,11 +14,12 @@
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/contacts/ContactDetails.h"
 #include "presentation/screens/contacts/ContactFilter.h"
-#include "providers/ContactProviders.h"
+#include "providers/contacts/ContactProviders.h"
 
 #include <QApplication>
 #include <QClipboard>

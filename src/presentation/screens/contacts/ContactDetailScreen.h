@@ -12,15 +12,16 @@
 
 #include <optional>
 
-class AppBar;
-class ProviderContainer;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
-class Router;
 
 namespace ledrovo
 {
+
+class AppBar;
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 template <typename T>

@@ -1,6 +1,5 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
@@ -11,10 +10,11 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Switch.h"
-#include "providers/ContactProviders.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/contacts/ContactProviders.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

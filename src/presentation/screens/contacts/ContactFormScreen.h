@@ -12,14 +12,15 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QBoxLayout;
 class QButtonGroup;
 class QPushButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 class TextField;

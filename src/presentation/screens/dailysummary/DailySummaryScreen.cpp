@@ -3,7 +3,6 @@
 #include "core/services/PdfService.h"
 #include "core/services/SharingService.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/ColumnDescriptor.h"
@@ -16,12 +15,13 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/Providers.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
-#include "providers/DailySummaryProviders.h"
+#include "providers/dailysummary/DailySummaryProviders.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

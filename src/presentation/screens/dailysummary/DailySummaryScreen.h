@@ -6,7 +6,7 @@
 
 #include "data/repositories/DailySummaryReader.h"
 #include "platform/state/AsyncValue.h"
-#include "presentation/screens/dailysummary/DailySummaryState.h"
+#include "providers/dailysummary/DailySummaryState.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
@@ -14,15 +14,16 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 template <typename T>

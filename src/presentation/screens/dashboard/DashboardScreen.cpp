@@ -1,7 +1,6 @@
 #include "presentation/screens/dashboard/DashboardScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/DesktopStatusBar.h"
 #include "core/widgets/DesktopToolbar.h"
@@ -11,14 +10,15 @@
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "presentation/widgets/dashboard/DashboardActions.h"
 #include "presentation/widgets/dashboard/DashboardCards.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
-#include "providers/CloudSyncNotifier.h"
-#include "providers/DashboardProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/dashboard/DashboardProviders.h"
+#include "providers/sync/CloudSyncNotifier.h"
+#include "providers/sync/SyncProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,17 +2,18 @@
 
 #include "data/sync/SyncStatus.h"
 #include "platform/state/AsyncValue.h"
-#include "providers/DashboardState.h"
+#include "providers/dashboard/DashboardState.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class ProviderContainer;
-class Router;
 class QVBoxLayout;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 // The home screen: the month's figures, alerts, the two charts, the latest entries, the sync state and the
 // shortcuts to every work screen. Desktop layout from 1200 pixels, one column below. Its state lives in the

@@ -1,7 +1,6 @@
 #include "presentation/screens/debts/DebtDialogs.h"
 
 #include "core/services/SharingService.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
@@ -15,12 +14,13 @@
 #include "core/widgets/WriteAction.h"
 #include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/debts/DebtEntry.h"
-#include "providers/ContactProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/contacts/ContactProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 
 #include <QCheckBox>
 #include <QComboBox>

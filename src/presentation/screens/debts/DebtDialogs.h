@@ -15,7 +15,10 @@
 
 #include <optional>
 
+namespace ledrovo
+{
 class ProviderContainer;
+} // namespace ledrovo
 class QWidget;
 
 namespace ledrovo::DebtDialogs

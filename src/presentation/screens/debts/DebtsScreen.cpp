@@ -2,7 +2,6 @@
 
 #include "core/services/PdfService.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListFeed.h"
@@ -10,6 +9,7 @@
 #include "core/widgets/ProgressDialog.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/ToolbarButton.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/debts/DebtDialogs.h"

@@ -1,18 +1,18 @@
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/TextField.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InventoryProviders.h"
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
+#include "providers/inventory/InventoryProviders.h"
 
 #include <QComboBox>
 #include <QPointer>

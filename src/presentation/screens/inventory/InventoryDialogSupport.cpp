@@ -4,8 +4,8 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "providers/InventoryProviders.h"
 #include "providers/inventory/InventoryForms.h"
+#include "providers/inventory/InventoryProviders.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -16,10 +16,11 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class SnackBarMessenger;
 
 namespace ledrovo
 {
+
+class SnackBarMessenger;
 
 class TextField;
 

@@ -10,11 +10,12 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
-class ProviderContainer;
 class QWidget;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 namespace InventoryDialogs
 {

@@ -1,7 +1,6 @@
 #include "presentation/screens/inventory/InventoryScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/ChipsBand.h"
 #include "core/widgets/KitParts.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/inventory/InventoryColumns.h"
@@ -18,8 +18,8 @@
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
 #include "presentation/screens/inventory/WarehouseMenu.h"
 #include "providers/BookChanges.h"
-#include "providers/InventoryProviders.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 #include "providers/inventory/InventoryScreenNotifier.h"
 
 #include <QHBoxLayout>

@@ -1,19 +1,19 @@
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "providers/InventoryProviders.h"
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
+#include "providers/inventory/InventoryProviders.h"
 
 #include <QEvent>
 #include <QGridLayout>

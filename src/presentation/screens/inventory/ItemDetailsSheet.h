@@ -11,11 +11,12 @@
 #include <QList>
 #include <QWidget>
 
-class ProviderContainer;
 class QLabel;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 class ItemDetailsSheet : public QWidget
 {

@@ -4,9 +4,9 @@
 #include "core/widgets/TileDelegate.h"
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
-#include "providers/InventoryProviders.h"
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
+#include "providers/inventory/InventoryProviders.h"
 
 #include <QListView>
 

@@ -1,20 +1,20 @@
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/AsyncStateView.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InventoryProviders.h"
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
+#include "providers/inventory/InventoryProviders.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "presentation/screens/invoiceform/InvoiceContactPanel.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/BidiText.h"
 #include "core/widgets/ContentCard.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/HeadedCard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PickerItemModel.h"
 #include "core/widgets/RecordPicker.h"
+#include "platform/text/BidiText.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
 

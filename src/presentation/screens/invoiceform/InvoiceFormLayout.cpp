@@ -1,7 +1,6 @@
 #include "presentation/screens/invoiceform/InvoiceFormLayout.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ContentCard.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/RecordPicker.h"
 #include "core/widgets/ToolbarButton.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/Chips.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/DatePickerDialog.h"

@@ -9,7 +9,6 @@
 
 #include <QWidget>
 
-class ChoiceChips;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -20,6 +19,8 @@ class QVBoxLayout;
 
 namespace ledrovo
 {
+
+class ChoiceChips;
 
 class BusyButton;
 class InvoiceContactPanel;

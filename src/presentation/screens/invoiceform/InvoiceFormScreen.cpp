@@ -1,6 +1,5 @@
 #include "presentation/screens/invoiceform/InvoiceFormScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
@@ -8,6 +7,7 @@
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Tone.h"
 #include "presentation/screens/invoiceform/InvoiceFormLayout.h"

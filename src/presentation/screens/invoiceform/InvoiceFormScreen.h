@@ -9,12 +9,13 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QAbstractButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class BusyButton;
 class InvoiceFormLayout;

@@ -15,14 +15,15 @@
 #include <QPointer>
 #include <QWidget>
 
-class ProviderContainer;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class InvoiceDetailsSheet : public QWidget
 {

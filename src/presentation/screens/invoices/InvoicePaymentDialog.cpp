@@ -1,8 +1,8 @@
 #include "presentation/screens/invoices/InvoicePaymentDialog.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
+#include "platform/services/DetachedTask.h"
 #include "providers/invoices/InvoiceList.h"
 
 #include <QLineEdit>

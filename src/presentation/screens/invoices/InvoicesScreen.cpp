@@ -1,12 +1,12 @@
 #include "presentation/screens/invoices/InvoicesScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitParts.h"
 #include "core/widgets/ListFeed.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/invoices/InvoiceColumns.h"

@@ -1,6 +1,5 @@
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/DateField.h"
 #include "core/widgets/FormField.h"
@@ -8,11 +7,12 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InventoryProviders.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/inventory/InventoryProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -12,7 +12,6 @@
 #include "platform/state/AsyncValue.h"
 #include "providers/invoices/QuickInvoiceDraft.h"
 
-class ProviderContainer;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,6 +19,8 @@ class QVBoxLayout;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 class QuickInvoiceDialog : public KitDialog
 {

@@ -1,6 +1,5 @@
 #include "presentation/screens/pos/PosCartPanel.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "core/widgets/BusyButton.h"
@@ -14,12 +13,13 @@
 #include "core/widgets/PressAndHold.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/pos/PosCartLine.h"
 #include "presentation/screens/pos/PosProductGrid.h"
-#include "providers/ContactProviders.h"
+#include "providers/contacts/ContactProviders.h"
 #include "providers/pos/PosProviders.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,6 @@
 #include <QCoro/QCoroTask>
 #include <QFrame>
 
-class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -16,6 +15,8 @@ class QVBoxLayout;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 class BusyButton;
 class ListTile;

@@ -1,9 +1,9 @@
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/KitWidgets.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Chips.h"
 #include "providers/pos/PosCheckout.h"

@@ -13,13 +13,14 @@
 
 #include <functional>
 
-class ChoiceChips;
-class ProviderContainer;
 class QLabel;
 class QLineEdit;
 
 namespace ledrovo
 {
+
+class ChoiceChips;
+class ProviderContainer;
 
 class BusyButton;
 

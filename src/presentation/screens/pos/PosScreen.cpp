@@ -1,7 +1,5 @@
 #include "presentation/screens/pos/PosScreen.h"
 
-#include "core/utils/AppLogger.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
@@ -11,6 +9,8 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/ToolbarButton.h"
 #include "platform/router/Router.h"
+#include "platform/services/AppLogger.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Chips.h"
@@ -19,8 +19,8 @@
 #include "presentation/screens/pos/PosCartPanel.h"
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 #include "presentation/screens/pos/PosProductGrid.h"
-#include "providers/ProductProviders.h"
 #include "providers/pos/PosProviders.h"
+#include "providers/products/ProductProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,17 +13,18 @@
 #include <QStringList>
 #include <QWidget>
 
-class AppBar;
-class ProviderContainer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class Router;
 
 namespace ledrovo
 {
+
+class AppBar;
+class ProviderContainer;
+class Router;
 
 class PosCartPanel;
 class PosProductGrid;

@@ -18,9 +18,9 @@
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/DataProviders.h"
-#include "providers/ProductProviders.h"
 #include "providers/products/ProductDetail.h"
 #include "providers/products/ProductForm.h"
+#include "providers/products/ProductProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "presentation/screens/products/ProductDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
@@ -15,15 +14,16 @@
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/products/ProductDetailPanels.h"
 #include "providers/BookChanges.h"
 #include "providers/DataProviders.h"
-#include "providers/ProductProviders.h"
 #include "providers/products/ProductDetail.h"
 #include "providers/products/ProductForm.h"
+#include "providers/products/ProductProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

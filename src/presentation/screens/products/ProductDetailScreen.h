@@ -13,16 +13,17 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class QAction;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 

@@ -1,7 +1,6 @@
 #include "presentation/screens/products/ProductFormScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
@@ -17,13 +16,14 @@
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/TypeCard.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Switch.h"
 #include "providers/DataProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/ProductProviders.h"
 #include "providers/products/ProductFormNotifier.h"
+#include "providers/products/ProductProviders.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

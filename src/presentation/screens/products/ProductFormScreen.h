@@ -15,18 +15,19 @@
 #include <map>
 #include <optional>
 
-class ProviderContainer;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
 class QVBoxLayout;
-class Router;
-class Switch;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
+class Switch;
 
 class BusyButton;
 class FieldAffixes;

@@ -1,7 +1,6 @@
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitWidgets.h"
@@ -10,6 +9,7 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/rates/RateDialogs.h"
 #include "presentation/screens/rates/RateMath.h"

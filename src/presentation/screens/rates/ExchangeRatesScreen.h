@@ -13,16 +13,17 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 template <typename T>

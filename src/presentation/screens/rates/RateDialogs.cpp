@@ -1,7 +1,6 @@
 #include "presentation/screens/rates/RateDialogs.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "core/widgets/DateField.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/WriteAction.h"
 #include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/rates/RateMath.h"

@@ -8,7 +8,10 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+namespace ledrovo
+{
 class ProviderContainer;
+} // namespace ledrovo
 class QWidget;
 
 namespace ledrovo::RateDialogs

@@ -1,10 +1,10 @@
 #include "presentation/screens/reports/PeriodPickerSheet.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/KitWidgets.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/Chips.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"

@@ -5,18 +5,19 @@
 // screen's dates and tells its choice through dateChosen or periodChosen; the screen then closes the sheet.
 // Closed without a choice, it changes nothing.
 
-#include "presentation/screens/reports/ReportsState.h"
+#include "providers/reports/ReportsState.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class ChoiceChips;
 class QCalendarWidget;
 class QPushButton;
 class QStackedWidget;
 
 namespace ledrovo
 {
+
+class ChoiceChips;
 
 class PeriodPickerSheet : public QWidget
 {

@@ -2,12 +2,12 @@
 
 #include "core/services/ExcelService.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/ProgressDialog.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/Providers.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Icons.h"

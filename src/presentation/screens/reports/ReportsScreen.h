@@ -4,21 +4,22 @@
 // three tabs under a header that names their date or period, a period picker and an export menu. One layout
 // for every width. The dates live in the screen's ReportsNotifier; every tab shows the figures of those dates.
 
-#include "presentation/screens/reports/ReportsState.h"
+#include "providers/reports/ReportsState.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
 #include <QWidget>
 
-class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class BalanceSheetTab;
 class IncomeStatementTab;

@@ -8,16 +8,16 @@
 //     const StatementWorkbook workbook = co_await StatementExport::build(container, reports.state(), reports.dates());
 //     co_await ExcelService::shareExcel(workbook.bytes, workbook.baseName);
 
-#include "presentation/screens/reports/ReportsState.h"
+#include "providers/reports/ReportsState.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
 
-class ProviderContainer;
-
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 struct StatementWorkbook
 {

@@ -5,7 +5,7 @@
 
 #include "data/engine/TrialBalance.h"
 #include "platform/state/AsyncValue.h"
-#include "providers/ReportProviders.h"
+#include "providers/reports/ReportProviders.h"
 
 #include <QWidget>
 

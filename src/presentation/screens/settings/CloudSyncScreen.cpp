@@ -1,7 +1,6 @@
 #include "presentation/screens/settings/CloudSyncScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ConfirmDialog.h"
@@ -12,11 +11,12 @@
 #include "core/widgets/ToolbarButton.h"
 #include "platform/router/Router.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Tone.h"
-#include "providers/SyncProviders.h"
+#include "providers/sync/SyncProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

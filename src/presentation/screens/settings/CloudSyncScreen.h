@@ -8,22 +8,23 @@
 
 #include "data/sync/SyncStatus.h"
 #include "platform/state/AsyncValue.h"
-#include "providers/CloudSyncNotifier.h"
+#include "providers/sync/CloudSyncNotifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class DesktopToolbar;
-class ProviderContainer;
 class QBoxLayout;
 class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class Router;
 
 namespace ledrovo
 {
+
+class DesktopToolbar;
+class ProviderContainer;
+class Router;
 
 class BusyButton;
 class PageScaffold;

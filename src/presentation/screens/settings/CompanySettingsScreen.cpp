@@ -1,8 +1,6 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/AppLogger.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/InputLimits.h"
 #include "core/widgets/AppBar.h"
@@ -18,13 +16,15 @@
 #include "core/widgets/WriteAction.h"
 #include "data/database/tables/TextLimits.h"
 #include "platform/router/Router.h"
+#include "platform/services/AppLogger.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/ImageThumbnail.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "providers/CompanyProfileProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/PlatformProviders.h"
+#include "providers/settings/CompanyProfileProviders.h"
 
 #include <QApplication>
 #include <QComboBox>

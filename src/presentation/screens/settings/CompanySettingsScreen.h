@@ -12,16 +12,17 @@
 #include <memory>
 #include <optional>
 
-class ProviderContainer;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class BusyButton;
 class PageScaffold;

@@ -1,8 +1,6 @@
 #include "presentation/screens/settings/SettingsScreen.h"
 
-#include "core/config/BuildConfig.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/widgets/ConfirmDialog.h"
 #include "core/widgets/KitWidgets.h"
@@ -10,12 +8,14 @@
 #include "core/widgets/ProgressDialog.h"
 #include "core/widgets/SectionedPage.h"
 #include "platform/router/Router.h"
+#include "platform/services/BuildConfig.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Switch.h"
-#include "providers/AuthProvider.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/auth/AuthProvider.h"
+#include "providers/sync/SyncProviders.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -12,12 +12,13 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QDialog;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class ListTile;
 class SectionedPage;

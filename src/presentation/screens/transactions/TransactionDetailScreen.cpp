@@ -1,7 +1,6 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ConfirmDialog.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "presentation/screens/transactions/TransactionPresentation.h"

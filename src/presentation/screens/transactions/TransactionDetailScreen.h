@@ -14,15 +14,16 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QFrame;
 class QFormLayout;
 class QLabel;
 class QPushButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 class RecordFilterProxyModel;

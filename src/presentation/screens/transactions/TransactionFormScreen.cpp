@@ -1,7 +1,6 @@
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ContentCard.h"
@@ -14,13 +13,14 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Tone.h"
-#include "presentation/screens/transactions/TransactionFormNotifier.h"
 #include "presentation/screens/transactions/TransactionLineCard.h"
 #include "providers/DataProviders.h"
+#include "providers/transactions/TransactionFormNotifier.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -12,15 +12,16 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class Router;
 class QFrame;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class DateField;
 class PageScaffold;

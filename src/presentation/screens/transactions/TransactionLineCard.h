@@ -4,7 +4,7 @@
 // description, in a card headed with the line's number. It shows a line of the form's state and reports every
 // edit; the form's notifier decides what the edit does.
 
-#include "presentation/screens/transactions/TransactionFormNotifier.h"
+#include "providers/transactions/TransactionFormNotifier.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
 #include "presentation/screens/transactions/TransactionsScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/ToolbarSeparator.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 

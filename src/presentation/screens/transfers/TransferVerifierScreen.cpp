@@ -1,6 +1,5 @@
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ColumnDescriptor.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/RecordTableModel.h"
 #include "core/widgets/TextField.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/DataProviders.h"

@@ -13,16 +13,17 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 // What the screen is opened for; each may be absent.
 struct TransferVerifierArguments

@@ -1,7 +1,6 @@
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/KitWidgets.h"
@@ -10,9 +9,10 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
-#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 #include "providers/products/ProductForm.h"
 #include "providers/warehouses/WarehouseForm.h"
 

@@ -12,13 +12,14 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class MobileListView;
 class PageScaffold;

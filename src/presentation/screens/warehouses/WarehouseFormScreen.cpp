@@ -1,6 +1,5 @@
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
@@ -8,12 +7,13 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Tone.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

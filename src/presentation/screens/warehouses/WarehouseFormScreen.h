@@ -12,14 +12,15 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class FormField;
 class PageScaffold;

@@ -1,14 +1,14 @@
 #include "presentation/screens/warehouses/WarehousesScreen.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PageScaffold.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/Icons.h"
-#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 #include "providers/warehouses/WarehouseForm.h"
 
 #include <QHBoxLayout>

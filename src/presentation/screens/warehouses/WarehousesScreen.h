@@ -9,12 +9,13 @@
 #include <QList>
 #include <QWidget>
 
-class ProviderContainer;
 class QVBoxLayout;
-class Router;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
+class Router;
 
 class PageScaffold;
 

@@ -6,7 +6,7 @@
 #include "platform/ui/Icons.h"
 #include "presentation/screens/auth/LoginScreen.h"
 #include "presentation/screens/auth/RegisterScreen.h"
-#include "providers/AuthProvider.h"
+#include "providers/auth/AuthProvider.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/screens/auth/LoginScreen.h"
-#include "providers/AuthState.h"
+#include "providers/auth/AuthState.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,11 +9,12 @@
 
 #include <optional>
 
-class ProviderContainer;
 class QStackedLayout;
 
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 class AuthNotifier;
 

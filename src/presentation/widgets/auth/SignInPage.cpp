@@ -3,7 +3,7 @@
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/NoticeBox.h"
 #include "core/widgets/TextField.h"
-#include "providers/AuthNotifier.h"
+#include "providers/auth/AuthNotifier.h"
 
 #include <QLineEdit>
 #include <QPointer>

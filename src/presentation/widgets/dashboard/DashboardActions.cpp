@@ -1,10 +1,10 @@
 #include "presentation/widgets/dashboard/DashboardActions.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/BottomSheet.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 

@@ -1,14 +1,17 @@
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 
 #include "core/services/PdfService.h"
-#include "core/utils/DetachedTask.h"
 #include "core/utils/ErrorMessages.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SnackBarMessenger.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace ledrovo
+{
 
 using ledrovo::PdfService;
 
@@ -101,3 +104,5 @@ PdfActionsSheet::PdfActionsSheet(QWidget* parent)
         layout->addWidget(button);
     }
 }
+
+} // namespace ledrovo

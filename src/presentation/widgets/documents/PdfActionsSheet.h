@@ -1,5 +1,8 @@
 #pragma once
 
+namespace ledrovo
+{
+
 // The sheet that offers a finished PDF document: share it, save it on this computer, or preview it. An entry
 // closes the sheet first and then acts; what came of it is shown on the snack bar of the screen that asked (the
 // sheet is gone by then), and nothing is shown once that screen has closed.
@@ -35,3 +38,5 @@ public:
 
     explicit PdfActionsSheet(QWidget* parent = nullptr);
 };
+
+} // namespace ledrovo

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ledrovo
+{
+
 namespace
 {
 
@@ -107,3 +110,5 @@ ShareOptionsSheet::ShareOptionsSheet(const std::optional<QString>& phoneNumber, 
     layout->addWidget(whatsApp);
     layout->addWidget(other);
 }
+
+} // namespace ledrovo

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace ledrovo
+{
+
 // The small sheet in which the user chooses how to share: through WhatsApp (to the given number, or to a contact
 // chosen there) or through another application. It sends nothing itself: the chosen callback does, after the
 // sheet has closed.
@@ -32,3 +35,5 @@ public:
 
     explicit ShareOptionsSheet(const std::optional<QString>& phoneNumber, QWidget* parent = nullptr);
 };
+
+} // namespace ledrovo

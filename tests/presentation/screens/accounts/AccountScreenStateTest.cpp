@@ -1,4 +1,4 @@
-#include "providers/AccountScreenState.h"
+#include "providers/accounts/AccountScreenState.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AccountTypeLook.h"

@@ -11,8 +11,8 @@
 #include "core/widgets/RecordTableModel.h"
 #include "core/widgets/RecordTreeModel.h"
 #include "core/widgets/TileDelegate.h"
-#include "providers/ChartOfAccountsNotifier.h"
 #include "providers/DataProviders.h"
+#include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "providers/ChartOfAccountsNotifier.h"
+#include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include "AccountsFixture.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/AccountWriter.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/accounts/AccountWriter.h"
 
 namespace ledrovo::testing
 {

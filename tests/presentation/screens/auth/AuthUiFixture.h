@@ -2,7 +2,7 @@
 
 #include "core/services/AuthService.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/AuthProvider.h"
+#include "providers/auth/AuthProvider.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"

@@ -6,7 +6,7 @@
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "presentation/screens/contacts/ContactDetails.h"
-#include "providers/ContactProviders.h"
+#include "providers/contacts/ContactProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

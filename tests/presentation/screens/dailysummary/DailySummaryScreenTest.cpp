@@ -3,8 +3,8 @@
 
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 
-#include "core/utils/DetachedTask.h"
 #include "data/repositories/DebtRepository.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"

@@ -5,9 +5,9 @@
 #include "data/repositories/TransactionRepository.h"
 #include "platform/ui/BottomSheet.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
-#include "providers/DashboardProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/dashboard/DashboardProviders.h"
+#include "providers/sync/SyncProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

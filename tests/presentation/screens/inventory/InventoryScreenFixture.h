@@ -11,7 +11,7 @@
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "data/database/AppDatabase.h"
 #include "presentation/screens/inventory/InventoryScreen.h"
-#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

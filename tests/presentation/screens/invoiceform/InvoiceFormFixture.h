@@ -10,7 +10,7 @@
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/TransactionRepository.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

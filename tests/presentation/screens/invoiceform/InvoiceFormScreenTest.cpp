@@ -7,13 +7,13 @@
 
 #include "InvoiceFormFixture.h"
 #include "core/services/PdfService.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PickerItemModel.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "platform/ui/Tone.h"
-#include "providers/ContactProviders.h"
+#include "providers/contacts/ContactProviders.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
 #include <QCalendarWidget>

@@ -1,10 +1,10 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 
 #include "InvoiceScreenFixture.h"
-#include "core/utils/DetachedTask.h"
 #include "core/widgets/KitDialog.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/router/Router.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"

@@ -4,8 +4,8 @@
 // through the repository, and a look into the stored rows.
 
 #include "data/database/AppDatabase.h"
-#include "providers/ContactProviders.h"
-#include "providers/InvoiceProviders.h"
+#include "providers/contacts/ContactProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/BottomSheet.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
-#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 #include "support/DatabaseIdle.h"
 
 #include <QAbstractItemModelTester>

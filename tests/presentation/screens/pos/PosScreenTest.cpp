@@ -7,8 +7,8 @@
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 #include "presentation/screens/pos/PosProductGrid.h"
-#include "providers/ProductProviders.h"
 #include "providers/pos/PosProviders.h"
+#include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -4,7 +4,7 @@
 #include "core/widgets/TintedBox.h"
 #include "data/repositories/ProductRepository.h"
 #include "platform/ui/Tone.h"
-#include "providers/ProductProviders.h"
+#include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -5,8 +5,8 @@
 #include "core/widgets/TypeCard.h"
 #include "data/database/AppDatabase.h"
 #include "platform/ui/SnackBarMessenger.h"
-#include "providers/ProductProviders.h"
 #include "providers/products/ProductFormNotifier.h"
+#include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/MobileListView.h"
-#include "providers/ProductProviders.h"
+#include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -4,7 +4,7 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "LedgerScreenFixture.h"
-#include "core/utils/DetachedTask.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"

@@ -1,6 +1,6 @@
 // The reports screen's dates without widgets: the quick chips, the header, and the days the statements cover.
 
-#include "presentation/screens/reports/ReportsState.h"
+#include "providers/reports/ReportsState.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "data/repositories/ContactRepository.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "providers/ServiceProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/sync/SyncProviders.h"
 #include "support/WaitForTask.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
-#include "presentation/screens/transactions/TransactionFormNotifier.h"
 #include "presentation/screens/transactions/TransactionFormScreen.h"
+#include "providers/transactions/TransactionFormNotifier.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

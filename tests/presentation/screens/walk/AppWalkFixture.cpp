@@ -11,9 +11,9 @@
 #include "data/repositories/ProductRepository.h"
 #include "platform/services/Connectivity.h"
 #include "platform/services/SecureStore.h"
-#include "providers/AuthProvider.h"
 #include "providers/ServiceProviders.h"
-#include "providers/SyncProviders.h"
+#include "providers/auth/AuthProvider.h"
+#include "providers/sync/SyncProviders.h"
 #include "support/DatabaseIdle.h"
 #include "support/WaitForTask.h"
 

@@ -5,7 +5,7 @@
 // web address. On the same walk, a cancel button never wears the filled look of the main action.
 
 #include "AppWalkFixture.h"
-#include "core/utils/BidiText.h"
+#include "platform/text/BidiText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

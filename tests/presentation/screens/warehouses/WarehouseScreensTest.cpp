@@ -5,7 +5,7 @@
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
-#include "providers/InventoryProviders.h"
+#include "providers/inventory/InventoryProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -1,0 +1,85 @@
+# Fails when a source file declares a class, struct, union or enum outside the project's namespace `ledrovo`: at
+# file scope, or in an anonymous or other namespace at file scope. Allowed outside it: forward declarations of
+# other libraries' types (Qt's "Q…" classes, C structs such as sqlite3), declarations inside another library's
+# namespace (to forward-declare or specialise its types) and inside an extern "C" block (a C interface).
+# Run as a script: cmake -DSOURCE_DIR=<src> -P CheckProjectNamespace.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is required")
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/SourceText.cmake)
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+if(NOT sources)
+    message(FATAL_ERROR "no sources under ${SOURCE_DIR}")
+endif()
+list(SORT sources)
+
+set(type_regex
+    "^[ \t]*(template[ \t]*<.*>[ \t]*)?(class|struct|union|enum)([ \t]+(class|struct))?[ \t]+(\\[\\[[^]]*\\]\\][ \t]*)?([A-Za-z_][A-Za-z0-9_]*)(.*)$")
+set(violations "")
+foreach(file IN LISTS sources)
+    file(READ "${SOURCE_DIR}/${file}" text)
+    blank_comments_and_literals(text)
+    # Each line becomes one list item; its own semicolons must not split it.
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    # The scopes open at each line, innermost last: "ours" (namespace ledrovo), "anonymous" (a namespace without a
+    # name), "other" (another namespace or an extern "C" block) or "block" (a class, function or initializer).
+    set(scopes "")
+    set(previous "")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        set(enclosing ${scopes})
+        list(REMOVE_ITEM enclosing anonymous)
+        if(NOT enclosing AND line MATCHES "${type_regex}")
+            set(name "${CMAKE_MATCH_6}")
+            set(rest "${CMAKE_MATCH_7}")
+            set(foreign_declaration FALSE)
+            if(rest MATCHES "^[ \t]*,[ \t]*$" AND name MATCHES "^(Q[A-Z]|[a-z_])")
+                set(foreign_declaration TRUE)
+            endif()
+            if(NOT foreign_declaration)
+                list(APPEND violations "${file}:${number}: ${name} is declared outside namespace ledrovo")
+            endif()
+        endif()
+        # The braces of the line, in order; the first "{" belongs to what the line (or, on a line of its own, the
+        # line before) opens.
+        string(REGEX MATCHALL "[{}]" braces "${line}")
+        string(REGEX REPLACE "{.*" "" opener "${line}")
+        if(opener MATCHES "^[ \t]*$")
+            set(opener "${previous}")
+        endif()
+        set(first TRUE)
+        foreach(brace IN LISTS braces)
+            if(brace STREQUAL "{")
+                set(kind block)
+                if(first AND opener MATCHES "^[ \t]*namespace[ \t]+ledrovo([ \t]|::|$)")
+                    set(kind ours)
+                elseif(first AND opener MATCHES "^[ \t]*namespace[ \t]*$")
+                    set(kind anonymous)
+                elseif(first AND opener MATCHES "^[ \t]*(inline[ \t]+)?namespace([ \t]|$)|^[ \t]*extern[ \t]+@")
+                    set(kind other)
+                endif()
+                list(APPEND scopes ${kind})
+                set(first FALSE)
+            elseif(scopes)
+                list(POP_BACK scopes)
+            endif()
+        endforeach()
+        if(NOT line MATCHES "^[ \t]*$")
+            set(previous "${line}")
+        endif()
+    endforeach()
+endforeach()
+
+if(violations)
+    list(LENGTH violations count)
+    list(JOIN violations "\n  " listed)
+    message(FATAL_ERROR "${count} type(s) outside the project's namespace:\n  ${listed}")
+endif()
+message(STATUS "every type is in namespace ledrovo")

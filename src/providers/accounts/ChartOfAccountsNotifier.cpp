@@ -1,0 +1,136 @@
+#include "providers/accounts/ChartOfAccountsNotifier.h"
+
+#include "data/database/tables/TransactionLines.h"
+#include "data/database/tables/Transactions.h"
+#include "platform/services/AppLogger.h"
+#include "platform/services/DetachedTask.h"
+#include "platform/state/ProviderContainer.h"
+#include "providers/BookChanges.h"
+#include "providers/DataProviders.h"
+
+namespace ledrovo
+{
+
+QList<Account> ChartOfAccountsState::visibleAccounts() const
+{
+    const QList<Account>* rows = accounts.valueOrNull();
+    if (!rows)
+        return {};
+    const QList<AccountType> typeRows = types.valueOr({});
+    return filterAccounts(*rows, typeRows, searchText, typeFilter);
+}
+
+AsyncValue<double> ChartOfAccountsState::balanceOf(const QString& accountId) const
+{
+    return balances.value(accountId, AsyncValue<double>::loading());
+}
+
+ChartOfAccountsNotifier::ChartOfAccountsNotifier(ProviderContainer& container)
+    : StateNotifier(ChartOfAccountsState {})
+    , _container(container)
+{
+    _container.listen(
+        accountTypesProvider,
+        this,
+        [this](const AsyncValue<QList<AccountType>>& types) {
+            ChartOfAccountsState next = state();
+            next.types = types;
+            setState(std::move(next));
+        },
+        true);
+    _container.listen(
+        accountsProvider,
+        this,
+        [this](const AsyncValue<QList<Account>>& accounts) {
+            ChartOfAccountsState next = state();
+            next.accounts = accounts;
+            setState(std::move(next));
+            if (const QList<Account>* rows = accounts.valueOrNull())
+                _listenToBalances(*rows);
+        },
+        true);
+    // A balance is read once; an entry posted anywhere (a sale, the point of sale, a payment, the sync) moves
+    // it, so the balances are read again after every write to the entries.
+    onBookChanged(
+        _container, this, {Transaction::tableName(), TransactionLine::tableName()}, [this] { _readBalancesAgain(); });
+}
+
+void ChartOfAccountsNotifier::setSearchText(const QString& text)
+{
+    ChartOfAccountsState next = state();
+    next.searchText = text;
+    setState(std::move(next));
+}
+
+void ChartOfAccountsNotifier::setTypeFilter(const std::optional<QString>& typeCode)
+{
+    ChartOfAccountsState next = state();
+    next.typeFilter = typeCode;
+    setState(std::move(next));
+}
+
+void ChartOfAccountsNotifier::refresh()
+{
+    _container.invalidate(accountsProvider);
+}
+
+void ChartOfAccountsNotifier::setSearchQuery(const QString& query)
+{
+    const quint64 generation = ++_searchGeneration;
+    ChartOfAccountsState next = state();
+    next.searchQuery = query;
+    next.searchHasNoTenant = false;
+    next.searchResults = query.isEmpty() ? AsyncValue<QList<Account>>::data({}) : AsyncValue<QList<Account>>::loading();
+    setState(std::move(next));
+    if (!query.isEmpty())
+        startDetached(_search(query, generation), QStringLiteral("ChartOfAccountsNotifier::_search"));
+}
+
+void ChartOfAccountsNotifier::_readBalancesAgain()
+{
+    for (const Account& account : state().accounts.valueOr({}))
+        _container.invalidate(accountBalanceProvider(account.id));
+}
+
+void ChartOfAccountsNotifier::_listenToBalances(const QList<Account>& accounts)
+{
+    delete _balanceListeners;
+    _balanceListeners = new QObject(this);
+    for (const Account& account : accounts) {
+        const QString accountId = account.id;
+        _container.listen(
+            accountBalanceProvider(accountId),
+            _balanceListeners,
+            [this, accountId](const AsyncValue<double>& balance) {
+                ChartOfAccountsState next = state();
+                next.balances.insert(accountId, balance);
+                setState(std::move(next));
+            },
+            true);
+    }
+}
+
+QCoro::Task<> ChartOfAccountsNotifier::_search(QString query, quint64 generation)
+{
+    QPointer<ChartOfAccountsNotifier> self(this);
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    AsyncValue<QList<Account>> results = AsyncValue<QList<Account>>::data({});
+    if (tenantId) {
+        const std::shared_ptr<AccountRepository> repository = _container.read(accountRepositoryProvider);
+        const QString tenant = *tenantId;
+        try {
+            QList<Account> found = co_await repository->searchAccounts(tenant, query);
+            results = AsyncValue<QList<Account>>::data(std::move(found));
+        } catch (const std::exception& error) {
+            AppLogger::e(QStringLiteral("Account search failed"), error);
+        }
+    }
+    if (!self || generation != _searchGeneration)
+        co_return;
+    ChartOfAccountsState next = state();
+    next.searchResults = std::move(results);
+    next.searchHasNoTenant = !tenantId;
+    setState(std::move(next));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,52 @@
+#include "providers/dailysummary/DailySummaryState.h"
+
+#include "core/utils/Formatters.h"
+
+#include <algorithm>
+
+namespace ledrovo
+{
+
+DailySummaryNotifier::DailySummaryNotifier(QDateTime now)
+    : StateNotifier(std::move(now))
+{
+}
+
+// By calendar day, keeping the time of day: across a clock change a day is not always 86,400 seconds, and a
+// picked midnight stepped by seconds could land on the same day again.
+void DailySummaryNotifier::nextDay()
+{
+    setState(state().addDays(1));
+}
+
+void DailySummaryNotifier::previousDay()
+{
+    setState(state().addDays(-1));
+}
+
+void DailySummaryNotifier::pickDay(const QDate& day)
+{
+    setState(day.startOfDay());
+}
+
+QString DailySummaryNotifier::dateText() const
+{
+    return Formatters::dateTime(state(), QStringLiteral("EEEE، d MMMM yyyy"));
+}
+
+bool DailySummaryNotifier::isToday(const QDateTime& now) const
+{
+    return state().date() == now.date();
+}
+
+QDate DailySummaryNotifier::pickerInitialDay(const QDateTime& now) const
+{
+    return std::clamp(state().date(), firstPickerDay(), lastPickerDay(now));
+}
+
+QString DailySummaryNotifier::moneyText(double amount)
+{
+    return Formatters::fixed(amount, 2) + QStringLiteral(" ج.س");
+}
+
+} // namespace ledrovo

@@ -1,0 +1,23 @@
+#include "providers/dashboard/DashboardProviders.h"
+
+#include "providers/DatabaseProviders.h"
+
+namespace ledrovo
+{
+
+std::shared_ptr<DashboardService> buildDashboardService(Ref& ref)
+{
+    std::shared_ptr<AppDatabase> database = ref.watch(databaseProvider);
+    // The service refers to the database; the deleter keeps the database alive as long as the service.
+    return std::shared_ptr<DashboardService>(new DashboardService(*database),
+                                             [database](DashboardService* service) { delete service; });
+}
+
+std::shared_ptr<DashboardNotifier> buildDashboardNotifier(Ref& ref)
+{
+    std::shared_ptr<DashboardService> service = ref.watch(dashboardServiceProvider);
+    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
+    return std::make_shared<DashboardNotifier>(DashboardReads::of(service), tenantId);
+}
+
+} // namespace ledrovo

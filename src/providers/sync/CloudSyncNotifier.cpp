@@ -1,0 +1,141 @@
+#include "providers/sync/CloudSyncNotifier.h"
+
+#include "core/utils/ErrorMessages.h"
+#include "core/utils/Formatters.h"
+#include "platform/services/AppLogger.h"
+#include "platform/text/BidiText.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("CloudSyncScreen", source);
+}
+
+} // namespace
+
+CloudSyncNotifier::CloudSyncNotifier(std::shared_ptr<SyncService> sync, std::shared_ptr<AppDatabase> database)
+    : StateNotifier(CloudSyncState {})
+    , _sync(std::move(sync))
+    , _database(std::move(database))
+{
+}
+
+void CloudSyncNotifier::clearMessage()
+{
+    CloudSyncState next = state();
+    next.syncMessage.reset();
+    setState(next);
+}
+
+QCoro::Task<> CloudSyncNotifier::performSync()
+{
+    if (state().isSyncing)
+        co_return;
+    setState(CloudSyncState {true, std::nullopt});
+    const QPointer<CloudSyncNotifier> self(this);
+    std::shared_ptr<SyncService> sync = _sync;
+    QString message;
+    try {
+        const SyncResult result = co_await sync->sync();
+        message = outcomeText(result);
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Manual sync failed"), error);
+        message = text("فشل: حدث خطأ أثناء المزامنة");
+    }
+    if (self)
+        setState(CloudSyncState {false, message});
+}
+
+QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
+{
+    CloudSyncState busy = state();
+    busy.isSyncing = true;
+    setState(busy);
+    const QPointer<CloudSyncNotifier> self(this);
+    std::shared_ptr<SyncService> sync = _sync;
+    CloudSyncNotice notice;
+    try {
+        const SyncResult result = co_await sync->forceSync();
+        notice = result.success
+            ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
+            : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + ErrorMessages::bounded(result.message), true, 4000};
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Cloud backup failed"), error);
+        notice = CloudSyncNotice {text("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
+    }
+    if (self) {
+        CloudSyncState done = state();
+        done.isSyncing = false;
+        setState(done);
+    }
+    co_return notice;
+}
+
+QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
+{
+    std::shared_ptr<AppDatabase> database = _database;
+    try {
+        const QString path = co_await database->createBackup();
+        co_return CloudSyncNotice {
+            text("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + BidiText::leftToRight(path), false, 5000};
+    } catch (const std::exception& error) {
+        AppLogger::e(QStringLiteral("Local backup failed"), error);
+        co_return CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + QString::fromUtf8(error.what()), true, 4000};
+    }
+}
+
+CloudSyncNotice CloudSyncNotifier::restoreNotice()
+{
+    return CloudSyncNotice {text("ميزة الاستعادة قيد التطوير"), false, 4000};
+}
+
+SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
+{
+    if (status.isSyncing)
+        return {SyncIndicatorTone::Syncing, text("جاري المزامنة...")};
+    if (!status.isOnline)
+        return {SyncIndicatorTone::Offline, text("وضع عدم الاتصال")};
+    if (status.conflictCount >= 1)
+        return {SyncIndicatorTone::Conflicts, text("يوجد تعارضات")};
+    if (status.pendingCount >= 1)
+        return {SyncIndicatorTone::Pending, text("تغييرات معلقة")};
+    // In step only once a run of this business finished with nothing left behind: failed runs never
+    // write the time of the last sync.
+    if (!status.lastSyncTime)
+        return {SyncIndicatorTone::Pending, text("لم تتم المزامنة بعد")};
+    return {SyncIndicatorTone::Synced, text("متزامن")};
+}
+
+QString CloudSyncNotifier::outcomeText(const SyncResult& result)
+{
+    if (result.success)
+        return text("تمت المزامنة بنجاح ✓");
+    // A run's message may carry what a server sent: the label shows its start, never megabytes of it.
+    QString outcome = text("فشل: ") + ErrorMessages::bounded(result.message);
+    if (result.waitingCount > 0)
+        outcome += QLatin1Char('\n') + text("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
+    return outcome;
+}
+
+QString CloudSyncNotifier::formatLastSync(const QDateTime& time, const QDateTime& now)
+{
+    const qint64 minutes = time.secsTo(now) / 60;
+    if (minutes < 1)
+        return text("الآن");
+    if (minutes < 60)
+        return text("منذ %1 دقيقة").arg(minutes);
+    const qint64 hours = minutes / 60;
+    if (hours < 24)
+        return text("منذ %1 ساعة").arg(hours);
+    return Formatters::dateTime(time, QStringLiteral("yyyy/MM/dd HH:mm"));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,9 @@
+#include <QString>
+
+namespace
+{
+struct Sample
+{
+    QString name;
+};
+} // namespace

@@ -1,0 +1,2 @@
+#include "core/widgets/PickerItemModel.h"
+#include "platform/state/AsyncValue.h"

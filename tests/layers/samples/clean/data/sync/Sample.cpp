@@ -1,0 +1,2 @@
+#include "core/utils/Formatters.h"
+#include "data/sync/AccountSession.h"

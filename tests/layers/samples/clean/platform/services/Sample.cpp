@@ -1,0 +1,2 @@
+#include "platform/services/AppLogger.h"
+#include "platform/state/Providers.h"

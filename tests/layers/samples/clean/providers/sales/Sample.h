@@ -1,0 +1,2 @@
+#include "platform/state/StateNotifier.h"
+#include "providers/DatabaseProviders.h"

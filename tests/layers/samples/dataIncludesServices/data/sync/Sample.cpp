@@ -1,0 +1,2 @@
+#include "core/services/AuthService.h"
+#include "data/sync/AccountSession.h"

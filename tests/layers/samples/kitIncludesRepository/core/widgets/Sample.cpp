@@ -1,0 +1,2 @@
+#include "core/widgets/PickerItemModel.h"
+#include "data/repositories/AccountRepository.h"

@@ -1,0 +1,2 @@
+#include "core/widgets/FormField.h"
+#include "platform/state/StateNotifier.h"

@@ -1,0 +1,2 @@
+#include "core/services/AuthService.h"
+#include "platform/http/HttpClient.h"
