@@ -41,6 +41,10 @@ class AppDatabase;
 namespace testsupport
 {
 
+using ledrovo::ProviderContainer;
+using ledrovo::Router;
+using ledrovo::SnackBarMessenger;
+
 class ScreenFixture : public ::testing::Test
 {
 public:

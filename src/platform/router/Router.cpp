@@ -274,6 +274,6 @@ RouteState Router::currentState() const
     return _stack.isEmpty() ? RouteState() : _stack.last().state;
 }
 
-#include "Router.moc"
-
 } // namespace ledrovo
+
+#include "Router.moc"

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 namespace ledrovo
 {
 
@@ -18,8 +20,6 @@ enum class Tone
     Warning,
     Danger,
 };
-
-class QWidget;
 
 namespace Tones
 {

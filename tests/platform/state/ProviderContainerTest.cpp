@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace ledrovo;
+
 namespace
 {
 
@@ -285,5 +287,3 @@ TEST(FamilyTest, equalArgumentsShareOneValue)
 } // namespace
 
 #include "ProviderContainerTest.moc"
-
-using namespace ledrovo;

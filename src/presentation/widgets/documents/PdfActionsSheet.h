@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 namespace ledrovo
 {
 
@@ -10,13 +16,6 @@ namespace ledrovo
 //     const QByteArray bytes = co_await PdfService::generateInvoicePdf(invoice);
 //     if (self)
 //         PdfActionsSheet::show(this, PdfService::invoiceFileName(number), bytes);
-
-#include <QByteArray>
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
-
 class PdfActionsSheet : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
 namespace ledrovo
 {
 
@@ -8,14 +15,6 @@ namespace ledrovo
 // sheet has closed.
 //
 //     co_await ShareOptionsSheet::show(this, [=] { shareAsText(); }, [=] { shareOnWhatsApp(); }, contact.phone);
-
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QWidget>
-
-#include <functional>
-#include <optional>
-
 class ShareOptionsSheet : public QWidget
 {
     Q_OBJECT
