@@ -1,5 +1,6 @@
 #include "platform/sql/ResultCursor.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace ledrovo::sql
@@ -75,6 +76,20 @@ QString ResultCursor::readText(int index, Stored stored) const
     // The text first, then its length, as SQLite asks.
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(_statement, index));
+}
+
+QString ResultCursor::readText(int index, Stored stored, LastText& last) const
+{
+    if (stored != Stored::Text)
+        return readText(index, stored);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, index));
+    const int size = sqlite3_column_bytes(_statement, index);
+    if (last.isSet && last.bytes.size() == size_t(size) && std::memcmp(last.bytes.data(), text, size_t(size)) == 0)
+        return last.text;
+    last.bytes.assign(text, size_t(size));
+    last.text = QString::fromUtf8(text, size);
+    last.isSet = true;
+    return last.text;
 }
 
 qint64 ResultCursor::readInteger(int index, Stored stored) const

@@ -19,7 +19,9 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -89,6 +91,16 @@ public:
 
     QString readText(int index) const { return readText(index, storedAt(index)); }
     QString readText(int index, Stored stored) const;
+    // The text a column held in the row before, kept to be shared by the next rows while they hold the same:
+    // a page's rows repeat many texts (the tenant, a currency, a status), and a shared text is neither decoded
+    // nor allocated again.
+    struct LastText
+    {
+        std::string bytes;
+        QString text;
+        bool isSet = false;
+    };
+    QString readText(int index, Stored stored, LastText& last) const;
     qint64 readInteger(int index, Stored stored) const;
     double readReal(int index, Stored stored) const;
 
@@ -126,12 +138,12 @@ public:
                 if (stored == ResultCursor::Stored::Null)
                     field = std::nullopt;
                 else
-                    field = row.read<typename Field::value_type>(index, stored);
+                    field = readPresent<typename Field::value_type>(row, position, stored);
             } else {
                 if (stored == ResultCursor::Stored::Null)
                     throw MappingError(QStringLiteral("Column %1 of %2 holds NULL but is not nullable.")
                                            .arg(R::columns().at(position).sqlName(), _tableName));
-                field = row.read<Field>(index, stored);
+                field = readPresent<Field>(row, position, stored);
             }
             ++position;
         });
@@ -150,11 +162,21 @@ public:
     }
 
 private:
+    template <typename T>
+    T readPresent(const ResultCursor& row, int position, ResultCursor::Stored stored)
+    {
+        if constexpr (std::is_same_v<T, QString>)
+            return row.readText(_indexes.at(position), stored, _lastTexts[size_t(position)]);
+        else
+            return row.read<T>(_indexes.at(position), stored);
+    }
+
     void locate(const ResultCursor& row)
     {
         if (!_indexes.isEmpty())
             return;
         const QList<Column>& columns = R::columns();
+        _lastTexts.resize(size_t(columns.size()));
         _indexes.reserve(columns.size());
         for (const Column& column : columns)
             _indexes.append(row.indexOf(_prefix + column.sqlName()));
@@ -167,6 +189,7 @@ private:
     QStringList _primaryKey;
     QList<int> _indexes;
     QList<int> _keyIndexes;
+    std::vector<ResultCursor::LastText> _lastTexts;
 };
 
 // The rows of a select over one table, each read into its record in place; `expected` rows are made room for

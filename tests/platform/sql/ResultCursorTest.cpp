@@ -177,6 +177,21 @@ TEST_F(ResultCursorTest, readsOnePageOfARunAndStartsAgainForTheNext)
     EXPECT_EQ(page(1), (QList<qint64> {1, 2}));
 }
 
+// Rows that repeat the text of the row before share it; any other text, of the same length or not, is its own.
+TEST_F(ResultCursorTest, keepsEachRowsOwnTextWhereRowsRepeatOrChangeTheirTexts)
+{
+    const QList<std::optional<QString>> notes {
+        u"x"_s, u"x"_s, u"y"_s, u"xy"_s, u"ج"_s, u""_s, std::nullopt, u"x"_s, u"ج"_s, u"جد"_s, u"جد"_s};
+    for (int index = 0; index < notes.size(); ++index) {
+        executor->execute(u"INSERT INTO samples (id, number, amount, flag, at, note) VALUES (?, ?, 0, 0, 0, ?)"_s,
+                          sql::values(u"s%1"_s.arg(index), index, notes.at(index)));
+    }
+    QList<std::optional<QString>> read;
+    for (const Sample& row : sql::readRecords(*executor, sql::select(samples).orderBy(u"number"_s)))
+        read << row.note;
+    EXPECT_EQ(read, notes);
+}
+
 TEST_F(ResultCursorTest, readsEachTableOfAJoinUnderItsNameAndTheMissingSideAsNothing)
 {
     executor->execute(u"INSERT INTO owners (id, name) VALUES ('o1', 'مالك')"_s);
