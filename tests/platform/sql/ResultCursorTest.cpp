@@ -64,9 +64,9 @@ protected:
     }
 
     // The record read in place beside the record read from a selected row, as every other read maps it.
-    std::pair<Sample, Sample> bothReadings(const QString& id)
+    std::pair<Sample, Sample> bothReadings(qint64 rowid)
     {
-        const sql::Select<Sample> query = sql::select(samples).where(u"id = ?"_s, id);
+        const sql::Select<Sample> query = sql::select(samples).where(u"rowid = ?"_s, rowid);
         const QList<Sample> inPlace = sql::readRecords(*executor, query);
         const QList<Sample> mapped = executor->get(query);
         EXPECT_EQ(inPlace.size(), 1);
@@ -138,10 +138,7 @@ TEST_F(ResultCursorTest, readsEveryStoredValueAsASelectedRowReadsIt)
     for (const StoredCase& stored : cases) {
         SCOPED_TRACE(stored.name);
         insertSample(stored.values);
-        const QString id = executor->select(u"SELECT id FROM samples WHERE rowid = last_insert_rowid()"_s)
-                               .constFirst()
-                               .read<QString>(u"id"_s);
-        const auto [inPlace, mapped] = bothReadings(id);
+        const auto [inPlace, mapped] = bothReadings(executor->lastInsertRowId());
         EXPECT_EQ(inPlace, mapped) << inPlace.toString().toStdString() << "\n" << mapped.toString().toStdString();
         stored.check(inPlace);
     }
