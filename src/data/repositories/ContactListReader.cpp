@@ -2,6 +2,9 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ListSearch.h"
+#include "platform/sql/ResultCursor.h"
+
+#include <array>
 
 namespace ledrovo
 {
@@ -100,7 +103,8 @@ sql::Select<Contact> ContactListReader::_pageSelect(const ContactListQuery& quer
 QList<ContactWithBalance>
 ContactListReader::page(sql::Executor& executor, const ContactListQuery& query, qint64 offset, int count) const
 {
-    const QList<Contact> contacts = executor.get(_pageSelect(query, offset, count));
+    QList<Contact> contacts
+        = sql::readRecords(executor, _pageSelect(query, offset, count), listsearch::pageRoom(count));
     QStringList ids;
     ids.reserve(contacts.size());
     for (const Contact& contact : contacts)
@@ -113,20 +117,27 @@ ContactListReader::page(sql::Executor& executor, const ContactListQuery& query, 
     QHash<QString, OpenBalance> balances;
     if (!ids.isEmpty()) {
         const sql::Statement statement = balancesStatement(ids);
-        for (const sql::SqlRow& row : executor.select(statement.text, statement.arguments)) {
-            const std::optional<DebtType> type = debtTypeFromText(row.read<QString>(QStringLiteral("debt_type")));
-            OpenBalance& balance = balances[row.read<QString>(QStringLiteral("contact_id"))];
+        std::optional<std::array<int, 3>> at; // contact id, debt type, total
+        const std::function<void(const sql::ResultCursor&)> add = [&balances, &at](const sql::ResultCursor& row) {
+            if (!at)
+                at = {row.indexOf(QStringLiteral("contact_id")),
+                      row.indexOf(QStringLiteral("debt_type")),
+                      row.indexOf(QStringLiteral("total"))};
+            const std::optional<DebtType> type = debtTypeFromText(row.read<QString>((*at)[1]));
+            OpenBalance& balance = balances[row.read<QString>((*at)[0])];
+            const double total = row.read<double>((*at)[2]);
             if (type == DebtType::Receivable)
-                balance.receivable += row.read<double>(QStringLiteral("total"));
+                balance.receivable += total;
             else if (type == DebtType::Payable)
-                balance.payable += row.read<double>(QStringLiteral("total"));
-        }
+                balance.payable += total;
+        };
+        executor.selectEach(statement.text, statement.arguments, add);
     }
     QList<ContactWithBalance> rows;
     rows.reserve(contacts.size());
-    for (const Contact& contact : contacts) {
+    for (Contact& contact : contacts) {
         const OpenBalance balance = balances.value(contact.id);
-        rows.append(ContactWithBalance {contact, balance.receivable, balance.payable});
+        rows.append(ContactWithBalance {std::move(contact), balance.receivable, balance.payable});
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ListSearch.h"
+#include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
 {
@@ -138,13 +139,15 @@ sql::Select<Debt> DebtListReader::_pageSelect(const DebtListQuery& query, qint64
 QList<DebtWithContact>
 DebtListReader::page(sql::Executor& executor, const DebtListQuery& query, qint64 offset, int count) const
 {
+    const sql::Statement statement = _pageSelect(query, offset, count).statement();
+    sql::RecordReader<Debt> debts(_debts, _debts.aliasedName());
+    sql::RecordReader<Contact> contacts(_contacts, _contacts.aliasedName());
     QList<DebtWithContact> rows;
-    const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
-    const listsearch::JoinedColumns debtColumns(_debts, joined);
-    const listsearch::JoinedColumns contactColumns(_contacts, joined);
-    rows.reserve(joined.size());
-    for (const sql::JoinedRow& row : joined)
-        rows.append(DebtWithContact {debtColumns.read(row), contactColumns.readOrNull(row)});
+    rows.reserve(listsearch::pageRoom(count));
+    const std::function<void(const sql::ResultCursor&)> append = [&](const sql::ResultCursor& row) {
+        rows.append(DebtWithContact {debts.read(row), contacts.readOrNull(row)});
+    };
+    executor.selectEach(statement.text, statement.arguments, append);
     return rows;
 }
 

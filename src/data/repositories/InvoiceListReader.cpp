@@ -4,6 +4,7 @@
 #include "data/database/CommerceIndexes.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ListSearch.h"
+#include "platform/sql/ResultCursor.h"
 
 #include <map>
 #include <tuple>
@@ -253,14 +254,15 @@ sql::Statement InvoiceListReader::contactsFoundStatement(const InvoiceListQuery&
 QList<InvoiceWithDetails>
 InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, qint64 offset, int count) const
 {
+    const sql::Statement statement = _pageSelect(query, offset, count, contactsFound(executor, query)).statement();
+    sql::RecordReader<Invoice> invoices(_invoices, _invoices.aliasedName());
+    sql::RecordReader<Contact> contacts(_contacts, _contacts.aliasedName());
     QList<InvoiceWithDetails> rows;
-    const QList<sql::JoinedRow> joined
-        = executor.getJoined(_pageSelect(query, offset, count, contactsFound(executor, query)));
-    const listsearch::JoinedColumns invoiceColumns(_invoices, joined);
-    const listsearch::JoinedColumns contactColumns(_contacts, joined);
-    rows.reserve(joined.size());
-    for (const sql::JoinedRow& row : joined)
-        rows.append(InvoiceWithDetails {invoiceColumns.read(row), contactColumns.readOrNull(row)});
+    rows.reserve(listsearch::pageRoom(count));
+    const std::function<void(const sql::ResultCursor&)> append = [&](const sql::ResultCursor& row) {
+        rows.append(InvoiceWithDetails {invoices.read(row), contacts.readOrNull(row)});
+    };
+    executor.selectEach(statement.text, statement.arguments, append);
     return rows;
 }
 

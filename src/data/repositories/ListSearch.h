@@ -26,39 +26,11 @@ QString jsonList(const QStringList& values);
 // The conditions joined with AND, each in brackets, with their values in order; "1" for none.
 sql::Condition allOf(const QList<sql::Condition>& conditions);
 
-// One table's records out of a page of joined rows, the places of its columns looked up once for the page: a
-// look-up by name for every column of every row cost more than the rest of the mapping.
-template <typename R>
-class JoinedColumns
+// Room made at once for a page of `count` rows: the page asked for, up to a bound, so that a caller asking for
+// "all" (a huge count) does not make room for rows that are not there.
+inline qsizetype pageRoom(int count)
 {
-public:
-    JoinedColumns(const sql::Table<R>& table, const QList<sql::JoinedRow>& rows)
-        : _table(table)
-    {
-        if (rows.isEmpty())
-            return;
-        const sql::SqlRow& first = rows.constFirst().raw();
-        _indexes = table.columnIndexes(first, table.aliasedName());
-        for (const QString& key : table.primaryKey())
-            _keyIndexes << first.indexOf(table.aliasedName() + QLatin1Char('.') + key);
-    }
-
-    R read(const sql::JoinedRow& row) const { return _table.mapAt(row.raw(), _indexes); }
-
-    // Nothing when the outer join found no row (its key is null), as JoinedRow::readOrNull.
-    std::optional<R> readOrNull(const sql::JoinedRow& row) const
-    {
-        for (const int index : _keyIndexes) {
-            if (!sql::isNull(row.raw().value(index)))
-                return read(row);
-        }
-        return std::nullopt;
-    }
-
-private:
-    const sql::Table<R>& _table;
-    QList<int> _indexes;
-    QList<int> _keyIndexes;
-};
+    return qBound(0, count, 1000);
+}
 
 } // namespace ledrovo::listsearch

@@ -4,6 +4,7 @@
 #include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductRepository.h"
+#include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
 {
@@ -117,7 +118,7 @@ sql::Select<Product> ProductListReader::_pageSelect(const ProductListQuery& quer
 QList<Product>
 ProductListReader::page(sql::Executor& executor, const ProductListQuery& query, qint64 offset, int count) const
 {
-    return executor.get(_pageSelect(query, offset, count));
+    return sql::readRecords(executor, _pageSelect(query, offset, count), listsearch::pageRoom(count));
 }
 
 sql::Statement ProductListReader::pageStatement(const ProductListQuery& query, qint64 offset, int count) const

@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
+#include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
 {
@@ -104,13 +105,15 @@ sql::Select<InventoryItem> StockListReader::_pageSelect(const StockListQuery& qu
 QList<InventoryItemWithCategory>
 StockListReader::page(sql::Executor& executor, const StockListQuery& query, qint64 offset, int count) const
 {
+    const sql::Statement statement = _pageSelect(query, offset, count).statement();
+    sql::RecordReader<InventoryItem> items(_items, _items.aliasedName());
+    sql::RecordReader<InventoryCategory> categories(_categories, _categories.aliasedName());
     QList<InventoryItemWithCategory> rows;
-    const QList<sql::JoinedRow> joined = executor.getJoined(_pageSelect(query, offset, count));
-    const listsearch::JoinedColumns itemColumns(_items, joined);
-    const listsearch::JoinedColumns categoryColumns(_categories, joined);
-    rows.reserve(joined.size());
-    for (const sql::JoinedRow& row : joined)
-        rows.append(InventoryItemWithCategory {itemColumns.read(row), categoryColumns.readOrNull(row)});
+    rows.reserve(listsearch::pageRoom(count));
+    const std::function<void(const sql::ResultCursor&)> append = [&](const sql::ResultCursor& row) {
+        rows.append(InventoryItemWithCategory {items.read(row), categories.readOrNull(row)});
+    };
+    executor.selectEach(statement.text, statement.arguments, append);
     return rows;
 }
 

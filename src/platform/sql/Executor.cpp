@@ -1,5 +1,7 @@
 #include "platform/sql/Executor.h"
 
+#include "platform/sql/ResultCursor.h"
+
 #include <QMutex>
 
 #include <sqlite3.h>
@@ -51,31 +53,17 @@ public:
             bindOne(index + 1, arguments.at(index));
     }
 
-    // Collects the rows, if any, until the statement is done.
-    QList<SqlRow> stepAll(bool collectRows)
+    // Steps until the statement is done, each row to the sink (if any).
+    void stepAll(const RowSink& onRow)
     {
-        QList<SqlRow> rows;
-        std::shared_ptr<const ResultColumns> columns;
         while (true) {
             const int result = sqlite3_step(_statement);
             if (result == SQLITE_DONE)
-                return rows;
+                return;
             if (result != SQLITE_ROW)
                 throwError(_connection);
-            if (!collectRows)
-                continue;
-            const int count = sqlite3_column_count(_statement);
-            if (!columns) {
-                QStringList names;
-                for (int index = 0; index < count; ++index)
-                    names << QString::fromUtf8(sqlite3_column_name(_statement, index));
-                columns = std::make_shared<const ResultColumns>(names);
-            }
-            SqlValues values;
-            values.reserve(count);
-            for (int index = 0; index < count; ++index)
-                values.append(column(index));
-            rows.append(SqlRow(columns, std::move(values)));
+            if (onRow)
+                onRow(_statement);
         }
     }
 
@@ -99,26 +87,6 @@ private:
         }
         if (result != SQLITE_OK)
             throwError(_connection);
-    }
-
-    SqlValue column(int index) const
-    {
-        switch (sqlite3_column_type(_statement, index)) {
-        case SQLITE_INTEGER:
-            return qint64(sqlite3_column_int64(_statement, index));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(_statement, index);
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, index));
-            return QString::fromUtf8(text, sqlite3_column_bytes(_statement, index));
-        }
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(_statement, index));
-            return QByteArray(data, sqlite3_column_bytes(_statement, index));
-        }
-        default:
-            return SqlValue {};
-        }
     }
 
     sqlite3* _connection;
@@ -197,17 +165,16 @@ int Executor::authorize(void* executor, int action, const char* first, const cha
     return SQLITE_OK;
 }
 
-QList<SqlRow> Executor::run(const QString& sql, const SqlValues& arguments, bool allStatements)
+void Executor::run(const QString& sql, const SqlValues& arguments, bool allStatements, const RowSink& onRow)
 {
     // A text that is one statement is prepared once and kept: the program runs the same few
     // statements again and again.
     if (const auto cached = _statements.constFind(sql); cached != _statements.cend())
-        return step(cached->statement, cached->access, arguments);
+        return step(cached->statement, cached->access, arguments, onRow);
 
     const QByteArray utf8 = sql.toUtf8();
     const char* next = utf8.constData();
     const char* end = next + utf8.size();
-    QList<SqlRow> rows;
     bool first = true;
     while (next < end) {
         Access access;
@@ -223,24 +190,22 @@ QList<SqlRow> Executor::run(const QString& sql, const SqlValues& arguments, bool
             if (_statements.size() >= maximumCachedStatements)
                 clearStatementCache();
             _statements.insert(sql, {raw, access});
-            return step(raw, access, arguments);
+            return step(raw, access, arguments, onRow);
         }
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(raw, &sqlite3_finalize);
-        rows = step(raw, access, first ? arguments : SqlValues {});
+        step(raw, access, first ? arguments : SqlValues {}, onRow);
         first = false;
         if (!allStatements)
             break;
     }
-    return rows;
 }
 
-QList<SqlRow> Executor::step(sqlite3_stmt* raw, const Access& access, const SqlValues& arguments)
+void Executor::step(sqlite3_stmt* raw, const Access& access, const SqlValues& arguments, const RowSink& onRow)
 {
     PreparedStatement statement(_connection, raw);
     statement.bind(arguments);
-    QList<SqlRow> rows = statement.stepAll(true);
+    statement.stepAll(onRow);
     recordFinished(access);
-    return rows;
 }
 
 void Executor::recordFinished(const Access& access)
@@ -255,12 +220,44 @@ void Executor::recordFinished(const Access& access)
 
 void Executor::execute(const QString& sql, const SqlValues& arguments)
 {
-    run(sql, arguments, true);
+    run(sql, arguments, true, {});
 }
 
 QList<SqlRow> Executor::select(const QString& sql, const SqlValues& arguments)
 {
-    return run(sql, arguments, false);
+    QList<SqlRow> rows;
+    std::shared_ptr<const ResultColumns> columns;
+    const RowSink collect = [&rows, &columns](sqlite3_stmt* statement) {
+        const ResultCursor row(statement);
+        const int count = row.columnCount();
+        if (!columns) {
+            QStringList names;
+            for (int index = 0; index < count; ++index)
+                names << row.columnName(index);
+            columns = std::make_shared<const ResultColumns>(names);
+        }
+        SqlValues values;
+        values.reserve(count);
+        for (int index = 0; index < count; ++index)
+            values.append(row.value(index));
+        rows.append(SqlRow(columns, std::move(values)));
+    };
+    run(sql, arguments, false, collect);
+    return rows;
+}
+
+void Executor::selectEach(const QString& sql,
+                          const SqlValues& arguments,
+                          const std::function<void(const ResultCursor&)>& onRow)
+{
+    // One cursor for the whole result, so that it looks the column names up once.
+    std::optional<ResultCursor> cursor;
+    const RowSink each = [&cursor, &onRow](sqlite3_stmt* statement) {
+        if (!cursor)
+            cursor.emplace(statement);
+        onRow(*cursor);
+    };
+    run(sql, arguments, false, each);
 }
 
 qint64 Executor::lastInsertRowId() const

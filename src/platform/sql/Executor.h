@@ -22,6 +22,8 @@ struct sqlite3_stmt;
 namespace ledrovo::sql
 {
 
+class ResultCursor;
+
 enum class InsertMode
 {
     Insert,
@@ -47,6 +49,11 @@ public:
     // first), `select` one statement and returns its rows.
     void execute(const QString& sql, const SqlValues& arguments = {});
     QList<SqlRow> select(const QString& sql, const SqlValues& arguments = {});
+    // One statement whose rows are handed to `onRow` one at a time, read in place while SQLite holds
+    // them (ResultCursor.h): nothing of a row is kept but what the handler takes out of it. The handler
+    // runs no statement of its own on this executor.
+    void
+    selectEach(const QString& sql, const SqlValues& arguments, const std::function<void(const ResultCursor&)>& onRow);
     qint64 lastInsertRowId() const;
     int changes() const;
 
@@ -225,8 +232,10 @@ private:
         QSet<QString> written;
     };
     static int authorize(void* executor, int action, const char* first, const char*, const char*, const char*);
-    QList<SqlRow> run(const QString& sql, const SqlValues& arguments, bool allStatements);
-    QList<SqlRow> step(sqlite3_stmt* statement, const Access& access, const SqlValues& arguments);
+    // Every row stepped goes to `onRow`; with an empty one the rows are stepped past unread.
+    using RowSink = std::function<void(sqlite3_stmt*)>;
+    void run(const QString& sql, const SqlValues& arguments, bool allStatements, const RowSink& onRow);
+    void step(sqlite3_stmt* statement, const Access& access, const SqlValues& arguments, const RowSink& onRow);
     void clearStatementCache();
     void recordFinished(const Access& access);
 

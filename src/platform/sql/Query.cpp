@@ -1,7 +1,34 @@
 #include "platform/sql/Query.h"
 
+#include <QMutex>
+
 namespace ledrovo::sql
 {
+
+namespace
+{
+
+// '"<table>"."<column>" AS "<table>.<column>"' for every column of a table, joined with commas. Every table of one
+// row type shares its column list, so the text is written once for each list and name and kept: a joined page of
+// two tables names some seventy columns, and writing them out again was a good part of reading a page.
+QString joinedColumns(const TableInfo& table)
+{
+    static QMutex mutex;
+    static QHash<QPair<const void*, QString>, QString> written;
+    const QString name = table.aliasedName();
+    const QPair<const void*, QString> key {&table.columns(), name};
+    QMutexLocker locker(&mutex);
+    if (const auto found = written.constFind(key); found != written.cend())
+        return *found;
+    QStringList selected;
+    for (const Column& column : table.columns()) {
+        selected << quoteName(name) + QLatin1Char('.') + quoteName(column.sqlName()) + QStringLiteral(" AS ")
+                + quoteName(name + QLatin1Char('.') + column.sqlName());
+    }
+    return *written.insert(key, selected.join(QStringLiteral(", ")));
+}
+
+} // namespace
 
 SelectBase::SelectBase(std::shared_ptr<const TableInfo> table)
     : _table(std::move(table))
@@ -37,17 +64,9 @@ Statement SelectBase::statement() const
     if (isJoined()) {
         // Every column is read as "<table>.<column>", so that tables sharing column names
         // ("id", "created_at") stay apart in the result.
-        QStringList selected;
-        auto addColumns = [&](const TableInfo& table) {
-            for (const Column& column : table.columns()) {
-                selected << quoteName(table.aliasedName()) + QLatin1Char('.') + quoteName(column.sqlName())
-                        + QStringLiteral(" AS ") + quoteName(table.aliasedName() + QLatin1Char('.') + column.sqlName());
-            }
-        };
-        addColumns(*_table);
+        columns = joinedColumns(*_table);
         for (const Join& join : _joins)
-            addColumns(*join.table);
-        columns = selected.join(QStringLiteral(", "));
+            columns += QStringLiteral(", ") + joinedColumns(*join.table);
     }
     statement.text = QStringLiteral("SELECT %1 FROM %2").arg(columns, _table->fromClause());
     for (const Join& join : _joins) {
