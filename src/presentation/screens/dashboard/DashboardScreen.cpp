@@ -91,6 +91,7 @@ QLabel* smallText(const QString& text, const QString& objectName)
 DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
+    , _containerAlive(&container)
     , _router(router)
     , _column(new QVBoxLayout(this))
 {
@@ -119,7 +120,8 @@ DashboardScreen::~DashboardScreen()
     // first, so that nothing reads (and so builds) a new one on the way out.
     for (const QMetaObject::Connection& listener : _listeners)
         disconnect(listener);
-    _container.invalidate(dashboardNotifierProvider);
+    if (_containerAlive)
+        _container.invalidate(dashboardNotifierProvider);
 }
 
 void DashboardScreen::refresh()

@@ -5,6 +5,7 @@
 #include "providers/dashboard/DashboardState.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -49,6 +50,8 @@ private:
     void _showSyncSheet();
 
     ProviderContainer& _container;
+    // Gone when the window closes with this screen still standing: the root scope ends before the shell's pages.
+    QPointer<ProviderContainer> _containerAlive;
     Router& _router;
     QVBoxLayout* _column;
     QWidget* _content = nullptr;

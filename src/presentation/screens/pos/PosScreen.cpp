@@ -56,6 +56,7 @@ enum GridPage
 PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
+    , _containerAlive(&container)
     , _router(router)
     , _model(new PosProductModel(this))
 {
@@ -110,7 +111,8 @@ PosScreen::~PosScreen()
 {
     // The search of the last text stops with the screen; the cart stays.
     disconnect(_searchWatch);
-    _container.invalidate(posProductSearchProvider(_searchText));
+    if (_containerAlive)
+        _container.invalidate(posProductSearchProvider(_searchText));
 }
 
 const QList<Product>& PosScreen::shownProducts() const

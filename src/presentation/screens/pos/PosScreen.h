@@ -10,6 +10,7 @@
 #include "providers/pos/PosSale.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -75,6 +76,8 @@ private:
     QCoro::Task<> _showSuccess(PosSaleResult result);
 
     ProviderContainer& _container;
+    // Gone when the window closes with this screen still standing: the root scope ends before the shell's pages.
+    QPointer<ProviderContainer> _containerAlive;
     Router& _router;
     QString _searchText;
     QString _category = QStringLiteral("all");
