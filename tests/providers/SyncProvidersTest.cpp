@@ -4,6 +4,8 @@
 #include "providers/sync/SyncProviders.h"
 
 #include "core/services/AuthService.h"
+#include "core/services/SharedClientAuthInterceptor.h"
+#include "data/repositories/ContactRepository.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ServiceProviders.h"
 #include "providers/auth/AuthProvider.h"
@@ -62,6 +64,42 @@ TEST_F(SyncProvidersTest, theServiceStartsWhenReadRestartsOnSignInAndStopsWithTh
     container.reset();
     EXPECT_FALSE(service->isRunning());
     EXPECT_FALSE(service->hasPendingAutoRun());
+}
+
+// The scope may end (the window closes, a provider the service watches changes) while a run is inside a
+// repository: the run goes on after the service, the book and the client have left the scope, and must find them
+// still there; the sanitizers catch a read of freed memory.
+TEST_F(SyncProvidersTest, aRunInFlightKeepsItsBookAfterTheScopeEnds)
+{
+    // The repositories' client talks to the stand-in too.
+    container->overrideWith(httpClientProvider, [this](Ref& ref) -> std::shared_ptr<HttpClient> {
+        std::shared_ptr<AuthService> account = ref.watch(authServiceProvider);
+        HttpOptions options;
+        options.baseUrl = server.baseUrl();
+        return std::shared_ptr<HttpClient>(createSharedHttpClient(*account, options).release(),
+                                           [account](HttpClient* client) { delete client; });
+    });
+    ASSERT_TRUE(testsupport::waitForTask(
+        container->notifier(authProvider).login(QStringLiteral("owner@example.com"), QStringLiteral("secret123"))));
+    std::shared_ptr<SyncService> service = container->read(syncServiceProvider);
+    service->stop();
+    const QString tenantId = container->read(authServiceProvider)->currentTenant()->id;
+    ContactRepository contacts(*container->read(databaseProvider));
+    NewContact contact {
+        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("آمنة")};
+    testsupport::waitForTask(contacts.createContact(contact));
+    // The contact's push is answered late, so the run is inside the repository when the scope ends.
+    server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), std::nullopt, {}, 800);
+    QCoro::Task<SyncResult> running = service->sync();
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts")) > 0; }));
+
+    service.reset();
+    container.reset();
+    const SyncResult result = testsupport::waitForTask(std::move(running));
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message.toStdString(), "Sync failed: Sync stopped");
 }
 
 } // namespace

@@ -158,6 +158,11 @@ SyncService::SyncService(AppDatabase& database,
     connect(&_startTimer, &QTimer::timeout, this, [this] { _triggerAutoSync(QStringLiteral("app_start")); });
 }
 
+void SyncService::holdWhileRunning(std::shared_ptr<const void> owners)
+{
+    _members->owners = std::move(owners);
+}
+
 SyncService::~SyncService()
 {
     stop();

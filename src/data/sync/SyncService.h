@@ -56,6 +56,10 @@ public:
                 QObject* parent = nullptr);
     ~SyncService() override;
 
+    // Shares of what the service runs over (the book, the client, the account), for a service whose owner may let
+    // it go while a run is still inside a repository: the run holds them until it ends.
+    void holdWhileRunning(std::shared_ptr<const void> owners);
+
     void start();
     // Cancels the timers (the pending start-up run too) and the connectivity listener; a run in
     // progress goes on to its end.
@@ -104,6 +108,8 @@ private:
     struct Members
     {
         Members(AppDatabase& database, HttpClient& http);
+        // Shares of the book, the client and the account the service was handed (holdWhileRunning).
+        std::shared_ptr<const void> owners;
         SyncDao syncDao;
         AccountRepository accounts;
         TransactionRepository transactions;

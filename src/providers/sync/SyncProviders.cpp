@@ -8,6 +8,8 @@
 #include "providers/WatchedStream.h"
 #include "providers/auth/AuthProvider.h"
 
+#include <tuple>
+
 namespace ledrovo
 {
 
@@ -19,10 +21,16 @@ std::shared_ptr<SyncService> buildSyncService(Ref& ref)
     std::shared_ptr<AuthService> account = ref.watch(authServiceProvider);
     std::shared_ptr<DeviceService> device = ref.watch(deviceServiceProvider);
     auto session = std::make_shared<AccountServicesSession>(*account, *device);
-    // The service holds what it runs over for as long as it lives.
-    std::shared_ptr<SyncService> service(
-        new SyncService(*database, *http, *session, *connectivity),
-        [database, http, connectivity, account, device, session](SyncService* built) { delete built; });
+    // The service and each of its runs hold what they run over: a run may still be inside a repository when the
+    // scope ends or a provider watched here changes.
+    auto service = std::make_shared<SyncService>(*database, *http, *session, *connectivity);
+    service->holdWhileRunning(std::make_shared<const std::tuple<std::shared_ptr<AppDatabase>,
+                                                                std::shared_ptr<HttpClient>,
+                                                                std::shared_ptr<Connectivity>,
+                                                                std::shared_ptr<AuthService>,
+                                                                std::shared_ptr<DeviceService>,
+                                                                std::shared_ptr<AccountServicesSession>>>(
+        database, http, connectivity, account, device, session));
     service->start();
     ref.listen(authProvider, [service](const std::optional<AuthState>& previous, const AuthState& next) {
         const bool wasSignedIn = previous && previous->status == AuthStatus::Authenticated;
