@@ -139,16 +139,8 @@ sql::Select<Debt> DebtListReader::_pageSelect(const DebtListQuery& query, qint64
 QList<DebtWithContact>
 DebtListReader::page(sql::Executor& executor, const DebtListQuery& query, qint64 offset, int count) const
 {
-    const sql::Statement statement = _pageSelect(query, offset, count).statement();
-    sql::RecordReader<Debt> debts(_debts, _debts.aliasedName());
-    sql::RecordReader<Contact> contacts(_contacts, _contacts.aliasedName());
-    QList<DebtWithContact> rows;
-    rows.reserve(listsearch::pageRoom(count));
-    const std::function<void(const sql::ResultCursor&)> append = [&](const sql::ResultCursor& row) {
-        rows.append(DebtWithContact {debts.read(row), contacts.readOrNull(row)});
-    };
-    executor.selectEach(statement.text, statement.arguments, append);
-    return rows;
+    return sql::readJoinedRecords<DebtWithContact>(
+        executor, _pageSelect(query, offset, count), _contacts, listsearch::pageRoom(count));
 }
 
 sql::Statement DebtListReader::pageStatement(const DebtListQuery& query, qint64 offset, int count) const

@@ -254,16 +254,10 @@ sql::Statement InvoiceListReader::contactsFoundStatement(const InvoiceListQuery&
 QList<InvoiceWithDetails>
 InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, qint64 offset, int count) const
 {
-    const sql::Statement statement = _pageSelect(query, offset, count, contactsFound(executor, query)).statement();
-    sql::RecordReader<Invoice> invoices(_invoices, _invoices.aliasedName());
-    sql::RecordReader<Contact> contacts(_contacts, _contacts.aliasedName());
-    QList<InvoiceWithDetails> rows;
-    rows.reserve(listsearch::pageRoom(count));
-    const std::function<void(const sql::ResultCursor&)> append = [&](const sql::ResultCursor& row) {
-        rows.append(InvoiceWithDetails {invoices.read(row), contacts.readOrNull(row)});
-    };
-    executor.selectEach(statement.text, statement.arguments, append);
-    return rows;
+    return sql::readJoinedRecords<InvoiceWithDetails>(executor,
+                                                      _pageSelect(query, offset, count, contactsFound(executor, query)),
+                                                      _contacts,
+                                                      listsearch::pageRoom(count));
 }
 
 sql::Statement InvoiceListReader::pageStatement(const InvoiceListQuery& query,

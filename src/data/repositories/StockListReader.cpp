@@ -105,16 +105,8 @@ sql::Select<InventoryItem> StockListReader::_pageSelect(const StockListQuery& qu
 QList<InventoryItemWithCategory>
 StockListReader::page(sql::Executor& executor, const StockListQuery& query, qint64 offset, int count) const
 {
-    const sql::Statement statement = _pageSelect(query, offset, count).statement();
-    sql::RecordReader<InventoryItem> items(_items, _items.aliasedName());
-    sql::RecordReader<InventoryCategory> categories(_categories, _categories.aliasedName());
-    QList<InventoryItemWithCategory> rows;
-    rows.reserve(listsearch::pageRoom(count));
-    const std::function<void(const sql::ResultCursor&)> append = [&](const sql::ResultCursor& row) {
-        rows.append(InventoryItemWithCategory {items.read(row), categories.readOrNull(row)});
-    };
-    executor.selectEach(statement.text, statement.arguments, append);
-    return rows;
+    return sql::readJoinedRecords<InventoryItemWithCategory>(
+        executor, _pageSelect(query, offset, count), _categories, listsearch::pageRoom(count));
 }
 
 sql::Statement StockListReader::pageStatement(const StockListQuery& query, qint64 offset, int count) const

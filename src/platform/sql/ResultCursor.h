@@ -207,4 +207,22 @@ QList<R> readRecords(Executor& executor, const Select<R>& query, qsizetype expec
     return records;
 }
 
+// The rows of a select over one table with another outer-joined to it, each read in place into a pair of the
+// record and the joined record, none where the join found no row: `Pair {R, std::optional<J>}`.
+template <typename Pair, typename R, typename J>
+QList<Pair>
+readJoinedRecords(Executor& executor, const Select<R>& query, const Table<J>& joined, qsizetype expected = 0)
+{
+    const Statement statement = query.statement();
+    RecordReader<R> reader(query.table(), query.table().aliasedName());
+    RecordReader<J> joinedReader(joined, joined.aliasedName());
+    QList<Pair> pairs;
+    pairs.reserve(expected);
+    const std::function<void(const ResultCursor&)> append = [&pairs, &reader, &joinedReader](const ResultCursor& row) {
+        pairs.append(Pair {reader.read(row), joinedReader.readOrNull(row)});
+    };
+    executor.selectEach(statement.text, statement.arguments, append);
+    return pairs;
+}
+
 } // namespace ledrovo::sql
