@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace ledrovo
 {
@@ -38,6 +39,38 @@ QAbstractScrollArea* enclosingScrollArea(QWidget* control)
     return nullptr;
 }
 
+// The widget a turn arriving at the window from the window system is for: the one under the pointer.
+QWidget* widgetUnderPointer(const QWindow* window, const QPointF& position)
+{
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        if (topLevel->windowHandle() != window)
+            continue;
+        QWidget* child = topLevel->childAt(position.toPoint());
+        return child ? child : topLevel;
+    }
+    return nullptr;
+}
+
+// Handed to the page's scroll area as a wheel over its viewport; with no page to scroll the turn is dropped.
+void scrollPageAround(QWidget* control, const QWheelEvent& wheel)
+{
+    QAbstractScrollArea* area = enclosingScrollArea(control);
+    if (!area)
+        return;
+    QWidget* viewport = area->viewport();
+    const QPointF position = viewport->mapFromGlobal(wheel.globalPosition());
+    QWheelEvent forwarded(position,
+                          wheel.globalPosition(),
+                          wheel.pixelDelta(),
+                          wheel.angleDelta(),
+                          wheel.buttons(),
+                          wheel.modifiers(),
+                          wheel.phase(),
+                          wheel.inverted(),
+                          wheel.source());
+    QCoreApplication::sendEvent(viewport, &forwarded);
+}
+
 } // namespace
 
 WheelFocusRule::WheelFocusRule(QObject* parent)
@@ -64,25 +97,23 @@ bool WheelFocusRule::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() != QEvent::Wheel)
         return false;
-    QWidget* control = valueControl(watched);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    QWidget* target = nullptr;
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        // A turn from the window system reaches the window first. Qt then gives the focus to the control under
+        // the pointer when its policy takes it from the wheel (a typeable picker's does, and so may any control
+        // a style or a subclass sets up so) before any filter on the control sees the turn: decided here, the
+        // turn never focuses an unfocused control. An open list takes its own turns.
+        if (QApplication::activePopupWidget())
+            return false;
+        target = widgetUnderPointer(window, wheel->position());
+    } else {
+        target = qobject_cast<QWidget*>(watched);
+    }
+    QWidget* control = valueControl(target);
     if (!control || isFocused(control))
         return false;
-    // Handed to the page's scroll area as a wheel over its viewport; with no page to scroll the turn is dropped.
-    if (QAbstractScrollArea* area = enclosingScrollArea(control)) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        QWidget* viewport = area->viewport();
-        const QPointF position = viewport->mapFromGlobal(wheel->globalPosition());
-        QWheelEvent forwarded(position,
-                              wheel->globalPosition(),
-                              wheel->pixelDelta(),
-                              wheel->angleDelta(),
-                              wheel->buttons(),
-                              wheel->modifiers(),
-                              wheel->phase(),
-                              wheel->inverted(),
-                              wheel->source());
-        QCoreApplication::sendEvent(viewport, &forwarded);
-    }
+    scrollPageAround(control, *wheel);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "core/widgets/WheelFocusRule.h"
 
+#include "core/widgets/RecordPicker.h"
+#include "support/WindowSystemEvents.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -7,12 +10,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ledrovo
 {
@@ -26,6 +30,10 @@ struct WheelCase
     std::function<QWidget*()> build;
     std::function<QString(QWidget*)> value;
 };
+void PrintTo(const WheelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class WheelFocusRuleTest : public ::testing::TestWithParam<WheelCase>
 {
@@ -51,21 +59,9 @@ protected:
         _scrollArea.ensureWidgetVisible(_control);
     }
 
-    // One notch down with the pointer resting over the control.
-    void turnWheelOverControl()
-    {
-        QWidget* target = _control;
-        const QPointF local = target->rect().center();
-        QWheelEvent wheel(local,
-                          target->mapToGlobal(local),
-                          QPoint(),
-                          QPoint(0, -120),
-                          Qt::NoButton,
-                          Qt::NoModifier,
-                          Qt::NoScrollPhase,
-                          false);
-        QApplication::sendEvent(target, &wheel);
-    }
+    // One notch down with the pointer resting over the control, from the window system: Qt finds the control
+    // under the pointer and applies its focus policy, as on a desktop.
+    void turnWheelOverControl() { testsupport::turnWheelFromWindowSystem(_control, _control->rect().center()); }
 
     QScrollArea _scrollArea;
     QWidget* _control = nullptr;
@@ -117,6 +113,31 @@ INSTANTIATE_TEST_SUITE_P(
                        return spin;
                    },
                    [](QWidget* widget) { return widget->property("value").toString(); }},
+        WheelCase {"editableDropDown",
+                   [] {
+                       auto* combo = new QComboBox;
+                       combo->setEditable(true);
+                       combo->addItems({QStringLiteral("1010"), QStringLiteral("2010"), QStringLiteral("3010")});
+                       return combo;
+                   },
+                   [](QWidget* widget) { return qobject_cast<QComboBox*>(widget)->currentText(); }},
+        // The account, contact and customer pickers of the forms: typeable, and set up after the style's polish.
+        WheelCase {"typeableRecordPicker",
+                   [] {
+                       auto* accounts = new QStandardItemModel;
+                       for (const char* name : {"3000 رأس المال", "4000 المبيعات", "5100 الإيجار"}) {
+                           auto* item = new QStandardItem(QString::fromUtf8(name));
+                           item->setData(QString::fromUtf8(name).left(4), Qt::UserRole);
+                           accounts->appendRow(item);
+                       }
+                       auto* picker = new RecordPicker(accounts, Qt::UserRole);
+                       accounts->setParent(picker);
+                       picker->setSelectedId(QStringLiteral("3000"));
+                       return picker;
+                   },
+                   [](QWidget* widget) {
+                       return qobject_cast<RecordPicker*>(widget)->selectedId().value_or(QStringLiteral("none"));
+                   }},
         WheelCase {"dateEdit",
                    [] { return new QDateEdit(QDate(2025, 7, 3)); },
                    [](QWidget* widget) { return qobject_cast<QDateEdit*>(widget)->date().toString(Qt::ISODate); }}),
