@@ -33,6 +33,19 @@ QSet<QString> BookChanges::figureTables()
             InventoryMovement::tableName()};
 }
 
+BookChangesNotifier::BookChangesNotifier(ProviderContainer& container)
+    : StateNotifier(0)
+{
+    onBookChanged(container, this, BookChanges::figureTables(), [this] { setState(state() + 1); });
+}
+
+std::shared_ptr<BookChangesNotifier> buildBookChanges(Ref& ref)
+{
+    // Watched so that a new database (a test's, another scope's) gets a counter listening to it.
+    ref.watch(databaseProvider);
+    return std::make_shared<BookChangesNotifier>(ref.container());
+}
+
 void onBookChanged(ProviderContainer& container, QObject* context, QSet<QString> tables, std::function<void()> changed)
 {
     const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);

@@ -1,9 +1,14 @@
 #pragma once
 
-// Tells a screen that shows figures read once (a statement, a record's summary) that the book moved under it,
-// so that it reads them again, as the watched lists do by themselves.
+// Tells whoever shows figures read once (a balance, a statement, a record's summary) that the book moved under
+// it, so that it reads them again, as the watched lists do by themselves. Providers of figures watch
+// bookChangesProvider, so every value they hold, shown or kept for later, is read anew after a write; a screen
+// that reads outside the provider graph asks onBookChanged.
 //
-//     onBookChanged(container, this, BookChanges::figureTables(), [this] { _container.refresh(...); });
+//     ref.watch(bookChangesProvider);             // in a figure provider's builder, before its first co_await
+//     onBookChanged(container, this, BookChanges::figureTables(), [this] { _feed->refresh(); });
+
+#include "platform/state/Providers.h"
 
 #include <QObject>
 #include <QSet>
@@ -24,6 +29,17 @@ namespace BookChanges
 QSet<QString> figureTables();
 
 } // namespace BookChanges
+
+// Counts the settled writes to the figure tables: its state moves on once after every burst of writes (a sale's
+// several statements), so whatever watches it is thrown away and read again. UI thread only.
+class BookChangesNotifier : public StateNotifier<quint64>
+{
+public:
+    explicit BookChangesNotifier(ProviderContainer& container);
+};
+
+std::shared_ptr<BookChangesNotifier> buildBookChanges(Ref& ref);
+inline const StateNotifierProvider<BookChangesNotifier> bookChangesProvider(&buildBookChanges);
 
 // Calls `changed` on the window's thread after writes to any of the tables, once however many writes
 // arrive together, for as long as `context` lives.

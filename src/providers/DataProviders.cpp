@@ -1,11 +1,14 @@
 #include "providers/DataProviders.h"
 
+#include "providers/BookChanges.h"
 #include "providers/WatchedStream.h"
 
 namespace ledrovo::DataProviders
 {
 
-// Every builder watches what it needs before its first suspension: the Ref is only valid while it runs.
+// Every builder watches what it needs before its first suspension: the Ref is only valid while it runs. The
+// balances, ledgers and statements watch the book's changes: a value kept for a screen that is closed now is
+// read anew when it opens again, whatever wrote to the book meanwhile (a sale, a payment, a posting, the sync).
 
 QCoro::Task<QList<AccountType>> accountTypes(Ref& ref)
 {
@@ -35,12 +38,14 @@ QCoro::Task<std::optional<Account>> account(Ref& ref, QString accountId)
 
 QCoro::Task<double> accountBalance(Ref& ref, QString accountId)
 {
+    ref.watch(bookChangesProvider);
     std::shared_ptr<TransactionRepository> repository = ref.watch(transactionRepositoryProvider);
     co_return co_await repository->getAccountBalance(std::move(accountId));
 }
 
 QCoro::Task<AccountLedger> accountLedger(Ref& ref, QString accountId)
 {
+    ref.watch(bookChangesProvider);
     std::shared_ptr<TransactionRepository> repository = ref.watch(transactionRepositoryProvider);
     co_return co_await repository->getAccountLedger(std::move(accountId));
 }
@@ -68,6 +73,7 @@ QCoro::Task<std::optional<TransactionWithLines>> transaction(Ref& ref, QString t
 
 QCoro::Task<std::optional<TrialBalance>> trialBalance(Ref& ref)
 {
+    ref.watch(bookChangesProvider);
     const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
     std::shared_ptr<TransactionRepository> repository = ref.watch(transactionRepositoryProvider);
     if (!tenantId)
@@ -77,6 +83,7 @@ QCoro::Task<std::optional<TrialBalance>> trialBalance(Ref& ref)
 
 QCoro::Task<std::optional<AccountingEquation>> accountingEquation(Ref& ref)
 {
+    ref.watch(bookChangesProvider);
     const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
     std::shared_ptr<TransactionRepository> repository = ref.watch(transactionRepositoryProvider);
     if (!tenantId)

@@ -7,7 +7,7 @@
 //     container.listen(transactionsProvider, this, [this](const AsyncValue<QList<Transaction>>& entries) {
 //         render(entries);                        // re-emitted after every write to the entries
 //     }, true);
-//     container.refresh(trialBalanceProvider);    // futures run again only when asked (or the tenant changes)
+//     container.read(trialBalanceProvider);       // read again by itself after every write that moves the book
 //     container.read(accountProvider(accountId));
 
 #include "data/database/tables/Transactions.h"
@@ -76,7 +76,7 @@ inline const StreamProvider<QList<Transaction>> postedTransactionsProvider([](Re
 inline const FutureProviderFamily<std::optional<TransactionWithLines>, QString>
     transactionProvider(&DataProviders::transaction);
 
-// Computed once per tenant; screens refresh them after writing entries.
+// Computed once per tenant and read again after every write to the book (bookChangesProvider).
 inline const FutureProvider<std::optional<TrialBalance>> trialBalanceProvider(&DataProviders::trialBalance);
 inline const FutureProvider<std::optional<AccountingEquation>>
     accountingEquationProvider(&DataProviders::accountingEquation);

@@ -1,9 +1,8 @@
 #pragma once
 
 // Posting an entry that was saved as a draft, from its detail page. The ledger's posting rules decide
-// (still a draft, at least two lines, balanced); once it is posted, what shows the books reads again: the
-// entry, the trial balance, the accounting equation, and the balances and ledgers of its accounts. The lists
-// of entries are watched and follow by themselves.
+// (still a draft, at least two lines, balanced); once it is posted, the entry is read again. The lists of
+// entries are watched, and the balances, ledgers and statements follow the book, by themselves.
 //
 //     if (DraftPosting::canPost(entry.transaction))
 //         co_await DraftPosting::post(container, entry.transaction.id);

@@ -100,7 +100,7 @@ TEST_F(DataProvidersTest, everyPerTenantProviderRunsAgainForTheNewTenant)
         << "another tenant's account is refused";
 }
 
-TEST_F(DataProvidersTest, aNewEntryReEmitsTheEntryListsButTheTrialBalanceWaitsForARefresh)
+TEST_F(DataProvidersTest, aNewEntryReEmitsTheEntryListsAndItsPostingMovesTheFiguresKeptForLater)
 {
     const QString tenant = QStringLiteral("tenant-a");
     signIn().signIn(tenant);
@@ -110,8 +110,8 @@ TEST_F(DataProvidersTest, aNewEntryReEmitsTheEntryListsButTheTrialBalanceWaitsFo
     const auto drafts = track(draftTransactionsProvider);
     const auto posted = track(postedTransactionsProvider);
     ASSERT_TRUE(testsupport::waitUntil([&] { return all->hasData() && drafts->hasData() && posted->hasData(); }));
-    const std::optional<TrialBalance> before = valueOf(trialBalanceProvider);
-    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(valueOf(trialBalanceProvider).has_value());
+    ASSERT_EQ(valueOf(accountBalanceProvider(cash.id)), 0.0);
 
     const TransactionWithLines entry = createEntry(tenant, cash, sales);
     EXPECT_TRUE(testsupport::waitUntil([&] { return all->hasData() && all->value().size() == 1; }));
@@ -121,10 +121,9 @@ TEST_F(DataProvidersTest, aNewEntryReEmitsTheEntryListsButTheTrialBalanceWaitsFo
     wait(_container->read(transactionRepositoryProvider)->postTransaction(entry.transaction.id));
     EXPECT_TRUE(testsupport::waitUntil([&] { return drafts->hasData() && drafts->value().isEmpty(); }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return posted->hasData() && posted->value().size() == 1; }));
-    EXPECT_EQ(valueOf(trialBalanceProvider), before) << "kept until refreshed";
-
-    _container->invalidate(trialBalanceProvider);
-    EXPECT_EQ(valueOf(trialBalanceProvider)->totalDebit, 100.0);
+    // Nobody listens to the trial balance or the cash balance meanwhile: their kept values are read anew anyway.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return valueOf(trialBalanceProvider)->totalDebit == 100.0; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return valueOf(accountBalanceProvider(cash.id)) == 100.0; }));
     EXPECT_TRUE(valueOf(accountingEquationProvider).has_value());
 }
 

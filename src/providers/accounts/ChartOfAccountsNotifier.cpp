@@ -1,11 +1,8 @@
 #include "providers/accounts/ChartOfAccountsNotifier.h"
 
-#include "data/database/tables/TransactionLines.h"
-#include "data/database/tables/Transactions.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/BookChanges.h"
 #include "providers/DataProviders.h"
 
 namespace ledrovo
@@ -49,10 +46,6 @@ ChartOfAccountsNotifier::ChartOfAccountsNotifier(ProviderContainer& container)
                 _listenToBalances(*rows);
         },
         true);
-    // A balance is read once; an entry posted anywhere (a sale, the point of sale, a payment, the sync) moves
-    // it, so the balances are read again after every write to the entries.
-    onBookChanged(
-        _container, this, {Transaction::tableName(), TransactionLine::tableName()}, [this] { _readBalancesAgain(); });
 }
 
 void ChartOfAccountsNotifier::setSearchText(const QString& text)
@@ -84,12 +77,6 @@ void ChartOfAccountsNotifier::setSearchQuery(const QString& query)
     setState(std::move(next));
     if (!query.isEmpty())
         startDetached(_search(query, generation), QStringLiteral("ChartOfAccountsNotifier::_search"));
-}
-
-void ChartOfAccountsNotifier::_readBalancesAgain()
-{
-    for (const Account& account : state().accounts.valueOr({}))
-        _container.invalidate(accountBalanceProvider(account.id));
 }
 
 void ChartOfAccountsNotifier::_listenToBalances(const QList<Account>& accounts)

@@ -58,7 +58,6 @@ public:
 
 private:
     void _listenToBalances(const QList<Account>& accounts);
-    void _readBalancesAgain();
     QCoro::Task<> _search(QString query, quint64 generation);
 
     ProviderContainer& _container;

@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/engine/LocalAccountingEngine.h"
+#include "providers/BookChanges.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -85,6 +86,7 @@ QCoro::Task<std::optional<DatedStatements>> statements(Ref& ref, ReportDates dat
 {
     const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
     std::shared_ptr<AppDatabase> database = ref.watch(databaseProvider);
+    ref.watch(bookChangesProvider);
     if (!tenantId)
         co_return std::nullopt;
     LocalAccountingEngine engine(*database);

@@ -163,12 +163,13 @@ void AccountDetailScreen::_watch(ProviderContainer& container)
                     }
                     const QString title = found->nameAr.value_or(found->nameEn);
                     _page->appBar()->setTitle(title.isEmpty() ? tr("الحساب") : title);
-                    while (QLayoutItem* item = _informationColumn->takeAt(0)) {
-                        delete item->widget();
-                        delete item->layout();
-                        delete item;
-                    }
-                    auto* grid = new QGridLayout;
+                    // The rows are drawn anew each time the account is read (after an edit, too): the old ones go
+                    // with their own widget, labels and layout together.
+                    delete _information;
+                    _information = new QWidget;
+                    _information->setObjectName(QStringLiteral("accountInformation"));
+                    auto* grid = new QGridLayout(_information);
+                    grid->setContentsMargins(0, 0, 0, 0);
                     grid->setHorizontalSpacing(ThemeData::Spacing::large);
                     const auto addRow = [grid](const QString& label, QLabel* value) {
                         const int row = grid->rowCount();
@@ -190,7 +191,7 @@ void AccountDetailScreen::_watch(ProviderContainer& container)
                                informationValue(
                                    *found->description, QStringLiteral("accountDescriptionLabel"), layoutDirection()));
                     grid->setColumnStretch(1, 1);
-                    _informationColumn->addLayout(grid);
+                    _informationColumn->addWidget(_information);
                     _page->showContent();
                 },
                 [this] {

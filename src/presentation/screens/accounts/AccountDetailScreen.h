@@ -6,6 +6,7 @@
 
 #include "data/engine/AccountLedger.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -40,6 +41,8 @@ private:
     PageScaffold* _page;
     QLabel* _balanceLabel;
     QVBoxLayout* _informationColumn;
+    // The code, names and description of the account as last read; replaced whole on each read.
+    QPointer<QWidget> _information;
     PageScaffold* _ledgerArea;
     RecordTableModel<LedgerEntry>* _ledger;
     DataTableView* _ledgerTable;

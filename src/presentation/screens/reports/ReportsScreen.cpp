@@ -15,7 +15,6 @@
 #include "presentation/screens/reports/PeriodPickerSheet.h"
 #include "presentation/screens/reports/StatementExport.h"
 #include "presentation/screens/reports/StatementTabs.h"
-#include "providers/BookChanges.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,14 +114,8 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     layout->addWidget(page);
 
     connect(&_reports, &StateNotifierBase::stateChanged, this, &ReportsScreen::_render);
-    // An entry, an invoice or a payment posted while the screen is open moves the statements: those shown are
-    // read again, and those of dates shown before are forgotten so that going back to them reads them anew.
-    onBookChanged(_container, this, BookChanges::figureTables(), [this] {
-        for (const ReportDates& dates : std::as_const(_readDates))
-            _container.invalidate(reportStatementsProvider(dates));
-        _readDates.clear();
-        _watchStatements();
-    });
+    // An entry, an invoice or a payment posted while the screen is open, or before it opened again, moves the
+    // statements: their provider reads them again by itself.
     _watchedDates = _reports.dates();
     _watchStatements();
     _render();
@@ -159,7 +152,6 @@ void ReportsScreen::_watchStatements()
     for (const QMetaObject::Connection& watch : std::as_const(_watches))
         disconnect(watch);
     _watches.clear();
-    _readDates.append(_watchedDates);
     _watches << _container.listen(
         reportTrialBalanceProvider(_watchedDates),
         _trialBalanceTab,

@@ -54,8 +54,6 @@ private:
     ProviderContainer& _container;
     ReportsNotifier _reports;
     ReportDates _watchedDates;
-    // Every dates whose statements were read, to be read anew once the book moves.
-    QList<ReportDates> _readDates;
     QList<QMetaObject::Connection> _watches;
     QLabel* _headerLabel;
     QPushButton* _periodModeButton;

@@ -1,0 +1,339 @@
+// A trader's day through the whole application's window: an account edited from its page, balances read on the
+// chart and on an account's page after the writes of a day (a sale at the counter, a payment on an invoice, an
+// entry saved and posted), overlays closed with Escape, and the wheel over a journal line's account picker.
+
+#include "AppWalkFixture.h"
+#include "core/utils/Formatters.h"
+#include "core/widgets/RecordPicker.h"
+#include "data/database/AppDatabase.h"
+#include "data/repositories/AccountRepository.h"
+#include "platform/ui/BottomSheet.h"
+#include "platform/ui/SnackBarMessenger.h"
+#include "providers/invoices/InvoiceDetailsActions.h"
+#include "providers/pos/PosProviders.h"
+#include "providers/pos/PosSale.h"
+#include "providers/transactions/TransactionFormNotifier.h"
+#include "support/WaitForTask.h"
+#include "support/WindowSystemEvents.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <ostream>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+using testsupport::waitForTask;
+using testsupport::waitUntil;
+
+// The shell's navigation: the side bar on a wide window, the bottom bar on a narrow one.
+QString destination(int index)
+{
+    const QString number = QString::number(index);
+    return QStringLiteral("sidebarDestination") + number + QStringLiteral("|railDestination") + number
+        + QStringLiteral("|bottomDestination") + number;
+}
+
+QString sizeName(QSize size)
+{
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+class BookFollowsFixture : public AppWalkFixture
+{
+protected:
+    QWidget* shown(const QString& names)
+    {
+        for (const QString& name : names.split(QLatin1Char('|'))) {
+            for (QWidget* widget : window().findChildren<QWidget*>(name)) {
+                if (widget->isVisible() && widget->isEnabled())
+                    return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    void click(const QString& names)
+    {
+        QWidget* target = nullptr;
+        waitUntil([&] { return (target = shown(names)) != nullptr; });
+        ASSERT_TRUE(target) << "nothing named " << names.toStdString() << " is shown on "
+                            << appRouter().currentState().name.toStdString();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        settleScreen();
+    }
+
+    // The row of the account with the code in a list shown on the page (the chart's table or its tree of types).
+    std::pair<QAbstractItemView*, QModelIndex> accountRow(const QString& code)
+    {
+        for (QAbstractItemView* view : currentPage()->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || !view->model())
+                continue;
+            const QModelIndex found = findCode(view->model(), QModelIndex(), code);
+            if (found.isValid())
+                return {view, found};
+        }
+        return {nullptr, QModelIndex()};
+    }
+
+    static QModelIndex findCode(const QAbstractItemModel* model, const QModelIndex& parent, const QString& code)
+    {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex first = model->index(row, 0, parent);
+            const QString text = first.data().toString();
+            if (text == code || text.endsWith(QLatin1Char('\n') + code))
+                return first;
+            const QModelIndex inside = findCode(model, first, code);
+            if (inside.isValid())
+                return inside;
+        }
+        return {};
+    }
+
+    // The balance the chart shows on the account's row (its last column); empty when the row is not shown.
+    QString chartBalance(const QString& code)
+    {
+        const auto [view, index] = accountRow(code);
+        if (!view)
+            return {};
+        return index.siblingAtColumn(view->model()->columnCount(index.parent()) - 1).data().toString();
+    }
+
+    // Opens the account's page from the chart as a person does: a click on its row, a double click on a table.
+    void openFromChart(const QString& code)
+    {
+        const auto [view, index] = accountRow(code);
+        ASSERT_TRUE(view) << "the chart shows no account " << code.toStdString();
+        view->scrollTo(index);
+        const QPoint point = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+        settleScreen();
+        if (appRouter().currentState().name != QLatin1String("account-details"))
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+        settleScreen();
+        ASSERT_EQ(appRouter().currentState().name, QStringLiteral("account-details"));
+    }
+
+    QString detailBalance()
+    {
+        auto* label
+            = currentPage() ? currentPage()->findChild<QLabel*>(QStringLiteral("accountBalanceLabel")) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    Account addAccount(const QString& typeCode, const QString& code, const QString& nameAr)
+    {
+        AccountRepository accounts(*database());
+        qint64 typeId = 0;
+        for (const AccountType& type : waitForTask(accounts.getAccountTypes())) {
+            if (type.code == typeCode)
+                typeId = type.id;
+        }
+        return waitForTask(accounts.createAccount(
+            {.tenantId = tenantId(), .accountTypeId = typeId, .code = code, .nameEn = nameAr, .nameAr = nameAr}));
+    }
+
+    Account storedAccount(const QString& id)
+    {
+        auto db = database();
+        return waitForTask(db->getSingle(sql::select(db->accounts()).where(QStringLiteral("id = ?"), id)));
+    }
+};
+
+// --- An account edited from its page ----------------------------------------------------------------------------
+
+class AccountEditFromItsPage : public BookFollowsFixture, public ::testing::WithParamInterface<QSize>
+{
+};
+
+TEST_P(AccountEditFromItsPage, savesAndTheProgramLivesOn)
+{
+    start(GetParam());
+    click(destination(1));
+    openFromChart(QStringLiteral("1100"));
+    click(QStringLiteral("editAccountButton"));
+    ASSERT_EQ(appRouter().currentState().name, QStringLiteral("account-edit"));
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        name = qobject_cast<QLineEdit*>(shown(QStringLiteral("nameArLineEdit")));
+        return name && name->text() == QStringLiteral("النقدية");
+    }));
+    name->setFocus();
+    name->selectAll();
+    // Arabic letters are put in as an input method would; the save is the Return key.
+    name->insert(QStringLiteral("الخزنة"));
+    QTest::keyClick(name, Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return appRouter().currentState().name == QLatin1String("account-details"); }))
+        << appRouter().currentState().name.toStdString() << " / " << messenger().currentText().toStdString() << " / "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus") << " / "
+        << storedAccount(records().accountId).nameAr.value_or(QString()).toStdString();
+    settleScreen();
+    EXPECT_EQ(storedAccount(records().accountId).nameAr, std::optional<QString>(QStringLiteral("الخزنة")));
+    auto* shownName = currentPage()->findChild<QLabel*>(QStringLiteral("accountNameArLabel"));
+    ASSERT_TRUE(shownName);
+    EXPECT_EQ(shownName->text(), QStringLiteral("الخزنة"));
+    // One set of rows, the old ones gone with their labels.
+    EXPECT_EQ(currentPage()->findChildren<QLabel*>(QStringLiteral("accountNameArLabel")).size(), 1);
+
+    // And again, now that the page draws its account a third time.
+    click(QStringLiteral("editAccountButton"));
+    ASSERT_TRUE(waitUntil([&] {
+        name = qobject_cast<QLineEdit*>(shown(QStringLiteral("nameArLineEdit")));
+        return name && name->text() == QStringLiteral("الخزنة");
+    }));
+    name->setFocus();
+    name->selectAll();
+    name->insert(QStringLiteral("الصندوق الرئيسي"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return appRouter().currentState().name == QLatin1String("account-details"); }));
+    settleScreen();
+    EXPECT_EQ(currentPage()->findChild<QLabel*>(QStringLiteral("accountNameArLabel"))->text(),
+              QStringLiteral("الصندوق الرئيسي"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes,
+                         AccountEditFromItsPage,
+                         ::testing::Values(testsupport::ScreenFixture::desktopSize,
+                                           testsupport::ScreenFixture::mobileSize),
+                         [](const auto& row) { return "at" + std::to_string(row.param.width()); });
+
+// --- Balances after the day's writes ------------------------------------------------------------------------------
+
+enum class Write
+{
+    CounterSale, // 1,250 in cash at the point of sale
+    InvoicePayment, // 1,500 in cash on the seeded invoice, from its sheet's actions
+    SaveAndPost, // an entry saved and posted: Dr cash 1,000 / Cr sales 1,000
+};
+
+struct WriteCase
+{
+    const char* name;
+    Write write;
+    double cashMoves;
+    QSize size;
+};
+void PrintTo(const WriteCase& c, std::ostream* out)
+{
+    *out << c.name << '@' << c.size.width();
+}
+
+class BalancesFollowTheBook : public BookFollowsFixture, public ::testing::WithParamInterface<WriteCase>
+{
+protected:
+    void write()
+    {
+        switch (GetParam().write) {
+        case Write::CounterSale: {
+            Product tea;
+            tea.id = records().productId;
+            tea.name = QStringLiteral("Tea");
+            tea.unitPrice = 1250;
+            PosCartNotifier& cart = container().notifier(posCartProvider);
+            cart.addProduct(tea);
+            cart.setPaymentMethod(QStringLiteral("cash"));
+            cart.setAmountReceived(1250);
+            const std::optional<PosSaleResult> sold = waitForTask(PosSale::process(container()));
+            ASSERT_TRUE(sold && sold->success)
+                << (sold && sold->errorMessage ? *sold->errorMessage : QString()).toStdString();
+            break;
+        }
+        case Write::InvoicePayment: {
+            InvoiceDetailsActions sheet(container(), records().invoiceId);
+            waitForTask(sheet.recordPayment(1500));
+            break;
+        }
+        case Write::SaveAndPost: {
+            TransactionFormNotifier form(container());
+            form.setDescription(QStringLiteral("بيع نقدي"));
+            form.setAccount(0, records().accountId);
+            form.setDebitText(0, QStringLiteral("1000"));
+            form.setAccount(1, sales.id);
+            form.setCreditText(1, QStringLiteral("1000"));
+            const std::optional<QString> saved = waitForTask(form.save(false));
+            ASSERT_TRUE(saved) << form.state().errorMessage.value_or(QString()).toStdString();
+            break;
+        }
+        }
+        settleScreen();
+    }
+
+    Account sales;
+};
+
+TEST_P(BalancesFollowTheBook, onTheChartAndTheAccountPageEvenWhenTheyWereClosed)
+{
+    const WriteCase& c = GetParam();
+    start(c.size);
+    // The book's own sales account: the counter and the invoices post to it.
+    sales = addAccount(QStringLiteral("revenue"), QStringLiteral("4000"), QStringLiteral("إيرادات المبيعات"));
+
+    // The chart and the cash account's page are read once, then left for the dashboard.
+    click(destination(1));
+    QString before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = chartBalance(QStringLiteral("1100"));
+        return !before.isEmpty() && before != QLatin1String("...");
+    }));
+    openFromChart(QStringLiteral("1100"));
+    ASSERT_TRUE(waitUntil([&] { return detailBalance() == before; })) << detailBalance().toStdString();
+    click(destination(0));
+    ASSERT_EQ(appRouter().currentState().name, QStringLiteral("dashboard"));
+
+    write();
+    const double expected = before.toDouble() + c.cashMoves;
+    const QString after = Formatters::fixed(expected, 2);
+
+    // The chart opened again, and the account's page from it.
+    click(destination(1));
+    EXPECT_TRUE(waitUntil([&] { return chartBalance(QStringLiteral("1100")) == after; }))
+        << chartBalance(QStringLiteral("1100")).toStdString() << " instead of " << after.toStdString();
+    openFromChart(QStringLiteral("1100"));
+    EXPECT_TRUE(waitUntil([&] { return detailBalance() == after; }))
+        << detailBalance().toStdString() << " instead of " << after.toStdString();
+
+    // An account's page left open alone follows a write too.
+    write();
+    const QString twice = Formatters::fixed(expected + c.cashMoves, 2);
+    EXPECT_TRUE(waitUntil([&] { return detailBalance() == twice; }))
+        << detailBalance().toStdString() << " instead of " << twice.toStdString();
+    if (c.write == Write::CounterSale)
+        saveScreenshots(QStringLiteral("account-after-two-counter-sales-") + sizeName(c.size));
+    click(QStringLiteral("routerBackButton"));
+    EXPECT_TRUE(waitUntil([&] { return chartBalance(QStringLiteral("1100")) == twice; }))
+        << chartBalance(QStringLiteral("1100")).toStdString() << " instead of " << twice.toStdString();
+    if (c.write == Write::CounterSale)
+        saveScreenshots(QStringLiteral("chart-after-two-counter-sales-") + sizeName(c.size));
+}
+
+QList<WriteCase> everyWriteAtBothSizes()
+{
+    QList<WriteCase> cases;
+    for (const QSize size : {testsupport::ScreenFixture::desktopSize, testsupport::ScreenFixture::mobileSize}) {
+        cases.append({"counterSale", Write::CounterSale, 1250, size});
+        cases.append({"invoicePayment", Write::InvoicePayment, 1500, size});
+        cases.append({"saveAndPost", Write::SaveAndPost, 1000, size});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes,
+                         BalancesFollowTheBook,
+                         ::testing::ValuesIn(everyWriteAtBothSizes()),
+                         [](const auto& row) {
+                             return std::string(row.param.name) + "At" + std::to_string(row.param.size.width());
+                         });
+
+} // namespace
+} // namespace ledrovo::testing
