@@ -67,6 +67,14 @@ QCoro::Task<SeededBook> seedBook(AppDatabase& database, SeedCounts counts, QStri
                            .revenueAccountId = accounts.createAccount(executor, revenue, now).id};
     };
     const SeededBook book = co_await database.transaction(createLedger);
+    if (counts.salesAccount) {
+        co_await accounts.createAccount(
+            NewAccount {.tenantId = tenantId,
+                        .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Revenue)),
+                        .code = QStringLiteral("4000"),
+                        .nameEn = QStringLiteral("Sales Revenue"),
+                        .nameAr = QStringLiteral("إيرادات المبيعات")});
+    }
 
     for (int first = 0; first < counts.entries; first += entriesPerBatch) {
         const int last = qMin(counts.entries, first + entriesPerBatch);

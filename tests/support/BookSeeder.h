@@ -24,6 +24,9 @@ struct SeedCounts
     int entries = 0;
     int contacts = 0;
     int products = 0;
+    // Also the sales account 4000 that sales post to: a book that keeps its own sales account (4100 here) gets
+    // none made for it, so a test that sells from it needs this one.
+    bool salesAccount = false;
 };
 
 struct SeededBook

@@ -69,6 +69,27 @@ const FixedJournal paymentJournal {
     QStringLiteral("CRJ"), QStringLiteral("Cash Receipts Journal"), QStringLiteral("يومية المقبوضات")};
 
 const QString cashMethod = QStringLiteral("cash");
+
+const FixedAccount& moneyAccountFor(const QString& paymentMethod)
+{
+    return paymentMethod == cashMethod ? cashAccount : bankAccount;
+}
+
+// The fixed accounts the entry of an invoice posts to.
+QList<const FixedAccount*> entryAccounts(bool sales, const Invoice& invoice)
+{
+    QList<const FixedAccount*> accounts = sales ? QList<const FixedAccount*> {&receivablesAccount, &revenueAccount}
+                                                : QList<const FixedAccount*> {&payablesAccount, &purchasesAccount};
+    if (invoice.taxAmount > 0.0)
+        accounts.append(sales ? &salesTaxAccount : &purchaseTaxAccount);
+    return accounts;
+}
+
+// The fixed accounts a payment on an invoice posts to.
+QList<const FixedAccount*> paymentAccounts(bool sales, const QString& paymentMethod)
+{
+    return {&moneyAccountFor(paymentMethod), sales ? &receivablesAccount : &payablesAccount};
+}
 // Invoice amounts are kept to the cent: a payment within half a cent of what remains settles it,
 // and one more than half a cent above it is refused.
 constexpr double settleTolerance = 0.005;
@@ -133,10 +154,12 @@ public:
     }
 
     // The invoice and, when asked for and the total is above 0, its posted entry; no debt yet.
+    // `alsoNeeded`: the accounts a later step of the same operation posts to, checked with the entry's.
     Invoice createPostedInvoice(sql::Executor& executor,
                                 const InvoicePostingRequest& request,
                                 const QString& type,
-                                const QDateTime& now) const
+                                const QDateTime& now,
+                                const QList<const FixedAccount*>& alsoNeeded = {}) const
     {
         const NewInvoice newInvoice {
             .tenantId = request.tenantId,
@@ -152,6 +175,7 @@ public:
         const bool sales = InvoiceRepository::isSalesType(type);
 
         if (request.createAccountingEntry && invoice.totalAmount > 0.0) {
+            requireFixedAccounts(executor, entryAccounts(sales, invoice) + alsoNeeded, invoice.tenantId);
             const std::optional<QString> contactName = readContactName(executor, request.contactId);
             const QString entryId = sales ? postSalesEntry(executor, contactName, invoice, now)
                                           : postPurchaseEntry(executor, contactName, invoice, now);
@@ -202,6 +226,7 @@ public:
             throw PaymentAboveRemainingException(remaining, invoice.currency);
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
         const QDateTime paidAt = payment.paymentDate.value_or(now);
+        requireFixedAccounts(executor, paymentAccounts(sales, payment.paymentMethod), invoice.tenantId);
 
         PaymentOutcome outcome {_invoices.recordPayment(executor, invoice.id, payment.amount, now), std::nullopt};
         const QString entryId = postPaymentEntry(executor, invoice, sales, payment, paidAt, now);
@@ -268,7 +293,13 @@ public:
                        const std::optional<InvoicePaymentRequest>& payment,
                        const QDateTime& now) const
     {
-        const Invoice invoice = createPostedInvoice(executor, sale, InvoiceRepository::salesType, now);
+        const bool paysNow = payment && payment->amount > 0.0;
+        const Invoice invoice = createPostedInvoice(executor,
+                                                    sale,
+                                                    InvoiceRepository::salesType,
+                                                    now,
+                                                    paysNow ? paymentAccounts(true, payment->paymentMethod)
+                                                            : QList<const FixedAccount*> {});
         if (payment) {
             // The cart's total may differ from the invoice's cent-rounded total by a little: the
             // customer paid the sale, so the invoice is paid as it stands.
@@ -359,8 +390,7 @@ private:
     {
         const QString& number = invoice.invoiceNumber;
         const QString& tenantId = invoice.tenantId;
-        const FixedAccount& moneyAccount = payment.paymentMethod == cashMethod ? cashAccount : bankAccount;
-        const Account money = getOrCreateAccount(executor, moneyAccount, tenantId, now);
+        const Account money = getOrCreateAccount(executor, moneyAccountFor(payment.paymentMethod), tenantId, now);
         QList<TransactionLineInput> lines;
         QString description;
         if (sales) {
@@ -401,35 +431,109 @@ private:
         return created.transaction.id;
     }
 
-    // The tenant's account with the code, whatever its type, names, state or deletion mark by now;
-    // made when there is none.
+    // Checks every fixed account an operation is about to post to before anything is posted, so that
+    // one refusal names all that is wrong or missing (see fixedAccountProblem).
+    void requireFixedAccounts(sql::Executor& executor,
+                              const QList<const FixedAccount*>& needed,
+                              const QString& tenantId) const
+    {
+        QStringList problems;
+        for (const FixedAccount* fixed : needed) {
+            if (const std::optional<QString> problem = fixedAccountProblem(executor, *fixed, tenantId);
+                problem && !problems.contains(*problem))
+                problems.append(*problem);
+        }
+        if (!problems.isEmpty())
+            throw FixedAccountException(problems);
+    }
+
+    // What stops the fixed account from being used, in the user's words; none when the tenant's account
+    // with the code is of the fixed account's type (whatever its names, state or deletion mark), or
+    // when there is none and the tenant keeps no account of that type of its own yet, so that it can be
+    // made (a new book sells at once). Money posted to an account of another type, or to a second cash
+    // account beside the one the user keeps, would be silently wrong.
+    std::optional<QString>
+    fixedAccountProblem(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
+    {
+        const AccountType type = fixedAccountType(executor, fixed);
+        const std::optional<Account> stored = storedFixedAccount(executor, fixed, tenantId);
+        if (stored) {
+            const std::optional<AccountType> storedType = executor.getSingleOrNull(
+                sql::select(_database.accountTypes()).where(QStringLiteral("id = ?"), stored->accountTypeId));
+            if (!storedType || storedType->code != type.code)
+                return FixedAccountException::wrongType(
+                    fixed.code, fixed.nameAr, type.nameAr, storedType ? storedType->nameAr : QString());
+            return std::nullopt;
+        }
+        if (hasOwnAccountOfType(executor, tenantId, type.code))
+            return FixedAccountException::missing(fixed.code, fixed.nameAr, type.nameAr);
+        return std::nullopt;
+    }
+
+    AccountType fixedAccountType(sql::Executor& executor, const FixedAccount& fixed) const
+    {
+        const QString typeCode = accountTypeCodeText(fixed.typeCode);
+        const QList<AccountType> types = executor.get(sql::select(_database.accountTypes())
+                                                          .where(QStringLiteral("code = ?"), typeCode)
+                                                          .orderBy(QStringLiteral("id ASC"))
+                                                          .limit(1));
+        if (types.isEmpty())
+            throw std::runtime_error("Account type " + typeCode.toStdString() + " not found");
+        return types.first();
+    }
+
+    std::optional<Account>
+    storedFixedAccount(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
+    {
+        return executor.getSingleOrNull(sql::select(_database.accounts())
+                                            .where(QStringLiteral("tenant_id = ? AND code = ?"), tenantId, fixed.code));
+    }
+
+    // The tenant's account with the code, made when there is none; refused as requireFixedAccounts
+    // refuses it.
     Account getOrCreateAccount(sql::Executor& executor,
                                const FixedAccount& fixed,
                                const QString& tenantId,
                                const QDateTime& now) const
     {
-        const std::optional<Account> stored
-            = executor.getSingleOrNull(sql::select(_database.accounts())
-                                           .where(QStringLiteral("tenant_id = ? AND code = ?"), tenantId, fixed.code));
-        if (stored)
+        requireFixedAccounts(executor, {&fixed}, tenantId);
+        if (const std::optional<Account> stored = storedFixedAccount(executor, fixed, tenantId))
             return *stored;
-        const QList<AccountType> types
-            = executor.get(sql::select(_database.accountTypes())
-                               .where(QStringLiteral("code = ?"), accountTypeCodeText(fixed.typeCode))
-                               .orderBy(QStringLiteral("id ASC"))
-                               .limit(1));
-        if (types.isEmpty())
-            throw std::runtime_error("Account type " + accountTypeCodeText(fixed.typeCode).toStdString()
-                                     + " not found");
+        const AccountType type = fixedAccountType(executor, fixed);
         const NewAccount account {
             .tenantId = tenantId,
-            .accountTypeId = types.first().id,
+            .accountTypeId = type.id,
             .code = fixed.code,
             .nameEn = fixed.nameEn,
             .nameAr = fixed.nameAr,
             .description = std::nullopt,
         };
         return _accounts.createAccount(executor, account, now);
+    }
+
+    // Whether the user keeps an account of the type under a code of their own (a cash account 1010, a
+    // sales account 4100): then the fixed account is not made beside it.
+    bool hasOwnAccountOfType(sql::Executor& executor, const QString& tenantId, const QString& typeCode) const
+    {
+        QStringList fixedCodes;
+        for (const FixedAccount* fixed : {&cashAccount,
+                                          &bankAccount,
+                                          &receivablesAccount,
+                                          &purchaseTaxAccount,
+                                          &payablesAccount,
+                                          &salesTaxAccount,
+                                          &revenueAccount,
+                                          &purchasesAccount})
+            fixedCodes.append(QLatin1Char('\'') + fixed->code + QLatin1Char('\''));
+        const QList<Account> own = executor.get(
+            sql::select(_database.accounts())
+                .where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL AND is_active = 1 AND code NOT IN (")
+                           + fixedCodes.join(QLatin1Char(','))
+                           + QStringLiteral(") AND account_type_id IN (SELECT id FROM account_types WHERE code = ?)"),
+                       tenantId,
+                       typeCode)
+                .limit(1));
+        return !own.isEmpty();
     }
 
     // The tenant's journal with the code (the oldest, should the server have sent a second one);
@@ -537,6 +641,28 @@ private:
 };
 
 } // namespace
+
+FixedAccountException::FixedAccountException(const QStringList& problems)
+    : std::runtime_error(
+        (problems.join(QLatin1Char(' '))
+         + QStringLiteral(" أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء."))
+            .toStdString())
+{
+}
+
+QString FixedAccountException::wrongType(const QString& code,
+                                         const QString& name,
+                                         const QString& neededType,
+                                         const QString& storedType)
+{
+    return QStringLiteral("الحساب %1 من نوع «%2»، والبيع والشراء يرحّلان إلى «%3» %1 من نوع «%4».")
+        .arg(code, storedType.isEmpty() ? QStringLiteral("غير معروف") : storedType, name, neededType);
+}
+
+QString FixedAccountException::missing(const QString& code, const QString& name, const QString& type)
+{
+    return QStringLiteral("لا يوجد حساب «%2» برقم %1 من نوع «%3»، والبيع والشراء يرحّلان إليه.").arg(code, name, type);
+}
 
 PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)
     : std::runtime_error(

@@ -3,7 +3,8 @@
 // Turns sales, purchases and payments into bookkeeping: a sales or purchase invoice gets its posted
 // journal entry and, while something is unpaid, its receivable or payable debt; a payment gets its
 // posted cash or bank entry and lowers the invoice's debt. The accounts and journals it posts to
-// are found by code within the tenant and made on first need, so a new tenant can sell at once.
+// are found by code within the tenant and made on first need, so a new tenant can sell at once; an
+// account found by its code is used only when its type fits (see FixedAccountException).
 //
 // Each operation is one database transaction on the database's worker: the invoice, its lines,
 // the accounts and journal it had to make, its entry and its debt commit together or not at all,
@@ -16,6 +17,7 @@
 #include "data/repositories/TransactionRepository.h"
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -48,6 +50,20 @@ struct InvoicePaymentRequest
     QString reference {};
     std::optional<QString> notes {}; // kept on the payment row of the invoice's debt
     std::optional<QDateTime> paymentDate {}; // dates the entry and the debt's payment row; now when none
+};
+
+// A fixed account the posting needs (cash 1100, receivables 1200, sales 4000 ...) that is of another type, or
+// missing from a chart that keeps its own accounts of that type. The message is the
+// whole Arabic sentence a user sees: which account, and what to do.
+class FixedAccountException : public std::runtime_error
+{
+public:
+    // One sentence per account (wrongType, missing), then what to do.
+    explicit FixedAccountException(const QStringList& problems);
+
+    static QString
+    wrongType(const QString& code, const QString& name, const QString& neededType, const QString& storedType);
+    static QString missing(const QString& code, const QString& name, const QString& type);
 };
 
 // A payment above what an invoice still asks. The message is the whole Arabic sentence a user sees.

@@ -194,16 +194,101 @@ TEST_F(InvoiceServiceTest, twoSalesStartedAtOnceMakeEachAccountAndJournalOnce)
     EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
 }
 
-TEST_F(InvoiceServiceTest, anExistingAccountIsUsedWhateverItsNameOrType)
+// --- The fixed accounts: used when code and type fit, else refused with the account named --------------
+
+struct ChartAccount
 {
-    const Account own
-        = book.addAccount(tenantA, QStringLiteral("1200"), QStringLiteral("expense"), QStringLiteral("Debtors"));
+    const char* code;
+    const char* typeCode;
+    const char* name;
+};
 
-    const Invoice invoice = sell(request(customerId, {line(1, 100)}));
-
-    EXPECT_EQ(book.entry(*invoice.transactionId).lines.first().accountId, own.id);
-    EXPECT_EQ(book.accountCodes(tenantA).count(QStringLiteral("1200")), 1);
+struct FixedAccountCase
+{
+    const char* name;
+    QList<ChartAccount> chart; // the tenant's accounts before the sale
+    bool paysInCash; // a sale on credit, then 100 paid in cash on it
+    const char* refusedCode; // the account the message names; none when everything posts
+    const char* refusedWords; // what the message says of it
+};
+void PrintTo(const FixedAccountCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class FixedAccounts : public InvoiceServiceTest, public ::testing::WithParamInterface<FixedAccountCase>
+{
+};
+
+TEST_P(FixedAccounts, areUsedOnlyWhenCodeAndTypeFitElseNothingIsPosted)
+{
+    const FixedAccountCase& c = GetParam();
+    for (const ChartAccount& account : c.chart)
+        book.addAccount(tenantA,
+                        QString::fromLatin1(account.code),
+                        QString::fromLatin1(account.typeCode),
+                        QString::fromUtf8(account.name),
+                        QString::fromUtf8(account.name));
+    QStringList chartBefore = book.accountCodes(tenantA);
+
+    std::string refusal;
+    std::optional<Invoice> sale;
+    if (!c.paysInCash) {
+        refusal = thrownMessage([&] { sale = sell(request(customerId, {line(1, 100)})); });
+    } else {
+        sale = sell(request(customerId, {line(1, 100)}));
+        chartBefore = book.accountCodes(tenantA);
+        refusal = thrownMessage([&] {
+            RepositoryBook::wait(book.service().recordPayment(InvoicePaymentRequest {
+                .tenantId = tenantA,
+                .invoiceId = sale->id,
+                .amount = 100,
+                .paymentMethod = QStringLiteral("cash"),
+                .reference = QStringLiteral("POS-1"),
+            }));
+        });
+    }
+
+    if (!c.refusedCode) {
+        EXPECT_EQ(refusal, "");
+        return;
+    }
+    const QString message = QString::fromStdString(refusal);
+    EXPECT_TRUE(message.contains(QString::fromLatin1(c.refusedCode))) << refusal;
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.refusedWords))) << refusal;
+    EXPECT_TRUE(message.contains(QStringLiteral("لم يُرحَّل شيء"))) << refusal;
+    EXPECT_EQ(book.accountCodes(tenantA), chartBefore) << "no account is made beside the user's own";
+    if (c.paysInCash) {
+        // The sale stands as it was: no payment, no second entry.
+        EXPECT_EQ(book.invoice(sale->id).paidAmount, 0.0);
+        EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 1);
+    } else {
+        EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 0);
+        EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FixedAccounts,
+    ::testing::Values(
+        // The user's own names on the fixed codes, of the right types: used as they are.
+        FixedAccountCase {"ownNamesOfTheRightTypes",
+                          {{"1100", "asset", "الخزنة"}, {"1200", "asset", "Debtors"}, {"4000", "revenue", "Sales"}},
+                          true,
+                          nullptr,
+                          nullptr},
+        FixedAccountCase {"receivablesOfAnotherType", {{"1200", "expense", "Debtors"}}, false, "1200", "«المصروفات»"},
+        FixedAccountCase {"cashOfAnotherType", {{"1100", "liability", "Loan"}}, true, "1100", "«الخصوم»"},
+        // The form's own example: cash kept as 1010; no second, silent "الصندوق" 1100 is made.
+        FixedAccountCase {"ownCashAccountUnderAnotherCode",
+                          {{"1010", "asset", "النقدية"}, {"1200", "asset", "المدينون"}, {"4000", "revenue", "Sales"}},
+                          true,
+                          "1100",
+                          "«الصندوق»"},
+        FixedAccountCase {
+            "ownSalesAccountUnderAnotherCode", {{"4100", "revenue", "المبيعات"}}, false, "4000", "«إيرادات المبيعات»"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InvoiceServiceTest, aMissingAccountTypeFailsAndLeavesNothing)
 {

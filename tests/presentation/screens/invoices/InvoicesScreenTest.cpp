@@ -73,7 +73,7 @@ class InvoicesScreenTest : public InvoiceScreenFixture
 // A seeded book with a month of sales and purchases, photographed at both sizes (LEDROVO_SCREENSHOT_DIR).
 TEST_F(InvoicesScreenTest, screenshotsOfASeededBook)
 {
-    seed({.entries = 20, .contacts = 5, .products = 5});
+    seed({.entries = 20, .contacts = 5, .products = 5, .salesAccount = true});
     const QString traders = addContact(u"مؤسسة النيل للتجارة العامة والتوريدات"_s);
     const QString farm = addContact(u"Green Farm"_s);
     for (int day = 0; day < 14; ++day) {

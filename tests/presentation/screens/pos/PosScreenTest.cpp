@@ -7,6 +7,7 @@
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 #include "presentation/screens/pos/PosProductGrid.h"
+#include "providers/RepositoryProviders.h"
 #include "providers/pos/PosProviders.h"
 #include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
@@ -138,7 +139,7 @@ TEST_F(PosScreenTest, theSearchAndTheCategoryNarrowTheGridTogether)
 
 TEST_F(PosScreenTest, aFullCartShowsItsTotalsAndACashSaleStoresAPaidInvoice)
 {
-    seed({.products = 10});
+    seed({.products = 10, .salesAccount = true});
     addProduct(u"Tea"_s, u"PRD0002"_s, 1000, 15);
     addProduct(u"Sugar"_s, u"PRD0001"_s, 250);
     PosScreen* screen = openWith();
@@ -233,6 +234,40 @@ TEST_F(PosScreenTest, aSaleThatFailsKeepsTheCartAndSaysWhy)
     EXPECT_EQ(cart().items.size(), 1);
     EXPECT_DOUBLE_EQ(cart().items.first().quantity, 2);
     EXPECT_FALSE(cart().isProcessing);
+}
+
+// A book whose cash is the user's own 1010 "النقدية": a cash sale at the counter is refused with the accounts it
+// lacks named, and nothing is posted (no second, silent cash account 1100 either).
+TEST_F(PosScreenTest, aSaleIntoAChartWithoutItsAccountsNamesThemAndPostsNothing)
+{
+    const std::shared_ptr<AccountRepository> accounts = container().read(accountRepositoryProvider);
+    qint64 assetTypeId = 0;
+    for (const AccountType& type : testsupport::waitForTask(accounts->getAccountTypes())) {
+        if (type.code == u"asset"_s)
+            assetTypeId = type.id;
+    }
+    testsupport::waitForTask(accounts->createAccount(NewAccount {.tenantId = tenantId(),
+                                                                 .accountTypeId = assetTypeId,
+                                                                 .code = u"1010"_s,
+                                                                 .nameEn = u"Cash"_s,
+                                                                 .nameAr = u"النقدية"_s}));
+    addProduct(u"Tea"_s, u"PRD0002"_s, 1000);
+    PosScreen* screen = openWith();
+    clickCard(screen, u"Tea"_s);
+    PosCheckoutSheet* sheet = checkout(screen);
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(u"completeSaleButton"_s), Qt::LeftButton);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().currentTone() == Tone::Danger; }));
+    const QString said = messenger().currentText();
+    for (const QString& part : {u"«الصندوق» برقم 1100"_s, u"«المدينون» برقم 1200"_s, u"لم يُرحَّل شيء"_s})
+        EXPECT_TRUE(said.contains(part)) << said.toStdString();
+    EXPECT_TRUE(invoices().isEmpty());
+    std::shared_ptr<AppDatabase> book = database();
+    EXPECT_TRUE(testsupport::waitForTask(book->get(sql::select(book->transactions()))).isEmpty());
+    EXPECT_EQ(testsupport::waitForTask(book->get(sql::select(book->accounts()))).size(), 1);
+    EXPECT_EQ(cart().items.size(), 1) << "the cart waits for the chart to be put right";
+    saveScreenshots(u"pos-refused-for-missing-accounts"_s);
 }
 
 TEST_F(PosScreenTest, aSecondPressDuringASaleMakesNoSecondSale)
@@ -339,7 +374,7 @@ TEST_F(PosScreenTest, aWindowBelowTheDesktopWidthShowsTheSummaryBarWhileTheCartH
 
 TEST_F(PosScreenTest, aCustomerPickedFromTheSheetIsTheContactOfTheSale)
 {
-    seed({.contacts = 3});
+    seed({.contacts = 3, .salesAccount = true});
     addProduct(u"Tea"_s, u"PRD0002"_s, 1000, 15);
     PosScreen* screen = openWith();
     clickCard(screen, u"Tea"_s);
