@@ -114,15 +114,41 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (event->type() == QEvent::KeyPress && _dialog && isVisible()) {
-        // Tab cycles through the dialog, never into the page under the backdrop.
+    } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && _dialog
+               && isVisible()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         QWidget* focused = QApplication::focusWidget();
+        if (key->matches(QKeySequence::Cancel) && _isEscapeForTheDialog(watched))
+            return _closeOnEscape(event);
+        if (event->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(watched, event);
+        // Tab cycles through the dialog, never into the page under the backdrop.
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && focused && watched == focused
             && _dialog->isAncestorOf(focused) && !(key->modifiers() & Qt::ControlModifier))
             return _moveFocusWithin(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool DialogOverlay::_isEscapeForTheDialog(QObject* watched) const
+{
+    // Inside the dialog Escape is the dialog's own. Outside it (the keyboard stayed on the page the dialog was
+    // opened from) it would reach the page's shortcuts, whose Escape leaves the page: it belongs to the
+    // dialog over it all the same. An open list or menu takes its own Escape first.
+    QWidget* focused = QApplication::focusWidget();
+    return focused && watched == focused && focused->window() == window() && !_dialog->isAncestorOf(focused)
+        && focused != _dialog && !QApplication::activePopupWidget();
+}
+
+bool DialogOverlay::_closeOnEscape(QEvent* event)
+{
+    // The override asks for the key as a key press, which then closes the dialog: no shortcut sees it.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* dialog = qobject_cast<QDialog*>(_dialog.data()))
+            dialog->reject();
+    }
+    return true;
 }
 
 bool DialogOverlay::_moveFocusWithin(bool isBackward)

@@ -12,7 +12,8 @@ namespace ledrovo
 // draws its surface, rounded border and shadow, so it looks the same with any window manager or none, and a
 // dialog is never placed over the page without an edge. The dialog keeps its size hint (or the size it was
 // given) while the window has room and is held within the window otherwise (a dialog that can grow taller than a
-// window scrolls its content). Clicks on the backdrop reach nothing beneath; Tab stays within the dialog.
+// window scrolls its content). Clicks on the backdrop reach nothing beneath; Tab stays within the dialog; Escape
+// closes the dialog only, wherever the keyboard is.
 //
 //     auto* dialog = new QDialog(page);
 //     DialogOverlay::present(dialog);          // before open(); the dialog's parent names the window
@@ -37,6 +38,8 @@ private:
     DialogOverlay(QWidget* window, QDialog* dialog);
     void _placeDialog();
     bool _moveFocusWithin(bool isBackward);
+    bool _isEscapeForTheDialog(QObject* watched) const;
+    bool _closeOnEscape(QEvent* event);
 
     // As a widget: it is still heard from while it is being destroyed, when it is no dialog any more.
     QPointer<QWidget> _dialog;

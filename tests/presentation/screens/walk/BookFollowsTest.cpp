@@ -335,5 +335,101 @@ INSTANTIATE_TEST_SUITE_P(Writes,
                              return std::string(row.param.name) + "At" + std::to_string(row.param.size.width());
                          });
 
+// --- Escape over an overlay -------------------------------------------------------------------------------------
+
+struct OverlayCase
+{
+    const char* name;
+    const char* openingButton; // the dashboard's action to the list
+    const char* routeName;
+    QSize size;
+};
+void PrintTo(const OverlayCase& c, std::ostream* out)
+{
+    *out << c.name << '@' << c.size.width();
+}
+
+class EscapeOverAnOverlay : public BookFollowsFixture, public ::testing::WithParamInterface<OverlayCase>
+{
+protected:
+    // A record's details over the page: a dialog on its backdrop, or a sheet from the bottom.
+    QWidget* shownOverlay()
+    {
+        for (QDialog* dialog : window().findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        for (BottomSheet* sheet : window().findChildren<BottomSheet*>()) {
+            if (sheet->isVisible())
+                return sheet;
+        }
+        return nullptr;
+    }
+
+    // The first record of the list, clicked as a person does (a double click where one click only selects).
+    void openFirstRecord()
+    {
+        QAbstractItemView* list = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QAbstractItemView* view : currentPage()->findChildren<QAbstractItemView*>()) {
+                if (!list && view->isVisible() && view->model() && view->model()->rowCount() > 0)
+                    list = view;
+            }
+            return list != nullptr;
+        }));
+        const QPoint point = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        settleScreen();
+        if (!shownOverlay())
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        ASSERT_TRUE(waitUntil([&] { return shownOverlay() != nullptr; }))
+            << "no details from " << list->metaObject()->className() << " " << list->objectName().toStdString();
+        settleScreen();
+    }
+};
+
+TEST_P(EscapeOverAnOverlay, closesTheOverlayAndStaysOnThePage)
+{
+    const OverlayCase& c = GetParam();
+    start(c.size);
+    click(QString::fromLatin1(c.openingButton));
+    ASSERT_EQ(appRouter().currentState().name, QString::fromLatin1(c.routeName));
+    openFirstRecord();
+    saveScreenshots(QStringLiteral("overlay-before-escape-") + QString::fromLatin1(c.name) + QLatin1Char('-')
+                    + sizeName(c.size));
+
+    // The key goes where the keyboard is, as the window system sends it.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    settleScreen();
+
+    EXPECT_TRUE(waitUntil([&] { return shownOverlay() == nullptr; })) << "the overlay stays open";
+    EXPECT_EQ(appRouter().currentState().name, QString::fromLatin1(c.routeName)) << "the page was left";
+    EXPECT_TRUE(currentPage() && currentPage()->isVisible());
+    saveScreenshots(QStringLiteral("overlay-after-escape-") + QString::fromLatin1(c.name) + QLatin1Char('-')
+                    + sizeName(c.size));
+
+    // A second Escape, with no overlay left, is the page's own: back to the dashboard.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    settleScreen();
+    EXPECT_EQ(appRouter().currentState().name, QStringLiteral("dashboard"));
+}
+
+QList<OverlayCase> everyOverlayAtBothSizes()
+{
+    QList<OverlayCase> cases;
+    for (const QSize size : {testsupport::ScreenFixture::desktopSize, testsupport::ScreenFixture::mobileSize}) {
+        cases.append({"debtDetails", "debtsActionButton", "debts", size});
+        cases.append({"invoiceSheet", "invoicesActionButton", "invoices", size});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays,
+                         EscapeOverAnOverlay,
+                         ::testing::ValuesIn(everyOverlayAtBothSizes()),
+                         [](const auto& row) {
+                             return std::string(row.param.name) + "At" + std::to_string(row.param.size.width());
+                         });
+
 } // namespace
 } // namespace ledrovo::testing
