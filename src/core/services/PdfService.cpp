@@ -99,7 +99,15 @@ QByteArray renderPages(const Theme& theme, Elements content, const QString& titl
     return PdfPage::render(document);
 }
 
+// Below half a hundredth a remaining amount prints as 0.00: such a debt or invoice is settled.
+constexpr double settledTolerance = 0.005;
+
 // --- Invoice -----------------------------------------------------------------------------------------------
+
+double remainingOf(const InvoicePdfData& invoice)
+{
+    return invoice.total - invoice.paid;
+}
 
 bool isGiven(const std::optional<QString>& value)
 {
@@ -146,12 +154,16 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
     }
     company.append(column(companyLines, CrossAlignment::leading));
 
-    const bool isPaid = invoice.isPaid;
-    const ElementPtr badge
-        = box(text(isPaid ? QStringLiteral("مدفوعة") : QStringLiteral("غير مدفوعة"), theme.style(12, false, Qt::white)),
-              {.padding = symmetric(12, 4),
-               .fill = isPaid ? QColor(0x4C, 0xAF, 0x50) : QColor(0xFF, 0x98, 0x00),
-               .cornerRadius = 4});
+    const bool isPartlyPaid = !invoice.isPaid && invoice.paid > 0 && remainingOf(invoice) > settledTolerance;
+    const QString status = invoice.isPaid ? QStringLiteral("مدفوعة")
+        : isPartlyPaid                    ? QStringLiteral("مدفوعة جزئياً")
+                                          : QStringLiteral("غير مدفوعة");
+    const ElementPtr badge = box(text(status, theme.style(12, false, Qt::white)),
+                                 {.padding = symmetric(12, 4),
+                                  .fill = invoice.isPaid ? QColor(0x4C, 0xAF, 0x50)
+                                      : isPartlyPaid     ? QColor(0xF5, 0x7C, 0x00)
+                                                         : QColor(0xFF, 0x98, 0x00),
+                                  .cornerRadius = 4});
     const ElementPtr invoiceFacts
         = column({text(QStringLiteral("فاتورة"), theme.style(28, true, brandBlue)),
                   verticalSpace(4),
@@ -200,11 +212,14 @@ ElementPtr itemsTable(const Theme& theme, const QList<InvoiceItemData>& items)
     return table({1, 4, 2, 2, 2}, rows);
 }
 
-ElementPtr
-totalRow(const TextStyle& labelStyle, const QString& label, const TextStyle& valueStyle, const QString& value)
+ElementPtr totalRow(const TextStyle& labelStyle,
+                    const QString& label,
+                    const TextStyle& valueStyle,
+                    const QString& value,
+                    double verticalPadding = 4)
 {
     return box(row({text(label, labelStyle), text(value, valueStyle)}, MainAlignment::spaceBetween),
-               {.padding = symmetric(0, 4)});
+               {.padding = symmetric(0, verticalPadding)});
 }
 
 ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
@@ -226,6 +241,20 @@ ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
     rows.append(divider(QColor(0xBD, 0xBD, 0xBD), 0.5));
     rows.append(totalRow(
         theme.style(14, true), QStringLiteral("الإجمالي"), theme.style(14, true, brandBlue), value(invoice.total)));
+    // Set close under the total, so that a paid invoice still fits the page it fitted unpaid.
+    if (invoice.paid > 0) {
+        rows.append(totalRow(theme.style(11),
+                             QStringLiteral("المدفوع"),
+                             theme.style(11, false, QColor(0x2E, 0x7D, 0x32)),
+                             value(invoice.paid),
+                             0));
+        if (remainingOf(invoice) > settledTolerance)
+            rows.append(totalRow(theme.style(11, true),
+                                 QStringLiteral("المتبقي"),
+                                 theme.style(11, true, QColor(0xE6, 0x51, 0x00)),
+                                 value(remainingOf(invoice)),
+                                 0));
+    }
     // The totals stand at the left edge of the right-to-left page.
     return align(box(column(rows, CrossAlignment::stretch), {.width = 200}), HorizontalAlignment::trailing);
 }
@@ -245,15 +274,17 @@ ElementPtr notesSection(const Theme& theme, const QString& notes)
 QByteArray renderInvoice(const Theme& theme, const InvoicePdfData& invoice)
 {
     const QImage logo = readLogo(invoice.logoPath);
+    // The paid and remaining rows take room the sections' spacing gives back.
+    const double gap = invoice.paid > 0 ? 14 : 20;
     Elements content {invoiceHeader(theme, invoice, logo),
-                      verticalSpace(20),
+                      verticalSpace(gap),
                       customerSection(theme, invoice),
-                      verticalSpace(20),
+                      verticalSpace(gap),
                       itemsTable(theme, invoice.items),
-                      verticalSpace(20),
+                      verticalSpace(gap),
                       totalsSection(theme, invoice)};
     if (isGiven(invoice.notes)) {
-        content.append(verticalSpace(20));
+        content.append(verticalSpace(gap));
         content.append(notesSection(theme, *invoice.notes));
     }
     return renderPages(theme, content, QStringLiteral("فاتورة ") + invoice.invoiceNumber);
@@ -361,9 +392,6 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
     }
     return renderPages(theme, content, QStringLiteral("الكشف اليومي ") + dateText(summary.day));
 }
-
-// Below half a hundredth a remaining amount prints as 0.00: such a debt is settled.
-constexpr double settledTolerance = 0.005;
 
 bool isOwed(const DebtPdfData& debt)
 {

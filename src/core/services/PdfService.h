@@ -46,6 +46,9 @@ struct InvoicePdfData
     // Printed as its own row whenever it is above 0, so that the rows add up to the total.
     double tax = 0.0;
     double total = 0.0;
+    // What was paid on it so far: above 0, the document prints it and what remains, and reads "partly paid"
+    // while something remains.
+    double paid = 0.0;
     std::optional<QString> notes {};
     QList<InvoiceItemData> items {};
 };

@@ -41,6 +41,16 @@ QFont face(const QString& family, bool isBold)
     return font;
 }
 
+// A face of the application's own files and nothing else: a character it lacks is not looked up in whatever
+// fonts the machine has installed (direction marks, for one, which a system font may carry), so the page and
+// the text a reader copies from it are the same on every machine.
+QFont ownFace(const QString& family, bool isBold)
+{
+    QFont font = face(family, isBold);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
 struct FontFiles
 {
     QByteArray regular;
@@ -100,7 +110,7 @@ QCoro::Task<PdfFontFaces> PdfFonts::load()
         const FontFiles files = co_await runInWorker(std::move(reading));
         const QString regularFamily = registeredFamily(files.regular, ids);
         const QString boldFamily = registeredFamily(files.bold, ids);
-        faces = {.regular = face(regularFamily, false), .bold = face(boldFamily, true), .isCairo = true};
+        faces = {.regular = ownFace(regularFamily, false), .bold = ownFace(boldFamily, true), .isCairo = true};
         AppLogger::d(QStringLiteral("✅ Cairo fonts loaded successfully!"));
     } catch (const std::exception& error) {
         AppLogger::w(QStringLiteral("⚠️ Failed to load Cairo fonts: ") + QString::fromUtf8(error.what()));

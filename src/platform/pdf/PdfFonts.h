@@ -1,7 +1,8 @@
 #pragma once
 
-// The two faces of every document: Cairo regular and bold from the application's font files, or the standard
-// Times faces when those cannot be loaded (never a mix of the two). Loaded on the first document of a run and
+// The two faces of every document: Cairo regular and bold from the application's font files, every character
+// drawn from them (no other installed font stands in), or the standard Times faces when those cannot be loaded
+// (never a mix of the two). Loaded on the first document of a run and
 // kept until the process ends; a failed load is not retried. Load on the UI thread; read from any thread.
 //
 //     const PdfFontFaces faces = co_await PdfFonts::load();

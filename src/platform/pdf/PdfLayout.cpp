@@ -197,7 +197,15 @@ void drawLine(
     drawOutlines(painter, runs, origin, color);
     if (runs.isEmpty())
         return;
-    const QRawFont font = runs.constFirst().rawFont();
+    // The characters are written in the text's own face, even when a run of the line (a mark, a sign) came from
+    // another one.
+    QRawFont font = runs.constFirst().rawFont();
+    for (const QGlyphRun& run : runs) {
+        if (run.rawFont().familyName() == layout.font().family()) {
+            font = run.rawFont();
+            break;
+        }
+    }
     drawInvisible(painter, placeCharacters(layout, line, origin, font), origin.y() + line.y() + line.ascent(), font);
 }
 

@@ -128,6 +128,7 @@ InvoicePdfData InvoiceDetailsActions::pdfData(const InvoiceWithLines& shown, con
         .discount = invoice.discountAmount,
         .tax = invoice.taxAmount,
         .total = invoice.totalAmount,
+        .paid = invoice.paidAmount,
         .notes = invoice.notes,
     };
     if (company) {

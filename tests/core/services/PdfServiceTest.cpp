@@ -118,6 +118,24 @@ TEST_F(PdfServiceTest, invoiceReadsBackInLogicalOrderWithWesternDigitsOnOnePage)
     EXPECT_FALSE(hasArabicIndicDigits(text));
 }
 
+// Whatever fonts the machine has (a monospace or fallback face that carries the direction marks, say), every
+// character of the page comes from the program's own faces, and a partly paid invoice still fits its page.
+TEST_F(PdfServiceTest, partlyPaidInvoiceIsDrawnInTheOwnFacesOnlyOnOnePage)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    invoice.paid = 2000;
+    const QString path = written(waitForTask(PdfService::generateInvoicePdf(invoice)));
+
+    EXPECT_EQ(pdfPageCount(path), 1);
+    const QStringList fontLines = pdfFonts(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    EXPECT_FALSE(fontLines.isEmpty());
+    for (const QString& font : fontLines)
+        EXPECT_TRUE(font.startsWith(QLatin1String("Cairo"))) << font.toStdString();
+    const QString text = words(pdfText(path));
+    for (const char* expected : {"هاتف", "الرقم الضريبي", "التاريخ", "مدفوعة جزئياً", "المتبقي", "3462.50 ج.س"})
+        EXPECT_TRUE(text.contains(words(QString::fromUtf8(expected)))) << expected << "\n" << text.toStdString();
+}
+
 struct InvoiceCase
 {
     const char* name;
@@ -181,6 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
         InvoiceCase {
             "emptyNotes", [](InvoicePdfData& invoice) { invoice.notes = QString(); }, {"الإجمالي"}, {"ملاحظات"}},
         InvoiceCase {"paid", [](InvoicePdfData& invoice) { invoice.isPaid = true; }, {"مدفوعة"}, {"غير مدفوعة"}},
+        // What was paid and what remains, as the invoice's sheet and its WhatsApp text give them.
+        InvoiceCase {"partlyPaid",
+                     [](InvoicePdfData& invoice) { invoice.paid = 2000; },
+                     {"مدفوعة جزئياً", "المدفوع", "2000.00 ج.س", "المتبقي", "3462.50 ج.س"},
+                     {"غير مدفوعة"}},
+        InvoiceCase {"paidInFull",
+                     [](InvoicePdfData& invoice) {
+                         invoice.isPaid = true;
+                         invoice.paid = 5462.5;
+                     },
+                     {"مدفوعة", "المدفوع", "5462.50 ج.س"},
+                     {"غير مدفوعة", "جزئياً", "المتبقي"}},
+        InvoiceCase {"nothingPaid", [](InvoicePdfData&) {}, {"غير مدفوعة"}, {"المدفوع", "المتبقي", "جزئياً"}},
         InvoiceCase {"noLines",
                      [](InvoicePdfData& invoice) { invoice.items.clear(); },
                      {"الصنف", "الكمية", "السعر"},

@@ -3,10 +3,13 @@
 // entry saved and posted), overlays closed with Escape, and the wheel over a journal line's account picker.
 
 #include "AppWalkFixture.h"
+#include "core/services/DocumentReaders.h"
+#include "core/services/PdfService.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/RecordPicker.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
+#include "platform/services/Paths.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
@@ -19,8 +22,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -430,6 +435,44 @@ INSTANTIATE_TEST_SUITE_P(Overlays,
                          [](const auto& row) {
                              return std::string(row.param.name) + "At" + std::to_string(row.param.size.width());
                          });
+
+// --- A partly paid invoice's document -----------------------------------------------------------------------------
+
+class PartlyPaidInvoiceDocument : public EscapeOverAnOverlay
+{
+};
+
+TEST_F(PartlyPaidInvoiceDocument, printsWhatWasPaidAndWhatRemainsFromTheSheet)
+{
+    start(desktopSize);
+    // The seeded invoice asks 3,000; 1,200 of it is paid.
+    InvoiceDetailsActions actions(container(), records().invoiceId);
+    const Invoice paid = waitForTask(actions.recordPayment(1200));
+    click(QStringLiteral("invoicesActionButton"));
+    openFirstRecord();
+    click(QStringLiteral("exportPdfButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pdfSaveButton")) != nullptr; }, 20000))
+        << messenger().currentText().toStdString();
+    click(QStringLiteral("pdfSaveButton"));
+    const QString path = Paths::documents() + QLatin1Char('/') + PdfService::invoiceFileName(paid.invoiceNumber);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(path); })) << messenger().currentText().toStdString();
+
+    // Compared without blanks, direction marks and vowel marks, the reader's presentation forms folded back.
+    const auto folded = [](const QString& shown) {
+        QString plain = shown.normalized(QString::NormalizationForm_KC);
+        plain.remove(QRegularExpression(
+            QStringLiteral("[\\x{064B}-\\x{0652}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}\\s]")));
+        return plain;
+    };
+    const QString text = folded(documentreaders::pdfText(path));
+    for (const QString& expected : {QStringLiteral("مدفوعة جزئياً"),
+                                    QStringLiteral("المدفوع"),
+                                    QStringLiteral("1200.00 ج.س"),
+                                    QStringLiteral("المتبقي"),
+                                    QStringLiteral("1800.00 ج.س")})
+        EXPECT_TRUE(text.contains(folded(expected))) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(folded(QStringLiteral("غير مدفوعة")))) << text.toStdString();
+}
 
 } // namespace
 } // namespace ledrovo::testing
