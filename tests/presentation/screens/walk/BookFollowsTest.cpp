@@ -436,6 +436,47 @@ INSTANTIATE_TEST_SUITE_P(Overlays,
                              return std::string(row.param.name) + "At" + std::to_string(row.param.size.width());
                          });
 
+// --- The wheel over a journal line's account picker ------------------------------------------------------------
+
+class WheelOverAJournalLine : public BookFollowsFixture, public ::testing::WithParamInterface<QSize>
+{
+};
+
+TEST_P(WheelOverAJournalLine, leavesTheChosenAccountAndTheFocusAlone)
+{
+    start(GetParam());
+    click(QStringLiteral("newEntryActionButton"));
+    ASSERT_EQ(appRouter().currentState().name, QStringLiteral("new-transaction"));
+    RecordPicker* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (RecordPicker* found : currentPage()->findChildren<RecordPicker*>()) {
+            if (!picker && found->isVisible() && found->count() > 1)
+                picker = found;
+        }
+        return picker != nullptr;
+    }));
+    // The line's account as the user chose it, then the keyboard moved on to the entry's description.
+    picker->setCurrentIndex(0);
+    const std::optional<QString> chosen = picker->selectedId();
+    ASSERT_TRUE(chosen.has_value());
+    auto* description = qobject_cast<QLineEdit*>(shown(QStringLiteral("descriptionLineEdit")));
+    ASSERT_TRUE(description);
+    QTest::mouseClick(description, Qt::LeftButton);
+    ASSERT_FALSE(picker->hasFocus());
+
+    for (int notch = 0; notch < 3; ++notch)
+        testsupport::turnWheelFromWindowSystem(picker, picker->rect().center());
+
+    EXPECT_EQ(picker->selectedId(), chosen) << "the wheel changed the line's account";
+    EXPECT_FALSE(picker->hasFocus()) << "the wheel gave the picker the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes,
+                         WheelOverAJournalLine,
+                         ::testing::Values(testsupport::ScreenFixture::desktopSize,
+                                           testsupport::ScreenFixture::mobileSize),
+                         [](const auto& row) { return "at" + std::to_string(row.param.width()); });
+
 // --- A partly paid invoice's document -----------------------------------------------------------------------------
 
 class PartlyPaidInvoiceDocument : public EscapeOverAnOverlay
