@@ -36,7 +36,12 @@ QSet<QString> BookChanges::figureTables()
 BookChangesNotifier::BookChangesNotifier(ProviderContainer& container)
     : StateNotifier(0)
 {
-    onBookChanged(container, this, BookChanges::figureTables(), [this] { setState(state() + 1); });
+    // The ledger's own tables: whatever moves a balance (a sale, a payment, a posting, the sync) writes an entry
+    // and its lines, and an account's changes come with its rows; a product or a draft invoice moves none.
+    onBookChanged(container,
+                  this,
+                  {Transaction::tableName(), TransactionLine::tableName(), Account::tableName()},
+                  [this] { setState(state() + 1); });
 }
 
 std::shared_ptr<BookChangesNotifier> buildBookChanges(Ref& ref)

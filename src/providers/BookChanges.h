@@ -30,8 +30,9 @@ QSet<QString> figureTables();
 
 } // namespace BookChanges
 
-// Counts the settled writes to the figure tables: its state moves on once after every burst of writes (a sale's
-// several statements), so whatever watches it is thrown away and read again. UI thread only.
+// Counts the settled writes to the ledger (entries, their lines, accounts): its state moves on once after every
+// burst of writes (a sale's several statements), so whatever watches it is thrown away and read again. UI thread
+// only.
 class BookChangesNotifier : public StateNotifier<quint64>
 {
 public:
