@@ -66,7 +66,7 @@ TEST_F(AccountDetailScreenTest, theLastRunningBalanceIsTheAccountsBalance)
     const int last = ledger->rowCount() - 1;
     EXPECT_EQ(ledger->index(last, 2).data().toString(), QString());
     EXPECT_EQ(ledger->index(last, 3).data().toString(), QStringLiteral("100.50"));
-    EXPECT_EQ(ledger->index(last, 0).data().toString(), QStringLiteral("2025-07-03"));
+    EXPECT_EQ(ledger->index(last, 0).data().toString(), QStringLiteral("2025/07/03"));
     EXPECT_EQ(screen->page()->appBar()->title(), QStringLiteral("النقدية"));
     EXPECT_EQ(label(screen, "accountCodeLabel"), QStringLiteral("1100"));
 }
