@@ -93,6 +93,17 @@ TEST_F(AccountDetailScreenTest, anAccountWithoutLinesOrArabicName)
     EXPECT_EQ(label(screen, "accountDescriptionLabel"), QStringLiteral("<none>"));
     EXPECT_EQ(label(screen, "accountBalanceLabel"), QStringLiteral("0.00"));
     EXPECT_EQ(screen->findChild<PageScaffold*>(QStringLiteral("ledgerArea"))->state(), PageScaffold::State::Empty);
+    // The empty ledger's sentence is read whole at either width, not cut to a line and a half.
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        auto* empty = screen->findChild<PageScaffold*>(QStringLiteral("ledgerArea"))
+                          ->findChild<QLabel*>(QStringLiteral("pageEmptyLabel"));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->text(), QStringLiteral("لا توجد حركات على هذا الحساب"));
+        EXPECT_GE(empty->width(), empty->fontMetrics().horizontalAdvance(empty->text())) << size.width();
+        EXPECT_GE(empty->height(), empty->heightForWidth(empty->width())) << size.width();
+    }
+    saveScreenshots(QStringLiteral("account-without-lines"));
 }
 
 TEST_F(AccountDetailScreenTest, anUnknownIdSaysSoAndStillOffersTheEditPage)
