@@ -423,7 +423,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         } else {
             line.unitPrice = 0.0;
             line.unitPriceText = Formatters::fixed(0.0, 2);
-            line.unitPriceError = tr("لا يوجد سعر صرف لهذا اليوم من %1 إلى %2: سجّله في أسعار الصرف أو اكتب السعر")
+            line.unitPriceError = tr("لا يوجد سعر صرف لهذا اليوم (%1 إلى %2)")
                                       .arg(Formatters::currencyLabel(from), Formatters::currencyLabel(currency));
         }
     }
