@@ -23,8 +23,10 @@ const QString dayLinesSql
                      "  AND t.status = 'posted' "
                      "ORDER BY t.transaction_date DESC, t.created_at DESC, t.rowid DESC, l.line_order ASC");
 
+// The day's payments by their date, each looked up in its debt: a day holds few payments, a business many debts.
 const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type "
-                                              "FROM debt_payments p JOIN debts d ON d.id = p.debt_id "
+                                              "FROM debt_payments p "
+                                              "  CROSS JOIN debts d ON d.id = p.debt_id "
                                               "WHERE d.tenant_id = ? AND p.payment_date >= ? AND p.payment_date < ?");
 
 const QString dayRatesSql = QStringLiteral("SELECT from_currency, to_currency, rate FROM exchange_rates "
@@ -68,7 +70,8 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
         else if (accountType == QLatin1String("expense"))
             summary.totalExpenses += debit - credit;
     }
-    for (const sql::SqlRow& payment : executor.select(dayPaymentsSql, window)) {
+    const sql::Statement payments = dayPaymentsStatement(tenantId, day);
+    for (const sql::SqlRow& payment : executor.select(payments.text, payments.arguments)) {
         const double amount = payment.read<double>(QStringLiteral("amount"));
         if (payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable"))
             summary.collected += amount;
@@ -80,6 +83,11 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
                                       rate.read<QString>(QStringLiteral("to_currency")),
                                       rate.read<double>(QStringLiteral("rate"))});
     return summary;
+}
+
+sql::Statement DailySummaryReader::dayPaymentsStatement(const QString& tenantId, const QDate& day)
+{
+    return {dayPaymentsSql, sql::values(tenantId, day.startOfDay(), day.addDays(1).startOfDay())};
 }
 
 QCoro::Task<DailySummaryData> DailySummaryReader::readDay(QString tenantId, QDate day)

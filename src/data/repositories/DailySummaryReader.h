@@ -10,6 +10,7 @@
 //     reader.watchDay(tenantId, QDate(2025, 7, 3), this, [this](const DailySummaryData& day) { show(day); });
 
 #include "platform/sql/Database.h"
+#include "platform/sql/Query.h"
 
 #include <QDate>
 #include <QList>
@@ -71,6 +72,9 @@ public:
 
     // Thread: the database worker.
     static DailySummaryData read(sql::Executor& executor, const QString& tenantId, const QDate& day);
+
+    // The read of the day's payments, for the tests that pin its plan.
+    static sql::Statement dayPaymentsStatement(const QString& tenantId, const QDate& day);
 
 private:
     AppDatabase& _database;
