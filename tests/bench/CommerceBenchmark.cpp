@@ -442,10 +442,17 @@ void registerDashboard(Bench& bench)
     });
 }
 
+// A day halfway through the book.
+QDate middleDay(const ShopBook& book)
+{
+    const QDate first = ShopBook::firstEntryDate.date();
+    return first.addDays(first.daysTo(book.lastEntryDate().date()) / 2);
+}
+
 // The daily summary of a day in the middle of the book, beside the same rows read plainly.
 void registerDailySummary(Bench& bench)
 {
-    const QDate day = bench.book.lastEntryDate().date().addDays(-200);
+    const QDate day = middleDay(bench.book);
     registerTimed("DailySummary/Floor/PlainQueries", [&bench, day](benchmark::State& state) {
         if (bench.plain.readDailySummary(tenant, day) == 0)
             failCheck(state, "the day has no lines");
@@ -566,7 +573,7 @@ void printPlans(Bench& bench)
     const ProductListQuery products {.tenantId = tenant};
     printPlan(bench, "the products' first page", bench.productReader.pageStatement(products, 0, pageSize));
     printPlan(bench, "the products' counts", bench.productReader.countsStatement(products));
-    const QDate day = bench.book.lastEntryDate().date().addDays(-200);
+    const QDate day = middleDay(bench.book);
     printPlan(bench, "the daily summary's payments", DailySummaryReader::dayPaymentsStatement(tenant, day));
     auto ledgerPlans = [](sql::Executor& executor) { return LedgerSums::queryPlans(executor); };
     std::printf("plans of the ledger's sums:\n");

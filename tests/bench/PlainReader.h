@@ -27,7 +27,7 @@ public:
     PlainReader& operator=(const PlainReader&) = delete;
 
     // The number of rows. Arguments that are whole numbers are bound as such, the others as texts.
-    qint64 read(const char* text, const QVariantList& arguments)
+    qint64 readWith(const char* text, const QVariantList& arguments)
     {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(_connection, text, -1, &statement, nullptr) != SQLITE_OK)
@@ -65,12 +65,12 @@ public:
         return rows;
     }
 
-    qint64 read(const char* text, const QStringList& texts = {})
+    qint64 read(const char* text, const QStringList& texts = QStringList())
     {
         QVariantList arguments;
         for (const QString& value : texts)
             arguments << value;
-        return read(text, arguments);
+        return readWith(text, arguments);
     }
 
     // What the reads took out, so that no compiler drops them.
@@ -90,14 +90,14 @@ public:
             const QDateTime end(first.addMonths(1).addDays(-1), QTime(23, 59, 59));
             // Days cut at the zone's offset, as the day sums of a book written in this zone are.
             const qint64 zone = start.offsetFromUtc();
-            rows += read("SELECT account_id, SUM(debit), SUM(credit) FROM ledger_day_sums "
-                         "WHERE account_id IN (SELECT a.id FROM accounts a JOIN account_types t "
-                         "                     ON t.id = a.account_type_id WHERE a.tenant_id = ? "
-                         "                     AND a.deleted_at IS NULL AND t.code IN ('revenue', 'expense')) "
-                         "  AND day >= ? AND day <= ? GROUP BY account_id",
-                         QVariantList {tenantId,
-                                       (start.toSecsSinceEpoch() + zone) / 86400,
-                                       (end.toSecsSinceEpoch() + zone) / 86400});
+            rows += readWith("SELECT account_id, SUM(debit), SUM(credit) FROM ledger_day_sums "
+                             "WHERE account_id IN (SELECT a.id FROM accounts a JOIN account_types t "
+                             "                     ON t.id = a.account_type_id WHERE a.tenant_id = ? "
+                             "                     AND a.deleted_at IS NULL AND t.code IN ('revenue', 'expense')) "
+                             "  AND day >= ? AND day <= ? GROUP BY account_id",
+                             QVariantList {tenantId,
+                                           (start.toSecsSinceEpoch() + zone) / 86400,
+                                           (end.toSecsSinceEpoch() + zone) / 86400});
         }
         read("SELECT account_id, SUM(debit), SUM(credit) FROM transaction_lines "
              "WHERE account_id IN (SELECT id FROM accounts WHERE tenant_id = ? AND deleted_at IS NULL "
@@ -117,19 +117,19 @@ public:
     {
         const QVariantList window {
             tenantId, day.startOfDay().toSecsSinceEpoch(), day.addDays(1).startOfDay().toSecsSinceEpoch()};
-        const qint64 lines = read(
+        const qint64 lines = readWith(
             "SELECT t.description, l.debit, l.credit, a.id, a.name_ar, a.name_en, at.code "
             "FROM transactions t JOIN transaction_lines l ON l.transaction_id = t.id "
             "LEFT JOIN accounts a ON a.id = l.account_id LEFT JOIN account_types at ON at.id = a.account_type_id "
             "WHERE t.tenant_id = ? AND t.transaction_date >= ? AND t.transaction_date < ? AND t.status = 'posted' "
             "ORDER BY t.transaction_date DESC, t.created_at DESC, t.rowid DESC, l.line_order ASC",
             window);
-        read("SELECT p.amount, d.debt_type, d.currency FROM debt_payments p CROSS JOIN debts d ON d.id = p.debt_id "
-             "WHERE d.tenant_id = ? AND p.payment_date >= ? AND p.payment_date < ?",
-             window);
-        read("SELECT from_currency, to_currency, rate FROM exchange_rates "
-             "WHERE tenant_id = ? AND created_at >= ? AND created_at < ? ORDER BY created_at DESC",
-             window);
+        readWith("SELECT p.amount, d.debt_type, d.currency FROM debt_payments p CROSS JOIN debts d ON d.id = p.debt_id "
+                 "WHERE d.tenant_id = ? AND p.payment_date >= ? AND p.payment_date < ?",
+                 window);
+        readWith("SELECT from_currency, to_currency, rate FROM exchange_rates "
+                 "WHERE tenant_id = ? AND created_at >= ? AND created_at < ? ORDER BY created_at DESC",
+                 window);
         return lines;
     }
 

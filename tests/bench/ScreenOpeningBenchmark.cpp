@@ -266,13 +266,15 @@ int main(int argc, char** argv)
     application.installEventFilter(&paints);
     bench::WindowHeartbeat heartbeat;
 
-    std::printf("%-15s %9s %9s %9s %9s %16s %9s   (medians of %d runs, ms; ratio = shown / (frame + read))\n",
+    std::printf("%-15s %9s %9s %9s %9s %18s %9s %16s   (medians of %d runs, ms; ratio = shown / (frame + read); "
+                "stall: median (longest))\n",
                 "screen",
                 "frame",
                 "read",
                 "floor",
                 "shown",
                 "ratio (range)",
+                "shown/read",
                 "stall",
                 runs);
     for (const Screen& screen : screens(now)) {
@@ -317,7 +319,10 @@ int main(int argc, char** argv)
         }
         if (shown.isEmpty())
             continue;
-        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.1f\n",
+        QList<double> overRead;
+        for (qsizetype run = 0; run < shown.size(); ++run)
+            overRead << shown.at(run) / reads.at(run);
+        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f)\n",
                     screen.location,
                     median(frames),
                     median(reads),
@@ -326,6 +331,8 @@ int main(int argc, char** argv)
                     median(ratios),
                     *std::min_element(ratios.cbegin(), ratios.cend()),
                     *std::max_element(ratios.cbegin(), ratios.cend()),
+                    median(overRead),
+                    median(stalls),
                     *std::max_element(stalls.cbegin(), stalls.cend()));
         std::fflush(stdout);
     }

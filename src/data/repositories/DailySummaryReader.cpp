@@ -24,7 +24,8 @@ const QString dayLinesSql
                      "ORDER BY t.transaction_date DESC, t.created_at DESC, t.rowid DESC, l.line_order ASC");
 
 // The day's payments by their date, each looked up in its debt: a day holds few payments, a business many debts.
-const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type "
+const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type, "
+                                              "  d.currency AS currency "
                                               "FROM debt_payments p "
                                               "  CROSS JOIN debts d ON d.id = p.debt_id "
                                               "WHERE d.tenant_id = ? AND p.payment_date >= ? AND p.payment_date < ?");
@@ -34,6 +35,8 @@ const QString dayRatesSql = QStringLiteral("SELECT from_currency, to_currency, r
                                            "ORDER BY created_at DESC");
 
 } // namespace
+
+const QString DailySummaryReader::sheetCurrency = QStringLiteral("SDG");
 
 DailySummaryReader::DailySummaryReader(AppDatabase& database)
     : _database(database)
@@ -73,10 +76,12 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
     const sql::Statement payments = dayPaymentsStatement(tenantId, day);
     for (const sql::SqlRow& payment : executor.select(payments.text, payments.arguments)) {
         const double amount = payment.read<double>(QStringLiteral("amount"));
-        if (payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable"))
-            summary.collected += amount;
+        const bool isCollected = payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable");
+        const QString currency = payment.read<QString>(QStringLiteral("currency"));
+        if (currency == sheetCurrency)
+            (isCollected ? summary.collected : summary.paidOut) += amount;
         else
-            summary.paidOut += amount;
+            (isCollected ? summary.collectedInOtherCurrencies : summary.paidOutInOtherCurrencies)[currency] += amount;
     }
     for (const sql::SqlRow& rate : executor.select(dayRatesSql, window))
         summary.exchangeRates.append({rate.read<QString>(QStringLiteral("from_currency")),
