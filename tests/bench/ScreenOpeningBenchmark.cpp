@@ -7,7 +7,8 @@
 // - its floor: that first frame plus the same rows read plainly (PlainReader.h) just before, on a connection of
 //   its own;
 // - the longest stall of the window's thread while it opened (WindowHeartbeat.h).
-// It prints the medians and, for the ratio of rows to floor, the range over the runs.
+// It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own:
+// a screen whose reads the provider graph keeps (the chart's balances, the statements) is slow only then.
 //
 //     ScreenOpeningBenchmark [--entries=100000] [--book-dir=FOLDER] [--runs=5] [--screens=/contacts,/inventory]
 //
@@ -266,8 +267,8 @@ int main(int argc, char** argv)
     application.installEventFilter(&paints);
     bench::WindowHeartbeat heartbeat;
 
-    std::printf("%-15s %9s %9s %9s %9s %18s %9s %16s   (medians of %d runs, ms; ratio = shown / (frame + read); "
-                "stall: median (longest))\n",
+    std::printf("%-15s %9s %9s %9s %9s %18s %9s %16s %15s   (medians of %d runs, ms; ratio = shown / (frame + read); "
+                "stall: median (longest); first: the first opening's shown and stall)\n",
                 "screen",
                 "frame",
                 "read",
@@ -276,6 +277,7 @@ int main(int argc, char** argv)
                 "ratio (range)",
                 "shown/read",
                 "stall",
+                "first",
                 runs);
     for (const Screen& screen : screens(now)) {
         const QString location = QString::fromLatin1(screen.location);
@@ -322,7 +324,7 @@ int main(int argc, char** argv)
         QList<double> overRead;
         for (qsizetype run = 0; run < shown.size(); ++run)
             overRead << shown.at(run) / reads.at(run);
-        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f)\n",
+        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f) %7.1f /%6.1f\n",
                     screen.location,
                     median(frames),
                     median(reads),
@@ -333,7 +335,9 @@ int main(int argc, char** argv)
                     *std::max_element(ratios.cbegin(), ratios.cend()),
                     median(overRead),
                     median(stalls),
-                    *std::max_element(stalls.cbegin(), stalls.cend()));
+                    *std::max_element(stalls.cbegin(), stalls.cend()),
+                    shown.first(),
+                    stalls.first());
         std::fflush(stdout);
     }
 
