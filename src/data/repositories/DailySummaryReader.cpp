@@ -1,6 +1,7 @@
 #include "data/repositories/DailySummaryReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
 {
@@ -10,7 +11,7 @@ namespace
 
 // Every line of the tenant's posted entries of the day (drafts and void entries are not in the books), newest
 // entry first and its lines in order, with the name and the type of the line's account (any tenant, deleted or
-// not, as a lookup by id finds it).
+// not, as a lookup by id finds it). Read by position: the columns stay in this order.
 const QString dayLinesSql
     = QStringLiteral("SELECT t.description AS description, l.debit AS debit, l.credit AS credit, "
                      "       a.id AS account_id, a.name_ar AS name_ar, a.name_en AS name_en, "
@@ -50,18 +51,17 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
     const sql::SqlValues window = sql::values(tenantId, start, end);
 
     DailySummaryData summary;
-    for (const sql::SqlRow& line : executor.select(dayLinesSql, window)) {
-        const QString description
-            = line.read<std::optional<QString>>(QStringLiteral("description")).value_or(QString());
+    // Read in place, column by position: a busy day has hundreds of lines.
+    executor.selectEach(dayLinesSql, window, [&summary](const sql::ResultCursor& line) {
+        const QString description = line.read<std::optional<QString>>(0).value_or(QString());
+        const double debit = line.read<double>(1);
+        const double credit = line.read<double>(2);
         std::optional<QString> accountName;
-        if (line.read<std::optional<QString>>(QStringLiteral("account_id"))) {
-            const std::optional<QString> nameAr = line.read<std::optional<QString>>(QStringLiteral("name_ar"));
-            accountName = nameAr && !nameAr->isEmpty() ? *nameAr : line.read<QString>(QStringLiteral("name_en"));
+        if (!line.isNull(3)) {
+            const std::optional<QString> nameAr = line.read<std::optional<QString>>(4);
+            accountName = nameAr && !nameAr->isEmpty() ? *nameAr : line.read<QString>(5);
         }
-        const double debit = line.read<double>(QStringLiteral("debit"));
-        const double credit = line.read<double>(QStringLiteral("credit"));
-        const QString accountType
-            = line.read<std::optional<QString>>(QStringLiteral("account_type")).value_or(QString());
+        const QString accountType = line.read<std::optional<QString>>(6).value_or(QString());
         // Money and other assets come in on the debit side; every other account gains on the credit side.
         const bool isAsset = accountType == QLatin1String("asset");
         if (debit > 0)
@@ -72,7 +72,7 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
             summary.totalRevenue += credit - debit;
         else if (accountType == QLatin1String("expense"))
             summary.totalExpenses += debit - credit;
-    }
+    });
     const sql::Statement payments = dayPaymentsStatement(tenantId, day);
     for (const sql::SqlRow& payment : executor.select(payments.text, payments.arguments)) {
         const double amount = payment.read<double>(QStringLiteral("amount"));
