@@ -181,6 +181,7 @@ TEST_F(DailySummaryScreenTest, paymentsInOtherCurrenciesStayApartFromTheSheetsFi
     for (const QLabel* amount : window().findChildren<QLabel*>(QStringLiteral("otherCurrencyAmountLabel")))
         others << amount->text();
     EXPECT_EQ(others, (QStringList {QStringLiteral("75.00 USD"), QStringLiteral("10.00 EUR")}));
+    saveScreenshots(QStringLiteral("daily-summary-currencies"));
 }
 
 TEST_F(DailySummaryScreenTest, stepsDayByDayAndSaysTodayOnlyForToday)
