@@ -3,6 +3,7 @@
 #include "host/WindowGeometry.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -38,9 +39,16 @@ bool HostWindow::createNativeWindow()
 void HostWindow::revealAfterFirstFrame()
 {
     QTimer::singleShot(0, this, [this] {
-        // A hidden window paints nothing; rendering once off screen runs the first layout and paint, so the
-        // window never shows half-built.
-        grab();
+        // The style and the layout of everything built so far are settled while the window is still hidden, so
+        // its first frame shows it whole; that frame is its only rendering.
+        QList<QWidget*> widgets = findChildren<QWidget*>();
+        widgets.prepend(this);
+        for (QWidget* widget : std::as_const(widgets))
+            widget->ensurePolished();
+        for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget) {
+            if ((*widget)->layout())
+                (*widget)->layout()->activate();
+        }
         show();
     });
 }

@@ -18,7 +18,8 @@ public:
 
     // Makes the native window (still hidden). False when the platform could not make one.
     bool createNativeWindow();
-    // Draws the first frame off screen once the event loop has run the pending layout, then shows the window.
+    // Once the event loop has run what the module queued, settles the style and layout of the window's widgets and
+    // shows it: its first frame is drawn once, whole.
     void revealAfterFirstFrame();
 
 protected:

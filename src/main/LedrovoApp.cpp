@@ -16,6 +16,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <utility>
+
 namespace ledrovo
 {
 
@@ -51,7 +53,36 @@ LedrovoApp::LedrovoApp(QWidget* parent, const std::function<void(ProviderContain
     layout->addWidget(_messenger, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
     layout->setAlignment(_messenger, Qt::AlignBottom | Qt::AlignHCenter);
 
-    router->go(QStringLiteral("/"));
+    // The first frame of a window still to be shown holds the sign-in check's page, never the routed application:
+    // home is built after that frame, or as soon as the application is shown, whichever comes first.
+    QWidget* shell = window();
+    if (shell != this && !shell->isVisible()) {
+        shell->installEventFilter(this);
+        _routerView->installEventFilter(this);
+    } else {
+        _goHome();
+    }
+}
+
+bool LedrovoApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!_hasGoneHome) {
+        if (watched == _routerView && event->type() == QEvent::Show)
+            _goHome();
+        else if (watched == window() && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint))
+            // Queued: the frame this event starts is drawn first.
+            QMetaObject::invokeMethod(this, &LedrovoApp::_goHome, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LedrovoApp::_goHome()
+{
+    if (std::exchange(_hasGoneHome, true))
+        return;
+    window()->removeEventFilter(this);
+    _routerView->removeEventFilter(this);
+    router().go(QStringLiteral("/"));
 }
 
 LedrovoApp::~LedrovoApp()

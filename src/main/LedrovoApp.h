@@ -47,8 +47,13 @@ public:
     SnackBarMessenger* messenger() const { return _messenger; }
     double textScale() const { return _textScale; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyLocaleAndTheme();
+    // Opens the home screen, once.
+    void _goHome();
     // The sign-in guard around the routed application.
     QWidget* guard(QWidget* routedApplication);
 
@@ -57,6 +62,7 @@ private:
     RouterView* _routerView = nullptr;
     SnackBarMessenger* _messenger = nullptr;
     double _textScale = 1.0;
+    bool _hasGoneHome = false;
 };
 
 } // namespace ledrovo

@@ -14,6 +14,7 @@
 // does the benchmark unless --without-kept-zone asks for every date to look at the system zone again, as before. Before
 // the timings it prints the query plans of the list reads.
 
+#include "PlainReader.h"
 #include "ShopBook.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/CommerceIndexes.h"
@@ -21,6 +22,7 @@
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactRepository.h"
+#include "data/repositories/DailySummaryReader.h"
 #include "data/repositories/DebtListReader.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InventoryRepository.h"
@@ -29,7 +31,9 @@
 #include "data/repositories/ProductListReader.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/StockListReader.h"
+#include "data/services/DashboardService.h"
 #include "host/LocalZone.h"
+#include "platform/services/Clock.h"
 #include "providers/reports/ReportProviders.h"
 
 #include <QCoreApplication>
@@ -48,6 +52,7 @@
 #include <string>
 
 using namespace ledrovo;
+using bench::PlainReader;
 using bench::ShopBook;
 
 namespace
@@ -65,59 +70,6 @@ void failCheck(benchmark::State& state, const char* message)
     hasFailedCheck = true;
     state.SkipWithError(message);
 }
-
-// The floors: rows read with the C API, every column of every row taken out as SQLite holds it.
-class PlainReader
-{
-public:
-    explicit PlainReader(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &_connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open the book");
-    }
-    ~PlainReader() { sqlite3_close(_connection); }
-    PlainReader(const PlainReader&) = delete;
-    PlainReader& operator=(const PlainReader&) = delete;
-
-    // The number of rows.
-    qint64 read(const char* text, const QStringList& texts = {})
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(_connection, text, -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(_connection));
-        for (int index = 0; index < texts.size(); ++index) {
-            const QByteArray utf8 = texts.at(index).toUtf8();
-            sqlite3_bind_text(statement, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        qint64 rows = 0;
-        qint64 touched = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            const int columns = sqlite3_column_count(statement);
-            for (int column = 0; column < columns; ++column) {
-                switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_INTEGER:
-                    touched += sqlite3_column_int64(statement, column);
-                    break;
-                case SQLITE_FLOAT:
-                    touched += qint64(sqlite3_column_double(statement, column));
-                    break;
-                case SQLITE_TEXT:
-                    touched += sqlite3_column_bytes(statement, column) + *sqlite3_column_text(statement, column);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-        benchmark::DoNotOptimize(touched);
-        return rows;
-    }
-
-private:
-    sqlite3* _connection = nullptr;
-};
 
 // The first delivery of a watched read (the whole list, as the screens read it before).
 template <typename T>
@@ -173,6 +125,8 @@ struct Bench
     InventoryRepository inventory {database};
     ProductRepository products {database};
     LocalAccountingEngine engine {database};
+    DashboardService dashboard {database};
+    DailySummaryReader dailySummary {database};
 };
 
 // The first page of each list as its reader reads it, beside the same rows read plainly.
@@ -444,6 +398,72 @@ void registerReports(Bench& bench)
     });
 }
 
+// A calendar month of local time, `monthsBack` before the one of `day`.
+DateRange monthOf(const QDate& day, int monthsBack)
+{
+    const QDate first = QDate(day.year(), day.month(), 1).addMonths(-monthsBack);
+    return {first.startOfDay(), QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))};
+}
+
+// The dashboard's figures as of the book's last day (its four reads, as one load starts them), beside the same sums
+// read plainly: the months' sums of the revenue and expense accounts from the day sums, the all-time sums of the
+// grouped accounts from their lines, and the five newest entries with their debits.
+void registerDashboard(Bench& bench)
+{
+    const QDateTime now = bench.book.lastEntryDate();
+    registerTimed("Dashboard/Floor/PlainSums", [&bench, now](benchmark::State& state) {
+        if (bench.plain.readDashboardSums(tenant, now) == 0)
+            failCheck(state, "the months have no sums");
+    });
+    registerTimed("Dashboard/Service/FourReads", [&bench, now](benchmark::State& state) {
+        FixedClockScope clock(now);
+        QCoro::Task<DashboardStats> stats = bench.dashboard.getDashboardStats(tenant);
+        QCoro::Task<QList<MonthlyChartData>> chart = bench.dashboard.getMonthlyChartData(tenant);
+        QCoro::Task<QList<ExpenseBreakdown>> expenses = bench.dashboard.getExpenseBreakdown(tenant);
+        QCoro::Task<QList<RecentTransactionData>> entries = bench.dashboard.getRecentTransactions(tenant);
+        const DashboardStats figures = QCoro::waitFor(std::move(stats));
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(chart)));
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(expenses)));
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(entries)));
+        if (figures.totalRevenue == 0.0)
+            failCheck(state, "the month has no revenue");
+    });
+    registerTimed("Dashboard/Before/MonthsJoined", [&bench, now](benchmark::State&) {
+        auto read = [now](sql::Executor& executor) {
+            QList<DateRange> months;
+            for (int monthsBack = 5; monthsBack >= 0; --monthsBack)
+                months << monthOf(now.date(), monthsBack);
+            benchmark::DoNotOptimize(LedgerSums::postedTotalsByRange(executor, months));
+            benchmark::DoNotOptimize(
+                LedgerSums::postedTotalsByRange(executor, {monthOf(now.date(), 0), monthOf(now.date(), 1)}));
+            benchmark::DoNotOptimize(LedgerSums::postedTotalsByRange(executor, {monthOf(now.date(), 0)}));
+        };
+        QCoro::waitFor(bench.database.run(read));
+    });
+}
+
+// A day halfway through the book.
+QDate middleDay(const ShopBook& book)
+{
+    const QDate first = ShopBook::firstEntryDate.date();
+    return first.addDays(first.daysTo(book.lastEntryDate().date()) / 2);
+}
+
+// The daily summary of a day in the middle of the book, beside the same rows read plainly.
+void registerDailySummary(Bench& bench)
+{
+    const QDate day = middleDay(bench.book);
+    registerTimed("DailySummary/Floor/PlainQueries", [&bench, day](benchmark::State& state) {
+        if (bench.plain.readDailySummary(tenant, day) == 0)
+            failCheck(state, "the day has no lines");
+    });
+    registerTimed("DailySummary/Reader/Day", [&bench, day](benchmark::State& state) {
+        const DailySummaryData summary = QCoro::waitFor(bench.dailySummary.readDay(tenant, day));
+        if (summary.transactions.isEmpty())
+            failCheck(state, "the day has no lines");
+    });
+}
+
 void registerSingleRecords(Bench& bench, const std::string& prefix)
 {
     registerTimed(prefix + "OneInvoice/Floor", [&bench](benchmark::State&) {
@@ -553,6 +573,8 @@ void printPlans(Bench& bench)
     const ProductListQuery products {.tenantId = tenant};
     printPlan(bench, "the products' first page", bench.productReader.pageStatement(products, 0, pageSize));
     printPlan(bench, "the products' counts", bench.productReader.countsStatement(products));
+    const QDate day = middleDay(bench.book);
+    printPlan(bench, "the daily summary's payments", DailySummaryReader::dayPaymentsStatement(tenant, day));
     auto ledgerPlans = [](sql::Executor& executor) { return LedgerSums::queryPlans(executor); };
     std::printf("plans of the ledger's sums:\n");
     for (const QString& step : QCoro::waitFor(bench.database.run(ledgerPlans)))
@@ -601,6 +623,8 @@ int main(int argc, char** argv)
         printPlans(bench);
         registerLists(bench);
         registerReports(bench);
+        registerDashboard(bench);
+        registerDailySummary(bench);
         registerSingleRecords(bench, "");
         registerDates();
         benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 // settle, or (with --limit-ms) a stall passes the limit. Read the figures from a Release build.
 
 #include "ShopBook.h"
+#include "WindowHeartbeat.h"
 #include "core/router/AppRouter.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/ListPage.h"
@@ -40,73 +41,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 
 using namespace ledrovo;
 using bench::ShopBook;
+using Heartbeat = bench::WindowHeartbeat;
 
 namespace
 {
-
-// The longest time between two turns of the window thread's event loop since the last reset.
-class Heartbeat : public QObject
-{
-public:
-    Heartbeat()
-    {
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
-        connect(&_timer, &QTimer::timeout, this, &Heartbeat::_beat);
-        _clock.start();
-        _timer.start();
-    }
-
-    void reset()
-    {
-        _last = _clock.nsecsElapsed();
-        _lastBusy = threadBusyNs();
-        _longest = 0;
-        _longestBusy = 0;
-    }
-
-    // In milliseconds, the tick's own interval included.
-    double longestMs() const { return double(_longest) / 1e6; }
-    // The time the window's thread ran on a processor during that longest stall: on a loaded machine a stall can
-    // be the thread waiting for a processor rather than work of its own.
-    double longestBusyMs() const { return double(_longestBusy) / 1e6; }
-
-    // Counts the time since the last tick as a stall too (the end of a step).
-    void beat() { _beat(); }
-
-private:
-    static qint64 threadBusyNs()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    }
-
-    void _beat()
-    {
-        const qint64 now = _clock.nsecsElapsed();
-        const qint64 busy = threadBusyNs();
-        if (now - _last > _longest) {
-            _longest = now - _last;
-            _longestBusy = busy - _lastBusy;
-        }
-        _last = now;
-        _lastBusy = busy;
-    }
-
-    QTimer _timer;
-    QElapsedTimer _clock;
-    qint64 _last = 0;
-    qint64 _lastBusy = 0;
-    qint64 _longest = 0;
-    qint64 _longestBusy = 0;
-};
 
 // Runs the event loop for about `ms`.
 void runFor(int ms)

@@ -1,7 +1,7 @@
 // How much memory the program holds while a user visits every screen of a shop-sized book (see ShopBook.h):
 // the routed application (its router and route table, as the program builds them) over a copy of the book,
-// each screen opened in turn and left when its reads have come back. It prints the resident size after each
-// screen and the peak, and fails when the peak passes the limit.
+// each screen and each form opened in turn and left when its reads have come back. It prints the resident size after
+// each screen and the peak, and fails when the peak passes the limit.
 //
 //     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=150]
 //
@@ -135,6 +135,12 @@ int main(int argc, char** argv)
                                  QStringLiteral("/daily-summary"),
                                  QStringLiteral("/exchange-rates"),
                                  QStringLiteral("/settings"),
+                                 // The forms, each with the pickers and choices it reads.
+                                 QStringLiteral("/accounts/new"),
+                                 QStringLiteral("/transactions/new"),
+                                 QStringLiteral("/contacts/new"),
+                                 QStringLiteral("/products/new"),
+                                 QStringLiteral("/invoices/new"),
                                  QStringLiteral("/")};
     for (const QString& location : locations) {
         router->go(location);

@@ -10,6 +10,7 @@
 #include "platform/services/AppLogger.h"
 #include "platform/services/FirebaseCore.h"
 #include "platform/ui/SnackBarMessenger.h"
+#include "presentation/screens/dashboard/DashboardScreen.h"
 #include "providers/dashboard/DashboardProviders.h"
 #include "providers/sync/SyncProviders.h"
 #include "support/TestSupport.h"
@@ -266,6 +267,22 @@ TEST(LedrovoAppTest, setsArabicRightToLeftWithWesternDigitsAndOpensAtHome)
     EXPECT_LE(app.textScale(), LedrovoApp::maximumTextScale);
     EXPECT_EQ(SnackBarMessenger::of(app.routerView()), app.messenger());
     waitForTheDashboard(app.container());
+}
+
+// In the program's window, still hidden while the module starts, home is not built before the first frame (which
+// shows the sign-in check's page), and is right after it.
+TEST(LedrovoAppTest, inAWindowYetToBeShownOpensHomeAfterTheFirstFrame)
+{
+    QMainWindow window;
+    auto* app = new LedrovoApp(&window);
+    window.setCentralWidget(app);
+    EXPECT_NE(app->router().currentState().name, QStringLiteral("dashboard"));
+    EXPECT_EQ(app->routerView()->findChild<DashboardScreen*>(), nullptr);
+    window.resize(1280, 720);
+    window.show();
+    EXPECT_TRUE(
+        testsupport::waitUntil([app] { return app->router().currentState().name == QStringLiteral("dashboard"); }));
+    waitForTheDashboard(app->container());
 }
 
 TEST(LedrovoAppTest, startApplicationBuildsTheWindowAndGoesOnWhenConfigurationFails)

@@ -20,10 +20,33 @@ class ListFeedBase : public QObject
 {
     Q_OBJECT
 
+public:
+    // Runs `start` once the first rows of the first query have settled (arrived or failed), at once when they
+    // have already: what a screen reads beside its rows (badges, cards, the choices of its filters) queues on the
+    // database worker behind the first page, never before it.
+    void afterFirstRows(std::function<void()> start)
+    {
+        if (_hasFirstRows) {
+            start();
+            return;
+        }
+        _afterFirstRows.append(std::move(start));
+    }
+
 protected:
     explicit ListFeedBase(QObject* parent)
         : QObject(parent)
     {
+    }
+
+    void firstRowsSettled()
+    {
+        if (_hasFirstRows)
+            return;
+        _hasFirstRows = true;
+        const QList<std::function<void()>> waiting = std::exchange(_afterFirstRows, {});
+        for (const std::function<void()>& start : waiting)
+            start();
     }
 
     // A new read of the figures; an answer to an older one is dropped.
@@ -32,12 +55,15 @@ protected:
 
 private:
     quint64 _figuresRun = 0;
+    bool _hasFirstRows = false;
+    QList<std::function<void()>> _afterFirstRows;
 };
 
 // Feeds a list screen from a paged reader on the database worker: the first page of the current query, then one
 // page each time a view scrolls near the end (the model's fetchMore), and the figures of the list (counts, totals,
-// chips) from their own grouped read, never added up from the rows loaded. A new query (another search text or
-// filter) starts the rows over, and the answers still on their way for the older query are ignored; refresh()
+// chips) from their own grouped read, never added up from the rows loaded. The figures are read once the rows being
+// read have settled, so that they never hold the first rows back on the database worker. A new query (another search
+// text or filter) starts the rows over, and the answers still on their way for the older query are ignored; refresh()
 // (after a write to the book) reads the rows loaded so far again and merges them by id, so the views keep their
 // current row, selection and scroll position, and reads the figures again. A click on a column's header reads the
 // rows again from the first page in the order of the sort key given for the column (setSortColumns); the key is
@@ -73,6 +99,8 @@ public:
         , _figures(std::move(figures))
         , _showFigures(std::move(showFigures))
     {
+        QObject::connect(_model, &RecordTableModelBase::recordsChanged, this, &ListFeed::_rowsSettled);
+        QObject::connect(_model, &RecordTableModelBase::loadFailed, this, &ListFeed::_rowsSettled);
     }
 
     // The query the rows are read with: the screen's, in the order the user chose.
@@ -130,6 +158,18 @@ public:
     }
 
 private:
+    // A page arrived or failed: what waited for the rows is read now.
+    void _rowsSettled()
+    {
+        if (_model->isLoading() || !_hasQuery)
+            return;
+        firstRowsSettled();
+        if (_figuresWaiting) {
+            _figuresWaiting = false;
+            _readFigures();
+        }
+    }
+
     Query _sorted(Query query) const
     {
         if (_sortBy)
@@ -147,7 +187,13 @@ private:
     {
         if (!_figures)
             return;
-        startDetached(_figuresOf(_query, startFiguresRun()), QStringLiteral("Reading the figures of a list"));
+        const quint64 run = startFiguresRun();
+        if (_model->isLoading()) {
+            // Read when the rows have settled; an answer to an earlier read is dropped meanwhile.
+            _figuresWaiting = true;
+            return;
+        }
+        startDetached(_figuresOf(_query, run), QStringLiteral("Reading the figures of a list"));
     }
 
     QCoro::Task<> _figuresOf(Query query, quint64 run)
@@ -173,6 +219,7 @@ private:
     Query _asked {};
     Query _query {};
     bool _hasQuery = false;
+    bool _figuresWaiting = false;
 };
 
 } // namespace ledrovo

@@ -47,6 +47,8 @@ QStringList CommerceIndexes::indexStatements()
                        "ON debts (contact_id, status, deleted_at, debt_type, remaining_amount)"),
         // A debt's payments, in date order.
         QStringLiteral("CREATE INDEX IF NOT EXISTS debt_payments_debt ON debt_payments (debt_id, payment_date)"),
+        // The payments of a day, whichever debt (the daily summary).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS debt_payments_date ON debt_payments (payment_date)"),
         // The contacts, stock and products lists by name.
         QStringLiteral("CREATE INDEX IF NOT EXISTS contacts_tenant_name ON contacts (tenant_id, name)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS inventory_items_tenant_name ON inventory_items (tenant_id, name)"),

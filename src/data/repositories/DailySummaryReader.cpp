@@ -1,6 +1,7 @@
 #include "data/repositories/DailySummaryReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
 {
@@ -10,7 +11,7 @@ namespace
 
 // Every line of the tenant's posted entries of the day (drafts and void entries are not in the books), newest
 // entry first and its lines in order, with the name and the type of the line's account (any tenant, deleted or
-// not, as a lookup by id finds it).
+// not, as a lookup by id finds it). Read by position: the columns stay in this order.
 const QString dayLinesSql
     = QStringLiteral("SELECT t.description AS description, l.debit AS debit, l.credit AS credit, "
                      "       a.id AS account_id, a.name_ar AS name_ar, a.name_en AS name_en, "
@@ -23,8 +24,11 @@ const QString dayLinesSql
                      "  AND t.status = 'posted' "
                      "ORDER BY t.transaction_date DESC, t.created_at DESC, t.rowid DESC, l.line_order ASC");
 
-const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type "
-                                              "FROM debt_payments p JOIN debts d ON d.id = p.debt_id "
+// The day's payments by their date, each looked up in its debt: a day holds few payments, a business many debts.
+const QString dayPaymentsSql = QStringLiteral("SELECT p.amount AS amount, d.debt_type AS debt_type, "
+                                              "  d.currency AS currency "
+                                              "FROM debt_payments p "
+                                              "  CROSS JOIN debts d ON d.id = p.debt_id "
                                               "WHERE d.tenant_id = ? AND p.payment_date >= ? AND p.payment_date < ?");
 
 const QString dayRatesSql = QStringLiteral("SELECT from_currency, to_currency, rate FROM exchange_rates "
@@ -32,6 +36,8 @@ const QString dayRatesSql = QStringLiteral("SELECT from_currency, to_currency, r
                                            "ORDER BY created_at DESC");
 
 } // namespace
+
+const QString DailySummaryReader::sheetCurrency = QStringLiteral("SDG");
 
 DailySummaryReader::DailySummaryReader(AppDatabase& database)
     : _database(database)
@@ -45,18 +51,17 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
     const sql::SqlValues window = sql::values(tenantId, start, end);
 
     DailySummaryData summary;
-    for (const sql::SqlRow& line : executor.select(dayLinesSql, window)) {
-        const QString description
-            = line.read<std::optional<QString>>(QStringLiteral("description")).value_or(QString());
+    // Read in place, column by position: a busy day has hundreds of lines.
+    executor.selectEach(dayLinesSql, window, [&summary](const sql::ResultCursor& line) {
+        const QString description = line.read<std::optional<QString>>(0).value_or(QString());
+        const double debit = line.read<double>(1);
+        const double credit = line.read<double>(2);
         std::optional<QString> accountName;
-        if (line.read<std::optional<QString>>(QStringLiteral("account_id"))) {
-            const std::optional<QString> nameAr = line.read<std::optional<QString>>(QStringLiteral("name_ar"));
-            accountName = nameAr && !nameAr->isEmpty() ? *nameAr : line.read<QString>(QStringLiteral("name_en"));
+        if (!line.isNull(3)) {
+            const std::optional<QString> nameAr = line.read<std::optional<QString>>(4);
+            accountName = nameAr && !nameAr->isEmpty() ? *nameAr : line.read<QString>(5);
         }
-        const double debit = line.read<double>(QStringLiteral("debit"));
-        const double credit = line.read<double>(QStringLiteral("credit"));
-        const QString accountType
-            = line.read<std::optional<QString>>(QStringLiteral("account_type")).value_or(QString());
+        const QString accountType = line.read<std::optional<QString>>(6).value_or(QString());
         // Money and other assets come in on the debit side; every other account gains on the credit side.
         const bool isAsset = accountType == QLatin1String("asset");
         if (debit > 0)
@@ -67,19 +72,27 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
             summary.totalRevenue += credit - debit;
         else if (accountType == QLatin1String("expense"))
             summary.totalExpenses += debit - credit;
-    }
-    for (const sql::SqlRow& payment : executor.select(dayPaymentsSql, window)) {
+    });
+    const sql::Statement payments = dayPaymentsStatement(tenantId, day);
+    for (const sql::SqlRow& payment : executor.select(payments.text, payments.arguments)) {
         const double amount = payment.read<double>(QStringLiteral("amount"));
-        if (payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable"))
-            summary.collected += amount;
+        const bool isCollected = payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable");
+        const QString currency = payment.read<QString>(QStringLiteral("currency"));
+        if (currency == sheetCurrency)
+            (isCollected ? summary.collected : summary.paidOut) += amount;
         else
-            summary.paidOut += amount;
+            (isCollected ? summary.collectedInOtherCurrencies : summary.paidOutInOtherCurrencies)[currency] += amount;
     }
     for (const sql::SqlRow& rate : executor.select(dayRatesSql, window))
         summary.exchangeRates.append({rate.read<QString>(QStringLiteral("from_currency")),
                                       rate.read<QString>(QStringLiteral("to_currency")),
                                       rate.read<double>(QStringLiteral("rate"))});
     return summary;
+}
+
+sql::Statement DailySummaryReader::dayPaymentsStatement(const QString& tenantId, const QDate& day)
+{
+    return {dayPaymentsSql, sql::values(tenantId, day.startOfDay(), day.addDays(1).startOfDay())};
 }
 
 QCoro::Task<DailySummaryData> DailySummaryReader::readDay(QString tenantId, QDate day)

@@ -2,17 +2,19 @@
 
 // The sheet of one day: the day's revenue and expenses and the lines of every entry posted that day (drafts and
 // void entries are left out), the exchange rates recorded that day and the payments made that day on the
-// tenant's debts, those an invoice's payment made on its debt included. A day runs from its local midnight to
-// the next, the next midnight excluded. Read in one job on the database worker; watched, it is read again after
-// every write to a table it reads.
+// tenant's debts, those an invoice's payment made on its debt included, added up per currency. A day runs from its
+// local midnight to the next, the next midnight excluded. Read in one job on the database worker; watched, it is read
+// again after every write to a table it reads.
 //
 //     DailySummaryReader reader(database);
 //     reader.watchDay(tenantId, QDate(2025, 7, 3), this, [this](const DailySummaryData& day) { show(day); });
 
 #include "platform/sql/Database.h"
+#include "platform/sql/Query.h"
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -51,8 +53,13 @@ struct DailySummaryData
     double totalExpenses = 0.0; // debits less credits on expense accounts
     QList<TransactionSummary> transactions {}; // newest entry first, its lines in their order
     QList<ExchangeRateSummary> exchangeRates {}; // newest first
-    double collected = 0.0; // payments on receivable debts, an invoice's debt included
-    double paidOut = 0.0; // payments on every other debt
+    // Payments on debts in the sheet's own currency (sheetCurrency, the one its amounts are written in): on
+    // receivable debts, an invoice's debt included, and on every other debt.
+    double collected = 0.0;
+    double paidOut = 0.0;
+    // Payments on debts in other currencies, by currency code: never added to the figures above or to each other.
+    QMap<QString, double> collectedInOtherCurrencies {};
+    QMap<QString, double> paidOutInOtherCurrencies {};
 
     bool operator==(const DailySummaryData&) const = default;
 };
@@ -60,6 +67,9 @@ struct DailySummaryData
 class DailySummaryReader
 {
 public:
+    // The currency the sheet's amounts are written in (" ج.س").
+    static const QString sheetCurrency;
+
     explicit DailySummaryReader(AppDatabase& database);
 
     QCoro::Task<DailySummaryData> readDay(QString tenantId, QDate day);
@@ -71,6 +81,9 @@ public:
 
     // Thread: the database worker.
     static DailySummaryData read(sql::Executor& executor, const QString& tenantId, const QDate& day);
+
+    // The read of the day's payments, for the tests that pin its plan.
+    static sql::Statement dayPaymentsStatement(const QString& tenantId, const QDate& day);
 
 private:
     AppDatabase& _database;

@@ -91,9 +91,21 @@ double sumOfBalances(const Book& book, const QList<Account>& accounts, const Sum
     return total;
 }
 
-QCoro::Task<QList<SumsByAccount>> readRangeTotals(AppDatabase& database, QList<DateRange> ranges)
+// The sums of the accounts over each month, in one job on the worker: the whole days from the day sums, the rest
+// (a month cut by a change of the clock) from the lines.
+QCoro::Task<QList<SumsByAccount>>
+readRangeTotals(AppDatabase& database, QList<Account> accounts, QList<DateRange> ranges)
 {
-    auto read = [ranges](sql::Executor& executor) { return LedgerSums::postedTotalsByRange(executor, ranges); };
+    QStringList ids;
+    for (const Account& account : accounts)
+        ids << account.id;
+    ids.removeDuplicates();
+    auto read = [ids, ranges](sql::Executor& executor) {
+        QList<SumsByAccount> sums;
+        for (const DateRange& range : ranges)
+            sums << LedgerSums::postedTotalsWithin(executor, ids, range);
+        return sums;
+    };
     co_return co_await database.run(std::move(read));
 }
 
@@ -172,7 +184,8 @@ QCoro::Task<DashboardStats> DashboardService::getDashboardStats(QString tenantId
     const QList<Account> payableAccounts = accountsWhere(book, isPayable);
 
     const QList<DateRange> months {monthBefore(today, 0), monthBefore(today, 1)};
-    const QList<SumsByAccount> monthTotals = co_await readRangeTotals(_database, months);
+    const QList<Account> typed = revenueAccounts + expenseAccounts;
+    const QList<SumsByAccount> monthTotals = co_await readRangeTotals(_database, typed, months);
     const QList<Account> grouped = cashAccounts + receivableAccounts + payableAccounts;
     const SumsByAccount allTime = co_await readAllTimeTotals(_database, grouped);
 
@@ -203,7 +216,8 @@ QCoro::Task<QList<MonthlyChartData>> DashboardService::getMonthlyChartData(QStri
     QList<DateRange> months;
     for (int monthsBack = chartMonths - 1; monthsBack >= 0; --monthsBack)
         months.append(monthBefore(today, monthsBack));
-    const QList<SumsByAccount> totals = co_await readRangeTotals(_database, months);
+    const QList<Account> typed = revenueAccounts + expenseAccounts;
+    const QList<SumsByAccount> totals = co_await readRangeTotals(_database, typed, months);
 
     QList<MonthlyChartData> chart;
     for (qsizetype index = 0; index < months.size(); ++index) {
@@ -222,7 +236,7 @@ QCoro::Task<QList<ExpenseBreakdown>> DashboardService::getExpenseBreakdown(QStri
     const Book book = co_await readBook(_database, tenantId);
     const QList<Account> expenseAccounts = accountsOfType(book, AccountTypeCode::Expense);
     const QList<DateRange> months {month};
-    const QList<SumsByAccount> totals = co_await readRangeTotals(_database, months);
+    const QList<SumsByAccount> totals = co_await readRangeTotals(_database, expenseAccounts, months);
 
     QList<ExpenseBreakdown> breakdown;
     for (const Account& account : expenseAccounts) {

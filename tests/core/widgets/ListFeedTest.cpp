@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace ledrovo
 {
@@ -92,20 +93,71 @@ TEST_F(ListFeedTest, theAnswersToAnOlderQueryAreIgnoredWhicheverArrivesLast)
     feed->setQuery(QStringLiteral("2"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 2; }));
     EXPECT_EQ(queriesOfPages, (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(counts.queries(), (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
 
-    // The newer answers first, then the older ones.
+    // The newer page first, then the older one: only the newer rows stay.
     pages.answer(1, numberedSales(1, 20));
-    counts.answer(1, 20);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return model.rowCount() == 1 && shown == QList<int> {20}; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.rowCount() == 1; }));
     pages.answer(0, numberedSales(2, 10));
-    counts.answer(0, 10);
     ASSERT_TRUE(testsupport::waitUntil([&] { return pages.delivered() == 2; }));
     QCoreApplication::processEvents();
-
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.record(0).customer, QStringLiteral("عميل 20"));
-    EXPECT_EQ(shown, QList<int> {20});
+    EXPECT_EQ(counts.queries(), QStringList {QStringLiteral("2")});
+
+    // Figures of two queries on their way, the newer answered first.
+    feed->setQuery(QStringLiteral("3"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 3; }));
+    pages.answer(2, numberedSales(1, 30));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.queries().size() == 2; }));
+    counts.answer(1, 30);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown == QList<int> {30}; }));
+    counts.answer(0, 20);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QList<int> {30});
+}
+
+// The figures and what the screen reads beside its rows (afterFirstRows) queue behind the first page: on a single
+// database worker they never hold the rows back.
+TEST_F(ListFeedTest, theFiguresAndTheScreensOtherReadsWaitForTheFirstRows)
+{
+    QStringList order;
+    feed->afterFirstRows([&] { order << QStringLiteral("badges"); });
+    feed->setQuery(QStringLiteral("1"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(counts.queries().isEmpty());
+    EXPECT_TRUE(order.isEmpty());
+
+    pages.answer(0, numberedSales(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.queries().size() == 1; }));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(order, QStringList {QStringLiteral("badges")});
+    // Asked for later, it runs at once; and only once, whatever pages follow.
+    feed->afterFirstRows([&] { order << QStringLiteral("late"); });
+    EXPECT_EQ(order, (QStringList {QStringLiteral("badges"), QStringLiteral("late")}));
+    feed->setQuery(QStringLiteral("2"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 2; }));
+    pages.answer(1, numberedSales(1));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.queries().size() == 2; }));
+    EXPECT_EQ(order.size(), 2);
+    counts.answer(0, 2);
+    counts.answer(1, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown == QList<int> {1}; }));
+}
+
+// A page that fails lets the figures and the other reads go all the same.
+TEST_F(ListFeedTest, aFailedFirstPageLetsTheFiguresFollow)
+{
+    bool started = false;
+    feed->afterFirstRows([&] { started = true; });
+    feed->setQuery(QStringLiteral("1"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 1; }));
+    pages.fail(0, std::make_exception_ptr(std::runtime_error("disk I/O error")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.queries().size() == 1; }));
+    EXPECT_TRUE(started);
+    counts.answer(0, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown == QList<int> {0}; }));
 }
 
 TEST_F(ListFeedTest, theSameQueryReadsNothingAgainAndARefreshMergesWithoutAReset)
@@ -113,6 +165,7 @@ TEST_F(ListFeedTest, theSameQueryReadsNothingAgainAndARefreshMergesWithoutAReset
     feed->setQuery(QStringLiteral("1"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 1; }));
     pages.answer(0, numberedSales(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.queries().size() == 1; }));
     counts.answer(0, 5);
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.rowCount() == 2 && !shown.isEmpty(); }));
     feed->setQuery(QStringLiteral("1"));
@@ -123,11 +176,12 @@ TEST_F(ListFeedTest, theSameQueryReadsNothingAgainAndARefreshMergesWithoutAReset
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     feed->refresh();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 2 && counts.queries().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 2; }));
     EXPECT_EQ(queriesOfPages.last(), QStringLiteral("1"));
     QList<Sale> edited = numberedSales(2);
     edited[1].amount = 99;
     pages.answer(1, edited);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.queries().size() == 2; }));
     counts.answer(1, 6);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !model.isLoading() && shown.size() == 2; }));
     EXPECT_EQ(resets.count(), 0);

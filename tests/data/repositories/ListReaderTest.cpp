@@ -1,6 +1,7 @@
 #include "ContactBook.h"
 #include "InvoiceBook.h"
 #include "data/repositories/ContactListReader.h"
+#include "data/repositories/DailySummaryReader.h"
 #include "data/repositories/DebtListReader.h"
 #include "data/repositories/InventoryRepository.h"
 #include "data/repositories/InvoiceListReader.h"
@@ -690,7 +691,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](AppDatabase& database) {
                 return sql::select(database.debtPayments()).where(QStringLiteral("debt_id = ?"), someId).statement();
             },
-            "SEARCH debt_payments USING INDEX debt_payments_debt (debt_id=?)"}),
+            "SEARCH debt_payments USING INDEX debt_payments_debt (debt_id=?)"},
+        // A day's payments by their date, not every debt of the business with its payments.
+        PlanCase {"dailySummaryPayments",
+                  [](AppDatabase&) { return DailySummaryReader::dayPaymentsStatement(tenantA, QDate(2025, 7, 3)); },
+                  "SEARCH p USING INDEX debt_payments_date (payment_date>? AND payment_date<?)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -21,6 +21,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+
 namespace ledrovo
 {
 
@@ -28,6 +31,37 @@ namespace
 {
 
 constexpr int typeListWidthPixels = 280;
+
+template <typename T>
+QString shapeOfValue(const AsyncValue<QList<T>>& value, const std::function<size_t(const T&)>& hashOf)
+{
+    if (value.isLoading())
+        return QStringLiteral("loading");
+    if (value.hasError())
+        return QStringLiteral("error ") + value.errorText();
+    size_t hash = 0;
+    for (const T& item : value.value())
+        hash = qHashMulti(hash, hashOf(item));
+    return QString::number(value.value().size()) + QLatin1Char(' ') + QString::number(hash);
+}
+
+// Everything of the chart's state a render shows but the balances: two states of one shape differ in balances only.
+QString shapeOf(const ChartOfAccountsState& state)
+{
+    const std::function<size_t(const Account&)> account = [](const Account& item) {
+        return qHashMulti(0, item.id, item.code, item.nameEn, item.nameAr.value_or(QString()), item.accountTypeId);
+    };
+    const std::function<size_t(const AccountType&)> type
+        = [](const AccountType& item) { return qHashMulti(0, item.id, item.code, item.nameAr); };
+    return QStringList {shapeOfValue(state.accounts, account),
+                        shapeOfValue(state.types, type),
+                        state.searchText,
+                        state.typeFilter.value_or(QStringLiteral("-")),
+                        state.searchQuery,
+                        shapeOfValue(state.searchResults, account),
+                        state.searchHasNoTenant ? QStringLiteral("no tenant") : QString()}
+        .join(QChar(0x1f));
+}
 
 } // namespace
 
@@ -69,8 +103,25 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_pages);
 
-    connect(_chart, &StateNotifierBase::stateChanged, this, &AccountsScreen::_render);
+    connect(_chart, &StateNotifierBase::stateChanged, this, &AccountsScreen::_renderChange);
     _render();
+}
+
+void AccountsScreen::_renderChange()
+{
+    if (_renderedShape != shapeOf(_chart->state())) {
+        _render();
+        return;
+    }
+    if (std::exchange(_isRenderDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(_isRenderDue, false))
+                _render();
+        },
+        Qt::QueuedConnection);
 }
 
 bool AccountsScreen::isDesktopLayout() const
@@ -144,6 +195,8 @@ void AccountsScreen::_buildNarrow()
 void AccountsScreen::_render()
 {
     const ChartOfAccountsState& state = _chart->state();
+    _renderedShape = shapeOf(state);
+    _isRenderDue = false;
     _accounts->setRecords(visibleAccountLines(state));
     // Merged by key: the account the user is on and the groups left open or closed stay as they were.
     _groups->setTree(accountGroupsOf(state));

@@ -43,6 +43,9 @@ private:
     void _buildWide();
     void _buildNarrow();
     void _render();
+    // Renders a change of the chart at once, but balances that arrive in one turn of the event loop once, on the
+    // next turn: the chart's state changes once per account when its balances are asked for.
+    void _renderChange();
     void _renderTypeFilter();
     void _openAccount(const QString& accountId);
     void _newAccount();
@@ -62,6 +65,9 @@ private:
     QLabel* _countLabel = nullptr;
     QLabel* _filterLabel = nullptr;
     QPushButton* _addFirstButton = nullptr;
+    // What the last render showed, apart from the balances.
+    QString _renderedShape;
+    bool _isRenderDue = false;
 };
 
 } // namespace ledrovo

@@ -201,7 +201,10 @@ QWidget* DailySummaryScreen::_buildContent()
     auto* debtsLayout = new QVBoxLayout(_debts);
     debtsLayout->setContentsMargins(0, 0, 0, 0);
     debtsLayout->addWidget(label(tr("حركة الديون"), TextStyle::TitleMedium, QStringLiteral("debtsHeadingLabel")));
-    debtsLayout->addWidget(card({_collectedRow, _paidRow}));
+    auto* otherCurrencies = new QWidget;
+    _otherCurrencyRows = new QVBoxLayout(otherCurrencies);
+    _otherCurrencyRows->setContentsMargins(0, 0, 0, 0);
+    debtsLayout->addWidget(card({_collectedRow, _paidRow, otherCurrencies}));
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -283,11 +286,28 @@ void DailySummaryScreen::_show(const AsyncValue<DailySummaryData>& value)
     }
     _ratesHeading->setVisible(!summary.exchangeRates.isEmpty());
 
-    _debts->setVisible(summary.collected > 0 || summary.paidOut > 0);
+    _debts->setVisible(summary.collected > 0 || summary.paidOut > 0 || !summary.collectedInOtherCurrencies.isEmpty()
+                       || !summary.paidOutInOtherCurrencies.isEmpty());
     _collectedRow->setVisible(summary.collected > 0);
     _collectedLabel->setText(DailySummaryNotifier::moneyText(summary.collected));
     _paidRow->setVisible(summary.paidOut > 0);
     _paidLabel->setText(DailySummaryNotifier::moneyText(summary.paidOut));
+    // Amounts of other currencies each on a row of their own, never added to the sheet's figures.
+    while (QLayoutItem* item = _otherCurrencyRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto addCurrencyRows = [this](const QMap<QString, double>& amounts, const QString& title, Tone tone) {
+        for (auto amount = amounts.cbegin(); amount != amounts.cend(); ++amount) {
+            QLabel* figure = label(Formatters::fixed(amount.value(), 2) + QLatin1Char(' ') + amount.key(),
+                                   TextStyle::TitleMedium,
+                                   QStringLiteral("otherCurrencyAmountLabel"),
+                                   tone);
+            _otherCurrencyRows->addWidget(row({label(title, TextStyle::Body)}, figure));
+        }
+    };
+    addCurrencyRows(summary.collectedInOtherCurrencies, tr("تم تحصيله"), Tone::Success);
+    addCurrencyRows(summary.paidOutInOtherCurrencies, tr("تم سداده"), Tone::Danger);
     _states->showContent();
 }
 

@@ -79,6 +79,8 @@ private:
     QWidget* _collectedRow;
     QLabel* _collectedLabel;
     QWidget* _paidRow;
+    // One row per other currency a debt was paid in that day.
+    QVBoxLayout* _otherCurrencyRows;
     QLabel* _paidLabel;
 };
 

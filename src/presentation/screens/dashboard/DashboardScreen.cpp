@@ -106,12 +106,15 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, Q
 void DashboardScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Once the screen is up, the figures are read again; so they are each time the user comes back to it from a
-    // screen opened over it (a sale, an invoice, an entry may have moved them meanwhile). A window coming back
-    // from being minimised changes nothing.
-    if (!event->spontaneous())
+    // The notifier this screen built reads the figures for its first showing. They are read again each time the
+    // user comes back to it from a screen opened over it (a sale, an invoice, an entry may have moved them
+    // meanwhile). A window coming back from being minimised changes nothing.
+    if (event->spontaneous())
+        return;
+    if (_hasBeenShown)
         startDetached(_container.notifier(dashboardNotifierProvider).loadDashboard(),
                       QStringLiteral("Loading the dashboard"));
+    _hasBeenShown = true;
 }
 
 DashboardScreen::~DashboardScreen()

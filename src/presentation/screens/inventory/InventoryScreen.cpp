@@ -135,20 +135,23 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     connect(_notifier, &StateNotifierBase::stateChanged, this, &InventoryScreen::_renderState);
     // A movement, an item added or a category renamed changes the rows read so far, in place.
     onBookChanged(_container, this, StockListReader::tables(), [this] { _feed->refresh(); });
-    _container.listen(
-        warehousesProvider, this, [this](const auto& warehouses) { _renderWarehouses(warehouses); }, true);
-    _container.listen(
-        lowStockItemsProvider, this, [this](const auto& items) { _renderLowStock(items); }, true);
-    _container.listen(
-        inventoryCategoriesProvider, this, [this](const auto& categories) { _renderCategories(categories); }, true);
-    _container.listen(
-        totalInventoryValueProvider, this, [this](const AsyncValue<double>& value) { _renderValue(value); }, true);
-    // Kept read while the screen is open, so that the add-item dialog finds the default warehouse already known
-    // when it opens (it reads it once and does not wait for it). Read afresh for each screen: the value is not
-    // watched, and the warehouse screens change the default without telling it.
-    _container.invalidate(defaultWarehouseProvider);
-    _container.listen(
-        defaultWarehouseProvider, this, [](const AsyncValue<std::optional<Warehouse>>&) {}, true);
+    // The warehouses, the low-stock badge, the category chips and the stock card follow the first rows.
+    _feed->afterFirstRows([this] {
+        _container.listen(
+            warehousesProvider, this, [this](const auto& warehouses) { _renderWarehouses(warehouses); }, true);
+        _container.listen(
+            lowStockItemsProvider, this, [this](const auto& items) { _renderLowStock(items); }, true);
+        _container.listen(
+            inventoryCategoriesProvider, this, [this](const auto& categories) { _renderCategories(categories); }, true);
+        _container.listen(
+            totalInventoryValueProvider, this, [this](const AsyncValue<double>& value) { _renderValue(value); }, true);
+        // Kept read while the screen is open, so that the add-item dialog finds the default warehouse already
+        // known when it opens (it reads it once and does not wait for it). Read afresh for each screen: the value
+        // is not watched, and the warehouse screens change the default without telling it.
+        _container.invalidate(defaultWarehouseProvider);
+        _container.listen(
+            defaultWarehouseProvider, this, [](const AsyncValue<std::optional<Warehouse>>&) {}, true);
+    });
     _renderState();
 }
 

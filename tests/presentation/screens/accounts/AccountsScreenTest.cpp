@@ -131,6 +131,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenFilterCase {"typeAndName", "Rent", "expense", {"5100"}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Asking for every account's balance changes the chart once per account in one go: the table takes them in one
+// render on the next turn, not one render per account while the window waits (a large chart stalled it).
+TEST_F(AccountsScreenTest, balancesAskedForTogetherRenderOnce)
+{
+    seedChart();
+    AccountsScreen* screen = openChart();
+    const QList<Account> accounts = screen->chart().state().accounts.value();
+    ASSERT_EQ(accounts.size(), 6);
+    QSignalSpy renders(screen->accountsModel(), &RecordTableModelBase::recordsChanged);
+    QSignalSpy changes(&screen->chart(), &StateNotifierBase::stateChanged);
+    for (const Account& account : accounts)
+        container().invalidate(accountBalanceProvider(account.id));
+    EXPECT_GE(changes.count(), accounts.size());
+    EXPECT_EQ(renders.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_LE(renders.count(), 1);
+    // The balances read again all show.
+    ASSERT_TRUE(testsupport::waitUntil([screen, &accounts] {
+        for (const Account& account : accounts) {
+            if (screen->chart().state().balanceOf(account.id).isLoading())
+                return false;
+        }
+        return true;
+    }));
+    ASSERT_TRUE(testsupport::waitUntil([screen] {
+        for (const AccountLine& line : screen->accountsModel()->records()) {
+            if (line.balance.isLoading())
+                return false;
+        }
+        return true;
+    }));
+}
+
 TEST_F(AccountsScreenTest, typeTreeCountsAndSelects)
 {
     seedChart();

@@ -151,6 +151,39 @@ TEST_F(DailySummaryScreenTest, aDayWithoutEntriesShowsTheEmptyTextAndItsReceivab
     EXPECT_FALSE(isShown(QStringLiteral("transactionsHeadingLabel")));
 }
 
+// Payments on debts in other currencies are shown each in its own currency, never added to the sheet's figure.
+TEST_F(DailySummaryScreenTest, paymentsInOtherCurrenciesStayApartFromTheSheetsFigure)
+{
+    DebtRepository debts(*database());
+    const QuickContact customer {
+        .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("عميل")};
+    const Contact contact = testsupport::waitForTask(debts.createContact(customer));
+    const auto payOn = [&](const QString& type, const QString& currency, double amount) {
+        const NewDebt owed {
+            .tenantId = tenantId(), .contactId = contact.id, .debtType = type, .amount = 1000, .debtDate = on(1, 10)};
+        const Debt debt = testsupport::waitForTask(debts.createDebt(owed));
+        // As a pull stores a debt in another currency.
+        testsupport::waitForTask(database()->customStatement(
+            QStringLiteral("UPDATE debts SET currency = ? WHERE id = ?"), sql::values(currency, debt.id)));
+        const NewDebtPayment payment {
+            .debtId = debt.id, .amount = amount, .paymentMethod = QStringLiteral("cash"), .paymentDate = on(3, 11)};
+        testsupport::waitForTask(debts.recordPayment(payment));
+    };
+    payOn(QStringLiteral("receivable"), QStringLiteral("SDG"), 200);
+    payOn(QStringLiteral("receivable"), QStringLiteral("USD"), 50);
+    payOn(QStringLiteral("receivable"), QStringLiteral("USD"), 25);
+    payOn(QStringLiteral("payable"), QStringLiteral("EUR"), 10);
+
+    open<DailySummaryScreen>();
+    EXPECT_TRUE(shows(QStringLiteral("collectedLabel"), QStringLiteral("200.00 ج.س")));
+    EXPECT_FALSE(isShown(QStringLiteral("paidOutLabel")));
+    QStringList others;
+    for (const QLabel* amount : window().findChildren<QLabel*>(QStringLiteral("otherCurrencyAmountLabel")))
+        others << amount->text();
+    EXPECT_EQ(others, (QStringList {QStringLiteral("75.00 USD"), QStringLiteral("10.00 EUR")}));
+    saveScreenshots(QStringLiteral("daily-summary-currencies"));
+}
+
 TEST_F(DailySummaryScreenTest, stepsDayByDayAndSaysTodayOnlyForToday)
 {
     auto* screen = open<DailySummaryScreen>();

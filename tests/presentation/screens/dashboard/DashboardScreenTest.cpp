@@ -135,7 +135,7 @@ protected:
         // new one while the first one's reads still run).
         EXPECT_TRUE(waitUntil([this] { return container().read(currentTenantIdProvider).has_value(); }));
         auto* screen = open<DashboardScreen>(size);
-        // Both loads (the notifier's own and the screen's after its first frame) and the sync counts have ended.
+        // The load and the sync counts have ended.
         EXPECT_TRUE(waitUntil([this] { return isIdle(); }))
             << container().read(dashboardNotifierProvider).error.value_or(QStringLiteral("no error")).toStdString();
         EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("dashboardProgressIndicator")), nullptr);
@@ -209,6 +209,35 @@ TEST_F(DashboardScreenTest, comingBackToTheDashboardReadsTheFiguresAgain)
     };
     EXPECT_TRUE(waitUntil(revenueShown));
     EXPECT_TRUE(waitUntil([this] { return isIdle(); }));
+}
+
+// Each showing reads the figures once: the first from the notifier the screen builds, each return from a screen
+// opened over it once more.
+TEST_F(DashboardScreenTest, readsTheFiguresOncePerShowing)
+{
+    auto loads = std::make_shared<int>(0);
+    std::shared_ptr<DashboardService> service = container().read(dashboardServiceProvider);
+    container().overrideWith(dashboardNotifierProvider, [loads, service](Ref& ref) {
+        DashboardReads reads = DashboardReads::of(service);
+        reads.stats = [loads, service](QString tenantId) {
+            ++*loads;
+            return service->getDashboardStats(std::move(tenantId));
+        };
+        return std::make_shared<DashboardNotifier>(reads, ref.watch(currentTenantIdProvider));
+    });
+    auto* screen = openLoaded(desktopSize);
+    // Whatever else the first frames bring (a layout, the sync counts), no second read.
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([this] { return isIdle(); }));
+    EXPECT_EQ(*loads, 1);
+
+    screen->hide();
+    screen->show();
+    EXPECT_TRUE(waitUntil([&] { return *loads == 2 && isIdle(); }));
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(*loads, 2);
 }
 
 TEST_F(DashboardScreenTest, anEmptyBookOffersTheFirstEntry)

@@ -1,0 +1,351 @@
+// How long each screen of a shop-sized book (see ShopBook.h) takes to show what it is for, as a user meets it, beside
+// a floor measured in the same run: the routed application over a copy of the book, at 1280 x 720, the clock at the
+// book's last entry. Each screen is opened several times from a light screen (the settings), and each time:
+// - its first frame: the first paint of the window after the route changed;
+// - its rows: the first paint of a list's rows (a list screen), or its last paint once every read it started has
+//   been answered (the dashboard, the daily summary, the reports, the accounts);
+// - its floor: that first frame plus the same rows read plainly (PlainReader.h) just before, on a connection of
+//   its own;
+// - the longest stall of the window's thread while it opened (WindowHeartbeat.h).
+// It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own:
+// a screen whose reads the provider graph keeps (the chart's balances, the statements) is slow only then.
+//
+//     ScreenOpeningBenchmark [--entries=100000] [--book-dir=FOLDER] [--runs=5] [--screens=/contacts,/inventory]
+//
+// It fails when a screen shows no rows or does not settle within a minute. Read the figures from a Release build.
+
+#include "PlainReader.h"
+#include "ShopBook.h"
+#include "WindowHeartbeat.h"
+#include "core/router/AppRouter.h"
+#include "core/widgets/ListPage.h"
+#include "data/database/AppDatabase.h"
+#include "host/LocalZone.h"
+#include "platform/router/Router.h"
+#include "platform/router/RouterView.h"
+#include "platform/services/Clock.h"
+#include "platform/state/ProviderContainer.h"
+#include "providers/DatabaseProviders.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace ledrovo;
+using bench::PlainReader;
+using bench::ShopBook;
+
+namespace
+{
+
+// The paints of the window since the last arm(), in ns of one clock.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const QWidget& window)
+        : _window(window)
+    {
+        _clock.start();
+    }
+
+    void arm()
+    {
+        _start = _clock.nsecsElapsed();
+        _firstFrame = 0;
+        _rowsPainted = 0;
+        _lastPaint = 0;
+    }
+    qint64 sinceArmNs() const { return _clock.nsecsElapsed() - _start; }
+    qint64 firstFrameNs() const { return _firstFrame; }
+    qint64 rowsPaintedNs() const { return _rowsPainted; }
+    qint64 lastPaintNs() const { return _lastPaint; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != &_window)
+            return false;
+        const qint64 at = sinceArmNs();
+        if (_firstFrame == 0)
+            _firstFrame = at;
+        _lastPaint = at;
+        if (_rowsPainted == 0 && isListRows(widget))
+            _rowsPainted = at;
+        return false;
+    }
+
+private:
+    // The viewport of a list page's view with rows.
+    static bool isListRows(QWidget* widget)
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(widget->parentWidget());
+        if (!view || view->viewport() != widget || !view->model() || view->model()->rowCount() == 0)
+            return false;
+        for (QWidget* above = view->parentWidget(); above; above = above->parentWidget()) {
+            if (qobject_cast<ListPage*>(above))
+                return true;
+        }
+        return false;
+    }
+
+    const QWidget& _window;
+    QElapsedTimer _clock;
+    qint64 _start = 0;
+    qint64 _firstFrame = 0;
+    qint64 _rowsPainted = 0;
+    qint64 _lastPaint = 0;
+};
+
+// Runs the event loop until `done` holds and the database has answered every call for a few passes in a row;
+// false after a minute.
+bool settle(const AppDatabase& database, const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(60'000);
+    int quietPasses = 0;
+    while (quietPasses < 5) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        quietPasses = database.callsInFlight() == 0 && done() ? quietPasses + 1 : 0;
+    }
+    return true;
+}
+
+struct Screen
+{
+    const char* location;
+    bool hasListRows; // timed to its rows painted; the others to their last paint once settled
+    std::function<qint64(PlainReader&)> plainRead; // the floor's read of what the screen shows first
+};
+
+QList<Screen> screens(const QDateTime& now)
+{
+    const QString tenant = ShopBook::tenantId;
+    return {
+        {"/invoices",
+         true,
+         [tenant](PlainReader& plain) {
+             return plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                               "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                               "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC LIMIT 200",
+                               {tenant});
+         }},
+        {"/debts",
+         true,
+         [tenant](PlainReader& plain) {
+             return plain.read("SELECT * FROM debts LEFT JOIN contacts ON contacts.id = debts.contact_id "
+                               "WHERE debts.tenant_id = ? AND debts.deleted_at IS NULL "
+                               "AND debts.debt_type = 'receivable' ORDER BY debts.debt_date DESC LIMIT 200",
+                               {tenant});
+         }},
+        {"/contacts",
+         true,
+         [tenant](PlainReader& plain) {
+             const qint64 rows = plain.read("SELECT * FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
+                                            "ORDER BY name LIMIT 200",
+                                            {tenant});
+             plain.read("SELECT contact_id, debt_type, SUM(remaining_amount) FROM debts "
+                        "WHERE contact_id IN (SELECT id FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
+                        "                     ORDER BY name LIMIT 200) "
+                        "AND status IN ('open', 'partial') AND deleted_at IS NULL GROUP BY contact_id, debt_type",
+                        {tenant});
+             return rows;
+         }},
+        {"/products",
+         true,
+         [tenant](PlainReader& plain) {
+             return plain.read(
+                 "SELECT * FROM products WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name LIMIT 200", {tenant});
+         }},
+        {"/inventory",
+         true,
+         [tenant](PlainReader& plain) {
+             return plain.read("SELECT * FROM inventory_items LEFT JOIN inventory_categories "
+                               "ON inventory_categories.id = inventory_items.category_id "
+                               "WHERE inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
+                               "ORDER BY inventory_items.name LIMIT 200",
+                               {tenant});
+         }},
+        {"/transactions",
+         true,
+         [tenant](PlainReader& plain) {
+             return plain.read("SELECT * FROM transactions WHERE tenant_id = ? "
+                               "ORDER BY transaction_date DESC, created_at DESC LIMIT 200",
+                               {tenant});
+         }},
+        {"/accounts",
+         false,
+         [tenant](PlainReader& plain) {
+             const qint64 rows = plain.read(
+                 "SELECT * FROM accounts WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY code", {tenant});
+             plain.read("SELECT account_id, SUM(debit), SUM(credit) FROM transaction_lines GROUP BY account_id");
+             return rows;
+         }},
+        {"/reports", false, [](PlainReader& plain) { return plain.read("SELECT sum(debit) FROM transaction_lines"); }},
+        {"/", false, [tenant, now](PlainReader& plain) { return plain.readDashboardSums(tenant, now); }},
+        {"/daily-summary",
+         false,
+         [tenant, now](PlainReader& plain) { return plain.readDailySummary(tenant, now.date()); }},
+    };
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // As the program does, before any thread starts.
+    host::LocalZone::keep();
+    QApplication application(argc, argv);
+    int entries = 100'000;
+    int runs = 5;
+    QString bookFolder;
+    QStringList only;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strncmp(argv[index], "--entries=", 10) == 0)
+            entries = std::atoi(argv[index] + 10);
+        else if (std::strncmp(argv[index], "--runs=", 7) == 0)
+            runs = std::max(1, std::atoi(argv[index] + 7));
+        else if (std::strncmp(argv[index], "--book-dir=", 11) == 0)
+            bookFolder = QString::fromLocal8Bit(argv[index] + 11);
+        else if (std::strncmp(argv[index], "--screens=", 10) == 0)
+            only = QString::fromLocal8Bit(argv[index] + 10).split(QLatin1Char(','));
+    }
+
+    const ShopBook book = ShopBook::open(entries, bookFolder);
+    const QTemporaryDir folder;
+    const QString path = book.copyInto(folder);
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "cannot copy the book\n");
+        return 2;
+    }
+    const QDateTime now = book.lastEntryDate();
+    FixedClockScope clock(now);
+
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideWith(databaseProvider,
+                            [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
+    const QString tenant = ShopBook::tenantId;
+    container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });
+    const std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
+    std::shared_ptr<Router> router = container->read(appRouterProvider);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new RouterView(*router, &window);
+    layout->addWidget(view);
+    window.resize(1280, 720);
+    window.show();
+    const QString neutral = QStringLiteral("/settings");
+    router->go(neutral);
+    bool isSound = settle(*database, [] { return true; });
+
+    PlainReader plain(path);
+    PaintWatch paints(window);
+    application.installEventFilter(&paints);
+    bench::WindowHeartbeat heartbeat;
+
+    std::printf("%-15s %9s %9s %9s %9s %18s %9s %16s %15s   (medians of %d runs, ms; ratio = shown / (frame + read); "
+                "stall: median (longest); first: the first opening's shown and stall)\n",
+                "screen",
+                "frame",
+                "read",
+                "floor",
+                "shown",
+                "ratio (range)",
+                "shown/read",
+                "stall",
+                "first",
+                runs);
+    for (const Screen& screen : screens(now)) {
+        const QString location = QString::fromLatin1(screen.location);
+        if (!only.isEmpty() && !only.contains(location))
+            continue;
+        QList<double> frames, reads, floors, shown, ratios, stalls;
+        for (int run = 0; run < runs; ++run) {
+            router->go(neutral);
+            isSound = settle(*database, [] { return true; }) && isSound;
+
+            QElapsedTimer reading;
+            reading.start();
+            if (screen.plainRead(plain) == 0) {
+                std::printf("%-15s the floor read no rows\n", screen.location);
+                isSound = false;
+            }
+            const double readMs = double(reading.nsecsElapsed()) / 1e6;
+
+            heartbeat.reset();
+            paints.arm();
+            router->go(location);
+            const bool opened = settle(*database, [&paints, &screen] {
+                return paints.firstFrameNs() > 0 && (!screen.hasListRows || paints.rowsPaintedNs() > 0);
+            });
+            heartbeat.beat();
+            if (!opened) {
+                std::printf("%-15s %s within a minute\n",
+                            screen.location,
+                            screen.hasListRows ? "painted no rows" : "did not settle");
+                isSound = false;
+                break;
+            }
+            const double frameMs = double(paints.firstFrameNs()) / 1e6;
+            const double shownMs = double(screen.hasListRows ? paints.rowsPaintedNs() : paints.lastPaintNs()) / 1e6;
+            frames << frameMs;
+            reads << readMs;
+            floors << frameMs + readMs;
+            shown << shownMs;
+            ratios << shownMs / (frameMs + readMs);
+            stalls << heartbeat.longestMs();
+        }
+        if (shown.isEmpty())
+            continue;
+        QList<double> overRead;
+        for (qsizetype run = 0; run < shown.size(); ++run)
+            overRead << shown.at(run) / reads.at(run);
+        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f) %7.1f /%6.1f\n",
+                    screen.location,
+                    median(frames),
+                    median(reads),
+                    median(floors),
+                    median(shown),
+                    median(ratios),
+                    *std::min_element(ratios.cbegin(), ratios.cend()),
+                    *std::max_element(ratios.cbegin(), ratios.cend()),
+                    median(overRead),
+                    median(stalls),
+                    *std::max_element(stalls.cbegin(), stalls.cend()),
+                    shown.first(),
+                    stalls.first());
+        std::fflush(stdout);
+    }
+
+    application.removeEventFilter(&paints);
+    // The screens go while the container they read from still stands (the router holds its pages weakly).
+    delete view;
+    settle(*database, [] { return true; });
+    router.reset();
+    container.reset();
+    return isSound ? 0 : 1;
+}
