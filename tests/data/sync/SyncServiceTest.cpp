@@ -199,9 +199,37 @@ TEST_F(SyncServiceTest, aRecordThatCanNeverBeSentIsSetAsideAsAConflict)
 
     const SyncResult result = installation.sync();
 
-    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("Sync incomplete - 2 changes refused by the server and kept aside"));
     EXPECT_TRUE(installation.pending().isEmpty());
     EXPECT_EQ(waitForTask(SyncDao(installation.database()).getUnresolvedConflictCount()), 2);
+    EXPECT_TRUE(installation.sync().success);
+}
+
+// One file may hold several businesses: the status counts the signed-in one's queue and conflicts only.
+TEST_F(SyncServiceTest, theStatusCountsOnlyTheSignedInBusiness)
+{
+    const Contact ours = addContact(QStringLiteral("Ours"));
+    const QString otherTenant = QStringLiteral("another-business");
+    const Contact theirs = waitForTask(installation.contacts().createContact(NewContact {
+        .tenantId = otherTenant, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Theirs")}));
+    waitForTask(installation.contacts().createContact(NewContact {
+        .tenantId = otherTenant, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Theirs too")}));
+    SyncDao syncDao(installation.database());
+    Json localData = Json::object();
+    localData["id"] = toUtf8(theirs.id);
+    waitForTask(syncDao.addSyncConflict(theirs.id, QStringLiteral("contact"), localData, Json::object()));
+
+    SyncStatus status = waitForTask(installation.service().getStatus());
+    EXPECT_EQ(status.pendingCount, 1);
+    EXPECT_EQ(status.conflictCount, 0);
+    EXPECT_TRUE(status.conflictNotes.isEmpty());
+
+    localData["id"] = toUtf8(ours.id);
+    waitForTask(syncDao.addSyncConflict(ours.id, QStringLiteral("contact"), localData, Json::object()));
+    status = waitForTask(installation.service().getStatus());
+    EXPECT_EQ(status.conflictCount, 1);
+    ASSERT_EQ(status.conflictNotes.size(), 1);
+    EXPECT_TRUE(status.conflictNotes.first().contains(QStringLiteral("جهة اتصال")));
 }
 
 TEST_F(SyncServiceTest, unsyncedInventoryIsQueuedOnceWhileACreateWaits)
