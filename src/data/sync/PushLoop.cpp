@@ -117,7 +117,12 @@ Json differingColumns(const QStringList& columns, const Json& sent, const Json& 
 
 // Sends the differing columns as an update of the row just created; when that cannot go now, the update
 // waits in the queue like any other.
-QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& member, PendingSync record, Json differing)
+QCoro::Task<> reassert(SyncDao& syncDao,
+                       HttpClient& http,
+                       const SyncRun& run,
+                       const PushMember& member,
+                       PendingSync record,
+                       Json differing)
 {
     PendingSync update = record;
     update.operation = QStringLiteral("update");
@@ -129,6 +134,7 @@ QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& mem
         call.method = request->method;
         call.path = request->path;
         call.body = request->body;
+        call.totalTimeout = run.requestBudget(http.options().totalTimeout);
         const HttpResponse answer = co_await http.send(std::move(call));
         if (confirmsTheRow(answer, update))
             co_return;
@@ -146,8 +152,8 @@ QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& mem
 
 // Sends what the server's copy of a just-created row lacks of the local row (columns a create leaves for
 // the server to default, such as a stock quantity or a paid amount).
-QCoro::Task<>
-reassertMissing(SyncDao& syncDao, HttpClient& http, const PushMember& member, PendingSync record, Json held)
+QCoro::Task<> reassertMissing(
+    SyncDao& syncDao, HttpClient& http, const SyncRun& run, const PushMember& member, PendingSync record, Json held)
 {
     if (member.reassertedColumns.isEmpty() || !member.readRow)
         co_return;
@@ -155,7 +161,7 @@ reassertMissing(SyncDao& syncDao, HttpClient& http, const PushMember& member, Pe
     const std::optional<Json> row = co_await member.readRow(rowId);
     Json differing = row ? differingColumns(member.reassertedColumns, *row, held) : Json::object();
     if (!differing.empty())
-        co_await reassert(syncDao, http, member, std::move(record), std::move(differing));
+        co_await reassert(syncDao, http, run, member, std::move(record), std::move(differing));
 }
 
 } // namespace
@@ -392,7 +398,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                     continue;
                 }
                 if (!failure && record.operation == createOperation)
-                    co_await reassertMissing(syncDao, http, member, record, response.body);
+                    co_await reassertMissing(syncDao, http, run, member, record, response.body);
                 if (failure) {
                     if (!member.traceName.isEmpty()) {
                         const std::optional<int> status = failure->statusCode();
@@ -422,7 +428,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                         const Json& answer = failure->response()->body;
                         const auto existing = answer.find("existing");
                         Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
-                        co_await reassertMissing(syncDao, http, member, record, std::move(held));
+                        co_await reassertMissing(syncDao, http, run, member, record, std::move(held));
                     } else if (serverLacksTheRow(*failure, answered)
                                || (member.dropsRecord && member.dropsRecord(*failure))) {
                         bool isSettled = false;

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 using ledrovo::testing::SyncInstallation;
@@ -143,11 +144,13 @@ TEST_P(SyncContract, anInvoiceNumberedAlikeOnBothSidesIsKeptOnBothAndEveryOtherT
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);
         // The other's invoice is kept whole with the conflict, and the screen names both.
         const Invoice& other = installation == first.get() ? theirs : mine;
-        EXPECT_GE(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts WHERE entity_id = '%1' "
+        // Once, however many runs saw it again.
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts WHERE entity_id = '%1' "
                                                      "AND json_extract(server_payload, '$.total_amount') = %2")
                                           .arg(other.id)
                                           .arg(other.totalAmount)),
                   1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 1);
         const SyncStatus status = waitForTask(installation->service().getStatus());
         ASSERT_FALSE(status.conflictNotes.isEmpty());
         const QString note = status.conflictNotes.first();
@@ -155,6 +158,8 @@ TEST_P(SyncContract, anInvoiceNumberedAlikeOnBothSidesIsKeptOnBothAndEveryOtherT
                     && note.contains(QStringLiteral("Amna")) && note.contains(QStringLiteral("Mona")))
             << note.toStdString();
     }
+    // Table by table: each book holds its own invoice and keeps the other's as the conflict.
+    std::cout << testing::compareBooks(*first, *second).summary().toStdString() << std::endl;
     // The server holds both invoices.
     const QJsonObject pulled
         = server
@@ -185,6 +190,7 @@ TEST_P(SyncContract, stockOutBeforeAndAfterTheItemsFirstSyncEndsAtOneCountOnBoth
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);
     }
+    std::cout << testing::compareBooks(*first, *second).summary().toStdString() << std::endl;
     // Each movement stays in the book where it was made.
     EXPECT_EQ(first->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
     EXPECT_EQ(second->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
