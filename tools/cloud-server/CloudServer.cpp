@@ -325,7 +325,6 @@ Reply CloudServer::_entityRoute(const TokenOwner& owner,
         {QStringLiteral("/api/v1/inventory/warehouses"), QStringLiteral("warehouse")},
         {QStringLiteral("/api/v1/inventory/categories"), QStringLiteral("inventory_category")},
         {QStringLiteral("/api/v1/inventory/items"), QStringLiteral("inventory_item")},
-        {QStringLiteral("/api/v1/inventory/movements"), QStringLiteral("inventory_movement")},
     };
     if (method == QLatin1String("POST") && path == QLatin1String("/api/v1/sync/pull"))
         return _pull(owner, body);
@@ -350,8 +349,6 @@ Reply CloudServer::_entityRoute(const TokenOwner& owner,
             if (method == QLatin1String("POST")) {
                 const QJsonObject stored = entityType == QLatin1String("journal")
                     ? _entities.createOrUpdate(owner.tenantId, entityType, body)
-                    : entityType == QLatin1String("inventory_movement")
-                    ? _entities.addStockMovement(owner.tenantId, body)
                     : _entities.create(owner.tenantId, entityType, body);
                 return Reply {201, stored};
             }

@@ -61,8 +61,7 @@ const QSet<QString>& knownTypes()
                                       QStringLiteral("exchange_rate"),
                                       QStringLiteral("warehouse"),
                                       QStringLiteral("inventory_category"),
-                                      QStringLiteral("inventory_item"),
-                                      QStringLiteral("inventory_movement")};
+                                      QStringLiteral("inventory_item")};
     return types;
 }
 
@@ -487,55 +486,6 @@ QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& 
         debtBody.insert(versionKey, debt->version + 1);
         debtBody.insert(updatedKey, now);
         _write(tenantId, debtType, debtId, debtBody, debt->version + 1, false, false);
-        return body;
-    });
-}
-
-QJsonObject EntityStore::addStockMovement(const QString& tenantId, QJsonObject body)
-{
-    requireText(body, "item_id");
-    const QString movementType = body.value(QStringLiteral("movement_type")).toString();
-    if (movementType != QLatin1String("in") && movementType != QLatin1String("out")
-        && movementType != QLatin1String("adjustment"))
-        throw EntityError(422, QStringLiteral("movement_type must be in, out or adjustment"));
-    const double quantity = number(body, "quantity");
-    const double unitCost = number(body, "unit_cost");
-    QString id = body.value(idKey).toString().trimmed();
-    if (id.size() > maxIdLength)
-        throw EntityError(422, QStringLiteral("id must have at most 36 characters"));
-    if (id.isEmpty())
-        id = newId();
-    const QString itemId = body.value(QStringLiteral("item_id")).toString();
-    const QString now = nowText();
-    body.insert(idKey, id);
-    body.insert(tenantKey, tenantId);
-    body.insert(versionKey, 1);
-    body.insert(createdKey, now);
-    return _inTransaction([&] {
-        const QString itemType = QStringLiteral("inventory_item");
-        const QString movementEntity = QStringLiteral("inventory_movement");
-        const std::optional<Stored> item = _find(tenantId, itemType, itemId);
-        if (!item || item->deleted)
-            throw EntityError(404, QStringLiteral("The inventory item was not found"));
-        if (const std::optional<Stored> existing = _find(tenantId, movementEntity, id))
-            throw EntityError(409,
-                              QStringLiteral("A stock movement with this id already exists"),
-                              QJsonObject {{QStringLiteral("existing"), existing->body}});
-        _write(tenantId, movementEntity, id, body, 1, false, true);
-
-        // Movements made on several installations add up here, whatever order they arrive in; an
-        // adjustment sets the count it names.
-        QJsonObject itemBody = item->body;
-        const double stock = itemBody.value(QStringLiteral("quantity")).toDouble();
-        const double after = movementType == QLatin1String("in") ? stock + quantity
-            : movementType == QLatin1String("out")               ? stock - quantity
-                                                                 : quantity;
-        itemBody.insert(QStringLiteral("quantity"), after);
-        if (movementType == QLatin1String("in"))
-            itemBody.insert(QStringLiteral("unit_cost"), unitCost);
-        itemBody.insert(versionKey, item->version + 1);
-        itemBody.insert(updatedKey, now);
-        _write(tenantId, itemType, itemId, itemBody, item->version + 1, false, false);
         return body;
     });
 }

@@ -64,9 +64,6 @@ public:
     QJsonObject voidTransaction(const QString& tenantId, const QString& transactionId);
     // Stores the payment and lowers the debt's remaining amount in one database transaction.
     QJsonObject addDebtPayment(const QString& tenantId, const QString& debtId, QJsonObject body);
-    // Stores the stock movement and applies it to its item's quantity (and, for stock in, its cost) in one
-    // database transaction; a movement id already stored is a conflict answered with it as "existing".
-    QJsonObject addStockMovement(const QString& tenantId, QJsonObject body);
 
     // The tenant's rows of the type that are not deleted, oldest first, at most `pageSize`.
     QJsonArray list(const QString& tenantId, const QString& entityType, int pageSize);

@@ -53,6 +53,8 @@ QStringList CommerceIndexes::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS contacts_tenant_name ON contacts (tenant_id, name)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS inventory_items_tenant_name ON inventory_items (tenant_id, name)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS products_tenant_name ON products (tenant_id, name)"),
+        // The queued changes of one row, which a pull leaves alone until the server has them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS pending_syncs_entity ON pending_syncs (entity_type, entity_id)"),
     };
 }
 

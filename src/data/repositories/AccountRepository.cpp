@@ -165,25 +165,31 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
     const QDateTime now = Clock::now();
     // Read, check, write and queue in one database transaction, so the row written is the row
     // that was checked.
-    return _database.transaction([dao = _accountDao, sync = _syncDao, accounts = _database.accounts(), update, now](
-                                     sql::Executor& executor) {
-        const std::optional<Account> stored
-            = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), update.accountId));
-        if (!stored)
-            throw std::runtime_error(notFoundMessage);
-        checkTenant(*stored, update.tenantId);
+    return _database.transaction(
+        [dao = _accountDao, sync = _syncDao, accounts = _database.accounts(), update, now](sql::Executor& executor) {
+            const std::optional<Account> stored
+                = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), update.accountId));
+            if (!stored)
+                throw std::runtime_error(notFoundMessage);
+            checkTenant(*stored, update.tenantId);
 
-        Account changed = *stored;
-        changed.code = update.code;
-        changed.nameEn = update.nameEn;
-        changed.nameAr = update.nameAr;
-        if (update.description)
-            changed.description = update.description;
-        changed.updatedAt = now;
-        dao.updateAccount(executor, changed);
-        sync.addPendingSync(executor, changed.id, accountEntity, QStringLiteral("update"), updatePayload(changed), now);
-        return executor.getSingle(sql::select(accounts).where(QStringLiteral("id = ?"), changed.id));
-    });
+            Account changed = *stored;
+            changed.code = update.code;
+            changed.nameEn = update.nameEn;
+            changed.nameAr = update.nameAr;
+            if (update.description)
+                changed.description = update.description;
+            changed.updatedAt = now;
+            dao.updateAccount(executor, changed);
+            // Only what the user changed goes out, under the id: an edit on another installation of another field
+            // stands.
+            nlohmann::ordered_json payload = updatePayload(changed);
+            Json before = wire::rowJson(*stored);
+            before["name"] = before["name_en"];
+            wire::leaveOutUnchanged(payload, before, {QStringLiteral("id")});
+            sync.addPendingSync(executor, changed.id, accountEntity, QStringLiteral("update"), payload, now);
+            return executor.getSingle(sql::select(accounts).where(QStringLiteral("id = ?"), changed.id));
+        });
 }
 
 QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
@@ -191,17 +197,14 @@ QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
     if (!_http)
         co_return true;
     PushMember member = pushMemberOf(_database, syncedtables::accounts());
-    member.markSynced = [this](QString accountId) { return _markAsSynced(std::move(accountId)); };
+    member.markSynced = [accounts = _database.accounts()](sql::Executor& executor, const QString& accountId) {
+        const AccountsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
+        executor.update(accounts, synced, sql::where(QStringLiteral("id = ?"), accountId));
+    };
     member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
         return _giveWayToServerAccount(std::move(record), std::move(answer), tenantId);
     };
     co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<> AccountRepository::_markAsSynced(QString accountId)
-{
-    const qint64 nowMs = Clock::now().toMSecsSinceEpoch();
-    co_await _accountDao.markAsSynced(accountId, nowMs);
 }
 
 QCoro::Task<> AccountRepository::pullFromServer(SyncRun& run)
@@ -273,6 +276,15 @@ QCoro::Task<> AccountRepository::_upsertFromServer(Json account, QString tenantI
             = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), id));
         if (local && local->tenantId != tenantId)
             return false;
+        // A change made here that the server has not taken yet stays, and goes out with the next push.
+        if (local && hasLocalChange(executor, accountEntity, id))
+            return true;
+        const QList<TenantReference> references {
+            {QStringLiteral("accounts"), rows.row.parentId.value(), QStringLiteral("account's parent")}};
+        if (const std::optional<QString> foreign = foreignReference(executor, references, tenantId)) {
+            recordPullRefusal(executor, PullRefusal {accountEntity, id, *foreign}, account);
+            return true;
+        }
         // The same code made on two installations under two ids: the rows cannot both stand. One made here that
         // the server never took gives way to the server's; otherwise the server's is set aside.
         const std::optional<Account> sameCode = executor.getSingleOrNull(

@@ -78,7 +78,6 @@ public:
     QCoro::Task<> pullFromServer(SyncRun& run);
 
 private:
-    QCoro::Task<> _markAsSynced(QString accountId);
     QCoro::Task<> _upsertFromServer(Json account, QString tenantId);
     QCoro::Task<bool> _giveWayToServerAccount(PendingSync record, Json answer, QString tenantId);
 

@@ -237,7 +237,7 @@ Contact applyUpdate(sql::Executor& executor,
                     const ContactUpdate& update,
                     const QDateTime& now)
 {
-    readContact(executor, contacts, update.id);
+    const Contact stored = readContact(executor, contacts, update.id);
 
     ContactsCompanion row;
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
@@ -281,6 +281,8 @@ Contact applyUpdate(sql::Executor& executor,
     row.isSynced = false;
 
     executor.update(contacts, row, sql::where(QStringLiteral("id = ?"), update.id));
+    // Only what the user changed goes out: an edit on another installation of another field stands.
+    wire::leaveOutUnchanged(payload, wire::rowJson(stored), {QStringLiteral("is_active")});
     sync.addPendingSync(executor, update.id, contactEntity, QStringLiteral("update"), payload, now);
     return readContact(executor, contacts, update.id);
 }
@@ -524,7 +526,7 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
         ++*saved;
         return _upsertFromServer(std::move(item), tenantId);
     };
-    co_await readDirectList(*_http, path, query, upsertPath);
+    co_await readDirectList(*_http, run, path, query, upsertPath);
     AppLogger::d(QStringLiteral("ContactRepo: Saved %1 contacts to local DB").arg(*saved));
 }
 

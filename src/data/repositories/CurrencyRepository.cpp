@@ -157,7 +157,7 @@ QCoro::Task<> CurrencyRepository::pullFromServer(SyncRun& run)
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
         = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, path, noQuery, upsertPath);
+    co_await readDirectList(*_http, run, path, noQuery, upsertPath);
 }
 
 QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)

@@ -344,7 +344,7 @@ QCoro::Task<> DebtRepository::pullFromServer(SyncRun& run)
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
         = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, path, noQuery, upsertPath);
+    co_await readDirectList(*_http, run, path, noQuery, upsertPath);
     for (const ServerChange& change : payments) {
         if (change.operation != QLatin1String("delete")) {
             co_await _upsertPaymentFromServer(change.payload, tenantId);

@@ -26,7 +26,6 @@ namespace
 const QString itemEntity = QStringLiteral("inventory_item");
 const QString categoryEntity = QStringLiteral("inventory_category");
 const QString warehouseEntity = QStringLiteral("warehouse");
-const QString movementEntity = QStringLiteral("inventory_movement");
 const QString createOperation = QStringLiteral("create");
 const QString defaultUnit = QStringLiteral("piece");
 const QString defaultCurrency = QStringLiteral("SDG");
@@ -187,17 +186,15 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
         };
         executor.insert(movements, row);
 
-        // The item's own record is not sent again: the movement travels as a record of its own,
-        // which the server applies to its copy of the item, so movements made on several
-        // installations add up instead of one count overwriting another.
+        // The movement stays in this book; the item's new count and cost travel in the item's own record, which
+        // the next run queues again because the item is no longer synced.
         InventoryItemsCompanion stock {.quantity = balance};
         if (movement.movementType == movementtype::in)
             stock.unitCost = movement.unitCost;
         stock.updatedAt = now;
+        stock.isSynced = false;
         executor.update(items, stock, sql::where(QStringLiteral("id = ?"), movement.itemId));
-        const InventoryMovement stored = executor.getSingle(sql::select(movements).where(QStringLiteral("id = ?"), id));
-        sync.addPendingSync(executor, id, movementEntity, createOperation, wire::rowJson(stored), now);
-        return stored;
+        return executor.getSingle(sql::select(movements).where(QStringLiteral("id = ?"), id));
     };
     QCoro::Task<InventoryMovement> recorded = _database.transaction(std::move(record));
     co_return co_await std::move(recorded);
@@ -306,12 +303,11 @@ QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
             clearDefaults(executor, warehouses, stored->tenantId);
         executor.update(
             warehouses, warehouseUpdateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.warehouseId));
-        sync.addPendingSync(executor,
-                            update.warehouseId,
-                            warehouseEntity,
-                            QStringLiteral("update"),
-                            warehouseUpdatePayload(update),
-                            now);
+        // Only what the user changed goes out (the default flag always): an edit on another installation of
+        // another field stands.
+        nlohmann::ordered_json payload = warehouseUpdatePayload(update);
+        wire::leaveOutUnchanged(payload, wire::rowJson(*stored), {QStringLiteral("is_default")});
+        sync.addPendingSync(executor, update.warehouseId, warehouseEntity, QStringLiteral("update"), payload, now);
     });
 }
 
@@ -426,6 +422,11 @@ QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
 {
     auto queue = [database = &_database, sync = _syncDao, tenantId](sql::Executor& executor) {
         const QDateTime now = Clock::now();
+        // Movements queued by an older version of the program are not sent: their items go again instead.
+        executor.execute(QStringLiteral(
+            "UPDATE inventory_items SET is_synced = 0 WHERE id IN (SELECT item_id FROM inventory_movements WHERE id IN "
+            "(SELECT entity_id FROM pending_syncs WHERE entity_type = 'inventory_movement'));"
+            "DELETE FROM pending_syncs WHERE entity_type = 'inventory_movement';"));
         // One create waiting per row is enough: it carries the row as it is when it is sent.
         const auto hasWaitingCreate = [&executor, database](const QString& entityType, const QString& id) {
             return executor
@@ -476,34 +477,21 @@ QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
     if (!categoriesFinished)
         co_return false;
     const PushMember items = pushMemberOf(_database, syncedtables::inventoryItems());
-    const bool itemsFinished = co_await runPushLoop(_database, *_http, run, items);
-    if (!itemsFinished)
-        co_return false;
-    PushMember movements = pushMemberOf(_database, syncedtables::inventoryMovements());
-    // A movement whose item stayed queued in this run would find no item on the server.
-    movements.dependsOn = [](const Json& payload) { return syncedtables::namedId(payload, "item_id"); };
-    co_return co_await runPushLoop(_database, *_http, run, movements);
+    co_return co_await runPushLoop(_database, *_http, run, items);
 }
 
 QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
 {
     if (!_http)
         co_return;
-    const QStringList types {warehouseEntity, categoryEntity, itemEntity, movementEntity};
+    const QStringList types {warehouseEntity, categoryEntity, itemEntity};
     const Json answer = co_await requestPull(*_http, run, types);
     const QString tenantId = run.tenantId;
     const QList<Json> changes = changesOf(answer, types, true);
-    // Movements are written after every item of the answer, so the item each one names is here.
-    QList<Json> movements;
     for (const Json& entry : changes) {
         const std::optional<ServerChange> change = readChange(entry);
         if (!change)
             continue;
-        if (entry["entity_type"] == "inventory_movement") {
-            if (change->operation != QLatin1String("delete"))
-                movements.append(change->payload);
-            continue;
-        }
         if (entry["entity_type"] == "inventory_category") {
             if (change->operation != QLatin1String("delete"))
                 co_await _upsertCategoryFromServer(change->payload, tenantId);
@@ -535,61 +523,17 @@ QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertWarehousesPath
         = [this, tenantId](Json item) { return _upsertWarehouseFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, warehousesPath, noQuery, upsertWarehousesPath);
+    co_await readDirectList(*_http, run, warehousesPath, noQuery, upsertWarehousesPath);
     const QString itemsPath = QStringLiteral("/api/v1/inventory/items");
     const std::function<QCoro::Task<>(Json)> upsertItemsPath
         = [this, tenantId](Json item) { return _upsertItemFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, itemsPath, noQuery, upsertItemsPath);
-    for (const Json& movement : movements)
-        co_await _insertMovementFromServer(movement, tenantId);
+    co_await readDirectList(*_http, run, itemsPath, noQuery, upsertItemsPath);
 }
 
 QCoro::Task<> InventoryRepository::_upsertCategoryFromServer(Json category, QString tenantId)
 {
     const ServerRow<InventoryCategory> server = wire::readServerRow(syncedtables::inventoryCategories(), category);
     co_await upsertByVersion(_database, _database.inventoryCategories(), categoryEntity, tenantId, server);
-}
-
-// A movement is never changed once made: one the book holds already stays as it is. It does not move
-// its item's stock here either, since the item's own copy from the server carries the count.
-QCoro::Task<> InventoryRepository::_insertMovementFromServer(Json movement, QString tenantId)
-{
-    serverjson::requireObject(movement, "A server stock movement");
-    if (serverjson::textOr(movement, "tenant_id", tenantId) != tenantId)
-        co_return;
-    const SyncedTable<InventoryMovement>& description = syncedtables::inventoryMovements();
-    const InventoryMovementsCompanion row = wire::rowOf(description, wire::readable(description, movement));
-    auto insert
-        = [movements = _database.inventoryMovements(), items = _database.inventoryItems(), row, tenantId, movement](
-              sql::Executor& executor) {
-              const QString id = row.id.value();
-              const QString itemId = row.itemId.value();
-              const auto refuse = [&](const QString& reason) {
-                  recordPullRefusal(executor, PullRefusal {movementEntity, id, reason}, movement);
-              };
-              const std::optional<InventoryItem> item
-                  = executor.getSingleOrNull(sql::select(items).where(QStringLiteral("id = ?"), itemId));
-              // Only under an item of this business that the book holds; one of another business is a conflict.
-              if (!item)
-                  return;
-              if (item->tenantId != tenantId) {
-                  refuse(QStringLiteral("the movement's item belongs to another business in this book"));
-                  return;
-              }
-              const std::optional<InventoryMovement> local
-                  = executor.getSingleOrNull(sql::select(movements).where(QStringLiteral("id = ?"), id));
-              if (local) {
-                  if (local->itemId != itemId)
-                      refuse(QStringLiteral("the id belongs to a movement of another item in this book"));
-                  return;
-              }
-              if (const std::optional<QString> misfit = misfitOf(movements, row, true)) {
-                  refuse(*misfit);
-                  return;
-              }
-              executor.insert(movements, row);
-          };
-    co_await _database.transaction(std::move(insert));
 }
 
 QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QString tenantId)

@@ -5,8 +5,8 @@
 // default per tenant, records stock movements that rewrite an item's quantity and cost, and
 // serves the watched lists, the low-stock list and the stock value.
 //
-// A stock movement is queued as a record of its own, which the server applies to its copy of the
-// item; the item's own record is not sent again for it.
+// A stock movement stays in this book: it marks its item unsynced, so the next sync run queues the item
+// again with its new count and cost.
 
 #include "data/database/dao/SyncDao.h"
 #include "data/database/tables/InventoryCategories.h"
@@ -186,7 +186,6 @@ private:
     QCoro::Task<> _upsertWarehouseFromServer(Json warehouse, QString tenantId);
     QCoro::Task<> _upsertItemFromServer(Json item, QString tenantId);
     QCoro::Task<> _upsertCategoryFromServer(Json category, QString tenantId);
-    QCoro::Task<> _insertMovementFromServer(Json movement, QString tenantId);
 
     sql::Subscription* watchItemsWithCategory(sql::Select<InventoryItem> query,
                                               QObject* context,

@@ -464,7 +464,7 @@ QCoro::Task<> InvoiceRepository::pullFromServer(SyncRun& run)
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
         = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, path, noQuery, upsertPath);
+    co_await readDirectList(*_http, run, path, noQuery, upsertPath);
 }
 
 // The header by version; the lines whatever the version said, each inserted or overwritten by id under this
@@ -494,8 +494,16 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
             const std::optional<InvoiceLine> held
                 = executor.getSingleOrNull(sql::select(invoiceLines).where(QStringLiteral("id = ?"), lineId));
             std::optional<QString> reason;
+            // A line's item may be a stock item or a product; either, and its account, must be this business's.
+            const std::optional<QString> itemId = line.itemId.value();
+            const QList<TenantReference> references {
+                {QStringLiteral("inventory_items"), itemId, QStringLiteral("invoice line's item")},
+                {QStringLiteral("products"), itemId, QStringLiteral("invoice line's item")},
+                {QStringLiteral("accounts"), line.accountId.value(), QStringLiteral("invoice line's account")}};
             if (held && held->invoiceId != server.id)
                 reason = QStringLiteral("a line's id belongs to a line of another invoice in this book");
+            else if (const std::optional<QString> foreign = foreignReference(executor, references, tenantId))
+                reason = foreign;
             else if (const std::optional<QString> misfit = misfitOf(invoiceLines, line, true))
                 reason = misfit;
             if (reason) {
@@ -507,7 +515,8 @@ QCoro::Task<> InvoiceRepository::_upsertFromServer(Json invoice, QString tenantI
             = executor.getSingleOrNull(sql::select(invoices).where(QStringLiteral("id = ?"), server.id));
         const UpsertOutcome outcome
             = writeServerRow(executor, invoices, entityType, tenantId, server, local, ownTenant<Invoice>());
-        if (outcome == UpsertOutcome::Refused || outcome == UpsertOutcome::OtherTenant)
+        if (outcome == UpsertOutcome::Refused || outcome == UpsertOutcome::OtherTenant
+            || outcome == UpsertOutcome::KeptLocalChange)
             return;
         for (const InvoiceLinesCompanion& line : lines)
             executor.insertOnConflictUpdate(invoiceLines, line);

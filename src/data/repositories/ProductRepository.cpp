@@ -229,11 +229,15 @@ Product applyUpdate(sql::Executor& executor,
                     const ProductUpdate& update,
                     const QDateTime& now)
 {
+    const std::optional<Product> before
+        = executor.getSingleOrNull(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
     const int changed
         = executor.update(products, updateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.productId));
-    if (changed == 0)
+    if (changed == 0 || !before)
         throw std::runtime_error(notFoundMessage);
-    const nlohmann::ordered_json payload = updatePayload(update);
+    nlohmann::ordered_json payload = updatePayload(update);
+    // Only what the user changed goes out: an edit on another installation of another field stands.
+    wire::leaveOutUnchanged(payload, wire::rowJson(*before));
     if (!payload.empty())
         sync.addPendingSync(executor, update.productId, productEntity, QStringLiteral("update"), payload, now);
     return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
@@ -479,7 +483,7 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath
         = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, path, noQuery, upsertPath);
+    co_await readDirectList(*_http, run, path, noQuery, upsertPath);
 }
 
 QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantId)

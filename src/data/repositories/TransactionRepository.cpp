@@ -338,10 +338,9 @@ QCoro::Task<bool> TransactionRepository::_pushJournals(SyncRun& run)
     member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
         return _giveWayToServerJournal(std::move(record), std::move(answer), tenantId);
     };
-    member.markSynced = [database = &_database](QString journalId) -> QCoro::Task<> {
+    member.markSynced = [journals = _database.journals()](sql::Executor& executor, const QString& journalId) {
         const JournalsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
-        const sql::Condition byId = sql::where(QStringLiteral("id = ?"), journalId);
-        co_await database->update(database->journals(), synced, byId);
+        executor.update(journals, synced, sql::where(QStringLiteral("id = ?"), journalId));
     };
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
@@ -357,10 +356,11 @@ QCoro::Task<bool> TransactionRepository::_pushTransactions(SyncRun& run)
             return PushRequest {"DELETE", basePath + record.entityId, std::nullopt};
         return standardRequest(basePath, record, payload);
     };
-    member.markSynced = [dao = _transactionDao](QString transactionId) mutable -> QCoro::Task<> {
-        const qint64 nowMs = Clock::now().toMSecsSinceEpoch();
-        co_await dao.markAsSynced(transactionId, nowMs);
-    };
+    member.markSynced
+        = [transactions = _database.transactions()](sql::Executor& executor, const QString& transactionId) {
+              const TransactionsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
+              executor.update(transactions, synced, sql::where(QStringLiteral("id = ?"), transactionId));
+          };
     co_return co_await runPushLoop(_database, *_http, run, member);
 }
 

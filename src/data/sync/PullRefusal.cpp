@@ -53,6 +53,14 @@ void recordPullRefusal(sql::Executor& executor, const PullRefusal& refusal, cons
     local["reason"] = toUtf8(reason);
     const QString localText = fromUtf8(local.dump());
     const SyncConflictsTable conflicts;
+    // A row refused for the same reason on every run (the direct lists come again each time) is kept once.
+    const QList<sql::SqlRow> held = executor.select(
+        QStringLiteral(
+            "SELECT 1 AS held FROM sync_conflicts WHERE is_resolved = 0 AND entity_type = ? AND entity_id = ? "
+            "AND local_data = ? LIMIT 1"),
+        {sql::toSql(refusal.entityType), sql::toSql(entityId), sql::toSql(localText)});
+    if (!held.isEmpty())
+        return;
     SyncConflictsCompanion conflict {
         .id = QUuid::createUuid().toString(QUuid::WithoutBraces),
         .entityType = ErrorMessages::bounded(refusal.entityType, entityTypeLimit),

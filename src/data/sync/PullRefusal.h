@@ -50,7 +50,8 @@ std::optional<QString> misfitOf(const sql::Table<R>& table, const typename R::Co
 
 // Keeps the refusal as an unresolved conflict inside the caller's transaction, with the server's row
 // cut short, and logs it. Only the id and the reason stand for the local side: a row held by another
-// business is not copied into a record of this one.
+// business is not copied into a record of this one. A row refused again for the same reason while its
+// conflict is unresolved is not kept twice.
 void recordPullRefusal(sql::Executor& executor, const PullRefusal& refusal, const Json& serverRow);
 
 } // namespace ledrovo

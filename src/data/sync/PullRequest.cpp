@@ -34,9 +34,12 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     body["entity_types"] = std::move(types);
     body["since_version"] = run.sinceVersion;
 
-    const QString path = QStringLiteral("/api/v1/sync/pull");
-    std::optional<Json> requestBody = std::move(body);
-    const HttpResponse response = co_await http.post(path, std::move(requestBody));
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/api/v1/sync/pull");
+    request.body = std::move(body);
+    request.totalTimeout = run.requestBudget(http.options().totalTimeout);
+    const HttpResponse response = co_await http.send(std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
     if (current != answer.end() && !current->is_null()) {
@@ -86,11 +89,18 @@ std::optional<QString> deletedId(const Json& payload)
     return fromUtf8(id->get<std::string>());
 }
 
-QCoro::Task<>
-readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::function<QCoro::Task<>(Json item)>& upsert)
+QCoro::Task<> readDirectList(HttpClient& http,
+                             const SyncRun& run,
+                             QString path,
+                             QUrlQuery query,
+                             const std::function<QCoro::Task<>(Json item)>& upsert)
 {
     query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
-    const HttpResponse response = co_await http.get(path, query);
+    HttpRequest request;
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.totalTimeout = run.requestBudget(http.options().totalTimeout);
+    const HttpResponse response = co_await http.send(std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The list answer");
     const Json items = serverjson::listOf(answer, "items");
     for (const Json& item : items)

@@ -42,7 +42,11 @@ std::optional<QString> deletedId(const Json& payload);
 
 // GET `path` with "page_size" = 100 (and `query`), then `upsert` on each of "items" in order. A
 // failure anywhere in it throws (the rows written stay written) and fails the run.
-QCoro::Task<>
-readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::function<QCoro::Task<>(Json item)>& upsert);
+// The request waits no longer than what is left of the run's time.
+QCoro::Task<> readDirectList(HttpClient& http,
+                             const SyncRun& run,
+                             QString path,
+                             QUrlQuery query,
+                             const std::function<QCoro::Task<>(Json item)>& upsert);
 
 } // namespace ledrovo

@@ -3,6 +3,9 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "platform/services/AppLogger.h"
+#include "platform/services/Clock.h"
+
+#include <QElapsedTimer>
 
 namespace ledrovo
 {
@@ -86,22 +89,6 @@ bool serverLacksTheRow(const HttpException& failure, const PendingSync& record)
     return record.operation != createOperation && statusOf(failure) == 404;
 }
 
-QCoro::Task<std::optional<QString>> tenantOf(AppDatabase& database, QString tenantSql, PendingSync record)
-{
-    sql::SqlValues arguments {record.entityId};
-    const QList<sql::SqlRow> rows = co_await database.customSelect(tenantSql, arguments);
-    if (!rows.isEmpty()) {
-        const sql::SqlValue& value = rows.first().value(QStringLiteral("tenant_id"));
-        if (!sql::isNull(value))
-            co_return rows.first().read<QString>(QStringLiteral("tenant_id"));
-    }
-    // A row that is gone may still name its tenant in the payload.
-    const Json payload = Json::parse(record.payload.toStdString(), nullptr, false);
-    if (payload.is_object() && payload.contains("tenant_id") && payload["tenant_id"].is_string())
-        co_return fromUtf8(payload["tenant_id"].get<std::string>());
-    co_return std::nullopt;
-}
-
 // A value a server that leaves the column out holds as well.
 bool isDefaultLike(const Json& value)
 {
@@ -130,7 +117,12 @@ Json differingColumns(const QStringList& columns, const Json& sent, const Json& 
 
 // Sends the differing columns as an update of the row just created; when that cannot go now, the update
 // waits in the queue like any other.
-QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& member, PendingSync record, Json differing)
+QCoro::Task<> reassert(SyncDao& syncDao,
+                       HttpClient& http,
+                       const SyncRun& run,
+                       const PushMember& member,
+                       PendingSync record,
+                       Json differing)
 {
     PendingSync update = record;
     update.operation = QStringLiteral("update");
@@ -142,6 +134,7 @@ QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& mem
         call.method = request->method;
         call.path = request->path;
         call.body = request->body;
+        call.totalTimeout = run.requestBudget(http.options().totalTimeout);
         const HttpResponse answer = co_await http.send(std::move(call));
         if (confirmsTheRow(answer, update))
             co_return;
@@ -159,8 +152,8 @@ QCoro::Task<> reassert(SyncDao& syncDao, HttpClient& http, const PushMember& mem
 
 // Sends what the server's copy of a just-created row lacks of the local row (columns a create leaves for
 // the server to default, such as a stock quantity or a paid amount).
-QCoro::Task<>
-reassertMissing(SyncDao& syncDao, HttpClient& http, const PushMember& member, PendingSync record, Json held)
+QCoro::Task<> reassertMissing(
+    SyncDao& syncDao, HttpClient& http, const SyncRun& run, const PushMember& member, PendingSync record, Json held)
 {
     if (member.reassertedColumns.isEmpty() || !member.readRow)
         co_return;
@@ -168,14 +161,14 @@ reassertMissing(SyncDao& syncDao, HttpClient& http, const PushMember& member, Pe
     const std::optional<Json> row = co_await member.readRow(rowId);
     Json differing = row ? differingColumns(member.reassertedColumns, *row, held) : Json::object();
     if (!differing.empty())
-        co_await reassert(syncDao, http, member, std::move(record), std::move(differing));
+        co_await reassert(syncDao, http, run, member, std::move(record), std::move(differing));
 }
 
 } // namespace
 
 QString tenantOfRowSql(const QString& table)
 {
-    return QStringLiteral("SELECT tenant_id FROM %1 WHERE id = ?").arg(table);
+    return QStringLiteral("SELECT tenant_id FROM %1 WHERE id = pending_syncs.entity_id").arg(table);
 }
 
 std::optional<PushRequest> standardRequest(const QString& basePath, const PendingSync& record, const Json& payload)
@@ -211,176 +204,270 @@ PushMember standardMember(const QString& entityType, const QString& basePath, co
     return member;
 }
 
+namespace
+{
+
+// What the loop writes for one record once its fate is known: the record out of the queue, with its row marked
+// synced or the record kept as a conflict.
+struct Bookkeeping
+{
+    qint64 recordId = 0;
+    QString entityId {};
+    bool marksSynced = false;
+    std::optional<std::pair<Json, Json>> conflict {};
+};
+
+// The bookkeeping of the records handled so far, written in one database transaction.
+QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, QList<Bookkeeping>& done)
+{
+    if (done.isEmpty())
+        co_return;
+    auto write = [syncDao = SyncDao(database),
+                  markSynced = member.markSynced,
+                  entityType = member.entityType,
+                  done,
+                  now = Clock::now()](sql::Executor& executor) {
+        for (const Bookkeeping& record : done) {
+            if (record.conflict)
+                syncDao.addSyncConflict(
+                    executor, record.entityId, entityType, record.conflict->first, record.conflict->second, now);
+            syncDao.removePendingSync(executor, record.recordId);
+            if (record.marksSynced && markSynced)
+                markSynced(executor, record.entityId);
+        }
+    };
+    done.clear();
+    co_await database.transaction(std::move(write));
+}
+
+// Sends one request within what is left of the run's time.
+QCoro::Task<HttpResponse> sendWithin(HttpClient& http, const SyncRun& run, PushRequest request)
+{
+    HttpRequest call;
+    call.method = request.method;
+    call.path = request.path;
+    call.body = request.body;
+    call.totalTimeout = run.requestBudget(http.options().totalTimeout);
+    co_return co_await http.send(std::move(call));
+}
+
+} // namespace
+
 QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& run, const PushMember& member)
 {
     SyncDao syncDao(database);
     const QString entityType = member.entityType;
-    const QList<PendingSync> queued = co_await syncDao.getPendingSyncsForEntity(entityType);
-
     // Only the signed-in tenant's records travel under its header; the others wait for their own.
-    QList<PendingSync> records;
-    for (const PendingSync& record : queued) {
-        const QString tenantSql = member.tenantSql;
-        const std::optional<QString> tenant = co_await tenantOf(database, tenantSql, record);
-        if (tenant && *tenant == run.tenantId)
-            records.append(record);
-    }
+    const QString tenantSql = member.tenantSql;
+    const QString tenantId = run.tenantId;
+    const QList<PendingSync> records = co_await syncDao.getPendingSyncsOfTenant(entityType, tenantSql, tenantId);
 
     if (!member.traceName.isEmpty())
         AppLogger::d(QStringLiteral("%1: Found %2 pending syncs").arg(member.traceName).arg(records.size()));
-    for (qsizetype index = 0; index < records.size(); ++index) {
-        const PendingSync& record = records.at(index);
-        const QString entityId = record.entityId;
-        Json stored;
-        std::optional<PushRequest> request;
-        std::optional<std::string> unsendable;
-        Json prepared;
-        try {
-            stored = decodePayload(record);
-            Json payload = stored;
-            if (member.changePayload)
-                member.changePayload(payload);
-            // A create without an id would make the server name the row itself, and the row would
-            // come back as a second one: it travels under the id it has here.
-            if (record.operation == createOperation && !payload.contains("id"))
-                payload["id"] = toUtf8(entityId);
-            prepared = std::move(payload);
-        } catch (const UnsendableRecord& error) {
-            unsendable = error.what();
-        }
-        if (!unsendable && record.operation == createOperation) {
-            const QString rowId = entityId;
-            if (member.readRow) {
-                std::optional<Json> row = co_await member.readRow(rowId);
-                if (row) {
-                    for (const QString& column : member.notCompleted)
-                        row->erase(toUtf8(column));
-                    wire::completeWith(prepared, *row);
-                    if (member.changePayload)
-                        member.changePayload(prepared);
-                }
+    QList<Bookkeeping> done;
+    // Written at least this often, so a run killed half-way sends again only what it sent last.
+    QElapsedTimer sinceWritten;
+    sinceWritten.start();
+    std::exception_ptr escaped;
+    bool finished = true;
+    try {
+        for (qsizetype index = 0; index < records.size(); ++index) {
+            if (done.size() >= pushBookkeepingBatch
+                || (!done.isEmpty() && sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
+                co_await writeBookkeeping(database, member, done);
+                sinceWritten.restart();
             }
-            if (member.readChildren) {
-                const QList<Json> children = co_await member.readChildren(rowId);
-                const auto sent = prepared.find(member.childrenKey);
-                if (sent != prepared.end() && sent->is_array() && qsizetype(sent->size()) == children.size()) {
-                    for (qsizetype lineIndex = 0; lineIndex < children.size(); ++lineIndex) {
-                        Json& line = (*sent)[std::size_t(lineIndex)];
-                        if (line.is_object())
-                            wire::completeWith(line, children.at(lineIndex));
-                    }
-                }
-            }
-        }
-        if (!unsendable) {
+            const PendingSync& record = records.at(index);
+            const QString entityId = record.entityId;
+            const auto setAside = [&](Json localData, Json serverData) {
+                ++run.refusedCount;
+                done.append(Bookkeeping {
+                    record.id, entityId, false, std::make_pair(std::move(localData), std::move(serverData))});
+            };
+            Json stored;
+            std::optional<PushRequest> request;
+            std::optional<std::string> unsendable;
+            Json prepared;
             try {
-                request = member.requestFor(record, prepared);
+                stored = decodePayload(record);
+                Json payload = stored;
+                if (member.changePayload)
+                    member.changePayload(payload);
+                // A create without an id would make the server name the row itself, and the row would
+                // come back as a second one: it travels under the id it has here.
+                if (record.operation == createOperation && !payload.contains("id"))
+                    payload["id"] = toUtf8(entityId);
+                prepared = std::move(payload);
             } catch (const UnsendableRecord& error) {
                 unsendable = error.what();
             }
-        }
-        if (unsendable) {
-            AppLogger::w(QStringLiteral("Sync: setting aside a %1 record that cannot be sent: %2")
-                             .arg(entityType, QString::fromStdString(*unsendable)));
-            Json localData = stored.is_object() ? stored : Json(record.payload.toStdString());
-            Json problem = Json::object();
-            problem["error"] = *unsendable;
-            co_await syncDao.addSyncConflict(entityId, entityType, std::move(localData), std::move(problem));
-            co_await syncDao.removePendingSync(record.id);
-            continue;
-        }
-
-        if (request && !member.traceName.isEmpty())
-            AppLogger::d(QStringLiteral("%1: Processing %2 for %3").arg(member.traceName, record.operation, entityId));
-        bool heldBack = run.heldBackIds.contains(entityId);
-        if (!heldBack && member.dependsOn) {
-            const std::optional<QString> needed = member.dependsOn(prepared);
-            heldBack = needed && run.heldBackIds.contains(*needed);
-        }
-        if (request && heldBack) {
-            run.heldBackIds.insert(entityId);
-            continue;
-        }
-        if (request) {
-            std::optional<HttpException> failure;
-            HttpResponse response;
-            try {
-                HttpRequest call;
-                call.method = request->method;
-                call.path = request->path;
-                call.body = request->body;
-                response = co_await http.send(std::move(call));
-            } catch (const HttpException& error) {
-                failure = error;
+            if (!unsendable && record.operation == createOperation) {
+                const QString rowId = entityId;
+                if (member.readRow) {
+                    std::optional<Json> row = co_await member.readRow(rowId);
+                    if (row) {
+                        for (const QString& column : member.notCompleted)
+                            row->erase(toUtf8(column));
+                        if (member.sendsRowAsItStands) {
+                            if (member.changePayload)
+                                member.changePayload(*row);
+                            for (const auto& [key, value] : row->items())
+                                prepared[key] = value;
+                        }
+                        wire::completeWith(prepared, *row);
+                        if (member.changePayload)
+                            member.changePayload(prepared);
+                    }
+                }
+                if (member.readChildren) {
+                    const QList<Json> children = co_await member.readChildren(rowId);
+                    const auto sent = prepared.find(member.childrenKey);
+                    if (sent != prepared.end() && sent->is_array() && qsizetype(sent->size()) == children.size()) {
+                        for (qsizetype lineIndex = 0; lineIndex < children.size(); ++lineIndex) {
+                            Json& line = (*sent)[std::size_t(lineIndex)];
+                            if (line.is_object())
+                                wire::completeWith(line, children.at(lineIndex));
+                        }
+                    }
+                }
             }
-            if (!failure && !confirmsTheRow(response, record)) {
-                // Kept queued, like a record the server refused: the next run sends it again.
-                AppLogger::w(QStringLiteral("Sync: the answer to %1 %2 %3 (status %4) is not the row; it stays queued")
-                                 .arg(entityType, record.operation, entityId)
-                                 .arg(response.statusCode));
-                noteUnconfirmed(run, QStringLiteral("the server's answer did not confirm a change"));
+            if (!unsendable) {
+                try {
+                    request = member.requestFor(record, prepared);
+                } catch (const UnsendableRecord& error) {
+                    unsendable = error.what();
+                }
+            }
+            if (unsendable) {
+                AppLogger::w(QStringLiteral("Sync: setting aside a %1 record that cannot be sent: %2")
+                                 .arg(entityType, QString::fromStdString(*unsendable)));
+                Json localData = stored.is_object() ? stored : Json(record.payload.toStdString());
+                Json problem = Json::object();
+                problem["error"] = *unsendable;
+                setAside(std::move(localData), std::move(problem));
+                continue;
+            }
+
+            if (request && !member.traceName.isEmpty())
+                AppLogger::d(
+                    QStringLiteral("%1: Processing %2 for %3").arg(member.traceName, record.operation, entityId));
+            bool heldBack = run.heldBackIds.contains(entityId);
+            if (!heldBack && member.dependsOn) {
+                const std::optional<QString> needed = member.dependsOn(prepared);
+                heldBack = needed && run.heldBackIds.contains(*needed);
+            }
+            if (request && heldBack) {
                 run.heldBackIds.insert(entityId);
                 continue;
             }
-            if (!failure && record.operation == createOperation)
-                co_await reassertMissing(syncDao, http, member, record, response.body);
-            if (failure) {
-                if (!member.traceName.isEmpty()) {
-                    const std::optional<int> status = failure->statusCode();
-                    AppLogger::d(
-                        QStringLiteral("%1: failure kind %2, status %3: %4")
-                            .arg(member.traceName)
-                            .arg(int(failure->kind()))
-                            .arg(status ? QString::number(*status) : QStringLiteral("null"), failure->message()));
+            if (request) {
+                std::optional<HttpException> failure;
+                HttpResponse response;
+                PendingSync answered = record;
+                try {
+                    response = co_await sendWithin(http, run, *request);
+                } catch (const HttpException& error) {
+                    failure = error;
                 }
-                if (member.stopKinds.contains(failure->kind())) {
-                    run.pushStopped = true;
-                    AppLogger::w(QStringLiteral("Sync: %1 push stopped").arg(entityType), *failure);
-                    co_return false;
+                // The server holds the row already: the same values go as an update, so what changed here since
+                // its first create (a stock count) reaches it.
+                if (failure && member.updatesWhenCreateRefused && record.operation == createOperation
+                    && statusOf(*failure) == 409) {
+                    answered.operation = QStringLiteral("update");
+                    const std::optional<PushRequest> update = member.requestFor(answered, prepared);
+                    if (update) {
+                        AppLogger::i(
+                            QStringLiteral("Sync: the server already has %1 %2; its values follow as an update")
+                                .arg(entityType, entityId));
+                        failure.reset();
+                        try {
+                            response = co_await sendWithin(http, run, *update);
+                        } catch (const HttpException& error) {
+                            failure = error;
+                        }
+                    }
                 }
-                if (serverHoldsTheRow(*failure, record)) {
-                    AppLogger::i(QStringLiteral("Sync: the server already had %1 %2").arg(entityType, entityId));
-                    // The earlier send stored the create without what follows it: its copy is in the answer.
-                    const Json& answer = failure->response()->body;
-                    const auto existing = answer.find("existing");
-                    Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
-                    co_await reassertMissing(syncDao, http, member, record, std::move(held));
-                } else if (serverLacksTheRow(*failure, record)
-                           || (member.dropsRecord && member.dropsRecord(*failure))) {
-                    bool isSettled = false;
-                    if (member.settleConflict) {
-                        const PendingSync copy = record;
-                        Json answer = conflictBody(*failure);
-                        isSettled = co_await member.settleConflict(copy, std::move(answer));
-                    }
-                    if (!isSettled) {
-                        AppLogger::w(
-                            QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(entityType, record.operation),
-                            *failure);
-                        Json serverData = conflictBody(*failure);
-                        Json localData = stored;
-                        co_await syncDao.addSyncConflict(
-                            entityId, entityType, std::move(localData), std::move(serverData));
-                    }
-                    co_await syncDao.removePendingSync(record.id);
-                    continue;
-                } else {
-                    if (isRedirect(*failure))
-                        noteUnconfirmed(run, QStringLiteral("the server answered with a redirect"));
+                if (!failure && !confirmsTheRow(response, answered)) {
+                    // Kept queued, like a record the server refused: the next run sends it again.
+                    AppLogger::w(
+                        QStringLiteral("Sync: the answer to %1 %2 %3 (status %4) is not the row; it stays queued")
+                            .arg(entityType, record.operation, entityId)
+                            .arg(response.statusCode));
+                    noteUnconfirmed(run, QStringLiteral("the server's answer did not confirm a change"));
                     run.heldBackIds.insert(entityId);
-                    AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation),
-                                 *failure);
                     continue;
+                }
+                if (!failure && record.operation == createOperation)
+                    co_await reassertMissing(syncDao, http, run, member, record, response.body);
+                if (failure) {
+                    if (!member.traceName.isEmpty()) {
+                        const std::optional<int> status = failure->statusCode();
+                        AppLogger::d(
+                            QStringLiteral("%1: failure kind %2, status %3: %4")
+                                .arg(member.traceName)
+                                .arg(int(failure->kind()))
+                                .arg(status ? QString::number(*status) : QStringLiteral("null"), failure->message()));
+                    }
+                    // A server that does not answer in time ends the run: every later request would wait as long.
+                    if (failure->kind() == HttpFailureKind::ReceiveTimeout) {
+                        run.timedOut = true;
+                        run.pushStopped = true;
+                        AppLogger::w(QStringLiteral("Sync: %1 push timed out; the run ends").arg(entityType), *failure);
+                        finished = false;
+                        break;
+                    }
+                    if (member.stopKinds.contains(failure->kind())) {
+                        run.pushStopped = true;
+                        AppLogger::w(QStringLiteral("Sync: %1 push stopped").arg(entityType), *failure);
+                        finished = false;
+                        break;
+                    }
+                    if (answered.operation == createOperation && serverHoldsTheRow(*failure, answered)) {
+                        AppLogger::i(QStringLiteral("Sync: the server already had %1 %2").arg(entityType, entityId));
+                        // The earlier send stored the create without what follows it: its copy is in the answer.
+                        const Json& answer = failure->response()->body;
+                        const auto existing = answer.find("existing");
+                        Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
+                        co_await reassertMissing(syncDao, http, run, member, record, std::move(held));
+                    } else if (serverLacksTheRow(*failure, answered)
+                               || (member.dropsRecord && member.dropsRecord(*failure))) {
+                        bool isSettled = false;
+                        if (member.settleConflict) {
+                            const PendingSync copy = record;
+                            Json answer = conflictBody(*failure);
+                            isSettled = co_await member.settleConflict(copy, std::move(answer));
+                        }
+                        if (isSettled) {
+                            done.append(Bookkeeping {record.id, entityId, false, std::nullopt});
+                        } else {
+                            AppLogger::w(
+                                QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(entityType, record.operation),
+                                *failure);
+                            setAside(stored, conflictBody(*failure));
+                        }
+                        continue;
+                    } else {
+                        if (isRedirect(*failure))
+                            noteUnconfirmed(run, QStringLiteral("the server answered with a redirect"));
+                        run.heldBackIds.insert(entityId);
+                        AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation),
+                                     *failure);
+                        continue;
+                    }
                 }
             }
+            if (request && !member.traceName.isEmpty())
+                AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, entityId));
+            done.append(Bookkeeping {record.id, entityId, true, std::nullopt});
         }
-        if (request && !member.traceName.isEmpty())
-            AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, entityId));
-        co_await syncDao.removePendingSync(record.id);
-        if (member.markSynced)
-            co_await member.markSynced(entityId);
+    } catch (...) {
+        escaped = std::current_exception();
     }
-    co_return true;
+    // What was sent is written down even when the loop ends on a failure of its own.
+    co_await writeBookkeeping(database, member, done);
+    if (escaped)
+        std::rethrow_exception(escaped);
+    co_return finished;
 }
 
 } // namespace ledrovo

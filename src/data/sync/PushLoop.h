@@ -13,9 +13,11 @@
 #include "data/sync/RowReaders.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/HttpClient.h"
+#include "platform/sql/Executor.h"
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -44,8 +46,8 @@ struct PushRequest
 struct PushMember
 {
     QString entityType {};
-    // Reads the tenant of the record's row as "tenant_id", from the entity id bound to "?". Fixed
-    // text of the member, never built from data.
+    // A query of the tenant of the record's row, naming the record's id as pending_syncs.entity_id
+    // (tenantOfRowSql). Fixed text of the member, never built from data.
     QString tenantSql {};
     // The request for a record, none when its operation sends nothing. May throw UnsendableRecord.
     std::function<std::optional<PushRequest>(const PendingSync& record, const Json& payload)> requestFor {};
@@ -66,6 +68,11 @@ struct PushMember
     // amount, lowered by the payments sent after it) or that reach it through reassertedColumns.
     QStringList notCompleted {};
     QList<HttpFailureKind> stopKinds {HttpFailureKind::ConnectionError, HttpFailureKind::ConnectionTimeout};
+    // A create sends the row as it stands, over what was queued (a stock count moved since the create).
+    bool sendsRowAsItStands = false;
+    // A create the server refuses with 409 goes again as an update of the same values: the server holds the
+    // row already (an earlier create of it), and what changed here since must still reach it.
+    bool updatesWhenCreateRefused = false;
     // Failures that take the record out of the queue, kept as a sync conflict. An update, delete or other
     // change of a row the server does not have (404) is always one of them.
     std::function<bool(const HttpException& failure)> dropsRecord {};
@@ -75,13 +82,19 @@ struct PushMember
     // Given a record the server refused as a conflict and the answer's body; true when the member settled it
     // itself (the record is then dropped without a conflict record).
     std::function<QCoro::Task<bool>(PendingSync record, Json answer)> settleConflict {};
-    std::function<QCoro::Task<>(QString entityId)> markSynced {};
+    // Marks a sent row synced, inside the transaction that takes its record out of the queue.
+    std::function<void(sql::Executor& executor, const QString& entityId)> markSynced {};
     // When set, the loop traces its progress (debug level) under this name.
     QString traceName {};
 };
 
-// "SELECT tenant_id FROM <table> WHERE id = ?" for a member table name of the program's own.
+// "SELECT tenant_id FROM <table> WHERE id = pending_syncs.entity_id" for a member table name of the
+// program's own.
 QString tenantOfRowSql(const QString& table);
+// Records of the push loop's bookkeeping written per database transaction at most, and the longest a handled
+// record waits to be written.
+inline constexpr qsizetype pushBookkeepingBatch = 200;
+inline constexpr std::chrono::milliseconds pushBookkeepingInterval {250};
 // POST on the base path to create, PATCH and DELETE on the base path and the id; other operations send nothing.
 std::optional<PushRequest> standardRequest(const QString& basePath, const PendingSync& record, const Json& payload);
 // A member with the standard requests on `basePath` and 409 as its only conflict.
@@ -89,7 +102,10 @@ PushMember standardMember(const QString& entityType, const QString& basePath, co
 // A conflict set of answer statuses.
 std::function<bool(const HttpException&)> statusesDrop(QList<int> statuses);
 
-// Sends the tenant's records of the member's type. False when a stop kind ended it early. A record counts as
+// Sends the tenant's records of the member's type (found with their tenants in one read). False when a stop
+// kind ended it early; a time-out also marks the run timed out, which ends it. Taking a record out of the
+// queue, keeping it as a conflict and marking its row synced are written together, a batch of records per
+// database transaction. A record counts as
 // sent only when the answer is the row itself (a JSON object with the record's id); any other answer keeps it
 // queued and is noted in the run. Throws what
 // is not a failure of the client (a database failure).

@@ -12,6 +12,8 @@ struct SyncResult
     QString message {};
     // The tenant's changes still waiting for the server after the run.
     qint64 waitingCount = 0;
+    // The tenant's changes the server refused in the run, kept aside as conflicts.
+    qint64 refusedCount = 0;
 };
 
 } // namespace ledrovo

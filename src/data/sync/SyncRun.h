@@ -3,9 +3,12 @@
 // What the members of one sync run share: whose rows it moves, the server version every pull of
 // the run asks from, the version the pulls were answered with, and what the pushes left behind.
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace ledrovo
@@ -26,12 +29,29 @@ struct SyncRun
     qint64 waitingCount = 0;
     // True when a push stopped on a connection failure.
     bool pushStopped = false;
+    // True when a push got no whole answer in time: the run ends there and the rest stays queued.
+    bool timedOut = false;
+    // Records the server refused that were set aside as conflicts in this run.
+    qint64 refusedCount = 0;
+    // When the run gives up: no request of it waits past this, whatever the server does.
+    QDeadlineTimer deadline {QDeadlineTimer::Forever};
     // Why the first record that stayed queued in this run did, when the server answered something that
     // does not confirm it (a page that is not the row, a redirect); told with the run's outcome.
     QString unconfirmedPush {};
     // Rows whose records stayed queued in this run: their later records, and those of rows that need
     // them, wait for the next run.
     QSet<QString> heldBackIds {};
+
+    // The longest a request of the run may take from now: the client's own bound, or what is left of the
+    // run's time when that is less (never below a second, so a request still gets a chance to answer).
+    std::chrono::milliseconds requestBudget(std::chrono::milliseconds clientBound) const
+    {
+        if (deadline.isForever())
+            return clientBound;
+        const std::chrono::milliseconds left {std::max<qint64>(deadline.remainingTime(), 1000)};
+        return std::min(left, clientBound);
+    }
+    bool isOverdue() const { return !deadline.isForever() && deadline.hasExpired(); }
 };
 
 } // namespace ledrovo

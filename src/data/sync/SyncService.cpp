@@ -7,7 +7,10 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 
+#include <QHash>
+
 #include <cstdio>
+#include <limits>
 
 namespace ledrovo
 {
@@ -35,6 +38,11 @@ constexpr qsizetype loggedLimit = 2000;
 SyncResult failure(const QString& message)
 {
     return SyncResult {false, ErrorMessages::bounded(message), 0};
+}
+
+QString waitingText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 change waiting") : QStringLiteral("%1 changes waiting").arg(count);
 }
 
 QString describe(const std::exception& error)
@@ -112,6 +120,46 @@ void stopIfGone(const std::weak_ptr<int>& alive)
 {
     if (alive.expired())
         throw SyncStopped();
+}
+
+// The conflicts a status names at most.
+constexpr int shownConflicts = 5;
+
+// The kind of row a conflict is about, as the user calls it.
+QString entityNoun(const QString& entityType)
+{
+    static const QHash<QString, QString> nouns {
+        {QStringLiteral("account"), QStringLiteral("حساب")},
+        {QStringLiteral("journal"), QStringLiteral("دفتر يومية")},
+        {QStringLiteral("transaction"), QStringLiteral("قيد")},
+        {QStringLiteral("contact"), QStringLiteral("جهة اتصال")},
+        {QStringLiteral("product"), QStringLiteral("منتج")},
+        {QStringLiteral("invoice"), QStringLiteral("فاتورة")},
+        {QStringLiteral("debt"), QStringLiteral("دين")},
+        {QStringLiteral("debt_payment"), QStringLiteral("دفعة دين")},
+        {QStringLiteral("exchange_rate"), QStringLiteral("سعر صرف")},
+        {QStringLiteral("warehouse"), QStringLiteral("مخزن")},
+        {QStringLiteral("inventory_category"), QStringLiteral("فئة مخزون")},
+        {QStringLiteral("inventory_item"), QStringLiteral("صنف مخزون")},
+    };
+    return nouns.value(entityType, QStringLiteral("سجل"));
+}
+
+// One conflict as the sync screen names it: the note of a clash written in Arabic when it has one, else what
+// kind of row it is and which way it went.
+QString conflictNote(const SyncConflict& conflict)
+{
+    const Json local = Json::parse(conflict.localData.toStdString(), nullptr, false);
+    if (local.is_object() && local.contains("reason") && local["reason"].is_string()) {
+        const QString reason = fromUtf8(local["reason"].get<std::string>());
+        bool isArabic = false;
+        for (const QChar character : reason)
+            isArabic = isArabic || character.script() == QChar::Script_Arabic;
+        if (isArabic)
+            return reason;
+        return QStringLiteral("لم يُطبَّق %1 وصل من الخادم").arg(entityNoun(conflict.entityType));
+    }
+    return QStringLiteral("رفض الخادم %1 من هذا الجهاز؛ احتُفظ به هنا").arg(entityNoun(conflict.entityType));
 }
 
 } // namespace
@@ -304,6 +352,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         co_return failure(QStringLiteral("No tenant selected"));
 
     run.tenantId = _account.tenantId();
+    run.deadline = QDeadlineTimer(_timings.runLimit);
     const QString tenantId = run.tenantId;
     run.deviceId = co_await _account.deviceId();
     stopIfGone(alive);
@@ -326,6 +375,16 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     stopIfGone(alive);
     co_await _pushChanges(run);
     stopIfGone(alive);
+    if (run.timedOut || run.isOverdue()) {
+        // The server answers too slowly for a run to finish: what was sent stays sent, the rest waits, and the
+        // pulls wait for a run the server answers in time.
+        run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+        stopIfGone(alive);
+        AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
+        const QString message = QStringLiteral("Sync incomplete - the server did not answer in time, %1")
+                                    .arg(waitingText(run.waitingCount));
+        co_return SyncResult {false, message, run.waitingCount, run.refusedCount};
+    }
     printProgress("SyncService: Push complete, pulling remote changes...");
     co_await _pullChanges(run);
     stopIfGone(alive);
@@ -339,15 +398,24 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
 
     run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
     stopIfGone(alive);
-    if (run.pushStopped || run.waitingCount > 0) {
-        AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting").arg(run.waitingCount));
-        const QString waiting = run.waitingCount == 1 ? QStringLiteral("1 change waiting")
-                                                      : QStringLiteral("%1 changes waiting").arg(run.waitingCount);
+    if (run.pushStopped || run.waitingCount > 0 || run.refusedCount > 0) {
+        AppLogger::w(QStringLiteral("Sync finished with %1 changes still waiting and %2 refused")
+                         .arg(run.waitingCount)
+                         .arg(run.refusedCount));
+        // What the server refused is kept aside as a conflict, never counted as sent.
+        QStringList parts;
+        if (run.waitingCount > 0 || run.refusedCount == 0)
+            parts.append(waitingText(run.waitingCount));
+        if (run.refusedCount > 0)
+            parts.append(run.refusedCount == 1
+                             ? QStringLiteral("1 change refused by the server and kept aside")
+                             : QStringLiteral("%1 changes refused by the server and kept aside").arg(run.refusedCount));
+        const QString waiting = parts.join(QStringLiteral(", "));
         QString message = run.pushStopped ? QStringLiteral("Sync incomplete - server unreachable, ") + waiting
                                           : QStringLiteral("Sync incomplete - ") + waiting;
         if (!run.unconfirmedPush.isEmpty())
             message += QStringLiteral(" (") + run.unconfirmedPush + QLatin1Char(')');
-        co_return SyncResult {false, ErrorMessages::bounded(message), run.waitingCount};
+        co_return SyncResult {false, ErrorMessages::bounded(message), run.waitingCount, run.refusedCount};
     }
     const QDateTime now = Clock::now();
     co_await members->syncDao.setLastSyncTime(now, tenantId);
@@ -360,20 +428,36 @@ QCoro::Task<> SyncService::_pushChanges(SyncRun& run)
 {
     const std::weak_ptr<int> alive = _lifetime;
     const std::shared_ptr<Members> members = _members;
+    // A push that timed out ends the pushes: the next member's requests would wait as long.
+    const auto ended = [&run] { return run.timedOut || run.isOverdue(); };
     co_await members->accounts.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->contacts.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->products.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->inventory.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->invoices.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->debts.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->currencies.pushToServer(run);
     stopIfGone(alive);
+    if (ended())
+        co_return;
     co_await members->transactions.pushToServer(run);
 }
 
@@ -381,20 +465,32 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
 {
     const std::weak_ptr<int> alive = _lifetime;
     const std::shared_ptr<Members> members = _members;
+    // Past the run's time the pulls wait for the next run, which asks again from where this one started.
+    const auto overdue = [&run] {
+        if (run.isOverdue())
+            throw std::runtime_error("the server did not answer in time");
+    };
     co_await members->accounts.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->contacts.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->products.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->invoices.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->debts.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->inventory.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->currencies.pullFromServer(run);
     stopIfGone(alive);
+    overdue();
     co_await members->transactions.pullFromServer(run);
 }
 
@@ -405,18 +501,26 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     const QPointer<SyncService> self(this);
     SyncDao syncDao = _members->syncDao;
     SyncStatus status;
-    status.pendingCount = co_await syncDao.getPendingSyncCount();
-    if (!self)
-        co_return status;
-    status.conflictCount = co_await syncDao.getUnresolvedConflictCount();
-    if (!self)
-        co_return status;
-    // The last complete run of the signed-in business; none before it signed in.
+    // The signed-in business's queue, conflicts and last complete run; nothing before it signed in.
     const QString tenantId = _account.tenantId();
-    if (!tenantId.isEmpty())
+    if (!tenantId.isEmpty()) {
+        status.pendingCount = co_await syncDao.getPendingSyncCount(tenantId, std::numeric_limits<qint64>::max());
+        if (!self)
+            co_return status;
+        status.conflictCount = co_await syncDao.getUnresolvedConflictCount(tenantId);
+        if (!self)
+            co_return status;
+        if (status.conflictCount > 0) {
+            const QList<SyncConflict> conflicts = co_await syncDao.getUnresolvedConflicts(tenantId, shownConflicts);
+            if (!self)
+                co_return status;
+            for (const SyncConflict& conflict : conflicts)
+                status.conflictNotes.append(conflictNote(conflict));
+        }
         status.lastSyncTime = co_await syncDao.getLastSyncTime(tenantId);
-    if (!self)
-        co_return status;
+        if (!self)
+            co_return status;
+    }
     status.isOnline = co_await isOnline();
     if (self) {
         status.isSyncing = _isSyncing;
@@ -476,7 +580,7 @@ sql::Subscription* SyncService::watchPendingCount(QObject* context,
                                                   std::function<void(qint64)> onData,
                                                   std::function<void(const QString&)> onError) const
 {
-    return _members->syncDao.watchPendingSyncCount(context, std::move(onData), std::move(onError));
+    return _members->syncDao.watchPendingSyncCount(context, _account.tenantId(), std::move(onData), std::move(onError));
 }
 
 } // namespace ledrovo

@@ -41,6 +41,8 @@ struct SyncTimings
     std::chrono::milliseconds debounce {1000};
     std::chrono::milliseconds period {300000};
     std::chrono::milliseconds statusInterval {10000};
+    // The longest one run goes on, whatever the server does: no request of it waits past this.
+    std::chrono::milliseconds runLimit {120000};
 };
 
 class SyncService : public QObject

@@ -76,9 +76,12 @@ struct SyncedTable
     QString basePath {};
     QList<int> conflictStatuses {409};
     QList<HttpFailureKind> stopKinds {HttpFailureKind::ConnectionError, HttpFailureKind::ConnectionTimeout};
-    // Reads the tenant of a record's row as "tenant_id" from the id bound to "?"; empty: the table's own
+    // Selects the tenant_id of a record's row for its pending_syncs.entity_id; empty: the table's own
     // tenant_id column.
     QString tenantSql {};
+    // A create sends the row as it stands and, refused with 409 (the server holds it), follows as an update
+    // of the same values: the rows a run queues again while they are unsynced (PushMember).
+    bool requeued = false;
 
     // ---- The push body: the queued payload, a create completed with the row as it stands ----
     QList<WireName> wireNames {};
@@ -107,6 +110,9 @@ struct SyncedTable
     // starts from the column's default.
     QStringList keptWhenNull {};
     QList<WireReference> references {};
+    // Column sets unique within a business here besides the id: a server row that would take one from
+    // another row of this book is kept as a conflict naming both (UniqueKey in VersionedUpsert.h).
+    QList<UniqueKey> uniqueKeys {};
 };
 
 namespace wire
@@ -247,6 +253,12 @@ ServerRow<R> readServerRow(const SyncedTable<R>& table, const Json& object, cons
         server.references.append(TenantReference {
             reference.table, serverjson::optionalText(decoded, toUtf8(reference.column).c_str()), reference.what});
     }
+    for (const UniqueKey& key : table.uniqueKeys) {
+        const std::optional<QString> value = serverjson::optionalText(decoded, toUtf8(key.column).c_str());
+        if (value)
+            server.uniqueValues.append(
+                UniqueValue {key, *value, serverjson::optionalText(decoded, toUtf8(key.nameColumn).c_str())});
+    }
     return server;
 }
 
@@ -289,14 +301,6 @@ Json queuedCreate(const SyncedTable<R>& table, const typename R::Companion& row)
 
 } // namespace wire
 
-// Marks one row of the table synced (markRowSynced).
-template <typename R>
-QCoro::Task<> markSyncedIn(AppDatabase& database, QString id)
-{
-    const sql::Table<R> rows;
-    co_await markRowSynced(database, rows, std::move(id));
-}
-
 // The push loop's member for the table: its path, conflict set and stop kinds, the body made as the
 // description says, a create completed with the row, a sent row marked synced.
 template <typename R>
@@ -316,7 +320,13 @@ PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
     }
     if (!table.wireNames.isEmpty() || !table.notSent.isEmpty() || table.encode)
         member.changePayload = [table](Json& payload) { wire::toWire(table, payload); };
-    member.markSynced = [&database](QString id) { return markSyncedIn<R>(database, std::move(id)); };
+    member.sendsRowAsItStands = table.requeued;
+    member.updatesWhenCreateRefused = table.requeued;
+    member.markSynced = [rows](sql::Executor& executor, const QString& id) {
+        typename R::Companion synced;
+        synced.isSynced = true;
+        executor.update(rows, synced, sql::where(QStringLiteral("id = ?"), id));
+    };
     return member;
 }
 

@@ -14,6 +14,11 @@ void replaceWord(Json& body, const char* key, const char* from, const char* to)
         *found = to;
 }
 
+WireReference accountReference(const QString& column, const QString& what)
+{
+    return WireReference {column, QStringLiteral("accounts"), what};
+}
+
 } // namespace
 
 std::optional<QString> namedId(const Json& payload, const char* key)
@@ -70,6 +75,8 @@ const SyncedTable<Contact>& contacts()
         .entityType = QStringLiteral("contact"),
         .basePath = QStringLiteral("/api/v1/contacts"),
         .conflictStatuses = {409, 400},
+        .references = {accountReference(QStringLiteral("receivable_account_id"), QStringLiteral("contact's account")),
+                       accountReference(QStringLiteral("payable_account_id"), QStringLiteral("contact's account"))},
     };
     return table;
 }
@@ -89,6 +96,10 @@ const SyncedTable<Product>& products()
         // A server type of "goods", or none, is a "product" here.
         .decode = [](Json& object) { replaceWord(object, "product_type", "goods", "product"); },
         .fallbacks = {{QStringLiteral("product_type"), Json("product")}},
+        .references = {accountReference(QStringLiteral("revenue_account_id"), QStringLiteral("product's account")),
+                       accountReference(QStringLiteral("expense_account_id"), QStringLiteral("product's account")),
+                       accountReference(QStringLiteral("inventory_account_id"), QStringLiteral("product's account"))},
+        .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز المنتج"), QStringLiteral("name")}},
     };
     return table;
 }
@@ -114,7 +125,12 @@ const SyncedTable<Invoice>& invoices()
                          QStringLiteral("debt_id"),
                          QStringLiteral("paid_amount"),
                          QStringLiteral("status")},
-        .references = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("invoice's contact")}},
+        .references
+        = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("invoice's contact")},
+           {QStringLiteral("transaction_id"), QStringLiteral("transactions"), QStringLiteral("invoice's entry")},
+           {QStringLiteral("debt_id"), QStringLiteral("debts"), QStringLiteral("invoice's debt")}},
+        .uniqueKeys = {UniqueKey {
+            QStringLiteral("invoice_number"), QStringLiteral("رقم الفاتورة"), QStringLiteral("contact_id"), true}},
     };
     return table;
 }
@@ -142,7 +158,9 @@ const SyncedTable<Debt>& debts()
                       QStringLiteral("remaining_amount"),
                       QStringLiteral("status"),
                       QStringLiteral("transaction_id")},
-        .references = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("debt's contact")}},
+        .references
+        = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("debt's contact")},
+           {QStringLiteral("transaction_id"), QStringLiteral("transactions"), QStringLiteral("debt's entry")}},
     };
     return table;
 }
@@ -154,9 +172,11 @@ const SyncedTable<DebtPayment>& debtPayments()
         .entityType = QStringLiteral("debt_payment"),
         .basePath = QStringLiteral("/api/v1/debts"),
         .conflictStatuses = {409, 400},
-        .tenantSql = QStringLiteral("SELECT debts.tenant_id AS tenant_id FROM debt_payments "
-                                    "JOIN debts ON debts.id = debt_payments.debt_id WHERE debt_payments.id = ?"),
+        .tenantSql = QStringLiteral("SELECT debts.tenant_id FROM debt_payments JOIN debts ON debts.id = "
+                                    "debt_payments.debt_id WHERE debt_payments.id = pending_syncs.entity_id"),
         .notQueued = {QStringLiteral("id"), QStringLiteral("transaction_id")},
+        .references
+        = {{QStringLiteral("transaction_id"), QStringLiteral("transactions"), QStringLiteral("payment's entry")}},
     };
     return table;
 }
@@ -179,6 +199,8 @@ const SyncedTable<Warehouse>& warehouses()
         .entityType = QStringLiteral("warehouse"),
         .basePath = QStringLiteral("/api/v1/inventory/warehouses"),
         .conflictStatuses = {409, 400},
+        .requeued = true,
+        .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز المخزن"), QStringLiteral("name")}},
     };
     return table;
 }
@@ -189,6 +211,7 @@ const SyncedTable<InventoryCategory>& inventoryCategories()
         .entityType = QStringLiteral("inventory_category"),
         .basePath = QStringLiteral("/api/v1/inventory/categories"),
         .conflictStatuses = {409, 400},
+        .requeued = true,
     };
     return table;
 }
@@ -199,6 +222,7 @@ const SyncedTable<InventoryItem>& inventoryItems()
         .entityType = QStringLiteral("inventory_item"),
         .basePath = QStringLiteral("/api/v1/inventory/items"),
         .conflictStatuses = {409, 400},
+        .requeued = true,
         // The server calls the reorder level "reorder_point" and keeps no account ids on items.
         .wireNames = {{QStringLiteral("reorder_level"), "reorder_point", true}},
         .notSent = {QStringLiteral("inventory_account_id"),
@@ -206,24 +230,11 @@ const SyncedTable<InventoryItem>& inventoryItems()
                     QStringLiteral("sales_account_id")},
         .references
         = {{QStringLiteral("warehouse_id"), QStringLiteral("warehouses"), QStringLiteral("item's warehouse")},
-           {QStringLiteral("category_id"), QStringLiteral("inventory_categories"), QStringLiteral("item's category")}},
-    };
-    return table;
-}
-
-// A movement the server cannot apply (its item deleted there, a refused figure) is set aside as a conflict
-// rather than tried on every run. Its tenant is its item's.
-const SyncedTable<InventoryMovement>& inventoryMovements()
-{
-    static const SyncedTable<InventoryMovement> table {
-        .entityType = QStringLiteral("inventory_movement"),
-        .basePath = QStringLiteral("/api/v1/inventory/movements"),
-        .conflictStatuses = {409, 404, 400, 422},
-        .tenantSql = QStringLiteral("SELECT inventory_items.tenant_id AS tenant_id "
-                                    "FROM inventory_movements JOIN inventory_items "
-                                    "ON inventory_items.id = inventory_movements.item_id "
-                                    "WHERE inventory_movements.id = ?"),
-        .required = {QStringLiteral("quantity")},
+           {QStringLiteral("category_id"), QStringLiteral("inventory_categories"), QStringLiteral("item's category")},
+           accountReference(QStringLiteral("inventory_account_id"), QStringLiteral("item's account")),
+           accountReference(QStringLiteral("cogs_account_id"), QStringLiteral("item's account")),
+           accountReference(QStringLiteral("sales_account_id"), QStringLiteral("item's account"))},
+        .uniqueKeys = {UniqueKey {QStringLiteral("sku"), QStringLiteral("رمز الصنف"), QStringLiteral("name")}},
     };
     return table;
 }

@@ -11,7 +11,6 @@
 #include "data/database/tables/ExchangeRates.h"
 #include "data/database/tables/InventoryCategories.h"
 #include "data/database/tables/InventoryItems.h"
-#include "data/database/tables/InventoryMovements.h"
 #include "data/database/tables/InvoiceLines.h"
 #include "data/database/tables/Invoices.h"
 #include "data/database/tables/Journals.h"
@@ -38,7 +37,6 @@ const SyncedTable<ExchangeRate>& exchangeRates();
 const SyncedTable<Warehouse>& warehouses();
 const SyncedTable<InventoryCategory>& inventoryCategories();
 const SyncedTable<InventoryItem>& inventoryItems();
-const SyncedTable<InventoryMovement>& inventoryMovements();
 
 // The id a payload names under `key` (a payment's debt), none when it names none.
 std::optional<QString> namedId(const Json& payload, const char* key);

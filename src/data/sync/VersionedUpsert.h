@@ -27,6 +27,8 @@ enum class UpsertOutcome
     Inserted,
     Updated,
     Kept,
+    // The local row has a change the server has not taken yet: it stays, and goes out with the next push.
+    KeptLocalChange,
     // The server's object names another tenant: not ours to write, nothing recorded.
     OtherTenant,
     // Kept as a sync conflict (PullRefusal.h): the id is another business's here, or a value does not fit.
@@ -54,6 +56,27 @@ struct TenantReference
     QString what {};
 };
 
+// A column unique within a business besides the id (an invoice number, a code, a SKU). A server row that would
+// take the value from another row of this book is kept as a conflict, both rows whole, with a note in Arabic that
+// names the two: by `nameColumn` of each row, or, with `namedByContact`, by the name of the contact that
+// column holds (an invoice's customer). Column names are SQL names of the program's own.
+struct UniqueKey
+{
+    QString column {};
+    // What the value is, in Arabic ("رقم الفاتورة").
+    QString what {};
+    QString nameColumn {};
+    bool namedByContact = false;
+};
+
+// The value a server row gives a unique column, with the name the note shows for the server's row.
+struct UniqueValue
+{
+    UniqueKey key {};
+    QString value {};
+    std::optional<QString> name {};
+};
+
 // One server row ready to write: the whole row as a new row is inserted, the columns that overwrite a
 // stored row (those the server named), its id, tenant and version, the server's object it came from and
 // the rows it names.
@@ -67,6 +90,7 @@ struct ServerRow
     qint64 version = 1;
     Json source {};
     QList<TenantReference> references {};
+    QList<UniqueValue> uniqueValues {};
 };
 
 // Why the rows a server row names keep it out (one of another business), or none.
@@ -82,6 +106,61 @@ foreignReference(sql::Executor& executor, const QList<TenantReference>& referenc
             return QStringLiteral("the %1 belongs to another business in this book").arg(reference.what);
     }
     return std::nullopt;
+}
+
+// The note of a clash on a unique column, naming the row of this book that holds the value and the server's.
+inline std::optional<QString> uniqueClash(sql::Executor& executor,
+                                          const QString& table,
+                                          const QList<UniqueValue>& values,
+                                          const QString& tenantId,
+                                          const QString& serverId)
+{
+    const auto shown = [](const std::optional<QString>& text, const QString& missing) {
+        const QString value = text.value_or(QString()).simplified();
+        return value.isEmpty() ? missing : ErrorMessages::bounded(value, quotedValueLimit);
+    };
+    const auto contactName = [&](const std::optional<QString>& contactId) -> std::optional<QString> {
+        if (!contactId)
+            return std::nullopt;
+        const QList<sql::SqlRow> rows
+            = executor.select(QStringLiteral("SELECT name FROM contacts WHERE id = ? AND tenant_id = ?"),
+                              {sql::toSql(*contactId), sql::toSql(tenantId)});
+        return rows.isEmpty() ? std::nullopt
+                              : std::optional<QString>(rows.first().read<QString>(QStringLiteral("name")));
+    };
+    for (const UniqueValue& unique : values) {
+        const QList<sql::SqlRow> rows = executor.select(
+            QStringLiteral("SELECT id, %1 AS shown_name FROM %2 WHERE tenant_id = ? AND %3 = ? AND id <> ? LIMIT 1")
+                .arg(unique.key.nameColumn, table, unique.key.column),
+            {sql::toSql(tenantId), sql::toSql(unique.value), sql::toSql(serverId)});
+        if (rows.isEmpty())
+            continue;
+        const sql::SqlValue& held = rows.first().value(QStringLiteral("shown_name"));
+        std::optional<QString> localName;
+        if (!sql::isNull(held))
+            localName = rows.first().read<QString>(QStringLiteral("shown_name"));
+        std::optional<QString> serverName = unique.name;
+        if (unique.key.namedByContact) {
+            localName = contactName(localName);
+            serverName = contactName(serverName);
+        }
+        const QString missing = unique.key.namedByContact ? QStringLiteral("بلا عميل") : QStringLiteral("بلا اسم");
+        return QStringLiteral("%1 «%2» مستخدم في سجلين: «%3» في هذا الجهاز و«%4» من الخادم. احتُفظ بالسجلين؛ "
+                              "غيّر أحدهما ليتمّ تطبيق الآخر.")
+            .arg(
+                unique.key.what, shown(unique.value, QString()), shown(localName, missing), shown(serverName, missing));
+    }
+    return std::nullopt;
+}
+
+// True when the row has a queued change the server has not taken yet.
+inline bool hasLocalChange(sql::Executor& executor, const QString& entityType, const QString& id)
+{
+    return !executor
+                .select(QStringLiteral("SELECT 1 AS waiting FROM pending_syncs WHERE entity_type = ? AND entity_id = ? "
+                                       "LIMIT 1"),
+                        {sql::toSql(entityType), sql::toSql(id)})
+                .isEmpty();
 }
 
 // `row` is the whole row the server's object gives (its id included); `kept` the columns the member
@@ -118,6 +197,9 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
             return refuse(*foreign);
         if (const std::optional<QString> misfit = misfitOf(table, server.row, true))
             return refuse(*misfit);
+        if (const std::optional<QString> clash
+            = uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
+            return refuse(*clash);
         executor.insert(table, server.row);
         return UpsertOutcome::Inserted;
     }
@@ -126,8 +208,13 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
         return refuse(QStringLiteral("the id belongs to another business in this book"));
     if (local->version >= server.version)
         return UpsertOutcome::Kept;
+    if (hasLocalChange(executor, entityType, server.id))
+        return UpsertOutcome::KeptLocalChange;
     if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
         return refuse(*foreign);
+    if (const std::optional<QString> clash
+        = uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
+        return refuse(*clash);
     if (const std::optional<QString> misfit = misfitOf(table, server.overwrite, false))
         return refuse(*misfit);
     executor.update(table, server.overwrite, sql::where(QStringLiteral("id = ?"), server.id));

@@ -24,6 +24,20 @@ void completeWith(Json& payload, const Json& wireRow)
     }
 }
 
+void leaveOutUnchanged(Json& payload, const Json& wireRow, const QStringList& kept)
+{
+    for (auto field = payload.begin(); field != payload.end();) {
+        const auto held = wireRow.find(field.key());
+        const bool same = held != wireRow.end()
+            && (*held == *field
+                || (held->is_number() && field->is_number() && held->get<double>() == field->get<double>()));
+        if (same && !kept.contains(fromUtf8(field.key())))
+            field = payload.erase(field);
+        else
+            ++field;
+    }
+}
+
 Json encode(const QString& value)
 {
     return toUtf8(value);

@@ -53,6 +53,10 @@ Json rowJson(const Row& row)
 // Adds to the payload each member of a row in its wire form that it does not name yet; the payload's own
 // values stand.
 void completeWith(Json& payload, const Json& wireRow);
+// An edit's payload without the fields it gives the values the row holds already (`wireRow`, the row before
+// the edit): an update sends what the user changed, so two installations that changed different fields of
+// one row both keep theirs. `kept` names fields sent whatever they hold.
+void leaveOutUnchanged(Json& payload, const Json& wireRow, const QStringList& kept = {});
 
 // Makes absent each slot whose column the server's object leaves out, or names with null where the
 // column cannot hold one: writing the row then keeps the local value instead of a default. `kept`

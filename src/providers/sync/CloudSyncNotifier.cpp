@@ -122,6 +122,8 @@ QString CloudSyncNotifier::outcomeText(const SyncResult& result)
     QString outcome = text("فشل: ") + ErrorMessages::bounded(result.message);
     if (result.waitingCount > 0)
         outcome += QLatin1Char('\n') + text("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
+    if (result.refusedCount > 0)
+        outcome += QLatin1Char('\n') + text("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: %1").arg(result.refusedCount);
     return outcome;
 }
 

@@ -134,6 +134,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"invoices_tenant_status_date"_s,
                             u"invoices_tenant_totals"_s,
                             u"ledger_day_sums_day"_s,
+                            u"pending_syncs_entity"_s,
                             u"products_tenant_name"_s,
                             u"transaction_lines_account_totals"_s,
                             u"transaction_lines_entry"_s,

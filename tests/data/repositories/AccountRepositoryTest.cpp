@@ -65,7 +65,7 @@ TEST_F(AccountRepositoryTest, refusesADuplicateCodeOfTheSameTenantAndQueuesNothi
     EXPECT_EQ(book.countRows(QStringLiteral("accounts")), 2);
 }
 
-TEST_F(AccountRepositoryTest, updateKeepsTheStoredDescriptionAndSyncStateAndQueuesTheNewRow)
+TEST_F(AccountRepositoryTest, updateKeepsTheStoredDescriptionAndSyncStateAndQueuesWhatChanged)
 {
     const Account created = createCash();
     RepositoryBook::wait(AccountDao(book.database()).markAsSynced(created.id, 7));
@@ -94,10 +94,9 @@ TEST_F(AccountRepositoryTest, updateKeepsTheStoredDescriptionAndSyncStateAndQueu
     ASSERT_EQ(queued.size(), 2);
     EXPECT_EQ(queued.at(1).operation, QStringLiteral("update"));
     EXPECT_EQ(queued.at(1).entityId, created.id);
-    EXPECT_EQ(queued.at(1).payload,
-              QStringLiteral("{\"id\":\"%1\",\"code\":\"1111\",\"name\":\"Petty cash\",\"name_ar\":null,"
-                             "\"description\":\"Main till\",\"is_active\":true}")
-                  .arg(created.id));
+    EXPECT_EQ(
+        queued.at(1).payload,
+        QStringLiteral("{\"id\":\"%1\",\"code\":\"1111\",\"name\":\"Petty cash\",\"name_ar\":null}").arg(created.id));
 }
 
 TEST_F(AccountRepositoryTest, updateOfAnUnknownOrForeignAccountChangesAndQueuesNothing)

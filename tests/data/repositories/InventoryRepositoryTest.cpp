@@ -131,7 +131,7 @@ TEST_P(StockMovement, setsTheItemsStockAndCostOrChangesNothing)
     const InventoryItem after = item(before.id);
     EXPECT_EQ(after.quantity, c.quantityAfter);
     EXPECT_EQ(after.unitCost, c.costAfter);
-    EXPECT_TRUE(after.isSynced) << "the item itself is not sent again for a movement";
+    EXPECT_FALSE(after.isSynced) << "the item goes again with its new count";
     EXPECT_EQ(after.updatedAt, movement.createdAt);
     EXPECT_EQ(after.updatedAt, RepositoryBook::at(2026, 3, 15, 11, 0, 0));
     EXPECT_EQ(after.version, stored.version);
@@ -145,16 +145,8 @@ TEST_P(StockMovement, setsTheItemsStockAndCostOrChangesNothing)
     EXPECT_EQ(movement.movementDate, RepositoryBook::at(2026, 3, 14));
     EXPECT_FALSE(movement.reason || movement.reference || movement.transactionId || movement.invoiceId);
     EXPECT_FALSE(movement.isSynced);
-    // The movement travels as a record of its own, queued with it.
-    ASSERT_EQ(queued(), queuedBefore + 1);
-    const PendingSync record = book.pendingSyncs().last();
-    EXPECT_EQ(record.entityType, QStringLiteral("inventory_movement"));
-    EXPECT_EQ(record.operation, QStringLiteral("create"));
-    EXPECT_EQ(record.entityId, movement.id);
-    const Json payload = Json::parse(record.payload.toStdString());
-    EXPECT_EQ(payload.value("item_id", std::string()), before.id.toStdString());
-    EXPECT_EQ(payload.value("movement_type", std::string()), c.type);
-    EXPECT_EQ(payload.value("quantity", 0.0), c.quantity);
+    // The movement stays in this book and queues nothing: the next run queues the item again with its count.
+    EXPECT_EQ(queued(), queuedBefore);
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();

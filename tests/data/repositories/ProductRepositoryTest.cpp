@@ -429,13 +429,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     [](const Product& p) { EXPECT_EQ(p.stockQuantity, 17.0); }},
         UpdateCase {"nothingGiven", [](ProductUpdate&) {}, "", [](const Product& p) { EXPECT_EQ(p.name, "Sugar"); }},
+        // A form saves every field: only the changed one goes out.
+        UpdateCase {"onlyWhatChanged",
+                    [](ProductUpdate& u) {
+                        u.name = QStringLiteral("Sugar");
+                        u.unitPrice = 9.5;
+                    },
+                    "{\"unit_price\":9.5}",
+                    [](const Product& p) { EXPECT_EQ(p.unitPrice, 9.5); }},
+        // Fields cleared that were empty already change nothing the server keeps: nothing is queued.
         UpdateCase {"clearsOptionalFields",
                     [](ProductUpdate& u) {
                         u.barcode = std::optional<QString>();
                         u.reorderLevel = std::optional<double>();
                         u.notes = std::optional<QString>();
                     },
-                    "{\"reorder_level\":null,\"barcode\":null,\"notes\":null}",
+                    "",
                     [](const Product& p) {
                         EXPECT_EQ(p.barcode, std::nullopt);
                         EXPECT_EQ(p.reorderLevel, std::nullopt);

@@ -617,8 +617,10 @@ TEST_F(InvoiceServiceTest, aPaymentOnAnInvoicesDebtIsTheInvoicesPaymentAndAHandM
     EXPECT_EQ(book.debt(handMade.id).status, QStringLiteral("paid")) << "a hand-made debt takes more, as before";
     EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entriesBefore);
     EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore + 1) << "its payment is queued";
-    const QList<PendingSync> queuedPayments = RepositoryBook::wait(book.database().get(
-        sql::select(book.database().pendingSyncs()).where(QStringLiteral("entity_type = 'debt_payment'"))));
+    const QList<PendingSync> queuedPayments
+        = RepositoryBook::wait(book.database().get(sql::select(book.database().pendingSyncs())
+                                                       .where(QStringLiteral("entity_type = 'debt_payment'"))
+                                                       .orderBy(QStringLiteral("id"))));
     // The payment on the invoice's debt is queued too, with the entry it made.
     ASSERT_EQ(queuedPayments.size(), 2);
     EXPECT_EQ(queuedPayments.at(0).entityId, onInvoice.id);

@@ -60,6 +60,7 @@ QStringList rowsOf(SyncInstallation& installation, const QString& table)
 
 } // namespace
 
+// Stock movements are not among them: each stays in the book where it was made, and its item carries the count.
 const QStringList& syncedBusinessTables()
 {
     static const QStringList tables {QStringLiteral("accounts"),
@@ -75,8 +76,7 @@ const QStringList& syncedBusinessTables()
                                      QStringLiteral("exchange_rates"),
                                      QStringLiteral("warehouses"),
                                      QStringLiteral("inventory_categories"),
-                                     QStringLiteral("inventory_items"),
-                                     QStringLiteral("inventory_movements")};
+                                     QStringLiteral("inventory_items")};
     return tables;
 }
 

@@ -375,21 +375,76 @@ INSTANTIATE_TEST_SUITE_P(
                             return QStringList {
                                 QStringLiteral("SELECT * FROM debt_payments WHERE debt_id = '%1'").arg(their.debtId)};
                         }},
+        ForeignRowCase {"contactNamingAnotherBusinessAccount",
+                        [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                            return feed("contact",
+                                        QJsonObject {{QStringLiteral("id"), newId()},
+                                                     {QStringLiteral("tenant_id"), tenantId},
+                                                     {QStringLiteral("name"), QStringLiteral("HIJACK")},
+                                                     {QStringLiteral("contact_type"), QStringLiteral("customer")},
+                                                     {QStringLiteral("receivable_account_id"), their.accountId}});
+                        },
+                        [](const TheirRows& their, const OurRows&) {
+                            return rowOf("accounts", their.accountId)
+                                + QStringList {QStringLiteral("SELECT * FROM contacts WHERE name = 'HIJACK'")};
+                        }},
+        ForeignRowCase {"productNamingAnotherBusinessAccount",
+                        [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                            return feed("product",
+                                        QJsonObject {{QStringLiteral("id"), newId()},
+                                                     {QStringLiteral("tenant_id"), tenantId},
+                                                     {QStringLiteral("name"), QStringLiteral("HIJACK")},
+                                                     {QStringLiteral("revenue_account_id"), their.accountId}});
+                        },
+                        [](const TheirRows& their, const OurRows&) {
+                            return rowOf("accounts", their.accountId)
+                                + QStringList {QStringLiteral("SELECT * FROM products WHERE name = 'HIJACK'")};
+                        }},
         ForeignRowCase {
-            "movementUnderAnotherBusinessItem",
+            "invoiceLineNamingAnotherBusinessItem",
             [](const TheirRows& their, const OurRows&, const QString& tenantId) {
-                return feed("inventory_movement",
-                            QJsonObject {{QStringLiteral("id"), newId()},
-                                         {QStringLiteral("tenant_id"), tenantId},
-                                         {QStringLiteral("item_id"), their.itemId},
-                                         {QStringLiteral("movement_type"), QStringLiteral("in")},
-                                         {QStringLiteral("quantity"), 5}});
+                QJsonObject line = invoiceLine(newId(), QStringLiteral("HIJACK"));
+                line.insert(QStringLiteral("item_id"), their.itemId);
+                return feed("invoice", invoicePayload(newId(), tenantId, QStringLiteral("INV-X"), QJsonArray {line}));
             },
             [](const TheirRows& their, const OurRows&) {
-                return QStringList {
-                    QStringLiteral("SELECT * FROM inventory_movements WHERE item_id = '%1'").arg(their.itemId),
-                    rowOf("inventory_items", their.itemId).first()};
+                return rowOf("inventory_items", their.itemId)
+                    + QStringList {QStringLiteral("SELECT * FROM invoices WHERE invoice_number = 'INV-X'"),
+                                   QStringLiteral("SELECT * FROM invoice_lines WHERE description = 'HIJACK'")};
             }},
+        ForeignRowCase {
+            "invoiceLineNamingAnotherBusinessAccount",
+            [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                QJsonObject line = invoiceLine(newId(), QStringLiteral("HIJACK"));
+                line.insert(QStringLiteral("account_id"), their.accountId);
+                return feed("invoice", invoicePayload(newId(), tenantId, QStringLiteral("INV-X"), QJsonArray {line}));
+            },
+            [](const TheirRows& their, const OurRows&) {
+                return rowOf("accounts", their.accountId)
+                    + QStringList {QStringLiteral("SELECT * FROM invoices WHERE invoice_number = 'INV-X'"),
+                                   QStringLiteral("SELECT * FROM invoice_lines WHERE description = 'HIJACK'")};
+            }},
+        ForeignRowCase {"invoiceNamingAnotherBusinessDebt",
+                        [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                            QJsonObject invoice = invoicePayload(newId(), tenantId, QStringLiteral("INV-X"), {});
+                            invoice.insert(QStringLiteral("debt_id"), their.debtId);
+                            return feed("invoice", invoice);
+                        },
+                        [](const TheirRows& their, const OurRows&) {
+                            return rowOf("debts", their.debtId)
+                                + QStringList {QStringLiteral("SELECT * FROM invoices WHERE invoice_number = 'INV-X'")};
+                        }},
+        ForeignRowCase {"accountUnderAnotherBusinessParent",
+                        [](const TheirRows& their, const OurRows&, const QString& tenantId) {
+                            QJsonObject account
+                                = accountPayload(newId(), tenantId, QStringLiteral("9999"), QStringLiteral("HIJACK"));
+                            account.insert(QStringLiteral("parent_id"), their.accountId);
+                            return snapshot("accounts", account);
+                        },
+                        [](const TheirRows& their, const OurRows&) {
+                            return rowOf("accounts", their.accountId)
+                                + QStringList {QStringLiteral("SELECT * FROM accounts WHERE code = '9999'")};
+                        }},
         ForeignRowCase {"entryLineOfAnotherEntry",
                         [](const TheirRows& their, const OurRows&, const QString& tenantId) {
                             const QJsonArray lines {entryLine(their.entryLineId, newId(), 10, 0),

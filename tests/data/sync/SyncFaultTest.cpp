@@ -196,7 +196,8 @@ TEST_P(SyncFault, theNextCleanRunsLeaveBothBooksEqual)
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM transaction_lines")), 4);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM debt_payments")), 2);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM invoice_lines")), 2);
-        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 2);
+        // Each side's movement stays in its own book; the counts travel with the items.
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE quantity = 26")), 2);
     }
 }

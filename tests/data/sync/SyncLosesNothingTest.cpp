@@ -141,8 +141,11 @@ TEST_P(DeleteMeetsEdit, endsDeletedOnBothWithNothingStuck)
         SyncInstallation* order[]
             = {GetParam().editorSyncsFirst ? &editor : &remover, GetParam().editorSyncsFirst ? &remover : &editor};
         for (SyncInstallation* installation : order) {
+            // The edit of a row deleted on the server is refused and kept aside, and the run says so.
             const SyncResult result = installation->sync();
-            EXPECT_TRUE(result.success) << result.message.toStdString();
+            EXPECT_TRUE(result.success
+                        || (installation == &editor && result.message.contains(QStringLiteral("refused"))))
+                << result.message.toStdString();
         }
     }
 
@@ -160,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            DeleteEditCase {"removerFirst", false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// An update of a row the server no longer has is set aside as a conflict, once, and the run says so
-// no more.
+// An update of a row the server no longer has is set aside as a conflict, once: the run that refused it says
+// so, and the next says no more.
 TEST_F(SyncLosesNothingTest, anUpdateOfARowTheServerLacksIsSetAsideOnce)
 {
     const Contact contact = addContact(first, QStringLiteral("Amna"));
@@ -173,15 +176,16 @@ TEST_F(SyncLosesNothingTest, anUpdateOfARowTheServerLacksIsSetAsideOnce)
 
     const SyncResult result = first.sync();
 
-    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message, QStringLiteral("Sync incomplete - 1 change refused by the server and kept aside"));
     EXPECT_TRUE(first.pending().isEmpty());
     EXPECT_EQ(waitForTask(SyncDao(first.database()).getUnresolvedConflictCount()), 1);
     EXPECT_TRUE(first.sync().success);
 }
 
-// Stock moved on both installations after the item first synced: each movement travels once as a record of
-// its own and the server adds them up, so both end with the same count and the same movements, and the
-// item itself is not sent again.
+// Stock moved on both installations after the item first synced: the movements stay where they were made and
+// the item's count travels in its own record, so both end with the count of the last to sync, and nothing is
+// sent again once it arrived.
 TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameOnBoth)
 {
     const QString tenantId = first.tenantId();
@@ -203,15 +207,14 @@ TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameO
 
     syncBoth();
 
-    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 2);
-    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/items")), 0);
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 0);
     for (SyncInstallation* installation : {&first, &second}) {
         SCOPED_TRACE(installation == &first ? "first" : "second");
         const std::optional<InventoryItem> stored = waitForTask(installation->inventory().getItem(item.id));
         ASSERT_TRUE(stored.has_value());
-        EXPECT_DOUBLE_EQ(stored->quantity, 28.0);
+        EXPECT_DOUBLE_EQ(stored->quantity, 32.0);
         EXPECT_DOUBLE_EQ(stored->unitCost, 5.0);
-        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 2);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_categories")), 1);
         EXPECT_TRUE(installation->pending().isEmpty());
         EXPECT_EQ(waitForTask(SyncDao(installation->database()).getUnresolvedConflictCount()), 0);
@@ -270,7 +273,7 @@ TEST_F(SyncLosesNothingTest, aCreditSaleAndItsPaymentReachTheOtherInstallation)
     EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
 }
 
-// A movement whose answer was lost after the server applied it is not applied twice when it goes again.
+// The item's new count whose answer was lost after the server stored it arrives once when it goes again.
 TEST(SyncStockMovementCutTest, aMovementSentAgainAfterItsAnswerWasLostCountsOnce)
 {
     CloudServerProcess server;
@@ -288,8 +291,8 @@ TEST(SyncStockMovementCutTest, aMovementSentAgainAfterItsAnswerWasLostCountsOnce
                                                                    .quantity = 4,
                                                                    .movementDate = QDateTime(QDate(2026, 3, 5), {})}));
 
-    // The movement is the only record queued, so the run's first request sends it; the server dies
-    // right after applying it.
+    // The item is the only record queued, so the run's first request sends it; the server dies right after
+    // storing it.
     proxy.cutAt(1, FaultProxy::Cut::DropAnswer, true);
     EXPECT_FALSE(mover.sync().success);
     proxy.heal();
@@ -299,7 +302,8 @@ TEST(SyncStockMovementCutTest, aMovementSentAgainAfterItsAnswerWasLostCountsOnce
     for (SyncInstallation* installation : {&mover, &reader}) {
         SCOPED_TRACE(installation == &mover ? "mover" : "reader");
         EXPECT_DOUBLE_EQ(waitForTask(installation->inventory().getItem(item.id))->quantity, 26.0);
-        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")),
+                  installation == &mover ? 1 : 0);
         EXPECT_TRUE(installation->pending().isEmpty());
     }
 }

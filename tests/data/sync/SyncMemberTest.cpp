@@ -83,7 +83,9 @@ TEST_P(SyncMemberRefusal, dropsOrKeepsTheRecordAsTheMemberSays)
     const bool stillQueued = !installation.pending().isEmpty();
     EXPECT_EQ(!stillQueued, refusal.dropped);
     EXPECT_EQ(conflicts() > 0, refusal.conflictRecorded);
-    EXPECT_EQ(result.success, refusal.dropped) << result.message.toStdString();
+    // Neither a record kept aside nor one still queued is reported as sent.
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message.contains(QStringLiteral("refused")), refusal.dropped) << result.message.toStdString();
 }
 
 void makeContactRow(SyncInstallation& installation, const QString& tenantId)
@@ -182,7 +184,8 @@ TEST_P(SyncMemberPaymentRefusal, staysQueuedOrIsKeptAsAConflict)
 
     const SyncResult result = installation.sync();
 
-    EXPECT_EQ(result.success, GetParam().setAside) << result.message.toStdString();
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message.contains(QStringLiteral("refused")), GetParam().setAside) << result.message.toStdString();
     EXPECT_EQ(installation.pending().size(), GetParam().setAside ? 0 : 1);
     EXPECT_EQ(conflicts(), GetParam().setAside ? 1 : 0);
     if (!GetParam().setAside) {

@@ -199,9 +199,75 @@ TEST_F(SyncServiceTest, aRecordThatCanNeverBeSentIsSetAsideAsAConflict)
 
     const SyncResult result = installation.sync();
 
-    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("Sync incomplete - 2 changes refused by the server and kept aside"));
     EXPECT_TRUE(installation.pending().isEmpty());
     EXPECT_EQ(waitForTask(SyncDao(installation.database()).getUnresolvedConflictCount()), 2);
+    EXPECT_TRUE(installation.sync().success);
+}
+
+// A file of an older version may hold movements queued as records of their own: they are not sent, their items
+// go again with their counts, and nothing stays waiting.
+TEST_F(SyncServiceTest, movementsQueuedByAnOlderVersionSendTheirItemsInstead)
+{
+    const InventoryItem item = waitForTask(installation.inventory().createItem(NewInventoryItem {
+        .tenantId = tenantId, .sku = QStringLiteral("B-1"), .name = QStringLiteral("Box"), .quantity = 30}));
+    ASSERT_TRUE(installation.sync().success);
+    const InventoryMovement movement = waitForTask(
+        installation.inventory().recordMovement(NewStockMovement {.itemId = item.id,
+                                                                  .movementType = movementtype::out,
+                                                                  .quantity = 4,
+                                                                  .movementDate = QDateTime::currentDateTime()}));
+    // As the older version left it: the item marked synced, the movement queued.
+    waitForTask(installation.database().customStatement(
+        QStringLiteral("UPDATE inventory_items SET is_synced = 1 WHERE id = ?"), sql::SqlValues {item.id}));
+    waitForTask(installation.database().customStatement(
+        QStringLiteral("INSERT INTO pending_syncs (entity_type, entity_id, operation, payload, created_at) "
+                       "VALUES ('inventory_movement', ?, 'create', '{}', 0)"),
+        sql::SqlValues {movement.id}));
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_TRUE(installation.pending().isEmpty());
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements")), 0);
+    const QJsonObject stored = server
+                                   .call(QStringLiteral("GET"),
+                                         QStringLiteral("/api/v1/inventory/items"),
+                                         {},
+                                         installation.auth().accessToken()->toUtf8())
+                                   .body.toObject()
+                                   .value(QStringLiteral("items"))
+                                   .toArray()
+                                   .first()
+                                   .toObject();
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("quantity")).toDouble(), 26.0);
+}
+
+// One file may hold several businesses: the status counts the signed-in one's queue and conflicts only.
+TEST_F(SyncServiceTest, theStatusCountsOnlyTheSignedInBusiness)
+{
+    const Contact ours = addContact(QStringLiteral("Ours"));
+    const QString otherTenant = QStringLiteral("another-business");
+    const Contact theirs = waitForTask(installation.contacts().createContact(NewContact {
+        .tenantId = otherTenant, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Theirs")}));
+    waitForTask(installation.contacts().createContact(NewContact {
+        .tenantId = otherTenant, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Theirs too")}));
+    SyncDao syncDao(installation.database());
+    Json localData = Json::object();
+    localData["id"] = toUtf8(theirs.id);
+    waitForTask(syncDao.addSyncConflict(theirs.id, QStringLiteral("contact"), localData, Json::object()));
+
+    SyncStatus status = waitForTask(installation.service().getStatus());
+    EXPECT_EQ(status.pendingCount, 1);
+    EXPECT_EQ(status.conflictCount, 0);
+    EXPECT_TRUE(status.conflictNotes.isEmpty());
+
+    localData["id"] = toUtf8(ours.id);
+    waitForTask(syncDao.addSyncConflict(ours.id, QStringLiteral("contact"), localData, Json::object()));
+    status = waitForTask(installation.service().getStatus());
+    EXPECT_EQ(status.conflictCount, 1);
+    ASSERT_EQ(status.conflictNotes.size(), 1);
+    EXPECT_TRUE(status.conflictNotes.first().contains(QStringLiteral("جهة اتصال")));
 }
 
 TEST_F(SyncServiceTest, unsyncedInventoryIsQueuedOnceWhileACreateWaits)

@@ -140,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase {"exchange_rates", [] { return faultsOf(syncedtables::exchangeRates()); }},
         DescriptionCase {"warehouses", [] { return faultsOf(syncedtables::warehouses()); }},
         DescriptionCase {"inventory_categories", [] { return faultsOf(syncedtables::inventoryCategories()); }},
-        DescriptionCase {"inventory_items", [] { return faultsOf(syncedtables::inventoryItems()); }},
-        DescriptionCase {"inventory_movements", [] { return faultsOf(syncedtables::inventoryMovements()); }}));
+        DescriptionCase {"inventory_items", [] { return faultsOf(syncedtables::inventoryItems()); }}));
 
 // The check itself sees the faults a description can have.
 TEST(SyncedTableFaults, aColumnLeftOutOrChangedOnTheWayIsFound)

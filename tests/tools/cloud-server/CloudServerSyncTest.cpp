@@ -228,69 +228,35 @@ TEST_F(CloudServerSyncTest, invoiceFiguresFollowTheLinesAndPaymentsLowerTheirDeb
     EXPECT_EQ(storedDebt.value(QStringLiteral("version")).toInt(), 2);
 }
 
-struct StockMovementCase
+// The stand-in speaks the protocol and no more: stock movements are not part of it; an item's count travels in
+// the item, and a create of an item it holds already is refused, while an update of it takes the new count.
+TEST_F(CloudServerSyncTest, stockTravelsInTheItemAndThereIsNoMovementsRoute)
 {
-    const char* name;
-    const char* movementType;
-    double quantity;
-    double unitCost;
-    int status;
-    double quantityAfter; // of an item holding 30 at a cost of 4
-    double costAfter;
-};
-
-class CloudServerStockMovement : public CloudServerSyncTest, public ::testing::WithParamInterface<StockMovementCase>
-{
-};
-
-TEST_P(CloudServerStockMovement, changesTheItemOnceOrNotAtAll)
-{
-    const StockMovementCase& c = GetParam();
     const QString itemsPath = QStringLiteral("/api/v1/inventory/items");
-    const QString movementsPath = QStringLiteral("/api/v1/inventory/movements");
-    call(QStringLiteral("POST"),
-         itemsPath,
-         QJsonObject {{QStringLiteral("id"), QStringLiteral("i-1")},
-                      {QStringLiteral("sku"), QStringLiteral("B-1")},
-                      {QStringLiteral("name"), QStringLiteral("Box")},
-                      {QStringLiteral("quantity"), 30},
-                      {QStringLiteral("unit_cost"), 4}});
+    const QJsonObject item {{QStringLiteral("id"), QStringLiteral("i-1")},
+                            {QStringLiteral("sku"), QStringLiteral("B-1")},
+                            {QStringLiteral("name"), QStringLiteral("Box")},
+                            {QStringLiteral("quantity"), 30},
+                            {QStringLiteral("unit_cost"), 4}};
+    EXPECT_EQ(call(QStringLiteral("POST"), itemsPath, item).status, 201);
+    QJsonObject counted = item;
+    counted.insert(QStringLiteral("quantity"), 26);
+    EXPECT_EQ(call(QStringLiteral("POST"), itemsPath, counted).status, 409);
+    EXPECT_EQ(call(QStringLiteral("PATCH"), itemsPath + QStringLiteral("/i-1"), counted).status, 200);
     const QJsonObject movement {{QStringLiteral("id"), QStringLiteral("m-1")},
                                 {QStringLiteral("item_id"), QStringLiteral("i-1")},
-                                {QStringLiteral("movement_type"), QString::fromLatin1(c.movementType)},
-                                {QStringLiteral("quantity"), c.quantity},
-                                {QStringLiteral("unit_cost"), c.unitCost}};
+                                {QStringLiteral("movement_type"), QStringLiteral("out")},
+                                {QStringLiteral("quantity"), 4}};
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/movements"), movement).status, 404);
 
-    const auto stored = call(QStringLiteral("POST"), movementsPath, movement);
-    const auto again = call(QStringLiteral("POST"), movementsPath, movement);
-    const auto otherTenant = server.call(QStringLiteral("POST"), movementsPath, movement, otherToken);
-
-    EXPECT_EQ(stored.status, c.status);
-    if (c.status == 201) {
-        EXPECT_EQ(again.status, 409);
-        EXPECT_EQ(
-            again.body.toObject().value(QStringLiteral("existing")).toObject().value(QStringLiteral("id")).toString(),
-            QStringLiteral("m-1"));
-        EXPECT_EQ(otherTenant.status, 404) << "another business's item is not found";
-    }
-    const QJsonObject item = call(QStringLiteral("GET"), itemsPath)
-                                 .body.toObject()
-                                 .value(QStringLiteral("items"))
-                                 .toArray()
-                                 .first()
-                                 .toObject();
-    EXPECT_DOUBLE_EQ(item.value(QStringLiteral("quantity")).toDouble(), c.quantityAfter);
-    EXPECT_DOUBLE_EQ(item.value(QStringLiteral("unit_cost")).toDouble(), c.costAfter);
-    EXPECT_EQ(item.value(QStringLiteral("version")).toInt(), c.status == 201 ? 2 : 1);
+    const QJsonObject stored = call(QStringLiteral("GET"), itemsPath)
+                                   .body.toObject()
+                                   .value(QStringLiteral("items"))
+                                   .toArray()
+                                   .first()
+                                   .toObject();
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("quantity")).toDouble(), 26.0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         CloudServerStockMovement,
-                         ::testing::Values(StockMovementCase {"stockIn", "in", 5, 6, 201, 35, 6},
-                                           StockMovementCase {"stockOut", "out", 4, 9, 201, 26, 4},
-                                           StockMovementCase {"adjustment", "adjustment", 12, 9, 201, 12, 4},
-                                           StockMovementCase {"unknownType", "gift", 4, 4, 422, 30, 4}),
-                         [](const auto& row) { return std::string(row.param.name); });
 
 struct BadPullCase
 {

@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <limits>
+
 namespace ledrovo
 {
 
@@ -15,23 +17,47 @@ const QString lastSyncTimeKey = QStringLiteral("last_sync_time");
 const QString serverSyncVersionKey = QStringLiteral("server_sync_version");
 const QString authTokenKey = QStringLiteral("auth_token");
 const QString pendingCountSql = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs");
+// The tenant of the row a record or a conflict names by `type` and `id` (SQL names of the program's own).
+QString tenantOfEntitySql(const QString& type, const QString& id)
+{
+    return QStringLiteral(
+               "CASE %1"
+               " WHEN 'account' THEN (SELECT tenant_id FROM accounts WHERE id = %2)"
+               " WHEN 'journal' THEN (SELECT tenant_id FROM journals WHERE id = %2)"
+               " WHEN 'transaction' THEN (SELECT tenant_id FROM transactions WHERE id = %2)"
+               " WHEN 'contact' THEN (SELECT tenant_id FROM contacts WHERE id = %2)"
+               " WHEN 'product' THEN (SELECT tenant_id FROM products WHERE id = %2)"
+               " WHEN 'invoice' THEN (SELECT tenant_id FROM invoices WHERE id = %2)"
+               " WHEN 'debt' THEN (SELECT tenant_id FROM debts WHERE id = %2)"
+               " WHEN 'debt_payment' THEN (SELECT debts.tenant_id FROM debt_payments JOIN debts ON debts.id = "
+               "debt_payments.debt_id WHERE debt_payments.id = %2)"
+               " WHEN 'exchange_rate' THEN (SELECT tenant_id FROM exchange_rates WHERE id = %2)"
+               " WHEN 'warehouse' THEN (SELECT tenant_id FROM warehouses WHERE id = %2)"
+               " WHEN 'inventory_category' THEN (SELECT tenant_id FROM inventory_categories WHERE id = %2)"
+               " WHEN 'inventory_item' THEN (SELECT tenant_id FROM inventory_items WHERE id = %2)"
+               " WHEN 'inventory_movement' THEN (SELECT inventory_items.tenant_id FROM inventory_movements JOIN "
+               "inventory_items ON inventory_items.id = inventory_movements.item_id WHERE inventory_movements.id = %2)"
+               " END")
+        .arg(type, id);
+}
+
+// The tenant a JSON text names, none when it is not an object naming one.
+QString tenantOfJsonSql(const QString& column)
+{
+    return QStringLiteral("CASE WHEN json_valid(%1) THEN json_extract(%1, '$.tenant_id') END").arg(column);
+}
+
 // The tenant of each queued record: its row's, or the payload's when the row is gone.
-const QString tenantPendingCountSql = QStringLiteral(
-    "SELECT COUNT(*) AS count FROM pending_syncs AS p WHERE p.id <= ?2 AND COALESCE(CASE p.entity_type"
-    " WHEN 'account' THEN (SELECT tenant_id FROM accounts WHERE id = p.entity_id)"
-    " WHEN 'journal' THEN (SELECT tenant_id FROM journals WHERE id = p.entity_id)"
-    " WHEN 'transaction' THEN (SELECT tenant_id FROM transactions WHERE id = p.entity_id)"
-    " WHEN 'contact' THEN (SELECT tenant_id FROM contacts WHERE id = p.entity_id)"
-    " WHEN 'product' THEN (SELECT tenant_id FROM products WHERE id = p.entity_id)"
-    " WHEN 'invoice' THEN (SELECT tenant_id FROM invoices WHERE id = p.entity_id)"
-    " WHEN 'debt' THEN (SELECT tenant_id FROM debts WHERE id = p.entity_id)"
-    " WHEN 'debt_payment' THEN (SELECT debts.tenant_id FROM debt_payments JOIN debts ON debts.id = "
-    "debt_payments.debt_id WHERE debt_payments.id = p.entity_id)"
-    " WHEN 'exchange_rate' THEN (SELECT tenant_id FROM exchange_rates WHERE id = p.entity_id)"
-    " WHEN 'warehouse' THEN (SELECT tenant_id FROM warehouses WHERE id = p.entity_id)"
-    " WHEN 'inventory_category' THEN (SELECT tenant_id FROM inventory_categories WHERE id = p.entity_id)"
-    " WHEN 'inventory_item' THEN (SELECT tenant_id FROM inventory_items WHERE id = p.entity_id)"
-    " END, CASE WHEN json_valid(p.payload) THEN json_extract(p.payload, '$.tenant_id') END) = ?1");
+const QString tenantPendingCountSql
+    = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs AS p WHERE p.id <= ?2 AND COALESCE(%1, %2) = ?1")
+          .arg(tenantOfEntitySql(QStringLiteral("p.entity_type"), QStringLiteral("p.entity_id")),
+               tenantOfJsonSql(QStringLiteral("p.payload")));
+// The tenant of each conflict: its row's, or the one the server's or the local copy names.
+const QString tenantConflictsCondition = QStringLiteral("is_resolved = 0 AND COALESCE(%1, %2, %3) = ?")
+                                             .arg(tenantOfEntitySql(QStringLiteral("sync_conflicts.entity_type"),
+                                                                    QStringLiteral("sync_conflicts.entity_id")),
+                                                  tenantOfJsonSql(QStringLiteral("sync_conflicts.server_payload")),
+                                                  tenantOfJsonSql(QStringLiteral("sync_conflicts.local_data")));
 const QString unresolvedConflictCountSql
     = QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE is_resolved = 0");
 
@@ -116,6 +142,22 @@ QCoro::Task<QList<PendingSync>> SyncDao::getPendingSyncsForEntity(QString entity
     co_return co_await _database.get(std::move(select));
 }
 
+QCoro::Task<QList<PendingSync>>
+SyncDao::getPendingSyncsOfTenant(QString entityType, QString tenantSql, QString tenantId)
+{
+    const QString condition = QStringLiteral("entity_type = ? AND COALESCE((%1), %2) = ?")
+                                  .arg(tenantSql, tenantOfJsonSql(QStringLiteral("pending_syncs.payload")));
+    auto select = sql::select(_pendingSyncs)
+                      .where(condition, entityType, tenantId)
+                      .orderBy(QStringLiteral("created_at ASC, id ASC"));
+    co_return co_await _database.get(std::move(select));
+}
+
+void SyncDao::removePendingSync(sql::Executor& executor, qint64 id) const
+{
+    executor.deleteWhere(_pendingSyncs, sql::where(QStringLiteral("id = ?"), id));
+}
+
 QCoro::Task<> SyncDao::removePendingSync(qint64 id)
 {
     sql::Condition byId = sql::where(QStringLiteral("id = ?"), id);
@@ -151,6 +193,19 @@ sql::Subscription* SyncDao::watchPendingSyncCount(QObject* context,
         std::move(onError));
 }
 
+sql::Subscription* SyncDao::watchPendingSyncCount(QObject* context,
+                                                  const QString& tenantId,
+                                                  std::function<void(qint64)> onData,
+                                                  std::function<void(const QString&)> onError) const
+{
+    return _database.watchCustom(
+        tenantPendingCountSql,
+        sql::values(tenantId, std::numeric_limits<qint64>::max()),
+        context,
+        [onData = std::move(onData)](const QList<sql::SqlRow>& rows) { onData(countOf(rows)); },
+        std::move(onError));
+}
+
 QCoro::Task<> SyncDao::addSyncConflict(QString entityId,
                                        QString entityType,
                                        nlohmann::ordered_json localData,
@@ -169,9 +224,46 @@ QCoro::Task<> SyncDao::addSyncConflict(QString entityId,
     co_await _database.insert(_syncConflicts, std::move(conflict));
 }
 
+void SyncDao::addSyncConflict(sql::Executor& executor,
+                              const QString& entityId,
+                              const QString& entityType,
+                              const nlohmann::ordered_json& localData,
+                              const nlohmann::ordered_json& serverData,
+                              const QDateTime& createdAt) const
+{
+    const QString localText = jsonText(localData);
+    executor.insert(_syncConflicts,
+                    SyncConflictsCompanion {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                            .entityType = entityType,
+                                            .entityId = entityId,
+                                            .clientPayload = localText,
+                                            .serverPayload = jsonText(serverData),
+                                            .localData = localText,
+                                            .resolution = QString(),
+                                            .createdAt = createdAt});
+}
+
 QCoro::Task<qint64> SyncDao::getUnresolvedConflictCount()
 {
     co_return co_await readCount(_database, unresolvedConflictCountSql);
+}
+
+QCoro::Task<qint64> SyncDao::getUnresolvedConflictCount(QString tenantId)
+{
+    sql::SqlValues arguments = sql::values(tenantId);
+    const QList<sql::SqlRow> rows = co_await _database.customSelect(
+        QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE ") + tenantConflictsCondition,
+        std::move(arguments));
+    co_return countOf(rows);
+}
+
+QCoro::Task<QList<SyncConflict>> SyncDao::getUnresolvedConflicts(QString tenantId, int limit)
+{
+    auto select = sql::select(_syncConflicts)
+                      .where(tenantConflictsCondition, tenantId)
+                      .orderBy(QStringLiteral("created_at DESC, rowid DESC"))
+                      .limit(limit);
+    co_return co_await _database.get(std::move(select));
 }
 
 QCoro::Task<std::optional<QString>> SyncDao::getSetting(QString key)

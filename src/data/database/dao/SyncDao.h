@@ -40,7 +40,13 @@ public:
 
     // Every record of the entity type in the order they were queued.
     QCoro::Task<QList<PendingSync>> getPendingSyncsForEntity(QString entityType);
+    // The records of the entity type whose row belongs to the tenant, in the order they were queued, in one
+    // read. `tenantSql` selects a row's tenant_id for the record's pending_syncs.entity_id (fixed text of the
+    // program's own); a record whose row is gone goes by the tenant its payload names.
+    QCoro::Task<QList<PendingSync>> getPendingSyncsOfTenant(QString entityType, QString tenantSql, QString tenantId);
     QCoro::Task<> removePendingSync(qint64 id);
+    // The same inside the caller's database transaction.
+    void removePendingSync(sql::Executor& executor, qint64 id) const;
     QCoro::Task<qint64> getPendingSyncCount();
     // The records of the tenant's rows (a row that is gone names its tenant in the payload), among those
     // queued up to the record id `upToId`.
@@ -52,13 +58,29 @@ public:
     sql::Subscription* watchPendingSyncCount(QObject* context,
                                              std::function<void(qint64)> onData,
                                              std::function<void(const QString&)> onError = {}) const;
+    // The same for the tenant's records (none without a tenant).
+    sql::Subscription* watchPendingSyncCount(QObject* context,
+                                             const QString& tenantId,
+                                             std::function<void(qint64)> onData,
+                                             std::function<void(const QString&)> onError = {}) const;
 
     // Records a change the server refused as conflicting, unresolved.
     QCoro::Task<> addSyncConflict(QString entityId,
                                   QString entityType,
                                   nlohmann::ordered_json localData,
                                   nlohmann::ordered_json serverData);
+    // The same inside the caller's database transaction.
+    void addSyncConflict(sql::Executor& executor,
+                         const QString& entityId,
+                         const QString& entityType,
+                         const nlohmann::ordered_json& localData,
+                         const nlohmann::ordered_json& serverData,
+                         const QDateTime& createdAt) const;
     QCoro::Task<qint64> getUnresolvedConflictCount();
+    // The unresolved conflicts of the tenant's rows (a row that is gone, or never written here, goes by the
+    // tenant the server's or the local copy names): their count, and the newest `limit` of them.
+    QCoro::Task<qint64> getUnresolvedConflictCount(QString tenantId);
+    QCoro::Task<QList<SyncConflict>> getUnresolvedConflicts(QString tenantId, int limit);
 
     QCoro::Task<std::optional<QString>> getSetting(QString key);
     // Inserts the key, or replaces its value when it exists.

@@ -225,6 +225,10 @@ QWidget* CloudSyncScreen::_buildStatusCard()
     _conflictsValueLabel->setObjectName(QStringLiteral("conflictsValueLabel"));
     _conflictsRow = statusRow(IconName::Warning, tr("التعارضات"), _conflictsValueLabel);
     _conflictsRow->hide();
+    _conflictNotesLabel = new QLabel;
+    _conflictNotesLabel->setObjectName(QStringLiteral("conflictNotesLabel"));
+    _conflictNotesLabel->setWordWrap(true);
+    _conflictNotesLabel->hide();
     // How the last run ended, whoever started it (the periodic run, the dashboard, this screen).
     // Its text can be long (a failure and the count waiting): it takes a line of its own under the row's title.
     _lastRunValueLabel = new QLabel;
@@ -245,7 +249,8 @@ QWidget* CloudSyncScreen::_buildStatusCard()
                  statusRow(IconName::Sync, tr("آخر مزامنة"), _lastSyncValueLabel),
                  _lastRunRow,
                  statusRow(IconName::Info, tr("التغييرات المعلقة"), _pendingValueLabel),
-                 _conflictsRow});
+                 _conflictsRow,
+                 _conflictNotesLabel});
 }
 
 QWidget* CloudSyncScreen::_buildMessageCard()
@@ -345,6 +350,11 @@ void CloudSyncScreen::_renderStatus(const AsyncValue<SyncStatus>& status)
     _conflictsRow->setVisible(current.conflictCount > 0);
     _conflictsValueLabel->setText(QString::number(current.conflictCount) + tr(" تعارض"));
     Tones::apply(_conflictsValueLabel, Tone::Danger);
+    QStringList notes;
+    for (const QString& note : current.conflictNotes)
+        notes.append(QStringLiteral("• ") + note);
+    _conflictNotesLabel->setText(notes.join(QLatin1Char('\n')));
+    _conflictNotesLabel->setVisible(current.conflictCount > 0 && !notes.isEmpty());
     _lastRunRow->setVisible(current.lastResult.has_value());
     if (current.lastResult) {
         _lastRunValueLabel->setText(CloudSyncNotifier::outcomeText(*current.lastResult));

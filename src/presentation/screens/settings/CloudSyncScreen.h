@@ -74,6 +74,8 @@ private:
     QLabel* _pendingValueLabel = nullptr;
     QLabel* _conflictsValueLabel = nullptr;
     QWidget* _conflictsRow = nullptr;
+    // What the newest conflicts are about, one line each.
+    QLabel* _conflictNotesLabel = nullptr;
     QLabel* _lastRunValueLabel = nullptr;
     QWidget* _lastRunRow = nullptr;
     QFrame* _messageCard = nullptr;

@@ -246,6 +246,31 @@ TEST_F(CloudSyncScreenTest, theLastRunShowsHowItEndedWhoeverStartedIt)
         [&] { return text(screen, "lastRunValueLabel") == QStringLiteral("تمت المزامنة بنجاح ✓"); }));
 }
 
+// A change the server refuses is not reported as sent: the outcome counts it, and the conflicts row names it.
+TEST_F(CloudSyncScreenTest, aRefusedChangeIsCountedAndNamed)
+{
+    signInWithOneChangeWaiting();
+    _server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/contacts"), 409);
+    auto* screen = show<CloudSyncScreen>(desktopGrab.widthPixels, desktopGrab.heightPixels);
+
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("syncNowButton")), Qt::LeftButton);
+
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return text(screen, "syncMessageLabel").startsWith(QStringLiteral("فشل")); }));
+    EXPECT_TRUE(
+        text(screen, "syncMessageLabel").contains(QStringLiteral("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: 1")))
+        << text(screen, "syncMessageLabel").toStdString();
+    ASSERT_TRUE(testsupport::eventually([&] { return !text(screen, "conflictNotesLabel").isEmpty(); }));
+    EXPECT_TRUE(text(screen, "conflictNotesLabel").contains(QStringLiteral("جهة اتصال")));
+    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("conflictNotesLabel"))->isVisible());
+    EXPECT_EQ(text(screen, "conflictsValueLabel"), QStringLiteral("1 تعارض"));
+    // The lines just set are laid out before the picture.
+    QTest::qWait(200);
+    grabAndCheck(&_window, QStringLiteral("cloud-sync-refused"), desktopGrab);
+    _window.resize(mobileGrab.widthPixels, mobileGrab.heightPixels);
+    grabAndCheck(&_window, QStringLiteral("cloud-sync-refused"), mobileGrab);
+}
+
 TEST_F(CloudSyncScreenTest, theLocalBackupWritesACopyAndTheRestoreEntryOnlySaysItIsNotThereYet)
 {
     registerAndSignIn();
