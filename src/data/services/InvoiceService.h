@@ -10,6 +10,7 @@
 // so a retry after a failure never makes a second invoice. The worker runs one transaction at a
 // time, so two postings never both make the same account or journal.
 
+#include "data/errors/DataError.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
@@ -51,7 +52,7 @@ struct InvoicePaymentRequest
 };
 
 // A payment above what an invoice still asks. The message is the whole Arabic sentence a user sees.
-class PaymentAboveRemainingException : public std::runtime_error
+class PaymentAboveRemainingException : public DataRefusal
 {
 public:
     PaymentAboveRemainingException(double remaining, const QString& currency);

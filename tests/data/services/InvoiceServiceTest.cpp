@@ -1,4 +1,5 @@
 #include "../repositories/InvoiceBook.h"
+#include "core/utils/ErrorMessages.h"
 #include "support/WaitForTask.h"
 
 #include <gtest/gtest.h>
@@ -436,10 +437,16 @@ TEST_P(Overpayment, isRefusedInArabicAndChangesNothing)
     const qint64 entries = book.countRows(QStringLiteral("transactions"));
     const qint64 payments = book.countRows(QStringLiteral("debt_payments"));
 
-    const std::string message = thrownMessage([&] { RepositoryBook::wait(pay(GetParam().secondPayment)); });
+    QString shown;
+    try {
+        RepositoryBook::wait(pay(GetParam().secondPayment));
+        ADD_FAILURE() << "the payment above what remains was taken";
+    } catch (const PaymentAboveRemainingException& error) {
+        shown = ErrorMessages::forUser(error);
+    }
 
     const double remaining = 115 - GetParam().firstPayment;
-    EXPECT_EQ(QString::fromStdString(message),
+    EXPECT_EQ(shown,
               QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + QString::number(remaining, 'f', 2)
                   + QStringLiteral(" ج.س"));
     EXPECT_EQ(book.invoice(invoice.id), before);
