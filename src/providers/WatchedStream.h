@@ -9,6 +9,7 @@
 //         accounts.watchAccounts(tenantId, context, onData, onError);
 //     });
 
+#include "platform/sql/Database.h"
 #include "platform/state/Stream.h"
 
 #include <QObject>
@@ -33,8 +34,11 @@ Stream<T> watchedStream(std::shared_ptr<Source> source, Watch watch)
                 onData(value);
         };
         std::function<void(const QString&)> onError = [onError = listener.onError](const QString& message) {
-            if (onError)
-                onError(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+            if (!onError)
+                return;
+            // The failure itself where the database tells it, so the error mapper can word it; the message else.
+            std::exception_ptr failure = sql::watchedFailure();
+            onError(failure ? failure : std::make_exception_ptr(std::runtime_error(message.toStdString())));
         };
         watch(*source, context, onData, onError);
         // The source stays alive until the query has stopped.

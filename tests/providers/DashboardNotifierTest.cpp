@@ -1,5 +1,6 @@
 #include "providers/dashboard/DashboardNotifier.h"
 
+#include "data/errors/DataError.h"
 #include "platform/services/Clock.h"
 #include "support/WaitForTask.h"
 
@@ -41,7 +42,7 @@ struct FakeFigures
             },
             .chart = [this](QString) -> QCoro::Task<QList<MonthlyChartData>> {
                 if (isChartFailing)
-                    throw std::runtime_error("Account type not found: revenue");
+                    throw DataRefusal(DataErrorKind::AccountTypeNotFound, "Account type not found: revenue");
                 co_return QList<MonthlyChartData> {{QDateTime(QDate(2026, 3, 1), QTime(0, 0)), revenue, 5}};
             },
             .expenses = [](QString) -> QCoro::Task<QList<ExpenseBreakdown>> {
@@ -102,7 +103,7 @@ TEST_F(DashboardNotifierTest, aFailedLoadKeepsTheEarlierFiguresUntilTheNextSucce
     EXPECT_TRUE(figures.stateAtStart->stats.has_value());
     const DashboardState failed = notifier.state();
     EXPECT_FALSE(failed.isLoading);
-    EXPECT_EQ(failed.error, QStringLiteral("Account type not found: revenue"));
+    EXPECT_EQ(failed.error, QStringLiteral("نوع الحساب غير موجود"));
     EXPECT_DOUBLE_EQ(failed.stats->totalRevenue, 100);
     EXPECT_EQ(failed.lastRefresh, loadTime);
 

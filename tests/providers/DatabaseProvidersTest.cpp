@@ -3,6 +3,7 @@
 #include "ProviderGraphFixture.h"
 #include "UnopenableDatabase.h"
 #include "providers/DataProviders.h"
+#include "providers/dashboard/DashboardProviders.h"
 
 #include <QUuid>
 
@@ -61,6 +62,17 @@ TEST_F(DatabaseProvidersTest, aDatabaseFailureLeavesNoTenantId)
     ASSERT_TRUE(testsupport::waitUntil([&] { return _container->read(tenantInitializerProvider).hasError(); }));
     EXPECT_FALSE(_container->read(currentTenantIdProvider).has_value());
     EXPECT_TRUE(valueOf(accountsProvider).isEmpty()) << "lists are empty without a tenant";
+}
+
+// Without a tenant because the book could not be read, the dashboard holds the reason, never an empty state.
+TEST_F(DatabaseProvidersTest, aDashboardWithoutABookToReadSaysWhy)
+{
+    overrideWithUnopenableDatabase(*_container, _folder.path());
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return _container->read(tenantInitializerProvider).hasError(); }));
+    const std::optional<QString> failure = _container->read(dashboardNotifierProvider).error;
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("تعذّر فتح ملف قاعدة البيانات"))) << failure->toStdString();
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 
 #include "platform/services/FileException.h"
 #include "platform/services/PluginRegistry.h"
+#include "platform/services/PrivateFiles.h"
 #include "platform/services/Share.h"
 #include "platform/services/UrlLauncher.h"
 #include "platform/services/WorkerTask.h"
-
-#include <QDir>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -47,12 +45,12 @@ QCoro::Task<QString> writeFile(QString directory, QString fileName, QByteArray b
 {
     const QString path = directory + QLatin1Char('/') + safeFileName(fileName);
     auto writing = [directory, path, bytes] {
-        if (!QDir().mkpath(directory))
+        if (!PrivateFiles::makeFolder(directory))
             throw FileException(FileException::Operation::CreateFolder, directory, {});
-        // A save file replaces an existing one only once every byte is written.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw FileException(FileException::Operation::WriteFile, path, file.errorString());
+        // An existing file is replaced only once every byte is written; a new one is the user's alone.
+        QString reason;
+        if (!PrivateFiles::writeFile(path, bytes, &reason))
+            throw FileException(FileException::Operation::WriteFile, path, reason);
         return path;
     };
     const QString written = co_await runInWorker(std::move(writing));

@@ -525,7 +525,7 @@ QCoro::Task<QString> PdfService::savePdf(QByteArray bytes, QString fileName)
 
 QCoro::Task<QString> PdfService::sharePdf(QByteArray bytes, QString fileName)
 {
-    const QString directory = Paths::temporary();
+    const QString directory = Paths::shared();
     const QString subject = fileName;
     const QString path = co_await DocumentFiles::writeFile(directory, std::move(fileName), std::move(bytes));
     const QStringList files {path};

@@ -7,9 +7,11 @@
 namespace ledrovo
 {
 
-// Turns a failure into the Arabic sentence a user is shown, so that no technical English (SQLite's, the file
-// system's, the network's) reaches the screen. The program's own Arabic messages (validation texts, the API
-// failures the client already words in Arabic) pass through unchanged.
+// The one place that turns a failure into the Arabic sentence a user is shown, so that no technical English
+// (SQLite's, the file system's, the network's, an exception's own text) reaches the screen. Each failure is told
+// by its type and kind, never by the words of its message: the refusals of the data layer by their kind and values
+// (DataError), the database's by SQLite's code and the book's state, files by the operation, the network by the
+// failure's code. Anything else gets a general sentence; its text goes to the log only.
 //
 //     } catch (const std::exception& error) {
 //         showSnack(this, QStringLiteral("حدث خطأ: ") + ErrorMessages::report(QStringLiteral("Saving failed"), error));
@@ -19,11 +21,11 @@ namespace ErrorMessages
 
 // The sentence for the user.
 QString forUser(const std::exception& error);
+// The same for a failure kept as it was caught (an AsyncValue's, a model's); empty for none.
+QString forUser(const std::exception_ptr& error);
 // Logs the failure with its technical text under the given context, then answers forUser(error).
 QString report(const QString& context, const std::exception& error);
-
-// Whether the text holds Arabic letters: only such texts are shown as they are.
-bool isArabic(const QString& text);
+QString report(const QString& context, const std::exception_ptr& error);
 
 // The most of a message a screen shows: whatever a failure carries (a server's text, a record), a label never
 // lays out more than this.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/utils/ErrorMessages.h"
 // The place of one watched value inside a page, a card or a dialog: a progress circle centred while it loads, the
 // failure's text centred when it failed, an empty state when there is nothing, and the content otherwise. The
 // content keeps its widgets through every state. (PageScaffold does the same for a whole page.)
 //
 //     auto* place = new AsyncStateView(QStringLiteral("categories"), categoryList, emptyLabel);
-//     place->setErrorPrefix(tr("خطأ: "));                 // "Error: " unless the page words it otherwise
+//     place->setErrorPrefix(tr("فشل التحميل: "));          // "خطأ: " unless the page words it otherwise
 //     if (place->show(categories, categories.hasData() && categories.value().isEmpty())) fillList(categories.value());
 
 #include "platform/state/AsyncValue.h"
@@ -48,7 +49,7 @@ public:
         if (value.isLoading())
             showLoading();
         else if (value.hasError())
-            showError(value.errorText());
+            showError(ErrorMessages::forUser(value.error()));
         else if (isEmpty)
             showEmpty();
         else
@@ -63,7 +64,7 @@ private:
     QLabel* _errorLabel;
     QWidget* _empty;
     QWidget* _content;
-    QString _errorPrefix = QStringLiteral("Error: ");
+    QString _errorPrefix = QStringLiteral("خطأ: ");
     State _state = State::Loading;
 };
 

@@ -1,6 +1,6 @@
 #include "core/widgets/RecordTableModelBase.h"
 
-#include "platform/services/AppLogger.h"
+#include "core/utils/ErrorMessages.h"
 #include "platform/services/DetachedTask.h"
 
 #include <QPointer>
@@ -162,8 +162,8 @@ void RecordTableModelBase::_settle(int received, int asked)
 
 void RecordTableModelBase::_fail(const std::exception_ptr& error)
 {
-    AppLogger::e(QStringLiteral("A table could not read its rows"), error);
-    _errorText = AppLogger::describe(error);
+    // The sentence for the user; the log keeps the failure's own text.
+    _errorText = ErrorMessages::report(QStringLiteral("A table could not read its rows"), error);
     _wantsAll = false;
     _setLoading(false);
     emit loadFailed(_errorText);

@@ -40,7 +40,8 @@ public:
 
     bool isLoading() const { return _isLoading; }
     bool hasLoadedAll() const { return _hasLoadedAll; }
-    // The message of the last failed page; empty after a page arrives or the rows are replaced.
+    // The user's sentence for the last failed page (ErrorMessages); empty after a page arrives or the rows are
+    // replaced.
     QString errorText() const { return _errorText; }
     int pageSize() const { return _pageSize; }
     void setPageSize(int rows);

@@ -1,5 +1,7 @@
 #include "data/api/ApiJson.h"
 
+#include "data/errors/DataError.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -19,7 +21,8 @@ const Json* valueOf(const Json& object, const char* key)
 
 [[noreturn]] void wrongType(const char* record, const char* key, const char* expected)
 {
-    throw std::invalid_argument(std::string(record) + ": \"" + key + "\" is not " + expected);
+    throw InvalidInput(DataErrorKind::ServerAnswerInvalid,
+                       std::string(record) + ": \"" + key + "\" is not " + expected);
 }
 
 } // namespace
@@ -27,7 +30,7 @@ const Json* valueOf(const Json& object, const char* key)
 void requireObject(const Json& object, const char* record)
 {
     if (!object.is_object())
-        throw std::invalid_argument(std::string(record) + ": not a JSON object");
+        throw InvalidInput(DataErrorKind::ServerAnswerInvalid, std::string(record) + ": not a JSON object");
 }
 
 QString text(const Json& object, const char* record, const char* key, const QString& fallback)

@@ -7,8 +7,14 @@
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
 #include "platform/services/Paths.h"
+#include "platform/services/PrivateFiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace ledrovo
 {
@@ -201,28 +207,77 @@ QCoro::Task<std::optional<Tenant>> AppDatabase::getCurrentTenant()
     co_return co_await getSingleOrNull(sql::select(_tenants).where(QStringLiteral("id = ?"), *tenantId));
 }
 
-QString AppDatabase::backupFileName(const QDateTime& localTime)
+QString AppDatabase::backupFileName(const QDateTime& localTime, int counter)
 {
     const QDate date = localTime.date();
     const QTime time = localTime.time();
-    return QStringLiteral("ledrovee_backup_%1%2%3_%4%5.db")
+    const QString suffix = counter > 1 ? QStringLiteral("_%1").arg(counter) : QString();
+    return QStringLiteral("ledrovee_backup_%1%2%3_%4%5%6%7.db")
         .arg(date.year())
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(suffix);
+}
+
+QString AppDatabase::backupFolder()
+{
+    return QDir(Paths::documents()).filePath(QStringLiteral("backups"));
+}
+
+QString AppDatabase::latestBackup() const
+{
+    const QFileInfoList copies
+        = QDir(backupFolder())
+              .entryInfoList({QStringLiteral("ledrovee_backup_*.db")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+    return copies.isEmpty() ? QString() : copies.constFirst().absoluteFilePath();
 }
 
 QCoro::Task<QString> AppDatabase::createBackup()
 {
-    const QString fileName = backupFileName(Clock::now().toLocalTime());
-    auto writeCopy = [fileName](sql::Executor& executor) {
-        const QDir folder(QDir(Paths::documents()).filePath(QStringLiteral("backups")));
-        if (!folder.exists() && !QDir().mkpath(folder.path()))
-            throw FileException(FileException::Operation::CreateFolder, folder.path(), {});
-        const QString path = folder.filePath(fileName);
-        executor.execute(QStringLiteral("VACUUM INTO ?"), sql::values(path));
-        return path;
+    const QDateTime startedAt = Clock::now().toLocalTime();
+    auto writeCopy = [startedAt](sql::Executor& executor) {
+        const QString folder = backupFolder();
+        if (!PrivateFiles::makeFolder(folder))
+            throw FileException(FileException::Operation::CreateFolder, folder, {});
+        // The copy is written under a name no backup has, and takes a backup's name only once it is whole: a copy
+        // cut short (a full disk) never passes for a backup.
+        QTemporaryFile partial(QDir(folder).filePath(QStringLiteral("incomplete-XXXXXX.tmp")));
+        if (!partial.open())
+            throw FileException(FileException::Operation::WriteFile, partial.fileTemplate(), partial.errorString());
+        partial.close(); // an empty file of the user's alone; SQLite writes into it
+        const QString partialPath = partial.fileName();
+        const QString partialJournal = partialPath + QStringLiteral("-journal");
+        try {
+            executor.execute(QStringLiteral("VACUUM INTO ?"), sql::values(partialPath));
+            QFile written(partialPath);
+            if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+                throw FileException(FileException::Operation::WriteFile, partialPath, written.errorString());
+            written.close();
+            // Seconds and a counter: a second copy within the same second gets a name of its own. A rename never
+            // replaces an existing file.
+            for (int counter = 1; counter <= maximumBackupsPerSecond; ++counter) {
+                const QString path = QDir(folder).filePath(backupFileName(startedAt, counter));
+                if (QFileInfo::exists(path))
+                    continue;
+                QFile copy(partialPath);
+                if (copy.rename(path)) {
+                    partial.setAutoRemove(false);
+                    return path;
+                }
+                // Taken meanwhile: the next counter; any other refusal is the copy's failure.
+                if (!QFileInfo::exists(path))
+                    throw FileException(FileException::Operation::WriteFile, path, copy.errorString());
+            }
+            throw FileException(FileException::Operation::WriteFile,
+                                QDir(folder).filePath(backupFileName(startedAt)),
+                                QStringLiteral("no free backup name"));
+        } catch (...) {
+            QFile::remove(partialJournal);
+            throw; // the partial copy goes with `partial`
+        }
     };
     co_return co_await run(writeCopy);
 }

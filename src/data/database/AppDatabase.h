@@ -87,10 +87,14 @@ public:
     QCoro::Task<std::optional<Tenant>> getCurrentTenant();
 
     // Writes a compacted copy of the whole file to
-    // <documents>/backups/ledrovee_backup_<yyyyMMdd>_<HHmm>.db and returns its path. A second
-    // copy within the same minute is refused by SQLite and the first one stays.
+    // <documents>/backups/ledrovee_backup_<yyyyMMdd>_<HHmmss>[_<n>].db and returns its path. The copy is written
+    // under a temporary name and renamed once whole, so a failed one leaves no file with a backup's name; a second
+    // copy within the same second gets the counter 2, then 3 and so on. The folder and the copy are the user's
+    // alone.
     QCoro::Task<QString> createBackup();
-    static QString backupFileName(const QDateTime& localTime);
+    static QString backupFileName(const QDateTime& localTime, int counter = 1);
+    static QString backupFolder();
+    static constexpr int maximumBackupsPerSecond = 1000;
 
     // Empties every table and inserts the seed account types (ids 1 to 5 again) and currencies,
     // as one database transaction: all of it happens, or nothing and the error is thrown.
@@ -114,6 +118,8 @@ protected:
     void createSchema(sql::Executor& executor) const override;
     void upgradeSchema(sql::Executor& executor, int fromVersion) const override;
     void completeSchema(sql::Executor& executor) const override;
+    // The newest copy in the backups folder, for the message about a damaged book.
+    QString latestBackup() const override;
 
 private:
     void insertSeedAccountTypes(sql::Executor& executor) const;

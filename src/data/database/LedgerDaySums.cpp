@@ -138,15 +138,28 @@ void LedgerDaySums::prepare(sql::Executor& executor, int utcOffsetSeconds)
     }
 }
 
-void LedgerDaySums::bringUpToDate(sql::Executor& executor)
+bool LedgerDaySums::bringUpToDate(sql::Executor& executor)
 {
+    if (executor.isReadOnly()) {
+        // Nothing can be added up: the sums hold only where they exist and no day waits.
+        const qint64 sumsTables
+            = executor
+                  .select(QStringLiteral("SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND "
+                                         "name IN ('ledger_day_sums', 'ledger_changed_days', 'ledger_day_zone')"))
+                  .constFirst()
+                  .read<qint64>(QStringLiteral("tables"));
+        const bool hasSums = sumsTables == 3;
+        return hasSums
+            && executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0;
+    }
     if (executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0)
-        return;
+        return true;
     executor.transaction([](sql::Executor& inside) {
         inside.execute(clearChangedSumsSql);
         inside.execute(addUpChangedDaysSql);
         inside.execute(clearChangedDaysSql);
     });
+    return true;
 }
 
 void LedgerDaySums::clear(sql::Executor& executor)

@@ -34,8 +34,9 @@ constexpr qint64 secondsPerDay = 86400;
 void prepare(sql::Executor& executor, int utcOffsetSeconds);
 
 // Adds up again the sums of the days marked as changed (nothing to do when none is). One database transaction
-// (a savepoint inside the caller's).
-void bringUpToDate(sql::Executor& executor);
+// (a savepoint inside the caller's). False when the sums cannot be trusted and the lines must be read instead: a
+// book open for reading only, whose marked days cannot be added up (or that has no day sums at all).
+bool bringUpToDate(sql::Executor& executor);
 
 // Empties the day sums and the marks, for a book whose entries have all been deleted.
 void clear(sql::Executor& executor);

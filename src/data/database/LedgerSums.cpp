@@ -272,8 +272,10 @@ LedgerSums::postedTotalsWithin(sql::Executor& executor, const QStringList& accou
         return sums;
     const QSet<QString> asked(accountIds.cbegin(), accountIds.cend());
 
-    LedgerDaySums::bringUpToDate(executor);
-    const LedgerDaySums::RangeDays days = LedgerDaySums::cut(executor, start, end);
+    // A book open for reading only may hold days not yet added up: then the range is read from its lines.
+    const LedgerDaySums::RangeDays days = LedgerDaySums::bringUpToDate(executor)
+        ? LedgerDaySums::cut(executor, start, end)
+        : LedgerDaySums::RangeDays {.wholeDays = std::nullopt, .dayParts = {range}};
     if (days.wholeDays)
         sums = LedgerDaySums::sumsOfDays(executor, accountIds, *days.wholeDays);
     // Then the earlier part of a day, then the later: the same order for every read of the range.

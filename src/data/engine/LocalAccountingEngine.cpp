@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerSums.h"
+#include "data/errors/DataError.h"
 #include "platform/services/Clock.h"
 
 #include <cmath>
@@ -150,7 +151,7 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
         const std::optional<Account> account
             = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), accountId));
         if (!account)
-            throw std::runtime_error("Account not found: " + accountId.toStdString());
+            throw DataRefusal(DataErrorKind::AccountNotFound, "Account not found: " + accountId.toStdString());
         const std::optional<AccountType> type = executor.getSingleOrNull(
             sql::select(accountTypes).where(QStringLiteral("id = ?"), account->accountTypeId));
         const std::optional<BalanceSide> normalSide

@@ -1,6 +1,7 @@
 #include "data/repositories/AccountRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
@@ -27,7 +28,7 @@ const char* const notFoundMessage = "Account not found or does not belong to ten
 void checkTenant(const Account& account, const std::optional<QString>& tenantId)
 {
     if (tenantId && account.tenantId != *tenantId)
-        throw std::runtime_error(notFoundMessage);
+        throw DataRefusal(DataErrorKind::AccountNotFound, notFoundMessage);
 }
 
 // A server account as the columns of a new row and as the columns that overwrite a stored one.
@@ -170,7 +171,7 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
             const std::optional<Account> stored
                 = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), update.accountId));
             if (!stored)
-                throw std::runtime_error(notFoundMessage);
+                throw DataRefusal(DataErrorKind::AccountNotFound, notFoundMessage);
             checkTenant(*stored, update.tenantId);
 
             Account changed = *stored;

@@ -1,6 +1,7 @@
 #include "data/repositories/AmountChecks.h"
 
 #include "core/utils/InputLimits.h"
+#include "data/errors/DataError.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -12,9 +13,10 @@ namespace ledrovo::amountchecks
 void requireFinite(double value, const char* fieldName)
 {
     if (!std::isfinite(value))
-        throw std::invalid_argument(std::string(fieldName) + " must be a finite number");
+        throw InvalidInput(DataErrorKind::NumberNotFinite, std::string(fieldName) + " must be a finite number");
     if (!InputLimits::isWithinAmountBound(value))
-        throw std::invalid_argument(std::string(fieldName) + " must be between -10^12 and 10^12");
+        throw InvalidInput(DataErrorKind::NumberOutOfRange,
+                           std::string(fieldName) + " must be between -10^12 and 10^12");
 }
 
 void requireFinite(const std::optional<double>& value, const char* fieldName)
@@ -27,7 +29,7 @@ void requirePrice(double value, const char* fieldName)
 {
     requireFinite(value, fieldName);
     if (value < 0.0)
-        throw std::invalid_argument(std::string(fieldName) + " must not be negative");
+        throw InvalidInput(DataErrorKind::NumberNegative, std::string(fieldName) + " must not be negative");
 }
 
 void requirePrice(const std::optional<double>& value, const char* fieldName)

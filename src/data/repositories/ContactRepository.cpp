@@ -1,6 +1,7 @@
 #include "data/repositories/ContactRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
@@ -226,7 +227,7 @@ Contact readContact(sql::Executor& executor, const ContactsTable& contacts, cons
     std::optional<Contact> contact
         = executor.getSingleOrNull(sql::select(contacts).where(QStringLiteral("id = ?"), id));
     if (!contact)
-        throw std::runtime_error(notFoundMessage.toStdString());
+        throw DataRefusal(DataErrorKind::ContactNotFound, notFoundMessage.toStdString());
     return std::move(*contact);
 }
 
@@ -292,9 +293,9 @@ Contact applyUpdate(sql::Executor& executor,
 void checkContactType(const QString& type)
 {
     if (!contactTypeFromText(type))
-        throw std::invalid_argument("Unknown contact type: \""
-                                    + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
-                                    + "\" (expected customer, vendor or both)");
+        throw InvalidInput(DataErrorKind::UnknownValue,
+                           "Unknown contact type: \"" + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
+                               + "\" (expected customer, vendor or both)");
 }
 
 ContactRepository::ContactRepository(AppDatabase& database, HttpClient* http)

@@ -2,6 +2,7 @@
 
 #include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
@@ -37,17 +38,17 @@ QString newId()
 void checkAmount(double amount)
 {
     if (!std::isfinite(amount) || amount <= 0.0)
-        throw std::invalid_argument("Amount must be a finite number greater than 0");
+        throw InvalidInput(DataErrorKind::AmountNotPositive, "Amount must be a finite number greater than 0");
     if (!InputLimits::isWithinAmountBound(amount))
-        throw std::invalid_argument("Amount must be at most 10^12");
+        throw InvalidInput(DataErrorKind::AmountTooLarge, "Amount must be at most 10^12");
 }
 
 void checkDebtType(const QString& type)
 {
     if (!debtTypeFromText(type))
-        throw std::invalid_argument("Unknown debt type: \""
-                                    + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
-                                    + "\" (expected receivable or payable)");
+        throw InvalidInput(DataErrorKind::UnknownValue,
+                           "Unknown debt type: \"" + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
+                               + "\" (expected receivable or payable)");
 }
 
 // Exact comparisons: any amount left above 0, however small, keeps the debt owed.
@@ -144,7 +145,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
         const std::optional<Contact> contact = executor.getSingleOrNull(
             sql::select(contacts).where(QStringLiteral("id = ? AND tenant_id = ?"), contactId, tenantId));
         if (!contact)
-            throw std::runtime_error("Contact not found");
+            throw DataRefusal(DataErrorKind::ContactNotFound, "Contact not found");
         executor.insert(debts, row);
         sync.addPendingSync(executor, id, QStringLiteral("debt"), createOperation, payload, now);
         return executor.getSingle(sql::select(debts).where(QStringLiteral("id = ?"), id));
@@ -169,7 +170,7 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
     const std::optional<Debt> debt
         = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), payment.debtId));
     if (!debt)
-        throw std::runtime_error("Debt not found");
+        throw DataRefusal(DataErrorKind::DebtNotFound, "Debt not found");
     const QString id = newId();
     const DebtPaymentsCompanion row {
         .id = id,

@@ -1,6 +1,7 @@
 #include "data/repositories/InventoryRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/QueuedWrite.h"
@@ -49,12 +50,12 @@ double quantityAfter(const InventoryItem& item, const NewStockMovement& movement
     if (movement.movementType == movementtype::out) {
         const double remaining = item.quantity - movement.quantity;
         if (remaining < 0.0 && item.trackStock)
-            throw std::runtime_error("Insufficient stock");
+            throw DataRefusal(DataErrorKind::InsufficientStock, "Insufficient stock");
         return remaining;
     }
     if (movement.movementType == movementtype::adjustment)
         return movement.quantity;
-    throw std::runtime_error("Invalid movement type");
+    throw DataRefusal(DataErrorKind::UnknownValue, "Invalid movement type");
 }
 
 // Takes the default flag off every default warehouse of the tenant, touching nothing else on
@@ -166,7 +167,7 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
         const std::optional<InventoryItem> item
             = executor.getSingleOrNull(sql::select(items).where(QStringLiteral("id = ?"), movement.itemId));
         if (!item)
-            throw std::runtime_error("Item not found");
+            throw DataRefusal(DataErrorKind::InventoryItemNotFound, "Item not found");
         const double balance = quantityAfter(*item, movement);
 
         const InventoryMovementsCompanion row {
@@ -298,7 +299,7 @@ QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
         const std::optional<Warehouse> stored = executor.getSingleOrNull(
             sql::select(warehouses).where(warehouseCondition(update.warehouseId, update.tenantId)));
         if (!stored)
-            throw std::runtime_error(warehouseNotFoundMessage);
+            throw DataRefusal(DataErrorKind::WarehouseNotFound, warehouseNotFoundMessage);
         if (update.isDefault)
             clearDefaults(executor, warehouses, stored->tenantId);
         executor.update(

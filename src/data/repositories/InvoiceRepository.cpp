@@ -2,6 +2,7 @@
 
 #include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -96,7 +97,7 @@ InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines, int decimals)
     // Bounded lines can still multiply past the amount bound.
     if (!InputLimits::isWithinAmountBound(totals.subtotal) || !InputLimits::isWithinAmountBound(totals.tax)
         || !InputLimits::isWithinAmountBound(totals.total))
-        throw std::invalid_argument("Invoice totals are too large");
+        throw InvalidInput(DataErrorKind::InvoiceTotalsTooLarge, "Invoice totals are too large");
     return totals;
 }
 
@@ -177,18 +178,27 @@ void InvoiceRepository::checkLines(const QList<InvoiceLineInput>& lines)
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const InvoiceLineInput& line = lines.at(index);
         if (!isFiniteAndNotNegative(line.quantity))
-            throw std::invalid_argument(lineError(index, "the quantity must be a finite number, not negative"));
+            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
+                               lineError(index, "the quantity must be a finite number, not negative"),
+                               {QString::number(index + 1)});
         if (!isFiniteAndNotNegative(line.unitPrice))
-            throw std::invalid_argument(lineError(index, "the unit price must be a finite number, not negative"));
+            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
+                               lineError(index, "the unit price must be a finite number, not negative"),
+                               {QString::number(index + 1)});
         // Written so that NaN fails too.
         if (!(line.discountPercent >= 0.0 && line.discountPercent <= 100.0))
-            throw std::invalid_argument(lineError(index, "the discount must be between 0 and 100 percent"));
+            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
+                               lineError(index, "the discount must be between 0 and 100 percent"),
+                               {QString::number(index + 1)});
         if (!isFiniteAndNotNegative(line.taxPercent))
-            throw std::invalid_argument(lineError(index, "the tax rate must be a finite number, not negative"));
+            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
+                               lineError(index, "the tax rate must be a finite number, not negative"),
+                               {QString::number(index + 1)});
         if (!InputLimits::isWithinAmountBound(line.quantity) || !InputLimits::isWithinAmountBound(line.unitPrice)
             || !InputLimits::isWithinAmountBound(line.taxPercent))
-            throw std::invalid_argument(
-                lineError(index, "the quantity, the unit price and the tax must be at most 10^12"));
+            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
+                               lineError(index, "the quantity, the unit price and the tax must be at most 10^12"),
+                               {QString::number(index + 1)});
     }
 }
 
@@ -301,9 +311,9 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
                                          const QDateTime& now) const
 {
     if (!std::isfinite(amount))
-        throw std::invalid_argument("The payment amount must be a finite number");
+        throw InvalidInput(DataErrorKind::NumberNotFinite, "The payment amount must be a finite number");
     if (!InputLimits::isWithinAmountBound(amount))
-        throw std::invalid_argument("The payment amount must be at most 10^12");
+        throw InvalidInput(DataErrorKind::AmountTooLarge, "The payment amount must be at most 10^12");
     const Invoice invoice = readInvoice(executor, invoiceId);
     const double paid = invoice.paidAmount + amount;
     QString status = invoice.status;

@@ -3,12 +3,14 @@
 // The refusal of a product write whose code or barcode another product of the same tenant already holds; it
 // names the field, so a form can show the refusal under it.
 
+#include "data/errors/DataError.h"
+
 #include <stdexcept>
 
 namespace ledrovo
 {
 
-class ProductFieldTaken : public std::runtime_error
+class ProductFieldTaken : public DataRefusal
 {
 public:
     enum class Field
@@ -18,7 +20,8 @@ public:
     };
 
     explicit ProductFieldTaken(Field field)
-        : std::runtime_error(field == Field::Code ? "Product code already in use" : "Barcode already in use")
+        : DataRefusal(field == Field::Code ? DataErrorKind::ProductCodeTaken : DataErrorKind::BarcodeTaken,
+                      field == Field::Code ? "Product code already in use" : "Barcode already in use")
         , _field(field)
     {
     }

@@ -1,6 +1,7 @@
 #include "data/repositories/ProductRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductFieldTaken.h"
@@ -234,7 +235,7 @@ Product applyUpdate(sql::Executor& executor,
     const int changed
         = executor.update(products, updateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.productId));
     if (changed == 0 || !before)
-        throw std::runtime_error(notFoundMessage);
+        throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
     nlohmann::ordered_json payload = updatePayload(update);
     // Only what the user changed goes out: an edit on another installation of another field stands.
     wire::leaveOutUnchanged(payload, wire::rowJson(*before));
@@ -324,7 +325,7 @@ QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
             const QList<sql::SqlRow> owner = executor.select(
                 QStringLiteral("SELECT tenant_id FROM products WHERE id = ?"), sql::values(update.productId));
             if (owner.isEmpty())
-                throw std::runtime_error(notFoundMessage);
+                throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
             requireFreeCodeAndBarcode(executor,
                                       owner.first().read<QString>(QStringLiteral("tenant_id")),
                                       update.productId,
@@ -344,7 +345,7 @@ QCoro::Task<> ProductRepository::deleteProduct(QString productId)
         [products = _database.products(), sync = _syncDao, productId, now](sql::Executor& executor) {
             const ProductsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
             if (executor.update(products, deleted, sql::where(QStringLiteral("id = ?"), productId)) == 0)
-                throw std::runtime_error(notFoundMessage);
+                throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
             nlohmann::ordered_json payload = nlohmann::ordered_json::object();
             payload["id"] = syncpayload::text(productId);
             sync.addPendingSync(executor, productId, productEntity, QStringLiteral("delete"), payload, now);
@@ -360,7 +361,7 @@ QCoro::Task<Product> ProductRepository::toggleActive(QString productId)
             const std::optional<Product> stored
                 = executor.getSingleOrNull(sql::select(products).where(QStringLiteral("id = ?"), productId));
             if (!stored)
-                throw std::runtime_error(notFoundMessage);
+                throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
             ProductUpdate update;
             update.productId = productId;
             update.isActive = !stored->isActive;

@@ -1,6 +1,7 @@
 #include "data/repositories/TransactionRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
@@ -223,7 +224,7 @@ TransactionRepository::getTransactionById(QString transactionId, std::optional<Q
     if (!entry)
         co_return std::nullopt;
     if (tenantId && entry->tenantId != *tenantId)
-        throw std::runtime_error("Transaction not found or does not belong to tenant");
+        throw DataRefusal(DataErrorKind::EntryNotFound, "Transaction not found or does not belong to tenant");
     QList<TransactionLine> lines = co_await _transactionDao.getTransactionLines(transactionId);
     co_return TransactionWithLines {*entry, std::move(lines)};
 }

@@ -3,6 +3,7 @@
 #include "data/services/CompanyProfile.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/FileException.h"
+#include "platform/services/PrivateFiles.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -38,12 +39,14 @@ struct CopyOutcome
 CopyOutcome copyIntoLogos(const QString& pickedPath, const QStringList& replacedCopies)
 {
     const QString folder = CompanyLogo::folder();
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return {{}, FileException(FileException::Operation::CreateFolder, folder, {})};
     const QString copy = QDir(folder).filePath(CompanyLogo::newFileName(pickedPath));
     QFile picked(pickedPath);
     if (!picked.copy(copy))
         return {{}, FileException(FileException::Operation::CopyFile, copy, picked.errorString())};
+    // A copy takes the picked file's mode; the program's copy is the user's alone.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     deleteFiles(replacedCopies);
     return {copy, std::nullopt};
 }

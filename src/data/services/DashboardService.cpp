@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerSums.h"
 #include "data/engine/LocalAccountingEngine.h"
+#include "data/errors/DataError.h"
 #include "platform/services/Clock.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ QList<Account> accountsOfType(const Book& book, AccountTypeCode typeCode)
     const auto type = std::find_if(
         book.types.cbegin(), book.types.cend(), [&](const AccountType& candidate) { return candidate.code == code; });
     if (type == book.types.cend())
-        throw std::runtime_error("Account type not found: " + code.toStdString());
+        throw DataRefusal(DataErrorKind::AccountTypeNotFound, "Account type not found: " + code.toStdString());
     QList<Account> result;
     for (const Account& account : book.accounts) {
         if (account.accountTypeId == type->id)

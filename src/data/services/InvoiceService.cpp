@@ -4,6 +4,7 @@
 #include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
@@ -97,9 +98,9 @@ constexpr double settleTolerance = 0.005;
 void checkPaymentAmount(double amount)
 {
     if (!std::isfinite(amount) || amount <= 0.0)
-        throw std::invalid_argument("Amount must be a finite number greater than 0");
+        throw InvalidInput(DataErrorKind::AmountNotPositive, "Amount must be a finite number greater than 0");
     if (!InputLimits::isWithinAmountBound(amount))
-        throw std::invalid_argument("Amount must be at most 10^12");
+        throw InvalidInput(DataErrorKind::AmountTooLarge, "Amount must be at most 10^12");
 }
 const QString openDebtStatus = QStringLiteral("open");
 const QString partialDebtStatus = QStringLiteral("partial");
@@ -205,7 +206,7 @@ public:
         const std::optional<Invoice> invoice
             = executor.getSingleOrNull(sql::select(_database.invoices()).where(QStringLiteral("id = ?"), invoiceId));
         if (!invoice)
-            throw std::runtime_error("Invoice not found");
+            throw DataRefusal(DataErrorKind::InvoiceNotFound, "Invoice not found");
         return *invoice;
     }
 
@@ -265,7 +266,7 @@ public:
         const std::optional<Debt> debt
             = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), payment.debtId));
         if (!debt)
-            throw std::runtime_error("Debt not found");
+            throw DataRefusal(DataErrorKind::DebtNotFound, "Debt not found");
         const QList<Invoice> madeBy
             = executor.get(sql::select(_database.invoices())
                                .where(QStringLiteral("debt_id = ? AND deleted_at IS NULL"), debt->id)
@@ -478,7 +479,7 @@ private:
                                                           .orderBy(QStringLiteral("id ASC"))
                                                           .limit(1));
         if (types.isEmpty())
-            throw std::runtime_error("Account type " + typeCode.toStdString() + " not found");
+            throw DataRefusal(DataErrorKind::AccountTypeNotFound, "Account type " + typeCode.toStdString() + " not found");
         return types.first();
     }
 
@@ -643,10 +644,9 @@ private:
 } // namespace
 
 FixedAccountException::FixedAccountException(const QStringList& problems)
-    : std::runtime_error(
-        (problems.join(QLatin1Char(' '))
-         + QStringLiteral(" أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء."))
-            .toStdString())
+    : DataRefusal(DataErrorKind::FixedAccountsUnfit,
+                  "A fixed account the posting needs is missing or of another type",
+                  problems)
 {
 }
 
@@ -665,9 +665,11 @@ QString FixedAccountException::missing(const QString& code, const QString& name,
 }
 
 PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)
-    : std::runtime_error(
-        (QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + Formatters::money(remaining, currency))
-            .toStdString())
+    : DataRefusal(DataErrorKind::PaymentAboveRemaining,
+                  (QStringLiteral("The payment is above what remains on the invoice: ")
+                   + Formatters::fixed(remaining, 2) + QLatin1Char(' ') + currency)
+                      .toStdString(),
+                  {Formatters::money(remaining, currency)})
     , _remaining(remaining)
 {
 }

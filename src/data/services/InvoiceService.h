@@ -11,6 +11,7 @@
 // so a retry after a failure never makes a second invoice. The worker runs one transaction at a
 // time, so two postings never both make the same account or journal.
 
+#include "data/errors/DataError.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
@@ -55,7 +56,7 @@ struct InvoicePaymentRequest
 // A fixed account the posting needs (cash 1100, receivables 1200, sales 4000 ...) that is of another type, or
 // missing from a chart that keeps its own accounts of that type. The message is the
 // whole Arabic sentence a user sees: which account, and what to do.
-class FixedAccountException : public std::runtime_error
+class FixedAccountException : public DataRefusal
 {
 public:
     // One sentence per account (wrongType, missing), then what to do.
@@ -67,7 +68,7 @@ public:
 };
 
 // A payment above what an invoice still asks. The message is the whole Arabic sentence a user sees.
-class PaymentAboveRemainingException : public std::runtime_error
+class PaymentAboveRemainingException : public DataRefusal
 {
 public:
     PaymentAboveRemainingException(double remaining, const QString& currency);

@@ -10,6 +10,7 @@
 //     const bool finished = co_await runPushLoop(database, http, run, contacts);
 
 #include "data/database/tables/PendingSyncs.h"
+#include "data/errors/DataError.h"
 #include "data/sync/RowReaders.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/HttpClient.h"
@@ -30,10 +31,13 @@ class AppDatabase;
 // A queued record that can never be sent as it stands (a payload that is not an object, a
 // payment without its debt). It is kept as a sync conflict and taken out of the queue, so it
 // cannot hold up every later run.
-class UnsendableRecord : public std::runtime_error
+class UnsendableRecord : public DataRefusal
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UnsendableRecord(const std::string& detail)
+        : DataRefusal(DataErrorKind::RecordUnsendable, detail)
+    {
+    }
 };
 
 struct PushRequest

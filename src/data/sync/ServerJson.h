@@ -3,6 +3,7 @@
 // Reading the rows the server sends. A required value that is missing, null or of another kind
 // throws ServerDataError; the other readers give their fallback for a missing or null value.
 
+#include "data/errors/DataError.h"
 #include "platform/http/Json.h"
 
 #include <QDateTime>
@@ -14,10 +15,13 @@
 namespace ledrovo::serverjson
 {
 
-class ServerDataError : public std::runtime_error
+class ServerDataError : public DataRefusal
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ServerDataError(const std::string& detail)
+        : DataRefusal(DataErrorKind::ServerAnswerInvalid, detail)
+    {
+    }
 };
 
 // The value itself, which must be an object.

@@ -20,12 +20,10 @@ public:
     };
 
     FileException(Operation operation, const QString& path, const QString& reason)
-        : std::runtime_error((QStringLiteral("%1 %2: %3")
-                                  .arg(operation == Operation::CreateFolder ? QStringLiteral("Cannot create the folder")
-                                                                            : QStringLiteral("Cannot copy the file to"),
-                                       path,
-                                       reason.isEmpty() ? QStringLiteral("unknown reason") : reason))
-                                 .toStdString())
+        : std::runtime_error(
+            (QStringLiteral("%1 %2: %3")
+                 .arg(describe(operation), path, reason.isEmpty() ? QStringLiteral("unknown reason") : reason))
+                .toStdString())
         , _operation(operation)
         , _path(path)
     {

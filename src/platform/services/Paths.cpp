@@ -1,5 +1,7 @@
 #include "platform/services/Paths.h"
 
+#include "platform/services/PrivateFiles.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QStandardPaths>
@@ -39,6 +41,11 @@ QString Paths::temporary()
     return current()->temporaryDirectory();
 }
 
+QString Paths::shared()
+{
+    return current()->sharedDirectory();
+}
+
 void Paths::install(std::shared_ptr<Paths> paths)
 {
     QMutexLocker locker(&installedMutex);
@@ -57,6 +64,14 @@ QString StandardPaths::temporaryDirectory() const
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
 }
 
+QString StandardPaths::sharedDirectory() const
+{
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                               .filePath(QStringLiteral("shared"));
+    PrivateFiles::makeFolder(folder);
+    return folder;
+}
+
 FolderPaths::FolderPaths(QString root)
     : _root(std::move(root))
 {
@@ -70,6 +85,13 @@ QString FolderPaths::documentsDirectory() const
 QString FolderPaths::temporaryDirectory() const
 {
     return createdFolder(QDir(_root).filePath(QStringLiteral("tmp")));
+}
+
+QString FolderPaths::sharedDirectory() const
+{
+    const QString folder = QDir(_root).filePath(QStringLiteral("shared"));
+    PrivateFiles::makeFolder(folder);
+    return folder;
 }
 
 PathsRootScope::PathsRootScope(const QString& root)

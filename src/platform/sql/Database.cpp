@@ -4,11 +4,35 @@
 
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
 namespace ledrovo::sql
 {
 
+namespace
+{
+
+thread_local std::exception_ptr currentWatchedFailure;
+
+} // namespace
+
+std::exception_ptr watchedFailure()
+{
+    return currentWatchedFailure;
+}
+
 namespace detail
 {
+
+WatchedFailureScope::WatchedFailureScope(std::exception_ptr failure)
+    : _previous(std::exchange(currentWatchedFailure, std::move(failure)))
+{
+}
+
+WatchedFailureScope::~WatchedFailureScope()
+{
+    currentWatchedFailure = std::move(_previous);
+}
 
 DatabaseWorker::DatabaseWorker(Database& database)
     : _database(database)
@@ -21,11 +45,46 @@ Executor& DatabaseWorker::executor()
 {
     if (!_executor) {
         std::unique_ptr<Executor> opened = Executor::open(_database._path());
-        _database.openSchema(*opened);
+        try {
+            _database.openSchema(*opened);
+        } catch (const DatabaseOpenException&) {
+            throw;
+        } catch (const SqlException& error) {
+            // A file that is no database (its header overwritten) or whose pages are broken: told as damaged, and
+            // left exactly as it is; nothing was written to it.
+            const int primaryCode = error.extendedCode() & 0xff;
+            if (primaryCode != SQLITE_NOTADB && primaryCode != SQLITE_CORRUPT)
+                throw;
+            throw DatabaseOpenException(error.message(),
+                                        error.extendedCode(),
+                                        opened->path(),
+                                        DatabaseOpenException::Problem::Damaged,
+                                        _database.latestBackup());
+        }
         opened->takeCommittedWrites(); // creating the file is no change that a watcher has seen
         _executor = std::move(opened);
     }
     return *_executor;
+}
+
+std::exception_ptr DatabaseWorker::explained(std::exception_ptr error) const
+{
+    if (!_executor)
+        return error;
+    const std::optional<ReadOnlyReason> reason = _executor->readOnlyReason();
+    if (!reason)
+        return error;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ReadOnlyDatabaseException&) {
+        return error;
+    } catch (const SqlException& failure) {
+        if ((failure.extendedCode() & 0xff) == SQLITE_READONLY)
+            return std::make_exception_ptr(
+                ReadOnlyDatabaseException(failure.message(), failure.extendedCode(), _executor->path(), *reason));
+    } catch (...) {
+    }
+    return error;
 }
 
 void DatabaseWorker::publishWrites()
@@ -137,18 +196,40 @@ void Database::post(std::function<void(detail::DatabaseWorker&)> job)
 
 void Database::openSchema(Executor& executor) const
 {
-    executor.transaction([this](Executor& opened) {
-        const int stored = opened.userVersion();
-        const int wanted = schemaVersion();
-        if (stored == 0)
-            createSchema(opened);
-        else if (stored < wanted)
-            upgradeSchema(opened, stored);
-        // A file of a newer program keeps its version.
+    // Reading the version is the first read of the file: a damaged one fails here, before anything is written.
+    const int stored = executor.userVersion();
+    const int wanted = schemaVersion();
+    if (stored > wanted) {
+        // A newer program's file: its schema may hold what this one cannot keep consistent. It is read, never
+        // written, not even the indexes and sums every open of a current file adds.
+        executor.refuseWrites(ReadOnlyReason::NewerVersion);
+        return;
+    }
+    if (executor.isReadOnly()) {
         if (stored < wanted)
-            opened.setUserVersion(wanted);
+            throw DatabaseOpenException(QStringLiteral("The file is read-only and needs creating or upgrading"),
+                                        SQLITE_READONLY,
+                                        executor.path(),
+                                        DatabaseOpenException::Problem::CannotPrepare);
+        // A current file opened for reading: it has what the opens that wrote it added.
+        return;
+    }
+    executor.transaction([this](Executor& opened) {
+        const int storedInside = opened.userVersion();
+        const int wantedInside = schemaVersion();
+        if (storedInside == 0)
+            createSchema(opened);
+        else if (storedInside < wantedInside)
+            upgradeSchema(opened, storedInside);
+        if (storedInside < wantedInside)
+            opened.setUserVersion(wantedInside);
         completeSchema(opened);
     });
+}
+
+QString Database::latestBackup() const
+{
+    return {};
 }
 
 QCoro::Task<> Database::customStatement(QString sql, SqlValues arguments)

@@ -50,6 +50,10 @@ namespace ledrovo::sql
 
 class Database;
 
+// The failure itself while a watched query's onError runs (the message it is handed has lost the failure's type,
+// which the error mapper words by); null at any other time. On the thread that watches.
+std::exception_ptr watchedFailure();
+
 namespace detail
 {
 
@@ -65,6 +69,9 @@ public:
     // The open connection; opens (and creates or upgrades) the file on first use and throws what
     // that failed with. A failed open is tried again by the next statement.
     Executor& executor();
+    // The failure a job ended with, told more exactly where the connection knows more: a refused write to a book
+    // open for reading only becomes a ReadOnlyDatabaseException that says why.
+    std::exception_ptr explained(std::exception_ptr error) const;
     // Hands the tables written since the last call to the database object on its thread.
     void publishWrites();
     void close();
@@ -76,6 +83,19 @@ private:
 
 // Resumes awaiting coroutines on the thread they suspended on.
 QObject* resumerForCurrentThread();
+
+// Holds the failure a watched query's onError is told of for as long as that call runs.
+class WatchedFailureScope
+{
+public:
+    explicit WatchedFailureScope(std::exception_ptr failure);
+    ~WatchedFailureScope();
+    WatchedFailureScope(const WatchedFailureScope&) = delete;
+    WatchedFailureScope& operator=(const WatchedFailureScope&) = delete;
+
+private:
+    std::exception_ptr _previous;
+};
 
 template <typename Result>
 class WorkerCall
@@ -243,7 +263,8 @@ public:
 
     // Watched reads. The listener gets the current result soon after the call, then a new one
     // after each committed write to a table the query read; `onError` gets a failed run's
-    // message. Results stop when the context object (or the returned subscription) is deleted.
+    // message (and watchedFailure() the failure itself while it runs). Results stop when the context object (or the
+    // returned subscription) is deleted.
     template <typename R>
     Subscription* watch(Select<R> query,
                         QObject* context,
@@ -332,6 +353,9 @@ protected:
     // Runs at every open, after the creation or upgrade and in the same transaction: what every
     // file must have whatever its version (indexes created if missing).
     virtual void completeSchema(Executor&) const { }
+    // Where the newest backup copy of the file lies, for the message about a damaged file; empty when there is
+    // none. Runs on the worker.
+    virtual QString latestBackup() const;
 
     // Stops the worker (running jobs finish first). A subclass whose schema hooks use its own
     // members calls it in its destructor, before those members go.
@@ -365,6 +389,7 @@ private:
                 onData(result);
             co_return tables;
         } catch (const std::exception& error) {
+            const detail::WatchedFailureScope failure(std::current_exception());
             if (subscription && onError)
                 onError(QString::fromUtf8(error.what()));
         }
@@ -390,7 +415,7 @@ void detail::WorkerCall<Result>::await_suspend(std::coroutine_handle<> awaiting)
             else
                 state->value.emplace(job(worker));
         } catch (...) {
-            state->error = std::current_exception();
+            state->error = worker.explained(std::current_exception());
         }
         worker.publishWrites();
         QMetaObject::invokeMethod(

@@ -2,9 +2,12 @@
 
 #include "platform/sql/ResultCursor.h"
 
+#include <QFile>
 #include <QMutex>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace ledrovo::sql
 {
@@ -15,6 +18,18 @@ namespace
 [[noreturn]] void throwError(sqlite3* connection)
 {
     throw SqlException(QString::fromUtf8(sqlite3_errmsg(connection)), sqlite3_extended_errcode(connection));
+}
+
+// A file SQLite creates gets 0644 less the umask; made here first, empty, it is the user's alone, and SQLite gives
+// its journals the same mode. Names SQLite reads in its own way (":memory:", URIs) are left to it.
+void createPrivateFile(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("file:")))
+        return;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    // Already there, or not creatable: SQLite's open says what is wrong.
 }
 
 bool isInternalTable(const char* name)
@@ -95,6 +110,7 @@ private:
 
 std::unique_ptr<Executor> Executor::open(const QString& path)
 {
+    createPrivateFile(path);
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(path.toUtf8().constData(),
                                        &connection,
@@ -109,11 +125,12 @@ std::unique_ptr<Executor> Executor::open(const QString& path)
     }
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
-    return std::unique_ptr<Executor>(new Executor(connection));
+    return std::unique_ptr<Executor>(new Executor(connection, path));
 }
 
-Executor::Executor(sqlite3* connection)
+Executor::Executor(sqlite3* connection, QString path)
     : _connection(connection)
+    , _path(std::move(path))
 {
     sqlite3_set_authorizer(_connection, &Executor::authorize, this);
 }
@@ -279,6 +296,22 @@ int Executor::userVersion()
 void Executor::setUserVersion(int version)
 {
     execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+std::optional<ReadOnlyReason> Executor::readOnlyReason() const
+{
+    if (_refusedWrites)
+        return _refusedWrites;
+    // SQLite opens a file it may not write for reading, without a word: 1 here.
+    if (sqlite3_db_readonly(_connection, "main") == 1)
+        return ReadOnlyReason::ReadOnlyFile;
+    return std::nullopt;
+}
+
+void Executor::refuseWrites(ReadOnlyReason reason)
+{
+    execute(QStringLiteral("PRAGMA query_only = 1"));
+    _refusedWrites = reason;
 }
 
 QSet<QString> Executor::takeReadTables()

@@ -9,6 +9,7 @@
 // queries learn of every write, an unconditional DELETE and custom statements included.
 
 #include "platform/sql/Query.h"
+#include "platform/sql/SqlError.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,9 +34,10 @@ enum class InsertMode
 class Executor
 {
 public:
-    // Opens (or creates) the file; throws SqlException with SQLite's message. While another connection (a
-    // second window of the program, a backup) holds the file's write lock, a statement waits for it up to
-    // busyTimeoutMilliseconds before it fails with "database is locked".
+    // Opens (or creates) the file; throws SqlException with SQLite's message. A file it creates is readable by
+    // the user alone, whatever the umask. A file this user cannot write opens for reading (isReadOnly()). While
+    // another connection (a second window of the program, a backup) holds the file's write lock, a statement
+    // waits for it up to busyTimeoutMilliseconds before it fails with "database is locked".
     static std::unique_ptr<Executor> open(const QString& path);
     static constexpr int busyTimeoutMilliseconds = 5000;
     ~Executor();
@@ -59,6 +61,13 @@ public:
 
     int userVersion();
     void setUserVersion(int version);
+
+    const QString& path() const { return _path; }
+    // Whether writes are refused, and why: a file this user cannot write, or one refuseWrites() closed.
+    bool isReadOnly() const { return readOnlyReason().has_value(); }
+    std::optional<ReadOnlyReason> readOnlyReason() const;
+    // From now on every write fails (SQLite's query_only): the file is never written, its bytes stay as they are.
+    void refuseWrites(ReadOnlyReason reason);
 
     void createTable(const TableInfo& table) { execute(table.createTableStatement()); }
     void addColumn(const TableInfo& table, const QString& sqlName) { execute(table.addColumnStatement(sqlName)); }
@@ -223,7 +232,7 @@ public:
     QSet<QString> takeCommittedWrites();
 
 private:
-    explicit Executor(sqlite3* connection);
+    Executor(sqlite3* connection, QString path);
 
     class PreparedStatement;
     struct Access
@@ -258,6 +267,8 @@ private:
     static constexpr int maximumCachedStatements = 200;
 
     sqlite3* _connection;
+    QString _path;
+    std::optional<ReadOnlyReason> _refusedWrites;
     QHash<QString, CachedStatement> _statements;
     Access* _preparing = nullptr;
     int _transactionDepth = 0;

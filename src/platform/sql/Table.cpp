@@ -83,7 +83,8 @@ IntegrityReports TableInfo::check(const QList<std::optional<SqlValue>>& present,
                 const auto* text = std::get_if<QString>(&*value);
                 if (text && text->size() > *column.maxLength())
                     reports.append({column.fieldName(),
-                                    QStringLiteral("Must at most be %1 characters long.").arg(*column.maxLength())});
+                                    QStringLiteral("Must at most be %1 characters long.").arg(*column.maxLength()),
+                                    true});
             }
         } else if (inserting && column.isRequiredOnInsert()) {
             reports.append({column.fieldName(), missing});
@@ -100,9 +101,13 @@ size_t qHash(const TableInfo& table, size_t seed)
 InvalidDataException refusal(const QString& recordText, const IntegrityReports& reports)
 {
     QString message = QStringLiteral("Sorry, ") + recordText + QStringLiteral(" cannot be used for that because: \n");
-    for (const IntegrityReport& report : reports)
+    bool isTextTooLong = false;
+    for (const IntegrityReport& report : reports) {
         message += QStringLiteral("• ") + report.fieldName + QStringLiteral(": ") + report.reason + QLatin1Char('\n');
-    return InvalidDataException(message);
+        isTextTooLong = isTextTooLong || report.isTextTooLong;
+    }
+    return InvalidDataException(
+        message, isTextTooLong ? InvalidDataException::Reason::TextTooLong : InvalidDataException::Reason::Invalid);
 }
 
 } // namespace ledrovo::sql

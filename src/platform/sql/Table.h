@@ -28,6 +28,7 @@ struct IntegrityReport
 {
     QString fieldName;
     QString reason;
+    bool isTextTooLong = false;
 };
 using IntegrityReports = QList<IntegrityReport>;
 

@@ -1,11 +1,10 @@
 #include "providers/accounts/AccountWriter.h"
 
+#include "data/errors/DataError.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/RepositoryProviders.h"
-
-#include <QCoreApplication>
 
 #include <stdexcept>
 
@@ -52,7 +51,7 @@ QString AccountWriter::_currentTenantId() const
 {
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
     if (!tenantId)
-        throw std::runtime_error(QCoreApplication::translate("AccountForm", "لم يتم تحديد المستأجر").toStdString());
+        throw DataRefusal(DataErrorKind::NoTenant, "No tenant selected");
     return *tenantId;
 }
 

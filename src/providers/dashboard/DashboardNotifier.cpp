@@ -1,5 +1,6 @@
 #include "providers/dashboard/DashboardNotifier.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "data/services/DashboardService.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
@@ -23,10 +24,10 @@ QCoro::Task<std::optional<T>> settle(QCoro::Task<T>& task, std::optional<QString
         co_return result;
     } catch (const std::exception& error) {
         if (!failure)
-            failure = QString::fromUtf8(error.what());
+            failure = ErrorMessages::report(QStringLiteral("Reading the dashboard failed"), error);
     } catch (...) {
         if (!failure)
-            failure = QStringLiteral("Unknown error");
+            failure = ErrorMessages::report(QStringLiteral("Reading the dashboard failed"), std::current_exception());
     }
     co_return std::nullopt;
 }
@@ -43,8 +44,10 @@ DashboardReads DashboardReads::of(std::shared_ptr<DashboardService> service)
     };
 }
 
-DashboardNotifier::DashboardNotifier(DashboardReads reads, std::optional<QString> tenantId)
-    : StateNotifier(DashboardState {})
+DashboardNotifier::DashboardNotifier(DashboardReads reads,
+                                     std::optional<QString> tenantId,
+                                     std::optional<QString> failure)
+    : StateNotifier(DashboardState {}.copyWith(false, {.error = std::move(failure)}))
     , _reads(std::move(reads))
     , _tenantId(std::move(tenantId))
 {

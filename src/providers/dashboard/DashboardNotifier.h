@@ -31,7 +31,9 @@ struct DashboardReads
 class DashboardNotifier : public StateNotifier<DashboardState>
 {
 public:
-    DashboardNotifier(DashboardReads reads, std::optional<QString> tenantId);
+    // Without a tenant, `failure` is why there is none (the book could not be read): the state shows it, never an
+    // empty dashboard.
+    DashboardNotifier(DashboardReads reads, std::optional<QString> tenantId, std::optional<QString> failure = {});
 
     // Reads the four parts together. All four succeed: the state takes them and the finishing time; one fails:
     // the state keeps what it had and takes the failure's text. Never throws; without a tenant does nothing.

@@ -1,5 +1,6 @@
 #include "providers/dashboard/DashboardProviders.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "providers/DatabaseProviders.h"
 
 namespace ledrovo
@@ -17,7 +18,14 @@ std::shared_ptr<DashboardNotifier> buildDashboardNotifier(Ref& ref)
 {
     std::shared_ptr<DashboardService> service = ref.watch(dashboardServiceProvider);
     const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    return std::make_shared<DashboardNotifier>(DashboardReads::of(service), tenantId);
+    // No tenant because the book could not be read: the dashboard says so instead of showing no figures.
+    std::optional<QString> failure;
+    if (!tenantId) {
+        const AsyncValue<QString> initialized = ref.watch(tenantInitializerProvider);
+        if (initialized.hasError())
+            failure = ErrorMessages::forUser(initialized.error());
+    }
+    return std::make_shared<DashboardNotifier>(DashboardReads::of(service), tenantId, failure);
 }
 
 } // namespace ledrovo

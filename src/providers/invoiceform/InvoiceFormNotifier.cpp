@@ -4,6 +4,7 @@
 #include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
@@ -570,7 +571,7 @@ QCoro::Task<Invoice> InvoiceFormNotifier::_store(InvoiceFormState form, bool asD
 {
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
     if (!tenantId)
-        throw std::runtime_error("Tenant not found");
+        throw DataRefusal(DataErrorKind::NoTenant, "Tenant not found");
     const std::shared_ptr<InvoiceService> service = _container.read(invoiceServiceProvider);
 
     InvoicePostingRequest request {.tenantId = *tenantId,

@@ -1,5 +1,7 @@
 #include "providers/pos/PosCart.h"
 
+#include "data/errors/DataError.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -86,7 +88,7 @@ double PosCartNotifier::_quantityOf(const QString& productId) const
 {
     const int index = _indexOf(productId);
     if (index < 0)
-        throw std::runtime_error("Product not found in cart");
+        throw DataRefusal(DataErrorKind::ProductNotInCart, "Product not found in cart");
     return state().items.at(index).quantity;
 }
 

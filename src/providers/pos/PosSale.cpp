@@ -1,7 +1,7 @@
 #include "providers/pos/PosSale.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
-#include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "providers/pos/PosProviders.h"
@@ -119,8 +119,8 @@ QCoro::Task<std::optional<PosSaleResult>> process(ProviderContainer& container)
         container.notifier(posCartProvider).resetForNewSale();
         co_return PosSaleResult {.success = true, .invoiceNumber = invoice.invoiceNumber, .errorMessage = std::nullopt};
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Point-of-sale sale failed"), error);
-        co_return failure(tr("فشل إتمام البيع: ") + QString::fromUtf8(error.what()));
+        co_return failure(tr("فشل إتمام البيع: ")
+                          + ErrorMessages::report(QStringLiteral("Point-of-sale sale failed"), error));
     }
 }
 

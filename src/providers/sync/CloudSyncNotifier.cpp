@@ -87,8 +87,10 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
         co_return CloudSyncNotice {
             text("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + BidiText::leftToRight(path), false, 5000};
     } catch (const std::exception& error) {
-        AppLogger::e(QStringLiteral("Local backup failed"), error);
-        co_return CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + QString::fromUtf8(error.what()), true, 4000};
+        co_return CloudSyncNotice {text("فشل النسخ الاحتياطي: ")
+                                       + ErrorMessages::report(QStringLiteral("Local backup failed"), error),
+                                   true,
+                                   4000};
     }
 }
 

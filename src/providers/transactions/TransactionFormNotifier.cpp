@@ -1,8 +1,10 @@
 #include "providers/transactions/TransactionFormNotifier.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
+#include "data/errors/DataError.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
@@ -250,7 +252,7 @@ QCoro::Task<std::optional<QString>> TransactionFormNotifier::save(bool asDraft)
         if (self) {
             TransactionFormState failed = state();
             failed.isSaving = false;
-            failed.errorMessage = QString::fromUtf8(error.what());
+            failed.errorMessage = ErrorMessages::report(QStringLiteral("Saving an entry failed"), error);
             setState(std::move(failed));
         }
         throw;
@@ -269,7 +271,7 @@ QCoro::Task<QString> TransactionFormNotifier::_store(TransactionFormState form, 
     QPointer<TransactionFormNotifier> self(this);
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
     if (!tenantId)
-        throw std::runtime_error("No tenant selected");
+        throw DataRefusal(DataErrorKind::NoTenant, "No tenant selected");
     const std::shared_ptr<TransactionRepository> repository = _container.read(transactionRepositoryProvider);
 
     QString entryId;

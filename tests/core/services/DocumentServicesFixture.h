@@ -35,6 +35,7 @@ protected:
 
     QString documentsFolder() const { return ledrovo::Paths::documents(); }
     QString temporaryFolder() const { return ledrovo::Paths::temporary(); }
+    QString sharedFolder() const { return ledrovo::Paths::shared(); }
     ledrovo::RecordingShare& share() const { return *_share; }
     ledrovo::RecordingUrlLauncher& launcher() const { return *_launcher; }
     QString scratchPath(const QString& name) const { return _folder.filePath(name); }

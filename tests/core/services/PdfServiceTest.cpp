@@ -8,11 +8,13 @@
 #include "support/WaitForTask.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace ledrovo;
 using namespace documentreaders;
@@ -696,15 +698,35 @@ TEST_F(PdfServiceTest, saveIntoAFolderThatCannotBeCreatedFails)
                  std::runtime_error);
 }
 
-TEST_F(PdfServiceTest, shareWritesATemporaryCopyAndHandsItToTheShareDialog)
+TEST_F(PdfServiceTest, shareWritesACopyOfTheUsersAloneAndHandsItToTheShareDialog)
 {
+    const mode_t previous = ::umask(022);
     const QString path
         = waitForTask(PdfService::sharePdf(QByteArrayLiteral("%PDF"), QStringLiteral("فاتورة_INV-1.pdf")));
-    EXPECT_EQ(path, temporaryFolder() + QStringLiteral("/فاتورة_INV-1.pdf"));
+    ::umask(previous);
+    // Not the system's temporary folder, which every user can list: a folder of the user's own.
+    EXPECT_EQ(path, sharedFolder() + QStringLiteral("/فاتورة_INV-1.pdf"));
+    EXPECT_NE(QFileInfo(path).path(), temporaryFolder());
     EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFileInfo(sharedFolder()).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                  | QFile::ExeUser);
     ASSERT_EQ(share().requests().size(), 1);
     EXPECT_EQ(share().requests().constFirst(),
               (ShareRequest {.text = {}, .subject = QStringLiteral("فاتورة_INV-1.pdf"), .filePaths = {path}}));
+}
+
+TEST_F(PdfServiceTest, aSavedDocumentIsTheUsersAloneAndTheDocumentsFolderKeepsItsMode)
+{
+    const QFile::Permissions documentsBefore = QFileInfo(documentsFolder()).permissions();
+    const mode_t previous = ::umask(022);
+    const QString path = waitForTask(PdfService::savePdf(QByteArrayLiteral("%PDF"), QStringLiteral("a.pdf")));
+    ::umask(previous);
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFileInfo(documentsFolder()).permissions(), documentsBefore);
 }
 
 struct FileNameCase

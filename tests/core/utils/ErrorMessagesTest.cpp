@@ -2,6 +2,8 @@
 
 #include "data/api/ApiException.h"
 #include "data/database/AppDatabase.h"
+#include "data/database/dao/TransactionExceptions.h"
+#include "data/errors/DataError.h"
 #include "platform/http/HttpException.h"
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
@@ -19,6 +21,9 @@ namespace ledrovo
 {
 namespace
 {
+
+// A path as the sentences isolate it, left to right (U+2066 ... U+2069), in UTF-8.
+#define LEFT_TO_RIGHT(path) "\xE2\x81\xA6" path "\xE2\x81\xA9"
 
 struct MessageCase
 {
@@ -75,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                          throw sql::InvalidDataException(
                              QStringLiteral("Sorry, ContactsCompanion(name: Value(%1)) cannot be used for that "
                                             "because: \n• name: Must at most be 255 characters long.\n")
-                                 .arg(QString(300, QChar(0x0627))));
+                                 .arg(QString(300, QChar(0x0627))),
+                             sql::InvalidDataException::Reason::TextTooLong);
                      },
                      "النص المدخل أطول من المسموح به"},
         MessageCase {"folderNotCreated",
@@ -111,7 +117,64 @@ INSTANTIATE_TEST_SUITE_P(
                      "انتهت مهلة الاتصال. يرجى المحاولة مرة أخرى."},
         MessageCase {
             "plainEnglish", [] { throw std::runtime_error("std::bad_alloc in the worker"); }, "تعذّر إكمال العملية"},
-        MessageCase {"plainArabicKept", [] { throw std::runtime_error("القيد غير متوازن"); }, "القيد غير متوازن"}),
+        // A failure is told by its type and kind, never by its words: Arabic text of an untyped failure is not shown
+        // either.
+        MessageCase {"plainArabicNotShown", [] { throw std::runtime_error("القيد غير متوازن"); }, "تعذّر إكمال العملية"},
+        MessageCase {"serverWordsUnderItsOwnCode",
+                     [] {
+                         throw ApiException(QStringLiteral("Email already registered"),
+                                            QStringLiteral("EMAIL_TAKEN"),
+                                            400,
+                                            std::nullopt,
+                                            true);
+                     },
+                     "حدث خطأ في الخادم"},
+        MessageCase {"refusalByItsKindAndValues",
+                     [] { throw UnbalancedTransactionException(100, 90.5); },
+                     "القيد غير متوازن: مجموع المدين 100.0 ومجموع الدائن 90.5"},
+        MessageCase {
+            "refusalKeepsItsStandardBase",
+            [] { throw InvalidInput(DataErrorKind::InvoiceLineInvalid, "Invoice line 2: bad", {QStringLiteral("2")}); },
+            "بيانات السطر 2 من الفاتورة غير صالحة"},
+        MessageCase {
+            "damagedBookWithItsBackup",
+            [] {
+                throw sql::DatabaseOpenException(QStringLiteral("file is not a database"),
+                                                 26,
+                                                 QStringLiteral("/d/ledrovo.db"),
+                                                 sql::DatabaseOpenException::Problem::Damaged,
+                                                 QStringLiteral("/d/backups/b.db"));
+            },
+            "ملف الدفتر " LEFT_TO_RIGHT("/d/ledrovo.db") " تالف ولا يمكن قراءته، ولم يُغيَّر فيه شيء."
+                                                         " آخر نسخة احتياطية له: " LEFT_TO_RIGHT("/d/backups/b.db")},
+        MessageCase {"damagedBookWithoutBackup",
+                     [] {
+                         throw sql::DatabaseOpenException(QStringLiteral("file is not a database"),
+                                                          26,
+                                                          QStringLiteral("/d/ledrovo.db"),
+                                                          sql::DatabaseOpenException::Problem::Damaged);
+                     },
+                     "ملف الدفتر " LEFT_TO_RIGHT("/d/ledrovo.db") " تالف ولا يمكن قراءته، ولم يُغيَّر فيه شيء."
+                                                                  " لا توجد له نسخة احتياطية."},
+        MessageCase {
+            "bookOfANewerVersion",
+            [] {
+                throw sql::ReadOnlyDatabaseException(QStringLiteral("attempt to write a readonly database"),
+                                                     8,
+                                                     QStringLiteral("/d/ledrovo.db"),
+                                                     sql::ReadOnlyReason::NewerVersion);
+            },
+            "الدفتر " LEFT_TO_RIGHT("/d/ledrovo.db") " من إصدار أحدث من البرنامج:"
+                                                     " يُعرض للقراءة فقط ولا يُحفظ فيه أي تغيير. حدّث البرنامج لتعديله."},
+        MessageCase {"readOnlyBook",
+                     [] {
+                         throw sql::ReadOnlyDatabaseException(QStringLiteral("attempt to write a readonly database"),
+                                                              1032,
+                                                              QStringLiteral("/d/ledrovo.db"),
+                                                              sql::ReadOnlyReason::ReadOnlyFile);
+                     },
+                     "الدفتر " LEFT_TO_RIGHT("/d/ledrovo.db") " مفتوح للقراءة فقط:"
+                                                              " لا توجد صلاحية للكتابة في الملف، فلا يُحفظ أي تغيير."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ErrorMessagesTest, reportLogsTheTechnicalTextAndAnswersTheSentence)

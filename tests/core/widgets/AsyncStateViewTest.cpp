@@ -1,5 +1,7 @@
 #include "core/widgets/AsyncStateView.h"
 
+#include "platform/sql/SqlError.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,7 +24,8 @@ struct StateCase
 
 AsyncValue<QStringList> failed()
 {
-    return AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("disk full")));
+    return AsyncValue<QStringList>::error(
+        std::make_exception_ptr(sql::SqlException(QStringLiteral("database or disk is full"), 13)));
 }
 
 class AsyncStateViewStates : public ::testing::TestWithParam<StateCase>
@@ -41,7 +44,9 @@ TEST_P(AsyncStateViewStates, showsTheValuesStateAndKeepsTheContentsInput)
     EXPECT_EQ(view.show(row.value, isEmpty), row.isFilled);
     EXPECT_EQ(view.state(), row.expected);
     if (row.expected == AsyncStateView::State::Failed) {
-        EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("rowsErrorLabel"))->text(), QStringLiteral("خطأ: disk full"));
+        // The user's sentence for the failure, never SQLite's words.
+        EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("rowsErrorLabel"))->text(),
+                  QStringLiteral("خطأ: لا توجد مساحة كافية على القرص لحفظ البيانات"));
     }
     EXPECT_EQ(view.currentWidget() == content, row.expected == AsyncStateView::State::Content);
 
@@ -68,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AsyncStateViewTest, theErrorTextIsPrefixedWithErrorByDefault)
 {
     AsyncStateView view(QStringLiteral("warehouse"), new QLabel);
-    view.showError(QStringLiteral("no such warehouse"));
+    view.showError(QStringLiteral("المستودع غير موجود"));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("warehouseErrorLabel"))->text(),
-              QStringLiteral("Error: no such warehouse"));
+              QStringLiteral("خطأ: المستودع غير موجود"));
     EXPECT_EQ(view.objectName(), QStringLiteral("warehouseStateView"));
 }
 

@@ -6,6 +6,7 @@
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTreeModel.h"
+#include "platform/sql/SqlError.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -219,10 +220,11 @@ TEST_F(ListPageTest, theScaffoldShowsLoadingEmptyAndTheErrorOfARead)
     showAt(1280);
     EXPECT_EQ(page->state(), PageScaffold::State::Loading);
     ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 1; }));
-    pages.fail(0, std::make_exception_ptr(std::runtime_error("disk I/O error")));
+    pages.fail(0, std::make_exception_ptr(sql::SqlException(QStringLiteral("disk I/O error"), 10)));
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->state() == PageScaffold::State::Error; }));
+    // The user's sentence for the failure, never SQLite's words.
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("pageErrorLabel"))->text(),
-              QStringLiteral("خطأ: disk I/O error"));
+              QStringLiteral("خطأ: تعذّرت القراءة من ملف قاعدة البيانات أو الكتابة فيه"));
 
     // Retry reads again; an empty answer shows the empty state, while the search field stays on the page.
     QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("pageRetryButton")), Qt::LeftButton);

@@ -131,11 +131,13 @@ TEST(RecordTableModelTest, aFailedPageIsReportedAndNotAskedForAgainUntilReload)
     QSignalSpy failed(&checked.model, &RecordTableModelBase::loadFailed);
     checked.model.setLoader(pages.loader());
     ASSERT_TRUE(testsupport::waitUntil([&] { return pages.size() == 1; }));
-    pages.fail(0, std::make_exception_ptr(std::runtime_error("database is locked")));
+    pages.fail(0, std::make_exception_ptr(sql::SqlException(QStringLiteral("database is locked"), 5)));
 
+    // The user's sentence, never SQLite's text.
+    const QString sentence = QStringLiteral("قاعدة البيانات مشغولة حالياً، يرجى المحاولة مرة أخرى");
     ASSERT_TRUE(testsupport::waitUntil([&] { return failed.count() == 1; }));
-    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("database is locked"));
-    EXPECT_EQ(checked.model.errorText(), QStringLiteral("database is locked"));
+    EXPECT_EQ(failed.at(0).at(0).toString(), sentence);
+    EXPECT_EQ(checked.model.errorText(), sentence);
     EXPECT_FALSE(checked.model.isLoading());
     EXPECT_FALSE(checked.model.canFetchMore({}));
     EXPECT_EQ(pages.size(), 1);

@@ -134,24 +134,32 @@ TEST_F(AppDatabaseTest, writesABackupIntoTheBackupsFolder)
 {
     expectOnlySeeds();
     const QString path = wait(_database->createBackup());
-    EXPECT_EQ(path, QDir(Paths::documents()).filePath(u"backups/ledrovee_backup_20250703_0905.db"_s));
+    EXPECT_EQ(path, QDir(Paths::documents()).filePath(u"backups/ledrovee_backup_20250703_090530.db"_s));
     EXPECT_TRUE(QFileInfo(path).size() > 0);
 
     // The copy is a whole database.
     AppDatabase copy([path] { return path; });
     EXPECT_EQ(testsupport::waitForTask(copy.getAllAccountTypes()).size(), 5);
 
-    // A second copy in the same minute is refused by SQLite; the first stays.
-    EXPECT_FALSE(testsupport::failureMessage(_database->createBackup()).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(path));
+    // Copies within the same second get a counter; none replaces another, and nothing else is left in the folder.
+    const QString second = wait(_database->createBackup());
+    const QString third = wait(_database->createBackup());
+    EXPECT_EQ(QFileInfo(second).fileName(), u"ledrovee_backup_20250703_090530_2.db"_s);
+    EXPECT_EQ(QFileInfo(third).fileName(), u"ledrovee_backup_20250703_090530_3.db"_s);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files, QDir::Name),
+              (QStringList {u"ledrovee_backup_20250703_090530.db"_s,
+                            u"ledrovee_backup_20250703_090530_2.db"_s,
+                            u"ledrovee_backup_20250703_090530_3.db"_s}));
 }
 
-TEST(BackupName, padsMonthDayHourAndMinute)
+TEST(BackupName, padsEveryPartAndCountsCopiesOfTheSameSecond)
 {
-    EXPECT_EQ(AppDatabase::backupFileName(QDateTime(QDate(2024, 12, 31), QTime(23, 59))),
-              u"ledrovee_backup_20241231_2359.db"_s);
-    EXPECT_EQ(AppDatabase::backupFileName(QDateTime(QDate(987, 1, 2), QTime(0, 7))),
-              u"ledrovee_backup_9870102_0007.db"_s);
+    EXPECT_EQ(AppDatabase::backupFileName(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))),
+              u"ledrovee_backup_20241231_235958.db"_s);
+    EXPECT_EQ(AppDatabase::backupFileName(QDateTime(QDate(987, 1, 2), QTime(0, 7, 3))),
+              u"ledrovee_backup_9870102_000703.db"_s);
+    EXPECT_EQ(AppDatabase::backupFileName(QDateTime(QDate(2025, 7, 3), QTime(9, 5, 0)), 12),
+              u"ledrovee_backup_20250703_090500_12.db"_s);
 }
 
 TEST_F(AppDatabaseTest, deleteAllLeavesExactlyTheSeedsWithTheirFirstIds)

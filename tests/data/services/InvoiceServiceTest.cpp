@@ -1,4 +1,5 @@
 #include "../repositories/InvoiceBook.h"
+#include "core/utils/ErrorMessages.h"
 #include "support/WaitForTask.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,18 @@ class FixedAccounts : public InvoiceServiceTest, public ::testing::WithParamInte
 {
 };
 
+// What the user reads when the action is refused: the mapped sentence, empty when nothing was thrown.
+template <typename Action>
+QString shownRefusal(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return ErrorMessages::forUser(error);
+    }
+    return {};
+}
+
 TEST_P(FixedAccounts, areUsedOnlyWhenCodeAndTypeFitElseNothingIsPosted)
 {
     const FixedAccountCase& c = GetParam();
@@ -231,14 +244,14 @@ TEST_P(FixedAccounts, areUsedOnlyWhenCodeAndTypeFitElseNothingIsPosted)
                         QString::fromUtf8(account.name));
     QStringList chartBefore = book.accountCodes(tenantA);
 
-    std::string refusal;
+    QString message;
     std::optional<Invoice> sale;
     if (!c.paysInCash) {
-        refusal = thrownMessage([&] { sale = sell(request(customerId, {line(1, 100)})); });
+        message = shownRefusal([&] { sale = sell(request(customerId, {line(1, 100)})); });
     } else {
         sale = sell(request(customerId, {line(1, 100)}));
         chartBefore = book.accountCodes(tenantA);
-        refusal = thrownMessage([&] {
+        message = shownRefusal([&] {
             RepositoryBook::wait(book.service().recordPayment(InvoicePaymentRequest {
                 .tenantId = tenantA,
                 .invoiceId = sale->id,
@@ -250,13 +263,12 @@ TEST_P(FixedAccounts, areUsedOnlyWhenCodeAndTypeFitElseNothingIsPosted)
     }
 
     if (!c.refusedCode) {
-        EXPECT_EQ(refusal, "");
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
         return;
     }
-    const QString message = QString::fromStdString(refusal);
-    EXPECT_TRUE(message.contains(QString::fromLatin1(c.refusedCode))) << refusal;
-    EXPECT_TRUE(message.contains(QString::fromUtf8(c.refusedWords))) << refusal;
-    EXPECT_TRUE(message.contains(QStringLiteral("لم يُرحَّل شيء"))) << refusal;
+    EXPECT_TRUE(message.contains(QString::fromLatin1(c.refusedCode))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.refusedWords))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("لم يُرحَّل شيء"))) << message.toStdString();
     EXPECT_EQ(book.accountCodes(tenantA), chartBefore) << "no account is made beside the user's own";
     if (c.paysInCash) {
         // The sale stands as it was: no payment, no second entry.
@@ -521,10 +533,16 @@ TEST_P(Overpayment, isRefusedInArabicAndChangesNothing)
     const qint64 entries = book.countRows(QStringLiteral("transactions"));
     const qint64 payments = book.countRows(QStringLiteral("debt_payments"));
 
-    const std::string message = thrownMessage([&] { RepositoryBook::wait(pay(GetParam().secondPayment)); });
+    QString shown;
+    try {
+        RepositoryBook::wait(pay(GetParam().secondPayment));
+        ADD_FAILURE() << "the payment above what remains was taken";
+    } catch (const PaymentAboveRemainingException& error) {
+        shown = ErrorMessages::forUser(error);
+    }
 
     const double remaining = 115 - GetParam().firstPayment;
-    EXPECT_EQ(QString::fromStdString(message),
+    EXPECT_EQ(shown,
               QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: ") + QString::number(remaining, 'f', 2)
                   + QStringLiteral(" ج.س"));
     EXPECT_EQ(book.invoice(invoice.id), before);

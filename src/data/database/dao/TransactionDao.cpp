@@ -43,25 +43,30 @@ void checkBalance(const Totals& totals)
 void checkLines(const QList<TransactionLinesCompanion>& lines)
 {
     if (lines.size() < 2)
-        throw TransactionValidationException(std::string("Transaction must have at least 2 lines"));
+        throw TransactionValidationException(DataErrorKind::EntryTooFewLines, "Transaction must have at least 2 lines");
 
     Totals totals;
     for (const TransactionLinesCompanion& line : lines) {
         const double debit = amountOf(line.debit);
         const double credit = amountOf(line.credit);
         if (debit > 0 && credit > 0)
-            throw TransactionValidationException(std::string("Line cannot have both debit and credit amounts"));
+            throw TransactionValidationException(DataErrorKind::EntryLineBothSides,
+                                                 "Line cannot have both debit and credit amounts");
         if (debit == 0 && credit == 0)
-            throw TransactionValidationException(std::string("Line must have either debit or credit amount"));
+            throw TransactionValidationException(DataErrorKind::EntryLineNoSide,
+                                                 "Line must have either debit or credit amount");
         if (debit < 0 || credit < 0)
-            throw TransactionValidationException(std::string("Debit and credit amounts must be non-negative"));
+            throw TransactionValidationException(DataErrorKind::NumberNegative,
+                                                 "Debit and credit amounts must be non-negative");
         // NaN passes every comparison above and +infinity balances against itself, so neither
         // would be caught by the totals.
         if (!std::isfinite(debit) || !std::isfinite(credit))
-            throw TransactionValidationException(std::string("Debit and credit amounts must be finite numbers"));
+            throw TransactionValidationException(DataErrorKind::NumberNotFinite,
+                                                 "Debit and credit amounts must be finite numbers");
         // Two entries of 1e308 would make the trial balance infinite; no entry line goes past the amount bound.
         if (!InputLimits::isWithinAmountBound(debit) || !InputLimits::isWithinAmountBound(credit))
-            throw TransactionValidationException(std::string("Debit and credit amounts must be at most 10^12"));
+            throw TransactionValidationException(DataErrorKind::AmountTooLarge,
+                                                 "Debit and credit amounts must be at most 10^12");
         totals.debit += debit;
         totals.credit += credit;
     }
@@ -116,15 +121,16 @@ void TransactionDao::postTransaction(sql::Executor& executor,
     const std::optional<Transaction> entry
         = executor.getSingleOrNull(sql::select(_transactions).where(QStringLiteral("id = ?"), transactionId));
     if (!entry)
-        throw TransactionNotFoundException(QStringLiteral("Transaction not found: ") + transactionId);
+        throw TransactionNotFoundException(DataErrorKind::EntryNotFound,
+                                           "Transaction not found: " + transactionId.toStdString());
     if (entry->status != draftStatus)
-        throw TransactionValidationException(std::string("Only draft transactions can be posted"));
+        throw TransactionValidationException(DataErrorKind::EntryNotDraft, "Only draft transactions can be posted");
 
     const QList<TransactionLine> lines
         = executor.get(sql::select(_lines).where(QStringLiteral("transaction_id = ?"), transactionId));
     // A draft from the server may have lost lines since it was made.
     if (lines.size() < 2)
-        throw TransactionValidationException(std::string("Transaction must have at least 2 lines"));
+        throw TransactionValidationException(DataErrorKind::EntryTooFewLines, "Transaction must have at least 2 lines");
     Totals totals;
     for (const TransactionLine& line : lines) {
         totals.debit += line.debit;
@@ -138,7 +144,7 @@ void TransactionDao::postTransaction(sql::Executor& executor,
                           sql::where(QStringLiteral("id = ? AND status = ?"), transactionId, draftStatus));
     // Another post got there between the read and this update.
     if (changed == 0)
-        throw TransactionValidationException(std::string("Only draft transactions can be posted"));
+        throw TransactionValidationException(DataErrorKind::EntryNotDraft, "Only draft transactions can be posted");
 }
 
 QCoro::Task<std::optional<Transaction>> TransactionDao::getTransactionById(QString transactionId)

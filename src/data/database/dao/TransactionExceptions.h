@@ -1,22 +1,21 @@
 #pragma once
 
-// The refusals of the double-entry rules. Screens print what() as it stands, so each
-// message is the whole text a user sees.
+// The refusals of the double-entry rules: each a kind of DataError (the sentence the user reads comes from the
+// error mapper), with the rules' own English text as what().
+
+#include "data/errors/DataError.h"
 
 #include <stdexcept>
 #include <string>
-
-class QString;
 
 namespace ledrovo
 {
 
 // Common base: callers that only need "the rules said no" catch this one.
-class TransactionException : public std::runtime_error
+class TransactionException : public DataRefusal
 {
 public:
-    explicit TransactionException(const std::string& message);
-    explicit TransactionException(const QString& message);
+    TransactionException(DataErrorKind kind, const std::string& message, QStringList values = {});
 };
 
 // Too few lines, a malformed line, or posting an entry that is not a draft.

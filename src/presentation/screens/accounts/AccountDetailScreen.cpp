@@ -1,6 +1,7 @@
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
@@ -218,8 +219,8 @@ void AccountDetailScreen::_watch(ProviderContainer& container)
                     _balanceLabel->setText(QStringLiteral("..."));
                     Tones::apply(_balanceLabel, Tone::Normal);
                 },
-                [this](const QString& error) {
-                    _balanceLabel->setText(QStringLiteral("Error: ") + error);
+                [this, &balance](const QString&) {
+                    _balanceLabel->setText(tr("خطأ: ") + ErrorMessages::forUser(balance.error()));
                     Tones::apply(_balanceLabel, Tone::Normal);
                 });
         },
@@ -238,7 +239,9 @@ void AccountDetailScreen::_watch(ProviderContainer& container)
                         _ledgerArea->showContent();
                 },
                 [this] { _ledgerArea->showLoading(); },
-                [this](const QString& error) { _ledgerArea->showError(QStringLiteral("Error: ") + error); });
+                [this, &ledger](const QString&) {
+                    _ledgerArea->showError(tr("خطأ: ") + ErrorMessages::forUser(ledger.error()));
+                });
         },
         true);
 }

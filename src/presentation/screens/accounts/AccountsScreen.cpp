@@ -1,6 +1,7 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/FilterList.h"
 #include "core/widgets/GroupedTreeView.h"
 #include "core/widgets/KitParts.h"
@@ -205,9 +206,9 @@ void AccountsScreen::_render()
     _page->setEmptyState(IconName::Wallet, isSearched ? tr("لا توجد نتائج") : tr("لا توجد حسابات"), _addFirstButton);
     QString error;
     if (state.accounts.hasError() || state.types.hasError())
-        error = state.accounts.hasError() ? state.accounts.errorText() : state.types.errorText();
+        error = ErrorMessages::forUser(state.accounts.hasError() ? state.accounts.error() : state.types.error());
     _page->setSourceState(state.accounts.isLoading() || state.types.isLoading(),
-                          error.isEmpty() ? QString() : QStringLiteral("Error: ") + error);
+                          error.isEmpty() ? QString() : tr("خطأ: ") + error);
 
     // The count ignores the search and the filter.
     const QList<Account>* all = state.accounts.valueOrNull();

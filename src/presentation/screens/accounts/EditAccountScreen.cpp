@@ -1,5 +1,6 @@
 #include "presentation/screens/accounts/EditAccountScreen.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -64,13 +65,13 @@ void EditAccountScreen::_render()
     if (account.isLoading())
         return _page->showLoading();
     if (account.hasError())
-        return _page->showError(QStringLiteral("Error: ") + account.errorText());
+        return _page->showError(tr("خطأ: ") + ErrorMessages::forUser(account.error()));
     if (!account.value())
         return _page->showEmpty(IconName::Info, tr("الحساب غير موجود"));
     if (types.isLoading())
         return _page->showLoading();
     if (types.hasError())
-        return _page->showError(QStringLiteral("Error: ") + types.errorText());
+        return _page->showError(tr("خطأ: ") + ErrorMessages::forUser(types.error()));
     _form->setAccountTypes(types.value());
     if (!_isFilled) {
         _form->fill(*account.value());

@@ -1,5 +1,6 @@
 #include "presentation/screens/accounts/NewAccountScreen.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -56,7 +57,9 @@ NewAccountScreen::NewAccountScreen(ProviderContainer& container, Router& router,
                     _page->showContent();
                 },
                 [this] { _page->showLoading(); },
-                [this](const QString& error) { _page->showError(QStringLiteral("Error: ") + error); });
+                [this, &types](const QString&) {
+                    _page->showError(tr("خطأ: ") + ErrorMessages::forUser(types.error()));
+                });
         },
         true);
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
+#include "data/errors/DataError.h"
 #include "platform/router/Router.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
@@ -312,7 +313,7 @@ void ContactFormScreen::_save()
         const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
         write = [contacts, tenantId, typed]() -> QCoro::Task<> {
             if (!tenantId)
-                throw std::runtime_error("Tenant ID not available");
+                throw DataRefusal(DataErrorKind::NoTenant, "Tenant ID not available");
             return storeNew(contacts, typed.toNew(*tenantId));
         };
     }

@@ -249,7 +249,7 @@ void DailySummaryScreen::_show(const AsyncValue<DailySummaryData>& value)
 {
     if (value.hasError()) {
         _summary.reset();
-        _states->showError(tr("خطأ: ") + value.errorText());
+        _states->showError(tr("خطأ: ") + ErrorMessages::forUser(value.error()));
         return;
     }
     if (value.isLoading()) {
@@ -347,7 +347,7 @@ QCoro::Task<> DailySummaryScreen::exportPdf()
         QCoro::Task<QByteArray> generating = PdfService::generateDailySummaryPdf(document);
         bytes = co_await ProgressDialog::whileRunning(this, progressName, progressText, std::move(generating));
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = ErrorMessages::report(QStringLiteral("Building the day's summary PDF failed"), error);
     }
     if (!self)
         co_return;

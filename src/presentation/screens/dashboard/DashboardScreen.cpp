@@ -5,6 +5,7 @@
 #include "core/widgets/DesktopStatusBar.h"
 #include "core/widgets/DesktopToolbar.h"
 #include "core/widgets/KitWidgets.h"
+#include "core/widgets/NoticeBox.h"
 #include "core/widgets/PageScaffold.h"
 #include "core/widgets/ToolbarButton.h"
 #include "core/widgets/ToolbarSeparator.h"
@@ -16,10 +17,12 @@
 #include "presentation/widgets/dashboard/DashboardActions.h"
 #include "presentation/widgets/dashboard/DashboardCards.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
+#include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
 #include "providers/sync/CloudSyncNotifier.h"
 #include "providers/sync/SyncProviders.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -28,6 +31,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace ledrovo
 {
@@ -84,6 +89,26 @@ QLabel* smallText(const QString& text, const QString& objectName)
     label->setObjectName(objectName);
     setTextStyle(label, TextStyle::BodySmall);
     return label;
+}
+
+// Why the figures could not be read, with a way to try again, in place of the figures.
+QWidget* failureSection(const QString& message, std::function<void()> retry)
+{
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("dashboardFailure"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(rowGapPixels, rowGapPixels, rowGapPixels, rowGapPixels);
+    auto* notice = new NoticeBox(QStringLiteral("dashboardError"), Tone::Danger);
+    notice->setMessage(message);
+    auto* retryButton = new QPushButton(QCoreApplication::translate("DashboardScreen", "إعادة المحاولة"));
+    retryButton->setObjectName(QStringLiteral("dashboardRetryButton"));
+    retryButton->setProperty("variant", QStringLiteral("outlined"));
+    QObject::connect(retryButton, &QPushButton::clicked, holder, std::move(retry));
+    column->addStretch();
+    column->addWidget(notice);
+    column->addWidget(retryButton, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return holder;
 }
 
 } // namespace
@@ -192,6 +217,13 @@ QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
         centre->addWidget(spinner, 0, Qt::AlignCenter);
         return holder;
     }
+    // Figures never read are not zero: a book that could not be read says so, with a way to try again.
+    if (state.error && !state.stats)
+        return failureSection(*state.error, [this] {
+            if (!_container.read(currentTenantIdProvider))
+                _container.invalidate(tenantInitializerProvider);
+            refresh();
+        });
     QWidget* metrics = DashboardCards::metricsSection(state.stats);
     QWidget* chart = state.chartData.isEmpty() ? nullptr : new RevenueExpenseChart(monthlyData(state.chartData));
     QWidget* pie = state.expenses.isEmpty() ? nullptr : new ExpensePieChart(expenseCategories(state.expenses));
@@ -203,6 +235,12 @@ QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
     const int margin = isDesktop ? rowGapPixels : ThemeData::Spacing::large;
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(isDesktop ? rowGapPixels : ThemeData::Spacing::large);
+    // Figures read before a failed reading are shown as they were, under the failure.
+    if (state.error) {
+        auto* notice = new NoticeBox(QStringLiteral("dashboardError"), Tone::Danger);
+        notice->setMessage(*state.error);
+        column->addWidget(notice);
+    }
     const auto open = [this](const QString& path) { return [this, path] { _open(path); }; };
     if (isDesktop) {
         page->setMaximumWidth(desktopContentMaximumWidth);

@@ -118,7 +118,7 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
                 contactField->setHint({});
             },
             [&] { contactField->setHint(tr("جاري التحميل...")); },
-            [&](const QString& error) { contactField->setError(QStringLiteral("Error: ") + error); });
+            [&](const QString&) { contactField->setError(tr("خطأ: ") + ErrorMessages::forUser(contacts.error())); });
     };
     container.listen(contactsProvider, dialog, showContacts, true);
 

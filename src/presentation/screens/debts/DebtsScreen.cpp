@@ -2,6 +2,7 @@
 
 #include "core/services/PdfService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListFeed.h"
@@ -256,9 +257,9 @@ QCoro::Task<> DebtsScreen::_exportReport()
         if (self)
             PdfActionsSheet::show(self, PdfService::debtsReportFileName(debtType), bytes);
     } catch (const std::exception& error) {
+        const QString failure = ErrorMessages::report(QStringLiteral("Building the debts report PDF failed"), error);
         if (self)
-            SnackBarMessenger::of(self)->showMessage(tr("فشل في إنشاء PDF: ") + QString::fromUtf8(error.what()),
-                                                     Tone::Danger);
+            SnackBarMessenger::of(self)->showMessage(tr("فشل في إنشاء PDF: ") + failure, Tone::Danger);
     }
 }
 

@@ -192,7 +192,7 @@ QCoro::Task<> InvoiceDetailsSheet::reload()
         co_return;
     if (!failure.isEmpty()) {
         auto* missing = qobject_cast<QLabel*>(_pages->widget(1));
-        missing->setText(QStringLiteral("Error: ") + failure);
+        missing->setText(tr("خطأ: ") + failure);
     }
     _shown = read;
     _showInvoice();

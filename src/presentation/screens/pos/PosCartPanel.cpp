@@ -1,5 +1,6 @@
 #include "presentation/screens/pos/PosCartPanel.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "core/widgets/BusyButton.h"
@@ -266,8 +267,9 @@ QCoro::Task<> PosCartPanel::_selectCustomer()
     try {
         contacts = co_await _container.future(contactsProvider);
     } catch (const std::exception& error) {
+        const QString text = ErrorMessages::report(QStringLiteral("Reading the customers failed"), error);
         if (self)
-            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + QString::fromUtf8(error.what()), Tone::Danger);
+            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + text, Tone::Danger);
         co_return;
     }
     if (!self)

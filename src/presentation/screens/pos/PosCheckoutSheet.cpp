@@ -1,5 +1,6 @@
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/KitWidgets.h"
@@ -184,8 +185,9 @@ QCoro::Task<> PosCheckoutSheet::_completeSale()
         }
         result = *sale;
     } catch (const std::exception& error) {
-        result = PosSaleResult {
-            .success = false, .invoiceNumber = std::nullopt, .errorMessage = QString::fromUtf8(error.what())};
+        result = PosSaleResult {.success = false,
+                                .invoiceNumber = std::nullopt,
+                                .errorMessage = ErrorMessages::report(QStringLiteral("Checkout failed"), error)};
     }
     if (self) {
         _isProcessing = false;

@@ -1,5 +1,6 @@
 #include "presentation/screens/pos/PosScreen.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
@@ -9,7 +10,6 @@
 #include "core/widgets/TextField.h"
 #include "core/widgets/ToolbarButton.h"
 #include "platform/router/Router.h"
-#include "platform/services/AppLogger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/BottomSheet.h"
@@ -290,7 +290,7 @@ void PosScreen::_renderCategories(const AsyncValue<QStringList>& categories)
 void PosScreen::_renderProducts(const AsyncValue<QList<Product>>& products)
 {
     _isLoaded = products.hasData();
-    _errorText = products.hasError() ? tr("خطأ: ") + products.errorText() : QString();
+    _errorText = products.hasError() ? tr("خطأ: ") + ErrorMessages::forUser(products.error()) : QString();
     _delivered = _isLoaded ? products.value() : QList<Product>();
     _showProducts();
 }
@@ -378,9 +378,9 @@ QCoro::Task<> PosScreen::lookUpBarcode(QString text)
         found = co_await products->getProductByBarcode(std::move(tenant), std::move(barcode));
     } catch (const std::exception& error) {
         // Two products of the tenant with the same barcode: the read refuses to pick one.
-        AppLogger::e(QStringLiteral("Barcode lookup failed"), error);
+        const QString failure = ErrorMessages::report(QStringLiteral("Barcode lookup failed"), error);
         if (self)
-            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + QString::fromUtf8(error.what()), Tone::Danger);
+            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + failure, Tone::Danger);
         co_return;
     }
     if (!self)

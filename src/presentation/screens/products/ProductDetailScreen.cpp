@@ -209,7 +209,7 @@ void ProductDetailScreen::_showProduct(const AsyncValue<std::optional<Product>>&
         _product.reset();
         _page->setAppBarVisible(true);
         _page->appBar()->setTitle(tr("خطأ"));
-        _page->showError(QStringLiteral("Error: ") + product.errorText());
+        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(product.error()));
         return;
     }
     _product = product.value();

@@ -1,6 +1,7 @@
 #include "presentation/screens/products/ProductFormScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/ResponsiveContext.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusyButton.h"
@@ -243,7 +244,8 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
         this,
         [this](const AsyncValue<QList<Account>>& accounts) {
             _areAccountsLoading = accounts.isLoading();
-            _accountsError = accounts.hasError() ? std::optional<QString>(accounts.errorText()) : std::nullopt;
+            _accountsError
+                = accounts.hasError() ? std::optional<QString>(ErrorMessages::forUser(accounts.error())) : std::nullopt;
             if (accounts.hasData()) {
                 _accountItems.clear();
                 for (const Account& account : accounts.value()) {

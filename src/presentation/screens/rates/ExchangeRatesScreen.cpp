@@ -1,6 +1,7 @@
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitWidgets.h"
@@ -237,7 +238,7 @@ void ExchangeRatesScreen::_showCurrencies(const AsyncValue<QList<Currency>>& cur
             _page->showContent();
         },
         [&] { _page->showLoading(); },
-        [&](const QString& error) { _page->showError(tr("خطأ: ") + error); });
+        [&](const QString&) { _page->showError(tr("خطأ: ") + ErrorMessages::forUser(currencies.error())); });
 }
 
 void ExchangeRatesScreen::_watchRate()

@@ -2,6 +2,7 @@
 
 #include "core/services/ExcelService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
@@ -212,7 +213,7 @@ QCoro::Task<> ReportsScreen::exportExcel()
             QString baseName = workbook.baseName;
             co_await ExcelService::shareExcel(bytes, baseName);
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = ErrorMessages::report(QStringLiteral("Exporting a statement failed"), error);
         }
     }
     if (!self)

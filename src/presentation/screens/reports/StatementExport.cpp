@@ -1,6 +1,7 @@
 #include "presentation/screens/reports/StatementExport.h"
 
 #include "core/services/ExcelService.h"
+#include "data/errors/DataError.h"
 #include "platform/state/Providers.h"
 #include "providers/DatabaseProviders.h"
 
@@ -19,14 +20,15 @@ QString tr(const char* text)
     return QCoreApplication::translate("ReportsScreen", text);
 }
 
-// The statement value the tab shows now; a failure passes on, a first load has none.
+// The statement value the tab shows now; a failure passes on, a first load has none (the refusal names the
+// statement).
 template <typename T>
-T shownValue(const AsyncValue<std::optional<T>>& value, const QString& missingMessage)
+T shownValue(const AsyncValue<std::optional<T>>& value, const QString& statementName)
 {
     if (value.hasError())
         std::rethrow_exception(value.error());
     if (value.isLoading() || !value.value())
-        throw std::runtime_error("Exception: " + missingMessage.toStdString());
+        throw DataRefusal(DataErrorKind::NoDataYet, "The statement has not been read yet", {statementName});
     return *value.value();
 }
 
@@ -51,7 +53,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
 
     switch (state.tab) {
     case ReportsState::Tab::TrialBalance: {
-        TrialBalance trialBalance = shownValue(trialBalanceValue, tr("لا توجد بيانات ميزان المراجعة"));
+        TrialBalance trialBalance = shownValue(trialBalanceValue, tr("ميزان المراجعة"));
         // The workbook's "until" line names the day the balances run to.
         trialBalance.generatedAt = state.asOfDate;
         const auto [name, nameAr] = co_await company();
@@ -62,7 +64,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         co_return StatementWorkbook {bytes, QStringLiteral("ميزان_المراجعة_") + asOfText};
     }
     case ReportsState::Tab::IncomeStatement: {
-        AccountingEquation equation = shownValue(equationsValue, tr("لا توجد بيانات قائمة الدخل")).incomeStatement;
+        AccountingEquation equation = shownValue(equationsValue, tr("قائمة الدخل")).incomeStatement;
         DateRange period = dates.incomeRange();
         std::optional<QString> tenant = tenantId;
         const IncomeStatementRows rows = co_await ReportProviders::incomeStatementRows(database, tenant, period);
@@ -78,7 +80,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         co_return StatementWorkbook {bytes, QStringLiteral("قائمة_الدخل_") + asOfText};
     }
     case ReportsState::Tab::BalanceSheet: {
-        AccountingEquation equation = shownValue(equationsValue, tr("لا توجد بيانات الميزانية العمومية")).balanceSheet;
+        AccountingEquation equation = shownValue(equationsValue, tr("الميزانية العمومية")).balanceSheet;
         std::optional<QString> tenant = tenantId;
         QDateTime balancesUntil = dates.balancesUntil;
         const BalanceSheetRows rows = co_await ReportProviders::balanceSheetRows(database, tenant, balancesUntil);

@@ -29,7 +29,8 @@ struct StatementWorkbook
 namespace StatementExport
 {
 
-// Throws with the tab's message ("لا توجد بيانات ميزان المراجعة", ...) when its statement has no value yet, and
+// Throws a NoDataYet refusal naming the statement (shown as "لا توجد بيانات ميزان المراجعة", ...) when the tab's
+// statement has no value yet, and
 // passes on every database and workbook failure.
 QCoro::Task<StatementWorkbook> build(ProviderContainer& container, ReportsState state, ReportDates dates);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/ErrorMessages.h"
 // The three statement tabs of the reports screen. Each shows one provider value: a loading circle, the error
 // with "إعادة المحاولة" (retryRequested), "لا توجد بيانات متاحة" without a tenant, or the statement.
 
@@ -40,7 +41,7 @@ protected:
     bool showState(const AsyncValue<std::optional<T>>& value)
     {
         if (value.hasError()) {
-            _showError(value.errorText());
+            _showError(ErrorMessages::forUser(value.error()));
             return false;
         }
         if (value.isLoading()) {

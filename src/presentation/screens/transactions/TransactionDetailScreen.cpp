@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ConfirmDialog.h"
@@ -203,7 +204,7 @@ void TransactionDetailScreen::_addInfoRow(const QString& name, const QString& la
 void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<TransactionWithLines>>& entry)
 {
     if (entry.hasError()) {
-        _page->showError(tr("خطأ: ") + entry.errorText());
+        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(entry.error()));
         return;
     }
     if (!entry.hasData()) {

@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/ContentCard.h"
@@ -175,7 +176,7 @@ void TransactionFormScreen::_showAccounts(const AsyncValue<QList<Account>>& acco
 {
     _accountsError.reset();
     if (accounts.hasError()) {
-        _accountsError = QStringLiteral("Error: ") + accounts.errorText();
+        _accountsError = tr("خطأ: ") + ErrorMessages::forUser(accounts.error());
     } else if (accounts.hasData()) {
         QList<PickerItem> items;
         for (const Account& account : accounts.value())

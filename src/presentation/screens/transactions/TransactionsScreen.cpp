@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionsScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/RecordFilterProxyModel.h"
@@ -203,7 +204,7 @@ void TransactionsScreen::_showEmptyState()
 void TransactionsScreen::_showRows()
 {
     if (_entries.hasError()) {
-        _page->showError(tr("خطأ: ") + _entries.errorText());
+        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(_entries.error()));
         return;
     }
     if (_entries.hasData())

@@ -1,6 +1,7 @@
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/KitWidgets.h"
@@ -157,7 +158,7 @@ void WarehouseDetailScreen::_renderWarehouse(const AsyncValue<std::optional<Ware
         return;
     }
     if (warehouse.hasError()) {
-        _page->showError(QStringLiteral("Error: ") + warehouse.errorText());
+        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(warehouse.error()));
         return;
     }
     if (!warehouse.value()) {

@@ -1,5 +1,6 @@
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
@@ -136,7 +137,7 @@ void WarehouseFormScreen::_renderWarehouse(const AsyncValue<std::optional<Wareho
         return;
     }
     if (warehouse.hasError()) {
-        _page->showError(QStringLiteral("Error: ") + warehouse.errorText());
+        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(warehouse.error()));
         return;
     }
     if (!warehouse.value()) {

@@ -1,6 +1,7 @@
 #include "presentation/screens/warehouses/WarehousesScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PageScaffold.h"
@@ -56,7 +57,7 @@ void WarehousesScreen::_render(const AsyncValue<QList<Warehouse>>& warehouses)
         return;
     }
     if (warehouses.hasError()) {
-        _page->showError(QStringLiteral("Error: ") + warehouses.errorText());
+        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(warehouses.error()));
         return;
     }
     while (_rowsLayout->count() > 1) {

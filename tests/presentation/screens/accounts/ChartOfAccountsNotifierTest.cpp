@@ -1,6 +1,7 @@
 #include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include "AccountsFixture.h"
+#include "core/utils/ErrorMessages.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/accounts/AccountWriter.h"
@@ -72,7 +73,7 @@ TEST_F(ChartOfAccountsNotifierTest, aNewAccountWithoutTenantIsRefusedAndNothingI
         testsupport::waitForTask(writer.createAccount(draft));
         ADD_FAILURE() << "the account was written without a tenant";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("لم يتم تحديد المستأجر"));
+        EXPECT_EQ(ErrorMessages::forUser(error), QStringLiteral("لم يتم تحديد المستأجر"));
     }
     EXPECT_EQ(storedAccounts().size(), before);
 }

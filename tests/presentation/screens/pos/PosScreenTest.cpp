@@ -229,7 +229,8 @@ TEST_F(PosScreenTest, aSaleThatFailsKeepsTheCartAndSaysWhy)
     QTest::mouseClick(complete, Qt::LeftButton);
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().currentTone() == Tone::Danger; }));
-    EXPECT_EQ(messenger().currentText(), u"فشل إتمام البيع: lines refused"_s);
+    // The user's sentence, never SQLite's text.
+    EXPECT_EQ(messenger().currentText(), u"فشل إتمام البيع: تعذّر حفظ البيانات: قيمة مكررة أو غير مقبولة"_s);
     EXPECT_TRUE(invoices().isEmpty());
     EXPECT_EQ(cart().items.size(), 1);
     EXPECT_DOUBLE_EQ(cart().items.first().quantity, 2);

@@ -390,7 +390,7 @@ TEST_F(ReportsScreenTest, exportingBeforeTheFirstLoadEndsFailsWithTheTabsMessage
     QObject::connect(screen, &ReportsScreen::exportFinished, screen, [&finished] { finished = true; });
     startDetached(screen->exportExcel(), QStringLiteral("ReportsScreenTest::exportExcel"));
     ASSERT_TRUE(testsupport::waitUntil([&finished] { return finished; }));
-    EXPECT_EQ(messenger().currentText(), QStringLiteral("❌ خطأ في التصدير: Exception: لا توجد بيانات ميزان المراجعة"));
+    EXPECT_EQ(messenger().currentText(), QStringLiteral("❌ خطأ في التصدير: لا توجد بيانات ميزان المراجعة"));
     EXPECT_EQ(messenger().currentTone(), Tone::Danger);
     EXPECT_TRUE(share().requests().isEmpty());
     EXPECT_FALSE(QFile::exists(Paths::documents() + QStringLiteral("/ميزان_المراجعة_2025-07-03.xlsx")));

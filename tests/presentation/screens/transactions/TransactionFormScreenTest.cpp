@@ -236,7 +236,8 @@ TEST_F(TransactionFormScreenTest, aFailedPostingIsRetriedOnTheStoredDraft)
     click(screen, QStringLiteral("savePostButton"));
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return labelText(screen, QStringLiteral("errorMessageLabel")) != QString(); }));
-    EXPECT_TRUE(labelText(screen, QStringLiteral("errorMessageLabel")).contains(u"posting refused"));
+    // The user's sentence for the refusal, never SQLite's words.
+    EXPECT_EQ(labelText(screen, QStringLiteral("errorMessageLabel")), u"تعذّر حفظ البيانات: قيمة مكررة أو غير مقبولة");
     // The snack tells the failure too, in the words the program uses for a database failure.
     EXPECT_TRUE(messenger().currentText().startsWith(u"خطأ: ")) << messenger().currentText().toStdString();
     EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("referenceLineEdit"))->text(), QStringLiteral("INV-7"));

@@ -55,7 +55,7 @@ struct ActionCase
     const char* buttonName;
     const char* message; // the snack bar text of the screen that asked, "" for none
     bool isShared;
-    const char* folder; // where the file lands: "documents", "temporary" or ""
+    const char* folder; // where the file lands: "documents", "shared" or ""
 };
 
 class PdfActions : public DocumentSheetsTest, public ::testing::WithParamInterface<ActionCase>
@@ -77,7 +77,7 @@ TEST_P(PdfActions, closeTheSheetActAndReportOnTheScreen)
             << messenger->currentText().toStdString();
     }
     const QString folder = QString::fromUtf8(action.folder) == QLatin1String("documents") ? documentsFolder()
-        : QString::fromUtf8(action.folder) == QLatin1String("temporary")                  ? temporaryFolder()
+        : QString::fromUtf8(action.folder) == QLatin1String("shared")                     ? sharedFolder()
                                                                                           : QString();
     if (!folder.isEmpty()) {
         EXPECT_TRUE(waitUntil([&] { return QFile::exists(folder + QStringLiteral("/فاتورة_INV-1.pdf")); }));
@@ -95,7 +95,7 @@ TEST_P(PdfActions, closeTheSheetActAndReportOnTheScreen)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     PdfActions,
-    ::testing::Values(ActionCase {"share", "pdfShareButton", "", true, "temporary"},
+    ::testing::Values(ActionCase {"share", "pdfShareButton", "", true, "shared"},
                       ActionCase {"save", "pdfSaveButton", "تم حفظ الملف: فاتورة_INV-1.pdf", false, "documents"},
                       ActionCase {"preview", "pdfPreviewButton", "معاينة PDF غير متاحة في هذا الإصدار", false, ""}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });

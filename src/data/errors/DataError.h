@@ -1,0 +1,97 @@
+#pragma once
+
+// The refusals of the data layer and the services above it, each a kind and the values its sentence needs. The
+// one error mapper (ErrorMessages) turns the kind into the Arabic sentence the user reads; what() keeps the
+// technical English detail for the log. A refusal keeps the standard exception it has always been (an invalid
+// argument, a runtime error), so code that catches those goes on catching it:
+//
+//     throw DataError<std::runtime_error>(DataErrorKind::InsufficientStock, "Insufficient stock");
+//     throw DataError<std::invalid_argument>(DataErrorKind::InvoiceLineInvalid, detail, {QString::number(line)});
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <string>
+
+namespace ledrovo
+{
+
+enum class DataErrorKind
+{
+    NoTenant, // no business is selected
+    AccountNotFound,
+    AccountTypeNotFound,
+    EntryNotFound,
+    ContactNotFound,
+    DebtNotFound,
+    InvoiceNotFound,
+    ProductNotFound,
+    InventoryItemNotFound,
+    WarehouseNotFound,
+    ProductNotInCart,
+    AmountNotPositive, // an amount that must be a finite number above 0
+    AmountTooLarge, // past the bound every amount keeps (10^12)
+    NumberNotFinite, // a number that is NaN or infinite
+    NumberOutOfRange, // a number past the bound every amount keeps
+    NumberNegative, // a price, quantity or rate below 0
+    UnknownValue, // a type or choice that no reader knows (values: the refused text)
+    InsufficientStock,
+    EntryTooFewLines,
+    EntryLineBothSides,
+    EntryLineNoSide,
+    EntryUnbalanced, // values: the total debit and the total credit, formatted
+    EntryNotDraft,
+    PaymentAboveRemaining, // values: what remains, formatted with its currency
+    FixedAccountsUnfit, // values: one Arabic sentence per fixed account that is missing or of another type
+    InvoiceLineInvalid, // values: the line's number, counted from 1
+    InvoiceTotalsTooLarge,
+    ProductCodeTaken,
+    BarcodeTaken,
+    ServerAnswerInvalid, // the server answered with something that is no valid record
+    RecordUnsendable, // a queued record that cannot be sent as it stands
+    NoDataYet, // a document asked for before its figures have arrived
+};
+
+// The kind and values of a refusal, whatever standard exception carries them.
+class DataErrorInfo
+{
+public:
+    DataErrorInfo(DataErrorKind kind, QStringList values)
+        : _kind(kind)
+        , _values(std::move(values))
+    {
+    }
+    virtual ~DataErrorInfo();
+    DataErrorInfo(const DataErrorInfo&) = default;
+    DataErrorInfo& operator=(const DataErrorInfo&) = default;
+
+    DataErrorKind kind() const { return _kind; }
+    const QStringList& values() const { return _values; }
+
+private:
+    DataErrorKind _kind;
+    QStringList _values;
+};
+
+template <typename Base>
+class DataError : public Base, public DataErrorInfo
+{
+public:
+    DataError(DataErrorKind kind, const std::string& detail, QStringList values = {})
+        : Base(detail)
+        , DataErrorInfo(kind, std::move(values))
+    {
+    }
+};
+
+using DataRefusal = DataError<std::runtime_error>;
+using InvalidInput = DataError<std::invalid_argument>;
+
+// The kind of a failure, when it is a refusal of the data layer.
+inline const DataErrorInfo* dataErrorOf(const std::exception& error)
+{
+    return dynamic_cast<const DataErrorInfo*>(&error);
+}
+
+} // namespace ledrovo
