@@ -5,6 +5,25 @@
 namespace ledrovo
 {
 
+// Why a run did not finish; screens turn it into the user's sentence, the message keeps the log's wording.
+enum class SyncFailure
+{
+    None,
+    AlreadyRunning,
+    Stopped,
+    Offline,
+    NotSignedIn,
+    NoBusiness,
+    SessionExpired, // the server refused the session (401)
+    AccessDenied, // the server refused this account the business (403)
+    NoConnection,
+    ServerError, // detail: the answer's status
+    ServerTooSlow, // the run ran out of time; the rest stays queued
+    ServerUnreachable, // the push stopped at a server that could not be reached; the rest stays queued
+    Incomplete, // changes still waiting or refused; the counts say which
+    Other, // detail: the user's sentence for the failure, already mapped
+};
+
 // The outcome of one sync run; failures inside a run end up here rather than as exceptions.
 struct SyncResult
 {
@@ -14,6 +33,9 @@ struct SyncResult
     qint64 waitingCount = 0;
     // The tenant's changes the server refused in the run, kept aside as conflicts.
     qint64 refusedCount = 0;
+    SyncFailure failure = SyncFailure::None;
+    // What the failure's sentence needs: a status number, or the mapped sentence of another failure.
+    QString failureDetail {};
 };
 
 } // namespace ledrovo

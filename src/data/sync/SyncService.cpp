@@ -35,9 +35,9 @@ void printProgress(const char* line)
 constexpr qsizetype loggedLimit = 2000;
 
 // A run's message is shown on screens: whatever it quotes, it stays short.
-SyncResult failure(const QString& message)
+SyncResult failure(SyncFailure kind, const QString& message, const QString& detail = {})
 {
-    return SyncResult {false, ErrorMessages::bounded(message), 0};
+    return SyncResult {false, ErrorMessages::bounded(message), 0, 0, kind, detail};
 }
 
 QString waitingText(qint64 count)
@@ -59,27 +59,33 @@ SyncResult failureResult(const std::exception_ptr& error)
         const std::optional<int> status = http.statusCode();
         if (status == 401) {
             AppLogger::e(QStringLiteral("Sync failed: not authenticated"), http);
-            return failure(QStringLiteral("Authentication failed - please login again"));
+            return failure(SyncFailure::SessionExpired, QStringLiteral("Authentication failed - please login again"));
         }
         if (status == 403) {
             AppLogger::e(QStringLiteral("Sync failed: access denied"), http);
-            return failure(QStringLiteral("Access denied - this account may not sync this business"));
+            return failure(SyncFailure::AccessDenied, QStringLiteral("Access denied - this account may not sync this business"));
         }
         if (http.kind() == HttpFailureKind::ConnectionError || http.kind() == HttpFailureKind::ConnectionTimeout) {
             AppLogger::w(QStringLiteral("Sync failed: no connection"), http);
-            return failure(QStringLiteral("Connection failed - check internet"));
+            return failure(SyncFailure::NoConnection, QStringLiteral("Connection failed - check internet"));
         }
         // A redirect says what it is; other statuses go by their number.
         const bool isRedirect = status && *status >= 300 && *status < 400;
         const QString detail = status && !isRedirect ? QString::number(*status) : http.message();
         AppLogger::e(QStringLiteral("Sync failed: ") + detail);
-        return failure(QStringLiteral("Server error: ") + detail);
+        if (status && !isRedirect)
+            return failure(SyncFailure::ServerError, QStringLiteral("Server error: ") + detail, detail);
+        return failure(SyncFailure::Other, QStringLiteral("Server error: ") + detail, ErrorMessages::forUser(http));
     } catch (const std::exception& other) {
         AppLogger::e(QStringLiteral("Sync failed: ") + describe(other));
-        return failure(QStringLiteral("Sync failed: ") + QString::fromUtf8(other.what()));
+        return failure(SyncFailure::Other,
+                       QStringLiteral("Sync failed: ") + QString::fromUtf8(other.what()),
+                       ErrorMessages::forUser(other));
     } catch (...) {
         AppLogger::e(QStringLiteral("Sync failed"), error);
-        return failure(QStringLiteral("Sync failed: ") + AppLogger::describe(error));
+        return failure(SyncFailure::Other,
+                       QStringLiteral("Sync failed: ") + AppLogger::describe(error),
+                       ErrorMessages::forUser(error));
     }
 }
 
@@ -290,7 +296,7 @@ QCoro::Task<SyncResult> SyncService::forceSync()
 QCoro::Task<SyncResult> SyncService::sync()
 {
     if (_isSyncing)
-        co_return failure(QStringLiteral("Sync already in progress"));
+        co_return failure(SyncFailure::AlreadyRunning, QStringLiteral("Sync already in progress"));
     QPointer<SyncService> self(this);
     SyncResult result;
     {
@@ -338,18 +344,18 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     const std::shared_ptr<Members> members = _members;
     const bool online = co_await isOnline();
     if (alive.expired())
-        co_return failure(QStringLiteral("Sync stopped"));
+        co_return failure(SyncFailure::Stopped, QStringLiteral("Sync stopped"));
     if (!online)
-        co_return failure(QStringLiteral("Device is offline"));
+        co_return failure(SyncFailure::Offline, QStringLiteral("Device is offline"));
     if (!_account.isSignedIn()) {
         co_await _account.restore();
         if (alive.expired())
-            co_return failure(QStringLiteral("Sync stopped"));
+            co_return failure(SyncFailure::Stopped, QStringLiteral("Sync stopped"));
     }
     if (!_account.isSignedIn())
-        co_return failure(QStringLiteral("Not authenticated"));
+        co_return failure(SyncFailure::NotSignedIn, QStringLiteral("Not authenticated"));
     if (_account.tenantId().isEmpty())
-        co_return failure(QStringLiteral("No tenant selected"));
+        co_return failure(SyncFailure::NoBusiness, QStringLiteral("No tenant selected"));
 
     run.tenantId = _account.tenantId();
     run.deadline = QDeadlineTimer(_timings.runLimit);
@@ -383,7 +389,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
         const QString message = QStringLiteral("Sync incomplete - the server did not answer in time, %1")
                                     .arg(waitingText(run.waitingCount));
-        co_return SyncResult {false, message, run.waitingCount, run.refusedCount};
+        co_return SyncResult {false, message, run.waitingCount, run.refusedCount, SyncFailure::ServerTooSlow};
     }
     printProgress("SyncService: Push complete, pulling remote changes...");
     co_await _pullChanges(run);
@@ -415,7 +421,8 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
                                           : QStringLiteral("Sync incomplete - ") + waiting;
         if (!run.unconfirmedPush.isEmpty())
             message += QStringLiteral(" (") + run.unconfirmedPush + QLatin1Char(')');
-        co_return SyncResult {false, ErrorMessages::bounded(message), run.waitingCount, run.refusedCount};
+        const SyncFailure kind = run.pushStopped ? SyncFailure::ServerUnreachable : SyncFailure::Incomplete;
+        co_return SyncResult {false, ErrorMessages::bounded(message), run.waitingCount, run.refusedCount, kind};
     }
     const QDateTime now = Clock::now();
     co_await members->syncDao.setLastSyncTime(now, tenantId);

@@ -66,7 +66,7 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
         const SyncResult result = co_await sync->forceSync();
         notice = result.success
             ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
-            : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + ErrorMessages::bounded(result.message), true, 4000};
+            : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Cloud backup failed"), error);
         notice = CloudSyncNotice {text("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
@@ -116,12 +116,47 @@ SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
     return {SyncIndicatorTone::Synced, text("متزامن")};
 }
 
+QString CloudSyncNotifier::failureText(const SyncResult& result)
+{
+    switch (result.failure) {
+    case SyncFailure::AlreadyRunning:
+        return text("المزامنة جارية بالفعل");
+    case SyncFailure::Stopped:
+        return text("توقفت المزامنة");
+    case SyncFailure::Offline:
+        return text("الجهاز غير متصل بالإنترنت");
+    case SyncFailure::NotSignedIn:
+        return text("لم يتم تسجيل الدخول");
+    case SyncFailure::NoBusiness:
+        return text("لم يتم اختيار نشاط تجاري");
+    case SyncFailure::SessionExpired:
+        return text("انتهت الجلسة، يرجى تسجيل الدخول مرة أخرى");
+    case SyncFailure::AccessDenied:
+        return text("لا يملك هذا الحساب صلاحية مزامنة هذا النشاط");
+    case SyncFailure::NoConnection:
+        return text("تعذّر الاتصال بالخادم، تحقق من الإنترنت");
+    case SyncFailure::ServerError:
+        return text("خطأ في الخادم (%1)").arg(result.failureDetail);
+    case SyncFailure::ServerTooSlow:
+        return text("لم تكتمل المزامنة: لم يُجب الخادم في الوقت المحدد");
+    case SyncFailure::ServerUnreachable:
+        return text("لم تكتمل المزامنة: تعذّر الوصول إلى الخادم");
+    case SyncFailure::Incomplete:
+        return text("لم تكتمل المزامنة");
+    case SyncFailure::Other:
+    case SyncFailure::None:
+        break;
+    }
+    // An already mapped sentence, bounded: whatever a failure quotes, the label shows its start only.
+    return result.failureDetail.isEmpty() ? text("حدث خطأ أثناء المزامنة")
+                                          : ErrorMessages::bounded(result.failureDetail);
+}
+
 QString CloudSyncNotifier::outcomeText(const SyncResult& result)
 {
     if (result.success)
         return text("تمت المزامنة بنجاح ✓");
-    // A run's message may carry what a server sent: the label shows its start, never megabytes of it.
-    QString outcome = text("فشل: ") + ErrorMessages::bounded(result.message);
+    QString outcome = text("فشل: ") + failureText(result);
     if (result.waitingCount > 0)
         outcome += QLatin1Char('\n') + text("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
     if (result.refusedCount > 0)

@@ -72,6 +72,8 @@ public:
     static SyncIndicator indicatorFor(const SyncStatus& status);
     // A run's outcome as the user reads it: success, or the failure with the count still waiting.
     static QString outcomeText(const SyncResult& result);
+    // Why a run failed, in the user's words.
+    static QString failureText(const SyncResult& result);
     // "الآن", minutes or hours ago, else the date and time.
     static QString formatLastSync(const QDateTime& time, const QDateTime& now);
 

@@ -7,7 +7,10 @@
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
+#include "core/utils/ErrorMessages.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +137,7 @@ TEST_F(CloudSyncNotifierTest, aManualSyncShowsItsOutcomeAndASecondPressDoesNothi
 
     installation.connectivity().changeState(ConnectivityState::none);
     waitForTask(notifier->performSync());
-    EXPECT_EQ(notifier->state().syncMessage, std::optional<QString>(QStringLiteral("فشل: Device is offline")));
+    EXPECT_EQ(notifier->state().syncMessage, std::optional<QString>(QStringLiteral("فشل: الجهاز غير متصل بالإنترنت")));
 }
 
 TEST_F(CloudSyncNotifierTest, aCloudBackupDuringARunFailsWithTheRunsAnswer)
@@ -143,7 +146,7 @@ TEST_F(CloudSyncNotifierTest, aCloudBackupDuringARunFailsWithTheRunsAnswer)
     const CloudSyncNotice notice = waitForTask(notifier->startCloudBackup());
     waitForTask(std::move(running));
 
-    EXPECT_EQ(notice, (CloudSyncNotice {QStringLiteral("فشل النسخ الاحتياطي: Sync already in progress"), true, 4000}));
+    EXPECT_EQ(notice, (CloudSyncNotice {QStringLiteral("فشل النسخ الاحتياطي: المزامنة جارية بالفعل"), true, 4000}));
     EXPECT_FALSE(notifier->state().isSyncing);
     EXPECT_FALSE(notifier->state().syncMessage.has_value());
 }
@@ -166,6 +169,31 @@ TEST_F(CloudSyncNotifierTest, aLocalBackupWritesACopyAndTheRestoreEntryChangesNo
     EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     EXPECT_EQ(restore.text, QStringLiteral("ميزة الاستعادة قيد التطوير"));
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);
+}
+
+// Every way a run can end reads in Arabic: the run's own message, in English for the log, never shows.
+TEST(CloudSyncOutcomeText, namesEveryFailureWithoutALatinLetter)
+{
+    const std::runtime_error server("Unexpected token < in JSON at position 0");
+    for (const SyncFailure kind : {SyncFailure::AlreadyRunning,
+                                   SyncFailure::Stopped,
+                                   SyncFailure::Offline,
+                                   SyncFailure::NotSignedIn,
+                                   SyncFailure::NoBusiness,
+                                   SyncFailure::SessionExpired,
+                                   SyncFailure::AccessDenied,
+                                   SyncFailure::NoConnection,
+                                   SyncFailure::ServerError,
+                                   SyncFailure::ServerTooSlow,
+                                   SyncFailure::ServerUnreachable,
+                                   SyncFailure::Incomplete,
+                                   SyncFailure::Other}) {
+        SyncResult result {false, QStringLiteral("Sync failed: Unexpected token < in JSON"), 2, 1, kind};
+        result.failureDetail = kind == SyncFailure::ServerError ? QStringLiteral("502") : ErrorMessages::forUser(server);
+        const QString shown = CloudSyncNotifier::outcomeText(result);
+        EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("فشل: "))) << shown.toStdString();
+    }
 }
 
 } // namespace

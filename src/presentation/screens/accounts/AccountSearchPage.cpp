@@ -86,7 +86,7 @@ void AccountSearchPage::_render()
         return;
     }
     if (state.searchHasNoTenant) {
-        _results->showEmpty(IconName::Warning, QStringLiteral("No tenant selected"));
+        _results->showEmpty(IconName::Warning, tr("لم يتم اختيار نشاط تجاري"));
         return;
     }
     if (state.searchResults.isLoading()) {

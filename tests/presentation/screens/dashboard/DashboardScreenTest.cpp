@@ -7,6 +7,7 @@
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
+#include "providers/sync/CloudSyncNotifier.h"
 #include "providers/sync/SyncProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
@@ -313,12 +314,12 @@ TEST_F(DashboardSyncOutcomeTest, theSyncButtonShowsHowTheRunItStartedEnded)
     const SyncResult result = *ended;
     ASSERT_FALSE(result.success);
     ASSERT_TRUE(waitUntil([&] {
-        return indicator() && indicator()->toolTip().endsWith(QStringLiteral("\nفشل: ") + result.message);
+        return indicator() && indicator()->toolTip().endsWith(QStringLiteral("\nفشل: ") + CloudSyncNotifier::failureText(result));
     })) << (indicator() ? indicator()->toolTip().toStdString() : "no button");
     QTest::mouseClick(indicator(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return window().findChild<QLabel*>(QStringLiteral("lastRunLabel")) != nullptr; }));
     EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("lastRunLabel"))->text(),
-              QStringLiteral("فشل: ") + result.message);
+              QStringLiteral("فشل: ") + CloudSyncNotifier::failureText(result));
     QPointer<BottomSheet> sheet = BottomSheet::of(window().findChild<QWidget*>(QStringLiteral("syncSheet")));
     ASSERT_NE(sheet, nullptr);
     sheet->close();
