@@ -8,6 +8,24 @@
 namespace ledrovo
 {
 
+namespace
+{
+
+// The list under `key` where it stands in the answer, not a copy of it: a pull's answer holds thousands of
+// rows. Missing or null is empty; anything else but a list fails as serverjson::listOf does.
+const Json& listIn(const Json& object, const char* key)
+{
+    static const Json empty = Json::array();
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return empty;
+    if (!found->is_array())
+        serverjson::listOf(object, key);
+    return *found;
+}
+
+} // namespace
+
 qint64 checkedVersion(const Json& value, qint64 sinceVersion)
 {
     // A number above what a signed 64-bit integer holds would be stored wrapped (2^64 - 1 as -1), and a
@@ -36,7 +54,7 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
 
     const QString path = QStringLiteral("/api/v1/sync/pull");
     std::optional<Json> requestBody = std::move(body);
-    const HttpResponse response = co_await http.post(path, std::move(requestBody));
+    HttpResponse response = co_await http.post(path, std::move(requestBody));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
     if (current != answer.end() && !current->is_null()) {
@@ -45,14 +63,13 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
         // by every member, so that is the version the run may store.
         run.currentVersion = run.currentVersion ? std::min(*run.currentVersion, version) : version;
     }
-    co_return answer;
+    co_return std::move(response.body);
 }
 
 QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired)
 {
     QList<Json> picked;
-    const Json changes = serverjson::listOf(answer, "changes");
-    for (const Json& change : changes) {
+    for (const Json& change : listIn(answer, "changes")) {
         serverjson::requireObject(change, "A change entry");
         const auto type = change.find("entity_type");
         if (type == change.end() || !type->is_string()) {
@@ -92,8 +109,7 @@ readDirectList(HttpClient& http, QString path, QUrlQuery query, const std::funct
     query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
     const HttpResponse response = co_await http.get(path, query);
     const Json& answer = serverjson::requireObject(response.body, "The list answer");
-    const Json items = serverjson::listOf(answer, "items");
-    for (const Json& item : items)
+    for (const Json& item : listIn(answer, "items"))
         co_await upsert(item);
 }
 
