@@ -505,9 +505,8 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
         co_return;
     const QString entityType = QStringLiteral("contact");
     const QStringList types {entityType};
-    const Json answer = co_await requestPull(*_http, run, types);
+    const QList<Json> changes = co_await requestChanges(*_http, run, types, false);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(answer, types, false);
     const std::function<ServerRow<Contact>(const Json&)> read
         = [](const Json& contact) { return wire::readServerRow(syncedtables::contacts(), contact); };
     co_await applyChangesInPages(_database, _database.contacts(), entityType, tenantId, changes, read);

@@ -66,21 +66,49 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     co_return std::move(response.body);
 }
 
+namespace
+{
+
+// Whether changesOf picks the entry.
+bool isPicked(const Json& change, const QStringList& entityTypes, bool typeRequired)
+{
+    serverjson::requireObject(change, "A change entry");
+    const auto type = change.find("entity_type");
+    if (type == change.end() || !type->is_string()) {
+        if (typeRequired)
+            throw serverjson::ServerDataError("A change entry has no \"entity_type\"");
+        return false;
+    }
+    return entityTypes.contains(fromUtf8(type->get<std::string>()));
+}
+
+} // namespace
+
 QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired)
 {
     QList<Json> picked;
     for (const Json& change : listIn(answer, "changes")) {
-        serverjson::requireObject(change, "A change entry");
-        const auto type = change.find("entity_type");
-        if (type == change.end() || !type->is_string()) {
-            if (typeRequired)
-                throw serverjson::ServerDataError("A change entry has no \"entity_type\"");
-            continue;
-        }
-        if (entityTypes.contains(fromUtf8(type->get<std::string>())))
+        if (isPicked(change, entityTypes, typeRequired))
             picked.append(change);
     }
     return picked;
+}
+
+QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringList entityTypes, bool typeRequired)
+{
+    Json answer = co_await requestPull(http, run, entityTypes);
+    QList<Json> picked;
+    // listIn checks the list; the entries are then taken from the answer itself.
+    listIn(answer, "changes");
+    const auto changes = answer.find("changes");
+    if (changes == answer.end() || changes->is_null())
+        co_return picked;
+    picked.reserve(qsizetype(changes->size()));
+    for (Json& change : *changes) {
+        if (isPicked(change, entityTypes, typeRequired))
+            picked.append(std::move(change));
+    }
+    co_return picked;
 }
 
 std::optional<ServerChange> readChange(const Json& change)

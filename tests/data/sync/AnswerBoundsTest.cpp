@@ -161,6 +161,32 @@ TEST_F(AnswerBounds, aHugePullAnswerFailsShortAndStoresNothing)
     EXPECT_LT(heap.grownMb(), 100.0);
 }
 
+// A pull of more rows than one page, with a row the program cannot read in the second page: pages are read on a
+// worker while the one before is written, and the failure waits for the page on its way. The first page stays
+// written, nothing of the second is, the run fails and the version stays.
+TEST_F(AnswerBounds, aBadRowInALaterPageStopsThePullAfterThePagesBeforeIt)
+{
+    ASSERT_TRUE(installation.sync().success);
+    const qint64 versionBefore = storedVersion();
+    QByteArray changes = "[";
+    for (int index = 0; index < 1200; ++index) {
+        const QByteArray name = index == 800 ? "null" : "\"Customer " + QByteArray::number(index) + '"';
+        changes += QByteArray(index > 0 ? "," : "")
+            + R"({"entity_type":"contact","operation":"create","payload":{"id":"c-paged-)" + QByteArray::number(index)
+            + R"(","tenant_id":")" + tenantId.toUtf8() + R"(","name":)" + name
+            + R"(,"contact_type":"customer","version":1}})";
+    }
+    changes += "]";
+    hostile.answerRoute(pullRoute, HostileServer::json(200, R"({"changes":)" + changes + R"(,"current_version":999})"));
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_FALSE(result.success);
+    EXPECT_NE(result.message.indexOf(QLatin1String("name")), -1) << result.message.toStdString();
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id LIKE 'c-paged-%'")), 500);
+    EXPECT_EQ(storedVersion(), versionBefore);
+}
+
 struct CutShortCase
 {
     const char* name;
