@@ -349,6 +349,10 @@ QCoro::Task<> applyChangesInPages(AppDatabase& database,
         if (!failure)
             failure = std::current_exception();
     }
+    // The list is let go on a worker: freeing thousands of rows at once would hold the window for a frame or more.
+    // (It is freed there when the caller handed it over, as the pulls do.)
+    auto releasing = [released = std::move(changes)]() mutable { released.clear(); };
+    co_await runInWorker(std::move(releasing));
     if (failure)
         std::rethrow_exception(failure);
 }
