@@ -6,12 +6,16 @@
 //     database transaction per row;
 //   - PlainSqlFloor: the same pull request, then the rows inserted through the SQLite C API with one
 //     prepared statement in one transaction.
-// Each reports its wall time; the ratio counter is the time over the floor measured in the same run.
+// Each reports its wall time; the ratio counter is the time over the floor measured in the same run. The
+// program's pull also reports the longest stall of the window's thread while it ran (window_stall_ms, and the
+// time the thread itself ran during that stall, stall_busy_ms) and how far the heap rose (heap_grown_mb).
 
 #include "../data/sync/SyncInstallation.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/VersionedUpsert.h"
+#include "support/EventLoopHeartbeat.h"
+#include "support/PeakMemory.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -157,9 +161,16 @@ void contactPull(benchmark::State& state)
     for (auto _ : state) {
         NewInstallation fresh;
         ContactRepository contacts(fresh.installation.database(), &fresh.installation.http());
+        testsupport::HeapHighWater heap;
+        testsupport::EventLoopHeartbeat heartbeat;
         const double seconds = secondsOf([&] { waitForTask(contacts.pullFromServer(fresh.run)); });
+        heartbeat.beat();
+        heap.sample();
         requireAllPulled(fresh.installation);
         report(state, seconds);
+        state.counters["window_stall_ms"] = heartbeat.longestMs();
+        state.counters["stall_busy_ms"] = heartbeat.longestBusyMs();
+        state.counters["heap_grown_mb"] = heap.grownMb();
     }
 }
 

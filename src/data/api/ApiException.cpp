@@ -75,6 +75,12 @@ ApiException ApiException::fromHttpFailure(const HttpException& failure)
     case HttpFailureKind::ConnectionError:
         return ApiException(QStringLiteral("فشل الاتصال بالخادم. تحقق من اتصالك بالإنترنت."),
                             QStringLiteral("CONNECTION_ERROR"));
+    case HttpFailureKind::AnswerTooLarge:
+        return ApiException(QStringLiteral("ردّ الخادم أكبر من الحد المسموح به، ولم يُحفظ منه شيء."),
+                            QStringLiteral("ANSWER_TOO_LARGE"));
+    case HttpFailureKind::AnswerCutShort:
+        return ApiException(QStringLiteral("انقطع ردّ الخادم قبل اكتماله، ولم يُحفظ منه شيء. يرجى المحاولة مرة أخرى."),
+                            QStringLiteral("ANSWER_CUT_SHORT"));
     case HttpFailureKind::BadCertificate:
     case HttpFailureKind::Cancelled:
     case HttpFailureKind::Unknown:

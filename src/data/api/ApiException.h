@@ -13,7 +13,8 @@ namespace ledrovo
 {
 
 // A failed API call, with a code ("TIMEOUT", "SERVER_ERROR", "UNAUTHORIZED", "FORBIDDEN", "NOT_FOUND",
-// "VALIDATION_ERROR", "CONNECTION_ERROR", "UNKNOWN" or the server's own) and the message shown to the user.
+// "VALIDATION_ERROR", "CONNECTION_ERROR", "ANSWER_TOO_LARGE", "ANSWER_CUT_SHORT", "UNKNOWN" or the server's own)
+// and the message shown to the user.
 class ApiException : public std::exception
 {
 public:

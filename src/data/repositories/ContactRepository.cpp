@@ -512,12 +512,11 @@ QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
         co_return;
     const QString entityType = QStringLiteral("contact");
     const QStringList types {entityType};
-    const Json answer = co_await requestPull(*_http, run, types);
+    QList<Json> changes = co_await requestChanges(*_http, run, types, false);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(answer, types, false);
     const std::function<ServerRow<Contact>(const Json&)> read
         = [](const Json& contact) { return wire::readServerRow(syncedtables::contacts(), contact); };
-    co_await applyChangesInPages(_database, _database.contacts(), entityType, tenantId, changes, read);
+    co_await applyChangesInPages(_database, _database.contacts(), entityType, tenantId, std::move(changes), read);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
     const QString path = QStringLiteral("/api/v1/contacts");

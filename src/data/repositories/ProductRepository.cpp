@@ -474,12 +474,11 @@ QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
         co_return;
     const QString entityType = QStringLiteral("product");
     const QStringList types {entityType};
-    const Json answer = co_await requestPull(*_http, run, types);
+    QList<Json> changes = co_await requestChanges(*_http, run, types, false);
     const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(answer, types, false);
     const std::function<ServerRow<Product>(const Json&)> read
         = [](const Json& product) { return wire::readServerRow(syncedtables::products(), product); };
-    co_await applyChangesInPages(_database, _database.products(), entityType, tenantId, changes, read);
+    co_await applyChangesInPages(_database, _database.products(), entityType, tenantId, std::move(changes), read);
     const QString path = QStringLiteral("/api/v1/products");
     const QUrlQuery noQuery;
     const std::function<QCoro::Task<>(Json)> upsertPath

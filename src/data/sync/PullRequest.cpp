@@ -8,6 +8,24 @@
 namespace ledrovo
 {
 
+namespace
+{
+
+// The list under `key` where it stands in the answer, not a copy of it: a pull's answer holds thousands of
+// rows. Missing or null is empty; anything else but a list fails as serverjson::listOf does.
+const Json& listIn(const Json& object, const char* key)
+{
+    static const Json empty = Json::array();
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return empty;
+    if (!found->is_array())
+        serverjson::listOf(object, key);
+    return *found;
+}
+
+} // namespace
+
 qint64 checkedVersion(const Json& value, qint64 sinceVersion)
 {
     // A number above what a signed 64-bit integer holds would be stored wrapped (2^64 - 1 as -1), and a
@@ -39,7 +57,7 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     request.path = QStringLiteral("/api/v1/sync/pull");
     request.body = std::move(body);
     request.totalTimeout = run.requestBudget(http.options().totalTimeout);
-    const HttpResponse response = co_await http.send(std::move(request));
+    HttpResponse response = co_await http.send(std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
     if (current != answer.end() && !current->is_null()) {
@@ -48,25 +66,52 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
         // by every member, so that is the version the run may store.
         run.currentVersion = run.currentVersion ? std::min(*run.currentVersion, version) : version;
     }
-    co_return answer;
+    co_return std::move(response.body);
 }
+
+namespace
+{
+
+// Whether changesOf picks the entry.
+bool isPicked(const Json& change, const QStringList& entityTypes, bool typeRequired)
+{
+    serverjson::requireObject(change, "A change entry");
+    const auto type = change.find("entity_type");
+    if (type == change.end() || !type->is_string()) {
+        if (typeRequired)
+            throw serverjson::ServerDataError("A change entry has no \"entity_type\"");
+        return false;
+    }
+    return entityTypes.contains(fromUtf8(type->get<std::string>()));
+}
+
+} // namespace
 
 QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired)
 {
     QList<Json> picked;
-    const Json changes = serverjson::listOf(answer, "changes");
-    for (const Json& change : changes) {
-        serverjson::requireObject(change, "A change entry");
-        const auto type = change.find("entity_type");
-        if (type == change.end() || !type->is_string()) {
-            if (typeRequired)
-                throw serverjson::ServerDataError("A change entry has no \"entity_type\"");
-            continue;
-        }
-        if (entityTypes.contains(fromUtf8(type->get<std::string>())))
+    for (const Json& change : listIn(answer, "changes")) {
+        if (isPicked(change, entityTypes, typeRequired))
             picked.append(change);
     }
     return picked;
+}
+
+QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringList entityTypes, bool typeRequired)
+{
+    Json answer = co_await requestPull(http, run, entityTypes);
+    QList<Json> picked;
+    // listIn checks the list; the entries are then taken from the answer itself.
+    listIn(answer, "changes");
+    const auto changes = answer.find("changes");
+    if (changes == answer.end() || changes->is_null())
+        co_return picked;
+    picked.reserve(qsizetype(changes->size()));
+    for (Json& change : *changes) {
+        if (isPicked(change, entityTypes, typeRequired))
+            picked.append(std::move(change));
+    }
+    co_return picked;
 }
 
 std::optional<ServerChange> readChange(const Json& change)
@@ -102,8 +147,7 @@ QCoro::Task<> readDirectList(HttpClient& http,
     request.totalTimeout = run.requestBudget(http.options().totalTimeout);
     const HttpResponse response = co_await http.send(std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The list answer");
-    const Json items = serverjson::listOf(answer, "items");
-    for (const Json& item : items)
+    for (const Json& item : listIn(answer, "items"))
         co_await upsert(item);
 }
 

@@ -29,6 +29,10 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
 // a text "entity_type" is skipped, or a failure when `typeRequired`.
 QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired);
 
+// requestPull, then the changes changesOf picks, moved out of the answer rather than copied: a pull of
+// thousands of rows is not copied once more on the window's thread.
+QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringList entityTypes, bool typeRequired);
+
 struct ServerChange
 {
     QString operation {};

@@ -35,7 +35,9 @@ Json conflictBody(const HttpException& failure)
     if (response.rawBody.trimmed().isEmpty() || response.body.is_null())
         return Json::object();
     Json wrapped = Json::object();
-    wrapped["unreadable_body"] = response.rawBody.left(4096).toStdString();
+    // As UTF-8, what is not (a page in a legacy code page, a letter cut at the end) replaced: the conflict is
+    // stored as JSON text, which must be UTF-8.
+    wrapped["unreadable_body"] = toUtf8(QString::fromUtf8(response.rawBody.left(4096)));
     return wrapped;
 }
 

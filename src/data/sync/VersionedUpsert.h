@@ -13,11 +13,14 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
+#include "platform/services/WorkerTask.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 namespace ledrovo
 {
@@ -339,9 +342,56 @@ QCoro::Task<> applyChanges(AppDatabase& database,
     }
 }
 
+// Turns a page of server payloads into rows on a worker thread: a page of hundreds takes longer than a frame.
+// `read` must be safe on any thread.
+template <typename R>
+QCoro::Task<QList<ServerRow<R>>> readPageInWorker(QList<Json> payloads,
+                                                  std::function<ServerRow<R>(const Json& payload)> read)
+{
+    auto reading = [payloads = std::move(payloads), read = std::move(read)] {
+        QList<ServerRow<R>> page;
+        page.reserve(payloads.size());
+        for (const Json& payload : payloads)
+            page.append(read(payload));
+        return page;
+    };
+    QList<ServerRow<R>> page = co_await runInWorker(std::move(reading));
+    co_return page;
+}
+
+// Waits for the page being written, if one is.
+inline QCoro::Task<> finishWriting(std::optional<QCoro::Task<>>& writing)
+{
+    if (!writing)
+        co_return;
+    QCoro::Task<> running = std::move(*writing);
+    writing.reset();
+    co_await std::move(running);
+}
+
+// Reads the payloads into a page, waits for the page before it to be written, and starts writing this one.
+template <typename R>
+QCoro::Task<> passOnPage(AppDatabase& database,
+                         sql::Table<R> table,
+                         QString entityType,
+                         QString tenantId,
+                         QList<Json> payloads,
+                         std::function<ServerRow<R>(const Json& payload)> read,
+                         std::optional<QCoro::Task<>>& writing)
+{
+    QList<ServerRow<R>> page;
+    if (!payloads.isEmpty())
+        page = co_await readPageInWorker<R>(std::move(payloads), std::move(read));
+    co_await finishWriting(writing);
+    if (!page.isEmpty())
+        writing.emplace(upsertPageByVersion(database, table, entityType, tenantId, std::move(page)));
+}
+
 // The same for a member whose rows carry their tenant, writing the upserts in pages (upsertPageByVersion): a
 // pull of thousands of rows is a few database transactions, not one per row. `read` turns a payload
-// into its row and throws what the server got wrong. A "delete" waits for the upserts before it.
+// into its row and throws what the server got wrong; it runs on a worker thread. A "delete" waits for the
+// upserts before it. While a page is written on the database's thread the next one is read on a worker, so the
+// window's thread only walks the list; pages are still written in order, one after the other.
 template <typename R>
 QCoro::Task<> applyChangesInPages(AppDatabase& database,
                                   const sql::Table<R>& table,
@@ -350,28 +400,48 @@ QCoro::Task<> applyChangesInPages(AppDatabase& database,
                                   QList<Json> changes,
                                   std::function<ServerRow<R>(const Json& payload)> read)
 {
-    QList<ServerRow<R>> page;
-    for (const Json& entry : changes) {
-        const std::optional<ServerChange> change = readChange(entry);
-        if (!change)
-            continue;
-        if (change->operation == QLatin1String("delete")) {
-            const std::optional<QString> id = deletedId(change->payload);
-            if (!id)
+    QList<Json> payloads;
+    std::optional<QCoro::Task<>> writing;
+    std::exception_ptr failure;
+    try {
+        for (const Json& entry : changes) {
+            std::optional<ServerChange> change = readChange(entry);
+            if (!change)
                 continue;
-            co_await upsertPageByVersion(database, table, entityType, tenantId, page);
-            page.clear();
-            const QDateTime now = Clock::now();
-            co_await markRowDeleted(database, table, tenantId, *id, now);
-            continue;
+            if (change->operation == QLatin1String("delete")) {
+                const std::optional<QString> id = deletedId(change->payload);
+                if (!id)
+                    continue;
+                co_await passOnPage(database, table, entityType, tenantId, std::move(payloads), read, writing);
+                payloads.clear();
+                co_await finishWriting(writing);
+                const QDateTime now = Clock::now();
+                co_await markRowDeleted(database, table, tenantId, *id, now);
+                continue;
+            }
+            payloads.append(std::move(change->payload));
+            if (payloads.size() >= upsertPageSize) {
+                co_await passOnPage(database, table, entityType, tenantId, std::move(payloads), read, writing);
+                payloads.clear();
+            }
         }
-        page.append(read(change->payload));
-        if (page.size() >= upsertPageSize) {
-            co_await upsertPageByVersion(database, table, entityType, tenantId, page);
-            page.clear();
-        }
+        co_await passOnPage(database, table, entityType, tenantId, std::move(payloads), read, writing);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_await upsertPageByVersion(database, table, entityType, tenantId, page);
+    // A page already on its way is written to its end before the failure goes on: no write outlives the pull.
+    try {
+        co_await finishWriting(writing);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    // The list is let go on a worker: freeing thousands of rows at once would hold the window for a frame or more.
+    // (It is freed there when the caller handed it over, as the pulls do.)
+    auto releasing = [released = std::move(changes)]() mutable { released.clear(); };
+    co_await runInWorker(std::move(releasing));
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace ledrovo

@@ -1,6 +1,7 @@
 #include "platform/http/HttpClient.h"
 
 #include "platform/services/BuildConfig.h"
+#include "platform/services/WorkerTask.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -16,14 +17,49 @@ namespace ledrovo
 namespace
 {
 
-Json decodeBody(const QByteArray& raw)
+Json decodeBodyNow(const QByteArray& raw)
 {
     if (raw.isEmpty())
         return Json();
     Json parsed = Json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
-    if (parsed.is_discarded())
-        return Json(raw.toStdString());
+    if (parsed.is_discarded()) {
+        // Kept as text, with what is not UTF-8 (a page in a legacy code page) replaced: a JSON text must be
+        // UTF-8, or whoever writes it out later fails on it. The bytes themselves stay in rawBody.
+        return Json(toUtf8(QString::fromUtf8(raw)));
+    }
     return parsed;
+}
+
+// Below this an answer parses well within a frame on the window's thread, quicker than a hop to a worker.
+constexpr qsizetype inlineParseLimit = 64 * 1024;
+
+QCoro::Task<Json> decodeBody(QByteArray raw)
+{
+    if (raw.size() <= inlineParseLimit)
+        co_return decodeBodyNow(raw);
+    auto parsing = [raw] { return decodeBodyNow(raw); };
+    Json parsed = co_await runInWorker(std::move(parsing));
+    co_return parsed;
+}
+
+// An error Qt reports for the transport itself (the connection, a proxy, the protocol), as against one it
+// derives from the answer's status.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code > 0 && code < 200) || error == QNetworkReply::ProtocolFailure
+        || error == QNetworkReply::ProtocolUnknownError;
+}
+
+bool isCompressed(const QNetworkReply& reply)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity";
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
 HttpFailureKind kindOf(QNetworkReply::NetworkError error)
@@ -237,11 +273,62 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     connectTimer.start(request.connectTimeout);
     deadlineTimer.start(request.totalTimeout);
 
+    // The answer is read as it comes and counted after decompression, so one past the limit is dropped as
+    // soon as it shows: by its announced length, or by what has come of it.
+    const qint64 limitBytes = _options.maxAnswerBytes;
+    QByteArray received;
+    std::optional<qint64> announcedBytes;
+    bool isTooLarge = false;
+    QObject readingContext;
+    // Aborted from the event loop, not from inside the reply's own signal: the abort ends the wait at once,
+    // and this frame's objects must not go while the reply is still emitting.
+    const auto stopTooLarge = [&isTooLarge, reply] {
+        if (isTooLarge)
+            return;
+        isTooLarge = true;
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &readingContext, [&, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid())
+            return;
+        announcedBytes = length.toLongLong();
+        // A compressed answer announces its compressed length, and is only ever longer once inflated.
+        if (*announcedBytes > limitBytes) {
+            stopTooLarge();
+            return;
+        }
+        if (!isCompressed(*reply))
+            received.reserve(qsizetype(*announcedBytes));
+    });
+    const auto readAvailable = [&, reply] {
+        if (isTooLarge)
+            return;
+        if (received.size() + reply->bytesAvailable() > limitBytes) {
+            stopTooLarge();
+            return;
+        }
+        received += reply->readAll();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &readingContext, readAvailable);
+
     co_await reply.data();
     connectTimer.stop();
     receiveTimer.stop();
     deadlineTimer.stop();
+    readAvailable();
 
+    if (isTooLarge) {
+        const HttpAnswerSize size {qint64(received.size()), announcedBytes, limitBytes};
+        received.clear();
+        throw HttpException(HttpFailureKind::AnswerTooLarge,
+                            QStringLiteral("The server's answer is larger than the limit of %1 MB; none of it was kept")
+                                .arg(megabytes(limitBytes)),
+                            request,
+                            std::nullopt,
+                            size);
+    }
     if (timedOut == HttpFailureKind::ConnectionTimeout) {
         throw HttpException(*timedOut,
                             QStringLiteral("Connection timeout: no connection to the server within %1 s")
@@ -267,15 +354,34 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
             kindOf(reply->error()), QStringLiteral("Connection error: %1").arg(reply->errorString()), request);
     }
 
+    const int statusCode = status.toInt();
+    // The status came whole; what followed it did not: a lost connection, or less than the announced length.
+    // Only a success is failed for it: an error status stays the error it is, with what came of its body.
+    // (A HEAD answer announces the length of a body it never sends.)
+    const bool isShort
+        = request.method != "HEAD" && !isCompressed(*reply) && announcedBytes && received.size() < *announcedBytes;
+    if (statusCode >= 200 && statusCode < 300 && (isTransportError(reply->error()) || isShort)) {
+        const HttpAnswerSize size {qint64(received.size()), announcedBytes, limitBytes};
+        const QString cause
+            = reply->error() != QNetworkReply::NoError ? reply->errorString() : QStringLiteral("the connection ended");
+        received.clear();
+        throw HttpException(HttpFailureKind::AnswerCutShort,
+                            QStringLiteral("The server's answer was cut short after %1 bytes: %2")
+                                .arg(QString::number(size.receivedBytes), cause),
+                            request,
+                            std::nullopt,
+                            size);
+    }
+
     HttpResponse response;
-    response.statusCode = status.toInt();
+    response.statusCode = statusCode;
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.set(name, value);
-    response.rawBody = reply->readAll();
-    response.body = decodeBody(response.rawBody);
+    replyOwner.reset();
+    response.rawBody = std::move(received);
+    response.body = co_await decodeBody(response.rawBody);
     response.request = request;
     if (response.statusCode >= 300 && response.statusCode < 400) {
-        const int statusCode = response.statusCode;
         throw HttpException(
             HttpFailureKind::BadResponse,
             QStringLiteral("The server answered with a redirect (status %1), which is not followed").arg(statusCode),
@@ -283,7 +389,6 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
             std::move(response));
     }
     if (response.statusCode < 200 || response.statusCode >= 300) {
-        const int statusCode = response.statusCode;
         throw HttpException(HttpFailureKind::BadResponse,
                             QStringLiteral("The server answered with status %1").arg(statusCode),
                             std::move(request),

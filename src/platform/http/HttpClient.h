@@ -27,14 +27,19 @@ struct HttpOptions
     // The whole call, from the first byte sent to the last one received: the receive time-out restarts with
     // every piece of the answer, so a server that trickles its answer is cut off by this one.
     std::chrono::milliseconds totalTimeout {120000};
+    // The most an answer may hold, counted after decompression. A longer one fails the call (AnswerTooLarge)
+    // and none of it is kept: a server, or whatever stands in its place, cannot fill the memory. A page of the
+    // pull is a few megabytes at most.
+    qint64 maxAnswerBytes = 32 * 1024 * 1024;
     HttpHeaders headers {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
 
     static QUrl defaultBaseUrl();
 };
 
-// A JSON client over QNetworkAccessManager with a chain of interceptors. Lives on the UI thread.
+// A JSON client over QNetworkAccessManager with a chain of interceptors. Lives on the UI thread; a large
+// answer is parsed on a worker thread, so a call never holds the window for longer than a frame.
 // Redirects are never followed (a redirect is a failure), and the sign-in headers only go to the base URL's
-// origin.
+// origin. An answer past the size limit or cut short is a failure, never a response.
 class HttpClient
 {
 public:
@@ -46,7 +51,7 @@ public:
     const HttpOptions& options() const { return _options; }
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
 
-    // Answers with a 2xx response or throws HttpException; runs the whole interceptor chain.
+    // Answers with a whole 2xx response or throws HttpException; runs the whole interceptor chain.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     QCoro::Task<HttpResponse> get(QString path, QUrlQuery query = {});

@@ -6,11 +6,13 @@ namespace ledrovo
 HttpException::HttpException(HttpFailureKind kind,
                              QString message,
                              HttpRequest request,
-                             std::optional<HttpResponse> response)
+                             std::optional<HttpResponse> response,
+                             std::optional<HttpAnswerSize> answerSize)
     : _kind(kind)
     , _message(std::move(message))
     , _request(std::move(request))
     , _response(std::move(response))
+    , _answerSize(answerSize)
     , _what(_message.toStdString())
 {
 }

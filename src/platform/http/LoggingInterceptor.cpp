@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <spdlog/logger.h>
 
 namespace ledrovo
 {
@@ -13,7 +14,7 @@ namespace ledrovo
 namespace
 {
 
-const QString redactionMark = QStringLiteral("<redacted>");
+const QByteArray redactionMark = QByteArrayLiteral("<redacted>");
 
 bool isSecretHeader(const QByteArray& name)
 {
@@ -25,92 +26,239 @@ bool isSecretHeader(const QByteArray& name)
     return false;
 }
 
-bool isSecretKey(const std::string& key)
+bool isSecretKey(const QByteArray& key)
 {
-    const QString lowered = fromUtf8(key).toLower();
-    return lowered.contains(QLatin1String("password")) || lowered.endsWith(QLatin1String("token"))
-        || lowered.contains(QLatin1String("secret"));
+    const QByteArray lowered = key.toLower();
+    return lowered.contains("password") || lowered.endsWith("token") || lowered.contains("secret");
 }
 
-// A body goes to the log in its first few thousand characters: a server can send megabytes, and one such
-// line would stall the program while it is written.
-constexpr qsizetype loggedBodyLimit = 4000;
-
-QString bodyText(const Json& body)
+bool isSpace(char character)
 {
-    if (body.is_null())
-        return QStringLiteral("-");
-    const QString text = fromUtf8(LoggingInterceptor::redactedBody(body).dump());
-    if (text.size() <= loggedBodyLimit)
-        return text;
-    return text.left(loggedBodyLimit) + QStringLiteral("… (%1 characters)").arg(text.size());
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r';
+}
+
+qsizetype skipSpaces(const QByteArray& text, qsizetype index)
+{
+    while (index < text.size() && isSpace(text.at(index)))
+        ++index;
+    return index;
+}
+
+// The index just past the JSON string that opens at `start` (its closing quote included), or the end of the
+// text when the string runs past it.
+qsizetype stringEnd(const QByteArray& text, qsizetype start)
+{
+    for (qsizetype index = start + 1; index < text.size(); ++index) {
+        if (text.at(index) == '\\')
+            ++index;
+        else if (text.at(index) == '"')
+            return index + 1;
+    }
+    return text.size();
+}
+
+// The index just past the JSON value that starts at `start`: a string, an object or list with all it holds,
+// or a bare word or number; the end of the text when the value runs past it.
+qsizetype valueEnd(const QByteArray& text, qsizetype start)
+{
+    if (start >= text.size())
+        return start;
+    if (text.at(start) == '"')
+        return stringEnd(text, start);
+    int depth = 0;
+    for (qsizetype index = start; index < text.size(); ++index) {
+        const char character = text.at(index);
+        if (character == '"') {
+            index = stringEnd(text, index) - 1;
+        } else if (character == '{' || character == '[') {
+            ++depth;
+        } else if (character == '}' || character == ']') {
+            if (depth == 0)
+                return index;
+            if (--depth == 0)
+                return index + 1;
+        } else if (depth == 0 && (character == ',' || isSpace(character))) {
+            return index;
+        }
+    }
+    return text.size();
+}
+
+// The text with the value of every secret key replaced by the mark. It reads the text as JSON tokens without
+// parsing it, so a body cut anywhere (or not JSON at all) is handled the same way.
+QByteArray maskSecrets(const QByteArray& text)
+{
+    QByteArray masked;
+    masked.reserve(text.size());
+    qsizetype index = 0;
+    while (index < text.size()) {
+        if (text.at(index) != '"') {
+            masked += text.at(index++);
+            continue;
+        }
+        const qsizetype end = stringEnd(text, index);
+        const QByteArray key = text.mid(index + 1, end - index - 2);
+        masked += text.mid(index, end - index);
+        index = end;
+        const qsizetype colon = skipSpaces(text, index);
+        if (colon >= text.size() || text.at(colon) != ':' || !isSecretKey(key))
+            continue;
+        const qsizetype valueStart = skipSpaces(text, colon + 1);
+        if (text.mid(valueStart, 4) == "null")
+            continue;
+        masked += text.mid(index, valueStart - index);
+        masked += '"' + redactionMark + '"';
+        index = valueEnd(text, valueStart);
+    }
+    return masked;
+}
+
+// The length of the UTF-8 sequence at `index`, or 0 when the byte there does not start a whole, valid one.
+int utf8SequenceLength(const QByteArray& bytes, qsizetype index)
+{
+    const auto byteAt = [&bytes](qsizetype at) { return static_cast<unsigned char>(bytes.at(at)); };
+    const unsigned char lead = byteAt(index);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong form
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (index + length > bytes.size())
+        return 0;
+    if (byteAt(index + 1) < low || byteAt(index + 1) > high)
+        return 0;
+    for (int offset = 2; offset < length; ++offset) {
+        if ((byteAt(index + offset) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Bytes as one line of text: UTF-8 as it stands, any other byte and every control character escaped.
+QString escapedText(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype runStart = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > runStart)
+            text += QString::fromUtf8(bytes.constData() + runStart, end - runStart);
+    };
+    qsizetype index = 0;
+    while (index < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes.at(index));
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++index;
+            continue;
+        }
+        const int length = byte >= 0x80 ? utf8SequenceLength(bytes, index) : 0;
+        if (length > 0) {
+            index += length;
+            continue;
+        }
+        flush(index);
+        if (byte == '\n')
+            text += QStringLiteral("\\n");
+        else if (byte == '\r')
+            text += QStringLiteral("\\r");
+        else if (byte == '\t')
+            text += QStringLiteral("\\t");
+        else
+            text += QStringLiteral("\\x") + QStringLiteral("%1").arg(uint(byte), 2, 16, QLatin1Char('0')).toUpper();
+        runStart = ++index;
+    }
+    flush(index);
+    return text;
 }
 
 } // namespace
 
-LoggingInterceptor::LoggingInterceptor(Sink sink)
+LoggingInterceptor::LoggingInterceptor(Sink sink, IsEnabled isEnabled)
     : _sink(std::move(sink))
+    , _isEnabled(std::move(isEnabled))
 {
-    if (!_sink)
+    if (!_sink) {
         _sink = [](const QString& line) { AppLogger::d(line); };
+        if (!_isEnabled)
+            _isEnabled = [] { return AppLogger::logger().should_log(spdlog::level::debug); };
+    }
+    if (!_isEnabled)
+        _isEnabled = [] { return true; };
 }
 
 QString LoggingInterceptor::redactedHeaders(const HttpHeaders& headers)
 {
     QStringList parts;
     for (const auto& [name, value] : headers.entries()) {
-        const QString shown = isSecretHeader(name) ? redactionMark : QString::fromUtf8(value);
-        parts << QString::fromUtf8(name) + QStringLiteral(": ") + shown;
+        const QByteArray shown = isSecretHeader(name) ? redactionMark : value;
+        parts << escapedText(name) + QStringLiteral(": ") + escapedText(shown.left(loggedBodyLimit));
     }
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-Json LoggingInterceptor::redactedBody(const Json& body)
+QString LoggingInterceptor::bodyPrefix(const QByteArray& body, qsizetype limitBytes)
 {
-    if (body.is_object()) {
-        Json copy = Json::object();
-        for (const auto& [key, value] : body.items())
-            copy[key] = isSecretKey(key) && !value.is_null() ? Json(redactionMark.toStdString()) : redactedBody(value);
-        return copy;
-    }
-    if (body.is_array()) {
-        Json copy = Json::array();
-        for (const auto& item : body)
-            copy.push_back(redactedBody(item));
-        return copy;
-    }
-    return body;
+    if (body.isEmpty())
+        return QStringLiteral("-");
+    qsizetype cut = std::min(body.size(), limitBytes);
+    // A letter is not split where the prefix ends (it would show as escaped bytes).
+    for (int step = 0; step < 3 && cut < body.size() && cut > 0 && (body.at(cut) & 0xC0) == 0x80; ++step)
+        --cut;
+    const QString text = escapedText(maskSecrets(body.left(cut)));
+    if (cut == body.size())
+        return text;
+    return text + QStringLiteral("… (%1 bytes)").arg(body.size());
 }
 
 QCoro::Task<std::optional<HttpResponse>> LoggingInterceptor::onRequest(HttpRequest& request)
 {
-    _sink(QStringLiteral("HTTP request: %1 %2 headers=%3 body=%4")
-              .arg(QString::fromLatin1(request.method),
-                   request.path,
-                   redactedHeaders(request.headers),
-                   request.body ? bodyText(*request.body) : QStringLiteral("-")));
+    if (!_isEnabled())
+        co_return std::nullopt;
+    // The request is the program's own, and written out just like this when it is sent.
+    const QByteArray body = request.body
+        ? QByteArray::fromStdString(request.body->dump(-1, ' ', false, Json::error_handler_t::replace))
+        : QByteArray();
+    _sink(
+        QStringLiteral("HTTP request: %1 %2 headers=%3 body=%4")
+            .arg(
+                QString::fromLatin1(request.method), request.path, redactedHeaders(request.headers), bodyPrefix(body)));
     co_return std::nullopt;
 }
 
 QCoro::Task<> LoggingInterceptor::onResponse(HttpResponse& response)
 {
+    if (!_isEnabled())
+        co_return;
     _sink(QStringLiteral("HTTP response: %1 %2 headers=%3 body=%4")
               .arg(QString::number(response.statusCode),
                    response.request.path,
                    redactedHeaders(response.headers),
-                   bodyText(response.body)));
+                   bodyPrefix(response.rawBody)));
     co_return;
 }
 
 QCoro::Task<std::optional<HttpResponse>> LoggingInterceptor::onError(const HttpException& error, HttpClient&)
 {
+    if (!_isEnabled())
+        co_return std::nullopt;
     const auto& response = error.response();
     _sink(QStringLiteral("HTTP error: %1 %2: %3 status=%4 body=%5")
               .arg(QString::fromLatin1(error.request().method),
                    error.request().path,
                    error.message(),
                    response ? QString::number(response->statusCode) : QStringLiteral("-"),
-                   response ? bodyText(response->body) : QStringLiteral("-")));
+                   response ? bodyPrefix(response->rawBody) : QStringLiteral("-")));
     co_return std::nullopt;
 }
 

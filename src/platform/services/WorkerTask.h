@@ -10,6 +10,7 @@
 #include <QtConcurrent>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -25,25 +26,27 @@ QCoro::Task<std::invoke_result_t<Function>> runInWorker(Function function)
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value {};
         std::exception_ptr error;
     };
-    QFuture<Outcome> running = QtConcurrent::run([function = std::move(function)]() mutable {
-        Outcome outcome;
+    // The outcome travels behind a pointer: a future hands its result over as a copy, and a copy of a large
+    // result (a parsed answer of thousands of rows) would be made on the waiting, window's thread.
+    QFuture<std::shared_ptr<Outcome>> running = QtConcurrent::run([function = std::move(function)]() mutable {
+        auto outcome = std::make_shared<Outcome>();
         try {
             if constexpr (std::is_void_v<Result>) {
                 function();
-                outcome.value = true;
+                outcome->value = true;
             } else {
-                outcome.value.emplace(function());
+                outcome->value.emplace(function());
             }
         } catch (...) {
-            outcome.error = std::current_exception();
+            outcome->error = std::current_exception();
         }
         return outcome;
     });
-    Outcome outcome = co_await running;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
+    const std::shared_ptr<Outcome> outcome = co_await running;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<Result>) {
-        Result value = std::move(*outcome.value);
+        Result value = std::move(*outcome->value);
         co_return value;
     }
 }

@@ -344,6 +344,138 @@ TEST_F(HttpClientTest, errorInterceptorMayResolveByRepeatingTheCall)
     EXPECT_EQ(server.requestCount(QStringLiteral("POST"), loginPath), 2);
 }
 
+HttpOptions optionsFor(const testsupport::HostileServer& server, qint64 maxAnswerBytes)
+{
+    HttpOptions options;
+    options.baseUrl = server.baseUrl();
+    options.maxAnswerBytes = maxAnswerBytes;
+    return options;
+}
+
+constexpr qint64 oneMegabyte = 1024 * 1024;
+
+struct OversizeCase
+{
+    const char* name;
+    testsupport::HostileServer::Answer (*answer)();
+};
+
+class HttpClientOversize : public ::testing::TestWithParam<OversizeCase>
+{
+};
+
+// An answer past the limit fails the call whether it says its length, comes in chunks without one, or is small
+// on the wire and large once inflated; none of it reaches the caller.
+TEST_P(HttpClientOversize, failsAsTooLargeAndKeepsNothing)
+{
+    testsupport::HostileServer server;
+    server.answerRoute(QStringLiteral("GET /big"), GetParam().answer());
+    HttpClient client(optionsFor(server, oneMegabyte));
+
+    const auto failure = failureOf(client.get(QStringLiteral("/big")));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpFailureKind::AnswerTooLarge) << failure->message().toStdString();
+    EXPECT_FALSE(failure->response());
+    ASSERT_TRUE(failure->answerSize());
+    EXPECT_EQ(failure->answerSize()->limitBytes, oneMegabyte);
+    EXPECT_LE(failure->answerSize()->receivedBytes, oneMegabyte);
+    EXPECT_LT(failure->message().size(), 200);
+    // The same client still answers a call within the limit.
+    server.answerRoute(QStringLiteral("GET /small"), testsupport::HostileServer::json(200, R"({"ok":true})"));
+    const HttpResponse small = testsupport::waitForTask(client.get(QStringLiteral("/small")));
+    EXPECT_EQ(small.body.at("ok"), true);
+}
+
+testsupport::HostileServer::Answer announcedTooLong()
+{
+    return testsupport::HostileServer::json(200, R"({"pad":")" + QByteArray(2 * oneMegabyte, 'x') + R"("})");
+}
+
+testsupport::HostileServer::Answer chunkedWithoutLength()
+{
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, R"({"pad":")");
+    answer.stream = testsupport::HostileServer::Answer::Stream {"xxxxxxxx", 8 * oneMegabyte, R"("})", false};
+    return answer;
+}
+
+// 4 MB of JSON deflated to a few kilobytes: far below the ratio at which Qt's own guard stops inflating.
+testsupport::HostileServer::Answer deflatedUnderQtsGuard()
+{
+    const QByteArray json = R"({"pad":")" + QByteArray(4 * oneMegabyte, 'x') + R"("})";
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, qCompress(json).mid(4));
+    answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    return answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         HttpClientOversize,
+                         ::testing::Values(OversizeCase {"announcedTooLong", announcedTooLong},
+                                           OversizeCase {"chunkedWithoutLength", chunkedWithoutLength},
+                                           OversizeCase {"deflatedUnderQtsGuard", deflatedUnderQtsGuard}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct CutShortCase
+{
+    const char* name;
+    testsupport::HostileServer::Answer (*answer)();
+    // What the call ends in: a success cut short is a failure of its own; an error status stays that error.
+    HttpFailureKind kind;
+};
+
+class HttpClientCutShort : public ::testing::TestWithParam<CutShortCase>
+{
+};
+
+TEST_P(HttpClientCutShort, isAFailedCall)
+{
+    testsupport::HostileServer server;
+    server.answerRoute(QStringLiteral("GET /cut"), GetParam().answer());
+    HttpClient client(optionsFor(server, oneMegabyte));
+
+    const auto failure = failureOf(client.get(QStringLiteral("/cut")));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), GetParam().kind) << failure->message().toStdString();
+    if (GetParam().kind == HttpFailureKind::AnswerCutShort) {
+        EXPECT_FALSE(failure->response());
+        ASSERT_TRUE(failure->answerSize());
+    }
+}
+
+// A whole JSON object, then 1,000 bytes short of what the head announced, then a closed connection.
+testsupport::HostileServer::Answer lengthBeyondTheBody()
+{
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, R"({"id":"c1"})");
+    answer.missingBytes = 1000;
+    return answer;
+}
+
+// A whole JSON object in the first chunk, then the connection lost before the last one.
+testsupport::HostileServer::Answer connectionLostBeforeTheLastChunk()
+{
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, R"({"id":"c1"})");
+    answer.stream = testsupport::HostileServer::Answer::Stream {" ", 1, {}, true};
+    return answer;
+}
+
+testsupport::HostileServer::Answer errorPageCutShort()
+{
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::page(502, "<html>Bad gateway");
+    answer.missingBytes = 1000;
+    return answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    HttpClientCutShort,
+    ::testing::Values(CutShortCase {"lengthBeyondTheBody", lengthBeyondTheBody, HttpFailureKind::AnswerCutShort},
+                      CutShortCase {"connectionLostBeforeTheLastChunk",
+                                    connectionLostBeforeTheLastChunk,
+                                    HttpFailureKind::AnswerCutShort},
+                      CutShortCase {"errorPageCutShort", errorPageCutShort, HttpFailureKind::BadResponse}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(HttpClientUrl, joinsBaseAndPathWithOneSlash)
 {
     HttpOptions options;

@@ -20,6 +20,9 @@ struct HostileServer::Link
     // The body still to trickle, and its timer.
     QByteArray trickled;
     QTimer* trickleTimer = nullptr;
+    // A streamed body: what is still to go of it.
+    std::optional<HostileServer::Answer::Stream> stream;
+    qint64 streamed = 0;
     bool isClosed = false;
 };
 
@@ -203,6 +206,15 @@ void HostileServer::_read(Link* link)
 
 void HostileServer::_answer(Link* link, const Received&, const Answer& answer)
 {
+    if (answer.stream) {
+        _startStream(link, answer);
+        return;
+    }
+    if (answer.missingBytes > 0) {
+        _write(link, answer.status, answer.headers, answer.body, answer.body.size() + answer.missingBytes);
+        link->socket->disconnectFromHost();
+        return;
+    }
     if (!answer.trickleInterval) {
         _write(link, answer.status, answer.headers, answer.body);
         return;
@@ -221,6 +233,50 @@ void HostileServer::_answer(Link* link, const Received&, const Answer& answer)
         link->trickled.remove(0, 1);
     });
     link->trickleTimer->start();
+}
+
+void HostileServer::_startStream(Link* link, const Answer& answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
+    for (const auto& [name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Transfer-Encoding: chunked\r\n\r\n";
+    link->socket->write(head);
+    if (!answer.body.isEmpty())
+        link->socket->write(QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n");
+    link->stream = answer.stream;
+    connect(link->socket, &QTcpSocket::bytesWritten, this, [this, link] { _continueStream(link); });
+    _continueStream(link);
+}
+
+// Keeps a few chunks in flight: only as much is made as the connection takes.
+void HostileServer::_continueStream(Link* link)
+{
+    constexpr qint64 pieceBytes = 256 * 1024;
+    while (!link->isClosed && link->stream && link->socket->bytesToWrite() < 4 * pieceBytes) {
+        Answer::Stream& stream = *link->stream;
+        if (link->streamed >= stream.bytes) {
+            if (stream.closesEarly) {
+                link->stream.reset();
+                link->socket->disconnectFromHost();
+                return;
+            }
+            QByteArray end;
+            if (!stream.tail.isEmpty())
+                end += QByteArray::number(stream.tail.size(), 16) + "\r\n" + stream.tail + "\r\n";
+            end += "0\r\n\r\n";
+            link->socket->write(end);
+            link->stream.reset();
+            return;
+        }
+        QByteArray piece;
+        const qint64 size = std::min(pieceBytes, stream.bytes - link->streamed);
+        piece.reserve(size);
+        while (piece.size() < size)
+            piece += stream.filler.left(size - piece.size());
+        link->streamed += size;
+        link->socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+    }
 }
 
 void HostileServer::_passOn(Link* link, const Received& request)

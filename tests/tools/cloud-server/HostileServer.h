@@ -40,6 +40,19 @@ public:
         std::optional<std::chrono::milliseconds> trickleInterval {};
         // Pass the request on to the stand-in and relay its answer; the fields above are ignored.
         bool isPassedOn = false;
+        // The head announces this many bytes more than the body has, and the connection closes after the body.
+        qsizetype missingBytes = 0;
+        // When set, the body is `body` followed by a stream made as it goes out (so an answer of hundreds of
+        // megabytes is never held here), sent in chunks without an announced length.
+        struct Stream
+        {
+            QByteArray filler {}; // repeated until `bytes` have gone
+            qint64 bytes = 0;
+            QByteArray tail {};
+            // The connection closes before the last chunk, as a server that dies half-way.
+            bool closesEarly = false;
+        };
+        std::optional<Stream> stream {};
     };
 
     struct Received
@@ -92,6 +105,8 @@ private:
                 const QByteArray& body,
                 std::optional<qsizetype> announcedLength = std::nullopt);
     void _close(Link* link);
+    void _startStream(Link* link, const Answer& answer);
+    void _continueStream(Link* link);
     std::optional<Answer> _scriptFor(const Received& request);
 
     std::optional<quint16> _standInPort;
