@@ -479,7 +479,8 @@ private:
                                                           .orderBy(QStringLiteral("id ASC"))
                                                           .limit(1));
         if (types.isEmpty())
-            throw DataRefusal(DataErrorKind::AccountTypeNotFound, "Account type " + typeCode.toStdString() + " not found");
+            throw DataRefusal(DataErrorKind::AccountTypeNotFound,
+                              "Account type " + typeCode.toStdString() + " not found");
         return types.first();
     }
 
@@ -644,9 +645,8 @@ private:
 } // namespace
 
 FixedAccountException::FixedAccountException(const QStringList& problems)
-    : DataRefusal(DataErrorKind::FixedAccountsUnfit,
-                  "A fixed account the posting needs is missing or of another type",
-                  problems)
+    : DataRefusal(
+        DataErrorKind::FixedAccountsUnfit, "A fixed account the posting needs is missing or of another type", problems)
 {
 }
 

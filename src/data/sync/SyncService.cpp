@@ -63,7 +63,8 @@ SyncResult failureResult(const std::exception_ptr& error)
         }
         if (status == 403) {
             AppLogger::e(QStringLiteral("Sync failed: access denied"), http);
-            return failure(SyncFailure::AccessDenied, QStringLiteral("Access denied - this account may not sync this business"));
+            return failure(SyncFailure::AccessDenied,
+                           QStringLiteral("Access denied - this account may not sync this business"));
         }
         if (http.kind() == HttpFailureKind::ConnectionError || http.kind() == HttpFailureKind::ConnectionTimeout) {
             AppLogger::w(QStringLiteral("Sync failed: no connection"), http);

@@ -64,9 +64,8 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
     CloudSyncNotice notice;
     try {
         const SyncResult result = co_await sync->forceSync();
-        notice = result.success
-            ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
-            : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
+        notice = result.success ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
+                                : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Cloud backup failed"), error);
         notice = CloudSyncNotice {text("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};

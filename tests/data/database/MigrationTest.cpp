@@ -118,31 +118,17 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
     for (const sql::SqlRow& row : wait(_database->customSelect(
              u"SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"_s)))
         indexes << row.read<QString>(u"name"_s);
-    EXPECT_EQ(indexes,
-              (QStringList {u"contacts_tenant_name"_s,
-                            u"debt_payments_date"_s,
-                            u"debt_payments_debt"_s,
-                            u"debts_contact_status"_s,
-                            u"debts_tenant_totals"_s,
-                            u"debts_tenant_type_date"_s,
-                            u"inventory_items_tenant_name"_s,
-                            u"invoice_lines_invoice"_s,
-                            u"invoices_contact"_s,
-                            u"invoices_tenant_date"_s,
-                            u"invoices_tenant_number"_s,
-                            u"invoices_tenant_shown_status"_s,
-                            u"invoices_tenant_status_date"_s,
-                            u"invoices_tenant_totals"_s,
-                            u"ledger_day_sums_day"_s,
-                            u"pending_syncs_entity"_s,
-                            u"products_tenant_name"_s,
-                            u"transaction_lines_account_totals"_s,
-                            u"transaction_lines_entry"_s,
-                            u"transactions_date"_s,
-                            u"transactions_not_posted"_s,
-                            u"transactions_tenant_date"_s,
-                            u"transactions_tenant_number"_s,
-                            u"transactions_tenant_status_date"_s}));
+    EXPECT_EQ(
+        indexes,
+        (QStringList {
+            u"contacts_tenant_name"_s,        u"debt_payments_date"_s,         u"debt_payments_debt"_s,
+            u"debts_contact_status"_s,        u"debts_tenant_totals"_s,        u"debts_tenant_type_date"_s,
+            u"inventory_items_tenant_name"_s, u"invoice_lines_invoice"_s,      u"invoices_contact"_s,
+            u"invoices_tenant_date"_s,        u"invoices_tenant_number"_s,     u"invoices_tenant_shown_status"_s,
+            u"invoices_tenant_status_date"_s, u"invoices_tenant_totals"_s,     u"ledger_day_sums_day"_s,
+            u"pending_syncs_entity"_s,        u"products_tenant_name"_s,       u"transaction_lines_account_totals"_s,
+            u"transaction_lines_entry"_s,     u"transactions_date"_s,          u"transactions_not_posted"_s,
+            u"transactions_tenant_date"_s,    u"transactions_tenant_number"_s, u"transactions_tenant_status_date"_s}));
     // The tables it had keep their texts; the day sums' tables come beside them.
     QStringList tableTextsAfter;
     for (const sql::SqlRow& row : wait(_database->customSelect(

@@ -3,11 +3,10 @@
 #include "providers/sync/CloudSyncNotifier.h"
 
 #include "SyncInstallation.h"
+#include "core/utils/ErrorMessages.h"
 #include "platform/services/Paths.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
-
-#include "core/utils/ErrorMessages.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -189,7 +188,8 @@ TEST(CloudSyncOutcomeText, namesEveryFailureWithoutALatinLetter)
                                    SyncFailure::Incomplete,
                                    SyncFailure::Other}) {
         SyncResult result {false, QStringLiteral("Sync failed: Unexpected token < in JSON"), 2, 1, kind};
-        result.failureDetail = kind == SyncFailure::ServerError ? QStringLiteral("502") : ErrorMessages::forUser(server);
+        result.failureDetail
+            = kind == SyncFailure::ServerError ? QStringLiteral("502") : ErrorMessages::forUser(server);
         const QString shown = CloudSyncNotifier::outcomeText(result);
         EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
         EXPECT_TRUE(shown.startsWith(QStringLiteral("فشل: "))) << shown.toStdString();

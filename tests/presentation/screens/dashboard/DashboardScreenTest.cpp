@@ -314,7 +314,8 @@ TEST_F(DashboardSyncOutcomeTest, theSyncButtonShowsHowTheRunItStartedEnded)
     const SyncResult result = *ended;
     ASSERT_FALSE(result.success);
     ASSERT_TRUE(waitUntil([&] {
-        return indicator() && indicator()->toolTip().endsWith(QStringLiteral("\nفشل: ") + CloudSyncNotifier::failureText(result));
+        return indicator()
+            && indicator()->toolTip().endsWith(QStringLiteral("\nفشل: ") + CloudSyncNotifier::failureText(result));
     })) << (indicator() ? indicator()->toolTip().toStdString() : "no button");
     QTest::mouseClick(indicator(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return window().findChild<QLabel*>(QStringLiteral("lastRunLabel")) != nullptr; }));
