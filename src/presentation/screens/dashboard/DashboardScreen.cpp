@@ -125,21 +125,24 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, Q
     _column->setSpacing(0);
     _listeners = {_container.listen(dashboardNotifierProvider, this, [this](const DashboardState&) { _render(); }),
                   _container.listen(syncStatusProvider, this, [this](const AsyncValue<SyncStatus>&) { _render(); })};
+    // A notifier built for this screen is reading already; one kept from an earlier visit holds what it read
+    // then, and is read again when the screen shows.
+    _loadOnShow = !_container.notifier(dashboardNotifierProvider).state().isLoading;
     _render();
 }
 
 void DashboardScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The notifier this screen built reads the figures for its first showing. They are read again each time the
-    // user comes back to it from a screen opened over it (a sale, an invoice, an entry may have moved them
+    // A notifier this screen built reads the figures for its first showing. They are read again each time the
+    // user comes back to it, anew or from a screen opened over it (a sale, an invoice, an entry may have moved them
     // meanwhile). A window coming back from being minimised changes nothing.
     if (event->spontaneous())
         return;
-    if (_hasBeenShown)
+    if (_loadOnShow)
         startDetached(_container.notifier(dashboardNotifierProvider).loadDashboard(),
                       QStringLiteral("Loading the dashboard"));
-    _hasBeenShown = true;
+    _loadOnShow = true;
 }
 
 DashboardScreen::~DashboardScreen()

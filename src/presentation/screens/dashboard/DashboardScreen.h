@@ -58,7 +58,7 @@ private:
     QList<QMetaObject::Connection> _listeners;
     bool _isDesktopLayout = false;
     bool _isReloading = false;
-    bool _hasBeenShown = false;
+    bool _loadOnShow = false;
 };
 
 } // namespace ledrovo
