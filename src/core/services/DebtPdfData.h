@@ -16,6 +16,7 @@ struct DebtPdfData
     double remainingAmount = 0.0;
     std::optional<QDateTime> dueDate;
     QString status; // the stored status word ("open", "partial", ...)
+    QString currency = QStringLiteral("SDG"); // the debt's own; amounts of different currencies are never added
 
     bool operator==(const DebtPdfData&) const = default;
 };

@@ -293,7 +293,7 @@ QByteArray incomeStatementWorkbook(const QString& companyName,
                             QStringLiteral("قائمة الدخل - Income Statement"),
                             QStringLiteral("من ") + dateText(periodStart) + QStringLiteral(" إلى ")
                                 + dateText(periodEnd));
-    workbook.writeHeader({QStringLiteral("البيان"), QStringLiteral("المبلغ"), QStringLiteral("Amount")});
+    workbook.writeHeader({QStringLiteral("البيان"), QStringLiteral("المبلغ"), QStringLiteral("الاسم بالإنجليزية")});
     int row = 6;
     workbook.writeSection(row++, QStringLiteral("الإيرادات - Revenue"));
     row = writeEntries(workbook, row, revenues);
@@ -326,7 +326,7 @@ QByteArray balanceSheetWorkbook(const QDateTime& asOfDate,
                             QStringLiteral("الميزانية العمومية - Balance Sheet"),
                             QStringLiteral("كما في: "),
                             asOfDate);
-    workbook.writeHeader({QStringLiteral("البيان"), QStringLiteral("المبلغ"), QStringLiteral("Amount")});
+    workbook.writeHeader({QStringLiteral("البيان"), QStringLiteral("المبلغ"), QStringLiteral("الاسم بالإنجليزية")});
     int row = 6;
     workbook.writeSection(row++, QStringLiteral("الأصول - Assets"));
     row = writeEntries(workbook, row, assets);

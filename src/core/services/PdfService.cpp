@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 
 #include <stdexcept>
 
@@ -410,6 +411,35 @@ QList<DebtPdfData> owedFirst(QList<DebtPdfData> debts)
     return debts;
 }
 
+// A debt's amount: a plain number in pounds, another currency with its label.
+QString debtAmountText(double amount, const QString& currency)
+{
+    return currency.isEmpty() || currency == QLatin1String("SDG")
+        ? amountText(amount)
+        : amountText(amount) + QLatin1Char(' ') + Formatters::currencyLabel(currency);
+}
+
+// The total of one currency as given, or one line per currency (pounds first): never a sum across currencies.
+ElementPtr debtTotals(const Theme& theme, const QList<DebtPdfData>& debts, double total, const QColor& colour)
+{
+    QMap<QString, double> byCurrency;
+    for (const DebtPdfData& debt : debts)
+        byCurrency[debt.currency.isEmpty() ? QStringLiteral("SDG") : debt.currency] += debt.remainingAmount;
+    if (byCurrency.size() <= 1) {
+        const QString currency = byCurrency.isEmpty() ? QStringLiteral("SDG") : byCurrency.firstKey();
+        return text(amountText(total) + QLatin1Char(' ') + Formatters::currencyLabel(currency),
+                    theme.style(18, true, colour));
+    }
+    Elements lines;
+    if (byCurrency.contains(QStringLiteral("SDG")))
+        lines.append(text(amountText(byCurrency.take(QStringLiteral("SDG"))) + QStringLiteral(" ج.س"),
+                          theme.style(18, true, colour)));
+    for (auto sum = byCurrency.cbegin(); sum != byCurrency.cend(); ++sum)
+        lines.append(text(amountText(sum.value()) + QLatin1Char(' ') + Formatters::currencyLabel(sum.key()),
+                          theme.style(18, true, colour)));
+    return column(lines, CrossAlignment::trailing);
+}
+
 QByteArray renderDebtsReport(
     const Theme& theme, const QList<DebtPdfData>& debts, bool isReceivable, double total, const QDateTime& generatedAt)
 {
@@ -426,7 +456,7 @@ QByteArray renderDebtsReport(
                    12),
         verticalSpace(16),
         box(row({text(QStringLiteral("إجمالي الديون:"), theme.style(16, true)),
-                 text(amountText(total) + QStringLiteral(" ج.س"), theme.style(18, true, totalColor))},
+                 debtTotals(theme, debts, total, totalColor)},
                 MainAlignment::spaceBetween),
             {.padding = uniform(16), .fill = QColor(0xF5, 0xF5, 0xF5), .cornerRadius = 8}),
         verticalSpace(16),
@@ -444,8 +474,8 @@ QByteArray renderDebtsReport(
                                     isReceivable ? QColor(0xC8, 0xE6, 0xC9) : QColor(0xFF, 0xCD, 0xD2)}}};
         for (const DebtPdfData& debt : owedFirst(debts))
             rows.body.append({{tableCell(theme, debt.contactName),
-                               tableCell(theme, amountText(debt.originalAmount)),
-                               tableCell(theme, amountText(debt.remainingAmount)),
+                               tableCell(theme, debtAmountText(debt.originalAmount, debt.currency)),
+                               tableCell(theme, debtAmountText(debt.remainingAmount, debt.currency)),
                                tableCell(theme, debt.dueDate ? dateText(*debt.dueDate) : QStringLiteral("-")),
                                tableCell(theme, PdfService::statusLabel(debt.status))},
                               std::nullopt});

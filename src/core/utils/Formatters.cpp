@@ -190,6 +190,11 @@ QString date(const QDate& day, const QString& pattern)
     return dateTime(QDateTime(day, QTime(0, 0)), pattern);
 }
 
+QString day(const QDateTime& moment)
+{
+    return dateTime(moment, QString::fromLatin1(dayPattern));
+}
+
 QString hoursMinutes(const QDateTime& moment)
 {
     return dateTime(moment, QStringLiteral("HH:mm"));

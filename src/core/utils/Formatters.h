@@ -45,6 +45,11 @@ std::optional<double> parseTypedAmount(const QString& text);
 QString dateTime(const QDateTime& moment, const QString& pattern);
 QString date(const QDate& day, const QString& pattern);
 
+// The one way a day is written on screens and in documents: "2026/12/15" (file names, which cannot hold "/",
+// use "yyyy-MM-dd").
+inline constexpr const char* dayPattern = "yyyy/MM/dd";
+QString day(const QDateTime& moment);
+
 // Hours and minutes, 24-hour clock: "09:05".
 QString hoursMinutes(const QDateTime& moment);
 

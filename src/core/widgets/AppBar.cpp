@@ -43,7 +43,17 @@ void AppBar::setTitle(const QString& title)
 
 void AppBar::addAction(QWidget* action)
 {
-    static_cast<QHBoxLayout*>(layout())->addWidget(action);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    // A field that grows (a search box) takes the room of a bar without a title, instead of its bare size hint
+    // with the empty title stretched beside it.
+    const bool grows = action->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    if (grows && _titleLabel->text().isEmpty()) {
+        row->setStretchFactor(_titleLabel, 0);
+        _titleLabel->hide();
+        row->addWidget(action, 1);
+        return;
+    }
+    row->addWidget(action);
 }
 
 QToolButton* AppBar::addBackButton(const QString& objectName)
@@ -70,6 +80,11 @@ bool AppBar::event(QEvent* event)
 void AppBar::_balanceTitle()
 {
     auto* row = static_cast<QHBoxLayout*>(layout());
+    if (_titleLabel->isHidden()) {
+        _leadingBalance->setFixedWidth(0);
+        _trailingBalance->setFixedWidth(0);
+        return;
+    }
     const int titleIndex = row->indexOf(_titleLabel);
     int leadingWidth = 0;
     int trailingWidth = 0;

@@ -88,10 +88,11 @@ struct ColumnDescriptor
             .alignment = Qt::AlignTrailing | Qt::AlignVCenter};
     }
 
-    // A date with a formatter pattern ("yyyy-MM-dd", "d MMMM yyyy"); sorted by the moment, not the text.
+    // A date with a formatter pattern (the one day form "yyyy/MM/dd" unless given, "d MMMM yyyy"); sorted by the
+    // moment, not the text.
     static ColumnDescriptor date(const QString& header,
                                  std::function<QDateTime(const T&)> momentOf,
-                                 const QString& pattern = QStringLiteral("yyyy-MM-dd"))
+                                 const QString& pattern = QString::fromLatin1(Formatters::dayPattern))
     {
         return ColumnDescriptor {
             .header = header,

@@ -28,8 +28,15 @@ QWidget* centredPage(const QString& objectName, const QList<QWidget*>& content, 
     auto* column = new QVBoxLayout(page);
     column->setSpacing(Spacing::medium);
     column->addStretch(1);
-    for (QWidget* widget : content)
-        column->addWidget(widget, 0, Qt::AlignHCenter);
+    for (QWidget* widget : content) {
+        // A wrapped text takes the page's width and centres its own lines: aligned in the column it would be
+        // squeezed to a guessed width and cut to a line and a half.
+        const auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->wordWrap())
+            column->addWidget(widget);
+        else
+            column->addWidget(widget, 0, Qt::AlignHCenter);
+    }
     column->addStretch(1);
     return page;
 }

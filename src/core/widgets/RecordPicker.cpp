@@ -3,6 +3,7 @@
 #include "core/utils/ErrorMessages.h"
 #include "platform/services/DetachedTask.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,6 +31,23 @@ RecordPicker::RecordPicker(QAbstractItemModel* model, int idRole, QWidget* paren
     // A model that fills later still gets the id asked for before.
     connect(model, &QAbstractItemModel::modelReset, this, &RecordPicker::_applyPendingId);
     connect(model, &QAbstractItemModel::rowsInserted, this, &RecordPicker::_applyPendingId);
+}
+
+void RecordPicker::showPopup()
+{
+    const QRect shown(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    const QRect own(mapToGlobal(QPoint(0, 0)), size());
+    const int rowHeight = qMax(view()->sizeHintForRow(0), fontMetrics().height() + 8);
+    const int below = shown.bottom() - own.bottom();
+    const int above = own.top() - shown.top();
+    // One row's room is left for the list's frame and margins.
+    setMaxVisibleItems(qBound(3, qMax(below, above) / rowHeight - 1, 10));
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (popup == window())
+        return;
+    if (popup->geometry().bottom() > shown.bottom() && above > below)
+        popup->move(popup->x(), qMax(shown.top(), own.top() - popup->height()));
 }
 
 void RecordPicker::_setUp()

@@ -40,6 +40,10 @@ public:
     // The last load's failure as the user reads it; empty after a load that worked.
     QString loadError() const { return _loadError; }
 
+    // The list opens inside the window: as many rows as fit on the roomier side of the picker, drawn on that side
+    // (a picker low on a long page would otherwise run its list off the window's bottom).
+    void showPopup() override;
+
 signals:
     void selectedIdChanged(const std::optional<QString>& id);
     void loadFinished();

@@ -109,44 +109,39 @@ ContactListReader::page(sql::Executor& executor, const ContactListQuery& query, 
     ids.reserve(contacts.size());
     for (const Contact& contact : contacts)
         ids << contact.id;
-    struct OpenBalance
-    {
-        double receivable = 0.0;
-        double payable = 0.0;
-    };
-    QHash<QString, OpenBalance> balances;
+    QHash<QString, ContactWithBalance> balances;
     if (!ids.isEmpty()) {
         const sql::Statement statement = balancesStatement(ids);
-        std::optional<std::array<int, 3>> at; // contact id, debt type, total
+        std::optional<std::array<int, 4>> at; // contact id, debt type, currency, total
         const std::function<void(const sql::ResultCursor&)> add = [&balances, &at](const sql::ResultCursor& row) {
             if (!at)
                 at = {row.indexOf(QStringLiteral("contact_id")),
                       row.indexOf(QStringLiteral("debt_type")),
+                      row.indexOf(QStringLiteral("currency")),
                       row.indexOf(QStringLiteral("total"))};
             const std::optional<DebtType> type = debtTypeFromText(row.read<QString>((*at)[1]));
-            OpenBalance& balance = balances[row.read<QString>((*at)[0])];
-            const double total = row.read<double>((*at)[2]);
-            if (type == DebtType::Receivable)
-                balance.receivable += total;
-            else if (type == DebtType::Payable)
-                balance.payable += total;
+            if (type != DebtType::Receivable && type != DebtType::Payable)
+                return;
+            balances[row.read<QString>((*at)[0])].add(
+                row.read<QString>((*at)[2]), type == DebtType::Receivable, row.read<double>((*at)[3]));
         };
         executor.selectEach(statement.text, statement.arguments, add);
     }
     QList<ContactWithBalance> rows;
     rows.reserve(contacts.size());
     for (Contact& contact : contacts) {
-        const OpenBalance balance = balances.value(contact.id);
-        rows.append(ContactWithBalance {std::move(contact), balance.receivable, balance.payable});
+        ContactWithBalance row = balances.value(contact.id);
+        row.contact = std::move(contact);
+        rows.append(std::move(row));
     }
     return rows;
 }
 
 sql::Statement ContactListReader::balancesStatement(const QStringList& contactIds)
 {
-    return {QStringLiteral("SELECT contact_id, debt_type, SUM(remaining_amount) AS total FROM debts "
+    return {QStringLiteral("SELECT contact_id, debt_type, currency, SUM(remaining_amount) AS total FROM debts "
                            "WHERE contact_id IN (SELECT value FROM json_each(?)) AND %1 "
-                           "GROUP BY contact_id, debt_type")
+                           "GROUP BY contact_id, debt_type, currency")
                 .arg(stillOwedDebtCondition()),
             sql::values(listsearch::jsonList(contactIds))};
 }

@@ -93,39 +93,36 @@ activeContacts(const ContactsTable& contacts, const QString& tenantId, const std
     return query;
 }
 
-struct OpenBalance
-{
-    double receivable = 0.0;
-    double payable = 0.0;
-};
-
-// The open balances of the contacts whose debts the condition keeps, by contact id; contacts without
-// open debts are absent. One grouped scan of the debts, however many contacts there are.
-QHash<QString, OpenBalance>
+// The open balances of the contacts whose debts the condition keeps, by contact id and currency; contacts
+// without open debts are absent. One grouped scan of the debts, however many contacts there are.
+QHash<QString, ContactWithBalance>
 openBalances(sql::Executor& executor, const QString& contactCondition, const sql::SqlValues& arguments)
 {
-    const QString text = QStringLiteral("SELECT contact_id, debt_type, SUM(remaining_amount) AS total FROM debts "
-                                        "WHERE %1 AND %2 GROUP BY contact_id, debt_type")
-                             .arg(stillOwedDebtCondition(), contactCondition);
-    QHash<QString, OpenBalance> balances;
+    const QString text
+        = QStringLiteral("SELECT contact_id, debt_type, currency, SUM(remaining_amount) AS total FROM debts "
+                         "WHERE %1 AND %2 GROUP BY contact_id, debt_type, currency")
+              .arg(stillOwedDebtCondition(), contactCondition);
+    QHash<QString, ContactWithBalance> balances;
     for (const sql::SqlRow& row : executor.select(text, arguments)) {
         const std::optional<DebtType> type = debtTypeFromText(row.read<QString>(QStringLiteral("debt_type")));
-        OpenBalance& balance = balances[row.read<QString>(QStringLiteral("contact_id"))];
-        if (type == DebtType::Receivable)
-            balance.receivable += row.read<double>(QStringLiteral("total"));
-        else if (type == DebtType::Payable)
-            balance.payable += row.read<double>(QStringLiteral("total"));
+        if (type != DebtType::Receivable && type != DebtType::Payable)
+            continue;
+        balances[row.read<QString>(QStringLiteral("contact_id"))].add(row.read<QString>(QStringLiteral("currency")),
+                                                                      type == DebtType::Receivable,
+                                                                      row.read<double>(QStringLiteral("total")));
     }
     return balances;
 }
 
-QList<ContactWithBalance> withBalances(const QList<Contact>& contacts, const QHash<QString, OpenBalance>& balances)
+QList<ContactWithBalance> withBalances(const QList<Contact>& contacts,
+                                       const QHash<QString, ContactWithBalance>& balances)
 {
     QList<ContactWithBalance> result;
     result.reserve(contacts.size());
     for (const Contact& contact : contacts) {
-        const OpenBalance balance = balances.value(contact.id);
-        result.append(ContactWithBalance {contact, balance.receivable, balance.payable});
+        ContactWithBalance row = balances.value(contact.id);
+        row.contact = contact;
+        result.append(std::move(row));
     }
     return result;
 }
@@ -193,14 +190,20 @@ readContactStatement(sql::Executor& executor, const StatementTables& tables, con
             .debit = isReceivable ? debt.originalAmount : 0.0,
             .credit = isPayable ? debt.originalAmount : 0.0,
             .reference = debt.id.left(referenceLength),
+            .currency = debt.currency,
         });
+        // A payment without notes says which debt it settles.
+        const QString settled = debt.description && !debt.description->isEmpty()
+            ? QStringLiteral("سداد: ") + *debt.description
+            : QStringLiteral("سداد");
         for (const DebtPayment& payment : paymentsByDebt.value(debt.id)) {
             lines.append(ContactStatementEntry {
                 .date = payment.paymentDate,
-                .description = payment.notes.value_or(QStringLiteral("سداد")),
+                .description = payment.notes && !payment.notes->isEmpty() ? *payment.notes : settled,
                 .debit = isPayable ? payment.amount : 0.0,
                 .credit = isReceivable ? payment.amount : 0.0,
                 .reference = payment.id.left(referenceLength),
+                .currency = debt.currency,
             });
         }
     }
@@ -209,8 +212,9 @@ readContactStatement(sql::Executor& executor, const StatementTables& tables, con
         lines.begin(), lines.end(), [](const ContactStatementEntry& first, const ContactStatementEntry& second) {
             return first.date < second.date;
         });
-    double balance = 0.0;
+    QHash<QString, double> balances;
     for (ContactStatementEntry& line : lines) {
+        double& balance = balances[line.currency];
         balance += line.debit - line.credit;
         line.balance = balance;
     }

@@ -6,8 +6,9 @@
 namespace ledrovo
 {
 
-// One line of a contact's statement: a debt at its original amount or a payment against one.
-// `balance` is the running balance after the line: positive while the contact owes the business,
+// One line of a contact's statement: a debt at its original amount or a payment against one, in the
+// debt's currency. `balance` is the running balance of that currency after the line (amounts of
+// different currencies are never added together): positive while the contact owes the business,
 // negative while the business owes the contact.
 struct ContactStatementEntry
 {
@@ -18,6 +19,7 @@ struct ContactStatementEntry
     // The first 8 characters of the debt's or the payment's id.
     QString reference {};
     double balance = 0.0;
+    QString currency = QStringLiteral("SDG");
 
     friend bool operator==(const ContactStatementEntry&, const ContactStatementEntry&) = default;
 };

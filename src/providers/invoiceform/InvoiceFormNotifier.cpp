@@ -3,11 +3,13 @@
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/RepositoryProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "providers/products/ProductProviders.h"
@@ -15,6 +17,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace ledrovo
@@ -52,6 +56,32 @@ std::optional<QString> refusal(InvoiceFormField field, double value)
         return value < 0.0 || value > 100.0 ? std::optional<QString>(tr("الخصم بين 0 و 100 %")) : std::nullopt;
     case InvoiceFormField::TaxPercent:
         return value < 0.0 ? std::optional<QString>(tr("الضريبة لا تكون سالبة")) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The product's own price when it is in the invoice's currency; otherwise the line awaits the day's rate.
+void priceFromProduct(InvoiceFormLine& line, const Product& product, const QString& currency)
+{
+    const QString productCurrency = product.currency.isEmpty() ? QStringLiteral("SDG") : product.currency;
+    line.awaitsRate = productCurrency != currency;
+    const double price = line.awaitsRate ? 0.0 : product.unitPrice;
+    line.unitPrice = price;
+    line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, 2);
+    line.unitPriceError = line.awaitsRate ? std::optional<QString>(tr("جاري قراءة سعر الصرف..."))
+                                          : refusal(InvoiceFormField::UnitPrice, price);
+}
+
+// How many units of `to` one unit of `from` is worth, from the newest rate of the pair either way round.
+std::optional<double> rateBetween(const QList<ExchangeRate>& rates, const QString& from, const QString& to)
+{
+    for (const ExchangeRate& rate : rates) {
+        if (rate.rate <= 0.0 || !std::isfinite(rate.rate))
+            continue;
+        if (rate.fromCurrency == from && rate.toCurrency == to)
+            return rate.rate;
+        if (rate.fromCurrency == to && rate.toCurrency == from)
+            return 1.0 / rate.rate;
     }
     return std::nullopt;
 }
@@ -255,7 +285,9 @@ void InvoiceFormNotifier::setInvoiceDate(QDate day)
 {
     InvoiceFormState next = state();
     next.invoiceDate = QDateTime(day, QTime(0, 0));
+    _repriceProductLines(next);
     setState(std::move(next));
+    startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
 }
 
 void InvoiceFormNotifier::setDueDate(std::optional<QDate> day)
@@ -281,7 +313,9 @@ void InvoiceFormNotifier::setCurrency(const QString& currency)
     const QString code = currency;
     InvoiceFormState next = state();
     next.currency = code;
+    _repriceProductLines(next);
     setState(std::move(next));
+    startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
 }
 
 void InvoiceFormNotifier::setNotes(const QString& notes)
@@ -331,13 +365,69 @@ void InvoiceFormNotifier::chooseProduct(int position, const std::optional<QStrin
             return;
         line.itemId = product->id;
         line.description = displayName(*product);
-        line.unitPrice = product->unitPrice;
-        line.unitPriceText = Formatters::fixed(product->unitPrice, 2);
-        line.unitPriceError = refusal(InvoiceFormField::UnitPrice, product->unitPrice);
+        priceFromProduct(line, *product, form.currency);
         line.taxPercent = product->taxRate;
         line.taxText = Formatters::shortest(product->taxRate);
         line.taxError = refusal(InvoiceFormField::TaxPercent, product->taxRate);
     });
+    startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
+}
+
+void InvoiceFormNotifier::_repriceProductLines(InvoiceFormState& next)
+{
+    for (InvoiceFormLine& line : next.lines) {
+        if (!line.itemId)
+            continue;
+        if (const std::optional<Product> product = next.product(*line.itemId))
+            priceFromProduct(line, *product, next.currency);
+    }
+}
+
+QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
+{
+    const bool awaits = std::any_of(
+        state().lines.cbegin(), state().lines.cend(), [](const InvoiceFormLine& line) { return line.awaitsRate; });
+    if (!awaits)
+        co_return;
+    QPointer<InvoiceFormNotifier> self(this);
+    const QString currency = state().currency;
+    const QDateTime day = state().invoiceDate;
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    const std::shared_ptr<CurrencyRepository> rates = _container.read(currencyRepositoryProvider);
+    QList<ExchangeRate> dayRates;
+    try {
+        if (tenantId)
+            dayRates = co_await rates->getRatesForDate(*tenantId, day);
+    } catch (const std::exception&) {
+        // Read as no rate: the user is told and types the price.
+        dayRates.clear();
+    }
+    // A newer change of the currency or the date runs its own conversion.
+    if (!self || state().currency != currency || state().invoiceDate != day)
+        co_return;
+    InvoiceFormState next = state();
+    for (InvoiceFormLine& line : next.lines) {
+        if (!line.awaitsRate || !line.itemId)
+            continue;
+        const std::optional<Product> product = next.product(*line.itemId);
+        if (!product)
+            continue;
+        const QString from = product->currency.isEmpty() ? QStringLiteral("SDG") : product->currency;
+        line.awaitsRate = false;
+        const std::optional<double> rate = rateBetween(dayRates, from, currency);
+        if (rate) {
+            const double price = product->unitPrice * *rate;
+            line.unitPrice = price;
+            line.unitPriceText = Formatters::fixed(price, 2);
+            line.unitPriceError = refusal(InvoiceFormField::UnitPrice, price);
+        } else {
+            line.unitPrice = 0.0;
+            line.unitPriceText = Formatters::fixed(0.0, 2);
+            line.unitPriceError = tr("لا يوجد سعر صرف لهذا اليوم (%1 إلى %2)")
+                                      .arg(Formatters::currencyLabel(from), Formatters::currencyLabel(currency));
+        }
+    }
+    setState(std::move(next));
 }
 
 void InvoiceFormNotifier::setLineDescription(int position, const QString& description)
@@ -366,6 +456,7 @@ void InvoiceFormNotifier::setLineNumber(int position, InvoiceFormField field, co
             line.unitPrice = value;
             line.unitPriceText = text;
             line.unitPriceError = error;
+            line.awaitsRate = false;
             break;
         case InvoiceFormField::DiscountPercent:
             line.discountPercent = value;

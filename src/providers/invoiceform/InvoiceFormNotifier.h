@@ -55,6 +55,8 @@ struct InvoiceFormLine
     std::optional<QString> unitPriceError {};
     std::optional<QString> discountError {};
     std::optional<QString> taxError {};
+    // The chosen product is priced in another currency and its price waits for the day's exchange rate.
+    bool awaitsRate = false;
 
     // No rounding at any step; the tax is charged on what is left after the discount, as the repository does.
     double gross() const { return quantity * unitPrice; }
@@ -146,7 +148,10 @@ public:
     void addLine();
     // Leaves the last line in place.
     void removeLine(int position);
-    // A product fills the line's description, unit price and tax %; none clears the item id alone.
+    // A product fills the line's description, unit price and tax %; none clears the item id alone. A product priced
+    // in another currency than the invoice's gets its price converted at the invoice day's exchange rate (read
+    // afterwards: the line awaits it and cannot be saved meanwhile); without a rate of that day the price is left
+    // at 0 with a sentence saying so. A change of the currency or of the date prices every product line again.
     void chooseProduct(int position, const std::optional<QString>& productId);
     void setLineDescription(int position, const QString& description);
     // Text that does not read as a number gives the field's blank value (quantity 1, the others 0). A negative
@@ -159,6 +164,9 @@ public:
 
 private:
     QCoro::Task<> _load(QString invoiceId);
+    // Prices the lines that await a rate from the rates of the invoice's day.
+    void _repriceProductLines(InvoiceFormState& next);
+    QCoro::Task<> _convertAwaitedPrices();
     QCoro::Task<Invoice> _store(InvoiceFormState form, bool asDraft);
     template <typename Edit>
     void _editLine(int position, Edit edit);

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ledrovo::InvoiceList
@@ -120,25 +121,41 @@ Tone statusTone(const QString& status)
     return Tone::Normal;
 }
 
-double outstanding(const InvoiceStats& stats)
+namespace
 {
-    return stats.salesOutstanding + stats.purchasesOutstanding;
+
+const QString pounds = QStringLiteral("SDG");
+
+// Pounds first, then the other currencies by code; amounts that round to nothing are left out.
+QStringList linesOf(const QMap<QString, double>& byCurrency, const QString& prefix = {})
+{
+    QStringList lines;
+    QStringList codes = byCurrency.keys();
+    std::stable_partition(codes.begin(), codes.end(), [](const QString& code) { return code == pounds; });
+    for (const QString& code : codes) {
+        const double amount = byCurrency.value(code);
+        if (std::abs(amount) >= 0.005)
+            lines << prefix + wholeAmount(amount, code);
+    }
+    return lines;
 }
 
-InvoiceStats statsOf(const InvoiceListTotals& totals)
+QString orNothing(const QStringList& lines)
 {
-    InvoiceStats stats;
-    for (const InvoiceTotalsGroup& group : totals.groups) {
-        const double outstanding = group.total - group.paid;
-        if (group.kind == InvoiceRepository::salesType) {
-            stats.totalSales += group.total;
-            stats.salesOutstanding += outstanding;
-        } else {
-            stats.totalPurchases += group.total;
-            stats.purchasesOutstanding += outstanding;
-        }
-    }
-    return stats;
+    return lines.isEmpty() ? wholePounds(0.0) : lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ShownTotals shownTotals(const InvoiceListTotals& totals)
+{
+    const QStringList owedToUs = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), tr("لك: "));
+    const QStringList owedByUs = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Purchases), tr("عليك: "));
+    return ShownTotals {
+        .sales = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Sales))),
+        .purchases = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Purchases))),
+        .outstanding = orNothing(owedToUs + owedByUs),
+    };
 }
 
 InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter)
@@ -169,6 +186,13 @@ QString amountWithCurrency(double amount, const QString& currency)
 QString wholePounds(double amount)
 {
     return Formatters::fixed(std::round(amount), 0) + tr(" ج.س");
+}
+
+QString wholeAmount(double amount, const QString& currency)
+{
+    if (currency.isEmpty() || currency == pounds)
+        return wholePounds(amount);
+    return Formatters::money(amount, currency);
 }
 
 QString shownDate(const QDateTime& moment)

@@ -60,15 +60,26 @@ Tone statusTone(const QString& status);
 QString statusChipText(const Invoice& invoice);
 Tone statusTone(const Invoice& invoice);
 
-double outstanding(const InvoiceStats& stats);
-// The side totals of the grouped figures, every status and currency added up, as the tenant's totals are.
-InvoiceStats statsOf(const InvoiceListTotals& totals);
+// The three figures of the invoice totals, each one line per currency (pounds first, then by code), never added
+// across currencies: sales, purchases, and what is unpaid, owed to the business ("لك: ") apart from what it owes
+// ("عليك: "). Pounds are rounded to a whole number, other currencies keep 2 decimals; "0 ج.س" when empty.
+struct ShownTotals
+{
+    QString sales {};
+    QString purchases {};
+    QString outstanding {};
+
+    bool operator==(const ShownTotals&) const = default;
+};
+ShownTotals shownTotals(const InvoiceListTotals& totals);
 // The paged read of what the user narrowed the list to.
 InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter);
 QString contactName(const InvoiceWithDetails& row); // the Arabic name when there is one; "بدون عميل" without a contact
 QString amountWithCurrency(double amount, const QString& currency);
 // An amount rounded to a whole number, then " ج.س".
 QString wholePounds(double amount);
+// Pounds as wholePounds writes them, another currency with 2 decimals and its label: "10.50 USD".
+QString wholeAmount(double amount, const QString& currency);
 QString shownDate(const QDateTime& moment); // yyyy/MM/dd
 
 } // namespace InvoiceList

@@ -39,12 +39,13 @@ bool isBelowReorderLevel(const Product& product)
 
 QString dateTimeText(const QDateTime& moment)
 {
-    return Formatters::dateTime(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    return Formatters::dateTime(moment.toLocalTime(),
+                                QString::fromLatin1(Formatters::dayPattern) + QStringLiteral(" HH:mm"));
 }
 
 QString dateText(const QDateTime& moment)
 {
-    return Formatters::dateTime(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
+    return Formatters::day(moment.toLocalTime());
 }
 
 QString displayName(const Product& product)

@@ -54,6 +54,12 @@ void ReportsNotifier::togglePeriodMode()
 {
     ReportsState next = state();
     next.isPeriodMode = !next.isPeriodMode;
+    // Turned on before any period was chosen, the switch shows one: the month of the as-of date up to that day.
+    if (next.isPeriodMode && (!next.periodStart || !next.periodEnd)) {
+        const QDate asOfDay = next.asOfDate.date();
+        next.periodStart = QDate(asOfDay.year(), asOfDay.month(), 1).startOfDay();
+        next.periodEnd = asOfDay.startOfDay();
+    }
     setState(std::move(next));
 }
 

@@ -66,6 +66,7 @@ public:
     // A single day: the period mode goes off and the chosen period stays for later.
     void chooseDate(QDateTime day);
     void choosePeriod(QDateTime start, QDateTime end);
+    // Flips the period mode; turned on with no period chosen, it chooses the as-of month up to the as-of day.
     void togglePeriodMode();
 
     // "حتى " and the as-of date, or "من " start " إلى " end while the period is shown.

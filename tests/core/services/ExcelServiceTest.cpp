@@ -255,7 +255,7 @@ TEST_F(ExcelServiceTest, incomeStatementWithALossShowsTheAbsoluteNetOnRed)
               (QStringList {QStringLiteral("A1:C1"), QStringLiteral("A2:C2"), QStringLiteral("A3:C3")}));
     EXPECT_EQ(workbook.value(QStringLiteral("A2")), QStringLiteral("قائمة الدخل - Income Statement"));
     EXPECT_EQ(workbook.value(QStringLiteral("A3")), QStringLiteral("من 2026/12/01 إلى 2026/12/14"));
-    EXPECT_EQ(workbook.value(QStringLiteral("C5")), QStringLiteral("Amount"));
+    EXPECT_EQ(workbook.value(QStringLiteral("C5")), QStringLiteral("الاسم بالإنجليزية"));
     EXPECT_EQ(workbook.fill(QStringLiteral("B5")), QStringLiteral("C8E6C9"));
     EXPECT_EQ(workbook.value(QStringLiteral("A6")), QStringLiteral("الإيرادات - Revenue"));
     EXPECT_EQ(workbook.fill(QStringLiteral("A6")), QStringLiteral("F5F5F5"));

@@ -626,6 +626,21 @@ TEST_F(PdfServiceTest, debtsReportListsEveryDebtWithWhatIsOwedFirst)
     EXPECT_EQ(occurrences(text, QStringLiteral("شكراً لتعاملكم معنا")), 1);
 }
 
+TEST_F(PdfServiceTest, debtsReportTotalsEachCurrencyOnItsOwn)
+{
+    const QList<DebtPdfData> debts {
+        {QStringLiteral("أحمد"), 18000, 10000, std::nullopt, QStringLiteral("partial"), QStringLiteral("SDG")},
+        {QStringLiteral("أحمد"), 10, 10, std::nullopt, QStringLiteral("open"), QStringLiteral("USD")},
+    };
+    // The screen hands over the plain sum; with two currencies the document must not print it.
+    const QString path
+        = written(waitForTask(PdfService::generateDebtsReportPdf(debts, QStringLiteral("receivable"), 10010)));
+    const QString text = plain(plainText(path));
+    EXPECT_FALSE(text.contains(QStringLiteral("10010"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10000.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("USD"))) << text.toStdString();
+}
+
 struct ContrastCase
 {
     const char* name;

@@ -657,10 +657,9 @@ INSTANTIATE_TEST_SUITE_P(
                       return ContactListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);
                   },
                   "SEARCH contacts USING INDEX contacts_tenant_name (tenant_id=?)"},
-        PlanCase {
-            "contactBalances",
-            [](AppDatabase&) { return ContactListReader::balancesStatement({someId}); },
-            "SEARCH debts USING COVERING INDEX debts_contact_status (contact_id=? AND status=? AND deleted_at=?)"},
+        PlanCase {"contactBalances",
+                  [](AppDatabase&) { return ContactListReader::balancesStatement({someId}); },
+                  "SEARCH debts USING INDEX debts_contact_status (contact_id=? AND status=? AND deleted_at=?)"},
         PlanCase {"stockFirstPage",
                   [](AppDatabase& database) {
                       return StockListReader(database).pageStatement({.tenantId = tenantA}, 0, 200);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -95,6 +96,16 @@ LoginScreen::LoginScreen(AuthNotifier& notifier,
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(body);
+}
+
+void LoginScreen::showEvent(QShowEvent* event)
+{
+    SignInPage::showEvent(event);
+    // After the page is in place: a sign-out would otherwise leave the focus on whatever control Qt picks next.
+    QTimer::singleShot(0, this, [this] {
+        TextField* field = _emailField->text().isEmpty() ? _emailField : _passwordField;
+        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 LoginScreen::Typed LoginScreen::typed() const

@@ -34,6 +34,10 @@ public:
     Typed typed() const;
     void fillIn(const Typed& typed);
 
+protected:
+    // The page opens ready for typing: the e-mail field, or the password when the address is filled in already.
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool _validate();
 

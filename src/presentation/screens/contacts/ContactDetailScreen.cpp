@@ -24,12 +24,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace ledrovo
 {
@@ -198,19 +202,36 @@ void ContactDetailScreen::_showStatement(const AsyncValue<QList<ContactStatement
         [&](const QList<ContactStatementEntry>& rows) {
             _statement->setRecords(rows);
             _statementStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
-            double debits = 0;
-            double credits = 0;
+            // One total line per currency, pounds first: amounts of different currencies are never added.
+            QStringList currencies;
+            QHash<QString, std::array<double, 3>> sums; // debits, credits, last balance
             for (const ContactStatementEntry& entry : rows) {
-                debits += entry.debit;
-                credits += entry.credit;
+                if (!sums.contains(entry.currency))
+                    currencies << entry.currency;
+                std::array<double, 3>& sum = sums[entry.currency];
+                sum[0] += entry.debit;
+                sum[1] += entry.credit;
+                sum[2] = entry.balance;
+            }
+            std::stable_partition(
+                currencies.begin(), currencies.end(), [](const QString& code) { return code == QLatin1String("SDG"); });
+            QStringList totals;
+            for (const QString& currency : currencies) {
+                const std::array<double, 3>& sum = sums.value(currency);
+                // The figures read left to right, so a minus stays in front of its number.
+                const QString figures = Formatters::fixed(sum[0], 2) + QStringLiteral("  |  ")
+                    + Formatters::fixed(sum[1], 2) + QStringLiteral("  |  ") + Formatters::fixed(sum[2], 2);
+                totals << tr("الإجمالي") + QStringLiteral(" (") + Formatters::currencyLabel(currency)
+                        + QStringLiteral("):  ") + QChar(0x2066) + figures + QChar(0x2069);
             }
             const double last = rows.isEmpty() ? 0.0 : rows.last().balance;
             _totalsLabel->setVisible(!rows.isEmpty());
-            // The figures read left to right, so a minus stays in front of its number.
-            const QString figures = Formatters::fixed(debits, 2) + QStringLiteral("  |  ")
-                + Formatters::fixed(credits, 2) + QStringLiteral("  |  ") + Formatters::fixed(last, 2);
-            _totalsLabel->setText(tr("الإجمالي") + QStringLiteral(":  ") + QChar(0x2066) + figures + QChar(0x2069));
-            Tones::apply(_totalsLabel, last > 0 ? Tone::Success : last < 0 ? Tone::Danger : Tone::Normal);
+            _totalsLabel->setText(totals.join(QLatin1Char('\n')));
+            Tones::apply(_totalsLabel,
+                         currencies.size() > 1 ? Tone::Normal
+                             : last > 0        ? Tone::Success
+                             : last < 0        ? Tone::Danger
+                                               : Tone::Normal);
         },
         [&] {},
         [&](const QString& error) {
@@ -256,7 +277,7 @@ void ContactDetailScreen::_applyLayout()
         tool->setToolTip(tool->text());
         tool->setIcon(Icons::icon(contact.isActive ? IconName::Close : IconName::Check));
     }
-    _updatedLabel->setText(tr("آخر تحديث: ") + Formatters::dateTime(contact.updatedAt, QStringLiteral("yyyy-MM-dd")));
+    _updatedLabel->setText(tr("آخر تحديث: ") + Formatters::day(contact.updatedAt));
     _unsyncedLabel->setVisible(!contact.isSynced);
 
     // The panels show the contact as it is now; the tab index is kept across layouts.

@@ -40,9 +40,26 @@ std::optional<Tone> signTone(double amount)
     return std::nullopt;
 }
 
-QString money(double amount)
+QString money(double amount, const QString& currency = QStringLiteral("SDG"))
 {
-    return Formatters::fixed(amount, 2) + tr(" ج.س");
+    return Formatters::money(amount, currency);
+}
+
+// A statement amount: a plain number in pounds, another currency with its label ("10.00 USD").
+QString statementAmount(double amount, const QString& currency)
+{
+    const QString number = Formatters::fixed(amount, 2);
+    return currency == QLatin1String("SDG") ? number : number + QLatin1Char(' ') + currency;
+}
+
+// A money column (drawn left to right, so a minus stays in front) of a text that carries its currency.
+template <typename T>
+ColumnDescriptor<T> moneyText(const QString& header, std::function<QString(const T&)> textOf)
+{
+    ColumnDescriptor<T> column = ColumnDescriptor<T>::text(header, std::move(textOf));
+    column.kind = ColumnKind::Money;
+    column.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
+    return column;
 }
 
 QLabel* line(const QString& text, std::optional<Tone> tone = std::nullopt, TextStyle style = TextStyle::Body)
@@ -78,14 +95,6 @@ QWidget* section(const QString& title, const QList<std::pair<QString, std::optio
     return titled;
 }
 
-// A money column (drawn left to right, so a minus stays in front) with plain two decimals.
-template <typename T>
-ColumnDescriptor<T> plainMoney(ColumnDescriptor<T> column)
-{
-    column.format = [](const QVariant& raw) { return Formatters::fixed(raw.toDouble(), 2); };
-    return column;
-}
-
 } // namespace
 
 QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
@@ -93,24 +102,29 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
     using Column = ColumnDescriptor<ContactStatementEntry>;
     return {
         Column::date(tr("التاريخ"), [](const ContactStatementEntry& entry) { return entry.date; }).withWidthShare(2),
-        Column::text(tr("البيان"),
-                     [](const ContactStatementEntry& entry) {
-                         return entry.description + QStringLiteral("  #") + entry.reference;
-                     })
-            .withWidthShare(3),
+        // The reference (a piece of the record's id) says nothing to a trader: it stays a tool tip.
+        Column::text(tr("البيان"), [](const ContactStatementEntry& entry) { return entry.description; })
+            .withWidthShare(4)
+            .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
+                if (role == Qt::ToolTipRole)
+                    return entry.description + QStringLiteral("  #") + entry.reference;
+                return {};
+            }),
         Column::text(tr("مدين"),
                      [](const ContactStatementEntry& entry) {
-                         return entry.debit > 0 ? Formatters::fixed(entry.debit, 2) : QString();
+                         return entry.debit > 0 ? statementAmount(entry.debit, entry.currency) : QString();
                      })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Success, role); }),
         Column::text(tr("دائن"),
                      [](const ContactStatementEntry& entry) {
-                         return entry.credit > 0 ? Formatters::fixed(entry.credit, 2) : QString();
+                         return entry.credit > 0 ? statementAmount(entry.credit, entry.currency) : QString();
                      })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Danger, role); }),
-        plainMoney(Column::money(tr("الرصيد"), [](const ContactStatementEntry& entry) { return entry.balance; }))
+        moneyText<ContactStatementEntry>(
+            tr("الرصيد"),
+            [](const ContactStatementEntry& entry) { return statementAmount(entry.balance, entry.currency); })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
                 if (role == Qt::FontRole) {
@@ -163,28 +177,46 @@ QString shareText(const Contact& contact)
 QWidget* infoPanel(const ContactWithBalance& row, bool compact)
 {
     const Contact& contact = row.contact;
-    const double net = row.totalReceivable - row.totalPayable;
+    // Every currency on its own; a contact with nothing open shows an even balance in pounds.
+    QList<CurrencyBalance> balances = row.byCurrency;
+    if (balances.isEmpty())
+        balances.append(CurrencyBalance {.currency = QStringLiteral("SDG")});
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setSpacing(ThemeData::Spacing::medium);
     if (compact) {
-        QList<QWidget*> balance {line(tr("الرصيد")),
-                                 line(money(std::abs(net)), signTone(net), TextStyle::HeadlineLarge)};
-        if (net != 0)
-            balance.append(line(net > 0 ? tr("له (مدين)") : tr("عليه (دائن)"), signTone(net)));
+        QList<QWidget*> balance {line(tr("الرصيد"))};
+        for (const CurrencyBalance& open : balances) {
+            const double net = open.net();
+            QLabel* figure = line(money(std::abs(net), open.currency), signTone(net), TextStyle::HeadlineLarge);
+            figure->setObjectName(QStringLiteral("contactNetLabel"));
+            // Unwrapped: a wrapped label starts a Latin text ("10.00 USD") at the left edge.
+            figure->setWordWrap(false);
+            balance.append(figure);
+            if (net != 0)
+                balance.append(line(net > 0 ? tr("له (مدين)") : tr("عليه (دائن)"), signTone(net)));
+        }
         column->addWidget(card(balance));
         QLabel* type
             = badge(ContactFilter::typeLabel(contact.contactType), ContactFilter::typeTone(contact.contactType));
         column->addWidget(type, 0, Qt::AlignCenter);
     } else {
-        QList<QWidget*> balance {line(tr("له (مدين): ") + money(row.totalReceivable),
-                                      row.totalReceivable > 0 ? std::optional(Tone::Success) : std::nullopt),
-                                 line(tr("عليه (دائن): ") + money(row.totalPayable),
-                                      row.totalPayable > 0 ? std::optional(Tone::Danger) : std::nullopt),
-                                 divider(),
-                                 line(tr("الصافي: ") + money(std::abs(net)), signTone(net), TextStyle::TitleMedium)};
-        if (net != 0)
-            balance.append(line(net > 0 ? tr("(له)") : tr("(عليه)"), signTone(net)));
+        QList<QWidget*> balance;
+        for (const CurrencyBalance& open : balances) {
+            const double net = open.net();
+            if (!balance.isEmpty())
+                balance.append(divider());
+            balance.append(line(tr("له (مدين): ") + money(open.receivable, open.currency),
+                                open.receivable > 0 ? std::optional(Tone::Success) : std::nullopt));
+            balance.append(line(tr("عليه (دائن): ") + money(open.payable, open.currency),
+                                open.payable > 0 ? std::optional(Tone::Danger) : std::nullopt));
+            QLabel* figure
+                = line(tr("الصافي: ") + money(std::abs(net), open.currency), signTone(net), TextStyle::TitleMedium);
+            figure->setObjectName(QStringLiteral("contactNetLabel"));
+            balance.append(figure);
+            if (net != 0)
+                balance.append(line(net > 0 ? tr("(له)") : tr("(عليه)"), signTone(net)));
+        }
         column->addWidget(card(balance));
     }
     const auto optionalMoney

@@ -81,17 +81,41 @@ QString phoneOf(const Contact& contact)
 
 QString balanceLine(const ContactWithBalance& contact)
 {
-    const double balance = contact.totalReceivable - contact.totalPayable;
-    if (balance > 0)
-        return tr("له: ") + Formatters::fixed(balance, 2) + tr(" ج.س");
-    if (balance < 0)
-        return tr("عليه: ") + Formatters::fixed(-balance, 2) + tr(" ج.س");
-    return {};
+    QStringList lines;
+    for (const CurrencyBalance& balance : contact.byCurrency) {
+        const double net = balance.net();
+        if (net > 0)
+            lines << tr("له: ") + Formatters::money(net, balance.currency);
+        else if (net < 0)
+            lines << tr("عليه: ") + Formatters::money(-net, balance.currency);
+    }
+    return lines.join(QStringLiteral(" · "));
 }
 
-QString positiveAmount(double amount)
+namespace
 {
-    return amount > 0 ? Formatters::fixed(amount, 2) + tr(" ج.س") : QStringLiteral("-");
+
+QString sideText(const ContactWithBalance& contact, bool isReceivable)
+{
+    QStringList amounts;
+    for (const CurrencyBalance& balance : contact.byCurrency) {
+        const double amount = isReceivable ? balance.receivable : balance.payable;
+        if (amount > 0)
+            amounts << Formatters::money(amount, balance.currency);
+    }
+    return amounts.isEmpty() ? QStringLiteral("-") : amounts.join(QStringLiteral(" · "));
+}
+
+} // namespace
+
+QString receivableText(const ContactWithBalance& contact)
+{
+    return sideText(contact, true);
+}
+
+QString payableText(const ContactWithBalance& contact)
+{
+    return sideText(contact, false);
 }
 
 ContactListQuery queryOf(const QString& tenantId, int tabIndex, const QString& search)

@@ -34,10 +34,12 @@ Tone typeTone(const QString& contactType);
 
 // The phone, else the mobile, else "-".
 QString phoneOf(const Contact& contact);
-// "له: 200.00 ج.س" when the contact is owed on balance, "عليه: 200.00 ج.س" when it owes, empty when even.
+// Per currency, "له: 200.00 ج.س" when the contact owes on balance, "عليه: 10.00 USD" when it is owed, joined
+// by " · "; a currency that comes out even is left out; empty when every currency is even.
 QString balanceLine(const ContactWithBalance& contact);
-// 1234.5 → "1234.50 ج.س"; "-" for 0 or less.
-QString positiveAmount(double amount);
+// The receivable or the payable of every currency with something open: "1234.50 ج.س · 10.00 USD"; "-" for none.
+QString receivableText(const ContactWithBalance& contact);
+QString payableText(const ContactWithBalance& contact);
 
 // The counts the contacts screen shows: the cards count every contact, the status bar the active contacts of a tab.
 struct ContactCounts

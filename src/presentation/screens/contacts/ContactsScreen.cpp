@@ -58,14 +58,12 @@ QList<Column> contactColumns()
             }),
         Column::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
             .withWidthShare(2),
-        Column::text(tr("له (مدين)"),
-                     [](const ContactWithBalance& row) { return ContactFilter::positiveAmount(row.totalReceivable); })
+        Column::text(tr("له (مدين)"), &ContactFilter::receivableText)
             .withWidthShare(2)
             .withRole([](const ContactWithBalance& row, int role) {
                 return row.totalReceivable > 0 ? toneColour(Tone::Success, role) : QVariant();
             }),
-        Column::text(tr("عليه (دائن)"),
-                     [](const ContactWithBalance& row) { return ContactFilter::positiveAmount(row.totalPayable); })
+        Column::text(tr("عليه (دائن)"), &ContactFilter::payableText)
             .withWidthShare(2)
             .withRole([](const ContactWithBalance& row, int role) {
                 return row.totalPayable > 0 ? toneColour(Tone::Danger, role) : QVariant();

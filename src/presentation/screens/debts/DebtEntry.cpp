@@ -84,7 +84,7 @@ QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency)
 
 QString day(const QDateTime& moment)
 {
-    return Formatters::dateTime(moment, QStringLiteral("yyyy-MM-dd"));
+    return Formatters::day(moment);
 }
 
 QString contactName(const DebtWithContact& debt)

@@ -75,7 +75,8 @@ QList<DebtPdfData> reportRows(const QList<DebtWithContact>& debts)
                      .originalAmount = row.debt.originalAmount,
                      .remainingAmount = row.debt.remainingAmount,
                      .dueDate = row.debt.dueDate,
-                     .status = row.debt.status});
+                     .status = row.debt.status,
+                     .currency = row.debt.currency});
     return rows;
 }
 

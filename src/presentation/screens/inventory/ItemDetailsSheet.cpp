@@ -85,6 +85,7 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     const auto detail = [this, rows](const QString& name, const QString& label, const QString& value) {
         const int row = rows->rowCount();
         auto* labelText = new QLabel(label);
+        labelText->setObjectName(name + QStringLiteral("CaptionLabel"));
         labelText->setFixedWidth(detailLabelWidth);
         Tones::setStyleProperty(labelText, "textColor", QStringLiteral("dimmed"));
         auto* valueText = new QLabel(value);
@@ -99,7 +100,7 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
         _sideAlignedLabels.append(labelText);
         _sideAlignedLabels.append(valueText);
     };
-    detail(QStringLiteral("sku"), QStringLiteral("SKU"), stock.sku);
+    detail(QStringLiteral("sku"), tr("رمز الصنف"), stock.sku);
     detail(QStringLiteral("category"),
            tr("الفئة"),
            _item.category ? InventoryList::categoryName(*_item.category) : tr("غير مصنف"));

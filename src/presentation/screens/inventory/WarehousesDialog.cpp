@@ -199,17 +199,24 @@ QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent)
         startDetached(run(shownForm, addButton, std::move(write), showForm), QStringLiteral("Adding a warehouse"));
     });
 
+    // The form stays above the list, out of its scrolling, so that its button is in sight on a short window.
+    auto* list = new QWidget;
+    auto* listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(place);
+    listColumn->addStretch();
+    QScrollArea* scrolling = scrollingPage(list);
+    scrolling->setMinimumHeight(160);
     auto* content = new QWidget;
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->addLayout(toggleRow);
     contentColumn->addWidget(form);
-    contentColumn->addWidget(place);
-    contentColumn->addStretch();
-    QScrollArea* scrolling = scrollingPage(content);
-    scrolling->setMinimumHeight(360);
-    dialog->addContent(scrolling);
+    contentColumn->addWidget(scrolling, 1);
+    dialog->addContent(content);
     dialog->addButton(QStringLiteral("warehousesDialogCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    // Return in the form adds the warehouse (a hidden default button is passed over while the form is closed).
+    dialog->setDefaultButton(addButton);
     co_await dialog->answer();
 }
 

@@ -41,7 +41,7 @@ namespace ledrovo
 namespace
 {
 
-const QString dayPattern = QStringLiteral("yyyy/MM/dd");
+const QString dayPattern = QString::fromLatin1(Formatters::dayPattern);
 
 QWidget* row(const QList<QWidget*>& widgets, std::optional<int> stretchBefore = std::nullopt)
 {

@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/ConfirmDialog.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ProgressDialog.h"
 #include "core/widgets/WriteAction.h"
@@ -49,11 +50,6 @@ QLabel* styledLabel(const QString& text, TextStyle style, const QString& objectN
     return label;
 }
 
-QString pounds(double amount)
-{
-    return Formatters::fixed(amount, 2) + InvoiceDetailsSheet::tr(" ج.س");
-}
-
 // A label in a column of its own width, then the value.
 void addDetailRow(QGridLayout* grid, const QString& label, const QString& value, const QString& objectName)
 {
@@ -68,14 +64,19 @@ void addDetailRow(QGridLayout* grid, const QString& label, const QString& value,
     grid->addWidget(shown, row, 1, Qt::AlignLeading | Qt::AlignVCenter);
 }
 
-// The label at the start, the amount in pounds at the end.
-QWidget* totalRow(const QString& label, double amount, const QString& objectName, bool isBold, std::optional<Tone> tone)
+// The label at the start, the amount in the invoice's currency at the end.
+QWidget* totalRow(const QString& label,
+                  double amount,
+                  const QString& currency,
+                  const QString& objectName,
+                  bool isBold,
+                  std::optional<Tone> tone)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel(label);
-    auto* value = new QLabel(pounds(amount));
+    auto* value = new QLabel(Formatters::money(amount, currency));
     value->setObjectName(objectName);
     if (isBold) {
         setTextStyle(caption, TextStyle::TitleMedium);
@@ -216,9 +217,65 @@ void InvoiceDetailsSheet::_showInvoice()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(_buildContent(*_shown));
-    _content = scroll;
+    _content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(scroll, 1);
+    contentLayout->addWidget(divider());
+    contentLayout->addWidget(_buildActions(_shown->invoice));
     _pages->addWidget(_content);
     _pages->setCurrentWidget(_content);
+}
+
+QWidget* InvoiceDetailsSheet::_buildActions(const Invoice& invoice)
+{
+    // Below the scrolling details, always in sight: a short window never hides the buttons under the lines.
+    auto* actions = new QWidget;
+    actions->setObjectName(QStringLiteral("invoiceActionsFooter"));
+    auto* actionsLayout = new QVBoxLayout(actions);
+    actionsLayout->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    actionsLayout->setSpacing(ThemeData::Spacing::small);
+    if (InvoiceDetailsActions::takesPayments(invoice)) {
+        QPushButton* verify = actionButton(
+            QStringLiteral("verifyTransferButton"), IconName::AccountBalance, tr("التحقق من تحويل بنكك"), {});
+        verify->setProperty("variant", QStringLiteral("outlined"));
+        actionsLayout->addWidget(verify);
+        auto* payRow = new QHBoxLayout;
+        QPushButton* pay = actionButton(
+            QStringLiteral("recordPaymentButton"), IconName::Wallet, tr("تسجيل دفعة"), QStringLiteral("outlined"));
+        _markPaidButton = actionButton(QStringLiteral("markPaidButton"), IconName::Check, tr("تم الدفع"), {});
+        payRow->addWidget(pay, 1);
+        payRow->addWidget(_markPaidButton, 1);
+        actionsLayout->addLayout(payRow);
+        connect(verify, &QPushButton::clicked, this, [this] {
+            startDetached(verifyTransfer(), QStringLiteral("InvoiceDetailsSheet::verifyTransfer"));
+        });
+        connect(pay, &QPushButton::clicked, this, [this] {
+            startDetached(recordPayment(), QStringLiteral("InvoiceDetailsSheet::recordPayment"));
+        });
+        connect(_markPaidButton, &QPushButton::clicked, this, [this] {
+            startDetached(markAsPaid(), QStringLiteral("InvoiceDetailsSheet::markAsPaid"));
+        });
+    }
+    auto* documentRow = new QHBoxLayout;
+    QPushButton* whatsApp = actionButton(QStringLiteral("shareInvoiceButton"), IconName::Share, tr("واتساب"), {});
+    Tones::apply(whatsApp, Tone::Success);
+    QPushButton* pdf
+        = actionButton(QStringLiteral("exportPdfButton"), IconName::Print, tr("PDF"), QStringLiteral("outlined"));
+    Tones::apply(pdf, Tone::Danger);
+    documentRow->addWidget(whatsApp, 1);
+    documentRow->addWidget(pdf, 1);
+    actionsLayout->addLayout(documentRow);
+    connect(whatsApp, &QPushButton::clicked, this, [this] {
+        startDetached(share(), QStringLiteral("InvoiceDetailsSheet::share"));
+    });
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        startDetached(exportPdf(), QStringLiteral("InvoiceDetailsSheet::exportPdf"));
+    });
+
+    return actions;
 }
 
 QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
@@ -296,58 +353,29 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
     }
 
     layout->addWidget(divider());
-    layout->addWidget(totalRow(tr("المجموع الفرعي"), invoice.subtotal, QStringLiteral("subtotalLabel"), false, {}));
+    layout->addWidget(
+        totalRow(tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
     if (invoice.discountAmount > 0)
-        layout->addWidget(
-            totalRow(tr("الخصم"), -invoice.discountAmount, QStringLiteral("discountLabel"), false, Tone::Success));
+        layout->addWidget(totalRow(tr("الخصم"),
+                                   -invoice.discountAmount,
+                                   invoice.currency,
+                                   QStringLiteral("discountLabel"),
+                                   false,
+                                   Tone::Success));
     if (invoice.taxAmount > 0)
-        layout->addWidget(totalRow(tr("الضريبة"), invoice.taxAmount, QStringLiteral("taxLabel"), false, {}));
+        layout->addWidget(
+            totalRow(tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
     layout->addWidget(divider());
-    layout->addWidget(totalRow(tr("الإجمالي"), invoice.totalAmount, QStringLiteral("totalLabel"), true, {}));
+    layout->addWidget(
+        totalRow(tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
     layout->addWidget(totalRow(tr("المتبقي"),
                                InvoiceDetailsActions::remaining(invoice),
+                               invoice.currency,
                                QStringLiteral("remainingLabel"),
                                true,
                                Tone::Warning));
-    layout->addWidget(totalRow(tr("المدفوع"), invoice.paidAmount, QStringLiteral("paidLabel"), false, Tone::Success));
-
-    if (InvoiceDetailsActions::takesPayments(invoice)) {
-        QPushButton* verify = actionButton(
-            QStringLiteral("verifyTransferButton"), IconName::AccountBalance, tr("التحقق من تحويل بنكك"), {});
-        verify->setProperty("variant", QStringLiteral("outlined"));
-        layout->addWidget(verify);
-        auto* payRow = new QHBoxLayout;
-        QPushButton* pay = actionButton(
-            QStringLiteral("recordPaymentButton"), IconName::Wallet, tr("تسجيل دفعة"), QStringLiteral("outlined"));
-        _markPaidButton = actionButton(QStringLiteral("markPaidButton"), IconName::Check, tr("تم الدفع"), {});
-        payRow->addWidget(pay, 1);
-        payRow->addWidget(_markPaidButton, 1);
-        layout->addLayout(payRow);
-        connect(verify, &QPushButton::clicked, this, [this] {
-            startDetached(verifyTransfer(), QStringLiteral("InvoiceDetailsSheet::verifyTransfer"));
-        });
-        connect(pay, &QPushButton::clicked, this, [this] {
-            startDetached(recordPayment(), QStringLiteral("InvoiceDetailsSheet::recordPayment"));
-        });
-        connect(_markPaidButton, &QPushButton::clicked, this, [this] {
-            startDetached(markAsPaid(), QStringLiteral("InvoiceDetailsSheet::markAsPaid"));
-        });
-    }
-    auto* documentRow = new QHBoxLayout;
-    QPushButton* whatsApp = actionButton(QStringLiteral("shareInvoiceButton"), IconName::Share, tr("واتساب"), {});
-    Tones::apply(whatsApp, Tone::Success);
-    QPushButton* pdf
-        = actionButton(QStringLiteral("exportPdfButton"), IconName::Print, tr("PDF"), QStringLiteral("outlined"));
-    Tones::apply(pdf, Tone::Danger);
-    documentRow->addWidget(whatsApp, 1);
-    documentRow->addWidget(pdf, 1);
-    layout->addLayout(documentRow);
-    connect(whatsApp, &QPushButton::clicked, this, [this] {
-        startDetached(share(), QStringLiteral("InvoiceDetailsSheet::share"));
-    });
-    connect(pdf, &QPushButton::clicked, this, [this] {
-        startDetached(exportPdf(), QStringLiteral("InvoiceDetailsSheet::exportPdf"));
-    });
+    layout->addWidget(totalRow(
+        tr("المدفوع"), invoice.paidAmount, invoice.currency, QStringLiteral("paidLabel"), false, Tone::Success));
 
     if (invoice.notes && !invoice.notes->isEmpty()) {
         layout->addWidget(styledLabel(tr("ملاحظات"), TextStyle::SectionHeader));
@@ -405,6 +433,20 @@ QCoro::Task<> InvoiceDetailsSheet::markAsPaid()
     if (!_markPaidButton)
         co_return;
     QPointer<InvoiceDetailsSheet> self(this);
+    // Settling the whole invoice at once cannot be taken back from here: the user says so first.
+    if (_shown) {
+        const Invoice& invoice = _shown->invoice;
+        ConfirmOptions options {QStringLiteral("markPaid"), tr("تأكيد الدفع")};
+        options.lines
+            = {tr("سيتم اعتبار الفاتورة %1 مدفوعة بالكامل.").arg(invoice.invoiceNumber),
+               tr("المتبقي: ") + Formatters::money(InvoiceDetailsActions::remaining(invoice), invoice.currency)};
+        options.confirmLabel = tr("تم الدفع");
+        options.tone = Tone::Success;
+        QWidget* parent = this;
+        const bool confirmed = co_await ConfirmDialog::ask(parent, options);
+        if (!confirmed || !self || !_markPaidButton)
+            co_return;
+    }
     std::function<QCoro::Task<>()> write = [actions = _actions] { return storePaidStatus(actions); };
     QPushButton* button = _markPaidButton;
     WriteMessages messages {tr("تم تحديث حالة الفاتورة"), tr("خطأ: "), QStringLiteral("Error marking an invoice paid")};

@@ -58,6 +58,7 @@ signals:
 private:
     void _showInvoice();
     QWidget* _buildContent(const InvoiceWithLines& shown);
+    QWidget* _buildActions(const Invoice& invoice);
 
     ProviderContainer& _container;
     Router& _router;

@@ -69,17 +69,18 @@ InvoiceStatsCard::InvoiceStatsCard(QWidget* parent)
     layout->addWidget(_pages);
 }
 
-void InvoiceStatsCard::showStats(const AsyncValue<InvoiceStats>& stats)
+void InvoiceStatsCard::showStats(const AsyncValue<InvoiceListTotals>& stats)
 {
     if (stats.isLoading() && _pages->currentIndex() == 2)
         return;
-    const InvoiceStats* figures = stats.valueOrNull();
+    const InvoiceListTotals* figures = stats.valueOrNull();
     _pages->setCurrentIndex(figures ? 2 : stats.hasError() ? 1 : 0);
     if (!figures)
         return;
-    const QList<double> amounts {figures->totalSales, figures->totalPurchases, InvoiceList::outstanding(*figures)};
+    const InvoiceList::ShownTotals shown = InvoiceList::shownTotals(*figures);
+    const QStringList texts {shown.sales, shown.purchases, shown.outstanding};
     for (int index = 0; index < 3; ++index)
-        _figures.at(index)->setText(InvoiceList::wholePounds(amounts.at(index)));
+        _figures.at(index)->setText(texts.at(index));
 }
 
 } // namespace ledrovo

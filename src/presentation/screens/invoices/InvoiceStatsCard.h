@@ -3,7 +3,7 @@
 // The invoice totals of a narrow window: sales, purchases and what is unpaid side by side on one card; a
 // spinner while they load and a line saying they failed.
 
-#include "data/repositories/InvoiceStats.h"
+#include "data/repositories/InvoiceListReader.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QList>
@@ -22,7 +22,7 @@ class InvoiceStatsCard : public QWidget
 public:
     explicit InvoiceStatsCard(QWidget* parent = nullptr);
 
-    void showStats(const AsyncValue<InvoiceStats>& stats);
+    void showStats(const AsyncValue<InvoiceListTotals>& stats);
 
 private:
     QStackedWidget* _pages;

@@ -101,17 +101,18 @@ InvoiceStatsStrip::InvoiceStatsStrip(QWidget* parent)
     setMinimumWidth(1);
 }
 
-void InvoiceStatsStrip::showStats(const AsyncValue<InvoiceStats>& stats)
+void InvoiceStatsStrip::showStats(const AsyncValue<InvoiceListTotals>& stats)
 {
     if (stats.isLoading() && currentIndex() == 1)
         return;
-    const InvoiceStats* figures = stats.valueOrNull();
+    const InvoiceListTotals* figures = stats.valueOrNull();
     setCurrentIndex(figures ? 1 : 0);
     if (!figures)
         return;
-    const QList<double> amounts {figures->totalSales, figures->totalPurchases, InvoiceList::outstanding(*figures)};
+    const InvoiceList::ShownTotals shown = InvoiceList::shownTotals(*figures);
+    const QStringList texts {shown.sales, shown.purchases, shown.outstanding};
     for (int index = 0; index < 3; ++index)
-        _figures.at(index)->setText(InvoiceList::wholePounds(amounts.at(index)));
+        _figures.at(index)->setText(texts.at(index));
 }
 
 void InvoiceStatsStrip::setKind(InvoiceList::Kind kind)

@@ -4,7 +4,7 @@
 // chips. While the totals load or when they failed, an empty band of the same height stands in (the chips
 // with it); a new read after a write keeps the figures on show until its own arrive.
 
-#include "data/repositories/InvoiceStats.h"
+#include "data/repositories/InvoiceListReader.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/invoices/InvoiceList.h"
 
@@ -24,7 +24,7 @@ class InvoiceStatsStrip : public QStackedWidget
 public:
     explicit InvoiceStatsStrip(QWidget* parent = nullptr);
 
-    void showStats(const AsyncValue<InvoiceStats>& stats);
+    void showStats(const AsyncValue<InvoiceListTotals>& stats);
     // Marks the chip of the kind as chosen.
     void setKind(InvoiceList::Kind kind);
 

@@ -172,11 +172,8 @@ void InvoicesScreen::_renderTotals(const AsyncValue<InvoiceListTotals>& totals)
     // The count ignores every filter.
     _countLabel->setText(totals.hasData() ? QString::number(totals.value().count()) + tr(" فاتورة")
                                           : QStringLiteral("..."));
-    const AsyncValue<InvoiceStats> stats = totals.hasData()
-        ? AsyncValue<InvoiceStats>::data(InvoiceList::statsOf(totals.value()))
-        : (totals.hasError() ? AsyncValue<InvoiceStats>::error(totals.error()) : AsyncValue<InvoiceStats>::loading());
-    _desktopStats->showStats(stats);
-    _mobileStats->showStats(stats);
+    _desktopStats->showStats(totals);
+    _mobileStats->showStats(totals);
 }
 
 void InvoicesScreen::_readFiltered()

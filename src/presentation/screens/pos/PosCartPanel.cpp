@@ -272,6 +272,11 @@ QCoro::Task<> PosCartPanel::_selectCustomer()
     }
     if (!self)
         co_return;
+    // A sale is to a customer: suppliers and switched-off contacts are not offered.
+    contacts.removeIf([](const Contact& contact) {
+        const std::optional<ContactType> type = contactTypeFromText(contact.contactType);
+        return !contact.isActive || (type != ContactType::Customer && type != ContactType::Both);
+    });
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("customerPickerSheet"));

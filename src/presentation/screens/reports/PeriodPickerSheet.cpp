@@ -23,7 +23,7 @@ namespace ledrovo
 namespace
 {
 
-const QString fieldDatePattern = QStringLiteral("d/M/yyyy");
+const QString fieldDatePattern = QString::fromLatin1(Formatters::dayPattern);
 
 QString fieldText(const QString& label, const std::optional<QDateTime>& day)
 {

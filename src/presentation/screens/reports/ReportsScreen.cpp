@@ -54,8 +54,8 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
     exportMenu->setObjectName(QStringLiteral("exportMenu"));
-    for (const auto& [value, label, icon] : {std::tuple(excelExport, tr("تصدير Excel"), IconName::BarChart),
-                                             std::tuple(pdfExport, tr("تصدير PDF"), IconName::Print),
+    for (const auto& [value, label, icon] : {std::tuple(excelExport, tr("تصدير جدول بيانات"), IconName::BarChart),
+                                             std::tuple(pdfExport, tr("تصدير مستند للطباعة"), IconName::Print),
                                              std::tuple(shareExport, tr("مشاركة واتساب"), IconName::Share)}) {
         QAction* action = exportMenu->addAction(Icons::icon(icon), label);
         action->setObjectName(value + QStringLiteral("ExportAction"));
@@ -191,7 +191,7 @@ void ReportsScreen::handleExport(const QString& value)
     if (value == excelExport)
         startDetached(exportExcel(), QStringLiteral("ReportsScreen::exportExcel"));
     else if (value == pdfExport)
-        SnackBarMessenger::of(this)->showMessage(tr("قريباً: تصدير PDF"));
+        SnackBarMessenger::of(this)->showMessage(tr("قريباً: تصدير مستند للطباعة"));
     else if (value == shareExport)
         SnackBarMessenger::of(this)->showMessage(tr("قريباً: مشاركة عبر واتساب"));
 }
@@ -205,7 +205,7 @@ QCoro::Task<> ReportsScreen::exportExcel()
     std::optional<QString> failure;
     {
         const ProgressDialog::Showing progress(
-            new ProgressDialog(QStringLiteral("excelExportProgress"), tr("جاري إنشاء ملف Excel..."), this));
+            new ProgressDialog(QStringLiteral("excelExportProgress"), tr("جاري إنشاء جدول البيانات..."), this));
         try {
             const StatementWorkbook workbook = co_await StatementExport::build(_container, state, dates);
             QByteArray bytes = workbook.bytes;

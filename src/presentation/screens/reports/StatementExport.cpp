@@ -59,7 +59,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         std::optional<QString> companyNameAr = nameAr;
         const QByteArray bytes
             = co_await ExcelService::generateTrialBalanceExcel(companyName, companyNameAr, trialBalance);
-        co_return StatementWorkbook {bytes, QStringLiteral("trial_balance_") + asOfText};
+        co_return StatementWorkbook {bytes, QStringLiteral("ميزان_المراجعة_") + asOfText};
     }
     case ReportsState::Tab::IncomeStatement: {
         AccountingEquation equation = shownValue(equationsValue, tr("لا توجد بيانات قائمة الدخل")).incomeStatement;
@@ -75,7 +75,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         QDateTime periodEnd = dates.periodEnd;
         const QByteArray bytes = co_await ExcelService::generateIncomeStatementExcel(
             companyName, companyNameAr, equation, expenses, periodStart, revenues, periodEnd);
-        co_return StatementWorkbook {bytes, QStringLiteral("income_statement_") + asOfText};
+        co_return StatementWorkbook {bytes, QStringLiteral("قائمة_الدخل_") + asOfText};
     }
     case ReportsState::Tab::BalanceSheet: {
         AccountingEquation equation = shownValue(equationsValue, tr("لا توجد بيانات الميزانية العمومية")).balanceSheet;
@@ -91,7 +91,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         QList<BalanceSheetEntry> liabilities = rows.liabilities;
         const QByteArray bytes = co_await ExcelService::generateBalanceSheetExcel(
             asOfDate, assets, companyName, companyNameAr, equation, equity, liabilities);
-        co_return StatementWorkbook {bytes, QStringLiteral("balance_sheet_") + asOfText};
+        co_return StatementWorkbook {bytes, QStringLiteral("الميزانية_العمومية_") + asOfText};
     }
     }
     throw std::logic_error("unknown report tab");

@@ -22,7 +22,7 @@ class ProviderContainer;
 struct StatementWorkbook
 {
     QByteArray bytes;
-    // "trial_balance_", "income_statement_" or "balance_sheet_" and the as-of date as yyyy-MM-dd.
+    // "ميزان_المراجعة_", "قائمة_الدخل_" or "الميزانية_العمومية_" and the as-of date as yyyy-MM-dd.
     QString baseName;
 };
 

@@ -132,8 +132,15 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
     : StatementTab(QStringLiteral("trialBalanceTab"), parent)
 {
     using Column = ColumnDescriptor<TrialBalanceEntry>;
-    // A zero side shows "-", so the column of the balance's side stands out.
-    const auto sideText = [](double amount) { return amount > 0 ? amountText(amount) : QStringLiteral("-"); };
+    // A zero side shows "-", so the column of the balance's side stands out. The sides are summed in the table's
+    // own footer, which lines up with its columns at every width.
+    const auto side = [](const QString& header, double TrialBalanceEntry::*amountOf) {
+        Column column
+            = Column::money(header, [amountOf](const TrialBalanceEntry& entry) { return entry.*amountOf; }).withTotal();
+        column.format
+            = [](const QVariant& raw) { return raw.toDouble() > 0 ? amountText(raw.toDouble()) : QStringLiteral("-"); };
+        return column;
+    };
     const QList<Column> columns {
         Column::text(tr("الرمز"), [](const TrialBalanceEntry& entry) { return entry.accountCode; }),
         Column::text(tr("الحساب"),
@@ -141,8 +148,8 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
                          return entry.accountNameAr.isEmpty() ? entry.accountName : entry.accountNameAr;
                      })
             .withWidthShare(2),
-        Column::text(tr("مدين"), [sideText](const TrialBalanceEntry& entry) { return sideText(entry.debit); }),
-        Column::text(tr("دائن"), [sideText](const TrialBalanceEntry& entry) { return sideText(entry.credit); }),
+        side(tr("مدين"), &TrialBalanceEntry::debit),
+        side(tr("دائن"), &TrialBalanceEntry::credit),
     };
     _rows = new RecordTableModel<TrialBalanceEntry>(columns, this);
     auto* table = new DataTableView;
@@ -173,20 +180,9 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
     emptyLayout->addWidget(centred(named(textLabel(tr("لا توجد أرصدة")), QStringLiteral("noBalancesLabel"))));
     emptyLayout->addStretch();
 
-    _footerDebitLabel = named(textLabel({}, TextStyle::TitleMedium, Tone::Danger), QStringLiteral("footerDebitLabel"));
-    _footerCreditLabel
-        = named(textLabel({}, TextStyle::TitleMedium, Tone::Success), QStringLiteral("footerCreditLabel"));
-    auto* footer = new QWidget;
-    auto* footerLayout = new QHBoxLayout(footer);
-    footerLayout->addWidget(textLabel(tr("المجموع"), TextStyle::TitleMedium), 3);
-    footerLayout->addWidget(centred(_footerDebitLabel), 1);
-    footerLayout->addWidget(centred(_footerCreditLabel), 1);
-
     column()->addWidget(card({figures, divider(), _statusLabel}));
     column()->addWidget(_table, 1);
     column()->addWidget(_emptyRows, 1);
-    column()->addWidget(divider());
-    column()->addWidget(footer);
 }
 
 void TrialBalanceTab::showValue(const AsyncValue<std::optional<TrialBalance>>& value)
@@ -199,8 +195,6 @@ void TrialBalanceTab::showValue(const AsyncValue<std::optional<TrialBalance>>& v
     _emptyRows->setVisible(trialBalance.entries.isEmpty());
     _totalDebitLabel->setText(amountText(trialBalance.totalDebit));
     _totalCreditLabel->setText(amountText(trialBalance.totalCredit));
-    _footerDebitLabel->setText(amountText(trialBalance.totalDebit));
-    _footerCreditLabel->setText(amountText(trialBalance.totalCredit));
     if (trialBalance.isBalanced) {
         _statusLabel->setText(tr("الميزان متوازن ✓"));
         Tones::apply(_statusLabel, Tone::Success);

@@ -84,8 +84,6 @@ private:
     QLabel* _totalDebitLabel;
     QLabel* _totalCreditLabel;
     QLabel* _statusLabel;
-    QLabel* _footerDebitLabel;
-    QLabel* _footerCreditLabel;
 };
 
 class IncomeStatementTab : public StatementTab

@@ -80,6 +80,7 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
     , _container(container)
     , _router(&router)
     , _tenantLine(tenantLine(std::nullopt))
+    , _userLine(userLine(AuthState {}))
     , _version(QStringLiteral("..."))
 {
     setObjectName(QStringLiteral("settingsScreen"));
@@ -125,6 +126,14 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
             emit tenantLineChanged(_tenantLine);
         },
         true);
+    _container.listen(
+        authProvider,
+        this,
+        [this](const AuthState& auth) {
+            _userLine = userLine(auth);
+            emit userLineChanged(_userLine);
+        },
+        true);
     _loadPackageInfo();
 }
 
@@ -135,6 +144,20 @@ QString SettingsScreen::tenantLine(const std::optional<QString>& tenantId)
     if (!tenantId)
         return QCoreApplication::translate("ledrovo::SettingsScreen", "غير محدد");
     return QCoreApplication::translate("ledrovo::SettingsScreen", "معرف: ") + tenantId->left(8) + QStringLiteral("...");
+}
+
+QString SettingsScreen::userLine(const AuthState& auth)
+{
+    QStringList parts;
+    if (auth.status == AuthStatus::Authenticated && auth.user) {
+        for (const QString& part : {auth.user->fullName.trimmed(), auth.user->email.trimmed()}) {
+            if (!part.isEmpty())
+                parts << part;
+        }
+    }
+    if (parts.isEmpty())
+        return QCoreApplication::translate("ledrovo::SettingsScreen", "مستخدم محلي");
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString SettingsScreen::syncLine(const AsyncValue<SyncStatus>& status)
@@ -292,8 +315,10 @@ QWidget* SettingsScreen::_profileCard()
     setUniformMargins(column, Spacing::large);
     column->addWidget(iconLabel(IconName::Person, 96, AppTheme::current().onSurfaceVariant), 0, Qt::AlignHCenter);
     column->addWidget(centredLabel(tr("المستخدم"), TextStyle::TitleLarge));
-    QLabel* kind = centredLabel(tr("مستخدم محلي"), TextStyle::Body);
+    QLabel* kind = centredLabel(_userLine, TextStyle::Body);
+    kind->setObjectName(QStringLiteral("profileUserLabel"));
     kind->setProperty("textColor", QStringLiteral("dimmed"));
+    connect(this, &SettingsScreen::userLineChanged, kind, &QLabel::setText);
     column->addWidget(kind);
     auto* edit
         = new QPushButton(Icons::icon(IconName::Edit, IconStyle::Outlined, AppTheme::current().primary), tr("تعديل"));
@@ -310,8 +335,9 @@ QList<QWidget*> SettingsScreen::_profile(bool isDesktop)
 {
     if (isDesktop)
         return {card({_profileCard()})};
-    auto* user = new ListTile(IconName::Person, tr("المستخدم"), tr("مستخدم محلي"));
+    auto* user = new ListTile(IconName::Person, tr("المستخدم"), _userLine);
     user->setObjectName(QStringLiteral("userTile"));
+    connect(this, &SettingsScreen::userLineChanged, user, [user](const QString& line) { user->setSubtitle(line); });
     user->setTrailing(ListTile::chevron());
     return {user};
 }

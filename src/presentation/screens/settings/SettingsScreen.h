@@ -5,6 +5,7 @@
 #include "platform/state/AsyncValue.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Tone.h"
+#include "providers/auth/AuthState.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -51,6 +52,9 @@ public:
 
     // "معرف: " and the first 8 characters of the id with "...", or "غير محدد" without one.
     static QString tenantLine(const std::optional<QString>& tenantId);
+    // Who is signed in: the name and the e-mail address ("الاسم · name@example.com"), the one there is, or
+    // "مستخدم محلي" when nobody is signed in.
+    static QString userLine(const AuthState& auth);
     // The line under "المزامنة السحابية": loading, error, offline, in step, or the changes waiting.
     static QString syncLine(const AsyncValue<SyncStatus>& status);
     // Its colour: in step green, changes waiting orange, offline (and loading or failed) the muted grey.
@@ -72,6 +76,7 @@ signals:
     void flowFinished();
     // What the entries show changed; the entries of the form in use follow.
     void tenantLineChanged(const QString& line);
+    void userLineChanged(const QString& line);
     void versionChanged(const QString& version);
 
 private:
@@ -107,6 +112,7 @@ private:
     QPointer<Router> _router;
     SectionedPage* _page;
     QString _tenantLine;
+    QString _userLine;
     QString _version;
     QPointer<QDialog> _openDialog;
 };

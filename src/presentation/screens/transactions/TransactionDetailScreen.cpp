@@ -228,15 +228,14 @@ void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<Transact
         _addInfoRow(QStringLiteral("number"), tr("رقم القيد"), *header.transactionNumber);
     if (header.reference)
         _addInfoRow(QStringLiteral("reference"), tr("المرجع"), *header.reference);
-    _addInfoRow(QStringLiteral("date"),
-                tr("التاريخ"),
-                Formatters::dateTime(header.transactionDate, QStringLiteral("yyyy-MM-dd")));
+    _addInfoRow(QStringLiteral("date"), tr("التاريخ"), Formatters::day(header.transactionDate));
     if (header.description)
         _addInfoRow(QStringLiteral("description"), tr("البيان"), *header.description);
     if (header.postedAt)
         _addInfoRow(QStringLiteral("postedAt"),
                     tr("تاريخ الترحيل"),
-                    Formatters::dateTime(*header.postedAt, QStringLiteral("yyyy-MM-dd HH:mm")));
+                    Formatters::dateTime(*header.postedAt,
+                                         QString::fromLatin1(Formatters::dayPattern) + QStringLiteral(" HH:mm")));
 
     QList<DetailLine> rows;
     double debit = 0.0;

@@ -100,7 +100,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     const QDate day = _notifier->state().transactionDate.date();
     _dateField = new DateField(day, QDate(2000, 1, 1), QDate(2100, 1, 1));
     _dateField->setObjectName(QStringLiteral("transactionDateField"));
-    _dateField->setDisplayPattern(QStringLiteral("yyyy-MM-dd"));
+    _dateField->setDisplayPattern(QString::fromLatin1(Formatters::dayPattern));
     auto* dateField = new FormField(QStringLiteral("transactionDate"), tr("تاريخ القيد"), _dateField);
     _descriptionField
         = new TextField({QStringLiteral("description"), tr("البيان"), tr("وصف القيد المحاسبي"), IconName::MenuBook});

@@ -157,15 +157,6 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
     connect(_page, &ListPage::searchChanged, this, &TransactionsScreen::_showRows);
     connect(_page, &ListPage::wideChanged, this, &TransactionsScreen::_showEmptyState);
 
-    // The count is of the newest entries whatever the tab and the search.
-    _container.listen(
-        transactionsProvider,
-        this,
-        [this](const AsyncValue<QList<Transaction>>& entries) {
-            _countLabel->setText(entries.hasData() ? QString::number(entries.value().size()) + tr(" قيد")
-                                                   : QStringLiteral("..."));
-        },
-        true);
     _watchTab();
 }
 
@@ -187,8 +178,12 @@ void TransactionsScreen::_watchTab()
     _entries = AsyncValue<QList<Transaction>>::loading();
     _showEmptyState();
     _page->showLoading();
+    _countLabel->setText(QStringLiteral("..."));
+    // The count is of the entries the tab lists, whatever the search.
     const auto show = [this](const AsyncValue<QList<Transaction>>& entries) {
         _entries = entries;
+        _countLabel->setText(entries.hasData() ? QString::number(entries.value().size()) + tr(" قيد")
+                                               : QStringLiteral("..."));
         _showRows();
     };
     if (_tab == TransactionsTab::Drafts)

@@ -4,6 +4,7 @@
 #include "core/widgets/KitParts.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
+#include "core/widgets/WrappingRow.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/ui/BottomSheet.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
@@ -183,22 +184,13 @@ QString entryAmount(double amount)
 
 QWidget* quickActionsRow(const QList<QuickAction>& actions)
 {
+    // The tiles wrap onto a second line on a narrow window: none is cut at the edge.
     auto* strip = new QWidget;
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ThemeData::Spacing::medium);
+    strip->setObjectName(QStringLiteral("quickActionsStrip"));
+    auto* row = new WrappingRow(strip, ThemeData::Spacing::medium);
     for (const QuickAction& action : actions)
         row->addWidget(quickActionTile(action));
-    row->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("quickActionsScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(strip);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setMinimumHeight(strip->sizeHint().height() + 12);
-    return scroll;
+    return strip;
 }
 
 QWidget* quickActionsCard(const QList<QuickAction>& actions)

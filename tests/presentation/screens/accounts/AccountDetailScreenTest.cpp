@@ -66,7 +66,7 @@ TEST_F(AccountDetailScreenTest, theLastRunningBalanceIsTheAccountsBalance)
     const int last = ledger->rowCount() - 1;
     EXPECT_EQ(ledger->index(last, 2).data().toString(), QString());
     EXPECT_EQ(ledger->index(last, 3).data().toString(), QStringLiteral("100.50"));
-    EXPECT_EQ(ledger->index(last, 0).data().toString(), QStringLiteral("2025-07-03"));
+    EXPECT_EQ(ledger->index(last, 0).data().toString(), QStringLiteral("2025/07/03"));
     EXPECT_EQ(screen->page()->appBar()->title(), QStringLiteral("النقدية"));
     EXPECT_EQ(label(screen, "accountCodeLabel"), QStringLiteral("1100"));
 }
@@ -93,6 +93,17 @@ TEST_F(AccountDetailScreenTest, anAccountWithoutLinesOrArabicName)
     EXPECT_EQ(label(screen, "accountDescriptionLabel"), QStringLiteral("<none>"));
     EXPECT_EQ(label(screen, "accountBalanceLabel"), QStringLiteral("0.00"));
     EXPECT_EQ(screen->findChild<PageScaffold*>(QStringLiteral("ledgerArea"))->state(), PageScaffold::State::Empty);
+    // The empty ledger's sentence is read whole at either width, not cut to a line and a half.
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        auto* empty = screen->findChild<PageScaffold*>(QStringLiteral("ledgerArea"))
+                          ->findChild<QLabel*>(QStringLiteral("pageEmptyLabel"));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->text(), QStringLiteral("لا توجد حركات على هذا الحساب"));
+        EXPECT_GE(empty->width(), empty->fontMetrics().horizontalAdvance(empty->text())) << size.width();
+        EXPECT_GE(empty->height(), empty->heightForWidth(empty->width())) << size.width();
+    }
+    saveScreenshots(QStringLiteral("account-without-lines"));
 }
 
 TEST_F(AccountDetailScreenTest, anUnknownIdSaysSoAndStillOffersTheEditPage)

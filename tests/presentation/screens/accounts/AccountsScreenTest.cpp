@@ -327,6 +327,11 @@ TEST_F(AccountsScreenTest, theSearchPageFindsByNameRegardlessOfCase)
     QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("accountsSearchButton")), Qt::LeftButton);
     auto* query = screen->findChild<QLineEdit*>(QStringLiteral("accountSearchLineEdit"));
     ASSERT_TRUE(query->isVisible());
+    // The field takes the bar's width, with room for its whole hint, not a 140-pixel box beside an empty title.
+    QApplication::processEvents();
+    EXPECT_GT(query->width(), mobileSize.width() / 2) << query->width();
+    EXPECT_GT(query->width(), query->fontMetrics().horizontalAdvance(query->placeholderText()) + 16);
+    saveScreenshots(QStringLiteral("accounts-search"));
     auto* results = screen->findChild<PageScaffold*>(QStringLiteral("accountSearchResults"));
     EXPECT_EQ(results->state(), PageScaffold::State::Empty);
 

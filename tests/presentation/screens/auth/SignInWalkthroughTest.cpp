@@ -77,6 +77,11 @@ TEST_F(SignInWalkthroughTest, newUserRegistersSignsOutAndSignsInAgain)
     // The application's own container is the one the guard watches.
     testsupport::waitForTask(app->container().notifier(authProvider).logout());
     ASSERT_TRUE(settlesOn("auth_navigator"));
+    // The log-in page opens ready for typing: the e-mail field has the focus, not the log-in button.
+    EXPECT_TRUE(testsupport::eventually([this] {
+        QWidget* focused = window.focusWidget();
+        return focused && focused->objectName() == QLatin1String("emailLineEdit");
+    })) << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : std::string("none"));
 
     type(guard->currentChild(), "emailLineEdit", QStringLiteral("amna@example.com"));
     type(guard->currentChild(), "passwordLineEdit", QStringLiteral("secret123"));

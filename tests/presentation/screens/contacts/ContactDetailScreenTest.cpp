@@ -1,12 +1,14 @@
 #include "presentation/screens/contacts/ContactDetailScreen.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/DataTableView.h"
 #include "core/widgets/RecordTableModel.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "presentation/screens/contacts/ContactDetails.h"
 #include "providers/contacts/ContactProviders.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
@@ -16,6 +18,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -98,12 +101,63 @@ TEST_F(ContactDetailScreenTest, theStatementRunsItsBalanceLineByLineColouredByIt
     EXPECT_EQ(lines->index(2, 4).data().toString(), QStringLiteral("-900.00"));
     EXPECT_EQ(colourOf(lines->index(2, 4)), theme.danger.foreground);
     EXPECT_TRUE(lines->index(2, 4).data(Qt::FontRole).value<QFont>().bold());
-    EXPECT_TRUE(lines->index(0, 1).data().toString().contains(QLatin1Char('#') + sold.id.left(8)));
+    // The piece of the record's id says nothing to a trader: it is a tool tip, not part of the text.
+    EXPECT_FALSE(lines->index(0, 1).data().toString().contains(QLatin1Char('#')));
+    EXPECT_TRUE(lines->index(0, 1).data(Qt::ToolTipRole).toString().contains(QLatin1Char('#') + sold.id.left(8)));
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("statementTotalsLabel"))->text(),
-              QStringLiteral("الإجمالي:  ") + QChar(0x2066) + QStringLiteral("1000.00  |  1900.00  |  -900.00")
+              QStringLiteral("الإجمالي (ج.س):  ") + QChar(0x2066) + QStringLiteral("1000.00  |  1900.00  |  -900.00")
                   + QChar(0x2069));
     saveScreenshots(QStringLiteral("contact-detail"));
     settle(omer.id);
+}
+
+TEST_F(ContactDetailScreenTest, eachCurrencyRunsItsOwnBalanceAndAPaymentSaysWhatItSettles)
+{
+    const Contact ahmed = addContact({.contactType = QStringLiteral("customer"), .name = QStringLiteral("Ahmed")});
+    DebtRepository debts(*database());
+    const Debt old = testsupport::waitForTask(debts.createDebt({.tenantId = tenantId(),
+                                                                .contactId = ahmed.id,
+                                                                .debtType = QStringLiteral("receivable"),
+                                                                .amount = 18000,
+                                                                .debtDate = now().addDays(-5),
+                                                                .description = QStringLiteral("رصيد سابق")}));
+    pay(old, 8000, 4);
+    // A dollar sale on credit: its debt is in dollars.
+    const InvoicePostingRequest sale {
+        .tenantId = tenantId(),
+        .contactId = ahmed.id,
+        .invoiceDate = now().addDays(-1),
+        .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 1, .unitPrice = 10}},
+        .currency = QStringLiteral("USD")};
+    const Invoice dollars
+        = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(sale));
+
+    auto* screen = openDetails(ahmed.id);
+    RecordTableModel<ContactStatementEntry>* lines = screen->statement();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lines->rowCount() == 3; }));
+    EXPECT_EQ(lines->index(1, 1).data().toString(), QStringLiteral("سداد: رصيد سابق"));
+    EXPECT_EQ(lines->index(1, 4).data().toString(), QStringLiteral("10000.00"));
+    // Ten dollars are not added to ten thousand pounds: the dollar line runs a balance of its own.
+    EXPECT_EQ(lines->index(2, 1).data().toString(), QStringLiteral("فاتورة بيع رقم ") + dollars.invoiceNumber);
+    EXPECT_EQ(lines->index(2, 2).data().toString(), QStringLiteral("10.00 USD"));
+    EXPECT_EQ(lines->index(2, 4).data().toString(), QStringLiteral("10.00 USD"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("statementTotalsLabel"))->text(),
+              QStringLiteral("الإجمالي (ج.س):  ") + QChar(0x2066) + QStringLiteral("18000.00  |  8000.00  |  10000.00")
+                  + QChar(0x2069) + QStringLiteral("\nالإجمالي (USD):  ") + QChar(0x2066)
+                  + QStringLiteral("10.00  |  0.00  |  10.00") + QChar(0x2069));
+    // The balance box: one net figure per currency.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return screen->findChildren<QLabel*>(QStringLiteral("contactNetLabel")).size() == 2; }));
+    QStringList nets;
+    for (QLabel* net : screen->findChildren<QLabel*>(QStringLiteral("contactNetLabel")))
+        nets << net->text();
+    EXPECT_EQ(nets, (QStringList {QStringLiteral("الصافي: 10000.00 ج.س"), QStringLiteral("الصافي: 10.00 USD")}));
+    // The invoice's number is read whole in the statement, not cut short.
+    QTableView* table = screen->findChild<DataTableView*>(QStringLiteral("statementTable"))->tableView();
+    const QString description = lines->index(2, 1).data().toString();
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(description) + 8) << table->columnWidth(1);
+    saveScreenshots(QStringLiteral("contact-statement-currencies"));
+    settle(ahmed.id);
 }
 
 TEST_F(ContactDetailScreenTest, aZeroBalanceTakesNoColour)

@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactFilter.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace ledrovo
 {
@@ -62,12 +63,23 @@ TEST(ContactFilterTest, missingFieldsNeverMatch)
 
 TEST(ContactFilterTest, wordsTheBalanceAndTheAmounts)
 {
-    EXPECT_EQ(ContactFilter::balanceLine({sample(), 300, 500}), QStringLiteral("عليه: 200.00 ج.س"));
-    EXPECT_EQ(ContactFilter::balanceLine({sample(), 500, 300}), QStringLiteral("له: 200.00 ج.س"));
-    EXPECT_EQ(ContactFilter::balanceLine({sample(), 300, 300}), QString());
-    EXPECT_EQ(ContactFilter::positiveAmount(1234.5), QStringLiteral("1234.50 ج.س"));
-    EXPECT_EQ(ContactFilter::positiveAmount(0), QStringLiteral("-"));
-    EXPECT_EQ(ContactFilter::positiveAmount(-3), QStringLiteral("-"));
+    const auto owing = [](QList<std::tuple<const char*, bool, double>> sums) {
+        ContactWithBalance row {sample()};
+        for (const auto& [currency, isReceivable, amount] : sums)
+            row.add(QString::fromLatin1(currency), isReceivable, amount);
+        return row;
+    };
+    EXPECT_EQ(ContactFilter::balanceLine(owing({{"SDG", true, 300}, {"SDG", false, 500}})),
+              QStringLiteral("عليه: 200.00 ج.س"));
+    EXPECT_EQ(ContactFilter::balanceLine(owing({{"SDG", true, 500}, {"SDG", false, 300}})),
+              QStringLiteral("له: 200.00 ج.س"));
+    EXPECT_EQ(ContactFilter::balanceLine(owing({{"SDG", true, 300}, {"SDG", false, 300}})), QString());
+    // Each currency on its own, pounds first: ten dollars are never taken off three hundred pounds.
+    const ContactWithBalance mixed = owing({{"USD", false, 10}, {"SDG", true, 300}, {"EUR", true, 4}});
+    EXPECT_EQ(ContactFilter::balanceLine(mixed), QStringLiteral("له: 300.00 ج.س · له: 4.00 EUR · عليه: 10.00 USD"));
+    EXPECT_EQ(ContactFilter::receivableText(mixed), QStringLiteral("300.00 ج.س · 4.00 EUR"));
+    EXPECT_EQ(ContactFilter::payableText(mixed), QStringLiteral("10.00 USD"));
+    EXPECT_EQ(ContactFilter::payableText(owing({})), QStringLiteral("-"));
     EXPECT_EQ(ContactFilter::typeLabel(QStringLiteral("both")), QStringLiteral("عميل ومورد"));
     EXPECT_EQ(ContactFilter::typeLabel(QStringLiteral("agent")), QStringLiteral("agent"));
 }

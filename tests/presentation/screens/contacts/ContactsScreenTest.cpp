@@ -6,6 +6,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
@@ -147,6 +148,34 @@ TEST_F(ContactsScreenTest, theTableShowsPhonesTypesAndBalancesAsTheContactHasThe
     EXPECT_EQ(rows->index(2, 5).data().toString(), QStringLiteral("-"));
     EXPECT_EQ(rows->index(0, 4).data().toString(), QStringLiteral("-"));
     EXPECT_TRUE(rows->index(0, 0).data().toString().startsWith(QStringLiteral("CUS")));
+}
+
+TEST_F(ContactsScreenTest, aBalanceInDollarsStaysApartFromThePounds)
+{
+    const Contact khalid = add(QStringLiteral("customer"), QStringLiteral("Khalid"), QStringLiteral("0911000111"), {});
+    DebtRepository debts(*database());
+    testsupport::waitForTask(debts.createDebt({.tenantId = tenantId(),
+                                               .contactId = khalid.id,
+                                               .debtType = QStringLiteral("receivable"),
+                                               .amount = 600,
+                                               .debtDate = now()}));
+    const InvoicePostingRequest sale {
+        .tenantId = tenantId(),
+        .contactId = khalid.id,
+        .invoiceDate = now(),
+        .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 1, .unitPrice = 10}},
+        .currency = QStringLiteral("USD")};
+    testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(sale));
+
+    auto* screen = open<ContactsScreen>();
+    waitForRows(screen);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen).contains(QStringLiteral("Khalid")); }));
+    RecordTableModel<ContactWithBalance>* rows = screen->contacts();
+    const int row = int(names(screen).indexOf(QStringLiteral("Khalid")));
+    // Not 610 of anything: 600 pounds and 10 dollars, each with its own currency.
+    EXPECT_EQ(rows->index(row, 4).data().toString(), QStringLiteral("600.00 ج.س · 10.00 USD"));
+    EXPECT_EQ(rows->index(row, 5).data().toString(), QStringLiteral("-"));
+    saveScreenshots(QStringLiteral("contacts-currencies"));
 }
 
 TEST_F(ContactsScreenTest, aResizeKeepsTheTabAndTheSearch)

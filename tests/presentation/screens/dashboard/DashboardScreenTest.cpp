@@ -12,6 +12,7 @@
 #include "support/WaitForTask.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -181,6 +182,15 @@ TEST_F(DashboardScreenTest, showsTheMonthsFiguresChartsAndLatestEntriesOfASeeded
     EXPECT_FALSE(screen->isDesktopLayout());
     EXPECT_EQ(valueOf(screen, QStringLiteral("revenueStatCard")), QStringLiteral("85,250.50 ج.س"));
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("quickAddButton")), nullptr);
+    // Every quick action whole on a narrow window: the tiles wrap, none is cut at the edge.
+    QApplication::processEvents();
+    for (const char* name : {"debtsActionButton", "exchangeRatesActionButton", "verifyTransferActionButton"}) {
+        auto* tile = find<QWidget>(screen, QString::fromLatin1(name));
+        ASSERT_NE(tile, nullptr) << name;
+        const int left = tile->mapTo(&window(), QPoint(0, 0)).x();
+        EXPECT_GE(left, 0) << name;
+        EXPECT_LE(left + tile->width(), window().width()) << name;
+    }
 }
 
 TEST_F(DashboardScreenTest, comingBackToTheDashboardReadsTheFiguresAgain)

@@ -5,7 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace ledrovo
@@ -87,6 +90,28 @@ TEST_F(InventoryDialogsTest, theWarehousesDialogKeepsOneDefaultWarehouse)
     EXPECT_EQ(defaultCodes(), QStringList {u"WH1"_s});
     EXPECT_TRUE(warehouses->findChild<QWidget*>(u"warehouseFormWidget"_s)->isVisible());
     EXPECT_EQ(warehouses->findChild<QLineEdit*>(u"warehouseNameArLineEdit"_s)->text(), u"مكرر"_s);
+}
+
+TEST_F(InventoryDialogsTest, theWarehouseFormIsSavedWithReturnAndItsButtonIsInSight)
+{
+    KitDialog* warehouses = openWarehousesDialog();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"noWarehousesLabel"_s) == u"لا توجد مستودعات"_s; }));
+    click(warehouses, u"warehouseFormToggleButton"_s);
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        auto* add = warehouses->findChild<QPushButton*>(u"addWarehouseButton"_s);
+        // Whole, without scrolling: not under the fold of the list.
+        EXPECT_EQ(add->visibleRegion().boundingRect(), add->rect()) << size.width();
+    }
+    resizeTo(desktopSize);
+    type(warehouses, u"warehouseCode"_s, u"WH1"_s);
+    type(warehouses, u"warehouseNameAr"_s, u"الفرع"_s);
+    auto* name = warehouses->findChild<QLineEdit*>(u"warehouseNameArLineEdit"_s);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return storedWarehouses().size() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return messenger().currentText() == u"تمت إضافة المستودع"_s; }));
+    EXPECT_EQ(dialog(u"warehousesDialog"_s), warehouses) << "Return adds, it does not close the dialog";
 }
 
 // With one warehouse there is nothing to choose: the dialog starts on it, default or not.

@@ -224,6 +224,7 @@ TEST_F(InventoryScreenTest, aStockMovementThroughTheSheetChangesTheItemAndTheLis
     EXPECT_EQ(labelText(u"itemTitleLabel"_s), u"أرز"_s);
     EXPECT_EQ(labelText(u"itemOtherNameLabel"_s), u"Rice"_s);
     EXPECT_EQ(labelText(u"categoryValueLabel"_s), u"مواد غذائية"_s);
+    EXPECT_EQ(labelText(u"skuCaptionLabel"_s), u"رمز الصنف"_s) << "in Arabic, not \"SKU\"";
     EXPECT_EQ(labelText(u"unitCostValueLabel"_s), u"10.00 ج.س"_s);
     EXPECT_EQ(labelText(u"reorderLevelValueLabel"_s), u"5.0"_s);
     EXPECT_EQ(find<QLabel>(u"barcodeValueLabel"_s), nullptr);

@@ -5,6 +5,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ProductRepository.h"

@@ -227,6 +227,64 @@ TEST_F(InvoiceFormScreenTest, aSalesInvoiceSavedAndPostedIsListedWithItsEntryAnd
     writeInvoicePdf(saved, QStringLiteral("invoice-form-sales-document"));
 }
 
+TEST_F(InvoiceFormScreenTest, aPoundPriceOnADollarInvoiceIsConvertedAtTheDaysRateOrTheUserIsTold)
+{
+    const Book book = createBook();
+    ProductRepository products(*database());
+    NewProduct sugar {.tenantId = tenantId(),
+                      .productType = producttype::goods,
+                      .name = QStringLiteral("Sugar"),
+                      .unitPrice = 2500.0};
+    const QString sugarId = testsupport::waitForTask(products.createProduct(sugar)).id;
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    const auto currency = [screen] { return child<QComboBox>(screen, QStringLiteral("currencyComboBox")); };
+    currency()->setFocus();
+    QTest::keyClick(currency(), Qt::Key_Down);
+    ASSERT_EQ(screen->notifier()->state().currency, QStringLiteral("USD"));
+
+    // No rate of the day: the pounds are not taken as dollars, and the user is told why the price is empty.
+    choose(screen, QStringLiteral("productPicker1"), sugarId);
+    // Looked up each time: the window's layouts are built again when it is resized for its pictures.
+    const auto price = [screen] { return child<QLineEdit>(screen, QStringLiteral("unitPriceLineEdit1")); };
+    const auto priceError = [screen] { return child<QLabel>(screen, QStringLiteral("unitPrice1ErrorLabel")); };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return priceError()->text().startsWith(QStringLiteral("لا يوجد سعر صرف"));
+    })) << priceError()->text().toStdString();
+    EXPECT_EQ(price()->text(), QStringLiteral("0.00"));
+    EXPECT_TRUE(priceError()->isVisible());
+    saveScreenshots(QStringLiteral("invoice-form-no-rate"));
+    click(screen, QStringLiteral("savePostButton"));
+    EXPECT_TRUE(listedInvoices().isEmpty()) << "a line waiting for its price is not saved";
+
+    // With the day's rate (one dollar, 2600 pounds) the price is converted: 2500 pounds are 0.96 dollars.
+    CurrencyRepository rates(*database());
+    testsupport::waitForTask(rates.recordRate({.tenantId = tenantId(),
+                                               .fromCurrency = QStringLiteral("USD"),
+                                               .toCurrency = QStringLiteral("SDG"),
+                                               .rate = 2600,
+                                               .effectiveDate = now()}));
+    choose(screen, QStringLiteral("productPicker1"), book.repairId);
+    choose(screen, QStringLiteral("productPicker1"), sugarId);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return price()->text() == QStringLiteral("0.96"); }))
+        << price()->text().toStdString();
+    EXPECT_FALSE(priceError()->isVisible());
+    EXPECT_EQ(labelText(screen, QStringLiteral("totalLabel")), QStringLiteral("0.96 USD"));
+
+    // Back to pounds: the product's own price again.
+    currency()->setFocus();
+    QTest::keyClick(currency(), Qt::Key_Up);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return price()->text() == QStringLiteral("2500.00"); }))
+        << price()->text().toStdString();
+    QTest::keyClick(currency(), Qt::Key_Down);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return price()->text() == QStringLiteral("0.96"); }));
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    const InvoiceWithLines saved = storedInvoice(listedInvoices().first().invoice.id);
+    EXPECT_EQ(saved.invoice.currency, QStringLiteral("USD"));
+    EXPECT_NEAR(saved.lines.first().unitPrice, 2500.0 / 2600.0, 1e-9);
+}
+
 TEST_F(InvoiceFormScreenTest, aPurchaseOnTheNarrowLayoutPostsToPayables)
 {
     const Book book = createBook();

@@ -61,6 +61,14 @@ protected:
     }
 
     QPushButton* button(QWidget* shown, const QString& name) { return shown->findChild<QPushButton*>(name); }
+
+    // "تم الدفع" asks before it settles the whole invoice; answers the question with the named button.
+    void answerMarkPaid(const QString& buttonName)
+    {
+        KitDialog* question = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return (question = openDialog(u"markPaidDialog"_s)); }));
+        QTest::mouseClick(button(question, buttonName), Qt::LeftButton);
+    }
 };
 
 TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidWithItsEntryAndItsDebt)
@@ -143,7 +151,9 @@ TEST_F(InvoiceDetailsSheetTest, markingPaidPaysWhatIsLeftAndLeavesOnlyTheDocumen
     QSignalSpy closing(sheet, &InvoiceDetailsSheet::closeRequested);
     auto* markPaid = button(sheet, u"markPaidButton"_s);
     QTest::mouseClick(markPaid, Qt::LeftButton);
-    EXPECT_FALSE(markPaid->isEnabled()) << "disabled while its write runs";
+    answerMarkPaid(u"markPaidConfirmButton"_s);
+    // The answer arrives queued; the write starts with it.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !markPaid->isEnabled(); })) << "disabled while its write runs";
     ASSERT_TRUE(testsupport::waitUntil([&] { return closing.count() == 1; }));
     EXPECT_EQ(storedInvoice(invoice.id).status, u"paid"_s);
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 100.0);
@@ -253,9 +263,45 @@ TEST_F(InvoiceDetailsSheetTest, onANarrowWindowMarkingPaidClosesTheSheetAndTheCa
     QPointer<BottomSheet> holder = BottomSheet::of(sheet);
     ASSERT_TRUE(holder);
     QTest::mouseClick(button(sheet, u"markPaidButton"_s), Qt::LeftButton);
+    answerMarkPaid(u"markPaidConfirmButton"_s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !holder || !holder->isVisible(); }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().first().invoice.status == u"paid"_s; }));
     EXPECT_EQ(messenger().currentText(), u"تم تحديث حالة الفاتورة"_s);
+}
+
+TEST_F(InvoiceDetailsSheetTest, aDollarInvoiceShowsItsTotalsInDollarsAndMarkingItPaidAsksFirst)
+{
+    InvoicePostingRequest sale = request(addContact(u"Khalid"_s), 10);
+    sale.currency = u"USD"_s;
+    const Invoice invoice
+        = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(sale));
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    for (const QString& name : {u"subtotalLabel"_s, u"totalLabel"_s, u"remainingLabel"_s})
+        EXPECT_EQ(text(sheet, name), u"10.00 USD"_s) << name.toStdString();
+    EXPECT_EQ(text(sheet, u"paidLabel"_s), u"0.00 USD"_s);
+    saveScreenshots(u"invoice-sheet-usd"_s);
+
+    // One click does not settle the invoice: the question comes first, and "إلغاء" leaves it as it was.
+    QSignalSpy closing(sheet, &InvoiceDetailsSheet::closeRequested);
+    QTest::mouseClick(button(sheet, u"markPaidButton"_s), Qt::LeftButton);
+    KitDialog* question = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (question = openDialog(u"markPaidDialog"_s)); }));
+    EXPECT_TRUE(question->findChildren<QLabel*>().size() > 0);
+    bool tellsWhatIsLeft = false;
+    for (QLabel* line : question->findChildren<QLabel*>())
+        tellsWhatIsLeft = tellsWhatIsLeft || line->text().contains(u"10.00 USD"_s);
+    EXPECT_TRUE(tellsWhatIsLeft);
+    saveWindowShot(&window(), u"invoice-mark-paid-question"_s);
+    EXPECT_NE(storedInvoice(invoice.id).status, u"paid"_s);
+    QTest::mouseClick(button(question, u"markPaidCancelButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !openDialog(u"markPaidDialog"_s); }));
+    EXPECT_NE(storedInvoice(invoice.id).status, u"paid"_s);
+    EXPECT_EQ(closing.count(), 0);
+
+    QTest::mouseClick(button(sheet, u"markPaidButton"_s), Qt::LeftButton);
+    answerMarkPaid(u"markPaidConfirmButton"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closing.count() == 1; }));
+    EXPECT_EQ(storedInvoice(invoice.id).status, u"paid"_s);
 }
 
 TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)

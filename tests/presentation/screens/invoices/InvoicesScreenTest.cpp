@@ -115,7 +115,8 @@ TEST_F(InvoicesScreenTest, aSaleSavedThroughTheServiceIsListedGreenWithItsEntryA
     EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), u"3 فاتورة"_s);
     EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"totalSalesLabel"_s) == u"141 ج.س"_s; }));
     EXPECT_EQ(text(screen, u"totalPurchasesLabel"_s), u"50 ج.س"_s);
-    EXPECT_EQ(text(screen, u"outstandingLabel"_s), u"181 ج.س"_s) << "130.5 + 50 unpaid, rounded";
+    // What customers owe and what the business owes a supplier are two figures, never one.
+    EXPECT_EQ(text(screen, u"outstandingLabel"_s), u"لك: 131 ج.س\nعليك: 50 ج.س"_s) << "130.5 owed, rounded";
     saveScreenshots(u"invoices"_s);
 
     // On a narrow window a card opens the details in a sheet over the list.
@@ -133,8 +134,31 @@ TEST_F(InvoicesScreenTest, aSaleSavedThroughTheServiceIsListedGreenWithItsEntryA
 
     // A payment made elsewhere reaches the list and the totals without a refresh.
     testsupport::waitForTask(container().read(invoiceRepositoryProvider)->recordPayment(sale.id, 100));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"outstandingLabel"_s) == u"81 ج.س"_s; }));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return text(screen, u"outstandingLabel"_s) == u"لك: 31 ج.س\nعليك: 50 ج.س"_s; }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return model->index(0, 5).data().toString() == u"مدفوعة"_s; }));
+}
+
+TEST_F(InvoicesScreenTest, theTotalsKeepEachCurrencyOnALineOfItsOwnAtBothWidths)
+{
+    const QString customer = addContact(u"Ahmed Traders"_s);
+    sell(customer, 28000);
+    InvoicePostingRequest dollars = request(customer, 10, 1);
+    dollars.currency = u"USD"_s;
+    testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(dollars));
+    buy(customer, 10000, 2);
+
+    auto* screen = open<InvoicesScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 3; }));
+    // Ten dollars are not ten pounds: each currency on its own line, and what is owed apart from what is due.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"totalSalesLabel"_s) == u"28000 ج.س\n10.00 USD"_s; }))
+        << text(screen, u"totalSalesLabel"_s).toStdString();
+    EXPECT_EQ(text(screen, u"totalPurchasesLabel"_s), u"10000 ج.س"_s);
+    EXPECT_EQ(text(screen, u"outstandingLabel"_s), u"لك: 28000 ج.س\nلك: 10.00 USD\nعليك: 10000 ج.س"_s);
+    saveScreenshots(u"invoices-currencies"_s);
+    resizeTo(mobileSize);
+    EXPECT_EQ(text(screen, u"salesStatLabel"_s), u"28000 ج.س\n10.00 USD"_s);
+    EXPECT_EQ(text(screen, u"outstandingStatLabel"_s), u"لك: 28000 ج.س\nلك: 10.00 USD\nعليك: 10000 ج.س"_s);
 }
 
 struct ScreenFilterCase

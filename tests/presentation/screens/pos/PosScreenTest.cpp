@@ -382,10 +382,12 @@ TEST_F(PosScreenTest, aCustomerPickedFromTheSheetIsTheContactOfTheSale)
     MobileListView* list = nullptr;
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return (list = window().findChild<MobileListView*>(u"customerPickerList"_s)); }));
-    ASSERT_EQ(list->model()->rowCount(), 3) << "customers and suppliers alike";
+    // A sale is to a customer: the seeded supplier is not offered.
+    ASSERT_EQ(list->model()->rowCount(), 2) << "customers only";
+    // The seeder makes the odd contacts suppliers: 000001 and 000003 are customers, 000002 is not offered.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     ASSERT_TRUE(testsupport::waitUntil([&] { return cart().customerId.has_value(); }));
-    EXPECT_EQ(cart().customerName, u"عميل 000002"_s);
+    EXPECT_EQ(cart().customerName, u"عميل 000003"_s);
     EXPECT_TRUE(screen->findChild<QWidget*>(u"clearCustomerButton"_s)->isVisible());
     const QString picked = *cart().customerId;
 

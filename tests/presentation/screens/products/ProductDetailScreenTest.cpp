@@ -96,8 +96,8 @@ TEST_F(ProductDetailScreenTest, theWidePanelShowsPricesMarginAndLowStock)
          {u"revenueAccountNoneLabel"_s, u"expenseAccountNoneLabel"_s, u"inventoryAccountNoneLabel"_s})
         EXPECT_EQ(label(screen, link)->text(), u"غير محدد"_s);
     EXPECT_EQ(label(screen, u"productStatusLabel"_s)->text(), u"نشط"_s);
-    EXPECT_EQ(label(screen, u"productUpdatedLabel"_s)->text(), u"آخر تحديث: \u20662025-07-03 09:05\u2069"_s);
-    EXPECT_EQ(label(screen, u"updatedAtValueLabel"_s)->text(), u"2025-07-03"_s);
+    EXPECT_EQ(label(screen, u"productUpdatedLabel"_s)->text(), u"آخر تحديث: \u20662025/07/03 09:05\u2069"_s);
+    EXPECT_EQ(label(screen, u"updatedAtValueLabel"_s)->text(), u"2025/07/03"_s);
     EXPECT_EQ(label(screen, u"syncStateValueLabel"_s)->text(), u"في انتظار المزامنة"_s);
     saveScreenshots(u"product-detail-goods"_s);
 }

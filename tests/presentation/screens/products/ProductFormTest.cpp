@@ -201,8 +201,8 @@ TEST(ProductDetailFigures, stockRunsLowAtTheReorderLevelAndDatesReadYearFirst)
     EXPECT_FALSE(ProductDetail::showsStock(product));
 
     const QDateTime moment(QDate(2025, 3, 7), QTime(9, 5));
-    EXPECT_EQ(ProductDetail::dateTimeText(moment), u"2025-03-07 09:05"_s);
-    EXPECT_EQ(ProductDetail::dateText(moment), u"2025-03-07"_s);
+    EXPECT_EQ(ProductDetail::dateTimeText(moment), u"2025/03/07 09:05"_s);
+    EXPECT_EQ(ProductDetail::dateText(moment), u"2025/03/07"_s);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "LedgerScreenFixture.h"
+#include "core/widgets/TotalsFooter.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/BottomSheet.h"
@@ -12,12 +13,15 @@
 #include "presentation/screens/reports/StatementTabs.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMap>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -129,6 +133,26 @@ TEST_F(ReportsScreenTest, theTrialBalanceLeavesOutEntriesAfterTheChosenDate)
     // An entry posted while the screen is open, later on the chosen day itself, counts at once.
     addEntry(at(2025, 6, 30, 18), _cash, _sales, 25);
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("525.00")));
+
+    // The totals row is the table's own footer: each sum stands under its column, at either width.
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        auto* table = window().findChild<QWidget*>(QStringLiteral("trialBalanceTable"));
+        auto* view = table->findChild<QTableView*>();
+        auto* footer = table->findChild<TotalsFooter*>();
+        ASSERT_TRUE(footer && footer->isVisible()) << size.width();
+        EXPECT_EQ(footer->totalText(2), QStringLiteral("525.00"));
+        EXPECT_EQ(footer->totalText(3), QStringLiteral("525.00"));
+        for (int column = 0; column < 4; ++column) {
+            const QHeaderView* header = view->horizontalHeader();
+            // Within the table's one-pixel frame.
+            EXPECT_NEAR(footer->mapTo(&window(), QPoint(footer->sectionViewportPosition(column), 0)).x(),
+                        header->mapTo(&window(), QPoint(header->sectionViewportPosition(column), 0)).x(),
+                        1)
+                << column << " at " << size.width();
+            EXPECT_EQ(footer->sectionSize(column), header->sectionSize(column)) << column;
+        }
+    }
 }
 
 // Statements read for other dates before the entry are not shown stale when the user goes back to them.
@@ -214,7 +238,7 @@ TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("todayChip")), Qt::LeftButton);
     EXPECT_TRUE(apply->isEnabled());
     EXPECT_EQ(picker->findChild<QPushButton*>(QStringLiteral("periodStartButton"))->text(),
-              QStringLiteral("من\n3/7/2025"));
+              QStringLiteral("من\n2025/07/03"));
     EXPECT_FALSE(screen->reports().state().isPeriodMode) << "nothing reaches the screen before تطبيق";
     QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_TRUE(screen->reports().state().isPeriodMode);
@@ -243,15 +267,36 @@ TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
     EXPECT_EQ(screen->reports().state().asOfDate, at(2025, 7, 31, 0));
 }
 
-TEST_F(ReportsScreenTest, thePeriodButtonFlipsTheModeWithoutChangingDates)
+TEST_F(ReportsScreenTest, theExportMenuSpeaksArabic)
+{
+    open<ReportsScreen>();
+    auto* menu = window().findChild<QMenu*>(QStringLiteral("exportMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_EQ(texts,
+              (QStringList {QStringLiteral("تصدير جدول بيانات"),
+                            QStringLiteral("تصدير مستند للطباعة"),
+                            QStringLiteral("مشاركة واتساب")}));
+}
+
+TEST_F(ReportsScreenTest, thePeriodButtonChangesThePeriodShownAndBack)
 {
     auto* screen = open<ReportsScreen>();
     auto* button = window().findChild<QPushButton*>(QStringLiteral("periodModeButton"));
     EXPECT_EQ(button->text(), QStringLiteral("فترة"));
+    const ReportDates yearToDate = screen->reports().dates();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("تاريخ واحد"));
-    EXPECT_EQ(labelText(QStringLiteral("reportHeaderLabel")), QStringLiteral("حتى 3 يوليو 2025"));
+    // With no period chosen the button shows one: the as-of month up to the as-of day, not the year as before.
+    EXPECT_EQ(labelText(QStringLiteral("reportHeaderLabel")), QStringLiteral("من 1 يوليو 2025 إلى 3 يوليو 2025"));
+    EXPECT_EQ(screen->reports().dates().periodStart, at(2025, 7, 1, 0));
+    EXPECT_NE(screen->reports().dates().periodStart, yearToDate.periodStart);
     EXPECT_EQ(screen->reports().state().asOfDate, now());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(labelText(QStringLiteral("reportHeaderLabel")), QStringLiteral("حتى 3 يوليو 2025"));
+    EXPECT_EQ(screen->reports().dates().periodStart, yearToDate.periodStart);
 }
 
 struct WorkbookCase
@@ -301,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WorkbookCase {"trialBalanceUpToTheAsOfDay",
                       ReportsState::Tab::TrialBalance,
-                      QStringLiteral("trial_balance_2025-06-30"),
+                      QStringLiteral("ميزان_المراجعة_2025-06-30"),
                       {{QStringLiteral("1100"),
                         QStringLiteral("النقدية"),
                         QStringLiteral("Cash"),
@@ -321,15 +366,17 @@ INSTANTIATE_TEST_SUITE_P(
                        {QStringLiteral("الإجمالي"), QStringLiteral("500"), QStringLiteral("500")}}},
         WorkbookCase {"incomeStatementOfThePeriod",
                       ReportsState::Tab::IncomeStatement,
-                      QStringLiteral("income_statement_2025-06-30"),
-                      {{QStringLiteral("من 2025/03/01 إلى 2025/03/31")},
+                      QStringLiteral("قائمة_الدخل_2025-06-30"),
+                      {// Every header in Arabic: the third column holds the English name, not an amount.
+                       {QStringLiteral("البيان"), QStringLiteral("المبلغ"), QStringLiteral("الاسم بالإنجليزية")},
+                       {QStringLiteral("من 2025/03/01 إلى 2025/03/31")},
                        {QStringLiteral("المبيعات"), QStringLiteral("200"), QStringLiteral("Sales")},
                        {QStringLiteral("Rent"), QStringLiteral("40"), QStringLiteral("Rent")},
                        {QStringLiteral("إجمالي الإيرادات"), QStringLiteral("200")},
                        {QStringLiteral("صافي الربح"), QStringLiteral("160")}}},
         WorkbookCase {"balanceSheetUpToTheAsOfDay",
                       ReportsState::Tab::BalanceSheet,
-                      QStringLiteral("balance_sheet_2025-06-30"),
+                      QStringLiteral("الميزانية_العمومية_2025-06-30"),
                       {{QStringLiteral("النقدية"), QStringLiteral("460"), QStringLiteral("Cash")},
                        {QStringLiteral("إجمالي الأصول"), QStringLiteral("460")},
                        {QStringLiteral("صافي الربح للفترة"), QStringLiteral("460")}}}),
@@ -346,7 +393,7 @@ TEST_F(ReportsScreenTest, exportingBeforeTheFirstLoadEndsFailsWithTheTabsMessage
     EXPECT_EQ(messenger().currentText(), QStringLiteral("❌ خطأ في التصدير: Exception: لا توجد بيانات ميزان المراجعة"));
     EXPECT_EQ(messenger().currentTone(), Tone::Danger);
     EXPECT_TRUE(share().requests().isEmpty());
-    EXPECT_FALSE(QFile::exists(Paths::documents() + QStringLiteral("/trial_balance_2025-07-03.xlsx")));
+    EXPECT_FALSE(QFile::exists(Paths::documents() + QStringLiteral("/ميزان_المراجعة_2025-07-03.xlsx")));
 }
 
 TEST_F(ReportsScreenTest, screenshotsOfTheThreeTabs)

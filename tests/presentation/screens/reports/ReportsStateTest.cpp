@@ -63,12 +63,14 @@ TEST(ReportsNotifierTest, aFreshScreenReadsUntilNowAndCoversTheYearToDate)
     EXPECT_EQ(dates.periodEnd, dates.balancesUntil);
 }
 
-TEST(ReportsNotifierTest, thePeriodModeShowsThePeriodOnlyOnceOneIsChosen)
+TEST(ReportsNotifierTest, thePeriodModeShowsAPeriodAtOnceAndKeepsTheOneChosen)
 {
     ReportsNotifier reports(midJuly);
     reports.togglePeriodMode();
     EXPECT_TRUE(reports.state().isPeriodMode);
-    EXPECT_EQ(reports.headerText(), QStringLiteral("حتى 3 يوليو 2025")) << "no period chosen yet";
+    // No period chosen yet: the month of the as-of day, up to that day.
+    EXPECT_EQ(reports.headerText(), QStringLiteral("من 1 يوليو 2025 إلى 3 يوليو 2025"));
+    EXPECT_EQ(reports.dates().periodStart, at(2025, 7, 1));
 
     reports.choosePeriod(at(2025, 3, 1), at(2025, 3, 31));
     EXPECT_EQ(reports.headerText(), QStringLiteral("من 1 مارس 2025 إلى 31 مارس 2025"));

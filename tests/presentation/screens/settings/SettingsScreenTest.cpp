@@ -238,6 +238,27 @@ TEST_F(SettingsScreenTest, deletingAllDataEmptiesTheBookAndSignsOutToTheDashboar
     EXPECT_EQ(_router.currentState().path, QStringLiteral("/")) << "the next sign-in opens the dashboard";
 }
 
+TEST_F(SettingsScreenTest, theProfileShowsWhoIsSignedInAtBothWidths)
+{
+    registerAndSignIn(QStringLiteral("amna@example.com"));
+    SettingsScreen* screen = open();
+    const auto profileAt = [this, screen](int widthPixels) {
+        _window.resize(widthPixels, 800);
+        QApplication::processEvents();
+        if (auto* tile = screen->findChild<ListTile*>(QStringLiteral("userTile")); tile && tile->isVisible())
+            return tile->subtitle();
+        auto* label = screen->findChild<QLabel*>(QStringLiteral("profileUserLabel"));
+        return label ? label->text() : QStringLiteral("(no profile)");
+    };
+    // Not "مستخدم محلي": the name and the address the user signed in with.
+    EXPECT_EQ(profileAt(1300), QStringLiteral("Owner · amna@example.com"));
+    EXPECT_EQ(profileAt(500), QStringLiteral("Owner · amna@example.com"));
+
+    screen->showLogoutDialog();
+    runFlow(screen, "logoutConfirmButton");
+    EXPECT_EQ(profileAt(500), QStringLiteral("مستخدم محلي"));
+}
+
 TEST_F(SettingsScreenTest, loggingOutLeavesForTheDashboard)
 {
     registerAndSignIn();

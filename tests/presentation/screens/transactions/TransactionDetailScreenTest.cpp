@@ -65,7 +65,7 @@ TEST_P(DetailChip, showsTheStatusAndThePostingDateOnlyWhenPosted)
         testsupport::waitUntil([&] { return !labelText(screen, QStringLiteral("statusBadgeLabel")).isEmpty(); }));
     EXPECT_EQ(labelText(screen, QStringLiteral("statusBadgeLabel")), QString::fromUtf8(row.chip));
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("postedAtValueLabel")) != nullptr, row.hasPostingDate);
-    EXPECT_EQ(labelText(screen, QStringLiteral("dateValueLabel")), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("dateValueLabel")), QStringLiteral("2026/03/05"));
     // Without number, reference or description, the date is the only info row besides the posting.
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("referenceValueLabel")), nullptr);
 }

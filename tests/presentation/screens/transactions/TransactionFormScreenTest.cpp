@@ -113,7 +113,7 @@ TEST_F(TransactionFormScreenTest, aDebitShutsTheCreditOfItsLineUntilItIsCleared)
 TEST_F(TransactionFormScreenTest, theDateReadsYearMonthDay)
 {
     auto* screen = open<TransactionFormScreen>(mobileSize);
-    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("transactionDateField"))->text(), QStringLiteral("2025-07-03"));
+    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("transactionDateField"))->text(), QStringLiteral("2025/07/03"));
 }
 
 TEST_F(TransactionFormScreenTest, linesBeyondTwoCanBeRemovedAndTwoNeverCan)

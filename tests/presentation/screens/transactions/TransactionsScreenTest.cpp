@@ -87,11 +87,13 @@ TEST_F(TransactionsScreenTest, theDesktopFilterSelectsTheDraftsTabAndTheSearchNa
     EXPECT_EQ(list->tab(), TransactionsTab::Drafts);
     EXPECT_EQ(child<QTabBar>(list, QStringLiteral("transactionsTabBar"))->currentIndex(), 1);
     EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 3; }));
+    // The count is of the entries the tab lists: three drafts, not the eight entries of every status.
+    EXPECT_EQ(labelText(list, QStringLiteral("countLabel")), QStringLiteral("3 قيد"));
 
     typeInto(list, QStringLiteral("transactionsSearchLineEdit"), QStringLiteral("Office"));
     EXPECT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 2; }));
-    // The count is of every entry, whatever the tab and the search.
-    EXPECT_EQ(labelText(list, QStringLiteral("countLabel")), QStringLiteral("8 قيد"));
+    // Whatever the search.
+    EXPECT_EQ(labelText(list, QStringLiteral("countLabel")), QStringLiteral("3 قيد"));
 
     resizeTo(mobileSize);
     resizeTo(desktopSize);
@@ -140,7 +142,7 @@ TEST_F(TransactionsScreenTest, aPhoneTileShowsTheDescriptionTheDateAndTheStatusC
         const QStringList texts = list->tileDelegate()->texts(tile);
         const bool isDraft = texts.at(2) == QStringLiteral("مسودة");
         EXPECT_EQ(texts.at(1), isDraft ? QStringLiteral("Rent") : QString());
-        EXPECT_EQ(list->tileDelegate()->detailText(tile), QStringLiteral("2025-07-03"));
+        EXPECT_EQ(list->tileDelegate()->detailText(tile), QStringLiteral("2025/07/03"));
         const QColor colour = TileDelegate::toneOf(tile, 3);
         EXPECT_EQ(colour, isDraft ? theme.tone(Tone::Warning).foreground : theme.onSurfaceVariant) << row;
     }
