@@ -68,12 +68,12 @@ QCoro::Task<SeededBook> seedBook(AppDatabase& database, SeedCounts counts, QStri
     };
     const SeededBook book = co_await database.transaction(createLedger);
     if (counts.salesAccount) {
-        co_await accounts.createAccount(
-            NewAccount {.tenantId = tenantId,
-                        .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Revenue)),
-                        .code = QStringLiteral("4000"),
-                        .nameEn = QStringLiteral("Sales Revenue"),
-                        .nameAr = QStringLiteral("إيرادات المبيعات")});
+        NewAccount sales {.tenantId = tenantId,
+                          .accountTypeId = typeIdOf(types, accountTypeCodeText(AccountTypeCode::Revenue)),
+                          .code = QStringLiteral("4000"),
+                          .nameEn = QStringLiteral("Sales Revenue"),
+                          .nameAr = QStringLiteral("إيرادات المبيعات")};
+        co_await accounts.createAccount(std::move(sales));
     }
 
     for (int first = 0; first < counts.entries; first += entriesPerBatch) {
