@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/WheelFocusRule.h"
 #include "data/database/AppDatabase.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "providers/DatabaseProviders.h"
@@ -88,6 +89,19 @@ SeededBook ScreenFixture::seed(SeedCounts counts)
 {
     const std::shared_ptr<AppDatabase> book = database();
     return waitForTask(seedBook(*book, counts, tenantId(), now()));
+}
+
+void ScreenFixture::recordRate(const QString& fromCurrency,
+                               const QString& toCurrency,
+                               double rate,
+                               const QDateTime& effective)
+{
+    ledrovo::CurrencyRepository rates(*database());
+    waitForTask(rates.recordRate({.tenantId = tenantId(),
+                                  .fromCurrency = fromCurrency,
+                                  .toCurrency = toCurrency,
+                                  .rate = rate,
+                                  .effectiveDate = effective}));
 }
 
 void ScreenFixture::show(QWidget* screen, QSize size)

@@ -65,6 +65,8 @@ protected:
     SnackBarMessenger& messenger() { return *_messenger; }
 
     SeededBook seed(SeedCounts counts);
+    // Records the tenant's exchange rate of the pair, as the rates screen does, effective at `effective`.
+    void recordRate(const QString& fromCurrency, const QString& toCurrency, double rate, const QDateTime& effective);
 
     // Puts the screen in the window (taking it over), shows it at `size` and lets it lay itself out.
     void show(QWidget* screen, QSize size = desktopSize);

@@ -193,6 +193,10 @@ QString forDataError(const DataErrorInfo& error)
         return QStringLiteral("لا يمكن ترحيل إلا القيود المسودة");
     case DataErrorKind::PaymentAboveRemaining:
         return QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: %1").arg(valueAt(values, 0));
+    case DataErrorKind::NoRateForDay:
+        return QStringLiteral("لا يوجد سعر صرف ليوم %1 (%2 إلى %3): سجّل سعر ذلك اليوم في أسعار الصرف "
+                              "ثم أعد المحاولة؛ لم يُحفظ شيء.")
+            .arg(valueAt(values, 0), valueAt(values, 1), valueAt(values, 2));
     case DataErrorKind::FixedAccountsUnfit:
         return values.join(QLatin1Char(' '))
             + QStringLiteral(" أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء.");

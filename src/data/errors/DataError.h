@@ -43,6 +43,7 @@ enum class DataErrorKind
     EntryUnbalanced, // values: the total debit and the total credit, formatted
     EntryNotDraft,
     PaymentAboveRemaining, // values: what remains, formatted with its currency
+    NoRateForDay, // values: the day, the from currency and the to currency, as the user reads them
     FixedAccountsUnfit, // values: one Arabic sentence per fixed account that is missing or of another type
     InvoiceLineInvalid, // values: the line's number, counted from 1
     InvoiceTotalsTooLarge,

@@ -13,6 +13,8 @@
 
 #include <QUuid>
 
+#include <cmath>
+
 namespace ledrovo
 {
 
@@ -32,6 +34,18 @@ DayWindow dayWindowOf(const QDateTime& date)
 {
     const QDateTime midnight(date.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
     return {midnight, midnight.addSecs(secondsPerDay)};
+}
+
+// Live rates whose effective date falls in the day's window, newest effective date first.
+auto ratesOfDay(AppDatabase& database, const QString& tenantId, const QDateTime& date)
+{
+    const DayWindow day = dayWindowOf(date);
+    return sql::select(database.exchangeRates())
+        .where(QStringLiteral("tenant_id = ? AND effective_date >= ? AND effective_date < ? AND deleted_at IS NULL"),
+               tenantId,
+               day.start,
+               day.end)
+        .orderBy(QStringLiteral("effective_date DESC"));
 }
 
 } // namespace
@@ -102,15 +116,28 @@ CurrencyRepository::getLatestRate(QString tenantId, QString fromCurrency, QStrin
 
 QCoro::Task<QList<ExchangeRate>> CurrencyRepository::getRatesForDate(QString tenantId, QDateTime date)
 {
-    const DayWindow day = dayWindowOf(date);
-    return _database.get(
-        sql::select(_database.exchangeRates())
-            .where(
-                QStringLiteral("tenant_id = ? AND effective_date >= ? AND effective_date < ? AND deleted_at IS NULL"),
-                tenantId,
-                day.start,
-                day.end)
-            .orderBy(QStringLiteral("effective_date DESC")));
+    return _database.get(ratesOfDay(_database, tenantId, date));
+}
+
+QList<ExchangeRate>
+CurrencyRepository::getRatesForDate(sql::Executor& executor, const QString& tenantId, const QDateTime& date) const
+{
+    return executor.get(ratesOfDay(_database, tenantId, date));
+}
+
+std::optional<double> CurrencyRepository::rateBetween(const QList<ExchangeRate>& rates,
+                                                      const QString& fromCurrency,
+                                                      const QString& toCurrency)
+{
+    for (const ExchangeRate& rate : rates) {
+        if (rate.rate <= 0.0 || !std::isfinite(rate.rate))
+            continue;
+        if (rate.fromCurrency == fromCurrency && rate.toCurrency == toCurrency)
+            return rate.rate;
+        if (rate.fromCurrency == toCurrency && rate.toCurrency == fromCurrency)
+            return 1.0 / rate.rate;
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<QList<ExchangeRate>> CurrencyRepository::getRatesByDate(QString tenantId, QDateTime date)

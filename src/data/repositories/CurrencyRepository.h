@@ -2,7 +2,8 @@
 
 // The active currencies and the daily exchange rates: records a rate entered by the user
 // (queued for the server in the same database transaction) and answers the rate questions.
-// Rates serve display and conversion only; no stored amount is ever converted with them.
+// Rates serve display and conversion: an invoice in another currency than the book's posts its entry
+// converted at its day's rate, but no stored amount is ever converted afterwards.
 //
 // A day's window runs from local midnight of that calendar day (inclusive) to 86,400 seconds
 // later (exclusive): a rate at 00:00:00 belongs to the day that starts there, one at 23:59:59 to
@@ -61,6 +62,13 @@ public:
     QCoro::Task<std::optional<double>> getLatestRate(QString tenantId, QString fromCurrency, QString toCurrency);
     // Live rates whose effective date falls in the day's window, newest effective date first.
     QCoro::Task<QList<ExchangeRate>> getRatesForDate(QString tenantId, QDateTime date);
+    // The same inside a transaction the caller runs.
+    QList<ExchangeRate> getRatesForDate(sql::Executor& executor, const QString& tenantId, const QDateTime& date) const;
+    // What one unit of `fromCurrency` is worth in `toCurrency` by the given rates (a day's, newest first): the
+    // first positive finite rate of the pair either way round, 1 over it when recorded the other way; none
+    // when there is none.
+    static std::optional<double>
+    rateBetween(const QList<ExchangeRate>& rates, const QString& fromCurrency, const QString& toCurrency);
     // Rates recorded (created) in the day's window whatever their effective date, deleted ones
     // included, newest first.
     QCoro::Task<QList<ExchangeRate>> getRatesByDate(QString tenantId, QDateTime date);

@@ -5,6 +5,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/DataError.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/SyncPayload.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
@@ -116,6 +117,43 @@ QString purchaseInvoiceTitle(const QString& number)
     return QStringLiteral("فاتورة شراء رقم ") + number;
 }
 
+// Rounds to the cent the nearest way; the nudge keeps a half that the double holds as 0.4999… rounding up.
+double roundToCents(double amount)
+{
+    const double cents = amount * 100.0;
+    return std::round(cents + (cents >= 0.0 ? 1e-7 : -1e-7)) / 100.0;
+}
+
+// A rate as the entry's description shows it: up to six decimals, without trailing zeros ("2600", "0.000385").
+QString rateText(double rate)
+{
+    QString text = Formatters::fixed(rate, 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+// How an invoice's amounts reach the ledger, which is kept in the book's own currency: as they are, or,
+// for an invoice in another currency, converted at a day's rate and rounded to the cent.
+struct LedgerRate
+{
+    std::optional<QString> foreignCurrency; // none for an invoice in the book's currency
+    double rate = 1.0; // what one unit of the foreign currency is worth in the book's
+
+    double toBook(double amount) const { return foreignCurrency ? roundToCents(amount * rate) : amount; }
+
+    // What the entry's description adds so that the invoice's own amount stays readable:
+    // " (10.00 USD × 2600)"; nothing for an amount in the book's currency.
+    QString note(double amount) const
+    {
+        if (!foreignCurrency)
+            return {};
+        return QStringLiteral(" (%1 %2 × %3)").arg(Formatters::fixed(amount, 2), *foreignCurrency, rateText(rate));
+    }
+};
+
 TransactionLineInput debitLine(const Account& account, double amount, const QString& description)
 {
     return TransactionLineInput {account.id, amount, 0.0, description};
@@ -177,9 +215,10 @@ public:
 
         if (request.createAccountingEntry && invoice.totalAmount > 0.0) {
             requireFixedAccounts(executor, entryAccounts(sales, invoice) + alsoNeeded, invoice.tenantId);
+            const LedgerRate rate = ledgerRate(executor, invoice, invoice.invoiceDate);
             const std::optional<QString> contactName = readContactName(executor, request.contactId);
-            const QString entryId = sales ? postSalesEntry(executor, contactName, invoice, now)
-                                          : postPurchaseEntry(executor, contactName, invoice, now);
+            const QString entryId = sales ? postSalesEntry(executor, contactName, invoice, rate, now)
+                                          : postPurchaseEntry(executor, contactName, invoice, rate, now);
             _invoices.linkTransaction(executor, invoice.id, entryId, now);
         }
         return readInvoice(executor, invoice.id);
@@ -228,9 +267,10 @@ public:
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
         const QDateTime paidAt = payment.paymentDate.value_or(now);
         requireFixedAccounts(executor, paymentAccounts(sales, payment.paymentMethod), invoice.tenantId);
+        const LedgerRate rate = ledgerRate(executor, invoice, paidAt);
 
         PaymentOutcome outcome {_invoices.recordPayment(executor, invoice.id, payment.amount, now), std::nullopt};
-        const QString entryId = postPaymentEntry(executor, invoice, sales, payment, paidAt, now);
+        const QString entryId = postPaymentEntry(executor, invoice, sales, payment, rate, paidAt, now);
         if (invoice.debtId)
             outcome.debtPaymentId = payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
         return outcome;
@@ -315,6 +355,29 @@ public:
     }
 
 private:
+    // The tenant's own currency, which its ledger is kept in; "SDG" while its profile is not stored.
+    QString bookCurrency(sql::Executor& executor, const QString& tenantId) const
+    {
+        const std::optional<Tenant> tenant
+            = executor.getSingleOrNull(sql::select(_database.tenants()).where(QStringLiteral("id = ?"), tenantId));
+        const QString currency = tenant ? tenant->currency.trimmed() : QString();
+        return currency.isEmpty() ? QStringLiteral("SDG") : currency;
+    }
+
+    // How the invoice's amounts reach the ledger in an entry dated `day`. Refused with MissingRateException
+    // when the invoice is in another currency than the book's and the day has no rate for the pair.
+    LedgerRate ledgerRate(sql::Executor& executor, const Invoice& invoice, const QDateTime& day) const
+    {
+        const QString book = bookCurrency(executor, invoice.tenantId);
+        if (invoice.currency.isEmpty() || invoice.currency == book)
+            return {};
+        const QList<ExchangeRate> dayRates = _rates.getRatesForDate(executor, invoice.tenantId, day);
+        const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, invoice.currency, book);
+        if (!rate)
+            throw MissingRateException(invoice.currency, book, day);
+        return LedgerRate {.foreignCurrency = invoice.currency, .rate = *rate};
+    }
+
     std::optional<QString> readContactName(sql::Executor& executor, const QString& contactId) const
     {
         const std::optional<Contact> contact
@@ -322,29 +385,48 @@ private:
         return contact ? std::optional<QString>(contact->name) : std::nullopt;
     }
 
+    // The amounts of an invoice's entry in the book's currency. Converted, the net amount is what the
+    // total leaves after the tax, so that the entry balances to the cent.
+    struct EntryAmounts
+    {
+        double total = 0.0;
+        double net = 0.0;
+        double tax = 0.0;
+    };
+
+    static EntryAmounts entryAmounts(const Invoice& invoice, const LedgerRate& rate)
+    {
+        if (!rate.foreignCurrency)
+            return {invoice.totalAmount, invoice.subtotal - invoice.discountAmount, invoice.taxAmount};
+        const double total = rate.toBook(invoice.totalAmount);
+        const double tax = rate.toBook(invoice.taxAmount);
+        return {total, roundToCents(total - tax), tax};
+    }
+
     QString postSalesEntry(sql::Executor& executor,
                            const std::optional<QString>& contactName,
                            const Invoice& invoice,
+                           const LedgerRate& rate,
                            const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
+        const EntryAmounts amounts = entryAmounts(invoice, rate);
         const Account receivables = getOrCreateAccount(executor, receivablesAccount, invoice.tenantId, now);
         const Account revenue = getOrCreateAccount(executor, revenueAccount, invoice.tenantId, now);
         QList<TransactionLineInput> lines {
             debitLine(receivables,
-                      invoice.totalAmount,
+                      amounts.total,
                       salesInvoiceTitle(number) + QStringLiteral(" - ") + contactName.value_or(QStringLiteral("عميل"))),
-            creditLine(
-                revenue, invoice.subtotal - invoice.discountAmount, QStringLiteral("إيرادات مبيعات - ") + number),
+            creditLine(revenue, amounts.net, QStringLiteral("إيرادات مبيعات - ") + number),
         };
         if (invoice.taxAmount > 0.0) {
             const Account tax = getOrCreateAccount(executor, salesTaxAccount, invoice.tenantId, now);
-            lines.append(creditLine(tax, invoice.taxAmount, QStringLiteral("ضريبة مبيعات - ") + number));
+            lines.append(creditLine(tax, amounts.tax, QStringLiteral("ضريبة مبيعات - ") + number));
         }
         return postEntry(executor,
                          salesJournal,
                          invoice.tenantId,
-                         salesInvoiceTitle(number),
+                         salesInvoiceTitle(number) + rate.note(invoice.totalAmount),
                          number,
                          invoice.invoiceDate,
                          lines,
@@ -354,27 +436,28 @@ private:
     QString postPurchaseEntry(sql::Executor& executor,
                               const std::optional<QString>& contactName,
                               const Invoice& invoice,
+                              const LedgerRate& rate,
                               const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
+        const EntryAmounts amounts = entryAmounts(invoice, rate);
         const Account payables = getOrCreateAccount(executor, payablesAccount, invoice.tenantId, now);
         const Account purchases = getOrCreateAccount(executor, purchasesAccount, invoice.tenantId, now);
         QList<TransactionLineInput> lines {
-            debitLine(
-                purchases, invoice.subtotal - invoice.discountAmount, QStringLiteral("مشتريات/مصروفات - ") + number),
+            debitLine(purchases, amounts.net, QStringLiteral("مشتريات/مصروفات - ") + number),
         };
         if (invoice.taxAmount > 0.0) {
             const Account tax = getOrCreateAccount(executor, purchaseTaxAccount, invoice.tenantId, now);
-            lines.append(debitLine(tax, invoice.taxAmount, QStringLiteral("ضريبة مشتريات - ") + number));
+            lines.append(debitLine(tax, amounts.tax, QStringLiteral("ضريبة مشتريات - ") + number));
         }
         lines.append(creditLine(payables,
-                                invoice.totalAmount,
+                                amounts.total,
                                 purchaseInvoiceTitle(number) + QStringLiteral(" - ")
                                     + contactName.value_or(QStringLiteral("مورد"))));
         return postEntry(executor,
                          purchaseJournal,
                          invoice.tenantId,
-                         purchaseInvoiceTitle(number),
+                         purchaseInvoiceTitle(number) + rate.note(invoice.totalAmount),
                          number,
                          invoice.invoiceDate,
                          lines,
@@ -386,25 +469,28 @@ private:
                              const Invoice& invoice,
                              bool sales,
                              const InvoicePaymentRequest& payment,
+                             const LedgerRate& rate,
                              const QDateTime& paidAt,
                              const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
+        const double amount = rate.toBook(payment.amount);
         const QString& tenantId = invoice.tenantId;
         const Account money = getOrCreateAccount(executor, moneyAccountFor(payment.paymentMethod), tenantId, now);
         QList<TransactionLineInput> lines;
         QString description;
         if (sales) {
             const Account receivables = getOrCreateAccount(executor, receivablesAccount, tenantId, now);
-            lines = {debitLine(money, payment.amount, QStringLiteral("استلام دفعة - ") + number),
-                     creditLine(receivables, payment.amount, QStringLiteral("تسوية مدينين - ") + number)};
+            lines = {debitLine(money, amount, QStringLiteral("استلام دفعة - ") + number),
+                     creditLine(receivables, amount, QStringLiteral("تسوية مدينين - ") + number)};
             description = QStringLiteral("استلام دفعة على فاتورة ") + number;
         } else {
             const Account payables = getOrCreateAccount(executor, payablesAccount, tenantId, now);
-            lines = {debitLine(payables, payment.amount, QStringLiteral("تسوية دائنين - ") + number),
-                     creditLine(money, payment.amount, QStringLiteral("دفع فاتورة - ") + number)};
+            lines = {debitLine(payables, amount, QStringLiteral("تسوية دائنين - ") + number),
+                     creditLine(money, amount, QStringLiteral("دفع فاتورة - ") + number)};
             description = QStringLiteral("دفع فاتورة ") + number;
         }
+        description += rate.note(payment.amount);
         const QString reference = payment.reference.isEmpty() ? number : payment.reference;
         return postEntry(executor, paymentJournal, tenantId, description, reference, paidAt, lines, now);
     }
@@ -639,6 +725,7 @@ private:
     TransactionRepository _transactions;
     AccountRepository _accounts;
     DebtRepository _debts;
+    CurrencyRepository _rates {_database};
     SyncDao _syncDao {_database};
 };
 
@@ -662,6 +749,14 @@ QString FixedAccountException::wrongType(const QString& code,
 QString FixedAccountException::missing(const QString& code, const QString& name, const QString& type)
 {
     return QStringLiteral("لا يوجد حساب «%2» برقم %1 من نوع «%3»، والبيع والشراء يرحّلان إليه.").arg(code, name, type);
+}
+
+MissingRateException::MissingRateException(const QString& fromCurrency, const QString& toCurrency, const QDateTime& day)
+    : DataRefusal(DataErrorKind::NoRateForDay,
+                  ("No exchange rate for " + fromCurrency + " to " + toCurrency + " on " + Formatters::day(day))
+                      .toStdString(),
+                  {Formatters::day(day), Formatters::currencyLabel(fromCurrency), Formatters::currencyLabel(toCurrency)})
+{
 }
 
 PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)

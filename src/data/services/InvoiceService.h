@@ -6,6 +6,12 @@
 // are found by code within the tenant and made on first need, so a new tenant can sell at once; an
 // account found by its code is used only when its type fits (see FixedAccountException).
 //
+// The ledger is kept in the book's own currency, the tenant's ("SDG" until its profile says otherwise).
+// An invoice in another currency keeps its own amounts on its row, its lines and its debt; only its
+// entries are converted: the invoice's at the rate of the invoice's day, a payment's at the rate of the
+// payment's day, each amount rounded to the cent. A day without a rate for the pair (either way round)
+// refuses the operation (see MissingRateException).
+//
 // Each operation is one database transaction on the database's worker: the invoice, its lines,
 // the accounts and journal it had to make, its entry and its debt commit together or not at all,
 // so a retry after a failure never makes a second invoice. The worker runs one transaction at a
@@ -79,6 +85,14 @@ private:
     double _remaining;
 };
 
+// No exchange rate on the day an entry in another currency than the book's is posted. The message is the
+// whole Arabic sentence a user sees: the pair, the day, and what to do.
+class MissingRateException : public DataRefusal
+{
+public:
+    MissingRateException(const QString& fromCurrency, const QString& toCurrency, const QDateTime& day);
+};
+
 class InvoiceService
 {
 public:
@@ -89,8 +103,8 @@ public:
 
     // Creates the invoice (type "sales"); when an entry is asked for and the total is above 0,
     // posts Dr 1200 receivables the total, Cr 4000 revenue the net amount and Cr 2100 sales tax
-    // (when there is tax) in journal "SJ"; when the total is above 0, adds an "open" receivable
-    // debt for it. Returns the invoice as stored, with its links.
+    // (when there is tax) in journal "SJ", in the book's currency; when the total is above 0, adds an
+    // "open" receivable debt for it in the invoice's currency. Returns the invoice as stored, with its links.
     QCoro::Task<Invoice> createSalesInvoice(InvoicePostingRequest request);
     // The same for a purchase (type "purchase"): Dr 5000 purchases the net amount, Dr 1300
     // purchase tax (when there is tax), Cr 2000 payables the total in journal "PJ", and an "open"

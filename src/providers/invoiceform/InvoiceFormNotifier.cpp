@@ -73,20 +73,6 @@ void priceFromProduct(InvoiceFormLine& line, const Product& product, const QStri
                                           : refusal(InvoiceFormField::UnitPrice, price);
 }
 
-// How many units of `to` one unit of `from` is worth, from the newest rate of the pair either way round.
-std::optional<double> rateBetween(const QList<ExchangeRate>& rates, const QString& from, const QString& to)
-{
-    for (const ExchangeRate& rate : rates) {
-        if (rate.rate <= 0.0 || !std::isfinite(rate.rate))
-            continue;
-        if (rate.fromCurrency == from && rate.toCurrency == to)
-            return rate.rate;
-        if (rate.fromCurrency == to && rate.toCurrency == from)
-            return 1.0 / rate.rate;
-    }
-    return std::nullopt;
-}
-
 InvoiceFormLine blankLine()
 {
     return InvoiceFormLine {};
@@ -415,7 +401,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
             continue;
         const QString from = product->currency.isEmpty() ? QStringLiteral("SDG") : product->currency;
         line.awaitsRate = false;
-        const std::optional<double> rate = rateBetween(dayRates, from, currency);
+        const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, from, currency);
         if (rate) {
             const double price = product->unitPrice * *rate;
             line.unitPrice = price;

@@ -1,5 +1,7 @@
 #include "../repositories/InvoiceBook.h"
 #include "core/utils/ErrorMessages.h"
+#include "data/repositories/CurrencyRepository.h"
+#include "data/services/CompanyProfile.h"
 #include "support/WaitForTask.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,33 @@ protected:
     Invoice buy(const InvoicePostingRequest& purchase)
     {
         return RepositoryBook::wait(book.service().createPurchaseInvoice(purchase));
+    }
+    void recordRate(const char* from, const char* to, double rate, const QDateTime& effective)
+    {
+        CurrencyRepository rates(book.database());
+        RepositoryBook::wait(rates.recordRate({.tenantId = tenantA,
+                                               .fromCurrency = QString::fromLatin1(from),
+                                               .toCurrency = QString::fromLatin1(to),
+                                               .rate = rate,
+                                               .effectiveDate = effective}));
+    }
+    // The company profile saved with its own currency.
+    void keepBookIn(const QString& currency)
+    {
+        CompanyProfile profile;
+        profile.companyName = QStringLiteral("Amna Trading");
+        profile.currency = currency;
+        RepositoryBook::wait(
+            book.database().insert(book.database().tenants(), profile.toInsert(tenantA, RepositoryBook::now())));
+    }
+    Invoice payOn(const Invoice& invoice, double amount, const QDateTime& day)
+    {
+        return RepositoryBook::wait(
+            book.service().recordPayment(InvoicePaymentRequest {.tenantId = tenantA,
+                                                                .invoiceId = invoice.id,
+                                                                .amount = amount,
+                                                                .paymentMethod = QStringLiteral("cash"),
+                                                                .paymentDate = day}));
     }
 
     InvoiceBook book;
@@ -665,6 +694,7 @@ TEST_F(InvoiceServiceTest, aSalePaidAtTheCounterOwesNothingAndOneOnCreditOwesAll
 
 TEST_F(InvoiceServiceTest, aDollarInvoiceMakesADollarDebtAndTheTotalsKeepCurrenciesApart)
 {
+    recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 12, 8));
     InvoicePostingRequest dollars = request(customerId, {line(2, 249.99)});
     dollars.currency = QStringLiteral("USD");
     const Invoice usd = sell(dollars);
@@ -674,6 +704,194 @@ TEST_F(InvoiceServiceTest, aDollarInvoiceMakesADollarDebtAndTheTotalsKeepCurrenc
     DebtRepository debts(book.database());
     EXPECT_EQ(RepositoryBook::wait(debts.getTotalReceivables(tenantA)),
               (QList<CurrencyTotal> {{QStringLiteral("SDG"), 7500}, {QStringLiteral("USD"), 499.98}}));
+}
+
+// --- An invoice in another currency than the book's ------------------------------------------
+
+TEST_F(InvoiceServiceTest, aDollarSaleAndItsPaymentPostPoundsAtEachDaysRateWhileTheInvoiceAndDebtKeepDollars)
+{
+    recordRate("USD", "SDG", 2500, RepositoryBook::at(2026, 3, 11, 8));
+    recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 12, 8));
+    recordRate("USD", "SDG", 2700, RepositoryBook::at(2026, 3, 13, 8));
+    InvoicePostingRequest dollars = request(customerId, {line(1, 10)});
+    dollars.currency = QStringLiteral("USD");
+    const Invoice sale = sell(dollars);
+
+    EXPECT_EQ(sale.currency, QStringLiteral("USD"));
+    EXPECT_EQ(sale.totalAmount, 10.0);
+    const Debt debt = book.debt(*sale.debtId);
+    EXPECT_EQ(debt.currency, QStringLiteral("USD"));
+    EXPECT_EQ(debt.originalAmount, 10.0);
+    const TransactionWithLines entry = book.entry(*sale.transactionId);
+    EXPECT_EQ(entry.transaction.description, QStringLiteral("فاتورة بيع رقم INV-2026-00001 (10.00 USD × 2600)"));
+    EXPECT_EQ(book.entryLines(entry.transaction.id),
+              (QList<PostedLine> {
+                  {QStringLiteral("1200"), 26000, 0.0, QStringLiteral("فاتورة بيع رقم INV-2026-00001 - Amna")},
+                  {QStringLiteral("4000"), 0.0, 26000, QStringLiteral("إيرادات مبيعات - INV-2026-00001")},
+              }));
+
+    // Four dollars paid the next day, at that day's rate.
+    const Invoice paid = payOn(sale, 4, RepositoryBook::at(2026, 3, 13, 10));
+    EXPECT_EQ(paid.paidAmount, 4.0);
+    EXPECT_EQ(book.debt(*sale.debtId).remainingAmount, 6.0);
+    const QList<Transaction> payments = RepositoryBook::wait(book.database().get(
+        sql::select(book.database().transactions()).where(QStringLiteral("id <> ?"), *sale.transactionId)));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first().description, QStringLiteral("استلام دفعة على فاتورة INV-2026-00001 (4.00 USD × 2700)"));
+    EXPECT_EQ(book.entryLines(payments.first().id),
+              (QList<PostedLine> {
+                  {QStringLiteral("1100"), 10800, 0.0, QStringLiteral("استلام دفعة - INV-2026-00001")},
+                  {QStringLiteral("1200"), 0.0, 10800, QStringLiteral("تسوية مدينين - INV-2026-00001")},
+              }));
+
+    // The trial balance, and so the chart of accounts, counts pounds only.
+    const TrialBalance balance = RepositoryBook::wait(book.transactions().getTrialBalance(tenantA));
+    EXPECT_TRUE(balance.isBalanced);
+    QList<std::tuple<QString, double, double>> byAccount;
+    for (const TrialBalanceEntry& row : balance.entries)
+        byAccount.append({row.accountCode, row.debit, row.credit});
+    EXPECT_EQ(byAccount,
+              (QList<std::tuple<QString, double, double>> {{QStringLiteral("1100"), 10800, 0.0},
+                                                           {QStringLiteral("1200"), 15200, 0.0},
+                                                           {QStringLiteral("4000"), 0.0, 26000}}));
+}
+
+struct ForeignEntryCase
+{
+    const char* name;
+    const char* bookCurrency; // the company profile's; none for a book without a stored profile ("SDG")
+    const char* invoiceCurrency;
+    bool sale;
+    InvoiceLineInput line;
+    const char* rateFrom;
+    const char* rateTo;
+    double rate;
+    QList<std::pair<QString, double>> posted; // each line's account and its amount, debit or credit
+    const char* note; // what the entry's description adds
+};
+void PrintTo(const ForeignEntryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ForeignInvoiceEntry : public InvoiceServiceTest, public ::testing::WithParamInterface<ForeignEntryCase>
+{
+};
+
+TEST_P(ForeignInvoiceEntry, postsEveryLineInTheBooksCurrencyAndBalances)
+{
+    const ForeignEntryCase& c = GetParam();
+    if (c.bookCurrency)
+        keepBookIn(QString::fromLatin1(c.bookCurrency));
+    recordRate(c.rateFrom, c.rateTo, c.rate, RepositoryBook::at(2026, 3, 12, 0));
+    InvoicePostingRequest invoice = request(c.sale ? customerId : supplierId, {c.line});
+    invoice.currency = QString::fromLatin1(c.invoiceCurrency);
+    const Invoice stored = c.sale ? sell(invoice) : buy(invoice);
+
+    QList<std::pair<QString, double>> posted;
+    for (const PostedLine& line : book.entryLines(*stored.transactionId))
+        posted.append({line.accountCode, line.debit > 0.0 ? line.debit : line.credit});
+    ASSERT_EQ(posted.size(), c.posted.size());
+    for (qsizetype at = 0; at < posted.size(); ++at) {
+        EXPECT_EQ(posted.at(at).first, c.posted.at(at).first);
+        EXPECT_NEAR(posted.at(at).second, c.posted.at(at).second, 1e-9) << posted.at(at).first.toStdString();
+    }
+    EXPECT_TRUE(book.entry(*stored.transactionId).transaction.description->endsWith(QString::fromUtf8(c.note)));
+    EXPECT_EQ(book.debt(*stored.debtId).originalAmount, stored.totalAmount);
+    EXPECT_EQ(book.debt(*stored.debtId).currency, QString::fromLatin1(c.invoiceCurrency));
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ForeignInvoiceEntry,
+    ::testing::Values(
+        // 10 + 15 % tax = 11.50 dollars.
+        ForeignEntryCase {
+            "taxedDollarSale",
+            nullptr,
+            "USD",
+            true,
+            line(1, 10, 0, 15),
+            "USD",
+            "SDG",
+            2600,
+            {{QStringLiteral("1200"), 29900}, {QStringLiteral("4000"), 26000}, {QStringLiteral("2100"), 3900}},
+            " (11.50 USD × 2600)"},
+        // The day's rate recorded the other way round: one pound is 0.0004 dollars, a dollar 2500 pounds.
+        ForeignEntryCase {"dollarPurchaseByTheReversePair",
+                          nullptr,
+                          "USD",
+                          false,
+                          line(2, 5),
+                          "SDG",
+                          "USD",
+                          0.0004,
+                          {{QStringLiteral("5000"), 25000}, {QStringLiteral("2000"), 25000}},
+                          " (10.00 USD × 2500)"},
+        // Each converted amount rounded alone would be 2,964.57 against 2,574.50 + 390.08: the net amount is
+        // what the total leaves after the tax, so the entry balances to the cent.
+        ForeignEntryCase {
+            "roundingKeepsTheEntryBalanced",
+            nullptr,
+            "USD",
+            true,
+            line(1, 0.99, 0, 15),
+            "USD",
+            "SDG",
+            2600.5,
+            {{QStringLiteral("1200"), 2964.57}, {QStringLiteral("4000"), 2574.49}, {QStringLiteral("2100"), 390.08}},
+            " (1.14 USD × 2600.5)"},
+        // A book kept in dollars converts its pound invoices.
+        ForeignEntryCase {"poundSaleInADollarBook",
+                          "USD",
+                          "SDG",
+                          true,
+                          line(1, 26000),
+                          "USD",
+                          "SDG",
+                          2600,
+                          {{QStringLiteral("1200"), 10}, {QStringLiteral("4000"), 10}},
+                          " (26000.00 SDG × 0.000385)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceServiceTest, withoutTheDaysRateNothingIsPostedOrWrittenAndTheUserIsToldThePairAndTheDay)
+{
+    recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 11, 23, 59));
+    recordRate("EUR", "SDG", 2800, RepositoryBook::at(2026, 3, 12, 8));
+    const qint64 queued = book.countRows(QStringLiteral("pending_syncs"));
+    InvoicePostingRequest dollars = request(customerId, {line(1, 10)});
+    dollars.currency = QStringLiteral("USD");
+
+    const QString refusal = shownRefusal([&] { sell(dollars); });
+    EXPECT_EQ(refusal,
+              QStringLiteral("لا يوجد سعر صرف ليوم 2026/03/12 (USD إلى ج.س): سجّل سعر ذلك اليوم في أسعار الصرف ثم أعد "
+                             "المحاولة؛ لم يُحفظ شيء."));
+    for (const char* written :
+         {"invoices", "invoice_lines", "transactions", "transaction_lines", "debts", "accounts", "journals"})
+        EXPECT_EQ(book.countRows(QString::fromLatin1(written)), 0) << written;
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queued);
+
+    // With the day's rate the same invoice is posted; a payment on a day without one is refused and changes nothing.
+    recordRate("SDG", "USD", 1.0 / 2600, RepositoryBook::at(2026, 3, 12, 8));
+    const Invoice sale = sell(dollars);
+    const qint64 entries = book.countRows(QStringLiteral("transactions"));
+    const qint64 queuedAfterSale = book.countRows(QStringLiteral("pending_syncs"));
+    const QString paymentRefusal
+        = QString::fromStdString(thrownMessage([&] { payOn(sale, 4, RepositoryBook::at(2026, 3, 14, 10)); }));
+    EXPECT_TRUE(paymentRefusal.startsWith(QStringLiteral("لا يوجد سعر صرف ليوم 2026/03/14 (USD إلى ج.س)")))
+        << paymentRefusal.toStdString();
+    EXPECT_EQ(book.invoice(sale.id).paidAmount, 0.0);
+    EXPECT_EQ(book.debt(*sale.debtId).remainingAmount, 10.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entries);
+    EXPECT_EQ(book.countRows(QStringLiteral("debt_payments")), 0);
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedAfterSale);
+
+    // A draft posts nothing, so it needs no rate.
+    InvoicePostingRequest draft = request(customerId, {line(1, 10)}, false);
+    draft.currency = QStringLiteral("EUR");
+    draft.invoiceDate = RepositoryBook::at(2026, 3, 14, 10);
+    EXPECT_EQ(sell(draft).currency, QStringLiteral("EUR"));
 }
 
 TEST_F(InvoiceServiceTest, amountsAreRoundedToTheCentSoTheEntryTheDebtAndTheInvoiceAgree)

@@ -122,7 +122,8 @@ TEST_F(ContactDetailScreenTest, eachCurrencyRunsItsOwnBalanceAndAPaymentSaysWhat
                                                                 .debtDate = now().addDays(-5),
                                                                 .description = QStringLiteral("رصيد سابق")}));
     pay(old, 8000, 4);
-    // A dollar sale on credit: its debt is in dollars.
+    // A dollar sale on credit: its debt is in dollars (its entry is posted in pounds at the day's rate).
+    recordRate(QStringLiteral("USD"), QStringLiteral("SDG"), 2600, now().addDays(-1));
     const InvoicePostingRequest sale {
         .tenantId = tenantId(),
         .contactId = ahmed.id,

@@ -159,6 +159,7 @@ TEST_F(ContactsScreenTest, aBalanceInDollarsStaysApartFromThePounds)
                                                .debtType = QStringLiteral("receivable"),
                                                .amount = 600,
                                                .debtDate = now()}));
+    recordRate(QStringLiteral("USD"), QStringLiteral("SDG"), 2600, now());
     const InvoicePostingRequest sale {
         .tenantId = tenantId(),
         .contactId = khalid.id,

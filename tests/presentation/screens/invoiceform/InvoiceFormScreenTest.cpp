@@ -285,6 +285,48 @@ TEST_F(InvoiceFormScreenTest, aPoundPriceOnADollarInvoiceIsConvertedAtTheDaysRat
     EXPECT_NEAR(saved.lines.first().unitPrice, 2500.0 / 2600.0, 1e-9);
 }
 
+TEST_F(InvoiceFormScreenTest, aDollarInvoiceIsRefusedWithoutTheDaysRateAndThenPostsItsEntryInPounds)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    auto* currency = child<QComboBox>(screen, QStringLiteral("currencyComboBox"));
+    currency->setFocus();
+    QTest::keyClick(currency, Qt::Key_Down);
+    ASSERT_EQ(screen->notifier()->state().currency, QStringLiteral("USD"));
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("توريد"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit1"), QStringLiteral("10"));
+
+    // No rate of the day: the user is told which pair and which day, and keeps the form as typed.
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return messenger().currentText().startsWith(u"خطأ: "); }));
+    EXPECT_EQ(messenger().currentText(),
+              QStringLiteral("خطأ: لا يوجد سعر صرف ليوم 2025/07/03 (USD إلى ج.س): سجّل سعر ذلك اليوم في أسعار "
+                             "الصرف ثم أعد المحاولة؛ لم يُحفظ شيء."));
+    EXPECT_EQ(messenger().currentTone(), Tone::Danger);
+    EXPECT_FALSE(formClosed());
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("unitPriceLineEdit1"))->text(), QStringLiteral("10"));
+    EXPECT_TRUE(listedInvoices().isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [screen] { return screen->findChild<QPushButton*>(QStringLiteral("savePostButton"))->isEnabled(); }));
+    saveScreenshots(QStringLiteral("invoice-form-no-rate-refused"));
+
+    // With the day's rate the invoice keeps its ten dollars and its entry carries 26,000 pounds.
+    recordRate(QStringLiteral("USD"), QStringLiteral("SDG"), 2600, now());
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    const InvoiceWithLines saved = storedInvoice(listedInvoices().first().invoice.id);
+    EXPECT_EQ(saved.invoice.currency, QStringLiteral("USD"));
+    EXPECT_NEAR(saved.invoice.totalAmount, 10.0, 1e-9);
+    ASSERT_TRUE(saved.invoice.transactionId.has_value());
+    const std::optional<TransactionWithLines> entry = storedEntry(*saved.invoice.transactionId);
+    ASSERT_TRUE(entry.has_value());
+    ASSERT_EQ(entry->lines.size(), 2);
+    EXPECT_NEAR(entry->lines.at(0).debit, 26000.0, 1e-9);
+    EXPECT_NEAR(entry->lines.at(1).credit, 26000.0, 1e-9);
+    EXPECT_NEAR(storedDebt(*saved.invoice.debtId)->remainingAmount, 10.0, 1e-9);
+}
+
 TEST_F(InvoiceFormScreenTest, aPurchaseOnTheNarrowLayoutPostsToPayables)
 {
     const Book book = createBook();

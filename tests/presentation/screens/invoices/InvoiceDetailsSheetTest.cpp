@@ -271,6 +271,7 @@ TEST_F(InvoiceDetailsSheetTest, onANarrowWindowMarkingPaidClosesTheSheetAndTheCa
 
 TEST_F(InvoiceDetailsSheetTest, aDollarInvoiceShowsItsTotalsInDollarsAndMarkingItPaidAsksFirst)
 {
+    recordRate(u"USD"_s, u"SDG"_s, 2600, now());
     InvoicePostingRequest sale = request(addContact(u"Khalid"_s), 10);
     sale.currency = u"USD"_s;
     const Invoice invoice

@@ -143,6 +143,7 @@ TEST_F(InvoicesScreenTest, theTotalsKeepEachCurrencyOnALineOfItsOwnAtBothWidths)
 {
     const QString customer = addContact(u"Ahmed Traders"_s);
     sell(customer, 28000);
+    recordRate(u"USD"_s, u"SDG"_s, 2600, now().addDays(-1));
     InvoicePostingRequest dollars = request(customer, 10, 1);
     dollars.currency = u"USD"_s;
     testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(dollars));
