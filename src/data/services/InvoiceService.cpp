@@ -752,10 +752,10 @@ QString FixedAccountException::missing(const QString& code, const QString& name,
 }
 
 MissingRateException::MissingRateException(const QString& fromCurrency, const QString& toCurrency, const QDateTime& day)
-    : DataRefusal(DataErrorKind::NoRateForDay,
-                  ("No exchange rate for " + fromCurrency + " to " + toCurrency + " on " + Formatters::day(day))
-                      .toStdString(),
-                  {Formatters::day(day), Formatters::currencyLabel(fromCurrency), Formatters::currencyLabel(toCurrency)})
+    : DataRefusal(
+        DataErrorKind::NoRateForDay,
+        ("No exchange rate for " + fromCurrency + " to " + toCurrency + " on " + Formatters::day(day)).toStdString(),
+        {Formatters::day(day), Formatters::currencyLabel(fromCurrency), Formatters::currencyLabel(toCurrency)})
 {
 }
 
