@@ -877,8 +877,7 @@ TEST_F(InvoiceServiceTest, withoutTheDaysRateNothingIsPostedOrWrittenAndTheUserI
     const Invoice sale = sell(dollars);
     const qint64 entries = book.countRows(QStringLiteral("transactions"));
     const qint64 queuedAfterSale = book.countRows(QStringLiteral("pending_syncs"));
-    const QString paymentRefusal
-        = QString::fromStdString(thrownMessage([&] { payOn(sale, 4, RepositoryBook::at(2026, 3, 14, 10)); }));
+    const QString paymentRefusal = shownRefusal([&] { payOn(sale, 4, RepositoryBook::at(2026, 3, 14, 10)); });
     EXPECT_TRUE(paymentRefusal.startsWith(QStringLiteral("لا يوجد سعر صرف ليوم 2026/03/14 (USD إلى ج.س)")))
         << paymentRefusal.toStdString();
     EXPECT_EQ(book.invoice(sale.id).paidAmount, 0.0);
