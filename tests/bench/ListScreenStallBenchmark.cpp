@@ -13,7 +13,6 @@
 // settle, or (with --limit-ms) a stall passes the limit. Read the figures from a Release build.
 
 #include "ShopBook.h"
-#include "WindowHeartbeat.h"
 #include "core/router/AppRouter.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/ListPage.h"
@@ -24,6 +23,7 @@
 #include "platform/router/RouterView.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
+#include "support/EventLoopHeartbeat.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -46,7 +46,7 @@
 
 using namespace ledrovo;
 using bench::ShopBook;
-using Heartbeat = bench::WindowHeartbeat;
+using Heartbeat = testsupport::EventLoopHeartbeat;
 
 namespace
 {

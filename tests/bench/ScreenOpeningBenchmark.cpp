@@ -6,7 +6,7 @@
 //   been answered (the dashboard, the daily summary, the reports, the accounts);
 // - its floor: that first frame plus the same rows read plainly (PlainReader.h) just before, on a connection of
 //   its own;
-// - the longest stall of the window's thread while it opened (WindowHeartbeat.h).
+// - the longest stall of the window's thread while it opened (support/EventLoopHeartbeat.h).
 // It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own:
 // a screen whose reads the provider graph keeps (the chart's balances, the statements) is slow only then.
 //
@@ -16,7 +16,6 @@
 
 #include "PlainReader.h"
 #include "ShopBook.h"
-#include "WindowHeartbeat.h"
 #include "core/router/AppRouter.h"
 #include "core/widgets/ListPage.h"
 #include "data/database/AppDatabase.h"
@@ -26,6 +25,7 @@
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
+#include "support/EventLoopHeartbeat.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     PlainReader plain(path);
     PaintWatch paints(window);
     application.installEventFilter(&paints);
-    bench::WindowHeartbeat heartbeat;
+    testsupport::EventLoopHeartbeat heartbeat;
 
     std::printf("%-15s %9s %9s %9s %9s %18s %9s %16s %15s   (medians of %d runs, ms; ratio = shown / (frame + read); "
                 "stall: median (longest); first: the first opening's shown and stall)\n",
