@@ -3,6 +3,7 @@
 // Each is an HTTP failure like any other: the run goes on where it would for a refused request, nothing of a
 // refused answer is stored, and the version stays where it was.
 
+#include "HostileServerFixture.h"
 #include "SyncInstallation.h"
 #include "core/utils/ErrorMessages.h"
 #include "data/database/dao/SyncDao.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+using ledrovo::testing::HostileServerFixture;
 using ledrovo::testing::SyncInstallation;
 using testsupport::CloudServerProcess;
 using testsupport::HostileServer;
@@ -34,39 +36,15 @@ const QString pullRoute = QStringLiteral("POST /api/v1/sync/pull");
 // "خطأ في الخادم" in windows-1256, as an Arabic server's error page comes.
 const QByteArray arabicPageIn1256 = "<html><body>\xCE\xD8\xC3 \xDD\xED \xC7\xE1\xCE\xC7\xCF\xE3</body></html>";
 
-class AnswerBounds : public ::testing::Test
+class AnswerBounds : public HostileServerFixture
 {
 protected:
-    void SetUp() override
-    {
-        tokens = server.registerAccount(email);
-        installation.logIn(email);
-        tenantId = installation.tenantId();
-    }
-
-    Contact addContact(const QString& name)
-    {
-        NewContact contact {.tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = name};
-        return waitForTask(installation.contacts().createContact(contact));
-    }
-
     QStringList serverContactNames()
     {
-        const CloudServerProcess::Answer answer
-            = server.call(QStringLiteral("GET"),
-                          QStringLiteral("/api/v1/contacts"),
-                          {},
-                          tokens.value(QStringLiteral("access_token")).toString().toUtf8());
         QStringList names;
-        for (const QJsonValue& item : answer.body.toObject().value(QStringLiteral("items")).toArray())
+        for (const QJsonValue& item : serverContactItems())
             names << item.toObject().value(QStringLiteral("name")).toString();
         return names;
-    }
-
-    qint64 storedVersion()
-    {
-        SyncDao syncDao(installation.database());
-        return waitForTask(syncDao.getServerSyncVersion(tenantId));
     }
 
     // A pull answer holding one new contact of the business, and a version far ahead.
@@ -76,12 +54,6 @@ protected:
             + tenantId.toUtf8()
             + R"(","name":"From the server","contact_type":"customer","version":1}}],"current_version":999})";
     }
-
-    CloudServerProcess server;
-    HostileServer hostile {server.port()};
-    SyncInstallation installation {hostile.baseUrl()};
-    QJsonObject tokens;
-    QString tenantId;
 };
 
 // A push answered 502 with a page in windows-1256: that record stays queued, the next one goes, and the pull

@@ -3,6 +3,7 @@
 // versions, huge values, an answer trickled a byte at a time and sign-in answers without a token. Each run
 // fails and says so, the book stays as it was and the queue keeps what was not stored.
 
+#include "HostileServerFixture.h"
 #include "SyncInstallation.h"
 #include "core/utils/ErrorMessages.h"
 #include "data/database/dao/SyncDao.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+using ledrovo::testing::HostileServerFixture;
 using ledrovo::testing::SyncInstallation;
 using testsupport::CloudServerProcess;
 using testsupport::HostileServer;
@@ -36,46 +38,13 @@ QByteArray pullAnswer(const QByteArray& currentVersion, const QByteArray& change
     return R"({"changes":)" + changes + R"(,"current_version":)" + currentVersion + "}";
 }
 
-class HostileAnswers : public ::testing::Test
+class HostileAnswers : public HostileServerFixture
 {
 protected:
-    void SetUp() override
-    {
-        tokens = server.registerAccount(email);
-        installation.logIn(email);
-        tenantId = installation.tenantId();
-    }
+    qsizetype serverContacts() { return serverContactItems().size(); }
 
-    Contact addContact(const QString& name)
-    {
-        NewContact contact {.tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = name};
-        return waitForTask(installation.contacts().createContact(contact));
-    }
-
-    // The contacts the stand-in holds for the business, asked without the program's client.
-    qsizetype serverContacts()
-    {
-        const CloudServerProcess::Answer answer
-            = server.call(QStringLiteral("GET"),
-                          QStringLiteral("/api/v1/contacts"),
-                          {},
-                          tokens.value(QStringLiteral("access_token")).toString().toUtf8());
-        return answer.body.toObject().value(QStringLiteral("items")).toArray().size();
-    }
-
-    qint64 storedVersion()
-    {
-        SyncDao syncDao(installation.database());
-        return waitForTask(syncDao.getServerSyncVersion(tenantId));
-    }
-
-    CloudServerProcess server;
-    HostileServer hostile {server.port()};
     // Another host the hostile server points at: it must never hear from the program.
     HostileServer elsewhere;
-    SyncInstallation installation {hostile.baseUrl()};
-    QJsonObject tokens;
-    QString tenantId;
 };
 
 struct PushAnswerCase
