@@ -165,6 +165,8 @@ TEST_F(TransactionsScreenTest, aWindowNarrowedFromDesktopWidthReachesPhoneWidth)
 {
     seed({.entries = 3});
     auto* list = open<TransactionsScreen>(desktopSize);
+    // The rows come from the database worker; the narrow list is laid out over them.
+    ASSERT_TRUE(testsupport::waitUntil([list] { return rows(list->tableModel()) == 3; }));
     resizeTo(mobileSize);
     EXPECT_EQ(window().width(), mobileSize.width());
     EXPECT_TRUE(child<QWidget>(list, QStringLiteral("transactionsList"))->isVisibleTo(list));
