@@ -147,7 +147,7 @@ void ListPage::addBand(QWidget* band, Width width)
         band->setSizePolicy(QSizePolicy::Ignored, band->sizePolicy().verticalPolicy());
     _bands.append({band, width});
     addHeader(band);
-    band->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
+    _showBand(_bands.constLast());
 }
 
 void ListPage::addFooterBand(QWidget* band, Width width)
@@ -156,7 +156,7 @@ void ListPage::addFooterBand(QWidget* band, Width width)
         band->setSizePolicy(QSizePolicy::Ignored, band->sizePolicy().verticalPolicy());
     _bands.append({band, width});
     addFooter(band);
-    band->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
+    _showBand(_bands.constLast());
 }
 
 void ListPage::addSidePanel(QWidget* panel, Width width)
@@ -167,7 +167,7 @@ void ListPage::addSidePanel(QWidget* panel, Width width)
         panel->setMinimumWidth(1);
     _bands.append({panel, width});
     addBeside(panel);
-    panel->setVisible(width == Width::Any || (width == Width::Wide) == _isWide);
+    _showBand(_bands.constLast());
 }
 
 void ListPage::setStatus(const QList<QWidget*>& start, const QList<QWidget*>& end)
@@ -299,6 +299,14 @@ void ListPage::showEvent(QShowEvent* event)
     _followWidth();
 }
 
+void ListPage::_showBand(const Band& band)
+{
+    // A band for any width shows or hides itself (a chips band hides while there is nothing to choose): shown
+    // here, an empty one would stand as a blank band of its own size hint over the list.
+    if (band.width != Width::Any)
+        band.widget->setVisible((band.width == Width::Wide) == _isWide);
+}
+
 void ListPage::_followWidth()
 {
     const bool isWide = ResponsiveContext::of(this).useDesktopLayout();
@@ -330,7 +338,7 @@ void ListPage::_layOut()
         _searchEdit->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     for (const Band& band : std::as_const(_bands))
-        band.widget->setVisible(band.width == Width::Any || (band.width == Width::Wide) == isWide);
+        _showBand(band);
     _placeActions();
     if (_table && _narrowTree) {
         _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_narrowTree));

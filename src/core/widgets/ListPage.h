@@ -75,7 +75,7 @@ public:
     void addAction(QWidget* action);
     // Under the list in its trailing corner, on narrow windows (the button that starts a new record).
     void addNarrowFloatingAction(QWidget* action);
-    // Under the bars, in order, at the widths asked for.
+    // Under the bars, in order, at the widths asked for. A band for any width keeps the visibility it gives itself.
     void addBand(QWidget* band, Width width = Width::Any);
     // Under the list, in order, at the widths asked for (the status bar is the first, on wide windows).
     void addFooterBand(QWidget* band, Width width = Width::Any);
@@ -135,6 +135,7 @@ private:
         Width width;
     };
 
+    void _showBand(const Band& band);
     // Lays the page out again only when the window crossed the desktop bound.
     void _followWidth();
     void _layOut();

@@ -127,6 +127,51 @@ TEST_F(InventoryScreenTest, withoutWarehousesTheBarOffersToAddOneAndAnEmptyCateg
     EXPECT_TRUE(testsupport::waitUntil([&] { return dialog(u"warehousesDialog"_s) != nullptr; }));
 }
 
+// The blank room between the stock card and the nearest text, field or button above it, in pixels.
+int blankAboveTheStockCard(QWidget* page)
+{
+    const QWidget* card = page->findChild<QWidget*>(u"stockValueCard"_s);
+    const int cardTop = card->mapTo(page, QPoint(0, 0)).y();
+    int shownAbove = 0;
+    for (const QWidget* shown : page->findChildren<QWidget*>()) {
+        const bool drawsSomething = qobject_cast<const QLabel*>(shown) || qobject_cast<const QLineEdit*>(shown)
+            || qobject_cast<const QAbstractButton*>(shown);
+        if (!drawsSomething || !shown->isVisible() || card->isAncestorOf(shown))
+            continue;
+        const int bottom = shown->mapTo(page, QPoint(0, shown->height())).y();
+        if (bottom <= cardTop)
+            shownAbove = qMax(shownAbove, bottom);
+    }
+    return cardTop - shownAbove;
+}
+
+// A book whose items lie in two warehouses (one of them empty) and in no category: the stock card stands right
+// under the bars at both widths, also after the window changed its width, with no blank band above it.
+TEST_F(InventoryScreenTest, theStockCardStandsUnderTheBarsWithoutABlankBandAtBothWidths)
+{
+    const Warehouse main = addWarehouse(u"WH1"_s, u"المخزن الرئيسي للبضائع الواردة من بورتسودان"_s, true);
+    const Warehouse branch = addWarehouse(u"WH2"_s, u"Branch"_s, false);
+    addWarehouse(u"WH3"_s, u"مخزن فارغ"_s, false);
+    for (int number = 1; number <= 6; ++number)
+        addItem({.sku = QStringLiteral("IT-%1").arg(number),
+                 .name = QStringLiteral("Item %1").arg(number),
+                 .nameAr = QStringLiteral("صنف طويل الاسم جداً رقم %1 للتجربة").arg(number),
+                 .warehouseId = number % 2 ? main.id : branch.id,
+                 .quantity = number * 2.0,
+                 .unitCost = 10,
+                 .sellingPrice = 15});
+    open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 6; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return find(u"warehouseMenuToolButton"_s)->isVisible(); }));
+    for (const QSize size : {desktopSize, mobileSize, desktopSize, mobileSize}) {
+        resizeTo(size);
+        QApplication::processEvents();
+        EXPECT_FALSE(find(u"categoryChipsScrollArea"_s)->isVisible()) << size.width();
+        EXPECT_LE(blankAboveTheStockCard(listPage()), 2 * ThemeData::Spacing::large) << size.width();
+    }
+    saveScreenshots(u"inventory-without-categories"_s);
+}
+
 TEST_F(InventoryScreenTest, aResizeKeepsTheChosenItemAndAMovementChangesItsRowWithoutAReset)
 {
     stockTheShelves();
