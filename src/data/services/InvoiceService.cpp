@@ -54,6 +54,21 @@ const FixedAccount purchasesAccount {QStringLiteral("5000"),
                                      AccountTypeCode::Expense,
                                      QStringLiteral("المشتريات/المصروفات"),
                                      QStringLiteral("Purchases/Expenses")};
+// What a foreign invoice's payment is worth against the invoice's own rate: a gain is credited, a loss debited.
+const FixedAccount exchangeAccount {QStringLiteral("4900"),
+                                    AccountTypeCode::Revenue,
+                                    QStringLiteral("أرباح وخسائر فروق العملة"),
+                                    QStringLiteral("Exchange Gains and Losses")};
+
+const QList<const FixedAccount*> allFixedAccounts {&cashAccount,
+                                                   &bankAccount,
+                                                   &receivablesAccount,
+                                                   &purchaseTaxAccount,
+                                                   &payablesAccount,
+                                                   &salesTaxAccount,
+                                                   &revenueAccount,
+                                                   &purchasesAccount,
+                                                   &exchangeAccount};
 
 struct FixedJournal
 {
@@ -266,11 +281,15 @@ public:
             throw PaymentAboveRemainingException(remaining, invoice.currency);
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
         const QDateTime paidAt = payment.paymentDate.value_or(now);
-        requireFixedAccounts(executor, paymentAccounts(sales, payment.paymentMethod), invoice.tenantId);
         const LedgerRate rate = ledgerRate(executor, invoice, paidAt);
+        const Settlement settlement = settlementOf(executor, invoice, sales, payment.amount, rate);
+        QList<const FixedAccount*> needed = paymentAccounts(sales, payment.paymentMethod);
+        if (settlement.difference() != 0.0)
+            needed.append(&exchangeAccount);
+        requireFixedAccounts(executor, needed, invoice.tenantId);
 
         PaymentOutcome outcome {_invoices.recordPayment(executor, invoice.id, payment.amount, now), std::nullopt};
-        const QString entryId = postPaymentEntry(executor, invoice, sales, payment, rate, paidAt, now);
+        const QString entryId = postPaymentEntry(executor, invoice, sales, payment, rate, settlement, paidAt, now);
         if (invoice.debtId)
             outcome.debtPaymentId = payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
         return outcome;
@@ -464,31 +483,91 @@ private:
                          now);
     }
 
+    // A payment in the book's currency: what the money is worth on the payment's day, and what it takes off the
+    // receivable or payable, which holds the invoice at the rate of the invoice's own entry. The two differ only
+    // when the day's rate is not the invoice's; the difference is an exchange gain or loss, never left in the
+    // receivable or payable, so that a paid invoice leaves nothing there.
+    struct Settlement
+    {
+        double money = 0.0;
+        double cleared = 0.0;
+
+        // Above 0 when the money is worth more than it clears.
+        double difference() const { return roundToCents(money - cleared); }
+    };
+
+    Settlement settlementOf(
+        sql::Executor& executor, const Invoice& invoice, bool sales, double amount, const LedgerRate& rate) const
+    {
+        const double money = rate.toBook(amount);
+        const std::optional<double> booked
+            = rate.foreignCurrency ? bookedTotal(executor, invoice, sales) : std::optional<double>();
+        if (!booked || invoice.totalAmount <= 0.0)
+            return {money, money};
+        // Cleared so far and after this payment, each as the share of the entry's amount that the invoice's paid
+        // sum stands for: the payment that settles the invoice clears whatever is left of it, to the cent.
+        const double invoiceRate = *booked / invoice.totalAmount;
+        const double paidAfter = invoice.paidAmount + amount;
+        const double clearedBefore = roundToCents(invoice.paidAmount * invoiceRate);
+        const double clearedAfter
+            = paidAfter >= invoice.totalAmount - settleTolerance ? *booked : roundToCents(paidAfter * invoiceRate);
+        const double cleared = roundToCents(clearedAfter - clearedBefore);
+        // Paid at the rate the invoice was posted at: the same figure on both sides.
+        const bool sameRate = std::abs(rate.toBook(invoice.totalAmount) - *booked) < settleTolerance;
+        return {sameRate ? cleared : money, cleared};
+    }
+
+    // What the invoice's own entry put into receivables (a sale) or payables (a purchase), in the book's
+    // currency; none for an invoice without an entry (a draft).
+    std::optional<double> bookedTotal(sql::Executor& executor, const Invoice& invoice, bool sales) const
+    {
+        if (!invoice.transactionId)
+            return std::nullopt;
+        const std::optional<Account> account
+            = storedFixedAccount(executor, sales ? receivablesAccount : payablesAccount, invoice.tenantId);
+        if (!account)
+            return std::nullopt;
+        const QList<TransactionLine> lines = executor.get(
+            sql::select(_database.transactionLines())
+                .where(QStringLiteral("transaction_id = ? AND account_id = ?"), *invoice.transactionId, account->id));
+        double booked = 0.0;
+        for (const TransactionLine& line : lines)
+            booked += sales ? line.debit - line.credit : line.credit - line.debit;
+        return booked > 0.0 ? std::optional<double>(roundToCents(booked)) : std::nullopt;
+    }
+
     // Returns the entry's id.
     QString postPaymentEntry(sql::Executor& executor,
                              const Invoice& invoice,
                              bool sales,
                              const InvoicePaymentRequest& payment,
                              const LedgerRate& rate,
+                             const Settlement& settlement,
                              const QDateTime& paidAt,
                              const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
-        const double amount = rate.toBook(payment.amount);
         const QString& tenantId = invoice.tenantId;
         const Account money = getOrCreateAccount(executor, moneyAccountFor(payment.paymentMethod), tenantId, now);
         QList<TransactionLineInput> lines;
         QString description;
+        // A gain for the shop: more money in for a sale, less out for a purchase.
+        const double gain = sales ? settlement.difference() : -settlement.difference();
         if (sales) {
             const Account receivables = getOrCreateAccount(executor, receivablesAccount, tenantId, now);
-            lines = {debitLine(money, amount, QStringLiteral("استلام دفعة - ") + number),
-                     creditLine(receivables, amount, QStringLiteral("تسوية مدينين - ") + number)};
+            lines = {debitLine(money, settlement.money, QStringLiteral("استلام دفعة - ") + number),
+                     creditLine(receivables, settlement.cleared, QStringLiteral("تسوية مدينين - ") + number)};
             description = QStringLiteral("استلام دفعة على فاتورة ") + number;
         } else {
             const Account payables = getOrCreateAccount(executor, payablesAccount, tenantId, now);
-            lines = {debitLine(payables, amount, QStringLiteral("تسوية دائنين - ") + number),
-                     creditLine(money, amount, QStringLiteral("دفع فاتورة - ") + number)};
+            lines = {debitLine(payables, settlement.cleared, QStringLiteral("تسوية دائنين - ") + number),
+                     creditLine(money, settlement.money, QStringLiteral("دفع فاتورة - ") + number)};
             description = QStringLiteral("دفع فاتورة ") + number;
+        }
+        if (gain != 0.0) {
+            const Account exchange = getOrCreateAccount(executor, exchangeAccount, tenantId, now);
+            const QString text = QStringLiteral("فرق سعر الصرف - ") + number;
+            lines.append(gain > 0.0 ? creditLine(exchange, gain, text) : debitLine(exchange, -gain, text));
         }
         description += rate.note(payment.amount);
         const QString reference = payment.reference.isEmpty() ? number : payment.reference;
@@ -604,14 +683,7 @@ private:
     bool hasOwnAccountOfType(sql::Executor& executor, const QString& tenantId, const QString& typeCode) const
     {
         QStringList fixedCodes;
-        for (const FixedAccount* fixed : {&cashAccount,
-                                          &bankAccount,
-                                          &receivablesAccount,
-                                          &purchaseTaxAccount,
-                                          &payablesAccount,
-                                          &salesTaxAccount,
-                                          &revenueAccount,
-                                          &purchasesAccount})
+        for (const FixedAccount* fixed : allFixedAccounts)
             fixedCodes.append(QLatin1Char('\'') + fixed->code + QLatin1Char('\''));
         const QList<Account> own = executor.get(
             sql::select(_database.accounts())

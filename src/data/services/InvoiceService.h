@@ -9,8 +9,10 @@
 // The ledger is kept in the book's own currency, the tenant's ("SDG" until its profile says otherwise).
 // An invoice in another currency keeps its own amounts on its row, its lines and its debt; only its
 // entries are converted: the invoice's at the rate of the invoice's day, a payment's at the rate of the
-// payment's day, each amount rounded to the cent. A day without a rate for the pair (either way round)
-// refuses the operation (see MissingRateException).
+// payment's day, each amount rounded to the cent. A payment clears the receivable or payable at the rate its
+// invoice was posted at; what the money is worth more or less on its own day goes to the exchange gains and
+// losses account (4900), so a paid invoice leaves nothing in receivables or payables. A day without a rate for
+// the pair (either way round) refuses the operation (see MissingRateException).
 //
 // Each operation is one database transaction on the database's worker: the invoice, its lines,
 // the accounts and journal it had to make, its entry and its debt commit together or not at all,
@@ -112,8 +114,8 @@ public:
     QCoro::Task<Invoice> createPurchaseInvoice(InvoicePostingRequest request);
     // The one road for money received or paid against an invoice, whichever screen it came from:
     // adds the amount to the invoice's paid sum and status, posts the cash (1100) or bank (1110)
-    // entry against 1200 or 2000 in journal "CRJ", and lowers the invoice's debt by the amount with
-    // a payment row on it (linked to the entry, kept local like the debt), all in one transaction.
+    // entry against 1200 or 2000 (and 4900 for an exchange difference) in journal "CRJ", and lowers the invoice's debt
+    // by the amount with a payment row on it (linked to the entry, kept local like the debt), all in one transaction.
     // Throws "Invoice not found" before any write, std::invalid_argument for an amount that is not
     // a finite number above 0, and PaymentAboveRemainingException above what is still owed.
     // Returns the invoice after the payment.

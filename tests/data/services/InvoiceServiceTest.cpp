@@ -87,6 +87,16 @@ protected:
                                                                 .paymentDate = day}));
     }
 
+    // Each account's debit and credit balance, by code.
+    QList<std::tuple<QString, double, double>> trialBalance()
+    {
+        const TrialBalance balance = RepositoryBook::wait(book.transactions().getTrialBalance(tenantA));
+        QList<std::tuple<QString, double, double>> byAccount;
+        for (const TrialBalanceEntry& row : balance.entries)
+            byAccount.append({row.accountCode, std::round(row.debit * 100) / 100, std::round(row.credit * 100) / 100});
+        return byAccount;
+    }
+
     InvoiceBook book;
 };
 
@@ -738,22 +748,125 @@ TEST_F(InvoiceServiceTest, aDollarSaleAndItsPaymentPostPoundsAtEachDaysRateWhile
         sql::select(book.database().transactions()).where(QStringLiteral("id <> ?"), *sale.transactionId)));
     ASSERT_EQ(payments.size(), 1);
     EXPECT_EQ(payments.first().description, QStringLiteral("استلام دفعة على فاتورة INV-2026-00001 (4.00 USD × 2700)"));
+    // The receivable gives up the four dollars at the invoice's 2600; the 100 a dollar more is an exchange gain.
     EXPECT_EQ(book.entryLines(payments.first().id),
               (QList<PostedLine> {
                   {QStringLiteral("1100"), 10800, 0.0, QStringLiteral("استلام دفعة - INV-2026-00001")},
-                  {QStringLiteral("1200"), 0.0, 10800, QStringLiteral("تسوية مدينين - INV-2026-00001")},
+                  {QStringLiteral("1200"), 0.0, 10400, QStringLiteral("تسوية مدينين - INV-2026-00001")},
+                  {QStringLiteral("4900"), 0.0, 400, QStringLiteral("فرق سعر الصرف - INV-2026-00001")},
               }));
 
     // The trial balance, and so the chart of accounts, counts pounds only.
-    const TrialBalance balance = RepositoryBook::wait(book.transactions().getTrialBalance(tenantA));
-    EXPECT_TRUE(balance.isBalanced);
-    QList<std::tuple<QString, double, double>> byAccount;
-    for (const TrialBalanceEntry& row : balance.entries)
-        byAccount.append({row.accountCode, row.debit, row.credit});
-    EXPECT_EQ(byAccount,
+    EXPECT_EQ(trialBalance(),
               (QList<std::tuple<QString, double, double>> {{QStringLiteral("1100"), 10800, 0.0},
-                                                           {QStringLiteral("1200"), 15200, 0.0},
-                                                           {QStringLiteral("4000"), 0.0, 26000}}));
+                                                           {QStringLiteral("1200"), 15600, 0.0},
+                                                           {QStringLiteral("4000"), 0.0, 26000},
+                                                           {QStringLiteral("4900"), 0.0, 400}}));
+}
+
+struct ExchangeDifferenceCase
+{
+    const char* name;
+    bool sale;
+    QList<std::pair<double, double>> payments; // dollars, and the rate of the day they are paid on
+    QList<std::tuple<QString, double, double>> balances; // the trial balance after the payments (no 1200 or 2000)
+};
+void PrintTo(const ExchangeDifferenceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ExchangeDifference : public InvoiceServiceTest, public ::testing::WithParamInterface<ExchangeDifferenceCase>
+{
+};
+
+// A ten-dollar invoice posted at 2600, paid on later days at their own rates: once paid in full, its receivable or
+// payable is back at nothing (so out of the trial balance), and the money's worth above or below the invoice's 2600 is
+// the exchange account's.
+TEST_P(ExchangeDifference, aPaidForeignInvoiceLeavesNothingInReceivablesOrPayables)
+{
+    const ExchangeDifferenceCase& c = GetParam();
+    recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 12, 8));
+    InvoicePostingRequest dollars = request(c.sale ? customerId : supplierId, {line(1, 10)});
+    dollars.currency = QStringLiteral("USD");
+    Invoice invoice = c.sale ? sell(dollars) : buy(dollars);
+    int day = 13;
+    for (const auto& [amount, rate] : c.payments) {
+        recordRate("USD", "SDG", rate, RepositoryBook::at(2026, 3, day, 8));
+        invoice = payOn(invoice, amount, RepositoryBook::at(2026, 3, day, 10));
+        ++day;
+    }
+    EXPECT_EQ(invoice.paidAmount, 10.0);
+    EXPECT_EQ(book.debt(*invoice.debtId).remainingAmount, 0.0);
+    EXPECT_EQ(trialBalance(), c.balances);
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ExchangeDifference,
+    ::testing::Values(ExchangeDifferenceCase {"saleAtAHigherRate",
+                                              true,
+                                              {{10, 2700}},
+                                              {{QStringLiteral("1100"), 27000, 0.0},
+                                               {QStringLiteral("4000"), 0.0, 26000},
+                                               {QStringLiteral("4900"), 0.0, 1000}}},
+                      ExchangeDifferenceCase {"saleAtALowerRate",
+                                              true,
+                                              {{10, 2500}},
+                                              {{QStringLiteral("1100"), 25000, 0.0},
+                                               {QStringLiteral("4000"), 0.0, 26000},
+                                               {QStringLiteral("4900"), 1000, 0.0}}},
+                      // 3.33 at 2700 clears 8658 (8991 in), 6.67 at 2611.11 clears the 17342 left (17416.10 in).
+                      ExchangeDifferenceCase {"saleInTwoPaymentsAtOddRates",
+                                              true,
+                                              {{3.33, 2700}, {6.67, 2611.11}},
+                                              {{QStringLiteral("1100"), 26407.10, 0.0},
+                                               {QStringLiteral("4000"), 0.0, 26000},
+                                               {QStringLiteral("4900"), 0.0, 407.10}}},
+                      ExchangeDifferenceCase {
+                          "saleAtItsOwnRate",
+                          true,
+                          {{4, 2600}, {6, 2600}},
+                          {{QStringLiteral("1100"), 26000, 0.0}, {QStringLiteral("4000"), 0.0, 26000}}},
+                      // Paying a supplier more pounds than the purchase was posted at is a loss.
+                      ExchangeDifferenceCase {"purchaseAtAHigherRate",
+                                              false,
+                                              {{10, 2700}},
+                                              {{QStringLiteral("1100"), 0.0, 27000},
+                                               {QStringLiteral("4900"), 1000, 0.0},
+                                               {QStringLiteral("5000"), 26000, 0.0}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(InvoiceServiceTest, anExchangeDifferenceWithoutItsAccountBesideTheUsersOwnRevenuePostsNothing)
+{
+    book.addAccount(tenantA,
+                    QStringLiteral("4100"),
+                    QStringLiteral("revenue"),
+                    QStringLiteral("Services"),
+                    QStringLiteral("خدمات"));
+    book.addAccount(tenantA,
+                    QStringLiteral("4000"),
+                    QStringLiteral("revenue"),
+                    QStringLiteral("Sales"),
+                    QStringLiteral("المبيعات"));
+    recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 12, 8));
+    recordRate("USD", "SDG", 2700, RepositoryBook::at(2026, 3, 13, 8));
+    InvoicePostingRequest dollars = request(customerId, {line(1, 10)});
+    dollars.currency = QStringLiteral("USD");
+    const Invoice sale = sell(dollars);
+    const qint64 entries = book.countRows(QStringLiteral("transactions"));
+
+    const QString refusal = shownRefusal([&] { payOn(sale, 10, RepositoryBook::at(2026, 3, 13, 10)); });
+    EXPECT_TRUE(refusal.contains(QStringLiteral("4900"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("«أرباح وخسائر فروق العملة»"))) << refusal.toStdString();
+    EXPECT_EQ(book.invoice(sale.id).paidAmount, 0.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), entries);
+
+    // Paid on a day at the invoice's own rate, there is no difference and nothing else is needed.
+    recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 14, 8));
+    EXPECT_EQ(payOn(sale, 10, RepositoryBook::at(2026, 3, 14, 10)).paidAmount, 10.0);
+    EXPECT_FALSE(book.accountCodes(tenantA).contains(QStringLiteral("4900")));
 }
 
 struct ForeignEntryCase
