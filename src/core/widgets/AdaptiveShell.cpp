@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,7 +121,11 @@ QWidget* AdaptiveShell::buildSidebar()
 {
     auto* sidebar = new QFrame(this);
     sidebar->setObjectName(QStringLiteral("adaptiveSidebar"));
-    sidebar->setFixedWidth(sidebarWidthPixels);
+    // Its width on a wide window, and no minimum of its own: a window narrowed in one step (a maximised window
+    // restored) must be free to shrink past it before the shell hears that it is narrow and hides it, or the
+    // window stays as wide as the sidebar and the page's own minimum.
+    sidebar->setMaximumWidth(sidebarWidthPixels);
+    sidebar->setMinimumWidth(1);
 
     auto* header = new QWidget(sidebar);
     auto* headerRow = new QHBoxLayout(header);
@@ -167,6 +172,7 @@ QWidget* AdaptiveShell::buildSidebar()
     column->addWidget(scroll, 1);
     column->addWidget(divider(sidebar));
     column->addWidget(version);
+    column->addSpacerItem(new QSpacerItem(sidebarWidthPixels, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     return sidebar;
 }
 

@@ -75,6 +75,24 @@ TEST(AdaptiveShellTest, resizingAcrossTheBoundsKeepsThePageAndTheSelection)
         shell.findChild<QAbstractButton*>(QStringLiteral("sidebarDestination0"))->property("selected").toBool());
 }
 
+// A wide window narrowed in one step (a maximised window restored) to a width its page fits: the sidebar holds no
+// minimum of its own, so the window takes the width asked for and the shell turns to its narrow form.
+TEST(AdaptiveShellTest, aWideWindowNarrowedInOneStepTakesTheWidthItsPageFits)
+{
+    auto* page = new QWidget;
+    page->setMinimumWidth(400);
+    AdaptiveShell shell(page, AdaptiveShell::mainDestinations());
+    shell.resize(1280, 720);
+    shell.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shell.form(), AdaptiveShell::Form::Desktop);
+    shell.resize(500, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.width(), 500);
+    EXPECT_EQ(shell.form(), AdaptiveShell::Form::Mobile);
+    EXPECT_EQ(page->width(), 500);
+}
+
 TEST(AdaptiveShellTest, choosingADestinationReportsItWithoutSelectingIt)
 {
     AdaptiveShell shell(new QWidget, AdaptiveShell::mainDestinations());

@@ -24,6 +24,52 @@ namespace ledrovo::testing
 
 using testsupport::waitForTask;
 
+void PrintTo(const WalkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::vector<WalkCase>& everyRoute()
+{
+    static const std::vector<WalkCase> routes {
+        WalkCase {"dashboard", "/"},
+        WalkCase {"accounts", "/accounts"},
+        WalkCase {"accountNew", "/accounts/new"},
+        WalkCase {"accountDetails", "/accounts/:account"},
+        WalkCase {"accountEdit", "/accounts/:account/edit"},
+        WalkCase {"transactions", "/transactions"},
+        WalkCase {"transactionNew", "/transactions/new"},
+        WalkCase {"transactionDetails", "/transactions/:transaction"},
+        WalkCase {"transactionEdit", "/transactions/:transaction/edit"},
+        WalkCase {"reports", "/reports"},
+        WalkCase {"contacts", "/contacts"},
+        WalkCase {"contactNew", "/contacts/new"},
+        WalkCase {"contactDetails", "/contacts/:contact"},
+        WalkCase {"contactEdit", "/contacts/:contact/edit"},
+        WalkCase {"debts", "/debts"},
+        WalkCase {"products", "/products"},
+        WalkCase {"productNew", "/products/new"},
+        WalkCase {"productDetails", "/products/:product"},
+        WalkCase {"productEdit", "/products/:product/edit"},
+        WalkCase {"dailySummary", "/daily-summary"},
+        WalkCase {"inventory", "/inventory"},
+        WalkCase {"warehouses", "/warehouses"},
+        WalkCase {"warehouseNew", "/warehouses/new"},
+        WalkCase {"warehouseDetails", "/warehouses/:warehouse"},
+        WalkCase {"warehouseEdit", "/warehouses/:warehouse/edit"},
+        WalkCase {"invoices", "/invoices"},
+        WalkCase {"invoiceNew", "/invoices/new?type=sales"},
+        WalkCase {"invoiceDetails", "/invoices/:invoice"},
+        WalkCase {"pos", "/pos"},
+        WalkCase {"exchangeRates", "/exchange-rates"},
+        WalkCase {"verifyTransfer", "/verify-transfer"},
+        WalkCase {"settings", "/settings"},
+        WalkCase {"companySettings", "/settings/company"},
+        WalkCase {"cloudSync", "/settings/sync"},
+    };
+    return routes;
+}
+
 AppWalkFixture::AppWalkFixture()
 {
     HttpOptions offline;
@@ -115,6 +161,18 @@ void AppWalkFixture::start(QSize size)
     show(_view, size);
     _appRouter->go(QStringLiteral("/"));
     settleScreen();
+}
+
+QString AppWalkFixture::locationOf(const WalkCase& route) const
+{
+    QString location = QString::fromUtf8(route.location);
+    location.replace(QStringLiteral(":account"), _records.accountId);
+    location.replace(QStringLiteral(":transaction"), _records.transactionId);
+    location.replace(QStringLiteral(":contact"), _records.contactId);
+    location.replace(QStringLiteral(":product"), _records.productId);
+    location.replace(QStringLiteral(":warehouse"), _records.warehouseId);
+    location.replace(QStringLiteral(":invoice"), _records.invoiceId);
+    return location;
 }
 
 QWidget* AppWalkFixture::currentPage() const

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
 namespace ledrovo::testing
 {
@@ -27,6 +29,17 @@ struct WalkRecords
     QString invoiceId;
 };
 
+// One route of the application.
+struct WalkCase
+{
+    const char* name;
+    const char* location; // ":account" and the like stand for the seeded record's id
+};
+void PrintTo(const WalkCase& c, std::ostream* out);
+
+// Every route a user reaches, the records' pages and forms included.
+const std::vector<WalkCase>& everyRoute();
+
 class AppWalkFixture : public testsupport::ScreenFixture
 {
 protected:
@@ -38,6 +51,8 @@ protected:
     Router& appRouter() { return *_appRouter; }
     QWidget* currentPage() const;
     const WalkRecords& records() const { return _records; }
+    // The route's location with the seeded records' ids in it.
+    QString locationOf(const WalkCase& route) const;
 
     // Lets the screen finish what it reads (every page and every read it starts in turn) and lay itself out.
     void settleScreen();

@@ -158,30 +158,10 @@ QList<ShownText> shownTexts(QWidget* root)
     return shown;
 }
 
-struct WalkCase
-{
-    const char* name;
-    const char* location; // ":account" and the like stand for the seeded record's id
-};
-void PrintTo(const WalkCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LatinWordsWalk : public AppWalkFixture, public ::testing::WithParamInterface<WalkCase>
 {
 protected:
-    QString location() const
-    {
-        QString location = QString::fromUtf8(GetParam().location);
-        location.replace(QStringLiteral(":account"), records().accountId);
-        location.replace(QStringLiteral(":transaction"), records().transactionId);
-        location.replace(QStringLiteral(":contact"), records().contactId);
-        location.replace(QStringLiteral(":product"), records().productId);
-        location.replace(QStringLiteral(":warehouse"), records().warehouseId);
-        location.replace(QStringLiteral(":invoice"), records().invoiceId);
-        return location;
-    }
+    QString location() const { return locationOf(GetParam()); }
 
     // The Latin words shown now, one line each with where they show.
     QStringList slips()
@@ -233,43 +213,9 @@ TEST_P(LatinWordsWalk, showsNoEnglishWordsThatAreNotData)
     EXPECT_TRUE(filledCancelButtons().isEmpty()) << filledCancelButtons().join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoute,
-                         LatinWordsWalk,
-                         ::testing::Values(WalkCase {"dashboard", "/"},
-                                           WalkCase {"accounts", "/accounts"},
-                                           WalkCase {"accountNew", "/accounts/new"},
-                                           WalkCase {"accountDetails", "/accounts/:account"},
-                                           WalkCase {"accountEdit", "/accounts/:account/edit"},
-                                           WalkCase {"transactions", "/transactions"},
-                                           WalkCase {"transactionNew", "/transactions/new"},
-                                           WalkCase {"transactionDetails", "/transactions/:transaction"},
-                                           WalkCase {"transactionEdit", "/transactions/:transaction/edit"},
-                                           WalkCase {"reports", "/reports"},
-                                           WalkCase {"contacts", "/contacts"},
-                                           WalkCase {"contactNew", "/contacts/new"},
-                                           WalkCase {"contactDetails", "/contacts/:contact"},
-                                           WalkCase {"contactEdit", "/contacts/:contact/edit"},
-                                           WalkCase {"debts", "/debts"},
-                                           WalkCase {"products", "/products"},
-                                           WalkCase {"productNew", "/products/new"},
-                                           WalkCase {"productDetails", "/products/:product"},
-                                           WalkCase {"productEdit", "/products/:product/edit"},
-                                           WalkCase {"dailySummary", "/daily-summary"},
-                                           WalkCase {"inventory", "/inventory"},
-                                           WalkCase {"warehouses", "/warehouses"},
-                                           WalkCase {"warehouseNew", "/warehouses/new"},
-                                           WalkCase {"warehouseDetails", "/warehouses/:warehouse"},
-                                           WalkCase {"warehouseEdit", "/warehouses/:warehouse/edit"},
-                                           WalkCase {"invoices", "/invoices"},
-                                           WalkCase {"invoiceNew", "/invoices/new?type=sales"},
-                                           WalkCase {"invoiceDetails", "/invoices/:invoice"},
-                                           WalkCase {"pos", "/pos"},
-                                           WalkCase {"exchangeRates", "/exchange-rates"},
-                                           WalkCase {"verifyTransfer", "/verify-transfer"},
-                                           WalkCase {"settings", "/settings"},
-                                           WalkCase {"companySettings", "/settings/company"},
-                                           WalkCase {"cloudSync", "/settings/sync"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryRoute, LatinWordsWalk, ::testing::ValuesIn(everyRoute()), [](const auto& row) {
+    return std::string(row.param.name);
+});
 
 } // namespace
 } // namespace ledrovo::testing

@@ -1,0 +1,62 @@
+// Every screen of the application, opened with a seeded book on a wide window that is then narrowed to 500 pixels
+// in one step (as restoring a maximised window does), fits that width: no layout of the wide page holds the window
+// wider before the page hears that it is narrow, so the window is as narrow as the user made it.
+
+#include "AppWalkFixture.h"
+
+#include <QLayout>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+class NarrowWalk : public AppWalkFixture, public ::testing::WithParamInterface<WalkCase>
+{
+protected:
+    // The shown widgets that ask for more than `width` while none of their shown children does: where a too wide
+    // minimum starts, with the width each asks for.
+    static QStringList widestParts(QWidget* within, int width)
+    {
+        QStringList parts;
+        for (QWidget* part : within->findChildren<QWidget*>()) {
+            if (!part->isVisible() || part->isWindow() || minimumWidthOf(part) <= width)
+                continue;
+            bool childAsksToo = false;
+            for (QWidget* child : part->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                childAsksToo = childAsksToo || (child->isVisible() && minimumWidthOf(child) > width);
+            if (!childAsksToo)
+                parts << QStringLiteral("%1 (%2): %3")
+                             .arg(part->objectName(), QString::fromLatin1(part->metaObject()->className()))
+                             .arg(minimumWidthOf(part));
+        }
+        return parts;
+    }
+
+    // What the layout holding the widget gives it at the least.
+    static int minimumWidthOf(QWidget* widget)
+    {
+        return qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
+    }
+};
+
+TEST_P(NarrowWalk, fitsAWindowFiveHundredPixelsWide)
+{
+    start(desktopSize);
+    appRouter().go(locationOf(GetParam()));
+    settleScreen();
+    resizeTo(mobileSize);
+    settleScreen();
+    ASSERT_TRUE(currentPage());
+    ASSERT_NE(currentPage()->objectName(), QStringLiteral("notFoundPage"));
+    const int width = mobileSize.width();
+    EXPECT_LE(minimumWidthOf(&window()), width) << widestParts(&window(), width).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window().width(), width);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, NarrowWalk, ::testing::ValuesIn(everyRoute()), [](const auto& row) {
+    return std::string(row.param.name);
+});
+
+} // namespace
+} // namespace ledrovo::testing
