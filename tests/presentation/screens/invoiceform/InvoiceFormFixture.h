@@ -10,7 +10,10 @@
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/TransactionRepository.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "presentation/screens/invoiceform/InvoiceFormScreen.h"
+#include "providers/invoiceform/InvoiceFormNotifier.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
@@ -75,6 +78,19 @@ protected:
         book.pensId = testsupport::waitForTask(products.createProduct(pens)).id;
         book.repairId = testsupport::waitForTask(products.createProduct(repair)).id;
         return book;
+    }
+
+    // The form is pushed over a page, so that a save has somewhere to go back to.
+    InvoiceFormScreen* openForm(QSize size, std::optional<QString> type = std::nullopt)
+    {
+        router().go(QStringLiteral("/"));
+        startDetached(router().push(QStringLiteral("/")), QStringLiteral("Opening a page"));
+        auto* screen = new InvoiceFormScreen(container(), router(), std::nullopt, std::move(type));
+        show(screen, size);
+        const InvoiceFormNotifier* form = screen->notifier();
+        EXPECT_TRUE(testsupport::waitUntil(
+            [form] { return form->state().contacts.hasData() && form->state().products.hasData(); }));
+        return screen;
     }
 
     // The tenant's invoices as the invoices list reads them.

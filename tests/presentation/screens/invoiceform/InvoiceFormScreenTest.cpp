@@ -35,19 +35,6 @@ namespace
 class InvoiceFormScreenTest : public InvoiceFormFixture
 {
 protected:
-    // The form is pushed over a page, so that a save has somewhere to go back to.
-    InvoiceFormScreen* openForm(QSize size, std::optional<QString> type = std::nullopt)
-    {
-        router().go(QStringLiteral("/"));
-        startDetached(router().push(QStringLiteral("/")), QStringLiteral("Opening a page"));
-        auto* screen = new InvoiceFormScreen(container(), router(), std::nullopt, std::move(type));
-        show(screen, size);
-        const InvoiceFormNotifier* form = screen->notifier();
-        EXPECT_TRUE(testsupport::waitUntil(
-            [form] { return form->state().contacts.hasData() && form->state().products.hasData(); }));
-        return screen;
-    }
-
     template <typename W>
     static W* child(QWidget* screen, const QString& name)
     {
