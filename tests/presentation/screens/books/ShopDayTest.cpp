@@ -1,7 +1,8 @@
 // A shop's day run through the screens and their notifiers (a cash sale and a credit sale at the point of sale,
 // the credit sale paid from the invoice sheet, from the debts screen or marked paid, a hand-made debt paid on the
 // debts screen, an expense and a draft), after which the ledger, the invoices, the debts, the statement and the
-// day's sheet must tell the same story.
+// day's sheet must tell the same story. A second day adds a dollar invoice of the day before, paid in part at
+// today's rate: every figure stays in its own currency, and the ledger holds pounds only.
 
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/KitDialog.h"
@@ -9,22 +10,31 @@
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "presentation/screens/accounts/AccountsScreen.h"
+#include "presentation/screens/contacts/ContactDetailScreen.h"
+#include "presentation/screens/contacts/ContactsScreen.h"
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
+#include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/invoices/InvoicesScreen.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
 #include "providers/DataProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/dailysummary/DailySummaryProviders.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
+#include "providers/invoices/InvoiceProviders.h"
 #include "providers/pos/PosProviders.h"
 #include "providers/pos/PosSale.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <ostream>
 
 namespace ledrovo::testing
@@ -50,7 +60,7 @@ void PrintTo(const RoadCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ShopDayTest : public LedgerScreenFixture, public ::testing::WithParamInterface<RoadCase>
+class ShopDayFixture : public LedgerScreenFixture
 {
 protected:
     void SetUp() override
@@ -163,6 +173,10 @@ protected:
     Contact _amna;
 };
 
+class ShopDayTest : public ShopDayFixture, public ::testing::WithParamInterface<RoadCase>
+{
+};
+
 TEST_P(ShopDayTest, theLedgerTheInvoicesTheDebtsTheStatementAndTheDayAgree)
 {
     const Invoice cashSale = sellAtTheCounter(3500, false);
@@ -245,6 +259,144 @@ TEST_P(ShopDayTest, theLedgerTheInvoicesTheDebtsTheStatementAndTheDayAgree)
         }));
         saveScreenshots(QStringLiteral("daily-summary-after-a-day"));
     }
+}
+
+// --- A dollar invoice beside the pounds ---------------------------------------------------------------------------
+
+class ShopDayInDollars : public ShopDayFixture
+{
+protected:
+    // The texts of the window's shown labels and of the rows of its shown lists and tables, one line each: what
+    // the user reads on the screen.
+    QString shownText()
+    {
+        QStringList texts;
+        for (const QLabel* label : window().findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                texts << label->text();
+        }
+        for (const QAbstractItemView* view : window().findChildren<QAbstractItemView*>()) {
+            if (view->isVisible() && view->model())
+                addRows(*view->model(), QModelIndex(), texts);
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    static void addRows(const QAbstractItemModel& model, const QModelIndex& parent, QStringList& texts)
+    {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model.columnCount(parent); ++column)
+                cells << model.index(row, column, parent).data().toString();
+            texts << cells.join(QStringLiteral(" | "));
+            addRows(model, model.index(row, 0, parent), texts);
+        }
+    }
+
+    // The screen in the window in place of the one before.
+    void showAlone(QWidget* screen)
+    {
+        delete _shown;
+        _shown = screen;
+        show(screen);
+    }
+
+    QPointer<QWidget> _shown;
+
+    // Waits until the screen shows every one of the texts (a figure, with its currency), then photographs it.
+    void expectShown(const QString& screenName, const QStringList& figures)
+    {
+        const bool shown = testsupport::waitUntil([&] {
+            const QString text = shownText();
+            return std::all_of(
+                figures.begin(), figures.end(), [&](const QString& figure) { return text.contains(figure); });
+        });
+        EXPECT_TRUE(shown) << screenName.toStdString() << " shows:\n" << shownText().toStdString();
+        saveScreenshots(QStringLiteral("usd-day-") + screenName);
+    }
+};
+
+TEST_F(ShopDayInDollars, aDollarInvoicePaidInPartAtTodaysRateKeepsEveryFigureInItsCurrency)
+{
+    const QDateTime yesterday = now().addDays(-1);
+    recordRate(QStringLiteral("USD"), QStringLiteral("SDG"), 2600, yesterday.addSecs(-3600));
+    recordRate(QStringLiteral("USD"), QStringLiteral("SDG"), 2700, now().addSecs(-7200));
+
+    // Pounds: a cash sale and a credit sale of which 1,500 is paid on the debts screen.
+    sellAtTheCounter(3500, false);
+    const Invoice creditSale = sellAtTheCounter(7500, true);
+    // Dollars: ten dollars on credit yesterday, at 2,600; four of them paid today on the debts screen, at 2,700.
+    InvoicePostingRequest dollars {
+        .tenantId = tenantId(),
+        .contactId = _amna.id,
+        .invoiceDate = yesterday,
+        .lines = {InvoiceLineInput {.description = QStringLiteral("سكر"), .quantity = 2, .unitPrice = 5}},
+        .currency = QStringLiteral("USD")};
+    const Invoice usd = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(dollars));
+    ASSERT_TRUE(usd.debtId.has_value());
+
+    auto* debtsScreen = open<DebtsScreen>();
+    payOnTheDebtsScreen(debtsScreen, *creditSale.debtId, 1500);
+    payOnTheDebtsScreen(debtsScreen, *usd.debtId, 4);
+
+    // The invoices and their debts, each in its own currency.
+    EXPECT_DOUBLE_EQ(invoice(usd.id).paidAmount, 4);
+    EXPECT_EQ(InvoiceRepository::shownStatus(invoice(usd.id)), QStringLiteral("partial"));
+    EXPECT_DOUBLE_EQ(debt(*usd.debtId).remainingAmount, 6);
+    EXPECT_EQ(debt(*usd.debtId).currency, QStringLiteral("USD"));
+    EXPECT_DOUBLE_EQ(debt(*creditSale.debtId).remainingAmount, 6000);
+    EXPECT_EQ(receivablesOwed(), (QList<CurrencyTotal> {{QStringLiteral("SDG"), 6000}, {QStringLiteral("USD"), 6}}));
+
+    // The ledger, in pounds: the dollars came in at 2,700 and left the receivable at the invoice's 2,600.
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("1100")), 3500 + 1500 + 4 * 2700, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("1200")), 6000 + 6 * 2600, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("4000")), -(3500 + 7500 + 10 * 2600), 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("4900")), -4 * 100, 0.001);
+
+    // What Amna owes, per currency, wherever it is read.
+    ContactRepository contacts(*database());
+    const std::optional<ContactWithBalance> balance
+        = testsupport::waitForTask(contacts.getContactWithBalance(_amna.id));
+    ASSERT_TRUE(balance.has_value());
+    ASSERT_EQ(balance->byCurrency.size(), 2);
+    EXPECT_EQ(balance->byCurrency.at(0).currency, QStringLiteral("SDG"));
+    EXPECT_NEAR(balance->byCurrency.at(0).receivable, 6000, 0.001);
+    EXPECT_EQ(balance->byCurrency.at(1).currency, QStringLiteral("USD"));
+    EXPECT_NEAR(balance->byCurrency.at(1).receivable, 6, 0.001);
+    QMap<QString, double> statementEnds;
+    for (const ContactStatementEntry& entry : testsupport::waitForTask(contacts.getContactStatement(_amna.id)))
+        statementEnds[entry.currency] = entry.balance;
+    EXPECT_EQ(statementEnds, (QMap<QString, double> {{QStringLiteral("SDG"), 6000}, {QStringLiteral("USD"), 6}}));
+
+    // The day: the pound payment collected in pounds, the dollar one in dollars; the gain is the day's revenue.
+    const DailySummaryData day = today();
+    EXPECT_NEAR(day.collected, 1500, 0.001);
+    EXPECT_EQ(day.collectedInOtherCurrencies, (QMap<QString, double> {{QStringLiteral("USD"), 4}}));
+    EXPECT_NEAR(day.totalRevenue, 3500 + 7500 + 400, 0.001);
+
+    // The same figures on the screens, one screen at a time.
+    _shown = debtsScreen;
+    expectShown(QStringLiteral("debts"), {QStringLiteral("6000.00 ج.س"), QStringLiteral("6.00 USD")});
+    showAlone(new DailySummaryScreen(container(), router()));
+    expectShown(QStringLiteral("daily-summary"), {QStringLiteral("1500.00 ج.س"), QStringLiteral("4.00 USD")});
+    showAlone(new ContactsScreen(container(), router()));
+    expectShown(QStringLiteral("contacts"), {QStringLiteral("6000.00 ج.س · 6.00 USD")});
+    showAlone(new ContactDetailScreen(container(), router(), _amna.id));
+    expectShown(QStringLiteral("contact"),
+                {QStringLiteral("الصافي: 6000.00 ج.س"),
+                 QStringLiteral("الصافي: 6.00 USD"),
+                 QStringLiteral("| 1500.00 | 6000.00"),
+                 QStringLiteral("| 4.00 USD | 6.00 USD")});
+    showAlone(new InvoicesScreen(container(), router()));
+    expectShown(QStringLiteral("invoices"), {QStringLiteral("لك: 6000 ج.س"), QStringLiteral("لك: 6.00 USD")});
+    showAlone(new AccountsScreen(container(), router()));
+    // The chart in pounds: six dollars still owed at the invoice's 2,600, and the gain of the four paid at 2,700.
+    expectShown(QStringLiteral("accounts"),
+                {QStringLiteral("1100 | الصندوق | الأصول | 15800.00"),
+                 QStringLiteral("1200 | المدينون | الأصول | 21600.00"),
+                 QStringLiteral("4900 | أرباح وخسائر فروق العملة | الإيرادات | 400.00")});
+    showAlone(new DashboardScreen(container(), router()));
+    expectShown(QStringLiteral("dashboard"), {QStringLiteral("15,800.00 ج.س"), QStringLiteral("21,600.00 ج.س")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads,
