@@ -16,6 +16,7 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "presentation/screens/debts/DebtsScreen.h"
+#include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
 #include "providers/DataProviders.h"
@@ -27,6 +28,7 @@
 #include "providers/pos/PosSale.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -397,6 +399,20 @@ TEST_F(ShopDayInDollars, aDollarInvoicePaidInPartAtTodaysRateKeepsEveryFigureInI
                  QStringLiteral("4900 | أرباح وخسائر فروق العملة | الإيرادات | 400.00")});
     showAlone(new DashboardScreen(container(), router()));
     expectShown(QStringLiteral("dashboard"), {QStringLiteral("15,800.00 ج.س"), QStringLiteral("21,600.00 ج.س")});
+
+    // The dollar invoice's own sheet: what it still asks, in dollars.
+    showAlone(new QWidget);
+    InvoiceDetailsSheet::showDialog(container(), router(), _shown, usd.id);
+    QLabel* remaining = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == QStringLiteral("remainingLabel") && widget->isVisible())
+                remaining = qobject_cast<QLabel*>(widget);
+        }
+        return remaining != nullptr;
+    }));
+    EXPECT_EQ(remaining->text(), QStringLiteral("6.00 USD"));
+    saveScreenshots(QStringLiteral("usd-day-invoice-sheet"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads,
