@@ -1,6 +1,6 @@
 // A shop's day run through the screens and their notifiers (a cash sale and a credit sale at the point of sale,
-// the credit sale paid from the invoice sheet, from the debts screen or marked paid, a hand-made debt paid on the
-// debts screen, an expense and a draft), after which the ledger, the invoices, the debts, the statement and the
+// the credit sale paid from the invoice sheet, from the debts screen, from both or marked paid, a hand-made debt paid
+// on the debts screen, an expense and a draft), after which the ledger, the invoices, the debts, the statement and the
 // day's sheet must tell the same story. A second day adds a dollar invoice of the day before, paid in part at
 // today's rate: every figure stays in its own currency, and the ledger holds pounds only.
 
@@ -50,6 +50,7 @@ enum class Road
     DetailsSheet, // 1,500 then 6,000 from the invoice's details sheet
     DebtsScreen, // 1,500 then 6,000 from the debts screen's payment dialog
     MarkPaid, // 1,500 by hand, then "تم الدفع" for the rest
+    TwoPlaces, // 1,500 from the invoice's details sheet, then 6,000 from the debts screen
 };
 
 struct RoadCase
@@ -212,6 +213,10 @@ TEST_P(ShopDayTest, theLedgerTheInvoicesTheDebtsTheStatementAndTheDayAgree)
     case Road::MarkPaid:
         testsupport::waitForTask(sheet.recordPayment(1500));
         testsupport::waitForTask(sheet.markAsPaid());
+        break;
+    case Road::TwoPlaces:
+        testsupport::waitForTask(sheet.recordPayment(1500));
+        payOnTheDebtsScreen(screen, *creditSale.debtId, 6000);
         break;
     }
     payOnTheDebtsScreen(screen, handMade.id, 400);
@@ -419,7 +424,8 @@ INSTANTIATE_TEST_SUITE_P(Roads,
                          ShopDayTest,
                          ::testing::Values(RoadCase {"detailsSheet", Road::DetailsSheet},
                                            RoadCase {"debtsScreen", Road::DebtsScreen},
-                                           RoadCase {"markPaid", Road::MarkPaid}),
+                                           RoadCase {"markPaid", Road::MarkPaid},
+                                           RoadCase {"twoPlaces", Road::TwoPlaces}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
