@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,7 +112,9 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
 
     _states = new PageScaffold(QString());
     _states->setAppBarVisible(false);
-    _states->setBody(_buildContent());
+    // A busy day (many rates, payments in several currencies) is taller than the window: the sheet scrolls, and
+    // its lines keep room for a few of them instead of being squeezed to one.
+    _states->setBody(scrollingPage(_buildContent()));
 
     auto* body = new QWidget;
     auto* bodyLayout = new QVBoxLayout(body);
@@ -273,6 +276,9 @@ void DailySummaryScreen::_show(const AsyncValue<DailySummaryData>& value)
     _transactionsHeading->setVisible(!summary.transactions.isEmpty());
     _lines->setRecords(summary.transactions);
     _linesList->setVisible(!summary.transactions.isEmpty());
+    const int shownLines = static_cast<int>(qMin<qsizetype>(summary.transactions.size(), minimumShownLines));
+    _linesList->setMinimumHeight(
+        shownLines > 0 ? shownLines * _linesList->sizeHintForRow(0) + 2 * _linesList->frameWidth() : 0);
     _noLines->setVisible(summary.transactions.isEmpty());
 
     while (QLayoutItem* item = _rates->takeAt(0)) {

@@ -25,6 +25,7 @@ namespace ledrovo
 class ProviderContainer;
 class Router;
 
+class MobileListView;
 class PageScaffold;
 template <typename T>
 class RecordTableModel;
@@ -51,6 +52,9 @@ signals:
     void pdfExportFinished();
 
 private:
+    // The day's lines the sheet keeps room for, however busy the rest of the day is.
+    static constexpr int minimumShownLines = 4;
+
     QWidget* _buildContent();
     void _renderDay();
     void _watchDay();
@@ -71,7 +75,7 @@ private:
     QLabel* _netAmountLabel;
     QLabel* _transactionsHeading;
     RecordTableModel<TransactionSummary>* _lines;
-    QWidget* _linesList;
+    MobileListView* _linesList;
     QWidget* _noLines;
     QLabel* _ratesHeading;
     QVBoxLayout* _rates;

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +53,27 @@ protected:
     {
         return {QDate(2025, 7, day), QTime(hour, minute, second)};
     }
+
+    // A debt of the type in the currency (as a pull stores one in another currency), `amount` of it paid on the 3rd.
+    void payDebtOn(const QString& type, const QString& currency, double amount)
+    {
+        DebtRepository debts(*database());
+        if (_customer.id.isEmpty()) {
+            const QuickContact customer {
+                .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("عميل")};
+            _customer = testsupport::waitForTask(debts.createContact(customer));
+        }
+        const NewDebt owed {
+            .tenantId = tenantId(), .contactId = _customer.id, .debtType = type, .amount = 1000, .debtDate = on(1, 10)};
+        const Debt debt = testsupport::waitForTask(debts.createDebt(owed));
+        testsupport::waitForTask(database()->customStatement(
+            QStringLiteral("UPDATE debts SET currency = ? WHERE id = ?"), sql::values(currency, debt.id)));
+        const NewDebtPayment payment {
+            .debtId = debt.id, .amount = amount, .paymentMethod = QStringLiteral("cash"), .paymentDate = on(3, 11)};
+        testsupport::waitForTask(debts.recordPayment(payment));
+    }
+
+    Contact _customer;
 
     Account _cash;
     Account _sales;
@@ -154,25 +176,10 @@ TEST_F(DailySummaryScreenTest, aDayWithoutEntriesShowsTheEmptyTextAndItsReceivab
 // Payments on debts in other currencies are shown each in its own currency, never added to the sheet's figure.
 TEST_F(DailySummaryScreenTest, paymentsInOtherCurrenciesStayApartFromTheSheetsFigure)
 {
-    DebtRepository debts(*database());
-    const QuickContact customer {
-        .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("عميل")};
-    const Contact contact = testsupport::waitForTask(debts.createContact(customer));
-    const auto payOn = [&](const QString& type, const QString& currency, double amount) {
-        const NewDebt owed {
-            .tenantId = tenantId(), .contactId = contact.id, .debtType = type, .amount = 1000, .debtDate = on(1, 10)};
-        const Debt debt = testsupport::waitForTask(debts.createDebt(owed));
-        // As a pull stores a debt in another currency.
-        testsupport::waitForTask(database()->customStatement(
-            QStringLiteral("UPDATE debts SET currency = ? WHERE id = ?"), sql::values(currency, debt.id)));
-        const NewDebtPayment payment {
-            .debtId = debt.id, .amount = amount, .paymentMethod = QStringLiteral("cash"), .paymentDate = on(3, 11)};
-        testsupport::waitForTask(debts.recordPayment(payment));
-    };
-    payOn(QStringLiteral("receivable"), QStringLiteral("SDG"), 200);
-    payOn(QStringLiteral("receivable"), QStringLiteral("USD"), 50);
-    payOn(QStringLiteral("receivable"), QStringLiteral("USD"), 25);
-    payOn(QStringLiteral("payable"), QStringLiteral("EUR"), 10);
+    payDebtOn(QStringLiteral("receivable"), QStringLiteral("SDG"), 200);
+    payDebtOn(QStringLiteral("receivable"), QStringLiteral("USD"), 50);
+    payDebtOn(QStringLiteral("receivable"), QStringLiteral("USD"), 25);
+    payDebtOn(QStringLiteral("payable"), QStringLiteral("EUR"), 10);
 
     open<DailySummaryScreen>();
     EXPECT_TRUE(shows(QStringLiteral("collectedLabel"), QStringLiteral("200.00 ج.س")));
@@ -182,6 +189,31 @@ TEST_F(DailySummaryScreenTest, paymentsInOtherCurrenciesStayApartFromTheSheetsFi
         others << amount->text();
     EXPECT_EQ(others, (QStringList {QStringLiteral("75.00 USD"), QStringLiteral("10.00 EUR")}));
     saveScreenshots(QStringLiteral("daily-summary-currencies"));
+}
+
+// A busy day (a dozen entries, three rates recorded, payments in three currencies) still shows its lines: at least
+// four of them at once at both sizes, the page scrolling rather than squeezing the list to a line.
+TEST_F(DailySummaryScreenTest, aBusyDayShowsFourLinesAtOnceAtBothSizes)
+{
+    for (int number = 0; number < 12; ++number)
+        addEntry(on(3, 8).addSecs(number * 60), _cash, _sales, 100 + number, QStringLiteral("بيع %1").arg(number));
+    for (const auto& [from, rate] : {std::pair {"USD", 2700.0}, std::pair {"EUR", 2900.0}, std::pair {"SAR", 720.0}})
+        recordRate(QString::fromLatin1(from), QStringLiteral("SDG"), rate, on(3, 7));
+    payDebtOn(QStringLiteral("receivable"), QStringLiteral("SDG"), 200);
+    payDebtOn(QStringLiteral("receivable"), QStringLiteral("USD"), 50);
+    payDebtOn(QStringLiteral("payable"), QStringLiteral("EUR"), 10);
+    payDebtOn(QStringLiteral("payable"), QStringLiteral("SDG"), 30);
+
+    open<DailySummaryScreen>();
+    ASSERT_TRUE(shows(QStringLiteral("transactionsHeadingLabel"), QStringLiteral("المعاملات (24)")));
+    auto* lines = window().findChild<QListView*>(QStringLiteral("dayLinesList"));
+    ASSERT_NE(lines, nullptr);
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        EXPECT_GE(lines->viewport()->height(), 4 * lines->sizeHintForRow(0)) << size.width();
+        EXPECT_EQ(window().size(), size);
+    }
+    saveScreenshots(QStringLiteral("daily-summary-busy-day"));
 }
 
 TEST_F(DailySummaryScreenTest, stepsDayByDayAndSaysTodayOnlyForToday)
