@@ -114,13 +114,18 @@ void AccountsScreen::_renderChange()
         _render();
         return;
     }
-    if (std::exchange(_isRenderDue, true))
+    _onNextTurn(_isRenderDue, &AccountsScreen::_renderRowsInSight);
+}
+
+void AccountsScreen::_onNextTurn(bool& isDue, void (AccountsScreen::*step)())
+{
+    if (std::exchange(isDue, true))
         return;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (std::exchange(_isRenderDue, false))
-                _renderRowsInSight();
+        [this, &isDue, step] {
+            if (std::exchange(isDue, false))
+                (this->*step)();
         },
         Qt::QueuedConnection);
 }
@@ -130,15 +135,12 @@ void AccountsScreen::_renderRowsInSight()
     // The rows in sight at once; those of the other width on a turn of their own, so that a large chart does not
     // hold the window twice as long.
     _renderRows(_page->isWide());
-    if (std::exchange(_isOtherWidthDue, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (std::exchange(_isOtherWidthDue, false))
-                _renderRows(!_page->isWide());
-        },
-        Qt::QueuedConnection);
+    _onNextTurn(_isOtherWidthDue, &AccountsScreen::_renderRowsOutOfSight);
+}
+
+void AccountsScreen::_renderRowsOutOfSight()
+{
+    _renderRows(!_page->isWide());
 }
 
 void AccountsScreen::_renderRows(bool isWide)
