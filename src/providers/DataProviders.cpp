@@ -43,6 +43,16 @@ QCoro::Task<double> accountBalance(Ref& ref, QString accountId)
     co_return co_await repository->getAccountBalance(std::move(accountId));
 }
 
+QCoro::Task<QHash<QString, double>> accountBalances(Ref& ref)
+{
+    ref.watch(bookChangesProvider);
+    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
+    std::shared_ptr<TransactionRepository> repository = ref.watch(transactionRepositoryProvider);
+    if (!tenantId)
+        co_return QHash<QString, double> {};
+    co_return co_await repository->getAccountBalances(*tenantId);
+}
+
 QCoro::Task<AccountLedger> accountLedger(Ref& ref, QString accountId)
 {
     ref.watch(bookChangesProvider);

@@ -45,6 +45,7 @@ QCoro::Task<QList<AccountType>> accountTypes(Ref& ref);
 Stream<QList<Account>> accounts(Ref& ref);
 QCoro::Task<std::optional<Account>> account(Ref& ref, QString accountId);
 QCoro::Task<double> accountBalance(Ref& ref, QString accountId);
+QCoro::Task<QHash<QString, double>> accountBalances(Ref& ref);
 QCoro::Task<AccountLedger> accountLedger(Ref& ref, QString accountId);
 Stream<QList<Transaction>> transactions(Ref& ref, std::optional<QString> status);
 QCoro::Task<std::optional<TransactionWithLines>> transaction(Ref& ref, QString transactionId);
@@ -61,6 +62,8 @@ inline const StreamProvider<QList<Account>> accountsProvider(&DataProviders::acc
 // Another tenant's account is never given: the repository refuses it.
 inline const FutureProviderFamily<std::optional<Account>, QString> accountProvider(&DataProviders::account);
 inline const FutureProviderFamily<double, QString> accountBalanceProvider(&DataProviders::accountBalance);
+// Every balance of the tenant's chart by account id, read together and again after every write to the book.
+inline const FutureProvider<QHash<QString, double>> accountBalancesProvider(&DataProviders::accountBalances);
 inline const FutureProviderFamily<AccountLedger, QString> accountLedgerProvider(&DataProviders::accountLedger);
 
 // The tenant's newest entries of any status, the drafts and the posted ones.

@@ -69,6 +69,9 @@ bool settle(const AppDatabase& database, const std::function<bool()>& done)
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The screens a route left are deleted later; outside a running event loop only this deletes them, and a
+        // screen left standing would go on rendering what it watches while the next one opens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         quietPasses = database.callsInFlight() == 0 && done() ? quietPasses + 1 : 0;
     }
     return true;

@@ -65,6 +65,11 @@ public:
                     emit dataChanged(index(row, 0), index(row, _columnCount - 1));
                 }
                 const QModelIndex parent = index(row, 0);
+                // The changed records are told in one signal: a group whose every balance moved is one repaint of
+                // the view, not one per record. Rows before the merge's place keep their place, so the range
+                // still holds once the merge is done.
+                int firstChanged = -1;
+                int lastChanged = -1;
                 _mergeRows<Record, Record>(
                     branch.records,
                     fresh.records,
@@ -72,12 +77,16 @@ public:
                     _recordKey,
                     _recordKey,
                     [](const Record& record) { return record; },
-                    [this, &branch, parent](int child, const Record& record) {
+                    [this, &branch, &firstChanged, &lastChanged](int child, const Record& record) {
                         if (_isSame(branch.records.at(child), record))
                             return;
                         branch.records[child] = record;
-                        emit dataChanged(index(child, 0, parent), index(child, _columnCount - 1, parent));
+                        if (firstChanged < 0)
+                            firstChanged = child;
+                        lastChanged = child;
                     });
+                if (firstChanged >= 0)
+                    emit dataChanged(index(firstChanged, 0, parent), index(lastChanged, _columnCount - 1, parent));
             });
     }
 

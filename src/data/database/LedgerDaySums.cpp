@@ -23,6 +23,25 @@ const QStringList tableStatements {
                    "id INTEGER PRIMARY KEY CHECK (id = 1), utc_offset INTEGER NOT NULL)"),
 };
 
+// The entries that lines name but that may be missing (a line written before its entry, an entry removed before its
+// lines): their lines count in the balances over all dates and no day holds them. Marked by triggers, checked when
+// read, so a mark whose entry has come or whose lines have gone counts nothing.
+const QString looseTableName = QStringLiteral("ledger_loose_entries");
+const QString looseTableSql = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS ledger_loose_entries (transaction_id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID");
+const QString markEveryLooseEntrySql
+    = QStringLiteral("INSERT OR IGNORE INTO ledger_loose_entries (transaction_id) "
+                     "SELECT DISTINCT l.transaction_id FROM transaction_lines l "
+                     "WHERE l.transaction_id IS NOT NULL "
+                     "  AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = l.transaction_id)");
+const QString hasLooseEntriesSql
+    = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ledger_loose_entries) AS has_loose_entries");
+const QString clearSettledLooseEntriesSql
+    = QStringLiteral("DELETE FROM ledger_loose_entries "
+                     "WHERE EXISTS (SELECT 1 FROM transactions t WHERE t.id = ledger_loose_entries.transaction_id) "
+                     "   OR NOT EXISTS (SELECT 1 FROM transaction_lines l "
+                     "                  WHERE l.transaction_id = ledger_loose_entries.transaction_id)");
+
 const QString zoneSql = QStringLiteral("INSERT OR IGNORE INTO ledger_day_zone (id, utc_offset) VALUES (1, ?)");
 const QString offsetSql = QStringLiteral("SELECT utc_offset FROM ledger_day_zone WHERE id = 1");
 
@@ -81,6 +100,40 @@ QStringList triggerStatements()
     };
 }
 
+// Marks the entry a line names (`row` is NEW) when it is not there.
+QString markLooseLineSql(const QString& row)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO ledger_loose_entries (transaction_id) "
+                          "SELECT %1.transaction_id WHERE %1.transaction_id IS NOT NULL "
+                          "  AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = %1.transaction_id);")
+        .arg(row);
+}
+
+// Marks an entry that goes (or takes another id) while lines still name it.
+const QString markLeftLinesSql
+    = QStringLiteral("INSERT OR IGNORE INTO ledger_loose_entries (transaction_id) "
+                     "SELECT OLD.id WHERE OLD.id IS NOT NULL "
+                     "  AND EXISTS (SELECT 1 FROM transaction_lines l WHERE l.transaction_id = OLD.id);");
+
+QStringList looseTriggerStatements()
+{
+    return {
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_loose_line_added AFTER INSERT ON transaction_lines "
+                       "BEGIN %1 END")
+            .arg(markLooseLineSql(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_loose_line_moved "
+                       "AFTER UPDATE OF transaction_id ON transaction_lines "
+                       "WHEN OLD.transaction_id IS NOT NEW.transaction_id BEGIN %1 END")
+            .arg(markLooseLineSql(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_loose_entry_removed AFTER DELETE ON transactions "
+                       "BEGIN %1 END")
+            .arg(markLeftLinesSql),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS ledger_loose_entry_renamed AFTER UPDATE OF id ON transactions "
+                       "WHEN OLD.id IS NOT NEW.id BEGIN %1 END")
+            .arg(markLeftLinesSql),
+    };
+}
+
 const QString markEveryDaySql = QStringLiteral("INSERT OR IGNORE INTO ledger_changed_days (day) "
                                                "SELECT DISTINCT %1 FROM transactions t CROSS JOIN ledger_day_zone z "
                                                "WHERE t.status = 'posted'")
@@ -106,6 +159,31 @@ const QString daysSql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, 
                                        "FROM ledger_day_sums "
                                        "WHERE account_id IN (SELECT value FROM json_each(?)) AND day >= ? AND day <= ? "
                                        "GROUP BY account_id");
+// Every day of each listed account: its rows in day order, through the primary key.
+const QString everyDaySql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
+                                           "FROM ledger_day_sums "
+                                           "WHERE account_id IN (SELECT value FROM json_each(?)) "
+                                           "GROUP BY account_id");
+// The lines of the marked entries that are indeed missing, by account; each entry's lines in line order.
+const QString looseLinesSql = QStringLiteral(
+    "SELECT l.account_id AS account_id, SUM(l.debit) AS debit, SUM(l.credit) AS credit "
+    "FROM ledger_loose_entries x CROSS JOIN transaction_lines l ON l.transaction_id = x.transaction_id "
+    "WHERE NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.transaction_id) "
+    "  AND l.account_id IN (SELECT value FROM json_each(?)) "
+    "GROUP BY l.account_id");
+
+QString jsonList(const QStringList& values)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+bool hasTable(sql::Executor& executor, const QString& name)
+{
+    return !executor
+                .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                        sql::values(name))
+                .isEmpty();
+}
 
 qint64 floorDivide(qint64 value, qint64 divisor)
 {
@@ -123,15 +201,17 @@ qint64 utcOffset(sql::Executor& executor)
 
 void LedgerDaySums::prepare(sql::Executor& executor, int utcOffsetSeconds)
 {
-    const bool isNew = executor
-                           .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                   sql::values(sumsTableName))
-                           .isEmpty();
+    const bool isNew = !hasTable(executor, sumsTableName);
+    const bool hasNoLooseEntries = !hasTable(executor, looseTableName);
     for (const QString& statement : tableStatements)
         executor.execute(statement);
+    executor.execute(looseTableSql);
     executor.execute(zoneSql, sql::values(qint64(utcOffsetSeconds)));
-    for (const QString& statement : triggerStatements())
+    for (const QString& statement : triggerStatements() + looseTriggerStatements())
         executor.execute(statement);
+    // A file of an earlier version: its lines were written before the marks were kept.
+    if (hasNoLooseEntries)
+        executor.execute(markEveryLooseEntrySql);
     if (isNew) {
         executor.execute(markEveryDaySql);
         bringUpToDate(executor);
@@ -144,14 +224,17 @@ bool LedgerDaySums::bringUpToDate(sql::Executor& executor)
         // Nothing can be added up: the sums hold only where they exist and no day waits.
         const qint64 sumsTables
             = executor
-                  .select(QStringLiteral("SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND "
-                                         "name IN ('ledger_day_sums', 'ledger_changed_days', 'ledger_day_zone')"))
+                  .select(QStringLiteral(
+                      "SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND name IN "
+                      "('ledger_day_sums', 'ledger_changed_days', 'ledger_day_zone', 'ledger_loose_entries')"))
                   .constFirst()
                   .read<qint64>(QStringLiteral("tables"));
-        const bool hasSums = sumsTables == 3;
+        const bool hasSums = sumsTables == 4;
         return hasSums
             && executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0;
     }
+    if (executor.select(hasLooseEntriesSql).constFirst().read<qint64>(QStringLiteral("has_loose_entries")) != 0)
+        executor.execute(clearSettledLooseEntriesSql);
     if (executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0)
         return true;
     executor.transaction([](sql::Executor& inside) {
@@ -166,6 +249,7 @@ void LedgerDaySums::clear(sql::Executor& executor)
 {
     executor.execute(QStringLiteral("DELETE FROM ledger_day_sums"));
     executor.execute(clearChangedDaysSql);
+    executor.execute(clearSettledLooseEntriesSql);
 }
 
 LedgerDaySums::RangeDays LedgerDaySums::cut(sql::Executor& executor, qint64 startSeconds, qint64 endSeconds)
@@ -199,11 +283,26 @@ SumsByAccount LedgerDaySums::sumsOfDays(sql::Executor& executor, const QStringLi
     SumsByAccount sums;
     if (accountIds.isEmpty())
         return sums;
-    const QString ids
-        = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(accountIds)).toJson(QJsonDocument::Compact));
-    for (const sql::SqlRow& row : executor.select(daysSql, sql::values(ids, days.first, days.last)))
+    for (const sql::SqlRow& row : executor.select(daysSql, sql::values(jsonList(accountIds), days.first, days.last)))
         sums.insert(row.read<QString>(QStringLiteral("account_id")),
                     LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    return sums;
+}
+
+SumsByAccount LedgerDaySums::sumsOfEveryDay(sql::Executor& executor, const QStringList& accountIds)
+{
+    SumsByAccount sums;
+    if (accountIds.isEmpty())
+        return sums;
+    const QString ids = jsonList(accountIds);
+    for (const sql::SqlRow& row : executor.select(everyDaySql, sql::values(ids)))
+        sums.insert(row.read<QString>(QStringLiteral("account_id")),
+                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    for (const sql::SqlRow& row : executor.select(looseLinesSql, sql::values(ids))) {
+        LineSums& total = sums[row.read<QString>(QStringLiteral("account_id"))];
+        total.debit += row.read<double>(QStringLiteral("debit"));
+        total.credit += row.read<double>(QStringLiteral("credit"));
+    }
     return sums;
 }
 
@@ -211,6 +310,8 @@ QStringList LedgerDaySums::queryPlans(sql::Executor& executor)
 {
     const QList<std::pair<QString, std::pair<QString, sql::SqlValues>>> queries {
         {QStringLiteral("days"), {daysSql, sql::values(QStringLiteral("[]"), qint64(0), qint64(0))}},
+        {QStringLiteral("every day"), {everyDaySql, sql::values(QStringLiteral("[]"))}},
+        {QStringLiteral("loose lines"), {looseLinesSql, sql::values(QStringLiteral("[]"))}},
         {QStringLiteral("changed days cleared"), {clearChangedSumsSql, sql::SqlValues {}}},
         {QStringLiteral("changed days added up"), {addUpChangedDaysSql, sql::SqlValues {}}},
     };

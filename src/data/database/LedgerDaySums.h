@@ -12,6 +12,9 @@
 // therefore always the sums of its lines, read the same way each time, never a running total that additions and
 // removals have rounded.
 //
+// Lines whose entry is missing count in the balances over all dates, but no day holds them: ledger_loose_entries
+// keeps the ids of the entries such lines name (marked by triggers as well), and they are read from their lines.
+//
 // A day runs from midnight to midnight at the UTC offset the file had when its day sums were first made, so the
 // local days the screens ask for fall on whole days. Ranges that cut a day are read exactly all the same: the parts
 // of days at their ends are read from the lines.
@@ -37,6 +40,10 @@ void prepare(sql::Executor& executor, int utcOffsetSeconds);
 // (a savepoint inside the caller's). False when the sums cannot be trusted and the lines must be read instead: a
 // book open for reading only, whose marked days cannot be added up (or that has no day sums at all).
 bool bringUpToDate(sql::Executor& executor);
+
+// The sums of each listed account over every day (after bringUpToDate), plus its lines whose entry is missing;
+// accounts without either are absent. An account's days are added in date order, then those lines.
+SumsByAccount sumsOfEveryDay(sql::Executor& executor, const QStringList& accountIds);
 
 // Empties the day sums and the marks, for a book whose entries have all been deleted.
 void clear(sql::Executor& executor);

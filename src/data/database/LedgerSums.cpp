@@ -186,7 +186,11 @@ QStringList LedgerSums::indexStatements()
     };
 }
 
-SumsByAccount LedgerSums::postedTotals(sql::Executor& executor, const QStringList& accountIds)
+namespace
+{
+
+// The sums of each listed account over its posted lines, read from the lines themselves.
+SumsByAccount postedTotalsOfLines(sql::Executor& executor, const QStringList& accountIds)
 {
     SumsByAccount sums;
     if (accountIds.isEmpty())
@@ -234,6 +238,29 @@ SumsByAccount LedgerSums::postedTotals(sql::Executor& executor, const QStringLis
         sums.erase(all);
         addStretches(executor, account.key(), account->entries, sums);
     }
+    return sums;
+}
+
+} // namespace
+
+SumsByAccount LedgerSums::postedTotals(sql::Executor& executor, const QStringList& accountIds)
+{
+    if (accountIds.isEmpty())
+        return {};
+    // A book open for reading only may hold days not yet added up: then its lines are read.
+    if (!LedgerDaySums::bringUpToDate(executor))
+        return postedTotalsOfLines(executor, accountIds);
+    SumsByAccount sums = LedgerDaySums::sumsOfEveryDay(executor, accountIds);
+    // Each day's sums are rounded on their own: where the debits and credits nearly cancel, what is left may be no
+    // more than those roundings, and the account's own lines are added up instead.
+    QStringList nearlyBalanced;
+    for (auto account = sums.cbegin(); account != sums.cend(); ++account) {
+        if (isNearlyBalanced(*account, *account))
+            nearlyBalanced << account.key();
+    }
+    for (const QString& accountId : nearlyBalanced)
+        sums.remove(accountId);
+    sums.insert(postedTotalsOfLines(executor, nearlyBalanced));
     return sums;
 }
 

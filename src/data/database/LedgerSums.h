@@ -47,7 +47,9 @@ namespace LedgerSums
 // new file and at every open of an older one.
 QStringList indexStatements();
 
-// The sums of each listed account over all its posted lines.
+// The sums of each listed account over all its posted lines. Read from the day sums (LedgerDaySums, brought up to
+// date first, so this read may write them) and the lines whose entry is missing; an account whose result nearly
+// cancels, and every account of a book whose day sums cannot be trusted, is added up from its own lines.
 SumsByAccount postedTotals(sql::Executor& executor, const QStringList& accountIds);
 
 // The sums of every account in each date range, one map per range in the order given. A line

@@ -99,6 +99,28 @@ QCoro::Task<double> LocalAccountingEngine::getAccountBalance(QString accountId)
     co_return co_await _database.calculateAccountBalance(std::move(accountId), std::move(allPostedEntries));
 }
 
+QCoro::Task<QHash<QString, double>> LocalAccountingEngine::getAccountBalances(QString tenantId)
+{
+    auto read = [tenantId](sql::Executor& executor) {
+        const QList<sql::SqlRow> accounts = executor.select(tenantAccountsSql, sql::values(tenantId));
+        QStringList ids;
+        ids.reserve(accounts.size());
+        for (const sql::SqlRow& account : accounts)
+            ids << account.read<QString>(QStringLiteral("id"));
+        const SumsByAccount sums = LedgerSums::postedTotals(executor, ids);
+        QHash<QString, double> balances;
+        balances.reserve(accounts.size());
+        for (const sql::SqlRow& account : accounts) {
+            const QString id = account.read<QString>(QStringLiteral("id"));
+            const std::optional<BalanceSide> normalSide
+                = balanceSideFromText(account.read<std::optional<QString>>(QStringLiteral("normal_balance")));
+            balances.insert(id, LedgerSums::balanceOnNormalSide(normalSide, sums.value(id)));
+        }
+        return balances;
+    };
+    co_return co_await _database.run(std::move(read));
+}
+
 QCoro::Task<TrialBalance> LocalAccountingEngine::getTrialBalance(QString tenantId)
 {
     co_return trialBalanceOf(co_await readAccountTotals(_database, std::move(tenantId)));

@@ -40,6 +40,8 @@ public:
 
     // Over all posted entries; 0.0 for an unknown account.
     QCoro::Task<double> getAccountBalance(QString accountId);
+    // The same for every account of the tenant that is not deleted, by account id, in one read.
+    QCoro::Task<QHash<QString, double>> getAccountBalances(QString tenantId);
 
     // Every account of the tenant that is not deleted and has a non-zero balance, in code order.
     // One grouped read of the lines, however many accounts the tenant has.

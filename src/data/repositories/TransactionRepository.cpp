@@ -307,6 +307,11 @@ QCoro::Task<double> TransactionRepository::getAccountBalance(QString accountId)
     return _engine.getAccountBalance(accountId);
 }
 
+QCoro::Task<QHash<QString, double>> TransactionRepository::getAccountBalances(QString tenantId)
+{
+    return _engine.getAccountBalances(tenantId);
+}
+
 QCoro::Task<AccountLedger> TransactionRepository::getAccountLedger(QString accountId)
 {
     return _engine.getAccountLedger(accountId);

@@ -78,6 +78,7 @@ public:
 
     QCoro::Task<TrialBalance> getTrialBalance(QString tenantId);
     QCoro::Task<double> getAccountBalance(QString accountId);
+    QCoro::Task<QHash<QString, double>> getAccountBalances(QString tenantId);
     QCoro::Task<AccountLedger> getAccountLedger(QString accountId);
     QCoro::Task<AccountingEquation> verifyAccountingEquation(QString tenantId);
 

@@ -19,7 +19,10 @@ QList<Account> ChartOfAccountsState::visibleAccounts() const
 
 AsyncValue<double> ChartOfAccountsState::balanceOf(const QString& accountId) const
 {
-    return balances.value(accountId, AsyncValue<double>::loading());
+    if (balances.hasError())
+        return AsyncValue<double>::error(balances.error());
+    const QHash<QString, double>* all = balances.valueOrNull();
+    return all ? AsyncValue<double>::data(all->value(accountId, 0.0)) : AsyncValue<double>::loading();
 }
 
 ChartOfAccountsNotifier::ChartOfAccountsNotifier(ProviderContainer& container)
@@ -42,8 +45,15 @@ ChartOfAccountsNotifier::ChartOfAccountsNotifier(ProviderContainer& container)
             ChartOfAccountsState next = state();
             next.accounts = accounts;
             setState(std::move(next));
-            if (const QList<Account>* rows = accounts.valueOrNull())
-                _listenToBalances(*rows);
+        },
+        true);
+    _container.listen(
+        accountBalancesProvider,
+        this,
+        [this](const AsyncValue<QHash<QString, double>>& balances) {
+            ChartOfAccountsState next = state();
+            next.balances = balances;
+            setState(std::move(next));
         },
         true);
 }
@@ -77,24 +87,6 @@ void ChartOfAccountsNotifier::setSearchQuery(const QString& query)
     setState(std::move(next));
     if (!query.isEmpty())
         startDetached(_search(query, generation), QStringLiteral("ChartOfAccountsNotifier::_search"));
-}
-
-void ChartOfAccountsNotifier::_listenToBalances(const QList<Account>& accounts)
-{
-    delete _balanceListeners;
-    _balanceListeners = new QObject(this);
-    for (const Account& account : accounts) {
-        const QString accountId = account.id;
-        _container.listen(
-            accountBalanceProvider(accountId),
-            _balanceListeners,
-            [this, accountId](const AsyncValue<double>& balance) {
-                ChartOfAccountsState next = state();
-                next.balances.insert(accountId, balance);
-                setState(std::move(next));
-            },
-            true);
-    }
 }
 
 QCoro::Task<> ChartOfAccountsNotifier::_search(QString query, quint64 generation)

@@ -25,8 +25,8 @@ struct ChartOfAccountsState
 {
     AsyncValue<QList<Account>> accounts = AsyncValue<QList<Account>>::loading();
     AsyncValue<QList<AccountType>> types = AsyncValue<QList<AccountType>>::loading();
-    // By account id; an account missing here is still loading.
-    QHash<QString, AsyncValue<double>> balances;
+    // Every account's balance by account id, read together; an account missing from them has no posted line.
+    AsyncValue<QHash<QString, double>> balances = AsyncValue<QHash<QString, double>>::loading();
     QString searchText;
     // The code of the chosen account type; none shows every type.
     std::optional<QString> typeFilter;
@@ -57,12 +57,9 @@ public:
     void setSearchQuery(const QString& query);
 
 private:
-    void _listenToBalances(const QList<Account>& accounts);
     QCoro::Task<> _search(QString query, quint64 generation);
 
     ProviderContainer& _container;
-    // Owns the balance listeners of the current account list; replaced with the list.
-    QPointer<QObject> _balanceListeners;
     quint64 _searchGeneration = 0;
 };
 

@@ -114,6 +114,42 @@ TEST_F(RecordTreeModelTest, theCurrentItemAndTheOpenGroupsSurviveARefreshThatMov
     EXPECT_EQ(model.groupAt(current).name, QStringLiteral("B"));
 }
 
+// A refresh that changes every record of a group (a chart's balances read again) is one change for the group's
+// records, whatever their number, with boxes put in and taken out around them.
+TEST_F(RecordTreeModelTest, recordsChangedTogetherAreToldInOneChangePerGroup)
+{
+    QStringList labels;
+    for (int box = 0; box < 50; ++box)
+        labels << QStringLiteral("box%1").arg(box);
+    QList<ShelfTree::Branch> shelves = tree({{QStringLiteral("A"), labels}});
+    model.setTree(shelves);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    QList<Box>& boxes = shelves.first().records;
+    for (Box& box : boxes)
+        box.weight = 2.0;
+    boxes.removeAt(10);
+    boxes.insert(20, Box {QStringLiteral("new"), 3.0});
+    shelves.first().group.count = static_cast<int>(boxes.size());
+    model.setTree(shelves);
+
+    const QModelIndex shelf = shelfNamed(QStringLiteral("A"));
+    ASSERT_EQ(model.rowCount(shelf), 50);
+    for (int row = 0; row < 50; ++row)
+        EXPECT_EQ(model.index(row, 1, shelf).data().toString(), row == 20 ? QStringLiteral("3") : QStringLiteral("2"));
+    qsizetype recordChanges = 0;
+    for (const QList<QVariant>& change : std::as_const(changes)) {
+        const QModelIndex topLeft = change.at(0).value<QModelIndex>();
+        const QModelIndex bottomRight = change.at(1).value<QModelIndex>();
+        if (!topLeft.parent().isValid())
+            continue; // the shelf's own count
+        ++recordChanges;
+        EXPECT_EQ(topLeft.row(), 0);
+        EXPECT_EQ(bottomRight.row(), 49);
+    }
+    EXPECT_EQ(recordChanges, 1);
+}
+
 TEST_F(RecordTreeModelTest, theSameTreeAgainChangesNothingAndAnEmptyTreeRemovesEveryGroup)
 {
     const QList<ShelfTree::Branch> shelves

@@ -222,6 +222,115 @@ TEST_F(LedgerSumsTest, dateRangesCountPostedEntriesOnTheirBoundsAndNothingBetwee
     EXPECT_EQ(sums.at(1).size(), 2);
 }
 
+// What happens to an entry after a line on the cash account was written for it before the entry itself, the way
+// a line may arrive from another installation.
+enum class LooseStep
+{
+    EntryNeverComes,
+    EntryComesPosted,
+    EntryComesAsADraft,
+    EntryComesThenGoesLeavingTheLine,
+    EntryComesThenTakesAnotherId,
+};
+
+struct LooseLineCase
+{
+    const char* name;
+    LooseStep step;
+    double cashBalance; // 1 posted on an ordinary day, plus the line's 64 where it counts
+};
+
+class LinesWithoutTheirEntry : public ::testing::TestWithParam<LooseLineCase>
+{
+protected:
+    void execute(const QString& statement)
+    {
+        auto write = [statement](sql::Executor& executor) { executor.execute(statement); };
+        LedgerBook::wait(book.database().run(std::move(write)));
+    }
+
+    LedgerBook book;
+    QString cash = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
+    QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+};
+
+// Over all dates a line counts unless its entry is there and not posted. The balances are read from the day sums,
+// which only hold lines of entries that are there: the others must count all the same, once, and stop counting
+// when a draft entry claims them.
+TEST_P(LinesWithoutTheirEntry, countInTheBalancesOverAllDatesOnlyWhileTheirEntryIsMissingOrPosted)
+{
+    const LooseLineCase& c = GetParam();
+    book.addEntry(tenant, LedgerBook::date(2025, 1, 1), {{cash, 1, 0}, {sales, 0, 1}});
+    execute(QStringLiteral("INSERT INTO transaction_lines (id, transaction_id, account_id, debit, credit, line_order) "
+                           "VALUES ('loose-line', 'late-entry', '%1', 64, 0, 1)")
+                .arg(cash));
+    const QString insertEntry = QStringLiteral(
+        "INSERT INTO transactions (id, tenant_id, journal_id, transaction_date, status, created_at, updated_at) "
+        "VALUES ('late-entry', '%1', 'j', %2, '%3', %2, %2)");
+    const qint64 date = LedgerBook::date(2025, 1, 2).toSecsSinceEpoch();
+    switch (c.step) {
+    case LooseStep::EntryNeverComes:
+        break;
+    case LooseStep::EntryComesPosted:
+        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("posted")));
+        break;
+    case LooseStep::EntryComesAsADraft:
+        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("draft")));
+        break;
+    case LooseStep::EntryComesThenGoesLeavingTheLine:
+        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("draft")));
+        execute(QStringLiteral("DELETE FROM transactions WHERE id = 'late-entry'"));
+        break;
+    case LooseStep::EntryComesThenTakesAnotherId:
+        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("draft")));
+        execute(QStringLiteral("UPDATE transactions SET id = 'renamed-entry' WHERE id = 'late-entry'"));
+        break;
+    }
+
+    LocalAccountingEngine engine(book.database());
+    // The account page, the chart and the trial balance, each read twice: a read may tidy the marks it keeps.
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), c.cashBalance) << read;
+        EXPECT_EQ(LedgerBook::wait(engine.getAccountBalances(tenant)).value(cash), c.cashBalance) << read;
+        const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+        ASSERT_FALSE(trialBalance.entries.isEmpty());
+        EXPECT_EQ(trialBalance.entries.first().debit, c.cashBalance) << read;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    LinesWithoutTheirEntry,
+    ::testing::Values(LooseLineCase {"entryNeverComes", LooseStep::EntryNeverComes, 65},
+                      LooseLineCase {"entryComesPosted", LooseStep::EntryComesPosted, 65},
+                      LooseLineCase {"entryComesAsADraft", LooseStep::EntryComesAsADraft, 1},
+                      LooseLineCase {
+                          "entryComesThenGoesLeavingTheLine", LooseStep::EntryComesThenGoesLeavingTheLine, 65},
+                      LooseLineCase {"entryComesThenTakesAnotherId", LooseStep::EntryComesThenTakesAnotherId, 65}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The chart's balances of every account in one read agree with each account read alone, an account whose lines
+// nearly cancel over several days included (its days' sums are rounded one by one, its lines are added up instead).
+TEST_F(LedgerSumsTest, theChartReadsTheBalancesEachAccountReadsAlone)
+{
+    const QString bank = book.addAccount(tenant, QStringLiteral("1200"), AccountKind::Asset);
+    const QString unused = book.addAccount(tenant, QStringLiteral("1300"), AccountKind::Asset);
+    QList<EntrySpec> entries;
+    for (int day = 0; day < 30; ++day) {
+        entries.append({LedgerBook::date(2025, 1, 1).addDays(day), {{cash, 0.1, 0}, {sales, 0, 0.1}}, true});
+        entries.append({LedgerBook::date(2025, 1, 1).addDays(day), {{bank, 0.7, 0}, {cash, 0, 0.7}}, day % 4 != 0});
+        entries.append({LedgerBook::date(2025, 3, 1).addDays(day), {{cash, 0.7, 0}, {bank, 0, 0.7}}, day % 4 != 0});
+    }
+    book.addEntries(tenant, entries);
+
+    LocalAccountingEngine engine(book.database());
+    const QHash<QString, double> balances = LedgerBook::wait(engine.getAccountBalances(tenant));
+    EXPECT_EQ(balances.size(), 4);
+    for (const QString& account : {cash, sales, bank, unused})
+        EXPECT_EQ(balances.value(account, -1.0), LedgerBook::wait(engine.getAccountBalance(account)));
+    EXPECT_EQ(balances.value(unused, -1.0), 0.0);
+}
+
 struct PlanCase
 {
     const char* name;
@@ -273,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "SEARCH t USING INDEX transactions_date (transaction_date>? AND transaction_date<?)"},
         PlanCase {"rangeLines", "ranges", "SEARCH l USING INDEX transaction_lines_entry (transaction_id=?)"},
         PlanCase {"daySums", "days", "SEARCH ledger_day_sums USING PRIMARY KEY (account_id=? AND day>? AND day<?)"},
+        PlanCase {"everyDaySums", "every day", "SEARCH ledger_day_sums USING PRIMARY KEY (account_id=?)"},
+        PlanCase {"looseLines",
+                  "loose lines",
+                  "SEARCH l USING COVERING INDEX transaction_lines_account_totals (account_id=? AND transaction_id=?)"},
         PlanCase {"changedDaySums",
                   "changed days cleared",
                   "SEARCH ledger_day_sums USING COVERING INDEX ledger_day_sums_day (day=?)"},

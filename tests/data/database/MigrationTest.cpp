@@ -94,8 +94,8 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
               u"info warehouse_id column already exists, skipping\n"
               u"info Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
-    // The 22 declared tables and the 3 of the ledger's day sums.
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 25);
+    // The 22 declared tables, the 3 of the ledger's day sums and the marks of lines without their entry.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 26);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 5);
     // The upgrade does not seed account types: the file keeps its own.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 1);
@@ -135,14 +135,15 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
              u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ledger_%' ORDER BY name"_s)))
         tableTextsAfter << row.read<QString>(u"sql"_s);
     EXPECT_EQ(tableTextsAfter, tableTexts);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'ledger_%'"_s), 3);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'ledger_%'"_s), 4);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
     // Nothing of the creation ran on the existing file.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 0);
 }
 
 // A file of an earlier program has entries but no day sums: they are added up from its posted entries as it opens,
-// and the dated sums read from them are those of the entries joined to their lines.
+// its lines without their entry are marked, and the sums read from them are those of the entries joined to their
+// lines.
 TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpens)
 {
     const qint64 day = 86400;
@@ -184,6 +185,11 @@ TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpen
         EXPECT_EQ(sums.value(u"cash"_s).debit, cashDebit) << range.start.toString().toStdString();
         EXPECT_EQ(sums.value(u"sales"_s).credit, cashDebit) << range.start.toString().toStdString();
     }
+    // Over all dates the line whose entry is missing counts too, though no day holds it.
+    auto all = [](sql::Executor& executor) { return LedgerSums::postedTotals(executor, {u"cash"_s, u"sales"_s}); };
+    const SumsByAccount sums = wait(_database->run(all));
+    EXPECT_EQ(sums.value(u"cash"_s).debit, 255 - 32 + 1024);
+    EXPECT_EQ(sums.value(u"sales"_s).credit, 255 - 32);
 }
 
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)

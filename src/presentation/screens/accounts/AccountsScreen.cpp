@@ -114,15 +114,42 @@ void AccountsScreen::_renderChange()
         _render();
         return;
     }
-    if (std::exchange(_isRenderDue, true))
+    _onNextTurn(_isRenderDue, &AccountsScreen::_renderRowsInSight);
+}
+
+void AccountsScreen::_onNextTurn(bool& isDue, void (AccountsScreen::*step)())
+{
+    if (std::exchange(isDue, true))
         return;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (std::exchange(_isRenderDue, false))
-                _render();
+        [this, &isDue, step] {
+            if (std::exchange(isDue, false))
+                (this->*step)();
         },
         Qt::QueuedConnection);
+}
+
+void AccountsScreen::_renderRowsInSight()
+{
+    // The rows in sight at once; those of the other width on a turn of their own, so that a large chart does not
+    // hold the window twice as long.
+    _renderRows(_page->isWide());
+    _onNextTurn(_isOtherWidthDue, &AccountsScreen::_renderRowsOutOfSight);
+}
+
+void AccountsScreen::_renderRowsOutOfSight()
+{
+    _renderRows(!_page->isWide());
+}
+
+void AccountsScreen::_renderRows(bool isWide)
+{
+    const ChartOfAccountsState& state = _chart->state();
+    if (isWide)
+        _accounts->setRecords(visibleAccountLines(state));
+    else // merged by key: the account the user is on and the groups left open or closed stay as they were
+        _groups->setTree(accountGroupsOf(state));
 }
 
 bool AccountsScreen::isDesktopLayout() const
@@ -198,9 +225,7 @@ void AccountsScreen::_render()
     const ChartOfAccountsState& state = _chart->state();
     _renderedShape = shapeOf(state);
     _isRenderDue = false;
-    _accounts->setRecords(visibleAccountLines(state));
-    // Merged by key: the account the user is on and the groups left open or closed stay as they were.
-    _groups->setTree(accountGroupsOf(state));
+    _renderRowsInSight();
 
     const bool isSearched = _page->isWide() && !state.searchText.isEmpty();
     _page->setEmptyState(IconName::Wallet, isSearched ? tr("لا توجد نتائج") : tr("لا توجد حسابات"), _addFirstButton);

@@ -46,6 +46,13 @@ private:
     // Renders a change of the chart at once, but balances that arrive in one turn of the event loop once, on the
     // next turn: the chart's state changes once per account when its balances are asked for.
     void _renderChange();
+    // Runs `step` once on the next turn of the event loop, however often it is asked for before; `isDue` marks it.
+    void _onNextTurn(bool& isDue, void (AccountsScreen::*step)());
+    // Only the balances moved: the rows take them, without the filters and labels around them.
+    void _renderRowsInSight();
+    void _renderRowsOutOfSight();
+    // The rows of the wide table or of the narrow tree.
+    void _renderRows(bool isWide);
     void _renderTypeFilter();
     void _openAccount(const QString& accountId);
     void _newAccount();
@@ -68,6 +75,7 @@ private:
     // What the last render showed, apart from the balances.
     QString _renderedShape;
     bool _isRenderDue = false;
+    bool _isOtherWidthDue = false;
 };
 
 } // namespace ledrovo

@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenFilterCase {"typeAndName", "Rent", "expense", {"5100"}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Asking for every account's balance changes the chart once per account in one go: the table takes them in one
-// render on the next turn, not one render per account while the window waits (a large chart stalled it).
+// Balances asked for again several times in one go change the chart each time: the table takes them in one
+// render on the next turn, not one render per change while the window waits (a large chart stalled it).
 TEST_F(AccountsScreenTest, balancesAskedForTogetherRenderOnce)
 {
     seedChart();
@@ -141,9 +141,9 @@ TEST_F(AccountsScreenTest, balancesAskedForTogetherRenderOnce)
     ASSERT_EQ(accounts.size(), 6);
     QSignalSpy renders(screen->accountsModel(), &RecordTableModelBase::recordsChanged);
     QSignalSpy changes(&screen->chart(), &StateNotifierBase::stateChanged);
-    for (const Account& account : accounts)
-        container().invalidate(accountBalanceProvider(account.id));
-    EXPECT_GE(changes.count(), accounts.size());
+    for (int burst = 0; burst < 3; ++burst)
+        container().invalidate(accountBalancesProvider);
+    EXPECT_GE(changes.count(), 1);
     EXPECT_EQ(renders.count(), 0);
     QCoreApplication::processEvents();
     EXPECT_LE(renders.count(), 1);
