@@ -87,14 +87,25 @@ private:
 };
 
 // The drop-down mark of a choice box. A style sheet can draw it only from an image file, so the icon set's chevron
-// is written once per colour into a folder that lives as long as the program.
-QString comboArrowImage(const QColor& color)
+// is written once per colour into a folder that lives as long as the program. Empty without a folder.
+QString comboArrowFile(const QColor& color)
 {
     static QTemporaryDir folder;
     if (!folder.isValid())
         return {};
-    const QString path = folder.filePath(QStringLiteral("chevron-down-%1.png").arg(color.name().mid(1)));
-    if (QFileInfo::exists(path))
+    return folder.filePath(QStringLiteral("chevron-down-%1.png").arg(color.name().mid(1)));
+}
+
+QColor comboArrowColor(const ThemeData& theme)
+{
+    return theme.onSurfaceVariant;
+}
+
+// Writes the mark at comboArrowFile(color) unless it is there; the path, or empty when it could not be written.
+QString comboArrowImage(const QColor& color)
+{
+    const QString path = comboArrowFile(color);
+    if (path.isEmpty() || QFileInfo::exists(path))
         return path;
     QPixmap chevron(32, 32);
     chevron.fill(Qt::transparent);
@@ -502,7 +513,7 @@ QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
     return sheet;
 }
 
-void apply(QApplication& application, const ThemeData& theme, double textScale)
+void apply(QApplication& application, const ThemeData& theme, double textScale, ComboArrow arrow)
 {
     currentTheme() = theme;
     if (application.style()->objectName() != QLatin1String(AppStyle::marker)) {
@@ -514,7 +525,14 @@ void apply(QApplication& application, const ThemeData& theme, double textScale)
     QFont font(AppFonts::family);
     font.setPixelSize(qRound(bodyTextPixels * textScale));
     application.setFont(font);
-    application.setStyleSheet(styleSheet(theme, textScale, comboArrowImage(theme.onSurfaceVariant)));
+    const QColor arrowColor = comboArrowColor(theme);
+    const QString arrowPath = arrow == ComboArrow::now ? comboArrowImage(arrowColor) : comboArrowFile(arrowColor);
+    application.setStyleSheet(styleSheet(theme, textScale, arrowPath));
+}
+
+bool writeComboArrow()
+{
+    return !comboArrowImage(comboArrowColor(current())).isEmpty();
 }
 
 const ThemeData& current()

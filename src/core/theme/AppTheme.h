@@ -137,7 +137,18 @@ QString styleSheet(const ThemeData& theme, double textScale, const QString& comb
 // Base text size in pixels before scaling.
 constexpr int bodyTextPixels = ThemeData::textPixels(TextStyle::Body);
 
-void apply(QApplication& application, const ThemeData& theme, double textScale);
+// When the drop-down mark's image file is written: while the theme is applied, or later by writeComboArrow(), before
+// the first drop-down is shown (writing an image loads the image plug-ins, and a window's first frame has none).
+enum class ComboArrow
+{
+    now,
+    later,
+};
+
+// Sets the palette, the Cairo font at the text scale and the style sheet.
+void apply(QApplication& application, const ThemeData& theme, double textScale, ComboArrow arrow = ComboArrow::now);
+// Writes the drop-down mark of the theme last applied unless it is there; false when it could not be written.
+bool writeComboArrow();
 
 // The theme last applied (light before any).
 const ThemeData& current();
