@@ -95,7 +95,8 @@ void LedrovoApp::_completeStart()
     _routerView->removeEventFilter(this);
     if (std::exchange(_isBeforeFirstFrame, false)) {
         AppFonts::loadCairo(AppFonts::Faces::remaining);
-        if (!AppTheme::writeComboArrow())
+        if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+            application && !AppTheme::completeStyleSheet(*application))
             AppLogger::w(QStringLiteral("The drop-down mark could not be written"));
         _guard->watchSignIn();
     }
@@ -161,7 +162,7 @@ void LedrovoApp::applyLocaleAndTheme()
         AppTheme::apply(*application,
                         isDark ? AppTheme::dark() : AppTheme::light(),
                         _textScale,
-                        _isBeforeFirstFrame ? AppTheme::ComboArrow::later : AppTheme::ComboArrow::now);
+                        _isBeforeFirstFrame ? AppTheme::Sheet::firstFrame : AppTheme::Sheet::whole);
         ledrovo::WheelFocusRule::install(*application);
     }
 }

@@ -1,6 +1,7 @@
 // The program's start in its window, still hidden while the application is built into it. A process of its own:
 // what the font database and the network information hold is the process's, and no earlier case may have filled it.
 
+#include "core/theme/AppTheme.h"
 #include "main/LedrovoApp.h"
 #include "main/Main.h"
 #include "platform/router/Router.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImage>
 #include <QMainWindow>
 #include <QNetworkInformation>
 #include <QRegularExpression>
@@ -57,11 +59,16 @@ TEST(FirstFrame, holdsOnlyTheSignInCheckPageAndTheRestOfTheStartFollowsIt)
     EXPECT_EQ(guard->currentChild()->graphicsEffect(), nullptr) << "the first page is drawn whole, not faded in";
     EXPECT_EQ(cairoStyles(), (QSet<QString> {QStringLiteral("Regular"), QStringLiteral("Bold")}));
     EXPECT_EQ(QNetworkInformation::instance(), nullptr);
-    ASSERT_FALSE(comboArrowFile().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(comboArrowFile()));
+    EXPECT_EQ(qApp->styleSheet(), AppTheme::firstFrameStyleSheet(AppTheme::current(), app->textScale()));
+    EXPECT_TRUE(comboArrowFile().isEmpty());
     EXPECT_NE(app->router().currentState().name, QStringLiteral("dashboard"));
 
+    // The first frame's rules draw the page as the whole style sheet does.
     window.resize(1280, 720);
+    const QImage withFirstFrameRules = window.grab().toImage();
+    ASSERT_TRUE(AppTheme::completeStyleSheet(*qApp));
+    EXPECT_EQ(window.grab().toImage(), withFirstFrameRules);
+
     window.show();
 
     // No session is stored here: after the first frame the check ends on the sign-in pages.
