@@ -14,13 +14,26 @@ ApplicationModule::ApplicationModule(const QString& modulePath)
 {
 }
 
-QString ApplicationModule::start(QMainWindow& window, const EngineProject& project)
+void ApplicationModule::loadInBackground()
+{
+    if (!_loading.valid())
+        _loading = std::async(std::launch::async, &ApplicationModule::_load, this);
+}
+
+QString ApplicationModule::_load()
 {
     if (!QFileInfo(_library.fileName()).isFile())
         return QStringLiteral("the application module is missing: %1").arg(_modulePath);
     if (!_library.load())
         return QStringLiteral("the application module %1 cannot be loaded: %2")
             .arg(_modulePath, _library.errorString());
+    return {};
+}
+
+QString ApplicationModule::start(QMainWindow& window, const EngineProject& project)
+{
+    if (const QString problem = _loading.valid() ? _loading.get() : _load(); !problem.isEmpty())
+        return problem;
     const auto entry = reinterpret_cast<LedrovoModuleStartFunction>(_library.resolve(ledrovoModuleEntryName));
     if (!entry)
         return QStringLiteral("the application module %1 has no entry point %2")

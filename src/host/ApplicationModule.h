@@ -8,6 +8,8 @@
 #include <QLibrary>
 #include <QString>
 
+#include <future>
+
 class QMainWindow;
 
 namespace ledrovo::host
@@ -18,13 +20,20 @@ class ApplicationModule
 public:
     explicit ApplicationModule(const QString& modulePath);
 
-    // Builds the application into the window. Returns an empty text on success, else what went wrong,
-    // naming the file or entry point that was missing.
+    // Starts loading the module's file and the libraries it needs on a worker thread, so that the calling thread
+    // can meanwhile make what the first frame needs besides; start() waits for it.
+    void loadInBackground();
+    // Builds the application into the window (loading the file first, unless loadInBackground() did). Returns an
+    // empty text on success, else what went wrong, naming the file or entry point that was missing.
     QString start(QMainWindow& window, const EngineProject& project);
 
 private:
+    // Empty when the file is loaded, else what went wrong.
+    QString _load();
+
     QString _modulePath;
     QLibrary _library;
+    std::future<QString> _loading;
 };
 
 } // namespace ledrovo::host

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
@@ -54,10 +55,13 @@ int main(int argc, char** argv)
 
     // Declared before the window so that it outlives it: the window holds objects of the module's code.
     ApplicationModule module(project.modulePath);
+    module.loadInBackground();
     HostWindow window;
     window.setWindowIcon(QIcon(QDir(project.assetFolder).filePath(QStringLiteral("icons/ledrovo.ico"))));
     if (!window.createNativeWindow())
         return exitWithMessage(QStringLiteral("the main window could not be created"));
+    // The first frame draws text: the system's fonts are read while the module loads.
+    QFontDatabase::families();
     if (const QString problem = module.start(window, project); !problem.isEmpty())
         return exitWithMessage(problem);
 

@@ -40,48 +40,68 @@ LedrovoApp::LedrovoApp(QWidget* parent, const std::function<void(ProviderContain
     setObjectName(QStringLiteral("ledrovoApp"));
     if (configure)
         configure(*_container);
+    // The first frame of a window still to be shown holds the sign-in check's page, never the routed application.
+    QWidget* shell = window();
+    _isBeforeFirstFrame = shell != this && !shell->isVisible();
     applyLocaleAndTheme();
 
     std::shared_ptr<Router> router = _container->read(appRouterProvider);
     _routerView = new RouterView(*router, this);
     _messenger = new SnackBarMessenger(this);
+    _guard = new AuthGuard(
+        *_container, _routerView, this, _isBeforeFirstFrame ? AuthGuard::Watch::later : AuthGuard::Watch::now);
 
     // One cell for both: the messenger floats over the bottom of the application, placed by the layout.
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(guard(_routerView), 0, 0);
+    layout->addWidget(_guard, 0, 0);
     layout->addWidget(_messenger, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
     layout->setAlignment(_messenger, Qt::AlignBottom | Qt::AlignHCenter);
 
-    // The first frame of a window still to be shown holds the sign-in check's page, never the routed application:
-    // home is built after that frame, or as soon as the application is shown, whichever comes first.
-    QWidget* shell = window();
-    if (shell != this && !shell->isVisible()) {
+    // The rest of the start follows that frame, or the application being shown, whichever comes first.
+    if (_isBeforeFirstFrame) {
         shell->installEventFilter(this);
         _routerView->installEventFilter(this);
     } else {
-        _goHome();
+        _completeStart();
     }
 }
 
 bool LedrovoApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!_hasGoneHome) {
+    if (!_hasCompletedStart) {
         if (watched == _routerView && event->type() == QEvent::Show)
-            _goHome();
+            _completeStart();
         else if (watched == window() && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint))
             // Queued: the frame this event starts is drawn first.
-            QMetaObject::invokeMethod(this, &LedrovoApp::_goHome, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &LedrovoApp::_completeStart, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void LedrovoApp::_goHome()
+void LedrovoApp::afterFirstFrame(std::function<void()> step)
 {
-    if (std::exchange(_hasGoneHome, true))
+    if (_hasCompletedStart)
+        step();
+    else
+        _afterFirstFrame.push_back(std::move(step));
+}
+
+void LedrovoApp::_completeStart()
+{
+    if (std::exchange(_hasCompletedStart, true))
         return;
     window()->removeEventFilter(this);
     _routerView->removeEventFilter(this);
+    if (std::exchange(_isBeforeFirstFrame, false)) {
+        AppFonts::loadCairo(AppFonts::Faces::remaining);
+        if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+            application && !AppTheme::completeStyleSheet(*application))
+            AppLogger::w(QStringLiteral("The drop-down mark could not be written"));
+        _guard->watchSignIn();
+    }
+    for (const std::function<void()>& step : std::exchange(_afterFirstFrame, {}))
+        step();
     router().go(QStringLiteral("/"));
 }
 
@@ -133,20 +153,18 @@ void LedrovoApp::applyLocaleAndTheme()
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&_qtTranslator);
 
-    if (!AppFonts::loadCairo())
+    if (!AppFonts::loadCairo(_isBeforeFirstFrame ? AppFonts::Faces::firstFrame : AppFonts::Faces::all))
         AppLogger::w(QStringLiteral("The Cairo font was not found; searched ")
                      + AppFonts::fontFolders().join(QStringLiteral(", ")));
     _textScale = clampTextScale(systemTextScale());
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         const bool isDark = AppTheme::isDarkPalette(platformPalette);
-        AppTheme::apply(*application, isDark ? AppTheme::dark() : AppTheme::light(), _textScale);
+        AppTheme::apply(*application,
+                        isDark ? AppTheme::dark() : AppTheme::light(),
+                        _textScale,
+                        _isBeforeFirstFrame ? AppTheme::Sheet::firstFrame : AppTheme::Sheet::whole);
         ledrovo::WheelFocusRule::install(*application);
     }
-}
-
-QWidget* LedrovoApp::guard(QWidget* routedApplication)
-{
-    return new ledrovo::AuthGuard(*_container, routedApplication, this);
 }
 
 } // namespace ledrovo

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ledrovo
 {
 
+class AuthGuard;
 class ProviderContainer;
 class Router;
 class RouterView;
@@ -19,6 +21,8 @@ class SnackBarMessenger;
 // The root widget: owns the root scope of the state container, sets the application's title, locale (Arabic,
 // right to left, Western digits), theme (light or dark as the system is), the Cairo font with the text scale
 // clamped to [0.8, 1.2], and shows the routed application with the window's one snack-bar messenger over it.
+// In a window yet to be shown, only what its first frame draws is made before that frame (the sign-in check's page,
+// in the regular and bold faces); the other faces, the drop-down mark, the sign-in check itself and home follow it.
 //
 //     window.setCentralWidget(new LedrovoApp(&window));
 //     LedrovoApp app(nullptr, [](ProviderContainer& c) { c.overrideWith(databaseProvider, ...); });   // tests
@@ -47,22 +51,29 @@ public:
     SnackBarMessenger* messenger() const { return _messenger; }
     double textScale() const { return _textScale; }
 
+    // Runs `step` after the window's first frame, with what follows it (at once when that frame is drawn already or
+    // there is no window to wait for). Steps run in the order given.
+    void afterFirstFrame(std::function<void()> step);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyLocaleAndTheme();
-    // Opens the home screen, once.
-    void _goHome();
-    // The sign-in guard around the routed application.
-    QWidget* guard(QWidget* routedApplication);
+    // Loads what the first frame did not need, starts the sign-in check, runs the steps asked for and opens the home
+    // screen; once.
+    void _completeStart();
 
     std::unique_ptr<ProviderContainer> _container;
     QTranslator _qtTranslator;
     RouterView* _routerView = nullptr;
     SnackBarMessenger* _messenger = nullptr;
+    AuthGuard* _guard = nullptr;
     double _textScale = 1.0;
-    bool _hasGoneHome = false;
+    // Until the first frame is drawn, only what it shows is loaded.
+    bool _isBeforeFirstFrame = false;
+    bool _hasCompletedStart = false;
+    std::vector<std::function<void()>> _afterFirstFrame;
 };
 
 } // namespace ledrovo

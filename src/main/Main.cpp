@@ -52,8 +52,8 @@ void startApplication(QMainWindow& window)
 
     auto* application = new LedrovoApp(&window);
     // The sync service starts when it is first read: the program reads it here, so that it syncs
-    // whichever screen is open.
-    application->container().read(syncServiceProvider);
+    // whichever screen is open; after the first frame, which it has nothing to draw in.
+    application->afterFirstFrame([application] { application->container().read(syncServiceProvider); });
     window.setCentralWidget(application);
     window.setWindowTitle(LedrovoApp::title());
     AppLogger::i(QStringLiteral("Application started"));

@@ -3,7 +3,8 @@
 // same display. Each run starts a fresh process of this benchmark in one of two roles and times it from the start of
 // the process to the line the child prints at its first paint of a shown window; the two roles take turns.
 // - "--as-program": what the host program does (src/host/HostMain.cpp): the kept zone, the application object, the
-//   main window, the application module (data/app.so of this build) started into it, the window revealed.
+//   application module (data/app.so of this build) loading on a worker while the main window is made and the fonts
+//   read, the module started into the window, the window revealed.
 // - "--as-bare-window": the application object and a main window with a label, shown.
 // The children run with a home folder of their own (a new user: nothing signed in, no book yet).
 //
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
@@ -58,9 +60,11 @@ int runAsProgram(int argc, char** argv)
     using namespace ledrovo::host;
     const EngineProject project = EngineProject::fromDataFolder(QStringLiteral(LEDROVO_DATA_FOLDER), {});
     ApplicationModule module(project.modulePath);
+    module.loadInBackground();
     HostWindow window;
     if (!window.createNativeWindow())
         return 2;
+    QFontDatabase::families();
     if (const QString problem = module.start(window, project); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 2;

@@ -61,6 +61,21 @@ TEST(ApplicationModule, revealsTheWindowAfterTheFirstFrame)
     EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
 }
 
+TEST(ApplicationModule, loadedInTheBackgroundBuildsTheApplicationOnceTheWindowIsMade)
+{
+    ApplicationModule module(QStringLiteral(LEDROVO_TEST_MODULE));
+    module.loadInBackground();
+    module.loadInBackground(); // a second call waits on the same load
+    HostWindow window;
+    ASSERT_TRUE(window.createNativeWindow());
+
+    const QString problem = module.start(window, projectFor(QStringLiteral(LEDROVO_TEST_MODULE)));
+
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Test Application"));
+    EXPECT_FALSE(window.isVisible());
+}
+
 struct ProblemCase
 {
     const char* name;
@@ -72,17 +87,23 @@ class ApplicationModuleProblem : public ::testing::TestWithParam<ProblemCase>
 {
 };
 
+// Loaded on the spot or on a worker while the window is made, the same problem is named.
 TEST_P(ApplicationModuleProblem, namesWhatIsMissing)
 {
     const ProblemCase& c = GetParam();
     const QString modulePath = QString::fromUtf8(c.modulePath);
-    HostWindow window;
-    ApplicationModule module(modulePath);
+    for (const bool isLoadedInBackground : {false, true}) {
+        SCOPED_TRACE(isLoadedInBackground ? "loaded in the background" : "loaded on the spot");
+        ApplicationModule module(modulePath);
+        if (isLoadedInBackground)
+            module.loadInBackground();
+        HostWindow window;
 
-    const QString problem = module.start(window, projectFor(modulePath, {"--fail"}));
+        const QString problem = module.start(window, projectFor(modulePath, {"--fail"}));
 
-    EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problemPart))) << problem.toStdString();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("mobile"));
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problemPart))) << problem.toStdString();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("mobile"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

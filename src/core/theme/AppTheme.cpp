@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <array>
+
 namespace ledrovo
 {
 
@@ -31,6 +33,12 @@ ThemeData& currentTheme()
 {
     static ThemeData theme = light();
     return theme;
+}
+
+double& currentTextScale()
+{
+    static double scale = 1.0;
+    return scale;
 }
 
 QString rgba(const QColor& color, double opacity = 1.0)
@@ -87,14 +95,25 @@ private:
 };
 
 // The drop-down mark of a choice box. A style sheet can draw it only from an image file, so the icon set's chevron
-// is written once per colour into a folder that lives as long as the program.
-QString comboArrowImage(const QColor& color)
+// is written once per colour into a folder that lives as long as the program. Empty without a folder.
+QString comboArrowFile(const QColor& color)
 {
     static QTemporaryDir folder;
     if (!folder.isValid())
         return {};
-    const QString path = folder.filePath(QStringLiteral("chevron-down-%1.png").arg(color.name().mid(1)));
-    if (QFileInfo::exists(path))
+    return folder.filePath(QStringLiteral("chevron-down-%1.png").arg(color.name().mid(1)));
+}
+
+QColor comboArrowColor(const ThemeData& theme)
+{
+    return theme.onSurfaceVariant;
+}
+
+// Writes the mark at comboArrowFile(color) unless it is there; the path, or empty when it could not be written.
+QString comboArrowImage(const QColor& color)
+{
+    const QString path = comboArrowFile(color);
+    if (path.isEmpty() || QFileInfo::exists(path))
         return path;
     QPixmap chevron(32, 32);
     chevron.fill(Qt::transparent);
@@ -245,11 +264,22 @@ QPalette palette(const ThemeData& theme)
     return result;
 }
 
-QString styleSheet(const ThemeData& theme, double textScale, const QString& comboArrowPath)
+namespace
 {
-    const auto pixels
-        = [textScale](double size) { return QString::number(qRound(size * textScale)) + QStringLiteral("px"); };
-    QString sheet = QStringLiteral(R"(
+
+// The style sheet's rules in their order, with placeholders for the theme's values. The parts marked for the first
+// frame are what a window's first frame draws with: the base rules, the snack-bar messenger and the sign-in check's
+// page.
+struct SheetPart
+{
+    bool isForFirstFrame;
+    QString rules;
+};
+
+const std::array<SheetPart, 6>& sheetParts()
+{
+    static const std::array<SheetPart, 6> parts {{
+        {true, QStringLiteral(R"(
 * { font-family: "%FONT%"; font-size: %BODY%; }
 QWidget { color: %ON_SURFACE%; }
 QMainWindow, #ledrovoApp, #routerView, #shellPageHost, QStackedWidget { background: %BACKGROUND%; }
@@ -271,7 +301,8 @@ QLabel[badge="true"] { border-radius: 11px; padding: 0 10px; min-height: 22px; m
 QLabel[badge="true"][tone="success"] { color: %SUCCESS%; background: %SUCCESS_CONTAINER%; font-weight: 400; }
 QLabel[badge="true"][tone="warning"] { color: %ON_WARNING_CONTAINER%; background: %WARNING_CONTAINER%; }
 QLabel[badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; background: %DANGER_CONTAINER%; }
-
+)")},
+        {false, QStringLiteral(R"(
 #appBar { background: %APPBAR_BG%; border-bottom: 1px solid %OUTLINE_VARIANT%; min-height: 56px; max-height: 56px; }
 #appBar QLabel { color: %APPBAR_FG%; font-size: %TITLE%; font-weight: 700; }
 #appBar QLabel[badge="true"] { font-size: %SMALL%; color: %ON_PRIMARY_CONTAINER%; }
@@ -402,6 +433,8 @@ QFrame[dataTableRow="even"] { background: %SURFACE%; border-bottom: 1px solid %O
 QFrame[dataTableRow="odd"] { background: %CONTAINER_LOWEST%; border-bottom: 1px solid %OUTLINE_HALF%; }
 QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
 
+)")},
+        {true, QStringLiteral(R"(
 #snackBarMessenger { background: %SNACK_BG%; border-radius: 4px; }
 #snackBarMessenger QLabel { color: %SNACK_TEXT%; }
 #snackBarMessenger QPushButton { background: transparent; color: %SNACK_ACTION%; }
@@ -411,6 +444,8 @@ QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
 #snackBarMessenger[tone="success"] QLabel, #snackBarMessenger[tone="success"] QPushButton { color: %ON_SUCCESS%; }
 #snackBarMessenger[tone="warning"] QLabel, #snackBarMessenger[tone="warning"] QPushButton { color: %ON_WARNING%; }
 #snackBarMessenger[tone="danger"] QLabel, #snackBarMessenger[tone="danger"] QPushButton { color: %ON_DANGER%; }
+)")},
+        {false, QStringLiteral(R"(
 QDialog { background: %SURFACE%; }
 QDialog QLabel#dialogTitleLabel { font-size: %TITLE%; font-weight: 700; }
 #dialogBackdrop { background: rgba(0, 0, 0, 0.32); }
@@ -421,11 +456,15 @@ QDialog[overlaid="true"] { background: %SURFACE%; border: 1px solid %OUTLINE_VAR
     border-top-left-radius: 28px; border-top-right-radius: 28px; }
 #bottomSheetHandle { background: %ON_SURFACE_VARIANT%; border-radius: 2px; }
 #splashScreen QLabel#splashBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
+)")},
+        {true, QStringLiteral(R"(
 #authLoadingScreen { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %PRIMARY%, stop: 1 %PRIMARY_80%); }
 #authLoadingScreen QLabel { color: %ON_PRIMARY%; background: transparent; }
 #authLoadingScreen QLabel#loadingBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
 #authLoadingScreen QLabel[dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
 #authLoadingScreen QLabel#loadingTextLabel { font-size: %SMALL%; }
+)")},
+        {false, QStringLiteral(R"(
 QFrame[noticeBox="true"] { background: %PRIMARY_CONTAINER%; border: 1px solid %PRIMARY%; border-radius: 8px; }
 QFrame[noticeBox="true"] QLabel { color: %ON_PRIMARY_CONTAINER%; background: transparent; border: none; }
 QFrame[noticeBox="true"][tone="danger"] { background: %DANGER_CONTAINER%; border-color: %DANGER%; }
@@ -434,7 +473,15 @@ QFrame[noticeBox="true"][tone="warning"] { background: %WARNING_CONTAINER%; bord
 QFrame[noticeBox="true"][tone="warning"] QLabel { color: %ON_WARNING_CONTAINER%; }
 QFrame[noticeBox="true"][tone="success"] { background: %SUCCESS_CONTAINER%; border-color: %SUCCESS%; }
 QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
-)");
+)")},
+    }};
+    return parts;
+}
+
+QString filledIn(QString sheet, const ThemeData& theme, double textScale, const QString& comboArrowPath)
+{
+    const auto pixels
+        = [textScale](double size) { return QString::number(qRound(size * textScale)) + QStringLiteral("px"); };
     QColor disabledBackground = theme.onSurface;
     disabledBackground.setAlphaF(0.12F);
     QColor disabledText = theme.onSurface;
@@ -502,9 +549,33 @@ QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
     return sheet;
 }
 
-void apply(QApplication& application, const ThemeData& theme, double textScale)
+// The parts asked for, joined in their order.
+QString joinedParts(bool isFirstFrameOnly)
+{
+    QString sheet;
+    for (const SheetPart& part : sheetParts()) {
+        if (part.isForFirstFrame || !isFirstFrameOnly)
+            sheet += part.rules;
+    }
+    return sheet;
+}
+
+} // namespace
+
+QString styleSheet(const ThemeData& theme, double textScale, const QString& comboArrowPath)
+{
+    return filledIn(joinedParts(false), theme, textScale, comboArrowPath);
+}
+
+QString firstFrameStyleSheet(const ThemeData& theme, double textScale)
+{
+    return filledIn(joinedParts(true), theme, textScale, {});
+}
+
+void apply(QApplication& application, const ThemeData& theme, double textScale, Sheet sheet)
 {
     currentTheme() = theme;
+    currentTextScale() = textScale;
     if (application.style()->objectName() != QLatin1String(AppStyle::marker)) {
         auto* style = new AppStyle;
         style->setObjectName(QLatin1String(AppStyle::marker));
@@ -514,7 +585,17 @@ void apply(QApplication& application, const ThemeData& theme, double textScale)
     QFont font(AppFonts::family);
     font.setPixelSize(qRound(bodyTextPixels * textScale));
     application.setFont(font);
-    application.setStyleSheet(styleSheet(theme, textScale, comboArrowImage(theme.onSurfaceVariant)));
+    if (sheet == Sheet::firstFrame)
+        application.setStyleSheet(firstFrameStyleSheet(theme, textScale));
+    else
+        completeStyleSheet(application);
+}
+
+bool completeStyleSheet(QApplication& application)
+{
+    const QString arrowPath = comboArrowImage(comboArrowColor(current()));
+    application.setStyleSheet(styleSheet(current(), currentTextScale(), arrowPath));
+    return !arrowPath.isEmpty();
 }
 
 const ThemeData& current()

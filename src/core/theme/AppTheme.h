@@ -134,10 +134,29 @@ QPalette palette(const ThemeData& theme);
 QString textStyleName(TextStyle style);
 // The drop-down mark of choice boxes is the image file at comboArrowPath (none without one).
 QString styleSheet(const ThemeData& theme, double textScale, const QString& comboArrowPath = {});
+// The rules of styleSheet() that a window's first frame draws with, in the same order: the base rules, the snack-bar
+// messenger and the sign-in check's page.
+QString firstFrameStyleSheet(const ThemeData& theme, double textScale);
+// The rules of styleSheet() that a window's first frame draws with, in the same order: the base rules, the snack-bar
+// messenger and the sign-in check's page.
+QString firstFrameStyleSheet(const ThemeData& theme, double textScale);
 // Base text size in pixels before scaling.
 constexpr int bodyTextPixels = ThemeData::textPixels(TextStyle::Body);
 
-void apply(QApplication& application, const ThemeData& theme, double textScale);
+// How much of the style sheet is set: the whole, or the first frame's rules alone, completed by completeStyleSheet()
+// after that frame (parsing the whole sheet and writing the drop-down mark's image, which loads the image plug-ins,
+// are not needed for it).
+enum class Sheet
+{
+    whole,
+    firstFrame,
+};
+
+// Sets the palette, the Cairo font at the text scale and the style sheet.
+void apply(QApplication& application, const ThemeData& theme, double textScale, Sheet sheet = Sheet::whole);
+// Sets the whole style sheet of the theme last applied and writes the drop-down mark it names; false when the mark
+// could not be written.
+bool completeStyleSheet(QApplication& application);
 
 // The theme last applied (light before any).
 const ThemeData& current();

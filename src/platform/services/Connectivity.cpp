@@ -2,7 +2,10 @@
 
 #include "platform/services/PluginRegistry.h"
 
+#include <QMetaMethod>
+
 #include <stdexcept>
+#include <utility>
 
 namespace ledrovo
 {
@@ -62,6 +65,18 @@ std::optional<ConnectivityState> connectivityStateFrom(QNetworkInformation::Reac
 SystemConnectivity::SystemConnectivity(QObject* parent)
     : Connectivity(parent)
 {
+}
+
+void SystemConnectivity::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Connectivity::connectivityChanged))
+        _loadBackend();
+}
+
+void SystemConnectivity::_loadBackend()
+{
+    if (std::exchange(_hasLoadedBackend, true))
+        return;
     if (QNetworkInformation::loadDefaultBackend())
         _information = QNetworkInformation::instance();
     if (!_information)
@@ -73,6 +88,7 @@ SystemConnectivity::SystemConnectivity(QObject* parent)
 
 QCoro::Task<ConnectivityState> SystemConnectivity::checkConnectivity()
 {
+    _loadBackend();
     if (!_information)
         throw std::runtime_error("Connectivity unknown: no network information backend");
     const auto state = connectivityStateFrom(_information->reachability(), _information->transportMedium());

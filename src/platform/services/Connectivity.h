@@ -1,7 +1,9 @@
 #pragma once
 
 // Network connectivity: the current state and a signal on each change. The real implementation
-// follows QNetworkInformation; the recording one is driven by tests. UI thread only.
+// follows QNetworkInformation, whose backend it loads when first asked or listened to (loading it
+// reaches the system bus, which a program's start need not wait for); the recording one is driven
+// by tests. UI thread only.
 
 #include "platform/services/PluginRegistry.h"
 
@@ -55,8 +57,15 @@ public:
 
     QCoro::Task<ConnectivityState> checkConnectivity() override;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    // Loads the platform's backend and reads the state it starts from, once.
+    void _loadBackend();
     void _emitCurrent();
+
+    bool _hasLoadedBackend = false;
 
     QNetworkInformation* _information = nullptr;
     std::optional<ConnectivityState> _lastEmitted;

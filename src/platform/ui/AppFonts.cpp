@@ -3,12 +3,41 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QSet>
 
 namespace ledrovo
 {
 
 namespace AppFonts
 {
+
+namespace
+{
+
+// The files of the weights a first frame draws with.
+const QStringList firstFrameFiles {QStringLiteral("Cairo_400Regular.ttf"), QStringLiteral("Cairo_700Bold.ttf")};
+
+bool isAsked(const QString& fileName, Faces faces)
+{
+    switch (faces) {
+    case Faces::firstFrame:
+        return firstFrameFiles.contains(fileName);
+    case Faces::remaining:
+        return !firstFrameFiles.contains(fileName);
+    case Faces::all:
+        return true;
+    }
+    return true;
+}
+
+// The file names registered so far (UI thread only, as the font database is used).
+QSet<QString>& registeredFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+} // namespace
 
 QStringList fontFolders()
 {
@@ -25,16 +54,21 @@ QStringList fontFolders()
     return folders;
 }
 
-bool loadCairo()
+bool loadCairo(Faces faces)
 {
-    if (QFontDatabase::families().contains(family))
+    QSet<QString>& registered = registeredFiles();
+    if (registered.isEmpty() && QFontDatabase::families().contains(family))
         return true;
     for (const QString& folder : fontFolders()) {
         const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("Cairo_*.ttf")}, QDir::Files);
         if (files.isEmpty())
             continue;
-        for (const QFileInfo& file : files)
-            QFontDatabase::addApplicationFont(file.absoluteFilePath());
+        for (const QFileInfo& file : files) {
+            if (!isAsked(file.fileName(), faces) || registered.contains(file.fileName()))
+                continue;
+            if (QFontDatabase::addApplicationFont(file.absoluteFilePath()) >= 0)
+                registered.insert(file.fileName());
+        }
         break;
     }
     return QFontDatabase::families().contains(family);

@@ -10,17 +10,28 @@ namespace ledrovo
 // folder the host hands over (the "assets" search path), else beside the program in "data/assets/fonts",
 // "data/fonts" or "../data/fonts"; tests point LEDROVO_TEST_ASSETS at the assets folder.
 //
-//     AppFonts::loadCairo();                       // once at start-up; false when no file was found
+//     AppFonts::loadCairo(AppFonts::Faces::firstFrame);   // before a window's first frame: regular and bold
+//     AppFonts::loadCairo(AppFonts::Faces::remaining);    // after it: the other weights
+//     AppFonts::loadCairo();                              // every face at once; false when no file was found
 //     QFont font(AppFonts::family);
 namespace AppFonts
 {
 
 inline const QString family = QStringLiteral("Cairo");
 
+// The texts of a window's first frame are regular or bold; the other weights are for the screens that follow.
+enum class Faces
+{
+    firstFrame,
+    remaining,
+    all,
+};
+
 // The folders searched, in order.
 QStringList fontFolders();
-// Registers every Cairo_*.ttf of the first folder that has them; true when the family is now available.
-bool loadCairo();
+// Registers the Cairo_*.ttf files of `faces` from the first folder that has Cairo files, each once; nothing when
+// the system already provides the family. True when the family is now available.
+bool loadCairo(Faces faces = Faces::all);
 
 } // namespace AppFonts
 

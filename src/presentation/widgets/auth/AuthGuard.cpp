@@ -77,9 +77,9 @@ void fade(QWidget* widget, qreal from, qreal to, std::function<void()> finished 
 
 } // namespace
 
-AuthGuard::AuthGuard(ProviderContainer& container, QWidget* routedApplication, QWidget* parent)
+AuthGuard::AuthGuard(ProviderContainer& container, QWidget* routedApplication, QWidget* parent, Watch watch)
     : QWidget(parent)
-    , _notifier(container.notifier(authProvider))
+    , _container(container)
     , _layout(new QStackedLayout(this))
     , _application(routedApplication)
 {
@@ -87,7 +87,18 @@ AuthGuard::AuthGuard(ProviderContainer& container, QWidget* routedApplication, Q
     _layout->setStackingMode(QStackedLayout::StackAll);
     _layout->addWidget(routedApplication);
     routedApplication->hide();
-    container.listen(
+    if (watch == Watch::now)
+        watchSignIn();
+    else
+        _show(AuthState {});
+}
+
+void AuthGuard::watchSignIn()
+{
+    if (_notifier)
+        return;
+    _notifier = &_container.notifier(authProvider);
+    _container.listen(
         authProvider, this, [this](const AuthState& state) { _show(state); }, true);
 }
 
@@ -133,7 +144,9 @@ void AuthGuard::_show(const AuthState& state)
     next->show();
     next->raise();
     _layout->setCurrentWidget(next);
-    fade(next, 0.0, 1.0);
+    // The first page is drawn as it is: a window's first frame shows it whole, not faded out through an image.
+    if (previous)
+        fade(next, 0.0, 1.0);
 
     if (previous && previous != next) {
         // Fade the old child out under the new one. It may be the page whose button started this change, so it is
@@ -170,11 +183,11 @@ QWidget* AuthGuard::_buildNavigator(const AuthState& state)
     const auto openRegister = [this, guardedNavigator, returnToFirstPage] {
         if (!guardedNavigator)
             return;
-        auto* registerScreen = new RegisterScreen(_notifier, returnToFirstPage, returnToFirstPage);
+        auto* registerScreen = new RegisterScreen(*_notifier, returnToFirstPage, returnToFirstPage);
         guardedNavigator->addWidget(registerScreen);
         guardedNavigator->setCurrentWidget(registerScreen);
     };
-    auto* login = new LoginScreen(_notifier, state.errorMessage, state.errorMessageAr, openRegister);
+    auto* login = new LoginScreen(*_notifier, state.errorMessage, state.errorMessageAr, openRegister);
     if (_typed)
         login->fillIn(*_typed);
     navigator->addWidget(login);

@@ -122,5 +122,28 @@ TEST_F(AuthGuardTest, storedTokenWithoutUserEndsOnTheLogInScreenWithTheRestoreMe
               QStringLiteral("فشل استعادة الجلسة"));
 }
 
+// A guard told to wait (a window's first frame) shows the loading page whole, never starts the restore by itself,
+// and follows the state once told to.
+TEST_F(AuthGuardTest, aWaitingGuardShowsTheLoadingPageWholeUntilItWatches)
+{
+    guard.reset();
+    ProviderContainer ownContainer;
+    bool isNotifierBuilt = false;
+    ownContainer.overrideWith(authProvider, [this, &isNotifierBuilt](Ref&) {
+        isNotifierBuilt = true;
+        return std::make_shared<AuthNotifier>(*service);
+    });
+    AuthGuard waiting(ownContainer, new QLabel, nullptr, AuthGuard::Watch::later);
+    waiting.show();
+
+    QTest::qWait(200);
+    EXPECT_EQ(waiting.currentKey(), QStringLiteral("loading"));
+    EXPECT_EQ(waiting.currentChild()->graphicsEffect(), nullptr);
+    EXPECT_FALSE(isNotifierBuilt);
+
+    waiting.watchSignIn();
+    EXPECT_TRUE(testsupport::eventually([&] { return waiting.currentKey() == QLatin1String("auth_navigator"); }));
+}
+
 } // namespace
 } // namespace ledrovo
