@@ -421,45 +421,15 @@ sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseI
 
 QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
 {
-    auto queue = [database = &_database, sync = _syncDao, tenantId](sql::Executor& executor) {
-        const QDateTime now = Clock::now();
+    auto queue = [sync = _syncDao, tenantId](sql::Executor& executor) {
         // Movements queued by an older version of the program are not sent: their items go again instead.
         executor.execute(QStringLiteral(
             "UPDATE inventory_items SET is_synced = 0 WHERE id IN (SELECT item_id FROM inventory_movements WHERE id IN "
             "(SELECT entity_id FROM pending_syncs WHERE entity_type = 'inventory_movement'));"
             "DELETE FROM pending_syncs WHERE entity_type = 'inventory_movement';"));
-        // One create waiting per row is enough: it carries the row as it is when it is sent.
-        const auto hasWaitingCreate = [&executor, database](const QString& entityType, const QString& id) {
-            return executor
-                .getSingleOrNull(sql::select(database->pendingSyncs())
-                                     .where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = ?"),
-                                            entityType,
-                                            id,
-                                            createOperation)
-                                     .limit(1))
-                .has_value();
-        };
-        const QList<Warehouse> warehouses = executor.get(
-            sql::select(database->warehouses()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
-        for (const Warehouse& warehouse : warehouses) {
-            if (!hasWaitingCreate(warehouseEntity, warehouse.id))
-                sync.addPendingSync(
-                    executor, warehouse.id, warehouseEntity, createOperation, wire::rowJson(warehouse), now);
-        }
-        const QList<InventoryCategory> categories
-            = executor.get(sql::select(database->inventoryCategories())
-                               .where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
-        for (const InventoryCategory& category : categories) {
-            if (!hasWaitingCreate(categoryEntity, category.id))
-                sync.addPendingSync(
-                    executor, category.id, categoryEntity, createOperation, wire::rowJson(category), now);
-        }
-        // The push gives the reorder level the server's name and leaves out the account ids.
-        const QList<InventoryItem> items = executor.get(
-            sql::select(database->inventoryItems()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
-        for (const InventoryItem& item : items) {
-            if (!hasWaitingCreate(itemEntity, item.id))
-                sync.addPendingSync(executor, item.id, itemEntity, createOperation, wire::rowJson(item), now);
+        for (const PushGroup& group : syncedtables::pushOrder()) {
+            for (const SyncedMember& member : group.members)
+                member.requeue(executor, sync, tenantId);
         }
     };
     co_await _database.transaction(std::move(queue));

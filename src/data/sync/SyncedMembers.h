@@ -7,6 +7,7 @@
 //     for (const PullGroup& group : syncedtables::feedPulls())
 //         co_await pullGroup(database, http, run, group);
 
+#include "data/database/dao/SyncDao.h"
 #include "data/sync/SyncedTable.h"
 #include "data/sync/WaitingRows.h"
 
@@ -242,6 +243,28 @@ QCoro::Task<> pullListOf(AppDatabase& database, HttpClient& http, const SyncRun&
     co_await pullChangesOf(database, table, run.tenantId, std::move(changes));
 }
 
+// Queues a create of each of the business's unsynced rows that has no create waiting yet, for a table whose rows
+// go again while unsynced (SyncedTable::requeued), in the caller's transaction: one create is enough, it carries
+// the row as it is when it is sent.
+template <typename R>
+void requeueUnsynced(sql::Executor& executor, const SyncedTable<R>& table, const SyncDao& sync, const QString& tenantId)
+{
+    if (!table.requeued)
+        return;
+    const QDateTime now = Clock::now();
+    const QList<R> rows
+        = executor.get(sql::select(sql::Table<R>()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
+    for (const R& row : rows) {
+        const bool waiting = !executor
+                                  .select(QStringLiteral("SELECT 1 AS waiting FROM pending_syncs WHERE entity_type = ? "
+                                                         "AND entity_id = ? AND operation = 'create' LIMIT 1"),
+                                          {sql::toSql(table.entityType), sql::toSql(row.id)})
+                                  .isEmpty();
+        if (!waiting)
+            sync.addPendingSync(executor, row.id, table.entityType, QStringLiteral("create"), wire::rowJson(row), now);
+    }
+}
+
 // One synced table as the run sees it, whatever its row type.
 struct SyncedMember
 {
@@ -252,6 +275,8 @@ struct SyncedMember
     std::function<QCoro::Task<>(AppDatabase& database, QString tenantId, QList<Json> changes)> applyChanges {};
     // Empty for a table without a list.
     std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, const SyncRun& run)> pullList {};
+    // requeueUnsynced for the table.
+    std::function<void(sql::Executor& executor, const SyncDao& sync, const QString& tenantId)> requeue {};
 };
 
 template <typename R>
@@ -263,6 +288,9 @@ SyncedMember syncedMember(const SyncedTable<R>& table)
     member.pushMember = [&table](AppDatabase& database) { return pushMemberOf(database, table); };
     member.applyChanges = [&table](AppDatabase& database, QString tenantId, QList<Json> changes) {
         return pullChangesOf(database, table, std::move(tenantId), std::move(changes));
+    };
+    member.requeue = [&table](sql::Executor& executor, const SyncDao& sync, const QString& tenantId) {
+        requeueUnsynced(executor, table, sync, tenantId);
     };
     if (table.listed) {
         member.pullList = [&table](AppDatabase& database, HttpClient& http, const SyncRun& run) {
