@@ -1,7 +1,7 @@
 // A new installation pulling 10,000 contacts from the cloud-server stand-in, three ways, each into a new
 // book of its own and over the same answer from the server:
-//   - ContactPull: the contact member's pull as the program runs it (pages of rows per database
-//     transaction, one read of the stored rows per page);
+//   - ContactPull: the contacts' pull as a sync run makes it (the change feed and the list, pages of rows per
+//     database transaction, one read of the stored rows per page);
 //   - OneTransactionPerRow: the same rows written the way the pull did before, one upsert and one
 //     database transaction per row;
 //   - PlainSqlFloor: the same pull request, then the rows inserted through the SQLite C API with one
@@ -13,6 +13,7 @@
 #include "../data/sync/SyncInstallation.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "support/EventLoopHeartbeat.h"
 #include "support/PeakMemory.h"
@@ -160,10 +161,12 @@ void contactPull(benchmark::State& state)
 {
     for (auto _ : state) {
         NewInstallation fresh;
-        ContactRepository contacts(fresh.installation.database(), &fresh.installation.http());
+        const PullGroup contacts = syncedtables::feedPulls().first();
         testsupport::HeapHighWater heap;
         testsupport::EventLoopHeartbeat heartbeat;
-        const double seconds = secondsOf([&] { waitForTask(contacts.pullFromServer(fresh.run)); });
+        const double seconds = secondsOf([&] {
+            waitForTask(pullGroup(fresh.installation.database(), fresh.installation.http(), fresh.run, contacts));
+        });
         heartbeat.beat();
         heap.sample();
         requireAllPulled(fresh.installation);

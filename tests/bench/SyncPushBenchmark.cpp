@@ -9,6 +9,7 @@
 //     SyncPushBenchmark [--changes=N]
 
 #include "../data/sync/SyncInstallation.h"
+#include "data/sync/SyncedTables.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -142,8 +143,10 @@ void contactPush(benchmark::State& state)
 {
     for (auto _ : state) {
         QueuedBook book;
-        ContactRepository contacts(book.installation.database(), &book.installation.http());
-        const double seconds = secondsOf([&] { waitForTask(contacts.pushToServer(book.run)); });
+        AppDatabase& database = book.installation.database();
+        const PushMember contacts = pushMemberOf(database, syncedtables::contacts());
+        const double seconds
+            = secondsOf([&] { waitForTask(runPushLoop(database, book.installation.http(), book.run, contacts)); });
         book.requireAllSent();
         report(state, seconds);
     }

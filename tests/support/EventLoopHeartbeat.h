@@ -5,7 +5,7 @@
 // the thread ran on a processor during that gap, since on a loaded machine a gap can be waiting for one.
 //
 //     EventLoopHeartbeat heartbeat;
-//     waitForTask(repository.pullFromServer(run));
+//     waitForTask(pullGroup(database, http, run, group));
 //     std::printf("longest stall %.1f ms\n", heartbeat.longestMs());
 
 #include <QElapsedTimer>

@@ -193,38 +193,17 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
         });
 }
 
-QCoro::Task<bool> AccountRepository::pushToServer(SyncRun& run)
-{
-    if (!_http)
-        co_return true;
-    PushMember member = pushMemberOf(_database, syncedtables::accounts());
-    member.markSynced = [accounts = _database.accounts()](sql::Executor& executor, const QString& accountId) {
-        const AccountsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
-        executor.update(accounts, synced, sql::where(QStringLiteral("id = ?"), accountId));
-    };
-    member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
-        return _giveWayToServerAccount(std::move(record), std::move(answer), tenantId);
-    };
-    co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<> AccountRepository::pullFromServer(SyncRun& run)
-{
-    if (!_http)
-        co_return;
-    const QStringList types {accountEntity};
-    const Json answer = co_await requestPull(*_http, run, types);
-    const Json accounts = serverjson::listOf(answer, "accounts");
-    for (const Json& account : accounts) {
-        const QString tenantId = run.tenantId;
-        co_await _upsertFromServer(account, tenantId);
-    }
-}
-
 // A create the server refused because another installation's account with the same code reached it first:
 // the answer names that account, and the local one gives way to it, so the entries queued after this one go
 // out naming the account the server has.
-QCoro::Task<bool> AccountRepository::_giveWayToServerAccount(PendingSync record, Json answer, QString tenantId)
+QCoro::Task<> AccountRepository::applyServerSnapshot(Json answer, QString tenantId)
+{
+    const Json accounts = serverjson::listOf(answer, "accounts");
+    for (const Json& account : accounts)
+        co_await _upsertFromServer(account, tenantId);
+}
+
+QCoro::Task<bool> AccountRepository::giveWayToServerAccount(PendingSync record, Json answer, QString tenantId)
 {
     if (record.operation != QLatin1String("create") || !answer.is_object() || !answer.contains("existing"))
         co_return false;

@@ -72,14 +72,15 @@ public:
     // and dates its sync record.
     Account createAccount(sql::Executor& executor, const NewAccount& account, const QDateTime& now) const;
 
-    // Sync with the server: the push sends the signed-in tenant's queued account changes (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
+    // The accounts of a pull's answer (its "accounts"), written for the signed-in tenant: the server's copy wins,
+    // and a local account under the same code that the server never took gives way to it.
+    QCoro::Task<> applyServerSnapshot(Json answer, QString tenantId);
+    // A create the server refused with the account it already keeps under the code: the local one gives way to
+    // it. True when it did (the record then goes without a conflict).
+    QCoro::Task<bool> giveWayToServerAccount(PendingSync record, Json answer, QString tenantId);
 
 private:
     QCoro::Task<> _upsertFromServer(Json account, QString tenantId);
-    QCoro::Task<bool> _giveWayToServerAccount(PendingSync record, Json answer, QString tenantId);
 
     AppDatabase& _database;
     HttpClient* _http = nullptr;

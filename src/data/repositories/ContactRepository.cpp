@@ -498,43 +498,4 @@ QCoro::Task<> ContactRepository::deleteContact(QString id)
     co_await _database.transaction(std::move(write));
 }
 
-QCoro::Task<bool> ContactRepository::pushToServer(SyncRun& run)
-{
-    if (!_http)
-        co_return true;
-    const PushMember member = pushMemberOf(_database, syncedtables::contacts());
-    co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<> ContactRepository::pullFromServer(SyncRun& run)
-{
-    if (!_http)
-        co_return;
-    const QString entityType = QStringLiteral("contact");
-    const QStringList types {entityType};
-    QList<Json> changes = co_await requestChanges(*_http, run, types, false);
-    const QString tenantId = run.tenantId;
-    const std::function<ServerRow<Contact>(const Json&)> read
-        = [](const Json& contact) { return wire::readServerRow(syncedtables::contacts(), contact); };
-    co_await applyChangesInPages(_database, _database.contacts(), entityType, tenantId, std::move(changes), read);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("include_inactive"), QStringLiteral("true"));
-    const QString path = QStringLiteral("/api/v1/contacts");
-    AppLogger::d(QStringLiteral("ContactRepo: Pulling contacts for tenant: ") + tenantId);
-    auto saved = std::make_shared<int>(0);
-    const std::function<QCoro::Task<>(Json)> upsertPath = [this, tenantId, saved](Json item) {
-        ++*saved;
-        return _upsertFromServer(std::move(item), tenantId);
-    };
-    co_await readDirectList(*_http, run, path, query, upsertPath);
-    AppLogger::d(QStringLiteral("ContactRepo: Saved %1 contacts to local DB").arg(*saved));
-}
-
-QCoro::Task<> ContactRepository::_upsertFromServer(Json contact, QString tenantId)
-{
-    const QList<ServerRow<Contact>> page {wire::readServerRow(syncedtables::contacts(), contact)};
-    const QString entityType = QStringLiteral("contact");
-    co_await upsertPageByVersion(_database, _database.contacts(), entityType, tenantId, page);
-}
-
 } // namespace ledrovo

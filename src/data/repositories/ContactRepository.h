@@ -82,11 +82,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit ContactRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued contact changes (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
-
     // The contact of that id, deleted or inactive ones too; none when there is none.
     QCoro::Task<std::optional<Contact>> getContact(QString id);
     // The tenant's contacts that are not deleted, active or not, by name.
@@ -142,8 +137,6 @@ public:
     QCoro::Task<> deleteContact(QString id);
 
 private:
-    QCoro::Task<> _upsertFromServer(Json contact, QString tenantId);
-
     AppDatabase& _database;
     HttpClient* _http = nullptr;
     SyncDao _syncDao;

@@ -161,37 +161,4 @@ CurrencyRepository::getRateHistory(QString tenantId, QString fromCurrency, QStri
                              .limit(rateHistoryLimit));
 }
 
-QCoro::Task<bool> CurrencyRepository::pushToServer(SyncRun& run)
-{
-    if (!_http)
-        co_return true;
-    const PushMember member = pushMemberOf(_database, syncedtables::exchangeRates());
-    co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<> CurrencyRepository::pullFromServer(SyncRun& run)
-{
-    if (!_http)
-        co_return;
-    const QStringList types {QStringLiteral("exchange_rate")};
-    const Json answer = co_await requestPull(*_http, run, types);
-    const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(answer, types, true);
-    const std::function<QCoro::Task<>(Json)> upsertChange
-        = [this, tenantId](Json payload) { return _upsertFromServer(std::move(payload), tenantId); };
-    co_await applyChanges(_database, _database.exchangeRates(), tenantId, changes, upsertChange);
-    const QString path = QStringLiteral("/api/v1/exchange-rates");
-    const QUrlQuery noQuery;
-    const std::function<QCoro::Task<>(Json)> upsertPath
-        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, run, path, noQuery, upsertPath);
-}
-
-QCoro::Task<> CurrencyRepository::_upsertFromServer(Json rate, QString tenantId)
-{
-    const ServerRow<ExchangeRate> server = wire::readServerRow(syncedtables::exchangeRates(), rate);
-    const QString entityType = QStringLiteral("exchange_rate");
-    co_await upsertByVersion(_database, _database.exchangeRates(), entityType, tenantId, server);
-}
-
 } // namespace ledrovo

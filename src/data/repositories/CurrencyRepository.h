@@ -43,11 +43,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit CurrencyRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued exchange rates (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
-
     // The active currencies by display order (shared by all tenants), again after every change,
     // until `context` is deleted.
     sql::Subscription* watchCurrencies(QObject* context,
@@ -76,8 +71,6 @@ public:
     QCoro::Task<QList<ExchangeRate>> getRateHistory(QString tenantId, QString fromCurrency, QString toCurrency);
 
 private:
-    QCoro::Task<> _upsertFromServer(Json rate, QString tenantId);
-
     AppDatabase& _database;
     HttpClient* _http = nullptr;
     SyncDao _syncDao;

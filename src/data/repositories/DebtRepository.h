@@ -71,11 +71,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit DebtRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued debts, then payments (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
-
     // The tenant's live debts of the type, each status included, newest debt date first, each with
     // its contact; again after every change to the debts or the contacts, until `context` is deleted.
     sql::Subscription* watchDebts(const QString& tenantId,
@@ -122,9 +117,6 @@ public:
     QCoro::Task<QList<PaymentWithDebt>> getPaymentsByDateRange(QString tenantId, QDateTime start, QDateTime end);
 
 private:
-    QCoro::Task<> _upsertFromServer(Json debt, QString tenantId);
-    QCoro::Task<> _upsertPaymentFromServer(Json payment, QString tenantId);
-
     AppDatabase& _database;
     HttpClient* _http = nullptr;
     SyncDao _syncDao;

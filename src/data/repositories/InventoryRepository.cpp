@@ -421,132 +421,18 @@ sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseI
 
 QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
 {
-    auto queue = [database = &_database, sync = _syncDao, tenantId](sql::Executor& executor) {
-        const QDateTime now = Clock::now();
+    auto queue = [sync = _syncDao, tenantId](sql::Executor& executor) {
         // Movements queued by an older version of the program are not sent: their items go again instead.
         executor.execute(QStringLiteral(
             "UPDATE inventory_items SET is_synced = 0 WHERE id IN (SELECT item_id FROM inventory_movements WHERE id IN "
             "(SELECT entity_id FROM pending_syncs WHERE entity_type = 'inventory_movement'));"
             "DELETE FROM pending_syncs WHERE entity_type = 'inventory_movement';"));
-        // One create waiting per row is enough: it carries the row as it is when it is sent.
-        const auto hasWaitingCreate = [&executor, database](const QString& entityType, const QString& id) {
-            return executor
-                .getSingleOrNull(sql::select(database->pendingSyncs())
-                                     .where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = ?"),
-                                            entityType,
-                                            id,
-                                            createOperation)
-                                     .limit(1))
-                .has_value();
-        };
-        const QList<Warehouse> warehouses = executor.get(
-            sql::select(database->warehouses()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
-        for (const Warehouse& warehouse : warehouses) {
-            if (!hasWaitingCreate(warehouseEntity, warehouse.id))
-                sync.addPendingSync(
-                    executor, warehouse.id, warehouseEntity, createOperation, wire::rowJson(warehouse), now);
-        }
-        const QList<InventoryCategory> categories
-            = executor.get(sql::select(database->inventoryCategories())
-                               .where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
-        for (const InventoryCategory& category : categories) {
-            if (!hasWaitingCreate(categoryEntity, category.id))
-                sync.addPendingSync(
-                    executor, category.id, categoryEntity, createOperation, wire::rowJson(category), now);
-        }
-        // The push gives the reorder level the server's name and leaves out the account ids.
-        const QList<InventoryItem> items = executor.get(
-            sql::select(database->inventoryItems()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
-        for (const InventoryItem& item : items) {
-            if (!hasWaitingCreate(itemEntity, item.id))
-                sync.addPendingSync(executor, item.id, itemEntity, createOperation, wire::rowJson(item), now);
+        for (const PushGroup& group : syncedtables::pushOrder()) {
+            for (const SyncedMember& member : group.members)
+                member.requeue(executor, sync, tenantId);
         }
     };
     co_await _database.transaction(std::move(queue));
-}
-
-QCoro::Task<bool> InventoryRepository::pushToServer(SyncRun& run)
-{
-    if (!_http)
-        co_return true;
-    const PushMember warehouses = pushMemberOf(_database, syncedtables::warehouses());
-    const bool warehousesFinished = co_await runPushLoop(_database, *_http, run, warehouses);
-    if (!warehousesFinished)
-        co_return false;
-    const PushMember categories = pushMemberOf(_database, syncedtables::inventoryCategories());
-    const bool categoriesFinished = co_await runPushLoop(_database, *_http, run, categories);
-    if (!categoriesFinished)
-        co_return false;
-    const PushMember items = pushMemberOf(_database, syncedtables::inventoryItems());
-    co_return co_await runPushLoop(_database, *_http, run, items);
-}
-
-QCoro::Task<> InventoryRepository::pullFromServer(SyncRun& run)
-{
-    if (!_http)
-        co_return;
-    const QStringList types {warehouseEntity, categoryEntity, itemEntity};
-    const Json answer = co_await requestPull(*_http, run, types);
-    const QString tenantId = run.tenantId;
-    const QList<Json> changes = changesOf(answer, types, true);
-    for (const Json& entry : changes) {
-        const std::optional<ServerChange> change = readChange(entry);
-        if (!change)
-            continue;
-        if (entry["entity_type"] == "inventory_category") {
-            if (change->operation != QLatin1String("delete"))
-                co_await _upsertCategoryFromServer(change->payload, tenantId);
-            continue;
-        }
-        const bool isWarehouse = entry["entity_type"] == "warehouse";
-        if (change->operation == QLatin1String("delete")) {
-            const std::optional<QString> id = deletedId(change->payload);
-            if (!id)
-                continue;
-            if (isWarehouse) {
-                // Warehouses have no deletion time: a deleted one is kept as inactive.
-                WarehousesCompanion inactive;
-                inactive.isActive = false;
-                const sql::Condition byId = sql::where(QStringLiteral("id = ? AND tenant_id = ?"), *id, tenantId);
-                co_await _database.update(_database.warehouses(), inactive, byId);
-            } else {
-                const QDateTime now = Clock::now();
-                co_await markRowDeleted(_database, _database.inventoryItems(), tenantId, *id, now);
-            }
-            continue;
-        }
-        if (isWarehouse)
-            co_await _upsertWarehouseFromServer(change->payload, tenantId);
-        else
-            co_await _upsertItemFromServer(change->payload, tenantId);
-    }
-    const QString warehousesPath = QStringLiteral("/api/v1/inventory/warehouses");
-    const QUrlQuery noQuery;
-    const std::function<QCoro::Task<>(Json)> upsertWarehousesPath
-        = [this, tenantId](Json item) { return _upsertWarehouseFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, run, warehousesPath, noQuery, upsertWarehousesPath);
-    const QString itemsPath = QStringLiteral("/api/v1/inventory/items");
-    const std::function<QCoro::Task<>(Json)> upsertItemsPath
-        = [this, tenantId](Json item) { return _upsertItemFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, run, itemsPath, noQuery, upsertItemsPath);
-}
-
-QCoro::Task<> InventoryRepository::_upsertCategoryFromServer(Json category, QString tenantId)
-{
-    const ServerRow<InventoryCategory> server = wire::readServerRow(syncedtables::inventoryCategories(), category);
-    co_await upsertByVersion(_database, _database.inventoryCategories(), categoryEntity, tenantId, server);
-}
-
-QCoro::Task<> InventoryRepository::_upsertWarehouseFromServer(Json warehouse, QString tenantId)
-{
-    const ServerRow<Warehouse> server = wire::readServerRow(syncedtables::warehouses(), warehouse);
-    co_await upsertByVersion(_database, _database.warehouses(), warehouseEntity, tenantId, server);
-}
-
-QCoro::Task<> InventoryRepository::_upsertItemFromServer(Json item, QString tenantId)
-{
-    const ServerRow<InventoryItem> server = wire::readServerRow(syncedtables::inventoryItems(), item);
-    co_await upsertByVersion(_database, _database.inventoryItems(), itemEntity, tenantId, server);
 }
 
 } // namespace ledrovo

@@ -107,11 +107,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit InventoryRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued warehouses, categories, items and stock
-    // movements (false when the server could not be reached), the pull writes the server's rows of that tenant
-    // (categories and movements included).
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
     // Queues a create for each of the tenant's unsynced warehouses, categories and items that has
     // no create waiting yet, so rows changed without a queued record (by an older program) go again.
     QCoro::Task<> queueUnsyncedData(QString tenantId);
@@ -183,10 +178,6 @@ public:
                                       std::function<void(const QString&)> onError = {}) const;
 
 private:
-    QCoro::Task<> _upsertWarehouseFromServer(Json warehouse, QString tenantId);
-    QCoro::Task<> _upsertItemFromServer(Json item, QString tenantId);
-    QCoro::Task<> _upsertCategoryFromServer(Json category, QString tenantId);
-
     sql::Subscription* watchItemsWithCategory(sql::Select<InventoryItem> query,
                                               QObject* context,
                                               std::function<void(const QList<InventoryItemWithCategory>&)> onData,

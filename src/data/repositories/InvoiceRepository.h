@@ -58,11 +58,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit InvoiceRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued invoices (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
-
     // A sales invoice is typed "sales"; older rows and the server may still say "sale".
     static bool isSalesType(const QString& invoiceType);
     // What an invoice is, for every list, sheet and document that shows it; the stored status stays as it
@@ -124,8 +119,6 @@ public:
     std::optional<InvoiceWithLines> getInvoiceWithLines(sql::Executor& executor, const QString& invoiceId) const;
 
 private:
-    QCoro::Task<> _upsertFromServer(Json invoice, QString tenantId);
-
     Invoice readInvoice(sql::Executor& executor, const QString& invoiceId) const;
 
     AppDatabase& _database;

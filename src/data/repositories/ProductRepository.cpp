@@ -457,40 +457,4 @@ QString ProductRepository::mapProductType(const std::optional<QString>& serverTy
     return *serverType;
 }
 
-QCoro::Task<bool> ProductRepository::pushToServer(SyncRun& run)
-{
-    if (!_http) {
-        AppLogger::d(QStringLiteral("ProductRepository.pushToServer: no HTTP client, push skipped"));
-        co_return true;
-    }
-    PushMember member = pushMemberOf(_database, syncedtables::products());
-    member.traceName = QStringLiteral("ProductRepository.pushToServer");
-    co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<> ProductRepository::pullFromServer(SyncRun& run)
-{
-    if (!_http)
-        co_return;
-    const QString entityType = QStringLiteral("product");
-    const QStringList types {entityType};
-    QList<Json> changes = co_await requestChanges(*_http, run, types, false);
-    const QString tenantId = run.tenantId;
-    const std::function<ServerRow<Product>(const Json&)> read
-        = [](const Json& product) { return wire::readServerRow(syncedtables::products(), product); };
-    co_await applyChangesInPages(_database, _database.products(), entityType, tenantId, std::move(changes), read);
-    const QString path = QStringLiteral("/api/v1/products");
-    const QUrlQuery noQuery;
-    const std::function<QCoro::Task<>(Json)> upsertPath
-        = [this, tenantId](Json item) { return _upsertFromServer(std::move(item), tenantId); };
-    co_await readDirectList(*_http, run, path, noQuery, upsertPath);
-}
-
-QCoro::Task<> ProductRepository::_upsertFromServer(Json product, QString tenantId)
-{
-    const QList<ServerRow<Product>> page {wire::readServerRow(syncedtables::products(), product)};
-    const QString entityType = QStringLiteral("product");
-    co_await upsertPageByVersion(_database, _database.products(), entityType, tenantId, page);
-}
-
 } // namespace ledrovo

@@ -92,11 +92,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit ProductRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Sync with the server: the push sends the signed-in tenant's queued product changes (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
-
     // Stores an active product and queues ("product", "create"), both or neither. Refuses a price,
     // cost, rate or quantity that is not a finite number, and a negative price or cost. A code the
     // tenant already uses, deleted products included, or a barcode one of its live products holds is
@@ -147,8 +142,6 @@ public:
     static QString mapProductType(const std::optional<QString>& serverType);
 
 private:
-    QCoro::Task<> _upsertFromServer(Json product, QString tenantId);
-
     AppDatabase& _database;
     HttpClient* _http = nullptr;
     SyncDao _syncDao;

@@ -322,74 +322,18 @@ QCoro::Task<AccountingEquation> TransactionRepository::verifyAccountingEquation(
     return _engine.verifyAccountingEquation(tenantId);
 }
 
-QCoro::Task<bool> TransactionRepository::pushToServer(SyncRun& run)
+QCoro::Task<> TransactionRepository::applyServerSnapshot(Json answer, QString tenantId)
 {
-    if (!_http)
-        co_return true;
-    // The entries go even when the journals stopped: each loop stops on its own.
-    const bool journalsFinished = co_await _pushJournals(run);
-    const bool entriesFinished = co_await _pushTransactions(run);
-    co_return journalsFinished&& entriesFinished;
-}
-
-QCoro::Task<bool> TransactionRepository::_pushJournals(SyncRun& run)
-{
-    PushMember member = pushMemberOf(_database, syncedtables::journals());
-    // The server takes every journal change as a create of the whole journal.
-    member.requestFor = [basePath = syncedtables::journals().basePath](const PendingSync&, const Json& payload) {
-        return std::optional<PushRequest>(PushRequest {"POST", basePath, payload});
-    };
-    // A journal made under the same code on another installation that reached the server first: this one
-    // gives way to it.
-    member.settleConflict = [this, tenantId = run.tenantId](PendingSync record, Json answer) {
-        return _giveWayToServerJournal(std::move(record), std::move(answer), tenantId);
-    };
-    member.markSynced = [journals = _database.journals()](sql::Executor& executor, const QString& journalId) {
-        const JournalsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
-        executor.update(journals, synced, sql::where(QStringLiteral("id = ?"), journalId));
-    };
-    co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<bool> TransactionRepository::_pushTransactions(SyncRun& run)
-{
-    const QString basePath = syncedtables::transactions().basePath;
-    PushMember member = pushMemberOf(_database, syncedtables::transactions());
-    member.requestFor = [basePath](const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
-        if (record.operation == postOperation)
-            return PushRequest {"POST", basePath + record.entityId + QStringLiteral("/post"), std::nullopt};
-        if (record.operation == QLatin1String("void"))
-            return PushRequest {"DELETE", basePath + record.entityId, std::nullopt};
-        return standardRequest(basePath, record, payload);
-    };
-    member.markSynced
-        = [transactions = _database.transactions()](sql::Executor& executor, const QString& transactionId) {
-              const TransactionsCompanion synced {.serverVersion = Clock::now().toMSecsSinceEpoch(), .isSynced = true};
-              executor.update(transactions, synced, sql::where(QStringLiteral("id = ?"), transactionId));
-          };
-    co_return co_await runPushLoop(_database, *_http, run, member);
-}
-
-QCoro::Task<> TransactionRepository::pullFromServer(SyncRun& run)
-{
-    if (!_http)
-        co_return;
-    const QStringList types {transactionEntity, journalEntity};
-    const Json answer = co_await requestPull(*_http, run, types);
     // Journals first: the entries name them.
     const Json journals = serverjson::listOf(answer, "journals");
-    for (const Json& journal : journals) {
-        const QString tenantId = run.tenantId;
+    for (const Json& journal : journals)
         co_await _applyJournal(journal, tenantId);
-    }
     const Json entries = serverjson::listOf(answer, "transactions");
-    for (const Json& entry : entries) {
-        const QString tenantId = run.tenantId;
+    for (const Json& entry : entries)
         co_await _applyTransaction(entry, tenantId);
-    }
 }
 
-QCoro::Task<bool> TransactionRepository::_giveWayToServerJournal(PendingSync record, Json answer, QString tenantId)
+QCoro::Task<bool> TransactionRepository::giveWayToServerJournal(PendingSync record, Json answer, QString tenantId)
 {
     if (record.operation != QLatin1String("create") || !answer.is_object() || !answer.contains("existing"))
         co_return false;

@@ -91,15 +91,13 @@ public:
     Transaction postTransaction(sql::Executor& executor, const QString& transactionId, const QDateTime& now) const;
     Journal createJournal(sql::Executor& executor, const NewJournal& journal, const QDateTime& now) const;
 
-    // Sync with the server: the push sends the signed-in tenant's queued journals, then entries (false when the
-    // server could not be reached), the pull writes the server's rows of that tenant.
-    QCoro::Task<bool> pushToServer(SyncRun& run);
-    QCoro::Task<> pullFromServer(SyncRun& run);
+    // The journals, then the entries of a pull's answer, for the signed-in tenant.
+    QCoro::Task<> applyServerSnapshot(Json answer, QString tenantId);
+    // A journal create the server refused with the journal it already keeps under the code: the local one gives
+    // way to it. True when it did.
+    QCoro::Task<bool> giveWayToServerJournal(PendingSync record, Json answer, QString tenantId);
 
 private:
-    QCoro::Task<bool> _pushJournals(SyncRun& run);
-    QCoro::Task<bool> _pushTransactions(SyncRun& run);
-    QCoro::Task<bool> _giveWayToServerJournal(PendingSync record, Json answer, QString tenantId);
     QCoro::Task<> _applyJournal(Json journal, QString tenantId);
     QCoro::Task<> _applyTransaction(Json entry, QString tenantId);
 

@@ -134,21 +134,24 @@ std::optional<QString> deletedId(const Json& payload)
     return fromUtf8(id->get<std::string>());
 }
 
-QCoro::Task<> readDirectList(HttpClient& http,
-                             const SyncRun& run,
-                             QString path,
-                             QUrlQuery query,
-                             const std::function<QCoro::Task<>(Json item)>& upsert)
+QCoro::Task<QList<Json>> requestList(HttpClient& http, const SyncRun& run, QString path, QUrlQuery query)
 {
     query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
     HttpRequest request;
     request.path = std::move(path);
     request.query = std::move(query);
     request.totalTimeout = run.requestBudget(http.options().totalTimeout);
-    const HttpResponse response = co_await http.send(std::move(request));
-    const Json& answer = serverjson::requireObject(response.body, "The list answer");
-    for (const Json& item : listIn(answer, "items"))
-        co_await upsert(item);
+    HttpResponse response = co_await http.send(std::move(request));
+    serverjson::requireObject(response.body, "The list answer");
+    listIn(response.body, "items");
+    QList<Json> items;
+    const auto found = response.body.find("items");
+    if (found == response.body.end() || found->is_null())
+        co_return items;
+    items.reserve(qsizetype(found->size()));
+    for (Json& item : *found)
+        items.append(std::move(item));
+    co_return items;
 }
 
 } // namespace ledrovo

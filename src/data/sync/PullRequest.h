@@ -44,13 +44,8 @@ std::optional<ServerChange> readChange(const Json& change);
 // The "id" of a deleted row's payload, none without one.
 std::optional<QString> deletedId(const Json& payload);
 
-// GET `path` with "page_size" = 100 (and `query`), then `upsert` on each of "items" in order. A
-// failure anywhere in it throws (the rows written stay written) and fails the run.
-// The request waits no longer than what is left of the run's time.
-QCoro::Task<> readDirectList(HttpClient& http,
-                             const SyncRun& run,
-                             QString path,
-                             QUrlQuery query,
-                             const std::function<QCoro::Task<>(Json item)>& upsert);
+// GET `path` with "page_size" = 100 (and `query`): the answer's "items", moved out of it. A failure throws and
+// fails the run. The request waits no longer than what is left of the run's time.
+QCoro::Task<QList<Json>> requestList(HttpClient& http, const SyncRun& run, QString path, QUrlQuery query);
 
 } // namespace ledrovo

@@ -168,11 +168,6 @@ QCoro::Task<> reassertMissing(
 
 } // namespace
 
-QString tenantOfRowSql(const QString& table)
-{
-    return QStringLiteral("SELECT tenant_id FROM %1 WHERE id = pending_syncs.entity_id").arg(table);
-}
-
 std::optional<PushRequest> standardRequest(const QString& basePath, const PendingSync& record, const Json& payload)
 {
     const QString itemPath

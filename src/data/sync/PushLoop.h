@@ -51,7 +51,7 @@ struct PushMember
 {
     QString entityType {};
     // A query of the tenant of the record's row, naming the record's id as pending_syncs.entity_id
-    // (tenantOfRowSql). Fixed text of the member, never built from data.
+    // (tenantSqlOf in SyncedTable.h). Fixed text of the member, never built from data.
     QString tenantSql {};
     // The request for a record, none when its operation sends nothing. May throw UnsendableRecord.
     std::function<std::optional<PushRequest>(const PendingSync& record, const Json& payload)> requestFor {};
@@ -92,9 +92,6 @@ struct PushMember
     QString traceName {};
 };
 
-// "SELECT tenant_id FROM <table> WHERE id = pending_syncs.entity_id" for a member table name of the
-// program's own.
-QString tenantOfRowSql(const QString& table);
 // Records of the push loop's bookkeeping written per database transaction at most, and the longest a handled
 // record waits to be written.
 inline constexpr qsizetype pushBookkeepingBatch = 200;

@@ -2,6 +2,7 @@
 
 #include "core/utils/ErrorMessages.h"
 #include "data/sync/AccountSession.h"
+#include "data/sync/PullRequest.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
@@ -175,12 +176,7 @@ SyncService::Members::Members(AppDatabase& database, HttpClient& http)
     : syncDao(database)
     , accounts(database, &http)
     , transactions(database, &http)
-    , products(database, &http)
-    , contacts(database, &http)
-    , invoices(database, &http)
-    , debts(database, &http)
     , inventory(database, &http)
-    , currencies(database, &http)
 {
 }
 
@@ -432,41 +428,39 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
 }
 
+PushMember SyncService::_pushMember(const SyncedMember& member, const SyncRun& run) const
+{
+    PushMember push = member.pushMember(_database);
+    const std::shared_ptr<Members> members = _members;
+    const QString tenantId = run.tenantId;
+    if (member.entityType == QLatin1String("account")) {
+        push.settleConflict = [members, tenantId](PendingSync record, Json answer) {
+            return members->accounts.giveWayToServerAccount(std::move(record), std::move(answer), tenantId);
+        };
+    } else if (member.entityType == QLatin1String("journal")) {
+        push.settleConflict = [members, tenantId](PendingSync record, Json answer) {
+            return members->transactions.giveWayToServerJournal(std::move(record), std::move(answer), tenantId);
+        };
+    }
+    return push;
+}
+
 QCoro::Task<> SyncService::_pushChanges(SyncRun& run)
 {
     const std::weak_ptr<int> alive = _lifetime;
     const std::shared_ptr<Members> members = _members;
     // A push that timed out ends the pushes: the next member's requests would wait as long.
-    const auto ended = [&run] { return run.timedOut || run.isOverdue(); };
-    co_await members->accounts.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->contacts.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->products.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->inventory.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->invoices.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->debts.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->currencies.pushToServer(run);
-    stopIfGone(alive);
-    if (ended())
-        co_return;
-    co_await members->transactions.pushToServer(run);
+    for (const PushGroup& group : syncedtables::pushOrder()) {
+        for (const SyncedMember& member : group.members) {
+            const PushMember push = _pushMember(member, run);
+            const bool finished = co_await runPushLoop(_database, _http, run, push);
+            stopIfGone(alive);
+            if (run.timedOut || run.isOverdue())
+                co_return;
+            if (!finished && group.stopEndsGroup)
+                break;
+        }
+    }
 }
 
 QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
@@ -478,28 +472,21 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
         if (run.isOverdue())
             throw std::runtime_error("the server did not answer in time");
     };
-    co_await members->accounts.pullFromServer(run);
+    const QStringList accountTypes {QStringLiteral("account")};
+    const Json accounts = co_await requestPull(_http, run, accountTypes);
+    stopIfGone(alive);
+    co_await members->accounts.applyServerSnapshot(accounts, run.tenantId);
     stopIfGone(alive);
     overdue();
-    co_await members->contacts.pullFromServer(run);
+    for (const PullGroup& group : syncedtables::feedPulls()) {
+        co_await pullGroup(_database, _http, run, group);
+        stopIfGone(alive);
+        overdue();
+    }
+    const QStringList entryTypes {QStringLiteral("transaction"), QStringLiteral("journal")};
+    const Json entries = co_await requestPull(_http, run, entryTypes);
     stopIfGone(alive);
-    overdue();
-    co_await members->products.pullFromServer(run);
-    stopIfGone(alive);
-    overdue();
-    co_await members->invoices.pullFromServer(run);
-    stopIfGone(alive);
-    overdue();
-    co_await members->debts.pullFromServer(run);
-    stopIfGone(alive);
-    overdue();
-    co_await members->inventory.pullFromServer(run);
-    stopIfGone(alive);
-    overdue();
-    co_await members->currencies.pullFromServer(run);
-    stopIfGone(alive);
-    overdue();
-    co_await members->transactions.pullFromServer(run);
+    co_await members->transactions.applyServerSnapshot(entries, run.tenantId);
 }
 
 QCoro::Task<SyncStatus> SyncService::getStatus()

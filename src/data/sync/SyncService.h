@@ -7,16 +7,12 @@
 
 #include "data/database/dao/SyncDao.h"
 #include "data/repositories/AccountRepository.h"
-#include "data/repositories/ContactRepository.h"
-#include "data/repositories/CurrencyRepository.h"
-#include "data/repositories/DebtRepository.h"
 #include "data/repositories/InventoryRepository.h"
-#include "data/repositories/InvoiceRepository.h"
-#include "data/repositories/ProductRepository.h"
 #include "data/repositories/TransactionRepository.h"
 #include "data/sync/SyncResult.h"
 #include "data/sync/SyncRun.h"
 #include "data/sync/SyncStatus.h"
+#include "data/sync/SyncedTables.h"
 #include "platform/services/Connectivity.h"
 
 #include <QCoro/QCoroTask>
@@ -96,6 +92,8 @@ private:
     void _onConnectivityChanged(ConnectivityState state);
     QCoro::Task<> _pushChanges(SyncRun& run);
     QCoro::Task<> _pullChanges(SyncRun& run);
+    // The push member of a table, with what its repository settles itself.
+    PushMember _pushMember(const SyncedMember& member, const SyncRun& run) const;
     QCoro::Task<SyncResult> _runSteps(SyncRun& run);
     QCoro::Task<qint64> _waitingAfterFailure(SyncRun& run);
     QCoro::Task<> _syncIgnoringResult();
@@ -113,14 +111,11 @@ private:
         // Shares of the book, the client and the account the service was handed (holdWhileRunning).
         std::shared_ptr<const void> owners;
         SyncDao syncDao;
+        // What the accounts, journals and entries do of their own: their snapshot pulls, and the giving way of a
+        // local row to the server's under the same code. The inventory queues its unsynced rows again.
         AccountRepository accounts;
         TransactionRepository transactions;
-        ProductRepository products;
-        ContactRepository contacts;
-        InvoiceRepository invoices;
-        DebtRepository debts;
         InventoryRepository inventory;
-        CurrencyRepository currencies;
     };
     std::shared_ptr<Members> _members;
     QMetaObject::Connection _connectivityListener;

@@ -32,3 +32,16 @@ std::string serverNoun(const QString& entityType)
 }
 
 } // namespace ledrovo::wire::detail
+
+namespace ledrovo::wire
+{
+
+std::optional<QString> namedId(const Json& payload, const std::string& key)
+{
+    const auto found = payload.find(key);
+    if (found == payload.end() || !found->is_string())
+        return std::nullopt;
+    return fromUtf8(found->get<std::string>());
+}
+
+} // namespace ledrovo::wire

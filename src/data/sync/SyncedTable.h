@@ -21,6 +21,7 @@
 #include <QPair>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -46,27 +47,33 @@ struct WireReference
     QString what {};
 };
 
+// The row a child row belongs to (a payment's debt): a pulled child is written only under a parent of this
+// business, takes its tenant from it, and waits in the book while its parent has not arrived (WaitingRows.h).
+struct WireParent
+{
+    QString column {};
+    QString table {};
+    // The parent as a refusal names it ("payment's debt").
+    QString what {};
+    // What the sync screen says of a child waiting for its parent, in Arabic.
+    QString waitingNote {};
+};
+
+template <typename R>
+struct SyncedTable;
+
 // The child lines a row's push body carries under `key` (an invoice's lines), read in their order: each
-// line sent carries the columns its queued copy lacks, its id first of all.
+// line sent carries the columns its queued copy lacks, its id first of all. A pulled row brings its lines
+// under the same key; they are written under it (childLinesOf).
 struct ChildLines
 {
     std::string key = "lines";
     QString parentColumn {};
     QString orderColumn {};
     std::function<ChildrenReader(AppDatabase& database)> reader {};
+    // The lines of a server object, read under the parent's id; none when the description pulls no lines.
+    std::function<std::shared_ptr<const PulledLines>(const Json& object, const QString& parentId)> readPulled {};
 };
-
-template <typename C>
-ChildLines childLinesOf(const QString& parentColumn, const QString& orderColumn)
-{
-    ChildLines lines;
-    lines.parentColumn = parentColumn;
-    lines.orderColumn = orderColumn;
-    lines.reader = [parentColumn, orderColumn](AppDatabase& database) {
-        return childrenReader(database, sql::Table<C>(), parentColumn, orderColumn);
-    };
-    return lines;
-}
 
 template <typename R>
 struct SyncedTable
@@ -76,9 +83,10 @@ struct SyncedTable
     QString basePath {};
     QList<int> conflictStatuses {409};
     QList<HttpFailureKind> stopKinds {HttpFailureKind::ConnectionError, HttpFailureKind::ConnectionTimeout};
-    // Selects the tenant_id of a record's row for its pending_syncs.entity_id; empty: the table's own
-    // tenant_id column.
-    QString tenantSql {};
+    // Requests other than the standard ones (standardRequest in PushLoop.h), given the base path; none when
+    // the operation sends nothing. May throw UnsendableRecord.
+    std::function<std::optional<PushRequest>(const QString& basePath, const PendingSync& record, const Json& payload)>
+        request {};
     // A create sends the row as it stands and, refused with 409 (the server holds it), follows as an update
     // of the same values: the rows a run queues again while they are unsynced (PushMember).
     bool requeued = false;
@@ -113,6 +121,11 @@ struct SyncedTable
     // Column sets unique within a business here besides the id: a server row that would take one from
     // another row of this book is kept as a conflict naming both (UniqueKey in VersionedUpsert.h).
     QList<UniqueKey> uniqueKeys {};
+    std::optional<WireParent> parent {};
+    // The pull reads the server's list on the base path after the changes, with these query items besides
+    // its page size.
+    bool listed = false;
+    QList<QPair<QString, QString>> listQuery {};
 };
 
 namespace wire
@@ -259,6 +272,10 @@ ServerRow<R> readServerRow(const SyncedTable<R>& table, const Json& object, cons
             server.uniqueValues.append(
                 UniqueValue {key, *value, serverjson::optionalText(decoded, toUtf8(key.nameColumn).c_str())});
     }
+    if (table.parent)
+        server.parentId = serverjson::requiredText(decoded, toUtf8(table.parent->column).c_str());
+    if (table.children && table.children->readPulled)
+        server.lines = table.children->readPulled(object, id);
     return server;
 }
 
@@ -299,7 +316,76 @@ Json queuedCreate(const SyncedTable<R>& table, const typename R::Companion& row)
     return payload;
 }
 
+// The id a payload names under `key` (a payment's debt), none when it names none.
+std::optional<QString> namedId(const Json& payload, const std::string& key);
+
 } // namespace wire
+
+// Selects the tenant_id of the table's row whose id is `idExpression`: the row's own, or its parent's. Fixed
+// text of the program's own, never built from data.
+template <typename R>
+QString tenantSqlOf(const SyncedTable<R>& table, const QString& idExpression)
+{
+    const QString name = sql::Table<R>().tableName();
+    if (!table.parent)
+        return QStringLiteral("SELECT tenant_id FROM %1 WHERE id = %2").arg(name, idExpression);
+    return QStringLiteral("SELECT %1.tenant_id FROM %2 JOIN %1 ON %1.id = %2.%3 WHERE %2.id = %4")
+        .arg(table.parent->table, name, table.parent->column, idExpression);
+}
+
+// The lines of a table `lines` describes under a row: pushed as its children, and pulled with it, each line
+// read under the row whatever row the server's line names.
+template <typename C>
+ChildLines childLinesOf(const SyncedTable<C>& (*lines)(), const QString& parentColumn, const QString& orderColumn)
+{
+    ChildLines children;
+    children.parentColumn = parentColumn;
+    children.orderColumn = orderColumn;
+    children.reader = [parentColumn, orderColumn](AppDatabase& database) {
+        return childrenReader(database, sql::Table<C>(), parentColumn, orderColumn);
+    };
+    children.readPulled = [lines, parentColumn, key = children.key](const Json& object, const QString& parentId) {
+        const SyncedTable<C>& description = lines();
+        QList<typename C::Companion> rows;
+        QList<QList<TenantReference>> references;
+        for (const Json& line : serverjson::listOf(object, key.c_str())) {
+            serverjson::requireObject(line, "A server line");
+            Json underParent = wire::readable(description, line);
+            underParent[toUtf8(parentColumn)] = toUtf8(parentId);
+            QList<TenantReference> named;
+            for (const WireReference& reference : description.references) {
+                named.append(TenantReference {reference.table,
+                                              serverjson::optionalText(underParent, toUtf8(reference.column).c_str()),
+                                              reference.what});
+            }
+            references.append(named);
+            rows.append(wire::rowOf(description, underParent));
+        }
+        auto pulled = std::make_shared<PulledLines>();
+        pulled->refusal = [rows, references, parentColumn, parentId](
+                              sql::Executor& executor, const QString& tenantId) -> std::optional<QString> {
+            const sql::Table<C> table;
+            for (qsizetype index = 0; index < rows.size(); ++index) {
+                const QList<sql::SqlRow> held = executor.select(
+                    QStringLiteral("SELECT %1 AS parent FROM %2 WHERE id = ?").arg(parentColumn, table.tableName()),
+                    {sql::toSql(rows.at(index).id.value())});
+                if (!held.isEmpty() && held.first().read<QString>(QStringLiteral("parent")) != parentId)
+                    return QStringLiteral("a line's id belongs to a line of another row in this book");
+                if (std::optional<QString> foreign = foreignReference(executor, references.at(index), tenantId))
+                    return foreign;
+                if (std::optional<QString> misfit = misfitOf(table, rows.at(index), true))
+                    return misfit;
+            }
+            return std::nullopt;
+        };
+        pulled->write = [rows](sql::Executor& executor) {
+            for (const typename C::Companion& row : rows)
+                executor.insertOnConflictUpdate(sql::Table<C>(), row);
+        };
+        return std::shared_ptr<const PulledLines>(std::move(pulled));
+    };
+    return children;
+}
 
 // The push loop's member for the table: its path, conflict set and stop kinds, the body made as the
 // description says, a create completed with the row, a sent row marked synced.
@@ -307,8 +393,19 @@ template <typename R>
 PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
 {
     const sql::Table<R> rows;
-    const QString tenantSql = table.tenantSql.isEmpty() ? tenantOfRowSql(rows.tableName()) : table.tenantSql;
-    PushMember member = standardMember(table.entityType, table.basePath, tenantSql);
+    PushMember member = standardMember(
+        table.entityType, table.basePath, tenantSqlOf(table, QStringLiteral("pending_syncs.entity_id")));
+    if (table.request) {
+        member.requestFor
+            = [request = table.request, basePath = table.basePath](const PendingSync& record, const Json& payload) {
+                  return request(basePath, record, payload);
+              };
+    }
+    // A child whose parent stayed queued in this run would find no parent on the server.
+    if (table.parent) {
+        member.dependsOn
+            = [column = toUtf8(table.parent->column)](const Json& payload) { return wire::namedId(payload, column); };
+    }
     member.dropsRecord = statusesDrop(table.conflictStatuses);
     member.stopKinds = table.stopKinds;
     member.readRow = rowReader(database, rows);
@@ -325,6 +422,9 @@ PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
     member.markSynced = [rows](sql::Executor& executor, const QString& id) {
         typename R::Companion synced;
         synced.isSynced = true;
+        // The rows that keep the server's version note when it took them.
+        if constexpr (requires { synced.serverVersion; })
+            synced.serverVersion = Clock::now().toMSecsSinceEpoch();
         executor.update(rows, synced, sql::where(QStringLiteral("id = ?"), id));
     };
     return member;

@@ -21,14 +21,6 @@ WireReference accountReference(const QString& column, const QString& what)
 
 } // namespace
 
-std::optional<QString> namedId(const Json& payload, const char* key)
-{
-    const auto found = payload.find(key);
-    if (found == payload.end() || !found->is_string())
-        return std::nullopt;
-    return fromUtf8(found->get<std::string>());
-}
-
 // Accounts, journals and entries are read from the pull's snapshot by their repositories; the description
 // gives their pushes.
 const SyncedTable<Account>& accounts()
@@ -47,6 +39,10 @@ const SyncedTable<Journal>& journals()
         .entityType = QStringLiteral("journal"),
         .basePath = QStringLiteral("/api/v1/accounts/journals/"),
         .stopKinds = {HttpFailureKind::ConnectionError},
+        .request =
+            [](const QString& basePath, const PendingSync&, const Json& payload) {
+                return std::optional<PushRequest>(PushRequest {"POST", basePath, payload});
+            },
     };
     return table;
 }
@@ -58,7 +54,16 @@ const SyncedTable<Transaction>& transactions()
         .entityType = QStringLiteral("transaction"),
         .basePath = QStringLiteral("/api/v1/transactions/"),
         .stopKinds = {HttpFailureKind::ConnectionError},
-        .children = childLinesOf<TransactionLine>(QStringLiteral("transaction_id"), QStringLiteral("line_order")),
+        // Posting and voiding an entry are requests of their own, without a body.
+        .request
+        = [](const QString& basePath, const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
+            if (record.operation == QLatin1String("post"))
+                return PushRequest {"POST", basePath + record.entityId + QStringLiteral("/post"), std::nullopt};
+            if (record.operation == QLatin1String("void"))
+                return PushRequest {"DELETE", basePath + record.entityId, std::nullopt};
+            return standardRequest(basePath, record, payload);
+        },
+        .children = childLinesOf(&transactionLines, QStringLiteral("transaction_id"), QStringLiteral("line_order")),
     };
     return table;
 }
@@ -77,6 +82,8 @@ const SyncedTable<Contact>& contacts()
         .conflictStatuses = {409, 400},
         .references = {accountReference(QStringLiteral("receivable_account_id"), QStringLiteral("contact's account")),
                        accountReference(QStringLiteral("payable_account_id"), QStringLiteral("contact's account"))},
+        .listed = true,
+        .listQuery = {{QStringLiteral("include_inactive"), QStringLiteral("true")}},
     };
     return table;
 }
@@ -100,6 +107,7 @@ const SyncedTable<Product>& products()
                        accountReference(QStringLiteral("expense_account_id"), QStringLiteral("product's account")),
                        accountReference(QStringLiteral("inventory_account_id"), QStringLiteral("product's account"))},
         .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز المنتج"), QStringLiteral("name")}},
+        .listed = true,
     };
     return table;
 }
@@ -117,7 +125,7 @@ const SyncedTable<Invoice>& invoices()
         .reasserted = {QStringLiteral("paid_amount"), QStringLiteral("status")},
         // A stored "sale" is a sales invoice.
         .encode = [](Json& body) { replaceWord(body, "invoice_type", "sale", "sales"); },
-        .children = childLinesOf<InvoiceLine>(QStringLiteral("invoice_id"), QStringLiteral("line_order")),
+        .children = childLinesOf(&invoiceLines, QStringLiteral("invoice_id"), QStringLiteral("line_order")),
         // The journal entry and the debt are linked here, after the invoice was sent, and no update carries
         // them; the server knows a paid amount only if it was given one. A copy without them keeps the local
         // ones, and a newer copy brought back by a status change does not wipe out what was paid.
@@ -131,16 +139,22 @@ const SyncedTable<Invoice>& invoices()
            {QStringLiteral("debt_id"), QStringLiteral("debts"), QStringLiteral("invoice's debt")}},
         .uniqueKeys = {UniqueKey {
             QStringLiteral("invoice_number"), QStringLiteral("رقم الفاتورة"), QStringLiteral("contact_id"), true}},
+        .listed = true,
     };
     return table;
 }
 
-// Read under their invoice, whatever invoice the server's line names.
+// Read under their invoice, whatever invoice the server's line names. A line's item may be a stock item or a
+// product.
 const SyncedTable<InvoiceLine>& invoiceLines()
 {
     static const SyncedTable<InvoiceLine> table {
         .entityType = QStringLiteral("invoice_line"),
         .wireNames = {{QStringLiteral("item_id"), "product_id", false}},
+        .references
+        = {{QStringLiteral("item_id"), QStringLiteral("inventory_items"), QStringLiteral("invoice line's item")},
+           {QStringLiteral("item_id"), QStringLiteral("products"), QStringLiteral("invoice line's item")},
+           accountReference(QStringLiteral("account_id"), QStringLiteral("invoice line's account"))},
     };
     return table;
 }
@@ -161,22 +175,34 @@ const SyncedTable<Debt>& debts()
         .references
         = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("debt's contact")},
            {QStringLiteral("transaction_id"), QStringLiteral("transactions"), QStringLiteral("debt's entry")}},
+        .listed = true,
     };
     return table;
 }
 
-// Sent under their debt's path (the repository's request); their tenant is their debt's.
+// Created under their debt's path and never changed there; their tenant is their debt's.
 const SyncedTable<DebtPayment>& debtPayments()
 {
     static const SyncedTable<DebtPayment> table {
         .entityType = QStringLiteral("debt_payment"),
         .basePath = QStringLiteral("/api/v1/debts"),
         .conflictStatuses = {409, 400},
-        .tenantSql = QStringLiteral("SELECT debts.tenant_id FROM debt_payments JOIN debts ON debts.id = "
-                                    "debt_payments.debt_id WHERE debt_payments.id = pending_syncs.entity_id"),
+        .request
+        = [](const QString& basePath, const PendingSync& record, const Json& payload) -> std::optional<PushRequest> {
+            if (record.operation != QLatin1String("create"))
+                return std::nullopt;
+            const std::optional<QString> debtId = wire::namedId(payload, "debt_id");
+            if (!debtId)
+                throw UnsendableRecord("The payment names no debt");
+            return PushRequest {"POST", basePath + QLatin1Char('/') + *debtId + QStringLiteral("/payments"), payload};
+        },
         .notQueued = {QStringLiteral("id"), QStringLiteral("transaction_id")},
         .references
         = {{QStringLiteral("transaction_id"), QStringLiteral("transactions"), QStringLiteral("payment's entry")}},
+        .parent = WireParent {QStringLiteral("debt_id"),
+                              QStringLiteral("debts"),
+                              QStringLiteral("payment's debt"),
+                              QStringLiteral("دفعة دين وصلت من الخادم قبل دَينها؛ تُسجَّل حين يصل الدَّين")},
     };
     return table;
 }
@@ -189,6 +215,7 @@ const SyncedTable<ExchangeRate>& exchangeRates()
         .conflictStatuses = {409, 400, 404},
         .required = {QStringLiteral("rate")},
         .fallbacks = {{QStringLiteral("source"), Json("manual")}},
+        .listed = true,
     };
     return table;
 }
@@ -201,6 +228,7 @@ const SyncedTable<Warehouse>& warehouses()
         .conflictStatuses = {409, 400},
         .requeued = true,
         .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز المخزن"), QStringLiteral("name")}},
+        .listed = true,
     };
     return table;
 }
@@ -235,8 +263,77 @@ const SyncedTable<InventoryItem>& inventoryItems()
            accountReference(QStringLiteral("cogs_account_id"), QStringLiteral("item's account")),
            accountReference(QStringLiteral("sales_account_id"), QStringLiteral("item's account"))},
         .uniqueKeys = {UniqueKey {QStringLiteral("sku"), QStringLiteral("رمز الصنف"), QStringLiteral("name")}},
+        .listed = true,
     };
     return table;
+}
+
+// Never sent: an item's count and cost travel in the item's own record. Records an older version queued wait
+// only to be taken out of the queue; their tenant is their item's.
+const SyncedTable<InventoryMovement>& inventoryMovements()
+{
+    static const SyncedTable<InventoryMovement> table {
+        .entityType = QStringLiteral("inventory_movement"),
+        .parent
+        = WireParent {QStringLiteral("item_id"), QStringLiteral("inventory_items"), QStringLiteral("movement's item")},
+    };
+    return table;
+}
+
+QList<PushGroup> pushOrder()
+{
+    return {
+        {{syncedMember(accounts())}},
+        {{syncedMember(contacts())}},
+        {{syncedMember(products())}},
+        {{syncedMember(warehouses()), syncedMember(inventoryCategories()), syncedMember(inventoryItems())}},
+        {{syncedMember(invoices())}},
+        // Payments wait for their debts: a debt the server has not got yet would refuse them.
+        {{syncedMember(debts()), syncedMember(debtPayments())}},
+        {{syncedMember(exchangeRates())}},
+        // The entries go even when the journals stopped: each stops on its own.
+        {{syncedMember(journals()), syncedMember(transactions())}, false},
+    };
+}
+
+QList<PullGroup> feedPulls()
+{
+    const auto group = [](QList<SyncedMember> members, bool typeRequired) {
+        PullGroup pull {{}, typeRequired, std::move(members)};
+        for (const SyncedMember& member : pull.members)
+            pull.entityTypes.append(member.entityType);
+        return pull;
+    };
+    return {
+        group({syncedMember(contacts())}, false),
+        group({syncedMember(products())}, false),
+        group({syncedMember(invoices())}, false),
+        // Payments after their debts, warehouses and categories before the items that name them.
+        group({syncedMember(debts()), syncedMember(debtPayments())}, true),
+        group({syncedMember(warehouses()), syncedMember(inventoryCategories()), syncedMember(inventoryItems())}, true),
+        group({syncedMember(exchangeRates())}, true),
+    };
+}
+
+QString tenantOfRecordSql(const QString& type, const QString& id)
+{
+    const QList<SyncedMember> members {syncedMember(accounts()),
+                                       syncedMember(journals()),
+                                       syncedMember(transactions()),
+                                       syncedMember(contacts()),
+                                       syncedMember(products()),
+                                       syncedMember(invoices()),
+                                       syncedMember(debts()),
+                                       syncedMember(debtPayments()),
+                                       syncedMember(exchangeRates()),
+                                       syncedMember(warehouses()),
+                                       syncedMember(inventoryCategories()),
+                                       syncedMember(inventoryItems()),
+                                       syncedMember(inventoryMovements())};
+    QString cases;
+    for (const SyncedMember& member : members)
+        cases += QStringLiteral(" WHEN '%1' THEN (%2)").arg(member.entityType, member.tenantOf(id));
+    return QStringLiteral("CASE %1%2 END").arg(type, cases);
 }
 
 } // namespace ledrovo::syncedtables

@@ -11,6 +11,7 @@
 #include "data/database/tables/ExchangeRates.h"
 #include "data/database/tables/InventoryCategories.h"
 #include "data/database/tables/InventoryItems.h"
+#include "data/database/tables/InventoryMovements.h"
 #include "data/database/tables/InvoiceLines.h"
 #include "data/database/tables/Invoices.h"
 #include "data/database/tables/Journals.h"
@@ -18,7 +19,7 @@
 #include "data/database/tables/TransactionLines.h"
 #include "data/database/tables/Transactions.h"
 #include "data/database/tables/Warehouses.h"
-#include "data/sync/SyncedTable.h"
+#include "data/sync/SyncedMembers.h"
 
 namespace ledrovo::syncedtables
 {
@@ -38,7 +39,16 @@ const SyncedTable<Warehouse>& warehouses();
 const SyncedTable<InventoryCategory>& inventoryCategories();
 const SyncedTable<InventoryItem>& inventoryItems();
 
-// The id a payload names under `key` (a payment's debt), none when it names none.
-std::optional<QString> namedId(const Json& payload, const char* key);
+const SyncedTable<InventoryMovement>& inventoryMovements();
+
+// The pushes of a run, in order: accounts, contacts, products, inventory (warehouses, categories, items),
+// invoices, debts (debts, then payments), exchange rates, journals and entries.
+QList<PushGroup> pushOrder();
+// The change-feed pulls of a run, in order, between the snapshot pulls of the accounts (first) and of the
+// journals and entries (last): contacts, products, invoices, debts, inventory, exchange rates.
+QList<PullGroup> feedPulls();
+// The tenant of the row a queued record or a conflict names by its `type` and `id` expressions, for every kind
+// of record the queue may hold; NULL for a row the book does not hold. Fixed text of the program's own.
+QString tenantOfRecordSql(const QString& type, const QString& id);
 
 } // namespace ledrovo::syncedtables

@@ -20,6 +20,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace ledrovo
@@ -36,6 +37,8 @@ enum class UpsertOutcome
     OtherTenant,
     // Kept as a sync conflict (PullRefusal.h): the id is another business's here, or a value does not fit.
     Refused,
+    // A child whose parent is not in the book yet: kept whole until it comes (WaitingRows.h).
+    WaitsForParent,
 };
 
 // The tenant of a stored row; none: the row has no tenant of its own.
@@ -80,6 +83,15 @@ struct UniqueValue
     std::optional<QString> name {};
 };
 
+// The child lines a server row brings (an invoice's), read and ready: why they keep the row out (a line held
+// under another parent here, one naming another business's rows, one that does not fit), and their write under
+// the row.
+struct PulledLines
+{
+    std::function<std::optional<QString>(sql::Executor& executor, const QString& tenantId)> refusal {};
+    std::function<void(sql::Executor& executor)> write {};
+};
+
 // One server row ready to write: the whole row as a new row is inserted, the columns that overwrite a
 // stored row (those the server named), its id, tenant and version, the server's object it came from and
 // the rows it names.
@@ -94,6 +106,9 @@ struct ServerRow
     Json source {};
     QList<TenantReference> references {};
     QList<UniqueValue> uniqueValues {};
+    // The id of the row's parent (a payment's debt), for a table that has one.
+    std::optional<QString> parentId {};
+    std::shared_ptr<const PulledLines> lines {};
 };
 
 // Why the rows a server row names keep it out (one of another business), or none.
@@ -255,93 +270,6 @@ upsertByVersion(AppDatabase& database, sql::Table<R> table, QString entityType, 
 // Rows written per database transaction by a pull.
 inline constexpr qsizetype upsertPageSize = 500;
 
-// The upsert by version of a page of server rows of the signed-in tenant's, in one database
-// transaction that reads the stored rows of the page in one query. Rows naming another tenant are
-// left alone; those whose stored row belongs to another, or that do not fit, are kept as conflicts.
-template <typename R>
-QCoro::Task<> upsertPageByVersion(
-    AppDatabase& database, sql::Table<R> table, QString entityType, QString tenantId, QList<ServerRow<R>> page)
-{
-    if (page.isEmpty())
-        co_return;
-    auto write = [table, entityType, tenantId, page](sql::Executor& executor) {
-        QStringList placeholders;
-        sql::SqlValues ids;
-        for (const ServerRow<R>& server : page) {
-            placeholders.append(QStringLiteral("?"));
-            ids.append(sql::toSql(server.id));
-        }
-        QHash<QString, R> stored;
-        const sql::Condition byIds {QStringLiteral("id IN (%1)").arg(placeholders.join(QLatin1Char(','))), ids};
-        const QList<R> rows = executor.get(sql::select(table).where(byIds));
-        for (const R& local : rows)
-            stored.insert(local.id, local);
-        const LocalTenant<R> localTenant = ownTenant<R>();
-        for (const ServerRow<R>& server : page) {
-            const auto found = stored.constFind(server.id);
-            const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
-            const UpsertOutcome outcome
-                = writeServerRow(executor, table, entityType, tenantId, server, local, localTenant);
-            if (outcome == UpsertOutcome::Inserted) {
-                R inserted;
-                inserted.id = server.id;
-                inserted.tenantId = server.tenantId;
-                inserted.version = server.version;
-                stored.insert(server.id, inserted);
-            } else if (outcome == UpsertOutcome::Updated) {
-                stored[server.id].version = server.version;
-            }
-        }
-    };
-    co_await database.transaction(std::move(write));
-}
-
-// Marks one row synced: is_synced true, nothing else.
-template <typename R>
-QCoro::Task<> markRowSynced(AppDatabase& database, const sql::Table<R>& table, QString id)
-{
-    typename R::Companion synced;
-    synced.isSynced = true;
-    const sql::Condition byId = sql::where(QStringLiteral("id = ?"), id);
-    co_await database.update(table, synced, byId);
-}
-
-// Sets deleted_at on the row with the id, when the row is the tenant's; nothing else changes.
-template <typename R>
-QCoro::Task<> markRowDeleted(
-    AppDatabase& database, const sql::Table<R>& table, const QString& tenantId, const QString& id, const QDateTime& now)
-{
-    typename R::Companion deleted;
-    deleted.deletedAt = std::optional<QDateTime>(now);
-    const sql::Condition byId = sql::where(QStringLiteral("id = ? AND tenant_id = ?"), id, tenantId);
-    co_await database.update(table, deleted, byId);
-}
-
-// Applies one member's change feed in order: a "delete" marks the tenant's row with that id deleted, any
-// other change goes through `upsert` with its payload.
-template <typename R>
-QCoro::Task<> applyChanges(AppDatabase& database,
-                           const sql::Table<R>& table,
-                           QString tenantId,
-                           QList<Json> changes,
-                           std::function<QCoro::Task<>(Json payload)> upsert)
-{
-    for (const Json& entry : changes) {
-        const std::optional<ServerChange> change = readChange(entry);
-        if (!change)
-            continue;
-        if (change->operation == QLatin1String("delete")) {
-            const std::optional<QString> id = deletedId(change->payload);
-            if (id) {
-                const QDateTime now = Clock::now();
-                co_await markRowDeleted(database, table, tenantId, *id, now);
-            }
-            continue;
-        }
-        co_await upsert(change->payload);
-    }
-}
-
 // Turns a page of server payloads into rows on a worker thread: a page of hundreds takes longer than a frame.
 // `read` must be safe on any thread.
 template <typename R>
@@ -367,81 +295,6 @@ inline QCoro::Task<> finishWriting(std::optional<QCoro::Task<>>& writing)
     QCoro::Task<> running = std::move(*writing);
     writing.reset();
     co_await std::move(running);
-}
-
-// Reads the payloads into a page, waits for the page before it to be written, and starts writing this one.
-template <typename R>
-QCoro::Task<> passOnPage(AppDatabase& database,
-                         sql::Table<R> table,
-                         QString entityType,
-                         QString tenantId,
-                         QList<Json> payloads,
-                         std::function<ServerRow<R>(const Json& payload)> read,
-                         std::optional<QCoro::Task<>>& writing)
-{
-    QList<ServerRow<R>> page;
-    if (!payloads.isEmpty())
-        page = co_await readPageInWorker<R>(std::move(payloads), std::move(read));
-    co_await finishWriting(writing);
-    if (!page.isEmpty())
-        writing.emplace(upsertPageByVersion(database, table, entityType, tenantId, std::move(page)));
-}
-
-// The same for a member whose rows carry their tenant, writing the upserts in pages (upsertPageByVersion): a
-// pull of thousands of rows is a few database transactions, not one per row. `read` turns a payload
-// into its row and throws what the server got wrong; it runs on a worker thread. A "delete" waits for the
-// upserts before it. While a page is written on the database's thread the next one is read on a worker, so the
-// window's thread only walks the list; pages are still written in order, one after the other.
-template <typename R>
-QCoro::Task<> applyChangesInPages(AppDatabase& database,
-                                  const sql::Table<R>& table,
-                                  QString entityType,
-                                  QString tenantId,
-                                  QList<Json> changes,
-                                  std::function<ServerRow<R>(const Json& payload)> read)
-{
-    QList<Json> payloads;
-    std::optional<QCoro::Task<>> writing;
-    std::exception_ptr failure;
-    try {
-        for (const Json& entry : changes) {
-            std::optional<ServerChange> change = readChange(entry);
-            if (!change)
-                continue;
-            if (change->operation == QLatin1String("delete")) {
-                const std::optional<QString> id = deletedId(change->payload);
-                if (!id)
-                    continue;
-                co_await passOnPage(database, table, entityType, tenantId, std::move(payloads), read, writing);
-                payloads.clear();
-                co_await finishWriting(writing);
-                const QDateTime now = Clock::now();
-                co_await markRowDeleted(database, table, tenantId, *id, now);
-                continue;
-            }
-            payloads.append(std::move(change->payload));
-            if (payloads.size() >= upsertPageSize) {
-                co_await passOnPage(database, table, entityType, tenantId, std::move(payloads), read, writing);
-                payloads.clear();
-            }
-        }
-        co_await passOnPage(database, table, entityType, tenantId, std::move(payloads), read, writing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A page already on its way is written to its end before the failure goes on: no write outlives the pull.
-    try {
-        co_await finishWriting(writing);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    // The list is let go on a worker: freeing thousands of rows at once would hold the window for a frame or more.
-    // (It is freed there when the caller handed it over, as the pulls do.)
-    auto releasing = [released = std::move(changes)]() mutable { released.clear(); };
-    co_await runInWorker(std::move(releasing));
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 } // namespace ledrovo

@@ -2,6 +2,7 @@
 
 #include "SyncInstallation.h"
 #include "data/repositories/InvoiceLineInput.h"
+#include "data/sync/SyncedTables.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -53,6 +54,16 @@ protected:
         return waitForTask(installation.contacts().createContact(contact));
     }
 
+    // A receivable of 300 on the first installation.
+    Debt addDebt(const Contact& contact)
+    {
+        return waitForTask(first.debts().createDebt(NewDebt {.tenantId = tenantId,
+                                                             .contactId = contact.id,
+                                                             .debtType = QStringLiteral("receivable"),
+                                                             .amount = 300,
+                                                             .debtDate = QDateTime(QDate(2026, 3, 3), QTime(8, 0))}));
+    }
+
     void syncBothTwice()
     {
         for (int round = 0; round < 2; ++round) {
@@ -95,12 +106,7 @@ TEST_F(TwoInstallationsSyncTest, everyKindMadeOnOneAppearsOnTheOtherOnce)
         = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100, .taxPercent = 15},
            InvoiceLineInput {.description = QStringLiteral("Sugar"), .quantity = 1, .unitPrice = 40}},
         .contactId = contact.id}));
-    const Debt debt
-        = waitForTask(first.debts().createDebt(NewDebt {.tenantId = tenantId,
-                                                        .contactId = contact.id,
-                                                        .debtType = QStringLiteral("receivable"),
-                                                        .amount = 300,
-                                                        .debtDate = QDateTime(QDate(2026, 3, 3), QTime(8, 0))}));
+    const Debt debt = addDebt(contact);
     waitForTask(first.debts().recordPayment(NewDebtPayment {.debtId = debt.id,
                                                             .amount = 120,
                                                             .paymentMethod = QStringLiteral("cash"),
@@ -291,6 +297,62 @@ TEST_F(TwoInstallationsSyncTest, aServerStoppedDuringThePushLeavesTheRestQueuedF
     EXPECT_EQ(first.count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
     ASSERT_TRUE(second.sync().success);
     EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 3);
+}
+
+// A payment that reaches an installation before its debt (a server may list the payment first, or the debt only
+// later) waits in that installation's book, named on the sync screen, and is written once the debt arrives; one
+// pulled for another business of the same file stays waiting.
+TEST_F(TwoInstallationsSyncTest, aPaymentPulledBeforeItsDebtIsInTheBookOnceTheDebtComes)
+{
+    const Contact contact = addContact(first, QStringLiteral("Amna"));
+    const Debt debt = addDebt(contact);
+    ASSERT_TRUE(first.sync().success);
+    struct Case
+    {
+        QString paymentId;
+        QString business;
+        bool written;
+    };
+    const QList<Case> cases {{QStringLiteral("payment-of-ours"), tenantId, true},
+                             {QStringLiteral("payment-of-theirs"), QStringLiteral("another-business"), false}};
+    for (const Case& pulled : cases) {
+        Json payment = Json::object();
+        payment["id"] = toUtf8(pulled.paymentId);
+        payment["debt_id"] = toUtf8(debt.id);
+        payment["amount"] = 120.0;
+        payment["payment_method"] = "cash";
+        payment["notes"] = "first of two";
+        payment["payment_date"] = "2026-03-04T08:00:00";
+        Json change = Json::object();
+        change["entity_type"] = "debt_payment";
+        change["operation"] = "create";
+        change["payload"] = payment;
+        waitForTask(
+            pullChangesOf(second.database(), syncedtables::debtPayments(), pulled.business, QList<Json> {change}));
+    }
+    EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM debt_payments")), 0);
+    const SyncStatus waiting = waitForTask(second.service().getStatus());
+    EXPECT_EQ(waiting.conflictCount, 1);
+    ASSERT_EQ(waiting.conflictNotes.size(), 1);
+    EXPECT_TRUE(waiting.conflictNotes.first().contains(QStringLiteral("دفعة دين")))
+        << waiting.conflictNotes.first().toStdString();
+
+    const SyncResult result = second.sync();
+
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    for (const Case& pulled : cases) {
+        SCOPED_TRACE(pulled.paymentId.toStdString());
+        const auto written = waitForTask(second.database().getSingleOrNull(
+            sql::select(second.database().debtPayments()).where(QStringLiteral("id = ?"), pulled.paymentId)));
+        ASSERT_EQ(written.has_value(), pulled.written);
+        if (written) {
+            EXPECT_EQ(written->debtId, debt.id);
+            EXPECT_DOUBLE_EQ(written->amount, 120.0);
+            EXPECT_EQ(written->notes, std::optional<QString>(QStringLiteral("first of two")));
+        }
+    }
+    EXPECT_EQ(waitForTask(second.service().getStatus()).conflictCount, 0);
+    EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 1);
 }
 
 // The accounts every book makes under fixed codes for its invoices, made on both installations before either

@@ -1,6 +1,7 @@
 #include "data/database/dao/SyncDao.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/sync/SyncedTables.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -17,30 +18,6 @@ const QString lastSyncTimeKey = QStringLiteral("last_sync_time");
 const QString serverSyncVersionKey = QStringLiteral("server_sync_version");
 const QString authTokenKey = QStringLiteral("auth_token");
 const QString pendingCountSql = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs");
-// The tenant of the row a record or a conflict names by `type` and `id` (SQL names of the program's own).
-QString tenantOfEntitySql(const QString& type, const QString& id)
-{
-    return QStringLiteral(
-               "CASE %1"
-               " WHEN 'account' THEN (SELECT tenant_id FROM accounts WHERE id = %2)"
-               " WHEN 'journal' THEN (SELECT tenant_id FROM journals WHERE id = %2)"
-               " WHEN 'transaction' THEN (SELECT tenant_id FROM transactions WHERE id = %2)"
-               " WHEN 'contact' THEN (SELECT tenant_id FROM contacts WHERE id = %2)"
-               " WHEN 'product' THEN (SELECT tenant_id FROM products WHERE id = %2)"
-               " WHEN 'invoice' THEN (SELECT tenant_id FROM invoices WHERE id = %2)"
-               " WHEN 'debt' THEN (SELECT tenant_id FROM debts WHERE id = %2)"
-               " WHEN 'debt_payment' THEN (SELECT debts.tenant_id FROM debt_payments JOIN debts ON debts.id = "
-               "debt_payments.debt_id WHERE debt_payments.id = %2)"
-               " WHEN 'exchange_rate' THEN (SELECT tenant_id FROM exchange_rates WHERE id = %2)"
-               " WHEN 'warehouse' THEN (SELECT tenant_id FROM warehouses WHERE id = %2)"
-               " WHEN 'inventory_category' THEN (SELECT tenant_id FROM inventory_categories WHERE id = %2)"
-               " WHEN 'inventory_item' THEN (SELECT tenant_id FROM inventory_items WHERE id = %2)"
-               " WHEN 'inventory_movement' THEN (SELECT inventory_items.tenant_id FROM inventory_movements JOIN "
-               "inventory_items ON inventory_items.id = inventory_movements.item_id WHERE inventory_movements.id = %2)"
-               " END")
-        .arg(type, id);
-}
-
 // The tenant a JSON text names, none when it is not an object naming one.
 QString tenantOfJsonSql(const QString& column)
 {
@@ -50,14 +27,15 @@ QString tenantOfJsonSql(const QString& column)
 // The tenant of each queued record: its row's, or the payload's when the row is gone.
 const QString tenantPendingCountSql
     = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs AS p WHERE p.id <= ?2 AND COALESCE(%1, %2) = ?1")
-          .arg(tenantOfEntitySql(QStringLiteral("p.entity_type"), QStringLiteral("p.entity_id")),
+          .arg(syncedtables::tenantOfRecordSql(QStringLiteral("p.entity_type"), QStringLiteral("p.entity_id")),
                tenantOfJsonSql(QStringLiteral("p.payload")));
 // The tenant of each conflict: its row's, or the one the server's or the local copy names.
-const QString tenantConflictsCondition = QStringLiteral("is_resolved = 0 AND COALESCE(%1, %2, %3) = ?")
-                                             .arg(tenantOfEntitySql(QStringLiteral("sync_conflicts.entity_type"),
-                                                                    QStringLiteral("sync_conflicts.entity_id")),
-                                                  tenantOfJsonSql(QStringLiteral("sync_conflicts.server_payload")),
-                                                  tenantOfJsonSql(QStringLiteral("sync_conflicts.local_data")));
+const QString tenantConflictsCondition
+    = QStringLiteral("is_resolved = 0 AND COALESCE(%1, %2, %3) = ?")
+          .arg(syncedtables::tenantOfRecordSql(QStringLiteral("sync_conflicts.entity_type"),
+                                               QStringLiteral("sync_conflicts.entity_id")),
+               tenantOfJsonSql(QStringLiteral("sync_conflicts.server_payload")),
+               tenantOfJsonSql(QStringLiteral("sync_conflicts.local_data")));
 const QString unresolvedConflictCountSql
     = QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE is_resolved = 0");
 
@@ -79,7 +57,7 @@ QString tenantKey(const QString& key, const QString& tenantId)
     return tenantId.isEmpty() ? key : key + QLatin1Char('/') + tenantId;
 }
 
-QString jsonText(const nlohmann::ordered_json& json)
+QString orderedJsonText(const nlohmann::ordered_json& json)
 {
     return QString::fromStdString(json.dump());
 }
@@ -128,7 +106,7 @@ qint64 SyncDao::addPendingSync(sql::Executor& executor,
                            PendingSyncsCompanion {.entityType = entityType,
                                                   .entityId = entityId,
                                                   .operation = operation,
-                                                  .payload = jsonText(payload),
+                                                  .payload = orderedJsonText(payload),
                                                   .createdAt = createdAt});
 }
 
@@ -212,12 +190,12 @@ QCoro::Task<> SyncDao::addSyncConflict(QString entityId,
                                        nlohmann::ordered_json serverData)
 {
     // What this client tried to send is its local payload, so client_payload repeats it.
-    const QString localText = jsonText(localData);
+    const QString localText = orderedJsonText(localData);
     SyncConflictsCompanion conflict {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
                                      .entityType = entityType,
                                      .entityId = entityId,
                                      .clientPayload = localText,
-                                     .serverPayload = jsonText(serverData),
+                                     .serverPayload = orderedJsonText(serverData),
                                      .localData = localText,
                                      .resolution = QString(),
                                      .createdAt = Clock::now()};
@@ -231,13 +209,13 @@ void SyncDao::addSyncConflict(sql::Executor& executor,
                               const nlohmann::ordered_json& serverData,
                               const QDateTime& createdAt) const
 {
-    const QString localText = jsonText(localData);
+    const QString localText = orderedJsonText(localData);
     executor.insert(_syncConflicts,
                     SyncConflictsCompanion {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
                                             .entityType = entityType,
                                             .entityId = entityId,
                                             .clientPayload = localText,
-                                            .serverPayload = jsonText(serverData),
+                                            .serverPayload = orderedJsonText(serverData),
                                             .localData = localText,
                                             .resolution = QString(),
                                             .createdAt = createdAt});

@@ -1,0 +1,26 @@
+#include "data/sync/SyncedMembers.h"
+
+#include <QHash>
+
+namespace ledrovo
+{
+
+QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group)
+{
+    QList<Json> changes = co_await requestChanges(http, run, group.entityTypes, group.typeRequired);
+    // Each member's share, in the order the server gave them; moved, not copied.
+    QHash<QString, QList<Json>> shares;
+    for (Json& change : changes) {
+        const QString type = fromUtf8(change["entity_type"].get<std::string>());
+        shares[type].append(std::move(change));
+    }
+    changes.clear();
+    for (const SyncedMember& member : group.members) {
+        QList<Json> share = shares.take(member.entityType);
+        co_await member.applyChanges(database, run.tenantId, std::move(share));
+        if (member.pullList)
+            co_await member.pullList(database, http, run);
+    }
+}
+
+} // namespace ledrovo

@@ -1,0 +1,323 @@
+#pragma once
+
+// The sync of every synced table, as its description says (SyncedTable.h): the push member, the pull of its
+// share of the changes and of its list, the tenant of its queued records. A run goes through the members in
+// the orders of SyncedTables.h; nothing of it is written per table.
+//
+//     for (const PullGroup& group : syncedtables::feedPulls())
+//         co_await pullGroup(database, http, run, group);
+
+#include "data/database/dao/SyncDao.h"
+#include "data/sync/SyncedTable.h"
+#include "data/sync/WaitingRows.h"
+
+#include <QCoro/QCoroTask>
+#include <QUrlQuery>
+
+namespace ledrovo
+{
+
+namespace pulled
+{
+
+// Writes one pulled row in the caller's transaction: a child only under a parent of this business (waiting in
+// the book while the parent has not come), a row with lines only when every line may be written, then the
+// upsert by version, and the lines under it whatever the version said.
+template <typename R>
+UpsertOutcome writeRow(sql::Executor& executor,
+                       const SyncedTable<R>& table,
+                       const QString& tenantId,
+                       const ServerRow<R>& server,
+                       const std::optional<R>& local)
+{
+    if (server.tenantId != tenantId)
+        return UpsertOutcome::OtherTenant;
+    const sql::Table<R> rows;
+    const auto refuse = [&](const QString& reason) {
+        recordPullRefusal(executor, PullRefusal {table.entityType, server.id, reason}, server.source);
+        return UpsertOutcome::Refused;
+    };
+    LocalTenant<R> localTenant;
+    if constexpr (requires(const R& row) { row.tenantId; })
+        localTenant = ownTenant<R>();
+    if (table.parent && server.parentId) {
+        const WireParent& parent = *table.parent;
+        const QList<sql::SqlRow> held = executor.select(
+            QStringLiteral("SELECT tenant_id FROM %1 WHERE id = ?").arg(parent.table), {sql::toSql(*server.parentId)});
+        if (held.isEmpty()) {
+            keepWaiting(executor, table.entityType, server.id, tenantId, server.source, parent.waitingNote);
+            return UpsertOutcome::WaitsForParent;
+        }
+        if (held.first().read<QString>(QStringLiteral("tenant_id")) != tenantId)
+            return refuse(QStringLiteral("the %1 is not one of this business in this book").arg(parent.what));
+        if (local) {
+            const QList<sql::SqlRow> under = executor.select(
+                QStringLiteral("SELECT %1 AS parent FROM %2 WHERE id = ?").arg(parent.column, rows.tableName()),
+                {sql::toSql(server.id)});
+            if (!under.isEmpty() && under.first().read<QString>(QStringLiteral("parent")) != *server.parentId)
+                return refuse(QStringLiteral("the id belongs to a row under another %1 in this book").arg(parent.what));
+        }
+    }
+    if (server.lines && server.lines->refusal) {
+        if (const std::optional<QString> reason = server.lines->refusal(executor, tenantId))
+            return refuse(*reason);
+    }
+    const UpsertOutcome outcome
+        = writeServerRow(executor, rows, table.entityType, tenantId, server, local, localTenant);
+    const bool headerStands
+        = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
+    if (server.lines && server.lines->write && headerStands)
+        server.lines->write(executor);
+    return outcome;
+}
+
+// Writes a page of pulled rows in the caller's transaction, reading their stored copies in one query.
+template <typename R>
+void writePage(sql::Executor& executor,
+               const SyncedTable<R>& table,
+               const QString& tenantId,
+               const QList<ServerRow<R>>& page)
+{
+    const sql::Table<R> rows;
+    QStringList placeholders;
+    sql::SqlValues ids;
+    for (const ServerRow<R>& server : page) {
+        placeholders.append(QStringLiteral("?"));
+        ids.append(sql::toSql(server.id));
+    }
+    QHash<QString, R> stored;
+    const sql::Condition byIds {QStringLiteral("id IN (%1)").arg(placeholders.join(QLatin1Char(','))), ids};
+    for (const R& local : executor.get(sql::select(rows).where(byIds)))
+        stored.insert(local.id, local);
+    for (const ServerRow<R>& server : page) {
+        const auto found = stored.constFind(server.id);
+        const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
+        const UpsertOutcome outcome = writeRow(executor, table, tenantId, server, local);
+        if (outcome == UpsertOutcome::Inserted) {
+            R inserted;
+            inserted.id = server.id;
+            if constexpr (requires { inserted.tenantId; })
+                inserted.tenantId = server.tenantId;
+            inserted.version = server.version;
+            stored.insert(server.id, inserted);
+        } else if (outcome == UpsertOutcome::Updated) {
+            stored[server.id].version = server.version;
+        }
+    }
+}
+
+// Marks the business's row with the id deleted: its deletion time, or inactive for a table without one;
+// nothing for a table with neither. A child's business is its parent's.
+template <typename R>
+QCoro::Task<> markDeleted(AppDatabase& database, const SyncedTable<R>& table, QString tenantId, QString id)
+{
+    typename R::Companion change;
+    bool marks = false;
+    if constexpr (requires { change.deletedAt; }) {
+        change.deletedAt = std::optional<QDateTime>(Clock::now());
+        marks = true;
+    } else if constexpr (requires { change.isActive; }) {
+        change.isActive = false;
+        marks = true;
+    }
+    if (!marks)
+        co_return;
+    const sql::Condition ofTenant = table.parent
+        ? sql::where(QStringLiteral("id = ? AND %1 IN (SELECT id FROM %2 WHERE tenant_id = ?)")
+                         .arg(table.parent->column, table.parent->table),
+                     id,
+                     tenantId)
+        : sql::where(QStringLiteral("id = ? AND tenant_id = ?"), id, tenantId);
+    co_await database.update(sql::Table<R>(), change, ofTenant);
+}
+
+// Takes the payloads gathered so far, reads them into rows on a worker, waits for the page being written, and
+// starts writing this one (with the kept rows it takes up again, let go in the same transaction).
+template <typename R>
+QCoro::Task<> passOnPage(AppDatabase& database,
+                         const SyncedTable<R>& table,
+                         QString tenantId,
+                         QList<Json>& gathered,
+                         QStringList& taken,
+                         std::optional<QCoro::Task<>>& writing)
+{
+    QList<Json> payloads = std::move(gathered);
+    gathered.clear();
+    QStringList released = std::move(taken);
+    taken.clear();
+    QList<ServerRow<R>> page;
+    if (!payloads.isEmpty()) {
+        const std::function<ServerRow<R>(const Json&)> read
+            = [&table, tenantId](const Json& payload) { return wire::readServerRow(table, payload, tenantId); };
+        page = co_await readPageInWorker<R>(std::move(payloads), read);
+    }
+    co_await finishWriting(writing);
+    if (page.isEmpty() && released.isEmpty())
+        co_return;
+    auto write = [&table, tenantId, page = std::move(page), released = std::move(released)](sql::Executor& executor) {
+        releaseWaiting(executor, released);
+        if (!page.isEmpty())
+            writePage(executor, table, tenantId, page);
+    };
+    writing.emplace(database.transaction(std::move(write)));
+}
+
+} // namespace pulled
+
+// Applies the table's share of a pull's changes in order, in pages (upsertPageSize rows per database transaction,
+// read on a worker while the page before is written): a "delete" marks the business's row deleted once the rows
+// before it are written, any other change upserts its payload. A child table first takes up the rows it keeps
+// waiting for their parents.
+template <typename R>
+QCoro::Task<> pullChangesOf(AppDatabase& database, const SyncedTable<R>& table, QString tenantId, QList<Json> changes)
+{
+    QList<Json> payloads;
+    QStringList released;
+    if (table.parent) {
+        auto read = [entityType = table.entityType, tenantId](sql::Executor& executor) {
+            return waitingRows(executor, entityType, tenantId);
+        };
+        QList<WaitingRow> waiting = co_await database.run(std::move(read));
+        for (WaitingRow& row : waiting) {
+            released.append(row.recordId);
+            payloads.append(std::move(row.serverRow));
+        }
+    }
+    std::optional<QCoro::Task<>> writing;
+    std::exception_ptr failure;
+    try {
+        for (const Json& entry : changes) {
+            std::optional<ServerChange> change = readChange(entry);
+            if (!change)
+                continue;
+            if (change->operation == QLatin1String("delete")) {
+                const std::optional<QString> id = deletedId(change->payload);
+                if (!id)
+                    continue;
+                co_await pulled::passOnPage(database, table, tenantId, payloads, released, writing);
+                co_await finishWriting(writing);
+                co_await pulled::markDeleted(database, table, tenantId, *id);
+                continue;
+            }
+            payloads.append(std::move(change->payload));
+            if (payloads.size() >= upsertPageSize) {
+                co_await pulled::passOnPage(database, table, tenantId, payloads, released, writing);
+            }
+        }
+        co_await pulled::passOnPage(database, table, tenantId, payloads, released, writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A page already on its way is written to its end before the failure goes on: no write outlives the pull.
+    try {
+        co_await finishWriting(writing);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    // The list is let go on a worker: freeing thousands of rows at once would hold the window for a frame or more.
+    auto releasing = [released = std::move(changes)]() mutable { released.clear(); };
+    co_await runInWorker(std::move(releasing));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// GET on the table's base path (its list), each of the answer's "items" upserted as a change is.
+template <typename R>
+QCoro::Task<> pullListOf(AppDatabase& database, HttpClient& http, const SyncRun& run, const SyncedTable<R>& table)
+{
+    QUrlQuery query;
+    for (const auto& [key, value] : table.listQuery)
+        query.addQueryItem(key, value);
+    QList<Json> items = co_await requestList(http, run, table.basePath, std::move(query));
+    const std::string noun = wire::detail::serverNoun(table.entityType);
+    QList<Json> changes;
+    changes.reserve(items.size());
+    for (Json& item : items) {
+        serverjson::requireObject(item, noun.c_str());
+        Json change = Json::object();
+        change["operation"] = "update";
+        change["payload"] = std::move(item);
+        changes.append(std::move(change));
+    }
+    co_await pullChangesOf(database, table, run.tenantId, std::move(changes));
+}
+
+// Queues a create of each of the business's unsynced rows that has no create waiting yet, for a table whose rows
+// go again while unsynced (SyncedTable::requeued), in the caller's transaction: one create is enough, it carries
+// the row as it is when it is sent.
+template <typename R>
+void requeueUnsynced(sql::Executor& executor, const SyncedTable<R>& table, const SyncDao& sync, const QString& tenantId)
+{
+    if (!table.requeued)
+        return;
+    const QDateTime now = Clock::now();
+    const QList<R> rows
+        = executor.get(sql::select(sql::Table<R>()).where(QStringLiteral("tenant_id = ? AND is_synced = 0"), tenantId));
+    for (const R& row : rows) {
+        const bool waiting = !executor
+                                  .select(QStringLiteral("SELECT 1 AS waiting FROM pending_syncs WHERE entity_type = ? "
+                                                         "AND entity_id = ? AND operation = 'create' LIMIT 1"),
+                                          {sql::toSql(table.entityType), sql::toSql(row.id)})
+                                  .isEmpty();
+        if (!waiting)
+            sync.addPendingSync(executor, row.id, table.entityType, QStringLiteral("create"), wire::rowJson(row), now);
+    }
+}
+
+// One synced table as the run sees it, whatever its row type.
+struct SyncedMember
+{
+    QString entityType {};
+    // Selects the tenant of the row a record of this type names by `idExpression` (tenantSqlOf).
+    std::function<QString(const QString& idExpression)> tenantOf {};
+    std::function<PushMember(AppDatabase& database)> pushMember {};
+    std::function<QCoro::Task<>(AppDatabase& database, QString tenantId, QList<Json> changes)> applyChanges {};
+    // Empty for a table without a list.
+    std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, const SyncRun& run)> pullList {};
+    // requeueUnsynced for the table.
+    std::function<void(sql::Executor& executor, const SyncDao& sync, const QString& tenantId)> requeue {};
+};
+
+template <typename R>
+SyncedMember syncedMember(const SyncedTable<R>& table)
+{
+    SyncedMember member;
+    member.entityType = table.entityType;
+    member.tenantOf = [&table](const QString& idExpression) { return tenantSqlOf(table, idExpression); };
+    member.pushMember = [&table](AppDatabase& database) { return pushMemberOf(database, table); };
+    member.applyChanges = [&table](AppDatabase& database, QString tenantId, QList<Json> changes) {
+        return pullChangesOf(database, table, std::move(tenantId), std::move(changes));
+    };
+    member.requeue = [&table](sql::Executor& executor, const SyncDao& sync, const QString& tenantId) {
+        requeueUnsynced(executor, table, sync, tenantId);
+    };
+    if (table.listed) {
+        member.pullList = [&table](AppDatabase& database, HttpClient& http, const SyncRun& run) {
+            return pullListOf(database, http, run, table);
+        };
+    }
+    return member;
+}
+
+// Members pushed one after the other; a stop of one ends the group when `stopEndsGroup` (the payments wait
+// when their debts could not go).
+struct PushGroup
+{
+    QList<SyncedMember> members {};
+    bool stopEndsGroup = true;
+};
+
+// Members pulled by one request: each applies its changes (in the group's order, parents first) and reads its list.
+struct PullGroup
+{
+    QStringList entityTypes {};
+    // An entry without an "entity_type" fails the pull, rather than being skipped.
+    bool typeRequired = true;
+    QList<SyncedMember> members {};
+};
+
+// The pull request of the group, then each member's changes and list.
+QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group);
+
+} // namespace ledrovo
