@@ -14,11 +14,12 @@ namespace
 class InvoiceFormNotifierTest : public InvoiceFormFixture
 {
 protected:
-    // Waits until the contacts and products have arrived.
+    // Reads the first page of the contacts and of the products, as the form's pickers do.
     static void waitForChoices(InvoiceFormNotifier& form)
     {
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&form] { return form.state().contacts.hasData() && form.state().products.hasData(); }));
+        testsupport::waitForTask(form.contactChoices(QString(), 0, 50));
+        testsupport::waitForTask(form.productChoices(QString(), 0, 50));
+        ASSERT_TRUE(form.state().contactsRead.hasData() && form.state().productsRead.hasData());
     }
 
     static void typeLine(InvoiceFormNotifier& form,
@@ -175,7 +176,7 @@ TEST_F(InvoiceFormNotifierTest, offersContactsByTypeAndChoosesNoneThatIsNotOffer
     waitForChoices(form);
     auto offeredIds = [&form] {
         QStringList ids;
-        for (const Contact& contact : form.state().offeredContacts())
+        for (const Contact& contact : testsupport::waitForTask(form.contactChoices(QString(), 0, 50)))
             ids.append(contact.id);
         ids.sort();
         return ids;
@@ -265,7 +266,7 @@ TEST_F(InvoiceFormNotifierTest, refusesWithoutAContactOrADescribedLine)
     {
         // The contacts never arrived: the choice is not on the screen, so the snack bar asks.
         InvoiceFormNotifier form(container(), std::nullopt, QStringLiteral("purchase"));
-        ASSERT_FALSE(form.state().contacts.hasData());
+        ASSERT_FALSE(form.state().contactsRead.hasData());
         form.setLineDescription(0, QStringLiteral("ورق"));
         const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(false));
         EXPECT_EQ(outcome.refusal, QStringLiteral("الرجاء اختيار المورد"));

@@ -44,7 +44,7 @@ protected:
         show(screen, size);
         const InvoiceFormNotifier* form = screen->notifier();
         EXPECT_TRUE(testsupport::waitUntil(
-            [form] { return form->state().contacts.hasData() && form->state().products.hasData(); }));
+            [form] { return form->state().contactsRead.hasData() && form->state().productsRead.hasData(); }));
         return screen;
     }
 
@@ -471,8 +471,9 @@ TEST_F(InvoiceFormScreenTest, aCustomerIsNotShownChosenOnAPurchaseAndNoneIsSaved
     EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("addContactButton"))->text(),
               QStringLiteral("إضافة مورد جديد"));
     EXPECT_EQ(picker->currentText(), QStringLiteral("-- اختر --"));
+    // The suppliers are read from the book.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return picker->findData(book.vendorId, PickerItemModel::IdRole) >= 0; }));
     EXPECT_EQ(picker->findData(book.customerId, PickerItemModel::IdRole), -1);
-    EXPECT_GE(picker->findData(book.vendorId, PickerItemModel::IdRole), 0);
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactBoxFrame"))->isVisibleTo(screen));
 
     click(screen, QStringLiteral("saveDraftButton"));
@@ -552,14 +553,13 @@ TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoi
 
 TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSaveAsksForOne)
 {
-    container().overrideWith(allContactsProvider, [](Ref&) {
-        return Stream<QList<Contact>>::failed(std::make_exception_ptr(std::runtime_error("contacts unreadable")));
-    });
+    // The contacts' table is out of reach while the form reads its choices.
+    runSql(QStringLiteral("ALTER TABLE contacts RENAME TO contacts_unreadable"));
     router().go(QStringLiteral("/"));
     startDetached(router().push(QStringLiteral("/")), QStringLiteral("Opening a page"));
     auto* screen = new InvoiceFormScreen(container(), router());
     show(screen, desktopSize);
-    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contacts.hasError(); }));
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contactsRead.hasError(); }));
     EXPECT_EQ(labelText(screen, QStringLiteral("contactsStatusLabel")), QStringLiteral("خطأ في تحميل جهات الاتصال"));
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactPicker"))->isVisibleTo(screen));
     typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
@@ -568,6 +568,7 @@ TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSav
     ASSERT_TRUE(
         testsupport::waitUntil([this] { return messenger().currentText() == QStringLiteral("الرجاء اختيار العميل"); }));
     EXPECT_FALSE(formClosed());
+    runSql(QStringLiteral("ALTER TABLE contacts_unreadable RENAME TO contacts"));
     EXPECT_TRUE(listedInvoices().isEmpty());
 }
 

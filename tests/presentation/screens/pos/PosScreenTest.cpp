@@ -127,7 +127,8 @@ TEST_F(PosScreenTest, theSearchAndTheCategoryNarrowTheGridTogether)
     EXPECT_EQ(chips.at(0)->text(), u"الكل"_s);
     QTest::mouseClick(chips.at(1), Qt::LeftButton); // "Drinks": the categories come sorted
     EXPECT_EQ(screen->selectedCategory(), u"Drinks"_s);
-    EXPECT_EQ(shownNames(screen), QStringList {u"Tea"_s});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Tea"_s}; }))
+        << shownNames(screen).join(u", "_s).toStdString();
 
     QTest::keyClicks(search, u"sug"_s);
     ASSERT_TRUE(
