@@ -317,6 +317,30 @@ TEST_F(InvoiceFormNotifierTest, aFailedSaveKeepsTheFormAndCanBeRepeated)
     EXPECT_EQ(listedInvoices().size(), 1);
 }
 
+TEST_F(InvoiceFormNotifierTest, aContactOrProductNotAmongTheChoicesReadIsReadFromTheBook)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    form.setContact(book.customerId);
+    form.chooseProduct(0, book.pensId);
+    ASSERT_TRUE(testsupport::waitUntil([&form] { return form.state().chosenContact().has_value(); }));
+    EXPECT_EQ(form.state().chosenContact()->id, book.customerId);
+    ASSERT_TRUE(testsupport::waitUntil([&form] { return form.state().lines.first().itemId.has_value(); }));
+    EXPECT_EQ(form.state().lines.first().unitPriceText, QStringLiteral("12.50"));
+
+    // A stored invoice brings its contact and the products of its lines: a change of currency prices them again.
+    form.setLineNumber(0, InvoiceFormField::Quantity, QStringLiteral("2"));
+    const Invoice stored = testsupport::waitForTask(form.save(true)).invoice.value();
+    InvoiceFormNotifier reopened(container(), stored.id);
+    ASSERT_TRUE(testsupport::waitUntil([&reopened] { return !reopened.state().isLoading; }));
+    ASSERT_TRUE(reopened.state().chosenContact().has_value());
+    reopened.setCurrency(QStringLiteral("USD"));
+    ASSERT_TRUE(testsupport::waitUntil([&reopened] { return !reopened.state().lines.first().awaitsRate; }));
+    EXPECT_EQ(reopened.state().lines.first().unitPriceText, QStringLiteral("0.00"));
+    EXPECT_TRUE(reopened.state().lines.first().unitPriceError.value_or(QString()).startsWith(
+        QStringLiteral("لا يوجد سعر صرف")));
+}
+
 TEST_F(InvoiceFormNotifierTest, loadsAStoredInvoiceAndAnUnknownIdGivesNoLines)
 {
     const Book book = createBook();
