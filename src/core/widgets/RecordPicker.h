@@ -20,6 +20,22 @@ using PickerLoader = std::function<QCoro::Task<QList<PickerItem>>()>;
 // `offset` on, in the order they are listed, on the database worker; may throw.
 using PickerPageLoader = std::function<QCoro::Task<QList<PickerItem>>(QString search, qint64 offset, int count)>;
 
+// A page loader's answer made from a page of records read through `reading`: `itemOf` gives each record's choice.
+//
+//     return choicesOf(reader->contacts(query, offset, count), [](const Contact& contact) {
+//         return PickerItem {contact.id, contact.name, contact.code.value_or(QString())};
+//     });
+template <typename Record, typename ItemOf>
+QCoro::Task<QList<PickerItem>> choicesOf(QCoro::Task<QList<Record>> reading, ItemOf itemOf)
+{
+    const QList<Record> records = co_await std::move(reading);
+    QList<PickerItem> items;
+    items.reserve(records.size());
+    for (const Record& record : records)
+        items.append(itemOf(record));
+    co_return items;
+}
+
 // A choice of one record (an account, a contact, a product) from a model: a drop-down the user can type into.
 // The choices come from a loader, run at once and on reload(), or from a model the caller keeps up to date;
 // typing narrows them to those that contain the typed text. The picker knows no repository, so any list of

@@ -97,17 +97,6 @@ QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
     }
 }
 
-QCoro::Task<QList<PickerItem>>
-readDebtContactPage(std::shared_ptr<ContactListReader> reader, ContactListQuery query, qint64 offset, int count)
-{
-    QCoro::Task<QList<Contact>> reading = reader->contacts(query, offset, count);
-    const QList<Contact> contacts = co_await std::move(reading);
-    QList<PickerItem> items;
-    for (const Contact& contact : contacts)
-        items.append({contact.id, contact.name, contact.code.value_or(QString())});
-    co_return items;
-}
-
 // The tenant's contacts by name, none without a tenant.
 PickerPageLoader debtContactPages(ProviderContainer& container)
 {
@@ -115,7 +104,9 @@ PickerPageLoader debtContactPages(ProviderContainer& container)
     std::shared_ptr<ContactListReader> reader = container.read(contactListReaderProvider);
     return [reader, tenantId](QString search, qint64 offset, int count) {
         const ContactListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
-        return readDebtContactPage(reader, query, offset, tenantId ? count : 0);
+        return choicesOf(reader->contacts(query, offset, tenantId ? count : 0), [](const Contact& contact) {
+            return PickerItem {contact.id, contact.name, contact.code.value_or(QString())};
+        });
     };
 }
 

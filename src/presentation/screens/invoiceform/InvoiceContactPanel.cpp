@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -32,24 +31,12 @@ PickerItem contactItem(const Contact& contact)
     return {contact.id, InvoiceFormNotifier::displayName(contact), contact.phone.value_or(QString())};
 }
 
-QCoro::Task<QList<PickerItem>>
-readContactPage(QPointer<InvoiceFormNotifier> form, QString search, qint64 offset, int count)
-{
-    QList<PickerItem> items;
-    if (!form)
-        co_return items;
-    QCoro::Task<QList<Contact>> reading = form->contactChoices(search, offset, count);
-    const QList<Contact> contacts = co_await std::move(reading);
-    for (const Contact& contact : contacts)
-        items.append(contactItem(contact));
-    co_return items;
-}
-
-// The contacts the form offers, read a page at a time for the type of invoice it has when a page is read.
+// The contacts the form offers, read a page at a time for the type of invoice it has when a page is read. The
+// picker lives inside the form's screen, which holds the notifier.
 PickerPageLoader contactPages(InvoiceFormNotifier* form)
 {
-    return [form = QPointer<InvoiceFormNotifier>(form)](QString search, qint64 offset, int count) {
-        return readContactPage(form, std::move(search), offset, count);
+    return [form](QString search, qint64 offset, int count) {
+        return choicesOf(form->contactChoices(std::move(search), offset, count), &contactItem);
     };
 }
 

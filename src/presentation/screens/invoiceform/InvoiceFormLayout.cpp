@@ -104,24 +104,13 @@ QString dayText(const QDateTime& moment)
     return Formatters::date(moment.date(), dayPattern);
 }
 
-QCoro::Task<QList<PickerItem>>
-readProductPage(QPointer<InvoiceFormNotifier> form, QString search, qint64 offset, int count)
-{
-    QList<PickerItem> items;
-    if (!form)
-        co_return items;
-    QCoro::Task<QList<Product>> reading = form->productChoices(search, offset, count);
-    const QList<Product> products = co_await std::move(reading);
-    for (const Product& product : products)
-        items.append({product.id, InvoiceFormNotifier::displayName(product), product.code.value_or(QString())});
-    co_return items;
-}
-
-// The active products, read a page at a time.
+// The active products, read a page at a time. The pickers live inside the form's screen, which holds the notifier.
 PickerPageLoader productPages(InvoiceFormNotifier* form)
 {
-    return [form = QPointer<InvoiceFormNotifier>(form)](QString search, qint64 offset, int count) {
-        return readProductPage(form, std::move(search), offset, count);
+    return [form](QString search, qint64 offset, int count) {
+        return choicesOf(form->productChoices(std::move(search), offset, count), [](const Product& product) {
+            return PickerItem {product.id, InvoiceFormNotifier::displayName(product), product.code.value_or(QString())};
+        });
     };
 }
 

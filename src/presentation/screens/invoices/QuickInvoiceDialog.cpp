@@ -44,24 +44,6 @@ QString itemName(const InventoryItem& item)
     return item.nameAr.value_or(item.name);
 }
 
-QCoro::Task<QList<PickerItem>> readItemPage(std::shared_ptr<StockListReader> reader,
-                                            StockListQuery query,
-                                            QuickInvoiceDialog::ShownItems shown,
-                                            qint64 offset,
-                                            int count)
-{
-    QCoro::Task<QList<InventoryItemWithCategory>> reading = reader->page(query, offset, count);
-    const QList<InventoryItemWithCategory> rows = co_await std::move(reading);
-    if (shown->size() + rows.size() > shownItemsBound)
-        shown->clear();
-    QList<PickerItem> items;
-    for (const InventoryItemWithCategory& row : rows) {
-        shown->insert(row.item.id, row.item);
-        items.append({row.item.id, itemName(row.item), row.item.sku});
-    }
-    co_return items;
-}
-
 // The line dialog: an optional stock item, the description, the quantity and the price. Completes with the
 // line it accepted, none when it was closed.
 QCoro::Task<std::optional<QuickInvoiceDraft::Line>>
@@ -136,7 +118,13 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     std::shared_ptr<StockListReader> reader = container.read(stockListReaderProvider);
     _itemPages = [reader, tenantId, shown = _shownItems](QString search, qint64 offset, int count) {
         const StockListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
-        return readItemPage(reader, query, shown, offset, tenantId ? count : 0);
+        return choicesOf(reader->page(query, offset, tenantId ? count : 0),
+                         [shown](const InventoryItemWithCategory& row) {
+                             if (shown->size() >= shownItemsBound)
+                                 shown->clear();
+                             shown->insert(row.item.id, row.item);
+                             return PickerItem {row.item.id, itemName(row.item), row.item.sku};
+                         });
     };
     setMaximumSize(500, 600);
     resize(500, 600);

@@ -274,6 +274,8 @@ void PosScreen::_readProducts()
                                   .search = _searchText};
     std::shared_ptr<ProductListReader> reader = _container.read(productListReaderProvider);
     _model->setLoader([reader, query](qint64 offset, int count) { return reader->page(query, offset, count); });
+    // Another search or category starts at its first card, wherever the grid was scrolled to.
+    _grid->scrollToTop();
     _showProducts();
 }
 
