@@ -409,7 +409,7 @@ TEST_F(PosScreenTest, aCustomerPickedFromTheSheetIsTheContactOfTheSale)
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return (list = window().findChild<MobileListView*>(u"customerPickerList"_s)); }));
     // A sale is to a customer: the seeded supplier is not offered.
-    ASSERT_EQ(list->model()->rowCount(), 2) << "customers only";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 2; })) << "customers only";
     // The seeder makes the odd contacts suppliers: 000001 and 000003 are customers, 000002 is not offered.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     ASSERT_TRUE(testsupport::waitUntil([&] { return cart().customerId.has_value(); }));
