@@ -21,19 +21,12 @@ QCoro::Task<QList<PickerItem>>
 readPage(PickerPageLoader pages, QString noneText, QString search, qint64 offset, int count)
 {
     const bool hasNoneRow = !noneText.isEmpty() && search.isEmpty();
-    if (!hasNoneRow) {
-        QCoro::Task<QList<PickerItem>> reading = pages(search, offset, count);
-        QList<PickerItem> rows = co_await std::move(reading);
-        co_return rows;
-    }
-    if (offset > 0) {
-        QCoro::Task<QList<PickerItem>> reading = pages(search, offset - 1, count);
-        QList<PickerItem> rows = co_await std::move(reading);
-        co_return rows;
-    }
-    QCoro::Task<QList<PickerItem>> reading = pages(search, 0, count - 1);
+    const bool isNoneRowHere = hasNoneRow && offset == 0;
+    const qint64 loaderOffset = hasNoneRow && offset > 0 ? offset - 1 : offset;
+    QCoro::Task<QList<PickerItem>> reading = pages(search, loaderOffset, isNoneRowHere ? count - 1 : count);
     QList<PickerItem> rows = co_await std::move(reading);
-    rows.prepend(PickerItem {QString(), noneText});
+    if (isNoneRowHere)
+        rows.prepend(PickerItem {QString(), noneText});
     co_return rows;
 }
 
