@@ -72,6 +72,13 @@ QCoro::Task<QList<ContactWithBalance>> ContactListReader::page(ContactListQuery 
     });
 }
 
+QCoro::Task<QList<Contact>> ContactListReader::contacts(ContactListQuery query, qint64 offset, int count)
+{
+    return _database.run([reader = *this, query, offset, count](sql::Executor& executor) {
+        return sql::readRecords(executor, reader._pageSelect(query, offset, count), listsearch::pageRoom(count));
+    });
+}
+
 QCoro::Task<ContactStats> ContactListReader::counts(ContactListQuery query)
 {
     return _database.run([reader = *this, query](sql::Executor& executor) { return reader.counts(executor, query); });

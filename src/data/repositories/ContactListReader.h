@@ -57,6 +57,8 @@ public:
     static const QSet<QString>& tables();
 
     QCoro::Task<QList<ContactWithBalance>> page(ContactListQuery query, qint64 offset, int count);
+    // The same page without the balances: what a choice of a contact shows.
+    QCoro::Task<QList<Contact>> contacts(ContactListQuery query, qint64 offset, int count);
     // Over the contacts the query keeps, its type left out (so every tab has its count).
     QCoro::Task<ContactStats> counts(ContactListQuery query);
     // The counts again after every change to the contacts, until `context` is deleted.

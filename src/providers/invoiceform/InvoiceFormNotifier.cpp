@@ -9,7 +9,9 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/RepositoryProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
@@ -71,6 +73,15 @@ void priceFromProduct(InvoiceFormLine& line, const Product& product, const QStri
     line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, 2);
     line.unitPriceError = line.awaitsRate ? std::optional<QString>(tr("جاري قراءة سعر الصرف..."))
                                           : refusal(InvoiceFormField::UnitPrice, price);
+}
+
+// How many records of the choices read lately the form keeps, so that choosing one needs no read.
+constexpr qsizetype shownRecordsBound = 1000;
+
+template <typename Record>
+QCoro::Task<QList<Record>> noRows()
+{
+    co_return QList<Record> {};
 }
 
 InvoiceFormLine blankLine()
@@ -136,40 +147,28 @@ bool InvoiceFormState::isSales() const
     return InvoiceRepository::isSalesType(invoiceType);
 }
 
-QList<Contact> InvoiceFormState::offeredContacts() const
+ContactType InvoiceFormState::offeredContactType() const
 {
-    QList<Contact> offered;
-    if (!contacts.hasData())
-        return offered;
-    const ContactType wanted = isSales() ? ContactType::Customer : ContactType::Vendor;
-    for (const Contact& contact : contacts.value()) {
-        const std::optional<ContactType> type = contactTypeFromText(contact.contactType);
-        if (type == wanted || type == ContactType::Both)
-            offered.append(contact);
-    }
-    return offered;
+    return isSales() ? ContactType::Customer : ContactType::Vendor;
+}
+
+bool InvoiceFormState::offers(const Contact& candidate) const
+{
+    const std::optional<ContactType> type = contactTypeFromText(candidate.contactType);
+    return candidate.isActive && !candidate.deletedAt && (type == offeredContactType() || type == ContactType::Both);
 }
 
 std::optional<Contact> InvoiceFormState::chosenContact() const
 {
-    if (!contactId)
+    if (!contactId || !contact || contact->id != *contactId || !offers(*contact))
         return std::nullopt;
-    for (const Contact& contact : offeredContacts()) {
-        if (contact.id == *contactId)
-            return contact;
-    }
-    return std::nullopt;
+    return contact;
 }
 
 std::optional<Product> InvoiceFormState::product(const QString& productId) const
 {
-    if (!products.hasData())
-        return std::nullopt;
-    for (const Product& product : products.value()) {
-        if (product.id == productId)
-            return product;
-    }
-    return std::nullopt;
+    const auto found = chosenProducts.constFind(productId);
+    return found == chosenProducts.cend() ? std::nullopt : std::optional<Product>(*found);
 }
 
 double InvoiceFormState::subtotal() const
@@ -213,24 +212,17 @@ InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
     , _container(container)
 {
     setParent(parent);
-    _container.listen(
-        allContactsProvider,
-        this,
-        [this](const AsyncValue<QList<Contact>>& contacts) {
-            InvoiceFormState next = state();
-            next.contacts = contacts;
-            setState(std::move(next));
-        },
-        true);
-    _container.listen(
-        allProductsProvider,
-        this,
-        [this](const AsyncValue<QList<Product>>& products) {
-            InvoiceFormState next = state();
-            next.products = products;
-            setState(std::move(next));
-        },
-        true);
+    onBookChanged(_container, this, {QStringLiteral("contacts")}, [this] {
+        // A contact renamed or deactivated meanwhile is shown as it now is.
+        _shownContacts.clear();
+        if (state().contactId)
+            startDetached(_readContact(*state().contactId), QStringLiteral("InvoiceFormNotifier::_readContact"));
+        emit contactsChanged();
+    });
+    onBookChanged(_container, this, {QStringLiteral("products")}, [this] {
+        _shownProducts.clear();
+        emit productsChanged();
+    });
     if (invoiceId)
         startDetached(_load(*invoiceId), QStringLiteral("InvoiceFormNotifier::_load"));
 }
@@ -292,6 +284,39 @@ void InvoiceFormNotifier::setContact(const std::optional<QString>& chosenId)
     next.contactId = contactId;
     if (contactId)
         next.contactError.reset();
+    const bool isShown = contactId && _shownContacts.contains(*contactId);
+    if (isShown)
+        next.contact = _shownContacts.value(*contactId);
+    const bool isKnown = contactId && next.contact && next.contact->id == *contactId;
+    setState(std::move(next));
+    if (contactId && !isKnown)
+        startDetached(_readContact(*contactId), QStringLiteral("InvoiceFormNotifier::_readContact"));
+}
+
+std::optional<Contact> InvoiceFormNotifier::_tenantsContact(std::optional<Contact> contact) const
+{
+    // An id of another business's contact chooses nothing.
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!contact || !tenantId || contact->tenantId != *tenantId)
+        return std::nullopt;
+    return contact;
+}
+
+QCoro::Task<> InvoiceFormNotifier::_readContact(QString contactId)
+{
+    QPointer<InvoiceFormNotifier> self(this);
+    const std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
+    std::optional<Contact> found;
+    try {
+        found = co_await contacts->getContact(contactId);
+    } catch (const std::exception&) {
+        // Read as no such contact: nothing is shown chosen, and a save asks for one.
+        found.reset();
+    }
+    if (!self || state().contactId != contactId)
+        co_return;
+    InvoiceFormState next = state();
+    next.contact = _tenantsContact(std::move(found));
     setState(std::move(next));
 }
 
@@ -342,22 +367,106 @@ void InvoiceFormNotifier::_editLine(int position, Edit edit)
 void InvoiceFormNotifier::chooseProduct(int position, const std::optional<QString>& chosenId)
 {
     const std::optional<QString> productId = chosenId;
-    _editLine(position, [&productId](InvoiceFormLine& line, const InvoiceFormState& form) {
-        if (!productId) {
-            line.itemId.reset();
-            return;
-        }
-        const std::optional<Product> product = form.product(*productId);
-        if (!product)
-            return;
-        line.itemId = product->id;
-        line.description = displayName(*product);
-        priceFromProduct(line, *product, form.currency);
-        line.taxPercent = product->taxRate;
-        line.taxText = Formatters::shortest(product->taxRate);
-        line.taxError = refusal(InvoiceFormField::TaxPercent, product->taxRate);
+    if (!productId) {
+        _editLine(position, [](InvoiceFormLine& line, const InvoiceFormState&) { line.itemId.reset(); });
+        return;
+    }
+    std::optional<Product> product = state().product(*productId);
+    if (!product && _shownProducts.contains(*productId))
+        product = _shownProducts.value(*productId);
+    if (!product) {
+        startDetached(_readProduct(position, *productId), QStringLiteral("InvoiceFormNotifier::_readProduct"));
+        return;
+    }
+    _fillLine(position, *product);
+}
+
+void InvoiceFormNotifier::_fillLine(int position, const Product& chosen)
+{
+    const Product product = chosen;
+    _editLine(position, [&product](InvoiceFormLine& line, InvoiceFormState& form) {
+        form.chosenProducts.insert(product.id, product);
+        line.itemId = product.id;
+        line.description = displayName(product);
+        priceFromProduct(line, product, form.currency);
+        line.taxPercent = product.taxRate;
+        line.taxText = Formatters::shortest(product.taxRate);
+        line.taxError = refusal(InvoiceFormField::TaxPercent, product.taxRate);
     });
     startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
+}
+
+QCoro::Task<> InvoiceFormNotifier::_readProduct(int position, QString productId)
+{
+    QPointer<InvoiceFormNotifier> self(this);
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    const std::shared_ptr<ProductRepository> products = _container.read(productRepositoryProvider);
+    std::optional<Product> found;
+    try {
+        found = co_await products->getProduct(productId);
+    } catch (const std::exception&) {
+        // Read as no such product: the line stays as it was.
+        found.reset();
+    }
+    if (!self || !found || !found->isActive || found->deletedAt || !tenantId || found->tenantId != *tenantId)
+        co_return;
+    _fillLine(position, *found);
+}
+
+QCoro::Task<QList<Contact>> InvoiceFormNotifier::contactChoices(QString search, qint64 offset, int count)
+{
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId)
+        return _readChoices(noRows<Contact>(), &InvoiceFormNotifier::_shownContacts, &InvoiceFormState::contactsRead);
+    const ContactListQuery query {
+        .tenantId = *tenantId, .contactType = state().offeredContactType(), .isActive = true, .search = search};
+    return _readChoices(_container.read(contactListReaderProvider)->contacts(query, offset, count),
+                        &InvoiceFormNotifier::_shownContacts,
+                        &InvoiceFormState::contactsRead);
+}
+
+QCoro::Task<QList<Product>> InvoiceFormNotifier::productChoices(QString search, qint64 offset, int count)
+{
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId)
+        return _readChoices(noRows<Product>(), &InvoiceFormNotifier::_shownProducts, &InvoiceFormState::productsRead);
+    const ProductListQuery query {.tenantId = *tenantId, .isActive = true, .search = search};
+    return _readChoices(_container.read(productListReaderProvider)->page(query, offset, count),
+                        &InvoiceFormNotifier::_shownProducts,
+                        &InvoiceFormState::productsRead);
+}
+
+template <typename Record>
+QCoro::Task<QList<Record>> InvoiceFormNotifier::_readChoices(QCoro::Task<QList<Record>> reading,
+                                                             QHash<QString, Record> InvoiceFormNotifier::*shown,
+                                                             AsyncValue<bool> InvoiceFormState::*read)
+{
+    QPointer<InvoiceFormNotifier> self(this);
+    QList<Record> page;
+    try {
+        page = co_await std::move(reading);
+    } catch (const std::exception&) {
+        // Only a first page that cannot be read leaves the choice out; a later failure is the picker's to tell.
+        if (self && (state().*read).isLoading()) {
+            InvoiceFormState failed = state();
+            failed.*read = AsyncValue<bool>::error(std::current_exception());
+            setState(std::move(failed));
+        }
+        throw;
+    }
+    if (!self)
+        co_return page;
+    QHash<QString, Record>& remembered = this->*shown;
+    if (remembered.size() + page.size() > shownRecordsBound)
+        remembered.clear();
+    for (const Record& record : std::as_const(page))
+        remembered.insert(record.id, record);
+    if (!(state().*read).hasData()) {
+        InvoiceFormState next = state();
+        next.*read = AsyncValue<bool>::data(true);
+        setState(std::move(next));
+    }
+    co_return page;
 }
 
 void InvoiceFormNotifier::_repriceProductLines(InvoiceFormState& next)
@@ -470,11 +579,34 @@ QCoro::Task<> InvoiceFormNotifier::_load(QString invoiceId)
         // A failed read leaves the form as an id that matches no invoice does.
         stored.reset();
     }
+    // The invoice's contact and products, which its choices and a change of the currency show.
+    std::optional<Contact> contact;
+    QHash<QString, Product> products;
+    if (self && stored) {
+        const std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
+        const std::shared_ptr<ProductRepository> catalogue = _container.read(productRepositoryProvider);
+        try {
+            if (stored->invoice.contactId)
+                contact = co_await contacts->getContact(*stored->invoice.contactId);
+            for (const InvoiceLine& line : std::as_const(stored->lines)) {
+                if (!line.itemId || products.contains(*line.itemId))
+                    continue;
+                const std::optional<Product> product = co_await catalogue->getProduct(*line.itemId);
+                if (product)
+                    products.insert(product->id, *product);
+            }
+        } catch (const std::exception&) {
+            // Shown as not chosen: the user chooses again.
+            contact.reset();
+        }
+    }
     if (!self)
         co_return;
     InvoiceFormState next = state();
     next.isLoading = false;
     if (stored) {
+        next.contact = _tenantsContact(contact);
+        next.chosenProducts = products;
         const Invoice& invoice = stored->invoice;
         next.invoiceType = takenType(invoice.invoiceType);
         next.invoiceDate = invoice.invoiceDate;
@@ -495,8 +627,18 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
 {
     if (state().isSaving || state().isLoading)
         co_return InvoiceSaveOutcome {};
+    QPointer<InvoiceFormNotifier> self(this);
+    if (state().contactId && (!state().contact || state().contact->id != *state().contactId)) {
+        // The chosen contact may still be on its way from the book.
+        QCoro::Task<> reading = _readContact(*state().contactId);
+        co_await std::move(reading);
+        if (!self)
+            co_return InvoiceSaveOutcome {};
+        if (state().isSaving || state().isLoading)
+            co_return InvoiceSaveOutcome {};
+    }
     InvoiceFormState next = state();
-    const bool isContactShown = next.contacts.hasData();
+    const bool isContactShown = next.contactsRead.hasData();
     const bool hasContact = next.chosenContact().has_value();
     next.contactError = isContactShown && !hasContact ? std::optional<QString>(tr("مطلوب")) : std::nullopt;
     bool hasFieldError = next.contactError.has_value();
@@ -531,7 +673,6 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
 
     next.isSaving = true;
     setState(next);
-    QPointer<InvoiceFormNotifier> self(this);
     Invoice stored;
     try {
         stored = co_await _store(next, asDraft);

@@ -18,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -79,6 +80,8 @@ struct InvoiceFormState
     QDateTime invoiceDate {};
     std::optional<QDateTime> dueDate {};
     std::optional<QString> contactId {};
+    // The record of contactId as read from the book; none while it is read or when no contact has the id.
+    std::optional<Contact> contact {};
     QString notes {};
     QString currency = QStringLiteral("SDG");
     QList<InvoiceFormLine> lines {};
@@ -86,18 +89,22 @@ struct InvoiceFormState
     bool isLoading = false;
     // "مطلوب" under the contact choice after a save found none chosen.
     std::optional<QString> contactError {};
-    // The tenant's active contacts and products, by name, as their providers deliver them.
-    AsyncValue<QList<Contact>> contacts = AsyncValue<QList<Contact>>::loading();
-    AsyncValue<QList<Product>> products = AsyncValue<QList<Product>>::loading();
+    // How the choices of contacts and of products were read, a page at a time: loading until the first page,
+    // then read, or the failure of the last read that failed.
+    AsyncValue<bool> contactsRead = AsyncValue<bool>::loading();
+    AsyncValue<bool> productsRead = AsyncValue<bool>::loading();
+    // The products the lines chose, by id, as read from the book.
+    QHash<QString, Product> chosenProducts {};
 
     bool isSales() const;
     bool isNew() const { return !invoiceId.has_value(); }
-    // Customers and "both" for a sales invoice, vendors and "both" for a purchase, in the provider's order; empty
-    // while the contacts load or when they failed.
-    QList<Contact> offeredContacts() const;
-    // The chosen contact only while it is among those offered: what the choice shows is what a save stores. A
-    // contact that is not offered (the type was switched, the contact was deactivated) stays remembered and
-    // comes back when it is offered again.
+    // Customers for a sales invoice, vendors for a purchase; a contact of type "both" is either.
+    ContactType offeredContactType() const;
+    // An active contact of the offered type.
+    bool offers(const Contact& contact) const;
+    // The chosen contact only while it is offered: what the choice shows is what a save stores. A contact that is
+    // not offered (the type was switched, the contact was deactivated) stays remembered and comes back when it is
+    // offered again.
     std::optional<Contact> chosenContact() const;
     std::optional<Product> product(const QString& productId) const;
 
@@ -142,6 +149,7 @@ public:
     // The day at midnight.
     void setInvoiceDate(QDate day);
     void setDueDate(std::optional<QDate> day);
+    // A contact shown among the choices is taken at once; another is read from the book first.
     void setContact(const std::optional<QString>& contactId);
     void setCurrency(const QString& currency);
     void setNotes(const QString& notes);
@@ -152,18 +160,39 @@ public:
     // in another currency than the invoice's gets its price converted at the invoice day's exchange rate (read
     // afterwards: the line awaits it and cannot be saved meanwhile); without a rate of that day the price is left
     // at 0 with a sentence saying so. A change of the currency or of the date prices every product line again.
+    // A product shown among the choices fills the line at once; another is read from the book first.
     void chooseProduct(int position, const std::optional<QString>& productId);
     void setLineDescription(int position, const QString& description);
     // Text that does not read as a number gives the field's blank value (quantity 1, the others 0). A negative
     // quantity, price or tax, or a discount outside 0–100 %, is refused next to its field.
     void setLineNumber(int position, InvoiceFormField field, const QString& text);
 
+    // A page of the choices, by name: the active contacts the invoice's type offers, or the active products, whose
+    // texts hold `search` (name, Arabic name, code, telephone; a product's barcode). What a page holds can be
+    // chosen at once; a failed read is told in contactsRead or productsRead and rethrown.
+    QCoro::Task<QList<Contact>> contactChoices(QString search, qint64 offset, int count);
+    QCoro::Task<QList<Product>> productChoices(QString search, qint64 offset, int count);
+
     // Checks the form and stores the invoice through the posting service, with its journal entry unless
     // `asDraft`. Does nothing while a save runs. A failure of the service is rethrown; the form keeps its values.
     QCoro::Task<InvoiceSaveOutcome> save(bool asDraft);
 
+signals:
+    // The book's contacts or products were written: the choices shown are read again.
+    void contactsChanged();
+    void productsChanged();
+
 private:
     QCoro::Task<> _load(QString invoiceId);
+    QCoro::Task<> _readContact(QString contactId);
+    QCoro::Task<> _readProduct(int position, QString productId);
+    void _fillLine(int position, const Product& product);
+    std::optional<Contact> _tenantsContact(std::optional<Contact> contact) const;
+    // A page of choices as read: remembered among those shown, and told in the state's `read`.
+    template <typename Record>
+    QCoro::Task<QList<Record>> _readChoices(QCoro::Task<QList<Record>> reading,
+                                            QHash<QString, Record> InvoiceFormNotifier::*shown,
+                                            AsyncValue<bool> InvoiceFormState::*read);
     // Prices the lines that await a rate from the rates of the invoice's day.
     void _repriceProductLines(InvoiceFormState& next);
     QCoro::Task<> _convertAwaitedPrices();
@@ -172,6 +201,9 @@ private:
     void _editLine(int position, Edit edit);
 
     ProviderContainer& _container;
+    // The records of the choices read lately, so that choosing one of them needs no read; bounded.
+    QHash<QString, Contact> _shownContacts;
+    QHash<QString, Product> _shownProducts;
 };
 
 } // namespace ledrovo

@@ -3,10 +3,13 @@
 #include "support/WaitForTask.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoro/QCoroSignal>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -123,6 +126,143 @@ TEST(RecordPickerOverModelTest, takesIdsFromTheModelsRoleAlsoWhenTheModelFillsLa
     }
     EXPECT_EQ(picker.selectedId(), QStringLiteral("p2"));
     EXPECT_EQ(picker.currentText(), QStringLiteral("أرز"));
+}
+
+// A book of choices read a page at a time: every read is recorded, and a page holds the items whose title
+// holds the search text, as a list reader answers.
+class PagedRecordPickerTest : public ::testing::Test
+{
+protected:
+    struct Read
+    {
+        QString search;
+        qint64 offset;
+        int count;
+        bool operator==(const Read&) const = default;
+    };
+
+    PagedRecordPickerTest()
+    {
+        for (int number = 1; number <= 120; ++number)
+            _book.append({QStringLiteral("p%1").arg(number),
+                          QStringLiteral("Item %1").arg(number, 3, 10, QLatin1Char('0')),
+                          QStringLiteral("code %1").arg(number)});
+    }
+
+    PickerPageLoader pages()
+    {
+        return [this](QString search, qint64 offset, int count) { return _page(std::move(search), offset, count); };
+    }
+
+    static bool waitForRows(RecordPicker& picker, int count)
+    {
+        return testsupport::waitUntil([&] { return !picker.isLoading() && picker.count() == count; });
+    }
+
+    QList<PickerItem> _book;
+    QList<Read> _reads;
+    bool _shouldFail = false;
+
+private:
+    QCoro::Task<QList<PickerItem>> _page(QString search, qint64 offset, int count)
+    {
+        _reads.append({search, offset, count});
+        if (_shouldFail)
+            throw std::runtime_error("database is locked");
+        QList<PickerItem> found;
+        for (const PickerItem& item : std::as_const(_book)) {
+            if (item.title.contains(search, Qt::CaseInsensitive))
+                found.append(item);
+        }
+        co_return found.mid(offset, count);
+    }
+};
+
+TEST_F(PagedRecordPickerTest, readsTheFirstPageAndTheNextOnlyWhenItsListIsScrolledToTheEnd)
+{
+    QWidget window;
+    window.resize(400, 600);
+    auto* picker = new RecordPicker(pages(), QStringLiteral("-- اختر --"), &window);
+    window.show();
+    QAbstractItemModelTester tester(picker->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(waitForRows(*picker, RecordPicker::pageSize));
+    // The none row takes the first place: the book's own rows start one place later.
+    EXPECT_EQ(_reads, (QList<Read> {{QString(), 0, RecordPicker::pageSize - 1}}));
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("-- اختر --"));
+    EXPECT_EQ(picker->itemData(1, PickerItemModel::IdRole), QStringLiteral("p1"));
+    EXPECT_EQ(picker->selectedId(), std::nullopt) << "rows that arrive are no choice";
+
+    picker->showPopup();
+    picker->view()->scrollToBottom();
+    ASSERT_TRUE(waitForRows(*picker, 2 * RecordPicker::pageSize));
+    EXPECT_EQ(_reads.last(), (Read {QString(), RecordPicker::pageSize - 1, RecordPicker::pageSize}));
+    EXPECT_EQ(picker->itemData(RecordPicker::pageSize, PickerItemModel::IdRole), QStringLiteral("p50"));
+    picker->hidePopup();
+}
+
+TEST_F(PagedRecordPickerTest, typingReadsWhatHoldsTheTextOnceThePauseIsOverAndKeepsTheTextAndTheChoice)
+{
+    QWidget window;
+    auto* picker = new RecordPicker(pages(), QString(), &window);
+    window.show();
+    ASSERT_TRUE(waitForRows(*picker, RecordPicker::pageSize));
+    QSignalSpy selections(picker, &RecordPicker::selectedIdChanged);
+    picker->setCurrentIndex(2);
+    ASSERT_EQ(picker->selectedId(), QStringLiteral("p3"));
+    ASSERT_EQ(selections.size(), 1);
+
+    picker->lineEdit()->setFocus();
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("m 11"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return picker->searchText() == QStringLiteral("m 11"); }));
+    ASSERT_TRUE(waitForRows(*picker, 10)); // 110 to 119
+    // One read for the whole text, not one per key.
+    QList<Read> searches;
+    for (const Read& read : std::as_const(_reads)) {
+        if (!read.search.isEmpty())
+            searches.append(read);
+    }
+    EXPECT_EQ(searches, (QList<Read> {{QStringLiteral("m 11"), 0, RecordPicker::pageSize}}));
+    EXPECT_EQ(picker->lineEdit()->text(), QStringLiteral("m 11"));
+    EXPECT_EQ(picker->selectedId(), QStringLiteral("p3"));
+    EXPECT_EQ(selections.size(), 1) << "rows that come and go are no choice";
+
+    picker->setCurrentIndex(1);
+    EXPECT_EQ(picker->selectedId(), QStringLiteral("p111"));
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Item 111"));
+    // Chosen: the whole list is read again, and the choice stays shown.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return picker->searchText().isEmpty(); }));
+    ASSERT_TRUE(waitForRows(*picker, RecordPicker::pageSize));
+    EXPECT_EQ(picker->selectedId(), QStringLiteral("p111"));
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Item 111"));
+    EXPECT_EQ(selections.size(), 2);
+}
+
+TEST_F(PagedRecordPickerTest, aChoiceOutsideTheRowsReadIsShownAndAFailedReadIsTold)
+{
+    RecordPicker picker(pages(), QString());
+    ASSERT_TRUE(waitForRows(picker, RecordPicker::pageSize));
+    QSignalSpy selections(&picker, &RecordPicker::selectedIdChanged);
+    picker.setSelected(PickerItem {QStringLiteral("p99"), QStringLiteral("Item 099")});
+    EXPECT_EQ(picker.selectedId(), QStringLiteral("p99"));
+    EXPECT_EQ(picker.currentText(), QStringLiteral("Item 099"));
+    EXPECT_EQ(picker.currentIndex(), -1);
+    ASSERT_EQ(selections.size(), 1);
+
+    // An id asked for waits for a page that holds it.
+    picker.setSelectedId(QStringLiteral("p7"));
+    EXPECT_EQ(picker.selectedId(), QStringLiteral("p7"));
+    EXPECT_EQ(picker.currentText(), QStringLiteral("Item 007"));
+
+    _shouldFail = true;
+    QCoro::Task<> reload = picker.reload();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !picker.loadError().isEmpty(); }));
+    EXPECT_EQ(picker.selectedId(), QStringLiteral("p7"));
+    EXPECT_EQ(picker.currentText(), QStringLiteral("Item 007"));
+
+    picker.setSelectedId(std::nullopt);
+    EXPECT_EQ(picker.selectedId(), std::nullopt);
+    EXPECT_TRUE(picker.currentText().isEmpty());
 }
 
 } // namespace

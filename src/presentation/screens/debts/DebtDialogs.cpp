@@ -18,7 +18,9 @@
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/debts/DebtEntry.h"
+#include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
 
@@ -95,6 +97,19 @@ QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
     }
 }
 
+// The tenant's contacts by name, none without a tenant.
+PickerPageLoader debtContactPages(ProviderContainer& container)
+{
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    std::shared_ptr<ContactListReader> reader = container.read(contactListReaderProvider);
+    return [reader, tenantId](QString search, qint64 offset, int count) {
+        const ContactListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
+        return choicesOf(reader->contacts(query, offset, tenantId ? count : 0), [](const Contact& contact) {
+            return PickerItem {contact.id, contact.name, contact.code.value_or(QString())};
+        });
+    };
+}
+
 } // namespace
 
 QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString debtType)
@@ -103,24 +118,20 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
     const QDate today = opened.date();
     auto* dialog = new KitDialog(QStringLiteral("addDebtDialog"), tr("دين جديد"), IconName::Add, Tone::Normal, parent);
 
-    auto* contactItems = new PickerItemModel(dialog);
-    auto* contactPicker = new RecordPicker(contactItems, PickerItemModel::IdRole);
+    // Every contact of the tenant, inactive ones too, read a page at a time; a contact added meanwhile shows at once.
+    auto* contactPicker = new RecordPicker(debtContactPages(container), QString());
     contactPicker->setObjectName(QStringLiteral("debtContactPicker"));
     auto* contactField = new FormField(QStringLiteral("debtContact"), tr("جهة الاتصال"), contactPicker);
-    // Every contact of the tenant, inactive ones too; a contact added meanwhile shows at once.
-    auto showContacts = [contactItems, contactField](const AsyncValue<QList<Contact>>& contacts) {
-        contacts.when(
-            [&](const QList<Contact>& rows) {
-                QList<PickerItem> items;
-                for (const Contact& contact : rows)
-                    items.append({contact.id, contact.name, contact.code.value_or(QString())});
-                contactItems->setItems(items);
-                contactField->setHint({});
-            },
-            [&] { contactField->setHint(tr("جاري التحميل...")); },
-            [&](const QString&) { contactField->setError(tr("خطأ: ") + ErrorMessages::forUser(contacts.error())); });
-    };
-    container.listen(contactsProvider, dialog, showContacts, true);
+    contactField->setHint(tr("جاري التحميل..."));
+    QObject::connect(contactPicker, &RecordPicker::loadFinished, contactField, [contactPicker, contactField] {
+        if (contactPicker->loadError().isEmpty())
+            contactField->setHint({});
+        else
+            contactField->setError(tr("خطأ: ") + contactPicker->loadError());
+    });
+    onBookChanged(container, contactPicker, {QStringLiteral("contacts")}, [contactPicker] {
+        startDetached(contactPicker->reload(), QStringLiteral("Reading the debt's contacts again"));
+    });
 
     auto* typeBox = choices(
         QStringLiteral("debtTypeComboBox"),

@@ -7,6 +7,7 @@
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PickerItemModel.h"
 #include "core/widgets/RecordPicker.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/text/BidiText.h"
 #include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
@@ -24,6 +25,20 @@ namespace ledrovo
 
 namespace
 {
+
+PickerItem contactItem(const Contact& contact)
+{
+    return {contact.id, InvoiceFormNotifier::displayName(contact), contact.phone.value_or(QString())};
+}
+
+// The contacts the form offers, read a page at a time for the type of invoice it has when a page is read. The
+// picker lives inside the form's screen, which holds the notifier.
+PickerPageLoader contactPages(InvoiceFormNotifier* form)
+{
+    return [form](QString search, qint64 offset, int count) {
+        return choicesOf(form->contactChoices(std::move(search), offset, count), &contactItem);
+    };
+}
 
 // While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
 QWidget* loadingIndicator(bool isWide)
@@ -43,9 +58,9 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     : QWidget(parent)
     , _form(form)
     , _isWide(isWide)
-    , _contacts(new PickerItemModel(this))
+    , _offeredType(form->state().offeredContactType())
 {
-    _picker = new RecordPicker(_contacts, PickerItemModel::IdRole);
+    _picker = new RecordPicker(contactPages(form), tr("-- اختر --"));
     _picker->setObjectName(QStringLiteral("contactPicker"));
     // A long name widens the choice only as far as the page allows: a narrow window must not grow for it.
     _picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -58,6 +73,9 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     connect(_picker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
         // The first row, "-- اختر --", stands for no contact.
         _form->setContact(id && !id->isEmpty() ? id : std::nullopt);
+    });
+    connect(_form, &InvoiceFormNotifier::contactsChanged, _picker, [this] {
+        startDetached(_picker->reload(), QStringLiteral("InvoiceContactPanel::reload"));
     });
 
     auto* column = new QVBoxLayout(this);
@@ -95,19 +113,15 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
 void InvoiceContactPanel::_renderChoices()
 {
     const InvoiceFormState& state = _form->state();
-    QList<PickerItem> items {{QString(), tr("-- اختر --")}};
-    for (const Contact& contact : state.offeredContacts())
-        items.append({contact.id, InvoiceFormNotifier::displayName(contact), contact.phone.value_or(QString())});
-    bool isSame = items.size() == _contacts->items().size();
-    for (qsizetype index = 0; isSame && index < items.size(); ++index)
-        isSame
-            = items[index].id == _contacts->items()[index].id && items[index].title == _contacts->items()[index].title;
-    // Shown without being reported back as a choice: a combo box picks a row when rows arrive.
+    // Another type of invoice offers other contacts: the choices are read again from the first page.
+    if (state.offeredContactType() != _offeredType) {
+        _offeredType = state.offeredContactType();
+        _picker->setPageLoader(contactPages(_form));
+    }
+    // Shown without being reported back as a choice.
     const QSignalBlocker blocker(_picker);
-    if (!isSame)
-        _contacts->setItems(std::move(items));
     const std::optional<Contact> chosen = state.chosenContact();
-    _picker->setSelectedId(chosen ? std::optional<QString>(chosen->id) : std::optional<QString>(QString()));
+    _picker->setSelected(chosen ? contactItem(*chosen) : PickerItem {QString(), tr("-- اختر --")});
 }
 
 void InvoiceContactPanel::render()
@@ -124,13 +138,13 @@ void InvoiceContactPanel::render()
     } else {
         _field->label()->setText(isSales ? tr("العميل") : tr("المورد"));
     }
-    _loadingIndicator->setVisible(state.contacts.isLoading());
+    _loadingIndicator->setVisible(state.contactsRead.isLoading());
     QString status;
-    if (state.contacts.hasError())
+    if (state.contactsRead.hasError())
         status = _isWide ? tr("خطأ في تحميل جهات الاتصال") : tr("خطأ");
     _statusLabel->setText(status);
     _statusLabel->setVisible(!status.isEmpty());
-    _field->setVisible(state.contacts.hasData());
+    _field->setVisible(state.contactsRead.hasData());
     _field->setError(state.contactError);
     _renderChoices();
     if (!_box)

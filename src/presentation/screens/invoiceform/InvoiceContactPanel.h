@@ -15,7 +15,6 @@ namespace ledrovo
 {
 
 class FormField;
-class PickerItemModel;
 class RecordPicker;
 
 class InvoiceContactPanel : public QWidget
@@ -35,7 +34,8 @@ private:
 
     InvoiceFormNotifier* _form;
     bool _isWide;
-    PickerItemModel* _contacts;
+    // The type of contacts the choices were read for.
+    ContactType _offeredType;
     QWidget* _loadingIndicator;
     QLabel* _statusLabel;
     RecordPicker* _picker;

@@ -9,7 +9,6 @@
 #include "core/widgets/HeadedCard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/ListTile.h"
-#include "core/widgets/PickerItemModel.h"
 #include "core/widgets/RecordPicker.h"
 #include "core/widgets/ToolbarButton.h"
 #include "platform/services/Clock.h"
@@ -105,13 +104,22 @@ QString dayText(const QDateTime& moment)
     return Formatters::date(moment.date(), dayPattern);
 }
 
+// The active products, read a page at a time. The pickers live inside the form's screen, which holds the notifier.
+PickerPageLoader productPages(InvoiceFormNotifier* form)
+{
+    return [form](QString search, qint64 offset, int count) {
+        return choicesOf(form->productChoices(std::move(search), offset, count), [](const Product& product) {
+            return PickerItem {product.id, InvoiceFormNotifier::displayName(product), product.code.value_or(QString())};
+        });
+    };
+}
+
 } // namespace
 
 InvoiceFormLayout::InvoiceFormLayout(InvoiceFormNotifier* form, bool isWide, QWidget* parent)
     : QWidget(parent)
     , _form(form)
     , _isWide(isWide)
-    , _products(new PickerItemModel(this))
 {
     setObjectName(isWide ? QStringLiteral("invoiceFormDesktopLayout") : QStringLiteral("invoiceFormMobileLayout"));
     auto* content = new QWidget;
@@ -351,42 +359,21 @@ void InvoiceFormLayout::_pickDueDate()
     startDetached(run(self, initial, first, std::max(first, last)), QStringLiteral("InvoiceFormLayout::_pickDueDate"));
 }
 
-void InvoiceFormLayout::_renderProducts()
-{
-    const InvoiceFormState& state = _form->state();
-    const QString none = tr("-- اختر --");
-    QList<PickerItem> productItems {{QString(), none}};
-    if (state.products.hasData())
-        for (const Product& product : state.products.value())
-            productItems.append(
-                {product.id, InvoiceFormNotifier::displayName(product), product.code.value_or(QString())});
-    bool isSame = productItems.size() == _products->items().size();
-    for (qsizetype index = 0; isSame && index < productItems.size(); ++index)
-        isSame = productItems[index].id == _products->items()[index].id
-            && productItems[index].title == _products->items()[index].title;
-    if (!isSame) {
-        // A combo box picks a row when rows arrive; that is no choice of the user's.
-        QList<std::shared_ptr<QSignalBlocker>> quiet;
-        for (InvoiceLineEditor* editor : std::as_const(_lineEditors))
-            quiet.append(std::make_shared<QSignalBlocker>(editor->findChild<RecordPicker*>()));
-        _products->setItems(std::move(productItems));
-    }
-}
-
 void InvoiceFormLayout::_renderLines()
 {
     const InvoiceFormState& state = _form->state();
     while (_lineEditors.size() > state.lines.size())
         delete _lineEditors.takeLast();
     while (_lineEditors.size() < state.lines.size()) {
-        auto* editor = new InvoiceLineEditor(_form, static_cast<int>(_lineEditors.size()), _products, _isWide);
+        auto* editor
+            = new InvoiceLineEditor(_form, static_cast<int>(_lineEditors.size()), productPages(_form), _isWide);
         _linesColumn->addWidget(editor);
         _lineEditors.append(editor);
     }
     QString productsError;
-    if (state.products.hasError())
+    if (state.productsRead.hasError())
         productsError = _isWide ? tr("خطأ في تحميل المنتجات") : tr("خطأ");
-    _productsLoadingIndicator->setVisible(state.products.isLoading());
+    _productsLoadingIndicator->setVisible(state.productsRead.isLoading());
     _productsStatusLabel->setText(productsError);
     _productsStatusLabel->setVisible(!_productsStatusLabel->text().isEmpty());
     const bool canRemove = state.lines.size() > 1;
@@ -413,7 +400,6 @@ void InvoiceFormLayout::render()
     }
 
     _contactPanel->render();
-    _renderProducts();
 
     _renderLines();
     alignToReadingSide(_notesEdit);

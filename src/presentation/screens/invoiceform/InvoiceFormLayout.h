@@ -26,7 +26,6 @@ class BusyButton;
 class InvoiceContactPanel;
 class InvoiceLineEditor;
 class ListTile;
-class PickerItemModel;
 
 class InvoiceFormLayout : public QWidget
 {
@@ -53,14 +52,12 @@ private:
     QWidget* _buildLinesCard();
     QWidget* _buildNotesCard();
     QWidget* _buildTotalsCard();
-    void _renderProducts();
     void _renderLines();
     void _pickInvoiceDate();
     void _pickDueDate();
 
     InvoiceFormNotifier* _form;
     bool _isWide;
-    PickerItemModel* _products;
     QLabel* _titleLabel = nullptr;
     ChoiceChips* _typeChips = nullptr;
     ListTile* _invoiceDateTile = nullptr;

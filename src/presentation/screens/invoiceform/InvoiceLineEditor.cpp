@@ -7,6 +7,7 @@
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PickerItemModel.h"
 #include "core/widgets/RecordPicker.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Tone.h"
 
@@ -44,7 +45,7 @@ QLabel* headingCell(const QString& text, int width, Qt::Alignment alignment = Qt
 } // namespace
 
 InvoiceLineEditor::InvoiceLineEditor(
-    InvoiceFormNotifier* form, int position, QAbstractItemModel* products, bool isWide, QWidget* parent)
+    InvoiceFormNotifier* form, int position, const PickerPageLoader& products, bool isWide, QWidget* parent)
     : QWidget(parent)
     , _form(form)
     , _position(position)
@@ -52,7 +53,7 @@ InvoiceLineEditor::InvoiceLineEditor(
 {
     const QString suffix = QString::number(position + 1);
     setObjectName(QStringLiteral("invoiceLine") + suffix);
-    _productPicker = new RecordPicker(products, PickerItemModel::IdRole);
+    _productPicker = new RecordPicker(products, tr("-- اختر --"));
     _productPicker->setObjectName(QStringLiteral("productPicker") + suffix);
     // A long name widens the choice only as far as the page allows: a narrow window must not grow for it.
     _productPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -129,6 +130,17 @@ InvoiceLineEditor::InvoiceLineEditor(
         // The first row, "-- اختر --", stands for no product.
         _form->chooseProduct(_position, id && !id->isEmpty() ? id : std::nullopt);
     });
+    connect(_productPicker, &RecordPicker::loadFinished, this, &InvoiceLineEditor::_enablePicker);
+    connect(_form, &InvoiceFormNotifier::productsChanged, _productPicker, [this] {
+        startDetached(_productPicker->reload(), QStringLiteral("InvoiceLineEditor::reload"));
+    });
+}
+
+void InvoiceLineEditor::_enablePicker()
+{
+    // Nothing to choose without products beside the "-- اختر --" row.
+    _productPicker->setEnabled(_productsError.isEmpty()
+                               && (_productPicker->count() > 1 || !_productPicker->searchText().isEmpty()));
 }
 
 QLineEdit* InvoiceLineEditor::_numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width)
@@ -177,10 +189,14 @@ void InvoiceLineEditor::showLine(const InvoiceFormLine& line,
     // What the state says is shown without being reported back as an edit.
     {
         const QSignalBlocker blocker(_productPicker);
-        const bool isListed = line.itemId && _productPicker->findData(*line.itemId, PickerItemModel::IdRole) >= 0;
-        _productPicker->setSelectedId(isListed ? line.itemId : std::optional<QString>(QString()));
+        const std::optional<Product> product = line.itemId ? _form->state().product(*line.itemId) : std::nullopt;
+        _productPicker->setSelected(product ? PickerItem {product->id,
+                                                          InvoiceFormNotifier::displayName(*product),
+                                                          product->code.value_or(QString())}
+                                            : PickerItem {QString(), tr("-- اختر --")});
     }
-    _productPicker->setEnabled(productsError.isEmpty() && _productPicker->count() > 1);
+    _productsError = productsError;
+    _enablePicker();
     _productField->setError(productsError.isEmpty() ? std::nullopt : std::optional<QString>(productsError));
     if (_descriptionEdit && _descriptionEdit->text() != line.description)
         _descriptionEdit->setText(line.description);

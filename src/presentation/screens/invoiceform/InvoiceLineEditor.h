@@ -5,13 +5,13 @@
 // product, quantity and price and the line's total. It shows a line of the form's state and hands every edit to
 // the form's notifier.
 
+#include "core/widgets/RecordPicker.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
 #include <QWidget>
 
 #include <map>
 
-class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -20,7 +20,6 @@ namespace ledrovo
 {
 
 class FormField;
-class RecordPicker;
 
 class InvoiceLineEditor : public QWidget
 {
@@ -37,8 +36,12 @@ public:
     static constexpr int totalWidth = 110;
 
     // Object names end in the line's position counted from 1 (productPicker1, quantityLineEdit1, ...).
-    InvoiceLineEditor(
-        InvoiceFormNotifier* form, int position, QAbstractItemModel* products, bool isWide, QWidget* parent = nullptr);
+    // The products are read through `products`, a page at a time.
+    InvoiceLineEditor(InvoiceFormNotifier* form,
+                      int position,
+                      const PickerPageLoader& products,
+                      bool isWide,
+                      QWidget* parent = nullptr);
 
     // The heading row of the wide table.
     static QWidget* headingRow();
@@ -46,12 +49,14 @@ public:
     void showLine(const InvoiceFormLine& line, const QString& currency, bool canRemove, const QString& productsError);
 
 private:
+    void _enablePicker();
     QLineEdit* _numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width);
 
     InvoiceFormNotifier* _form;
     int _position;
     bool _isWide;
     RecordPicker* _productPicker;
+    QString _productsError;
     FormField* _productField;
     QLineEdit* _descriptionEdit = nullptr;
     std::map<InvoiceFormField, std::pair<QLineEdit*, FormField*>> _numbers;

@@ -9,9 +9,8 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/CircularProgressIndicator.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/inventory/InventoryProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
 
 #include <QButtonGroup>
@@ -37,6 +36,9 @@ QString tr(const char* text)
     return QuickInvoiceDialog::tr(text);
 }
 
+// How many stock items read lately a line's choice keeps, to fill the line of the one chosen.
+constexpr qsizetype shownItemsBound = 1000;
+
 QString itemName(const InventoryItem& item)
 {
     return item.nameAr.value_or(item.name);
@@ -44,22 +46,17 @@ QString itemName(const InventoryItem& item)
 
 // The line dialog: an optional stock item, the description, the quantity and the price. Completes with the
 // line it accepted, none when it was closed.
-QCoro::Task<std::optional<QuickInvoiceDraft::Line>> askLine(QWidget* parent,
-                                                            AsyncValue<QList<InventoryItemWithCategory>> items)
+QCoro::Task<std::optional<QuickInvoiceDraft::Line>>
+askLine(QWidget* parent, PickerPageLoader itemPages, QuickInvoiceDialog::ShownItems shown)
 {
     auto* dialog
         = new KitDialog(QStringLiteral("invoiceLineDialog"), tr("إضافة بند"), std::nullopt, Tone::Normal, parent);
-    auto* itemBox = new QComboBox;
+    // The stock items are read a page at a time, and searched in the book as the user types.
+    auto* itemBox = new RecordPicker(itemPages, QString());
     itemBox->setObjectName(QStringLiteral("lineItemComboBox"));
-    if (items.isLoading()) {
-        dialog->addContent(new CircularProgressIndicator);
-    } else if (const QList<InventoryItemWithCategory>* rows = items.valueOrNull()) {
-        for (const InventoryItemWithCategory& row : *rows)
-            itemBox->addItem(itemName(row.item), row.item.id);
-        itemBox->setCurrentIndex(-1);
-        itemBox->setPlaceholderText(tr("اختر صنف (اختياري)"));
-        dialog->addContent(new FormField(QStringLiteral("lineItem"), tr("اختر صنف (اختياري)"), itemBox));
-    }
+    itemBox->setPlaceholderText(tr("اختر صنف (اختياري)"));
+    itemBox->lineEdit()->setPlaceholderText(tr("اختر صنف (اختياري)"));
+    dialog->addContent(new FormField(QStringLiteral("lineItem"), tr("اختر صنف (اختياري)"), itemBox));
     auto* description = new TextField({QStringLiteral("lineDescription"), tr("الوصف *")});
     auto* quantity = new TextField({QStringLiteral("lineQuantity"), tr("الكمية"), {}, {}, TextField::Script::Latin});
     quantity->setText(QStringLiteral("1"));
@@ -77,23 +74,19 @@ QCoro::Task<std::optional<QuickInvoiceDraft::Line>> askLine(QWidget* parent,
     dialog->addButton(QStringLiteral("invoiceLineAddButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
 
     // A chosen item fills the description and the price; both stay editable and the item stays chosen.
-    const QList<InventoryItemWithCategory> offered = items.valueOr({});
-    QObject::connect(
-        itemBox, &QComboBox::currentIndexChanged, dialog, [itemBox, offered, description, price](int index) {
-            if (index < 0)
-                return;
-            const QString id = itemBox->itemData(index).toString();
-            for (const InventoryItemWithCategory& row : offered) {
-                if (row.item.id != id)
-                    continue;
-                description->setText(itemName(row.item));
-                price->setText(Formatters::shortest(row.item.sellingPrice));
-            }
-        });
+    QObject::connect(itemBox,
+                     &RecordPicker::selectedIdChanged,
+                     dialog,
+                     [shown, description, price](const std::optional<QString>& id) {
+                         const auto found = id ? shown->constFind(*id) : shown->cend();
+                         if (found == shown->cend())
+                             return;
+                         description->setText(itemName(*found));
+                         price->setText(Formatters::shortest(found->sellingPrice));
+                     });
     auto accepted = std::make_shared<std::optional<QuickInvoiceDraft::Line>>();
     dialog->setAcceptCheck([accepted, itemBox, description, quantity, price] {
-        const std::optional<QString> itemId
-            = itemBox->currentIndex() >= 0 ? std::optional<QString>(itemBox->currentData().toString()) : std::nullopt;
+        const std::optional<QString> itemId = itemBox->selectedId();
         const QuickInvoiceDraft::TypedLine typed
             = QuickInvoiceDraft::readLine(itemId, description->text(), quantity->text(), price->text());
         description->setError(typed.descriptionError);
@@ -119,8 +112,20 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     : KitDialog(QStringLiteral("quickInvoiceDialog"), tr("فاتورة جديدة"), IconName::ReceiptLong, Tone::Normal, parent)
     , _container(container)
     , _draft(Clock::now())
-    , _items(AsyncValue<QList<InventoryItemWithCategory>>::loading())
+    , _shownItems(std::make_shared<QHash<QString, InventoryItem>>())
 {
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    std::shared_ptr<StockListReader> reader = container.read(stockListReaderProvider);
+    _itemPages = [reader, tenantId, shown = _shownItems](QString search, qint64 offset, int count) {
+        const StockListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
+        return choicesOf(reader->page(query, offset, tenantId ? count : 0),
+                         [shown](const InventoryItemWithCategory& row) {
+                             if (shown->size() >= shownItemsBound)
+                                 shown->clear();
+                             shown->insert(row.item.id, row.item);
+                             return PickerItem {row.item.id, itemName(row.item), row.item.sku};
+                         });
+    };
     setMaximumSize(500, 600);
     resize(500, 600);
 
@@ -196,11 +201,6 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     _createButton = addButton(QStringLiteral("quickInvoiceCreateButton"), tr("إنشاء الفاتورة"), ButtonRole::Accept);
     setAcceptCheck([this] { return _create(); });
 
-    container.listen(
-        inventoryItemsProvider,
-        this,
-        [this](const AsyncValue<QList<InventoryItemWithCategory>>& items) { _items = items; },
-        true);
     _showLines();
 }
 
@@ -208,8 +208,9 @@ QCoro::Task<> QuickInvoiceDialog::addLine()
 {
     QPointer<QuickInvoiceDialog> self(this);
     QWidget* parent = this;
-    AsyncValue<QList<InventoryItemWithCategory>> items = _items;
-    const std::optional<QuickInvoiceDraft::Line> line = co_await askLine(parent, items);
+    PickerPageLoader itemPages = _itemPages;
+    ShownItems shown = _shownItems;
+    const std::optional<QuickInvoiceDraft::Line> line = co_await askLine(parent, std::move(itemPages), shown);
     if (!line || !self)
         co_return;
     _draft.addLine(*line);

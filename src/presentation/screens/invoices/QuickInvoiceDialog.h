@@ -8,9 +8,13 @@
 //     co_await dialog->answer();      // true once the invoice is stored
 
 #include "core/widgets/KitDialog.h"
+#include "core/widgets/RecordPicker.h"
 #include "data/repositories/InventoryItemWithCategory.h"
-#include "platform/state/AsyncValue.h"
 #include "providers/invoices/QuickInvoiceDraft.h"
+
+#include <QHash>
+
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
@@ -27,6 +31,9 @@ class QuickInvoiceDialog : public KitDialog
     Q_OBJECT
 
 public:
+    // The stock items read lately for a line's choice, by id.
+    using ShownItems = std::shared_ptr<QHash<QString, InventoryItem>>;
+
     explicit QuickInvoiceDialog(ProviderContainer& container, QWidget* parent = nullptr);
 
     const QuickInvoiceDraft& draft() const { return _draft; }
@@ -43,7 +50,8 @@ private:
 
     ProviderContainer& _container;
     QuickInvoiceDraft _draft;
-    AsyncValue<QList<InventoryItemWithCategory>> _items;
+    PickerPageLoader _itemPages;
+    ShownItems _shownItems;
     QPushButton* _salesButton;
     QPushButton* _purchaseButton;
     QVBoxLayout* _lines;

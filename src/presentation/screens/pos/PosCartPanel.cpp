@@ -1,6 +1,5 @@
 #include "presentation/screens/pos/PosCartPanel.h"
 
-#include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "core/widgets/BusyButton.h"
@@ -20,7 +19,8 @@
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/pos/PosCartLine.h"
 #include "presentation/screens/pos/PosProductGrid.h"
-#include "providers/contacts/ContactProviders.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/pos/PosProviders.h"
 
 #include <QHBoxLayout>
@@ -263,22 +263,6 @@ QCoro::Task<> PosCartPanel::_confirmClear()
 QCoro::Task<> PosCartPanel::_selectCustomer()
 {
     const QPointer<PosCartPanel> self(this);
-    QList<Contact> contacts;
-    try {
-        contacts = co_await _container.future(contactsProvider);
-    } catch (const std::exception& error) {
-        const QString text = ErrorMessages::report(QStringLiteral("Reading the customers failed"), error);
-        if (self)
-            SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + text, Tone::Danger);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    // A sale is to a customer: suppliers and switched-off contacts are not offered.
-    contacts.removeIf([](const Contact& contact) {
-        const std::optional<ContactType> type = contactTypeFromText(contact.contactType);
-        return !contact.isActive || (type != ContactType::Customer && type != ContactType::Both);
-    });
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("customerPickerSheet"));
@@ -302,28 +286,42 @@ QCoro::Task<> PosCartPanel::_selectCustomer()
                       }),
          Column::text(tr("الهاتف"), [](const Contact& contact) { return contact.phone.value_or(QString()); })},
         content);
-    model->setRecords(contacts);
+    // A sale is to a customer: suppliers and switched-off contacts are not offered. The customers are read a page
+    // at a time as the list is scrolled.
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    std::shared_ptr<ContactListReader> reader = _container.read(contactListReaderProvider);
+    const ContactListQuery query {
+        .tenantId = tenantId.value_or(QString()), .contactType = ContactType::Customer, .isActive = true};
+    model->setRecordKey([](const Contact& contact) { return contact.id; });
+    connect(model, &RecordTableModelBase::loadFailed, content, [content](const QString& message) {
+        SnackBarMessenger::of(content)->showMessage(tr("خطأ: ") + message, Tone::Danger);
+    });
+    model->setLoader([reader, query, hasTenant = tenantId.has_value()](qint64 offset, int count) {
+        return reader->contacts(query, offset, hasTenant ? count : 0);
+    });
     auto* rows = new RecordFilterProxyModel(model, content);
     auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = -1});
     list->setObjectName(QStringLiteral("customerPickerList"));
     list->setRecordModel(rows);
     list->setMinimumHeight(window()->height() * 6 / 10);
     layout->addWidget(list, 1);
-    // The picked row, or -1 for the walk-in customer.
+    // The picked row, or -1 for the walk-in customer; the picked contact is kept before the sheet goes.
+    auto picked = std::make_shared<std::optional<Contact>>();
     connect(walkIn, &QPushButton::clicked, content, [content] { BottomSheet::of(content)->close(-1); });
-    connect(
-        list, &MobileListView::recordActivated, content, [content](int row) { BottomSheet::of(content)->close(row); });
+    connect(list, &MobileListView::recordActivated, content, [content, model, picked](int row) {
+        *picked = model->record(row);
+        BottomSheet::of(content)->close(row);
+    });
 
-    const QVariant picked = co_await BottomSheet::show(this, content);
-    if (!self || !picked.isValid())
+    const QVariant closed = co_await BottomSheet::show(this, content);
+    if (!self || !closed.isValid())
         co_return;
     PosCartNotifier& cart = _container.notifier(posCartProvider);
-    const int row = picked.toInt();
-    if (row < 0 || row >= contacts.size()) {
+    if (closed.toInt() < 0 || !*picked) {
         cart.setCustomer(std::nullopt, tr("عميل عادي"));
         co_return;
     }
-    const Contact& contact = contacts.at(row);
+    const Contact& contact = **picked;
     cart.setCustomer(contact.id, contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name);
 }
 

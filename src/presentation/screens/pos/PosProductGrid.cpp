@@ -34,34 +34,23 @@ bool PosProductCard::isLowStock(const Product& product)
 }
 
 PosProductModel::PosProductModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : RecordTableModel<Product>({ColumnDescriptor<Product>::text(QString(), &PosProductCard::displayName)}, parent)
 {
-}
-
-void PosProductModel::setProducts(const QList<Product>& products)
-{
-    beginResetModel();
-    _products = products;
-    endResetModel();
+    setRecordKey([](const Product& product) { return product.id; });
 }
 
 void PosProductModel::setCartQuantities(const QHash<QString, double>& quantities)
 {
     _cartQuantities = quantities;
-    if (!_products.isEmpty())
-        emit dataChanged(index(0), index(rowCount() - 1), {CartQuantityRole});
-}
-
-int PosProductModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(_products.size());
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {CartQuantityRole});
 }
 
 QVariant PosProductModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Product& product = _products.at(index.row());
+    const Product& product = record(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -75,7 +64,7 @@ QVariant PosProductModel::data(const QModelIndex& index, int role) const
     case IsServiceRole:
         return product.productType == QLatin1String("service");
     default:
-        return {};
+        return RecordTableModel<Product>::data(index, role);
     }
 }
 

@@ -5,9 +5,9 @@
 // quantity in a badge; a stock-tracked product at or below its reorder level (or at 0 without one) carries
 // the low-stock badge. A click asks to add the product, a hold (or the context menu) asks for its details.
 
+#include "core/widgets/RecordTableModel.h"
 #include "data/database/tables/Products.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -22,10 +22,9 @@ QString displayName(const Product& product);
 bool isLowStock(const Product& product);
 } // namespace PosProductCard
 
-class PosProductModel : public QAbstractListModel
+// The cards' products, read a page at a time through a loader (or given whole), merged by id when read again.
+class PosProductModel : public RecordTableModel<Product>
 {
-    Q_OBJECT
-
 public:
     enum Role
     {
@@ -38,16 +37,14 @@ public:
 
     explicit PosProductModel(QObject* parent = nullptr);
 
-    void setProducts(const QList<Product>& products);
+    void setProducts(const QList<Product>& products) { setRecords(products); }
     void setCartQuantities(const QHash<QString, double>& quantities);
-    const Product& product(int row) const { return _products.at(row); }
-    const QList<Product>& products() const { return _products; }
+    const Product& product(int row) const { return record(row); }
+    const QList<Product>& products() const { return records(); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    QList<Product> _products;
     QHash<QString, double> _cartQuantities;
 };
 

@@ -19,6 +19,9 @@
 #include "presentation/screens/pos/PosCartPanel.h"
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 #include "presentation/screens/pos/PosProductGrid.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/pos/PosProviders.h"
 #include "providers/products/ProductProviders.h"
 
@@ -56,7 +59,6 @@ enum GridPage
 PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
-    , _containerAlive(&container)
     , _router(router)
     , _model(new PosProductModel(this))
 {
@@ -103,17 +105,22 @@ PosScreen::PosScreen(ProviderContainer& container, Router& router, QWidget* pare
         true);
     _container.listen(
         posCartProvider, this, [this](const PosCartState&) { _renderCart(); }, true);
+    connect(_model, &RecordTableModelBase::recordsChanged, this, [this] {
+        _isLoaded = true;
+        _errorText.clear();
+        _showProducts();
+    });
+    connect(_model, &RecordTableModelBase::loadFailed, this, [this](const QString& message) {
+        _errorText = tr("خطأ: ") + message;
+        _showProducts();
+    });
+    // A sale, a new product or a change of price: the cards read so far are read again in place.
+    onBookChanged(_container, this, ProductListReader::tables(), [this] { _model->refresh(); });
     _setSearchText(QString());
     _applyLayout();
 }
 
-PosScreen::~PosScreen()
-{
-    // The search of the last text stops with the screen; the cart stays.
-    disconnect(_searchWatch);
-    if (_containerAlive)
-        _container.invalidate(posProductSearchProvider(_searchText));
-}
+PosScreen::~PosScreen() = default;
 
 const QList<Product>& PosScreen::shownProducts() const
 {
@@ -240,23 +247,35 @@ QWidget* PosScreen::_buildSummaryBar()
 
 void PosScreen::_setSearchText(const QString& text)
 {
-    // The search of the previous text stops: each typed text would otherwise keep a query running on every
-    // change of the catalogue.
-    if (_searchWatch) {
-        disconnect(_searchWatch);
-        _container.invalidate(posProductSearchProvider(_searchText));
-    }
     _searchText = text;
-    _searchWatch = _container.listen(
-        posProductSearchProvider(text),
-        this,
-        [this](const AsyncValue<QList<Product>>& products) { _renderProducts(products); },
-        true);
+    _readProducts();
 }
 
 void PosScreen::_setCategory(const QString& category)
 {
     _category = category;
+    _readProducts();
+}
+
+void PosScreen::_readProducts()
+{
+    _isLoaded = false;
+    _errorText.clear();
+    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
+    if (!tenantId) {
+        _model->setProducts({});
+        return;
+    }
+    // The tenant's active products by name, whose name, Arabic name, code or barcode holds the text.
+    const ProductListQuery query {.tenantId = *tenantId,
+                                  .category = _category == QLatin1String("all") ? std::nullopt
+                                                                                : std::optional<QString>(_category),
+                                  .isActive = true,
+                                  .search = _searchText};
+    std::shared_ptr<ProductListReader> reader = _container.read(productListReaderProvider);
+    _model->setLoader([reader, query](qint64 offset, int count) { return reader->page(query, offset, count); });
+    // Another search or category starts at its first card, wherever the grid was scrolled to.
+    _grid->scrollToTop();
     _showProducts();
 }
 
@@ -287,32 +306,15 @@ void PosScreen::_renderCategories(const AsyncValue<QStringList>& categories)
     static_cast<QHBoxLayout*>(row)->addStretch();
 }
 
-void PosScreen::_renderProducts(const AsyncValue<QList<Product>>& products)
-{
-    _isLoaded = products.hasData();
-    _errorText = products.hasError() ? tr("خطأ: ") + ErrorMessages::forUser(products.error()) : QString();
-    _delivered = _isLoaded ? products.value() : QList<Product>();
-    _showProducts();
-}
-
 void PosScreen::_showProducts()
 {
-    QList<Product> shown;
-    if (_category == QLatin1String("all")) {
-        shown = _delivered;
-    } else {
-        for (const Product& product : std::as_const(_delivered)) {
-            if (product.category == _category)
-                shown.append(product);
-        }
-    }
-    _model->setProducts(shown);
+    const bool isEmpty = _model->rowCount() == 0;
     if (!_isLoaded && _errorText.isEmpty()) {
         _gridStack->setCurrentIndex(GridPageLoading);
-    } else if (!_isLoaded) {
+    } else if (isEmpty && !_errorText.isEmpty()) {
         _stateLabel->setText(_errorText);
         _gridStack->setCurrentIndex(GridPageMessage);
-    } else if (shown.isEmpty()) {
+    } else if (isEmpty) {
         _stateLabel->setText(_searchText.isEmpty() ? tr("لا توجد منتجات") : tr("لا توجد نتائج للبحث"));
         _gridStack->setCurrentIndex(GridPageMessage);
     } else {

@@ -41,7 +41,7 @@ public:
 
     QString searchText() const { return _searchText; }
     QString selectedCategory() const { return _category; }
-    // The products the grid shows: the search result narrowed to the category.
+    // The products the grid shows, as far as it has read them: those of the category that the search finds.
     const QList<Product>& shownProducts() const;
 
     // The actions of the screen, as its controls run them.
@@ -65,7 +65,8 @@ private:
     void _setSearchText(const QString& text);
     void _setCategory(const QString& category);
     void _renderCategories(const AsyncValue<QStringList>& categories);
-    void _renderProducts(const AsyncValue<QList<Product>>& products);
+    // The grid's products read again from the first page, for the search text and the category.
+    void _readProducts();
     void _showProducts();
     void _renderCart();
     void _applyLayout();
@@ -76,15 +77,11 @@ private:
     QCoro::Task<> _showSuccess(PosSaleResult result);
 
     ProviderContainer& _container;
-    // Gone when the window closes with this screen still standing: the root scope ends before the shell's pages.
-    QPointer<ProviderContainer> _containerAlive;
     Router& _router;
     QString _searchText;
     QString _category = QStringLiteral("all");
-    QList<Product> _delivered;
     bool _isLoaded = false;
     QString _errorText;
-    QMetaObject::Connection _searchWatch;
 
     PosProductModel* _model;
     AppBar* _appBar = nullptr;

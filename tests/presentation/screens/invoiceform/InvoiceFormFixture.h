@@ -89,7 +89,7 @@ protected:
         show(screen, size);
         const InvoiceFormNotifier* form = screen->notifier();
         EXPECT_TRUE(testsupport::waitUntil(
-            [form] { return form->state().contacts.hasData() && form->state().products.hasData(); }));
+            [form] { return form->state().contactsRead.hasData() && form->state().productsRead.hasData(); }));
         return screen;
     }
 

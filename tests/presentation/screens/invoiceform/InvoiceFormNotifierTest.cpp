@@ -14,11 +14,12 @@ namespace
 class InvoiceFormNotifierTest : public InvoiceFormFixture
 {
 protected:
-    // Waits until the contacts and products have arrived.
+    // Reads the first page of the contacts and of the products, as the form's pickers do.
     static void waitForChoices(InvoiceFormNotifier& form)
     {
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&form] { return form.state().contacts.hasData() && form.state().products.hasData(); }));
+        testsupport::waitForTask(form.contactChoices(QString(), 0, 50));
+        testsupport::waitForTask(form.productChoices(QString(), 0, 50));
+        ASSERT_TRUE(form.state().contactsRead.hasData() && form.state().productsRead.hasData());
     }
 
     static void typeLine(InvoiceFormNotifier& form,
@@ -175,7 +176,7 @@ TEST_F(InvoiceFormNotifierTest, offersContactsByTypeAndChoosesNoneThatIsNotOffer
     waitForChoices(form);
     auto offeredIds = [&form] {
         QStringList ids;
-        for (const Contact& contact : form.state().offeredContacts())
+        for (const Contact& contact : testsupport::waitForTask(form.contactChoices(QString(), 0, 50)))
             ids.append(contact.id);
         ids.sort();
         return ids;
@@ -265,7 +266,7 @@ TEST_F(InvoiceFormNotifierTest, refusesWithoutAContactOrADescribedLine)
     {
         // The contacts never arrived: the choice is not on the screen, so the snack bar asks.
         InvoiceFormNotifier form(container(), std::nullopt, QStringLiteral("purchase"));
-        ASSERT_FALSE(form.state().contacts.hasData());
+        ASSERT_FALSE(form.state().contactsRead.hasData());
         form.setLineDescription(0, QStringLiteral("ورق"));
         const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(false));
         EXPECT_EQ(outcome.refusal, QStringLiteral("الرجاء اختيار المورد"));
@@ -314,6 +315,30 @@ TEST_F(InvoiceFormNotifierTest, aFailedSaveKeepsTheFormAndCanBeRepeated)
     runSql(QStringLiteral("DROP TRIGGER refuseInvoices"));
     EXPECT_TRUE(testsupport::waitForTask(form.save(false)).isSaved());
     EXPECT_EQ(listedInvoices().size(), 1);
+}
+
+TEST_F(InvoiceFormNotifierTest, aContactOrProductNotAmongTheChoicesReadIsReadFromTheBook)
+{
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    form.setContact(book.customerId);
+    form.chooseProduct(0, book.pensId);
+    ASSERT_TRUE(testsupport::waitUntil([&form] { return form.state().chosenContact().has_value(); }));
+    EXPECT_EQ(form.state().chosenContact()->id, book.customerId);
+    ASSERT_TRUE(testsupport::waitUntil([&form] { return form.state().lines.first().itemId.has_value(); }));
+    EXPECT_EQ(form.state().lines.first().unitPriceText, QStringLiteral("12.50"));
+
+    // A stored invoice brings its contact and the products of its lines: a change of currency prices them again.
+    form.setLineNumber(0, InvoiceFormField::Quantity, QStringLiteral("2"));
+    const Invoice stored = testsupport::waitForTask(form.save(true)).invoice.value();
+    InvoiceFormNotifier reopened(container(), stored.id);
+    ASSERT_TRUE(testsupport::waitUntil([&reopened] { return !reopened.state().isLoading; }));
+    ASSERT_TRUE(reopened.state().chosenContact().has_value());
+    reopened.setCurrency(QStringLiteral("USD"));
+    ASSERT_TRUE(testsupport::waitUntil([&reopened] { return !reopened.state().lines.first().awaitsRate; }));
+    EXPECT_EQ(reopened.state().lines.first().unitPriceText, QStringLiteral("0.00"));
+    EXPECT_TRUE(reopened.state().lines.first().unitPriceError.value_or(QString()).startsWith(
+        QStringLiteral("لا يوجد سعر صرف")));
 }
 
 TEST_F(InvoiceFormNotifierTest, loadsAStoredInvoiceAndAnUnknownIdGivesNoLines)

@@ -9,6 +9,7 @@
 #include "core/services/PdfService.h"
 #include "core/widgets/ListTile.h"
 #include "core/widgets/PickerItemModel.h"
+#include "core/widgets/RecordPicker.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -16,8 +17,10 @@
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -458,8 +461,9 @@ TEST_F(InvoiceFormScreenTest, aCustomerIsNotShownChosenOnAPurchaseAndNoneIsSaved
     EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("addContactButton"))->text(),
               QStringLiteral("إضافة مورد جديد"));
     EXPECT_EQ(picker->currentText(), QStringLiteral("-- اختر --"));
+    // The suppliers are read from the book.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return picker->findData(book.vendorId, PickerItemModel::IdRole) >= 0; }));
     EXPECT_EQ(picker->findData(book.customerId, PickerItemModel::IdRole), -1);
-    EXPECT_GE(picker->findData(book.vendorId, PickerItemModel::IdRole), 0);
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactBoxFrame"))->isVisibleTo(screen));
 
     click(screen, QStringLiteral("saveDraftButton"));
@@ -468,6 +472,57 @@ TEST_F(InvoiceFormScreenTest, aCustomerIsNotShownChosenOnAPurchaseAndNoneIsSaved
 
     click(screen, QStringLiteral("salesTypeChip"));
     EXPECT_EQ(picker->currentText(), QStringLiteral("شركة النيل التجارية"));
+}
+
+TEST_F(InvoiceFormScreenTest, aShopsContactsAndProductsAreReadAPageAtATimeAndFoundByTyping)
+{
+    createBook();
+    ContactRepository contacts(*database());
+    ProductRepository products(*database());
+    QString lastBuyerId;
+    QString lastGoodId;
+    for (int number = 1; number <= 120; ++number) {
+        const QString suffix = QString::number(number).rightJustified(3, QLatin1Char('0'));
+        NewContact buyer {.tenantId = tenantId(),
+                          .contactType = QStringLiteral("customer"),
+                          .name = QStringLiteral("Buyer ") + suffix};
+        lastBuyerId = testsupport::waitForTask(contacts.createContact(buyer)).id;
+        NewProduct good {.tenantId = tenantId(),
+                         .productType = producttype::goods,
+                         .name = QStringLiteral("Good ") + suffix,
+                         .unitPrice = double(number)};
+        lastGoodId = testsupport::waitForTask(products.createProduct(good)).id;
+    }
+    auto* screen = openForm(desktopSize);
+    // Typed into a picker, the text is searched in the book and Enter on the list under it chooses the first found.
+    const auto typeAndChoose = [screen](const QString& name, const QString& typed) {
+        auto* picker = child<RecordPicker>(screen, name);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return picker->count() == RecordPicker::pageSize; }))
+            << name.toStdString() << " shows one page";
+        picker->lineEdit()->setFocus();
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), typed);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return picker->searchText() == typed && !picker->isLoading() && picker->count() == 1
+                && picker->completer()->popup()->isVisible();
+        })) << name.toStdString();
+        QTest::keyClick(picker->completer()->popup(), Qt::Key_Down);
+        QTest::keyClick(picker->completer()->popup(), Qt::Key_Return);
+    };
+    EXPECT_EQ(child<QComboBox>(screen, QStringLiteral("contactPicker"))->findData(lastBuyerId, PickerItemModel::IdRole),
+              -1)
+        << "the last customer is read only when asked for";
+    typeAndChoose(QStringLiteral("contactPicker"), QStringLiteral("Buyer 120"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("contactNameLabel")), QStringLiteral("Buyer 120"));
+    typeAndChoose(QStringLiteral("productPicker1"), QStringLiteral("Good 120"));
+    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("unitPriceLineEdit1"))->text(), QStringLiteral("120.00"));
+
+    click(screen, QStringLiteral("saveDraftButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    const InvoiceWithLines saved = storedInvoice(listedInvoices().first().invoice.id);
+    EXPECT_EQ(saved.invoice.contactId, lastBuyerId);
+    ASSERT_EQ(saved.lines.size(), 1);
+    EXPECT_EQ(saved.lines.first().itemId, lastGoodId);
 }
 
 TEST_F(InvoiceFormScreenTest, aResizeAcrossTheDesktopWidthKeepsWhatWasTyped)
@@ -539,14 +594,13 @@ TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoi
 
 TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSaveAsksForOne)
 {
-    container().overrideWith(allContactsProvider, [](Ref&) {
-        return Stream<QList<Contact>>::failed(std::make_exception_ptr(std::runtime_error("contacts unreadable")));
-    });
+    // The contacts' table is out of reach while the form reads its choices.
+    runSql(QStringLiteral("ALTER TABLE contacts RENAME TO contacts_unreadable"));
     router().go(QStringLiteral("/"));
     startDetached(router().push(QStringLiteral("/")), QStringLiteral("Opening a page"));
     auto* screen = new InvoiceFormScreen(container(), router());
     show(screen, desktopSize);
-    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contacts.hasError(); }));
+    ASSERT_TRUE(testsupport::waitUntil([screen] { return screen->notifier()->state().contactsRead.hasError(); }));
     EXPECT_EQ(labelText(screen, QStringLiteral("contactsStatusLabel")), QStringLiteral("خطأ في تحميل جهات الاتصال"));
     EXPECT_FALSE(child<QWidget>(screen, QStringLiteral("contactPicker"))->isVisibleTo(screen));
     typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
@@ -555,6 +609,7 @@ TEST_F(InvoiceFormScreenTest, contactsThatCannotBeReadLeaveTheChoiceOutAndTheSav
     ASSERT_TRUE(
         testsupport::waitUntil([this] { return messenger().currentText() == QStringLiteral("الرجاء اختيار العميل"); }));
     EXPECT_FALSE(formClosed());
+    runSql(QStringLiteral("ALTER TABLE contacts_unreadable RENAME TO contacts"));
     EXPECT_TRUE(listedInvoices().isEmpty());
 }
 

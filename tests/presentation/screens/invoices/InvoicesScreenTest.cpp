@@ -4,6 +4,7 @@
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/ListPage.h"
 #include "core/widgets/MobileListView.h"
+#include "core/widgets/PickerItemModel.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModelBase.h"
 #include "data/repositories/InvoiceRepository.h"
@@ -337,11 +338,12 @@ TEST_F(InvoicesScreenTest, aPickedStockItemFillsTheLineAndStaysLinkedToIt)
     auto* items = line->findChild<QComboBox*>(u"lineItemComboBox"_s);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->currentIndex(), -1) << "nothing is chosen at the start";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return items->count() == 2; })) << "the stock items are read";
     QStringList offered;
     for (int index = 0; index < items->count(); ++index)
         offered << items->itemText(index);
     EXPECT_TRUE(offered.contains(u"قلم"_s)) << "an item with an Arabic name is offered by it";
-    items->setCurrentIndex(items->findData(notebook.id));
+    items->setCurrentIndex(items->findData(notebook.id, PickerItemModel::IdRole));
     EXPECT_EQ(line->findChild<QLineEdit*>(u"lineDescriptionLineEdit"_s)->text(), u"Notebook"_s);
     EXPECT_EQ(line->findChild<QLineEdit*>(u"linePriceLineEdit"_s)->text(), u"250.0"_s);
     EXPECT_EQ(line->findChild<QLineEdit*>(u"lineQuantityLineEdit"_s)->text(), u"1"_s);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/MobileListView.h"
+#include "core/widgets/RecordTableModelBase.h"
 #include "data/database/AppDatabase.h"
 #include "platform/ui/BottomSheet.h"
 #include "platform/ui/SnackBarMessenger.h"
@@ -127,7 +128,8 @@ TEST_F(PosScreenTest, theSearchAndTheCategoryNarrowTheGridTogether)
     EXPECT_EQ(chips.at(0)->text(), u"الكل"_s);
     QTest::mouseClick(chips.at(1), Qt::LeftButton); // "Drinks": the categories come sorted
     EXPECT_EQ(screen->selectedCategory(), u"Drinks"_s);
-    EXPECT_EQ(shownNames(screen), QStringList {u"Tea"_s});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames(screen) == QStringList {u"Tea"_s}; }))
+        << shownNames(screen).join(u", "_s).toStdString();
 
     QTest::keyClicks(search, u"sug"_s);
     ASSERT_TRUE(
@@ -135,6 +137,29 @@ TEST_F(PosScreenTest, theSearchAndTheCategoryNarrowTheGridTogether)
     resizeTo(mobileSize);
     EXPECT_EQ(screen->searchText(), u"sug"_s) << "a change of width keeps the search";
     EXPECT_EQ(screen->selectedCategory(), u"Drinks"_s);
+}
+
+TEST_F(PosScreenTest, aLongCatalogueIsReadAPageAtATimeAndSearchedInTheBook)
+{
+    const int page = RecordTableModelBase::defaultPageSize;
+    for (int number = 1; number <= page + 30; ++number)
+        addProduct(u"Good %1"_s.arg(number, 3, 10, QLatin1Char('0')), u"G%1"_s.arg(number), number);
+    PosScreen* screen = openWith();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == page; }));
+    EXPECT_FALSE(shownNames(screen).contains(u"Good 230"_s)) << "the last page is read only when scrolled to";
+
+    auto* grid = screen->findChild<PosProductGrid*>(u"productGrid"_s);
+    grid->scrollToBottom();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownProducts().size() == page + 30; }));
+
+    auto* search = screen->findChild<QLineEdit*>(u"searchLineEdit"_s);
+    QTest::keyClicks(search, u"G23"_s);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return shownNames(screen) == QStringList {u"Good 023"_s, u"Good 230"_s};
+    })) << shownNames(screen).join(u", "_s).toStdString();
+    clickCard(screen, u"Good 230"_s);
+    ASSERT_EQ(cart().items.size(), 1);
+    EXPECT_EQ(cart().items.first().product.name, u"Good 230"_s);
 }
 
 TEST_F(PosScreenTest, aFullCartShowsItsTotalsAndACashSaleStoresAPaidInvoice)
@@ -384,7 +409,7 @@ TEST_F(PosScreenTest, aCustomerPickedFromTheSheetIsTheContactOfTheSale)
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return (list = window().findChild<MobileListView*>(u"customerPickerList"_s)); }));
     // A sale is to a customer: the seeded supplier is not offered.
-    ASSERT_EQ(list->model()->rowCount(), 2) << "customers only";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 2; })) << "customers only";
     // The seeder makes the odd contacts suppliers: 000001 and 000003 are customers, 000002 is not offered.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     ASSERT_TRUE(testsupport::waitUntil([&] { return cart().customerId.has_value(); }));
