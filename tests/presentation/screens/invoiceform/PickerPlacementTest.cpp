@@ -41,6 +41,9 @@ protected:
         EXPECT_NE(picker, nullptr);
         if (!picker)
             return nullptr;
+        // Each line's picker reads its first page of products from the book before the form settles.
+        EXPECT_TRUE(testsupport::waitUntil([picker] { return picker->count() >= 14; }));
+        QCoreApplication::processEvents();
         for (QScrollArea* area : screen->findChildren<QScrollArea*>()) {
             if (area->isAncestorOf(picker))
                 area->ensureWidgetVisible(picker, 0, 0);
