@@ -3,7 +3,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AccountAdoption.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -69,18 +68,6 @@ ServerAccountRows serverAccountRows(const Json& account)
     return {row, overwrite};
 }
 
-nlohmann::ordered_json updatePayload(const Account& account)
-{
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(account.id);
-    payload["code"] = syncpayload::text(account.code);
-    payload["name"] = syncpayload::text(account.nameEn);
-    payload["name_ar"] = syncpayload::text(account.nameAr);
-    payload["description"] = syncpayload::text(account.description);
-    payload["is_active"] = account.isActive;
-    return payload;
-}
-
 } // namespace
 
 AccountRepository::AccountRepository(AppDatabase& database, HttpClient* http)
@@ -144,15 +131,7 @@ Account AccountRepository::createAccount(sql::Executor& executor, const NewAccou
         .serverVersion = qint64(0),
         .isSynced = false,
     };
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["tenant_id"] = syncpayload::text(account.tenantId);
-    payload["account_type_id"] = account.accountTypeId;
-    payload["code"] = syncpayload::text(account.code);
-    payload["name"] = syncpayload::text(account.nameEn);
-    payload["name_ar"] = syncpayload::text(account.nameAr);
-    payload["description"] = syncpayload::text(account.description);
-    payload["parent_id"] = nullptr;
+    const Json payload = wire::queuedCreate(syncedtables::accounts(), row);
 
     return executor.transaction([&](sql::Executor& inner) {
         _accountDao.insertAccount(inner, row);
@@ -184,10 +163,13 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
             dao.updateAccount(executor, changed);
             // Only what the user changed goes out, under the id: an edit on another installation of another field
             // stands.
-            nlohmann::ordered_json payload = updatePayload(changed);
-            Json before = wire::rowJson(*stored);
-            before["name"] = before["name_en"];
-            wire::leaveOutUnchanged(payload, before, {QStringLiteral("id")});
+            const AccountsCompanion edited {.id = changed.id,
+                                            .code = changed.code,
+                                            .nameEn = changed.nameEn,
+                                            .nameAr = changed.nameAr,
+                                            .description = changed.description,
+                                            .isActive = changed.isActive};
+            const Json payload = wire::queuedEdit(syncedtables::accounts(), edited, *stored, {QStringLiteral("id")});
             sync.addPendingSync(executor, changed.id, accountEntity, QStringLiteral("update"), payload, now);
             return executor.getSingle(sql::select(accounts).where(QStringLiteral("id = ?"), changed.id));
         });

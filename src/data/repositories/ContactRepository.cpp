@@ -3,7 +3,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -241,49 +240,38 @@ Contact applyUpdate(sql::Executor& executor,
     const Contact stored = readContact(executor, contacts, update.id);
 
     ContactsCompanion row;
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    const auto setText = [&payload](sql::Value<QString>& slot, const std::optional<QString>& value, const char* key) {
-        if (value) {
+    const auto setText = [](sql::Value<QString>& slot, const std::optional<QString>& value) {
+        if (value)
             slot = *value;
-            payload[key] = syncpayload::text(*value);
-        }
     };
     // A field given as none is cleared, and the server is told so with an explicit null.
-    const auto setOptionalText
-        = [&payload](sql::Value<std::optional<QString>>& slot, const OptionalEdit<QString>& edit, const char* key) {
-              if (edit.isPresent()) {
-                  slot = editedValue(edit);
-                  payload[key] = syncpayload::text(editedValue(edit));
-              }
-          };
-    setText(row.name, update.name, "name");
-    setOptionalText(row.nameAr, update.nameAr, "name_ar");
-    setText(row.contactType, update.contactType, "contact_type");
-    setOptionalText(row.code, update.code, "code");
-    setOptionalText(row.phone, update.phone, "phone");
-    setOptionalText(row.mobile, update.mobile, "mobile");
-    setOptionalText(row.email, update.email, "email");
-    setOptionalText(row.address, update.address, "address");
-    setOptionalText(row.city, update.city, "city");
-    setOptionalText(row.country, update.country, "country");
-    setOptionalText(row.taxNumber, update.taxNumber, "tax_number");
-    if (update.creditLimit) {
+    const auto setOptionalText = [](sql::Value<std::optional<QString>>& slot, const OptionalEdit<QString>& edit) {
+        if (edit.isPresent())
+            slot = editedValue(edit);
+    };
+    setText(row.name, update.name);
+    setOptionalText(row.nameAr, update.nameAr);
+    setText(row.contactType, update.contactType);
+    setOptionalText(row.code, update.code);
+    setOptionalText(row.phone, update.phone);
+    setOptionalText(row.mobile, update.mobile);
+    setOptionalText(row.email, update.email);
+    setOptionalText(row.address, update.address);
+    setOptionalText(row.city, update.city);
+    setOptionalText(row.country, update.country);
+    setOptionalText(row.taxNumber, update.taxNumber);
+    if (update.creditLimit)
         row.creditLimit = *update.creditLimit;
-        payload["credit_limit"] = *update.creditLimit;
-    }
-    if (update.paymentTermDays) {
+    if (update.paymentTermDays)
         row.paymentTermDays = *update.paymentTermDays;
-        payload["payment_term_days"] = *update.paymentTermDays;
-    }
-    setOptionalText(row.notes, update.notes, "notes");
+    setOptionalText(row.notes, update.notes);
     row.isActive = update.isActive;
-    payload["is_active"] = update.isActive;
     row.updatedAt = now;
     row.isSynced = false;
 
     executor.update(contacts, row, sql::where(QStringLiteral("id = ?"), update.id));
     // Only what the user changed goes out: an edit on another installation of another field stands.
-    wire::leaveOutUnchanged(payload, wire::rowJson(stored), {QStringLiteral("is_active")});
+    const Json payload = wire::queuedEdit(syncedtables::contacts(), row, stored, {QStringLiteral("is_active")});
     sync.addPendingSync(executor, update.id, contactEntity, QStringLiteral("update"), payload, now);
     return readContact(executor, contacts, update.id);
 }
@@ -432,30 +420,14 @@ QCoro::Task<Contact> ContactRepository::createContact(NewContact contact)
             .creditLimit = contact.creditLimit,
             .paymentTermDays = contact.paymentTermDays,
             .notes = contact.notes,
+            .isActive = true,
             .createdAt = now,
             .updatedAt = now,
         };
         executor.insert(contacts, row);
 
         // The server takes the id and the tenant from the request, so the payload carries neither.
-        nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-        payload["contact_type"] = syncpayload::text(contact.contactType);
-        payload["code"] = syncpayload::text(code);
-        payload["name"] = syncpayload::text(contact.name);
-        payload["name_ar"] = syncpayload::text(contact.nameAr);
-        payload["phone"] = syncpayload::text(contact.phone);
-        payload["mobile"] = syncpayload::text(contact.mobile);
-        payload["email"] = syncpayload::text(contact.email);
-        payload["address"] = syncpayload::text(contact.address);
-        payload["city"] = syncpayload::text(contact.city);
-        payload["country"] = syncpayload::text(contact.country);
-        payload["tax_number"] = syncpayload::text(contact.taxNumber);
-        payload["receivable_account_id"] = nullptr;
-        payload["payable_account_id"] = nullptr;
-        payload["credit_limit"] = contact.creditLimit;
-        payload["payment_term_days"] = contact.paymentTermDays;
-        payload["notes"] = syncpayload::text(contact.notes);
-        payload["is_active"] = true;
+        const Json payload = wire::queuedCreate(syncedtables::contacts(), row);
         sync.addPendingSync(executor, id, contactEntity, QStringLiteral("create"), payload, now);
         return readContact(executor, contacts, id);
     };
@@ -491,9 +463,7 @@ QCoro::Task<> ContactRepository::deleteContact(QString id)
         readContact(executor, contacts, id);
         const ContactsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
         executor.update(contacts, deleted, sql::where(QStringLiteral("id = ?"), id));
-        nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-        payload["id"] = syncpayload::text(id);
-        sync.addPendingSync(executor, id, contactEntity, QStringLiteral("delete"), payload, now);
+        sync.addPendingSync(executor, id, contactEntity, QStringLiteral("delete"), wire::queuedId(id), now);
     };
     co_await _database.transaction(std::move(write));
 }

@@ -3,7 +3,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/QueuedWrite.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"

@@ -5,7 +5,6 @@
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/QueuedWrite.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -35,11 +34,6 @@ const char* const warehouseNotFoundMessage = "Warehouse not found or does not be
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
-{
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
 // The stock after the movement; throws the movement's refusals.
@@ -72,53 +66,6 @@ sql::Condition warehouseCondition(const QString& warehouseId, const std::optiona
     if (tenantId)
         return sql::where(QStringLiteral("id = ? AND tenant_id = ?"), warehouseId, *tenantId);
     return sql::where(QStringLiteral("id = ?"), warehouseId);
-}
-
-nlohmann::ordered_json itemPayload(const QString& id, const NewInventoryItem& item)
-{
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["sku"] = syncpayload::text(item.sku);
-    payload["name"] = syncpayload::text(item.name);
-    payload["name_ar"] = syncpayload::text(item.nameAr);
-    payload["warehouse_id"] = syncpayload::text(item.warehouseId);
-    payload["category_id"] = syncpayload::text(item.categoryId);
-    payload["description"] = nullptr;
-    payload["unit"] = syncpayload::text(defaultUnit);
-    payload["quantity"] = item.quantity;
-    payload["unit_cost"] = item.unitCost;
-    payload["selling_price"] = item.sellingPrice;
-    payload["currency"] = syncpayload::text(defaultCurrency);
-    payload["reorder_level"] = optionalNumber(item.reorderLevel);
-    payload["barcode"] = nullptr;
-    payload["inventory_account_id"] = nullptr;
-    payload["cogs_account_id"] = nullptr;
-    payload["sales_account_id"] = nullptr;
-    return payload;
-}
-
-// The fields given, then always the default flag; the record's entity id names the warehouse.
-nlohmann::ordered_json warehouseUpdatePayload(const WarehouseUpdate& update)
-{
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    auto putText = [&payload](const char* key, const std::optional<QString>& value) {
-        if (value)
-            payload[key] = syncpayload::text(*value);
-    };
-    putText("code", update.code);
-    putText("name", update.name);
-    // A cleared field is sent as an explicit null.
-    auto putEditedText = [&payload](const char* key, const OptionalEdit<QString>& edit) {
-        if (edit.isPresent())
-            payload[key] = syncpayload::text(editedValue(edit));
-    };
-    putEditedText("name_ar", update.nameAr);
-    putEditedText("address", update.address);
-    putEditedText("phone", update.phone);
-    if (update.isActive)
-        payload["is_active"] = *update.isActive;
-    payload["is_default"] = update.isDefault;
-    return payload;
 }
 
 WarehousesCompanion warehouseUpdateColumns(const WarehouseUpdate& update, const QDateTime& now)
@@ -231,7 +178,8 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
         .createdAt = now,
         .updatedAt = now,
     };
-    PendingChange change {id, itemEntity, createOperation, itemPayload(id, item), now};
+    PendingChange change {
+        id, itemEntity, createOperation, wire::queuedCreate(syncedtables::inventoryItems(), row), now};
     auto write = [items = _database.inventoryItems(), row](sql::Executor& executor) { executor.insert(items, row); };
     const InventoryItemsTable items = _database.inventoryItems();
     QCoro::Task<InventoryItem> stored = writeQueued(_database, _syncDao, items, std::move(change), std::move(write));
@@ -294,22 +242,22 @@ QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehou
 QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
 {
     const QDateTime now = Clock::now();
-    return _database.transaction([warehouses = _database.warehouses(), sync = _syncDao, update, now](
-                                     sql::Executor& executor) {
-        const std::optional<Warehouse> stored = executor.getSingleOrNull(
-            sql::select(warehouses).where(warehouseCondition(update.warehouseId, update.tenantId)));
-        if (!stored)
-            throw DataRefusal(DataErrorKind::WarehouseNotFound, warehouseNotFoundMessage);
-        if (update.isDefault)
-            clearDefaults(executor, warehouses, stored->tenantId);
-        executor.update(
-            warehouses, warehouseUpdateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.warehouseId));
-        // Only what the user changed goes out (the default flag always): an edit on another installation of
-        // another field stands.
-        nlohmann::ordered_json payload = warehouseUpdatePayload(update);
-        wire::leaveOutUnchanged(payload, wire::rowJson(*stored), {QStringLiteral("is_default")});
-        sync.addPendingSync(executor, update.warehouseId, warehouseEntity, QStringLiteral("update"), payload, now);
-    });
+    return _database.transaction(
+        [warehouses = _database.warehouses(), sync = _syncDao, update, now](sql::Executor& executor) {
+            const std::optional<Warehouse> stored = executor.getSingleOrNull(
+                sql::select(warehouses).where(warehouseCondition(update.warehouseId, update.tenantId)));
+            if (!stored)
+                throw DataRefusal(DataErrorKind::WarehouseNotFound, warehouseNotFoundMessage);
+            if (update.isDefault)
+                clearDefaults(executor, warehouses, stored->tenantId);
+            const WarehousesCompanion changes = warehouseUpdateColumns(update, now);
+            executor.update(warehouses, changes, sql::where(QStringLiteral("id = ?"), update.warehouseId));
+            // Only what the user changed goes out (the default flag always): an edit on another installation of
+            // another field stands.
+            const Json payload
+                = wire::queuedEdit(syncedtables::warehouses(), changes, *stored, {QStringLiteral("is_default")});
+            sync.addPendingSync(executor, update.warehouseId, warehouseEntity, QStringLiteral("update"), payload, now);
+        });
 }
 
 QCoro::Task<std::optional<InventoryItem>> InventoryRepository::getItem(QString itemId)

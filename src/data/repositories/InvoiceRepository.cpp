@@ -3,7 +3,6 @@
 #include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -36,11 +35,6 @@ constexpr int counterDigits = 5;
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-nlohmann::ordered_json optionalDateTime(const std::optional<QDateTime>& value)
-{
-    return value ? syncpayload::dateTime(*value) : nlohmann::ordered_json(nullptr);
 }
 
 // Rounds to the currency's smallest unit. The nudge keeps a half that the double holds as
@@ -110,32 +104,6 @@ int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const
     if (!currency || currency->decimals < 0 || currency->decimals > 6)
         return defaultDecimals;
     return static_cast<int>(currency->decimals);
-}
-
-nlohmann::ordered_json createPayload(const NewInvoice& invoice, const QString& type, const QString& number)
-{
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    for (const InvoiceLineInput& line : invoice.lines) {
-        nlohmann::ordered_json item = nlohmann::ordered_json::object();
-        item["item_id"] = syncpayload::text(line.itemId);
-        item["description"] = syncpayload::text(line.description);
-        item["quantity"] = line.quantity;
-        item["unit_price"] = line.unitPrice;
-        item["discount_percent"] = line.discountPercent;
-        item["tax_percent"] = line.taxPercent;
-        item["account_id"] = syncpayload::text(line.accountId);
-        lines.push_back(std::move(item));
-    }
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["contact_id"] = syncpayload::text(invoice.contactId);
-    payload["invoice_number"] = syncpayload::text(number);
-    payload["invoice_type"] = syncpayload::text(type);
-    payload["invoice_date"] = syncpayload::dateTime(invoice.invoiceDate);
-    payload["due_date"] = optionalDateTime(invoice.dueDate);
-    payload["currency"] = syncpayload::text(invoice.currency);
-    payload["notes"] = syncpayload::text(invoice.notes);
-    payload["lines"] = std::move(lines);
-    return payload;
 }
 
 std::string lineError(qsizetype index, const char* problem)
@@ -242,6 +210,7 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
         inner.insert(_invoices, header);
 
         qint64 lineOrder = 0;
+        QList<InvoiceLinesCompanion> lines;
         for (const InvoiceLineInput& line : invoice.lines) {
             const InvoiceLinesCompanion row {
                 .id = newId(),
@@ -257,9 +226,10 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
                 .accountId = line.accountId,
             };
             inner.insert(_lines, row);
+            lines.append(row);
         }
-        _syncDao.addPendingSync(
-            inner, id, invoiceEntity, QStringLiteral("create"), createPayload(invoice, type, number), now);
+        const Json payload = wire::queuedCreate(syncedtables::invoices(), header, syncedtables::invoiceLines(), lines);
+        _syncDao.addPendingSync(inner, id, invoiceEntity, QStringLiteral("create"), payload, now);
         return readInvoice(inner, id);
     });
 }
@@ -326,9 +296,7 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
     const InvoicesCompanion changes {.paidAmount = paid, .status = status, .updatedAt = now, .isSynced = false};
     executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
     // The paid amount and status go to the server as an update, so every installation sees the payment.
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["paid_amount"] = paid;
-    payload["status"] = syncpayload::text(status);
+    const Json payload = wire::queuedUpdate(syncedtables::invoices(), changes);
     _syncDao.addPendingSync(executor, invoiceId, invoiceEntity, QStringLiteral("update"), payload, now);
     return readInvoice(executor, invoiceId);
 }
@@ -345,10 +313,9 @@ Invoice InvoiceRepository::updateStatus(sql::Executor& executor,
                                         const QString& status,
                                         const QDateTime& now) const
 {
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["status"] = syncpayload::text(status);
     const InvoicesCompanion changes {.status = status, .updatedAt = now, .isSynced = false};
     executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
+    const Json payload = wire::queuedUpdate(syncedtables::invoices(), changes);
     _syncDao.addPendingSync(executor, invoiceId, invoiceEntity, QStringLiteral("update"), payload, now);
     return readInvoice(executor, invoiceId);
 }

@@ -6,7 +6,6 @@
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductFieldTaken.h"
 #include "data/repositories/QueuedWrite.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -38,11 +37,6 @@ QString newId()
 }
 
 // The server knows goods as "goods"; any type other than goods is sent as a service.
-QString serverType(const QString& productType)
-{
-    return productType == producttype::goods ? QStringLiteral("goods") : producttype::service;
-}
-
 bool isAllDigits(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar character) {
@@ -118,78 +112,6 @@ void requireFreeCodeAndBarcode(sql::Executor& executor,
         throw ProductFieldTaken(ProductFieldTaken::Field::Barcode);
 }
 
-nlohmann::ordered_json createPayload(const QString& id, const QString& code, const NewProduct& product)
-{
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["product_type"] = syncpayload::text(serverType(product.productType));
-    payload["code"] = syncpayload::text(code);
-    payload["name"] = syncpayload::text(product.name);
-    payload["name_ar"] = syncpayload::text(product.nameAr);
-    payload["description"] = syncpayload::text(product.description);
-    payload["category"] = syncpayload::text(product.category);
-    payload["unit_price"] = product.unitPrice;
-    payload["cost_price"] = product.costPrice;
-    payload["unit"] = syncpayload::text(product.unit);
-    payload["tax_rate"] = product.taxRate;
-    payload["currency"] = syncpayload::text(product.currency);
-    payload["revenue_account_id"] = syncpayload::text(product.revenueAccountId);
-    payload["expense_account_id"] = syncpayload::text(product.expenseAccountId);
-    payload["inventory_account_id"] = syncpayload::text(product.inventoryAccountId);
-    payload["track_inventory"] = product.trackInventory;
-    payload["reorder_level"] = product.reorderLevel ? nlohmann::ordered_json(*product.reorderLevel) : nullptr;
-    payload["barcode"] = syncpayload::text(product.barcode);
-    payload["image_url"] = nullptr;
-    payload["notes"] = syncpayload::text(product.notes);
-    payload["is_active"] = true;
-    return payload;
-}
-
-// Only the fields given, in the server's order; the stock quantity is never sent.
-nlohmann::ordered_json updatePayload(const ProductUpdate& update)
-{
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    auto putText = [&payload](const char* key, const std::optional<QString>& value) {
-        if (value)
-            payload[key] = syncpayload::text(*value);
-    };
-    // A cleared field is sent as an explicit null.
-    auto putEditedText = [&payload](const char* key, const OptionalEdit<QString>& edit) {
-        if (edit.isPresent())
-            payload[key] = syncpayload::text(editedValue(edit));
-    };
-    auto putNumber = [&payload](const char* key, const std::optional<double>& value) {
-        if (value)
-            payload[key] = *value;
-    };
-    putText("name", update.name);
-    putEditedText("name_ar", update.nameAr);
-    if (update.productType)
-        payload["product_type"] = syncpayload::text(serverType(*update.productType));
-    putEditedText("code", update.code);
-    putEditedText("description", update.description);
-    putEditedText("category", update.category);
-    putNumber("unit_price", update.unitPrice);
-    putNumber("cost_price", update.costPrice);
-    putText("unit", update.unit);
-    putNumber("tax_rate", update.taxRate);
-    putText("currency", update.currency);
-    putText("revenue_account_id", update.revenueAccountId);
-    putText("expense_account_id", update.expenseAccountId);
-    putText("inventory_account_id", update.inventoryAccountId);
-    if (update.trackInventory)
-        payload["track_inventory"] = *update.trackInventory;
-    if (update.reorderLevel.isPresent()) {
-        const std::optional<double> level = editedValue(update.reorderLevel);
-        payload["reorder_level"] = level ? nlohmann::ordered_json(*level) : nlohmann::ordered_json(nullptr);
-    }
-    putEditedText("barcode", update.barcode);
-    putEditedText("notes", update.notes);
-    if (update.isActive)
-        payload["is_active"] = *update.isActive;
-    return payload;
-}
-
 ProductsCompanion updateColumns(const ProductUpdate& update, const QDateTime& now)
 {
     ProductsCompanion changes;
@@ -232,13 +154,12 @@ Product applyUpdate(sql::Executor& executor,
 {
     const std::optional<Product> before
         = executor.getSingleOrNull(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
-    const int changed
-        = executor.update(products, updateColumns(update, now), sql::where(QStringLiteral("id = ?"), update.productId));
+    const ProductsCompanion changes = updateColumns(update, now);
+    const int changed = executor.update(products, changes, sql::where(QStringLiteral("id = ?"), update.productId));
     if (changed == 0 || !before)
         throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
-    nlohmann::ordered_json payload = updatePayload(update);
     // Only what the user changed goes out: an edit on another installation of another field stands.
-    wire::leaveOutUnchanged(payload, wire::rowJson(*before));
+    const Json payload = wire::queuedEdit(syncedtables::products(), changes, *before);
     if (!payload.empty())
         sync.addPendingSync(executor, update.productId, productEntity, QStringLiteral("update"), payload, now);
     return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
@@ -304,12 +225,13 @@ QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
             .barcode = product.barcode,
             .imageUrl = std::optional<QString>(),
             .notes = product.notes,
+            .isActive = true,
             .createdAt = now,
             .updatedAt = now,
         };
         executor.insert(products, row);
-        sync.addPendingSync(
-            executor, id, productEntity, QStringLiteral("create"), createPayload(id, code, product), now);
+        const Json payload = wire::queuedCreate(syncedtables::products(), row);
+        sync.addPendingSync(executor, id, productEntity, QStringLiteral("create"), payload, now);
         return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), id));
     };
     QCoro::Task<Product> stored = _database.transaction(std::move(write));
@@ -346,9 +268,8 @@ QCoro::Task<> ProductRepository::deleteProduct(QString productId)
             const ProductsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
             if (executor.update(products, deleted, sql::where(QStringLiteral("id = ?"), productId)) == 0)
                 throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
-            nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-            payload["id"] = syncpayload::text(productId);
-            sync.addPendingSync(executor, productId, productEntity, QStringLiteral("delete"), payload, now);
+            sync.addPendingSync(
+                executor, productId, productEntity, QStringLiteral("delete"), wire::queuedId(productId), now);
         });
 }
 

@@ -3,7 +3,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AccountAdoption.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -48,29 +47,6 @@ QString freeEntryNumber(sql::Executor& executor,
         if (executor.count(taken) == 0)
             return number;
     }
-}
-
-nlohmann::ordered_json createPayload(const QString& id, const NewTransaction& entry)
-{
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    for (const TransactionLineInput& line : entry.lines) {
-        nlohmann::ordered_json item = nlohmann::ordered_json::object();
-        item["account_id"] = syncpayload::text(line.accountId);
-        item["debit"] = line.debit;
-        item["credit"] = line.credit;
-        item["description"] = syncpayload::text(line.description);
-        lines.push_back(std::move(item));
-    }
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["tenant_id"] = syncpayload::text(entry.tenantId);
-    payload["journal_id"] = syncpayload::text(entry.journalId);
-    payload["transaction_date"] = syncpayload::dateTime(entry.transactionDate);
-    payload["description"] = syncpayload::text(entry.description);
-    payload["reference"] = syncpayload::text(entry.reference);
-    payload["metadata"] = nullptr;
-    payload["lines"] = std::move(lines);
-    return payload;
 }
 
 // A server journal as the row it writes here; none for another tenant's.
@@ -192,7 +168,9 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
         header.transactionNumber
             = std::optional<QString>(freeEntryNumber(inner, _database.transactions(), entry.tenantId, now));
         _transactionDao.createTransaction(inner, header, lines);
-        _syncDao.addPendingSync(inner, id, transactionEntity, createOperation, createPayload(id, entry), now);
+        const Json payload
+            = wire::queuedCreate(syncedtables::transactions(), header, syncedtables::transactionLines(), lines);
+        _syncDao.addPendingSync(inner, id, transactionEntity, createOperation, payload, now);
         return readEntry(inner, _database.transactions(), _database.transactionLines(), id);
     });
 }
@@ -208,8 +186,7 @@ Transaction TransactionRepository::postTransaction(sql::Executor& executor,
                                                    const QString& transactionId,
                                                    const QDateTime& now) const
 {
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(transactionId);
+    const Json payload = wire::queuedId(transactionId);
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.postTransaction(inner, transactionId, now);
         _syncDao.addPendingSync(inner, transactionId, transactionEntity, postOperation, payload, now);
@@ -277,13 +254,7 @@ TransactionRepository::createJournal(sql::Executor& executor, const NewJournal& 
         .serverVersion = qint64(0),
         .isSynced = false,
     };
-    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["id"] = syncpayload::text(id);
-    payload["tenant_id"] = syncpayload::text(journal.tenantId);
-    payload["code"] = syncpayload::text(journal.code);
-    payload["name"] = syncpayload::text(journal.nameEn);
-    payload["name_ar"] = syncpayload::text(journal.nameAr);
-    payload["description"] = nullptr;
+    const Json payload = wire::queuedCreate(syncedtables::journals(), row);
 
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.insertJournal(inner, row);

@@ -6,7 +6,6 @@
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/CurrencyRepository.h"
-#include "data/repositories/SyncPayload.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 

@@ -44,4 +44,11 @@ std::optional<QString> namedId(const Json& payload, const std::string& key)
     return fromUtf8(found->get<std::string>());
 }
 
+Json queuedId(const QString& id)
+{
+    Json payload = Json::object();
+    payload["id"] = toUtf8(id);
+    return payload;
+}
+
 } // namespace ledrovo::wire

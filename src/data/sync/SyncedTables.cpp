@@ -28,6 +28,8 @@ const SyncedTable<Account>& accounts()
     static const SyncedTable<Account> table {
         .entityType = QStringLiteral("account"),
         .basePath = QStringLiteral("/api/v1/accounts/"),
+        // The server knows the English name as "name".
+        .wireNames = {{QStringLiteral("name_en"), "name", true, true}},
     };
     return table;
 }
@@ -43,6 +45,8 @@ const SyncedTable<Journal>& journals()
             [](const QString& basePath, const PendingSync&, const Json& payload) {
                 return std::optional<PushRequest>(PushRequest {"POST", basePath, payload});
             },
+        // The server knows the English name as "name".
+        .wireNames = {{QStringLiteral("name_en"), "name", true, true}},
     };
     return table;
 }
@@ -64,13 +68,19 @@ const SyncedTable<Transaction>& transactions()
             return standardRequest(basePath, record, payload);
         },
         .children = childLinesOf(&transactionLines, QStringLiteral("transaction_id"), QStringLiteral("line_order")),
+        // The status travels as the row holds it when the entry is sent.
+        .notQueued = {QStringLiteral("status")},
     };
     return table;
 }
 
 const SyncedTable<TransactionLine>& transactionLines()
 {
-    static const SyncedTable<TransactionLine> table {.entityType = QStringLiteral("transaction_line")};
+    static const SyncedTable<TransactionLine> table {
+        .entityType = QStringLiteral("transaction_line"),
+        // A line goes under its entry and in its place; its id joins it as it is sent.
+        .notQueued = {QStringLiteral("id"), QStringLiteral("transaction_id"), QStringLiteral("line_order")},
+    };
     return table;
 }
 
@@ -80,6 +90,8 @@ const SyncedTable<Contact>& contacts()
         .entityType = QStringLiteral("contact"),
         .basePath = QStringLiteral("/api/v1/contacts"),
         .conflictStatuses = {409, 400},
+        // The server takes the id from the request.
+        .notQueued = {QStringLiteral("id")},
         .references = {accountReference(QStringLiteral("receivable_account_id"), QStringLiteral("contact's account")),
                        accountReference(QStringLiteral("payable_account_id"), QStringLiteral("contact's account"))},
         .listed = true,
@@ -98,8 +110,11 @@ const SyncedTable<Product>& products()
         // The stock is counted here; a server that starts a product at its own count hears this one.
         .notCompleted = {QStringLiteral("stock_quantity")},
         .reasserted = {QStringLiteral("stock_quantity")},
-        // Stored as "goods" by the local writers; the server knows it as "product".
+        // Queued as "goods" by earlier versions; the server knows it as "product".
         .encode = [](Json& body) { replaceWord(body, "product_type", "goods", "product"); },
+        // Neither a create nor an edit queues the stock count.
+        .notQueued = {QStringLiteral("stock_quantity")},
+        .notEdited = {QStringLiteral("stock_quantity")},
         // A server type of "goods", or none, is a "product" here.
         .decode = [](Json& object) { replaceWord(object, "product_type", "goods", "product"); },
         .fallbacks = {{QStringLiteral("product_type"), Json("product")}},
@@ -126,6 +141,7 @@ const SyncedTable<Invoice>& invoices()
         // A stored "sale" is a sales invoice.
         .encode = [](Json& body) { replaceWord(body, "invoice_type", "sale", "sales"); },
         .children = childLinesOf(&invoiceLines, QStringLiteral("invoice_id"), QStringLiteral("line_order")),
+        .notQueued = {QStringLiteral("paid_amount"), QStringLiteral("status")},
         // The journal entry and the debt are linked here, after the invoice was sent, and no update carries
         // them; the server knows a paid amount only if it was given one. A copy without them keeps the local
         // ones, and a newer copy brought back by a status change does not wipe out what was paid.
@@ -151,6 +167,11 @@ const SyncedTable<InvoiceLine>& invoiceLines()
     static const SyncedTable<InvoiceLine> table {
         .entityType = QStringLiteral("invoice_line"),
         .wireNames = {{QStringLiteral("item_id"), "product_id", false}},
+        // A line goes under its invoice and in its place; its id and total join it as it is sent.
+        .notQueued = {QStringLiteral("id"),
+                      QStringLiteral("invoice_id"),
+                      QStringLiteral("line_total"),
+                      QStringLiteral("line_order")},
         .references
         = {{QStringLiteral("item_id"), QStringLiteral("inventory_items"), QStringLiteral("invoice line's item")},
            {QStringLiteral("item_id"), QStringLiteral("products"), QStringLiteral("invoice line's item")},

@@ -45,11 +45,13 @@ TEST_F(AccountRepositoryTest, createsAnActiveTopLevelAccountAndQueuesIt)
     EXPECT_EQ(queued.at(0).entityType, QStringLiteral("account"));
     EXPECT_EQ(queued.at(0).entityId, account.id);
     EXPECT_EQ(queued.at(0).operation, QStringLiteral("create"));
-    EXPECT_EQ(
-        queued.at(0).payload,
-        QStringLiteral("{\"id\":\"%1\",\"tenant_id\":\"tenant-a\",\"account_type_id\":1,\"code\":\"1110\","
-                       "\"name\":\"Cash\",\"name_ar\":\"الصندوق\",\"description\":\"Main till\",\"parent_id\":null}")
-            .arg(account.id));
+    // The tenant is named by the request, and joins the body with the rest of the row as it is sent.
+    EXPECT_EQ(RepositoryBook::payloadJson(queued.at(0).payload),
+              RepositoryBook::payloadJson(
+                  QStringLiteral("{\"id\":\"%1\",\"account_type_id\":1,\"code\":\"1110\","
+                                 "\"name\":\"Cash\",\"name_ar\":\"الصندوق\",\"description\":\"Main till\","
+                                 "\"parent_id\":null,\"is_active\":true}")
+                      .arg(account.id)));
 }
 
 TEST_F(AccountRepositoryTest, refusesADuplicateCodeOfTheSameTenantAndQueuesNothing)
@@ -94,9 +96,10 @@ TEST_F(AccountRepositoryTest, updateKeepsTheStoredDescriptionAndSyncStateAndQueu
     ASSERT_EQ(queued.size(), 2);
     EXPECT_EQ(queued.at(1).operation, QStringLiteral("update"));
     EXPECT_EQ(queued.at(1).entityId, created.id);
-    EXPECT_EQ(
-        queued.at(1).payload,
-        QStringLiteral("{\"id\":\"%1\",\"code\":\"1111\",\"name\":\"Petty cash\",\"name_ar\":null}").arg(created.id));
+    EXPECT_EQ(RepositoryBook::payloadJson(queued.at(1).payload),
+              RepositoryBook::payloadJson(
+                  QStringLiteral("{\"id\":\"%1\",\"code\":\"1111\",\"name\":\"Petty cash\",\"name_ar\":null}")
+                      .arg(created.id)));
 }
 
 TEST_F(AccountRepositoryTest, updateOfAnUnknownOrForeignAccountChangesAndQueuesNothing)

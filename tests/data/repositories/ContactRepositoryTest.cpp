@@ -116,13 +116,14 @@ TEST_F(ContactRepositoryTest, createStoresTextsVerbatimAndQueuesTheFullPayload)
     EXPECT_EQ(queued.entityType, QStringLiteral("contact"));
     EXPECT_EQ(queued.operation, QStringLiteral("create"));
     EXPECT_EQ(queued.entityId, created.id);
-    EXPECT_EQ(queued.payload,
-              QStringLiteral("{\"contact_type\":\"both\",\"code\":\"CON0001\","
-                             "\"name\":\"O'Brien \\\"الأمين\\\" 🐪; DROP TABLE contacts; --\","
-                             "\"name_ar\":\"محمد 'الأمين'\",\"phone\":\"0912345678\",\"mobile\":null,\"email\":null,"
-                             "\"address\":null,\"city\":\"الخرطوم\",\"country\":null,\"tax_number\":null,"
-                             "\"receivable_account_id\":null,\"payable_account_id\":null,\"credit_limit\":2500.5,"
-                             "\"payment_term_days\":30,\"notes\":\"%_ ملاحظة\",\"is_active\":true}"));
+    EXPECT_EQ(RepositoryBook::payloadJson(queued.payload),
+              RepositoryBook::payloadJson(QStringLiteral(
+                  "{\"contact_type\":\"both\",\"code\":\"CON0001\","
+                  "\"name\":\"O'Brien \\\"الأمين\\\" 🐪; DROP TABLE contacts; --\","
+                  "\"name_ar\":\"محمد 'الأمين'\",\"phone\":\"0912345678\",\"mobile\":null,\"email\":null,"
+                  "\"address\":null,\"city\":\"الخرطوم\",\"country\":null,\"tax_number\":null,"
+                  "\"receivable_account_id\":null,\"payable_account_id\":null,\"credit_limit\":2500.5,"
+                  "\"payment_term_days\":30,\"notes\":\"%_ ملاحظة\",\"is_active\":true}")));
 }
 
 TEST_F(ContactRepositoryTest, updateWritesAndQueuesOnlyTheGivenFieldsThenTheActiveFlag)

@@ -218,7 +218,7 @@ TEST_F(InventoryRepositoryTest, aMovementWhoseItemCannotBeUpdatedLeavesNoMovemen
 
 // ---- Items and categories -----------------------------------------------------------------
 
-TEST_F(InventoryRepositoryTest, createItemStoresTheDefaultsAndQueuesSeventeenKeys)
+TEST_F(InventoryRepositoryTest, createItemStoresTheDefaultsAndQueuesItsKeysUnderTheServersNames)
 {
     const InventoryItem created = addItem(QStringLiteral("SKU-1"), 4.0, 2.5, 1.0, QStringLiteral("cat-1"));
 
@@ -235,13 +235,14 @@ TEST_F(InventoryRepositoryTest, createItemStoresTheDefaultsAndQueuesSeventeenKey
     EXPECT_EQ(record.entityType, QStringLiteral("inventory_item"));
     EXPECT_EQ(record.operation, QStringLiteral("create"));
     EXPECT_EQ(record.entityId, created.id);
-    EXPECT_EQ(record.payload,
-              QStringLiteral("{\"id\":\"%1\",\"sku\":\"SKU-1\",\"name\":\"Item SKU-1\",\"name_ar\":null,"
-                             "\"warehouse_id\":null,\"category_id\":\"cat-1\",\"description\":null,\"unit\":\"piece\","
-                             "\"quantity\":4.0,\"unit_cost\":2.5,\"selling_price\":5.0,\"currency\":\"SDG\","
-                             "\"reorder_level\":1.0,\"barcode\":null,\"inventory_account_id\":null,"
-                             "\"cogs_account_id\":null,\"sales_account_id\":null}")
-                  .arg(created.id));
+    // Under the server's names: the reorder point, and no account ids (the server keeps none on items).
+    EXPECT_EQ(RepositoryBook::payloadJson(record.payload),
+              RepositoryBook::payloadJson(
+                  QStringLiteral("{\"id\":\"%1\",\"sku\":\"SKU-1\",\"name\":\"Item SKU-1\",\"name_ar\":null,"
+                                 "\"warehouse_id\":null,\"category_id\":\"cat-1\",\"description\":null,"
+                                 "\"unit\":\"piece\",\"quantity\":4.0,\"unit_cost\":2.5,\"selling_price\":5.0,"
+                                 "\"currency\":\"SDG\",\"reorder_point\":1.0,\"barcode\":null}")
+                      .arg(created.id)));
 }
 
 struct ItemNumberCase
@@ -493,8 +494,9 @@ TEST_F(InventoryRepositoryTest, updateWarehouseQueuesTheGivenFieldsThenTheDefaul
                                                                     .phone = QStringLiteral("0912"),
                                                                     .isActive = false}));
 
-    EXPECT_EQ(book.pendingSyncs().last().payload,
-              QStringLiteral("{\"name\":\"North\",\"phone\":\"0912\",\"is_active\":false,\"is_default\":false}"));
+    EXPECT_EQ(RepositoryBook::payloadJson(book.pendingSyncs().last().payload),
+              RepositoryBook::payloadJson(
+                  QStringLiteral("{\"name\":\"North\",\"phone\":\"0912\",\"is_active\":false,\"is_default\":false}")));
     const Warehouse stored = *RepositoryBook::wait(inventory.getWarehouse(warehouse.id));
     EXPECT_EQ(stored.name, QStringLiteral("North"));
     EXPECT_FALSE(stored.isActive);

@@ -285,12 +285,17 @@ TEST_F(InvoiceRepositoryTest, createsADraftWithItsLinesAndQueuesItsCreation)
     EXPECT_EQ(queued.first().entityId, invoice.id);
     EXPECT_EQ(queued.first().entityType, QStringLiteral("invoice"));
     EXPECT_EQ(queued.first().operation, QStringLiteral("create"));
-    EXPECT_EQ(queued.first().payload,
-              QStringLiteral("{\"contact_id\":\"c-1\",\"invoice_number\":\"INV-2026-00001\",\"invoice_type\":\"sales\","
-                             "\"invoice_date\":\"2026-03-10T12:00:00.000\",\"due_date\":\"2026-04-10T12:00:00.000\","
-                             "\"currency\":\"USD\",\"notes\":\"cash\",\"lines\":[{\"item_id\":\"p-1\",\"description\":"
-                             "\"شاي\",\"quantity\":2.0,\"unit_price\":50.0,\"discount_percent\":10.0,"
-                             "\"tax_percent\":15.0,\"account_id\":null}]}"));
+    EXPECT_EQ(
+        RepositoryBook::payloadJson(queued.first().payload),
+        RepositoryBook::payloadJson(
+            QStringLiteral(
+                "{\"id\":\"%1\",\"subtotal\":100.0,\"tax_amount\":13.5,\"discount_amount\":10.0,\"total_amount\":103.5,"
+                "\"contact_id\":\"c-1\",\"invoice_number\":\"INV-2026-00001\",\"invoice_type\":\"sales\","
+                "\"invoice_date\":\"2026-03-10T12:00:00.000\",\"due_date\":\"2026-04-10T12:00:00.000\","
+                "\"currency\":\"USD\",\"notes\":\"cash\",\"lines\":[{\"item_id\":\"p-1\",\"description\":"
+                "\"شاي\",\"quantity\":2.0,\"unit_price\":50.0,\"discount_percent\":10.0,"
+                "\"tax_percent\":15.0,\"account_id\":null}]}")
+                .arg(invoice.id)));
 }
 
 TEST_F(InvoiceRepositoryTest, aLineThatCannotBeStoredLeavesNoInvoice)

@@ -165,14 +165,16 @@ TEST_F(ProductRepositoryTest, createStoresTheProductAndQueuesGoodsWithoutTenantO
     EXPECT_EQ(record.entityType, QStringLiteral("product"));
     EXPECT_EQ(record.operation, QStringLiteral("create"));
     EXPECT_EQ(record.entityId, created.id);
-    EXPECT_EQ(record.payload,
-              QStringLiteral("{\"id\":\"%1\",\"product_type\":\"goods\",\"code\":\"PRD0001\",\"name\":\"Sugar\","
-                             "\"name_ar\":\"سكر\",\"description\":null,\"category\":\"Food\",\"unit_price\":12.5,"
-                             "\"cost_price\":9.0,\"unit\":\"kg\",\"tax_rate\":15.0,\"currency\":\"SDG\","
-                             "\"revenue_account_id\":null,\"expense_account_id\":null,\"inventory_account_id\":null,"
-                             "\"track_inventory\":true,\"reorder_level\":5.0,\"barcode\":\"6281000000017\","
-                             "\"image_url\":null,\"notes\":null,\"is_active\":true}")
-                  .arg(created.id));
+    EXPECT_EQ(
+        RepositoryBook::payloadJson(record.payload),
+        RepositoryBook::payloadJson(
+            QStringLiteral("{\"id\":\"%1\",\"product_type\":\"product\",\"code\":\"PRD0001\",\"name\":\"Sugar\","
+                           "\"name_ar\":\"سكر\",\"description\":null,\"category\":\"Food\",\"unit_price\":12.5,"
+                           "\"cost_price\":9.0,\"unit\":\"kg\",\"tax_rate\":15.0,\"currency\":\"SDG\","
+                           "\"revenue_account_id\":null,\"expense_account_id\":null,\"inventory_account_id\":null,"
+                           "\"track_inventory\":true,\"reorder_level\":5.0,\"barcode\":\"6281000000017\","
+                           "\"image_url\":null,\"notes\":null,\"is_active\":true}")
+                .arg(created.id)));
 }
 
 TEST_F(ProductRepositoryTest, aServiceIsQueuedAsAService)
@@ -416,7 +418,7 @@ TEST_P(UpdateProduct, writesTheGivenFieldsAndQueuesWhatTheServerKeeps)
         const PendingSync record = book.pendingSyncs().last();
         EXPECT_EQ(record.operation, QStringLiteral("update"));
         EXPECT_EQ(record.entityId, original.id);
-        EXPECT_EQ(record.payload, expected);
+        EXPECT_EQ(RepositoryBook::payloadJson(record.payload), RepositoryBook::payloadJson(expected));
     }
 }
 
@@ -451,13 +453,14 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(p.notes, std::nullopt);
                         EXPECT_EQ(p.name, "Sugar") << "a field left out stays";
                     }},
+        // The type the product has already is left out like any unchanged field.
         UpdateCase {"goodsAndPrice",
                     [](ProductUpdate& u) {
                         u.unitPrice = 12.5;
                         u.productType = producttype::goods;
                         u.stockQuantity = 3.0;
                     },
-                    "{\"product_type\":\"goods\",\"unit_price\":12.5}",
+                    "{\"unit_price\":12.5}",
                     [](const Product& p) {
                         EXPECT_EQ(p.unitPrice, 12.5);
                         EXPECT_EQ(p.stockQuantity, 3.0);
@@ -469,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "{\"name\":\"Sugar delivery\",\"product_type\":\"service\"}",
                     [](const Product& p) { EXPECT_EQ(p.productType, producttype::service); }},
-        UpdateCase {"everyKeyInOrder",
+        UpdateCase {"everyKey",
                     [](ProductUpdate& u) {
                         u.isActive = false;
                         u.notes = QStringLiteral("n");
@@ -487,11 +490,11 @@ INSTANTIATE_TEST_SUITE_P(
                         u.category = QStringLiteral("c");
                         u.description = QStringLiteral("d");
                         u.code = QStringLiteral("X1");
-                        u.productType = QStringLiteral("product");
+                        u.productType = producttype::service;
                         u.nameAr = QStringLiteral("ع");
                         u.name = QStringLiteral("N");
                     },
-                    "{\"name\":\"N\",\"name_ar\":\"ع\",\"product_type\":\"goods\",\"code\":\"X1\","
+                    "{\"name\":\"N\",\"name_ar\":\"ع\",\"product_type\":\"service\",\"code\":\"X1\","
                     "\"description\":\"d\",\"category\":\"c\",\"unit_price\":2.0,\"cost_price\":1.0,\"unit\":\"kg\","
                     "\"tax_rate\":5.0,\"currency\":\"USD\",\"revenue_account_id\":\"r\",\"expense_account_id\":\"e\","
                     "\"inventory_account_id\":\"i\",\"track_inventory\":true,\"reorder_level\":2.0,\"barcode\":\"b\","

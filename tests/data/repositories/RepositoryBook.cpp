@@ -85,6 +85,11 @@ TransactionWithLines RepositoryBook::addEntry(const QString& tenantId,
     return entry;
 }
 
+nlohmann::json RepositoryBook::payloadJson(const QString& payload)
+{
+    return nlohmann::json::parse(payload.toStdString());
+}
+
 QList<PendingSync> RepositoryBook::pendingSyncs()
 {
     return wait(_book.database().get(sql::select(_book.database().pendingSyncs()).orderBy(QStringLiteral("id ASC"))));

@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
@@ -60,6 +61,9 @@ public:
 
     // Every queued record, oldest first.
     QList<PendingSync> pendingSyncs();
+    // A payload's text as a JSON value whose keys compare in any order: the order is not what the server
+    // reads.
+    static nlohmann::json payloadJson(const QString& payload);
     qint64 countRows(const QString& table);
     // Makes every later insert into pending_syncs fail, as a full disk or a broken queue would.
     void breakSyncQueue();

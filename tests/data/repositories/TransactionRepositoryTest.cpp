@@ -129,14 +129,16 @@ TEST_F(TransactionRepositoryTest, createThenPostQueuesTwoRecordsWithTheirExactPa
     EXPECT_EQ(queued.at(0).entityType, QStringLiteral("transaction"));
     EXPECT_EQ(queued.at(0).entityId, id);
     EXPECT_EQ(queued.at(0).operation, QStringLiteral("create"));
-    EXPECT_EQ(queued.at(0).payload,
-              QStringLiteral("{\"id\":\"%1\",\"tenant_id\":\"tenant-a\",\"journal_id\":\"%2\","
-                             "\"transaction_date\":\"2026-03-14T09:15:00.000\",\"description\":\"Daily sales\","
-                             "\"reference\":\"R-1\",\"metadata\":null,\"lines\":["
-                             "{\"account_id\":\"%3\",\"debit\":60.0,\"credit\":0.0,\"description\":\"till\"},"
-                             "{\"account_id\":\"%4\",\"debit\":40.5,\"credit\":0.0,\"description\":null},"
-                             "{\"account_id\":\"%5\",\"debit\":0.0,\"credit\":100.5,\"description\":null}]}")
-                  .arg(id, journal, cash, bank, sales));
+    // The tenant is named by the request; the status joins the body as the row holds it when it is sent.
+    EXPECT_EQ(RepositoryBook::payloadJson(queued.at(0).payload),
+              RepositoryBook::payloadJson(
+                  QStringLiteral("{\"id\":\"%1\",\"journal_id\":\"%2\",\"transaction_number\":\"%6\","
+                                 "\"transaction_date\":\"2026-03-14T09:15:00.000\",\"description\":\"Daily sales\","
+                                 "\"reference\":\"R-1\",\"metadata\":null,\"lines\":["
+                                 "{\"account_id\":\"%3\",\"debit\":60.0,\"credit\":0.0,\"description\":\"till\"},"
+                                 "{\"account_id\":\"%4\",\"debit\":40.5,\"credit\":0.0,\"description\":null},"
+                                 "{\"account_id\":\"%5\",\"debit\":0.0,\"credit\":100.5,\"description\":null}]}")
+                      .arg(id, journal, cash, bank, sales, *entry.transaction.transactionNumber)));
     EXPECT_EQ(queued.at(1).entityId, id);
     EXPECT_EQ(queued.at(1).operation, QStringLiteral("post"));
     EXPECT_EQ(queued.at(1).payload, QStringLiteral("{\"id\":\"%1\"}").arg(id));
@@ -152,10 +154,11 @@ TEST_F(TransactionRepositoryTest, aJournalWithoutArabicNameQueuesNullForIt)
     const PendingSync queued = book.pendingSyncs().last();
     EXPECT_EQ(queued.entityType, QStringLiteral("journal"));
     EXPECT_EQ(queued.operation, QStringLiteral("create"));
-    EXPECT_EQ(queued.payload,
-              QStringLiteral("{\"id\":\"%1\",\"tenant_id\":\"tenant-b\",\"code\":\"SJ\",\"name\":\"Sales Journal\","
-                             "\"name_ar\":null,\"description\":null}")
-                  .arg(created.id));
+    EXPECT_EQ(RepositoryBook::payloadJson(queued.payload),
+              RepositoryBook::payloadJson(
+                  QStringLiteral("{\"id\":\"%1\",\"code\":\"SJ\",\"name\":\"Sales Journal\","
+                                 "\"name_ar\":null,\"description\":null,\"is_active\":true,\"is_system\":false}")
+                      .arg(created.id)));
 }
 
 struct RefusedLinesCase

@@ -63,7 +63,7 @@ Json readColumns(const C& row)
 std::string wireKeyOf(const QList<WireName>& names, const QString& column)
 {
     for (const WireName& name : names) {
-        if (name.column == column && name.sent)
+        if (name.column == column && name.sent && !name.queuedOnly)
             return name.key;
     }
     return toUtf8(column);
@@ -166,6 +166,175 @@ TEST(SyncedTableFaults, aColumnLeftOutOrChangedOnTheWayIsFound)
     SyncedTable<Debt> readsOtherwise = syncedtables::debts();
     readsOtherwise.decode = [](Json& object) { object["currency"] = "SDG"; };
     EXPECT_EQ(faultsOf(readsOtherwise), QStringList {QStringLiteral("currency comes back as \"SDG\"")});
+}
+
+// ---- Queued payloads, made by the descriptions ----
+
+// A queued payload as a value whose keys compare in any order: the order is not what the server reads.
+nlohmann::json unordered(const Json& payload)
+{
+    return nlohmann::json::parse(payload.dump());
+}
+
+struct QueuedCase
+{
+    const char* name;
+    Json (*payload)();
+    const char* expected;
+};
+
+void PrintTo(const QueuedCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class QueuedPayload : public ::testing::TestWithParam<QueuedCase>
+{
+};
+
+TEST_P(QueuedPayload, carriesTheColumnsUnderTheServersNamesAndWords)
+{
+    EXPECT_EQ(unordered(GetParam().payload()), nlohmann::json::parse(GetParam().expected));
+}
+
+Product storedProduct()
+{
+    Product product;
+    product.id = QStringLiteral("p-1");
+    product.tenantId = QStringLiteral("t-1");
+    product.productType = QStringLiteral("product");
+    product.code = QStringLiteral("PRD0001");
+    product.name = QStringLiteral("Sugar");
+    product.unitPrice = 12.5;
+    product.stockQuantity = 40.0;
+    return product;
+}
+
+Account storedAccount()
+{
+    Account account;
+    account.id = QStringLiteral("a-1");
+    account.tenantId = QStringLiteral("t-1");
+    account.code = QStringLiteral("1110");
+    account.nameEn = QStringLiteral("Cash");
+    account.isActive = true;
+    return account;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    QueuedPayload,
+    ::testing::Values(
+        // The type in the server's word; the count and the tenant never queued; the code under its own name.
+        QueuedCase {"productCreate",
+                    [] {
+                        return wire::queuedCreate(
+                            syncedtables::products(),
+                            ProductsCompanion {.id = QStringLiteral("p-1"),
+                                               .tenantId = QStringLiteral("t-1"),
+                                               .productType = QStringLiteral("product"),
+                                               .code = std::optional<QString>(QStringLiteral("C")),
+                                               .name = QStringLiteral("Sugar"),
+                                               .stockQuantity = 40.0,
+                                               .createdAt = QDateTime::currentDateTime()});
+                    },
+                    R"({"id":"p-1","product_type":"product","code":"C","name":"Sugar"})"},
+        QueuedCase {"contactCreateWithoutId",
+                    [] {
+                        return wire::queuedCreate(syncedtables::contacts(),
+                                                  ContactsCompanion {.id = QStringLiteral("c-1"),
+                                                                     .tenantId = QStringLiteral("t-1"),
+                                                                     .name = QStringLiteral("Amna"),
+                                                                     .city = std::optional<QString>()});
+                    },
+                    R"({"name":"Amna","city":null})"},
+        // The reorder level as the server's reorder point; no account ids, which the server keeps none of.
+        QueuedCase {"itemCreate",
+                    [] {
+                        return wire::queuedCreate(
+                            syncedtables::inventoryItems(),
+                            InventoryItemsCompanion {.id = QStringLiteral("i-1"),
+                                                     .sku = QStringLiteral("S"),
+                                                     .reorderLevel = std::optional<double>(2.0),
+                                                     .inventoryAccountId = std::optional<QString>()});
+                    },
+                    R"({"id":"i-1","sku":"S","reorder_point":2.0})"},
+        QueuedCase {"accountCreate",
+                    [] {
+                        return wire::queuedCreate(syncedtables::accounts(),
+                                                  AccountsCompanion {.id = QStringLiteral("a-1"),
+                                                                     .tenantId = QStringLiteral("t-1"),
+                                                                     .code = QStringLiteral("1110"),
+                                                                     .nameEn = QStringLiteral("Cash")});
+                    },
+                    R"({"id":"a-1","code":"1110","name":"Cash"})"},
+        // The lines under the invoice, without what joins them as they are sent; the paid amount never.
+        QueuedCase {"invoiceCreateWithLines",
+                    [] {
+                        return wire::queuedCreate(
+                            syncedtables::invoices(),
+                            InvoicesCompanion {.id = QStringLiteral("v-1"),
+                                               .invoiceType = QStringLiteral("sales"),
+                                               .paidAmount = 0.0,
+                                               .status = QStringLiteral("draft")},
+                            syncedtables::invoiceLines(),
+                            QList<InvoiceLinesCompanion> {InvoiceLinesCompanion {.id = QStringLiteral("l-1"),
+                                                                                 .invoiceId = QStringLiteral("v-1"),
+                                                                                 .quantity = 2.0,
+                                                                                 .lineTotal = 100.0,
+                                                                                 .lineOrder = qint64(0)}});
+                    },
+                    R"({"id":"v-1","invoice_type":"sales","lines":[{"quantity":2.0}]})"},
+        // An edit sends what differs from the stored row, compared in the server's words: a product saved as
+        // the type it has leaves the type out.
+        QueuedCase {"productEditOfThePrice",
+                    [] {
+                        return wire::queuedEdit(syncedtables::products(),
+                                                ProductsCompanion {.productType = QStringLiteral("product"),
+                                                                   .name = QStringLiteral("Sugar"),
+                                                                   .unitPrice = 9.5,
+                                                                   .stockQuantity = 3.0},
+                                                storedProduct());
+                    },
+                    R"({"unit_price":9.5})"},
+        QueuedCase {"productBecomesAService",
+                    [] {
+                        return wire::queuedEdit(syncedtables::products(),
+                                                ProductsCompanion {.productType = QStringLiteral("service"),
+                                                                   .name = QStringLiteral("Sugar")},
+                                                storedProduct());
+                    },
+                    R"({"product_type":"service"})"},
+        QueuedCase {"accountRenamedKeepsItsId",
+                    [] {
+                        return wire::queuedEdit(syncedtables::accounts(),
+                                                AccountsCompanion {.id = QStringLiteral("a-1"),
+                                                                   .code = QStringLiteral("1110"),
+                                                                   .nameEn = QStringLiteral("Till"),
+                                                                   .isActive = true},
+                                                storedAccount(),
+                                                {QStringLiteral("id")});
+                    },
+                    R"({"id":"a-1","name":"Till"})"},
+        // A write that is not a user's edit sends what it sets.
+        QueuedCase {"invoiceStatus",
+                    [] {
+                        return wire::queuedUpdate(syncedtables::invoices(),
+                                                  InvoicesCompanion {.paidAmount = 5.0,
+                                                                     .status = QStringLiteral("partial"),
+                                                                     .isSynced = false});
+                    },
+                    R"({"paid_amount":5.0,"status":"partial"})"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The push keeps the English name of an account under its own name as well: a create completed with the
+// row carries both.
+TEST(QueuedPayloadPush, aNameOnlyQueuedUnderTheServersKeyStaysUnderItsOwnInThePush)
+{
+    Json body = wire::rowJson(storedAccount());
+    wire::toWire(syncedtables::accounts(), body);
+    EXPECT_EQ(body.value("name_en", Json()), Json("Cash"));
+    EXPECT_FALSE(body.contains("name"));
 }
 
 } // namespace
