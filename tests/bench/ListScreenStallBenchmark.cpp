@@ -13,6 +13,7 @@
 // settle, or (with --limit-ms) a stall passes the limit. Read the figures from a Release build.
 
 #include "ShopBook.h"
+#include "ShopWindow.h"
 #include "core/router/AppRouter.h"
 #include "core/widgets/DataTableView.h"
 #include "core/widgets/ListPage.h"
@@ -45,7 +46,9 @@
 #include <memory>
 
 using namespace ledrovo;
+using bench::settle;
 using bench::ShopBook;
+using bench::ShopWindow;
 using Heartbeat = testsupport::EventLoopHeartbeat;
 
 namespace
@@ -57,24 +60,6 @@ void runFor(int ms)
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(1, deadline.remainingTime())));
-}
-
-// Runs the event loop until `done` holds and the database has answered every call for a few passes in a row;
-// false after a minute.
-bool settle(const AppDatabase& database, const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(60'000);
-    int quietPasses = 0;
-    while (quietPasses < 5) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // The screens a route left are deleted later; outside a running event loop only this deletes them, and a
-        // screen left standing would go on rendering what it watches while the next one opens.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        quietPasses = database.callsInFlight() == 0 && done() ? quietPasses + 1 : 0;
-    }
-    return true;
 }
 
 // The list page of the screen shown.
@@ -154,21 +139,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    auto container = std::make_unique<ProviderContainer>();
-    container->overrideWith(databaseProvider,
-                            [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
-    const QString tenant = ShopBook::tenantId;
-    container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });
-    const std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
-    std::shared_ptr<Router> router = container->read(appRouterProvider);
-    QWidget window;
-    window.setLayoutDirection(Qt::RightToLeft);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new RouterView(*router, &window);
-    layout->addWidget(view);
-    window.resize(1280, 720);
-    window.show();
+    ShopWindow shop(path);
+    const std::shared_ptr<AppDatabase>& database = shop.database;
+    const std::shared_ptr<Router>& router = shop.router;
+    QWidget& window = shop.window;
     // The home screen first, so that the program's own start is not counted against the first list.
     router->go(QStringLiteral("/"));
     bool isSound = settle(*database, [] { return true; });
@@ -258,10 +232,7 @@ int main(int argc, char** argv)
     router->go(QStringLiteral("/"));
     settle(*database, [] { return true; });
     // The screens go while the container they read from still stands (the router holds its pages weakly).
-    delete view;
-    settle(*database, [] { return true; });
-    router.reset();
-    container.reset();
+    shop.close([&database] { settle(*database, [] { return true; }); });
     const bool isWithinLimit = limitMs <= 0.0 || worst <= limitMs;
     return isSound && isWithinLimit ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 // Read the figures from a Release build: a sanitized build holds far more for its own bookkeeping.
 
 #include "ShopBook.h"
+#include "ShopWindow.h"
 #include "core/router/AppRouter.h"
 #include "data/database/AppDatabase.h"
 #include "host/LocalZone.h"
@@ -32,6 +33,7 @@
 
 using namespace ledrovo;
 using bench::ShopBook;
+using bench::ShopWindow;
 
 namespace
 {
@@ -104,21 +106,9 @@ int main(int argc, char** argv)
     }
     std::printf("start: %.1f MB resident\n", residentMb());
 
-    auto container = std::make_unique<ProviderContainer>();
-    container->overrideWith(databaseProvider,
-                            [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
-    const QString tenant = ShopBook::tenantId;
-    container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });
-    const std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
-    std::shared_ptr<Router> router = container->read(appRouterProvider);
-    QWidget window;
-    window.setLayoutDirection(Qt::RightToLeft);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new RouterView(*router, &window);
-    layout->addWidget(view);
-    window.resize(1280, 720);
-    window.show();
+    ShopWindow shop(path);
+    const std::shared_ptr<AppDatabase>& database = shop.database;
+    const std::shared_ptr<Router>& router = shop.router;
 
     bool isSettled = true;
     const QStringList locations {QStringLiteral("/"),
@@ -159,9 +149,6 @@ int main(int argc, char** argv)
     const double peak = peakMb();
     std::printf("peak %.1f MB (limit %.0f MB)\n", peak, limitMb);
     // The screens go while the container they read from still stands (the router holds its pages weakly).
-    delete view;
-    settle(*database);
-    router.reset();
-    container.reset();
+    shop.close([&database] { settle(*database); });
     return isSettled && peak <= limitMb ? 0 : 1;
 }

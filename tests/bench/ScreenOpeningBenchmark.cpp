@@ -16,6 +16,7 @@
 
 #include "PlainReader.h"
 #include "ShopBook.h"
+#include "ShopWindow.h"
 #include "core/router/AppRouter.h"
 #include "core/widgets/ListPage.h"
 #include "data/database/AppDatabase.h"
@@ -42,7 +43,9 @@
 
 using namespace ledrovo;
 using bench::PlainReader;
+using bench::settle;
 using bench::ShopBook;
+using bench::ShopWindow;
 
 namespace
 {
@@ -107,24 +110,6 @@ private:
     qint64 _rowsPainted = 0;
     qint64 _lastPaint = 0;
 };
-
-// Runs the event loop until `done` holds and the database has answered every call for a few passes in a row;
-// false after a minute.
-bool settle(const AppDatabase& database, const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(60'000);
-    int quietPasses = 0;
-    while (quietPasses < 5) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // The screens a route left are deleted later; outside a running event loop only this deletes them, and a
-        // screen left standing would go on rendering what it watches while the next one opens.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        quietPasses = database.callsInFlight() == 0 && done() ? quietPasses + 1 : 0;
-    }
-    return true;
-}
 
 struct Screen
 {
@@ -246,21 +231,10 @@ int main(int argc, char** argv)
     const QDateTime now = book.lastEntryDate();
     FixedClockScope clock(now);
 
-    auto container = std::make_unique<ProviderContainer>();
-    container->overrideWith(databaseProvider,
-                            [path](Ref&) { return std::make_shared<AppDatabase>([path] { return path; }); });
-    const QString tenant = ShopBook::tenantId;
-    container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });
-    const std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
-    std::shared_ptr<Router> router = container->read(appRouterProvider);
-    QWidget window;
-    window.setLayoutDirection(Qt::RightToLeft);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new RouterView(*router, &window);
-    layout->addWidget(view);
-    window.resize(1280, 720);
-    window.show();
+    ShopWindow shop(path);
+    const std::shared_ptr<AppDatabase>& database = shop.database;
+    const std::shared_ptr<Router>& router = shop.router;
+    QWidget& window = shop.window;
     const QString neutral = QStringLiteral("/settings");
     router->go(neutral);
     bool isSound = settle(*database, [] { return true; });
@@ -346,9 +320,6 @@ int main(int argc, char** argv)
 
     application.removeEventFilter(&paints);
     // The screens go while the container they read from still stands (the router holds its pages weakly).
-    delete view;
-    settle(*database, [] { return true; });
-    router.reset();
-    container.reset();
+    shop.close([&database] { settle(*database, [] { return true; }); });
     return isSound ? 0 : 1;
 }
