@@ -1,62 +1,36 @@
 #include "presentation/screens/accounts/EditAccountScreen.h"
 
 #include "core/utils/ErrorMessages.h"
-#include "core/widgets/FormGuard.h"
-#include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
-#include "core/widgets/WriteAction.h"
-#include "platform/router/Router.h"
-#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "presentation/screens/accounts/AccountForm.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/AccountWriter.h"
-
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace ledrovo
 {
 
+namespace
+{
+
+QCoro::Task<> storeUpdate(std::shared_ptr<AccountWriter> writer, QString accountId, AccountDraft draft)
+{
+    co_await writer->updateAccount(accountId, draft);
+}
+
+} // namespace
+
 EditAccountScreen::EditAccountScreen(ProviderContainer& container, Router& router, QString accountId, QWidget* parent)
-    : QWidget(parent)
+    : AccountFormPage(container, router, AccountForm::Kind::Edit, tr("تعديل الحساب"), tr("حفظ التغييرات"), parent)
     , _container(container)
-    , _router(router)
     , _accountId(std::move(accountId))
-    , _writer(std::make_shared<AccountWriter>(container))
-    , _page(new PageScaffold(tr("تعديل الحساب")))
-    , _form(new AccountForm(AccountForm::Kind::Edit))
-    , _saveButton(new QPushButton(tr("حفظ التغييرات")))
 {
     setObjectName(QStringLiteral("editAccountScreen"));
-    _saveButton->setObjectName(QStringLiteral("saveAccountButton"));
-    new FormGuard(this, {_saveButton});
-    connect(_saveButton, &QPushButton::clicked, this, &EditAccountScreen::_save);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    column->setSpacing(ThemeData::Spacing::extraLarge);
-    column->addWidget(_form);
-    column->addWidget(_saveButton);
-    column->addStretch(1);
-    _page->setBody(scrollingPage(content));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-
     container.listen(
         accountProvider(_accountId), this, [this](const auto&) { _render(); }, false);
     container.listen(
         accountTypesProvider, this, [this](const auto&) { _render(); }, false);
     _render();
 }
-
-EditAccountScreen::~EditAccountScreen() = default;
 
 void EditAccountScreen::_render()
 {
@@ -80,27 +54,12 @@ void EditAccountScreen::_render()
     _page->showContent();
 }
 
-void EditAccountScreen::_save()
+void EditAccountScreen::_saveTyped()
 {
-    if (!_form->check())
-        return;
-    const auto run = [](QPointer<EditAccountScreen> self,
-                        std::shared_ptr<AccountWriter> writer,
-                        QString accountId,
-                        AccountDraft draft) -> QCoro::Task<> {
-        QAbstractButton* button = self->_saveButton;
-        std::function<QCoro::Task<>()> write = [writer, accountId, draft]() -> QCoro::Task<> {
-            const QString id = accountId;
-            const AccountDraft typed = draft;
-            co_await writer->updateAccount(id, typed);
-        };
-        const WriteMessages messages {
-            tr("تم تحديث الحساب بنجاح"), tr("خطأ: "), QStringLiteral("Error updating account")};
-        const bool isSaved = co_await runWrite(button, write, messages);
-        if (isSaved && self)
-            self->_router.pop();
+    const auto store = [accountId = _accountId](std::shared_ptr<AccountWriter> writer, AccountDraft draft) {
+        return storeUpdate(std::move(writer), accountId, std::move(draft));
     };
-    startDetached(run(this, _writer, _accountId, _form->draft()), QStringLiteral("EditAccountScreen::_save"));
+    _save(store, {tr("تم تحديث الحساب بنجاح"), tr("خطأ: "), QStringLiteral("Error updating account")});
 }
 
 } // namespace ledrovo

@@ -1,52 +1,28 @@
 #include "presentation/screens/accounts/NewAccountScreen.h"
 
 #include "core/utils/ErrorMessages.h"
-#include "core/widgets/FormGuard.h"
-#include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
-#include "core/widgets/WriteAction.h"
-#include "platform/router/Router.h"
-#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "presentation/screens/accounts/AccountForm.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/AccountWriter.h"
-
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace ledrovo
 {
 
+namespace
+{
+
+QCoro::Task<> storeNew(std::shared_ptr<AccountWriter> writer, AccountDraft draft)
+{
+    co_await writer->createAccount(draft);
+}
+
+} // namespace
+
 NewAccountScreen::NewAccountScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent)
-    , _router(router)
-    , _writer(std::make_shared<AccountWriter>(container))
-    , _page(new PageScaffold(tr("حساب جديد")))
-    , _form(new AccountForm(AccountForm::Kind::New))
-    , _saveButton(new QPushButton(tr("حفظ الحساب")))
+    : AccountFormPage(container, router, AccountForm::Kind::New, tr("حساب جديد"), tr("حفظ الحساب"), parent)
 {
     setObjectName(QStringLiteral("newAccountScreen"));
-    _saveButton->setObjectName(QStringLiteral("saveAccountButton"));
-    new FormGuard(this, {_saveButton});
-    connect(_saveButton, &QPushButton::clicked, this, &NewAccountScreen::_save);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    column->setSpacing(ThemeData::Spacing::extraLarge);
-    column->addWidget(_form);
-    column->addWidget(_saveButton);
-    column->addStretch(1);
-    _page->setBody(scrollingPage(content));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-
     container.listen(
         accountTypesProvider,
         this,
@@ -64,27 +40,9 @@ NewAccountScreen::NewAccountScreen(ProviderContainer& container, Router& router,
         true);
 }
 
-NewAccountScreen::~NewAccountScreen() = default;
-
-void NewAccountScreen::_save()
+void NewAccountScreen::_saveTyped()
 {
-    if (!_form->check())
-        return;
-    const auto run = [](QPointer<NewAccountScreen> self,
-                        std::shared_ptr<AccountWriter> writer,
-                        AccountDraft draft) -> QCoro::Task<> {
-        QAbstractButton* button = self->_saveButton;
-        std::function<QCoro::Task<>()> write = [writer, draft]() -> QCoro::Task<> {
-            const AccountDraft typed = draft;
-            co_await writer->createAccount(typed);
-        };
-        const WriteMessages messages {
-            tr("تم إنشاء الحساب بنجاح"), tr("خطأ: "), QStringLiteral("Error creating account")};
-        const bool isSaved = co_await runWrite(button, write, messages);
-        if (isSaved && self)
-            self->_router.pop();
-    };
-    startDetached(run(this, _writer, _form->draft()), QStringLiteral("NewAccountScreen::_save"));
+    _save(storeNew, {tr("تم إنشاء الحساب بنجاح"), tr("خطأ: "), QStringLiteral("Error creating account")});
 }
 
 } // namespace ledrovo

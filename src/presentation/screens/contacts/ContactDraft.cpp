@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
-#include <tuple>
+#include <utility>
 
 namespace ledrovo
 {
@@ -43,6 +43,24 @@ qint64 daysOf(const QString& text)
     return typedDays(text).value_or(0);
 }
 
+// The optional texts and the two numbers, as a new contact and an update both take them.
+template <typename Record>
+void fillTexts(const ContactDraft& draft, Record& record)
+{
+    record.nameAr = trimmed(draft.nameAr);
+    record.code = trimmed(draft.code);
+    record.phone = trimmed(draft.phone);
+    record.mobile = trimmed(draft.mobile);
+    record.email = trimmed(draft.email);
+    record.address = trimmed(draft.address);
+    record.city = trimmed(draft.city);
+    record.country = trimmed(draft.country);
+    record.taxNumber = trimmed(draft.taxNumber);
+    record.creditLimit = creditOf(draft.creditLimit);
+    record.paymentTermDays = daysOf(draft.paymentTermDays);
+    record.notes = trimmed(draft.notes);
+}
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate("ContactDraft", text);
@@ -59,75 +77,52 @@ std::optional<QString> ContactDraft::nameError() const
 
 NewContact ContactDraft::toNew(const QString& tenantId) const
 {
-    return {.tenantId = tenantId,
-            .contactType = contactType,
-            .name = name.trimmed(),
-            .nameAr = trimmed(nameAr),
-            .code = trimmed(code),
-            .phone = trimmed(phone),
-            .mobile = trimmed(mobile),
-            .email = trimmed(email),
-            .address = trimmed(address),
-            .city = trimmed(city),
-            .country = trimmed(country),
-            .taxNumber = trimmed(taxNumber),
-            .creditLimit = creditOf(creditLimit),
-            .paymentTermDays = daysOf(paymentTermDays),
-            .notes = trimmed(notes)};
+    NewContact contact {.tenantId = tenantId, .contactType = contactType, .name = name.trimmed()};
+    fillTexts(*this, contact);
+    return contact;
 }
 
-QHash<QString, QString> ContactDraft::errors() const
+QList<ContactDraft::FieldError> ContactDraft::errors() const
 {
-    QHash<QString, QString> found;
-    const QList<std::tuple<const char*, const QString*, const char*>> texts {
-        {"contactName", &name, "name"},
-        {"contactNameAr", &nameAr, "nameAr"},
-        {"contactCode", &code, "code"},
-        {"contactPhone", &phone, "phone"},
-        {"contactMobile", &mobile, "mobile"},
-        {"contactEmail", &email, "email"},
-        {"contactAddress", &address, "address"},
-        {"contactCity", &city, "city"},
-        {"contactCountry", &country, "country"},
-        {"contactTaxNumber", &taxNumber, "taxNumber"},
-        {"contactNotes", &notes, "notes"},
+    QList<FieldError> found;
+    if (const std::optional<QString> error = nameError())
+        found.append({&ContactDraft::name, *error});
+    const QList<std::pair<QString ContactDraft::*, const char*>> texts {
+        {&ContactDraft::name, "name"},
+        {&ContactDraft::nameAr, "nameAr"},
+        {&ContactDraft::code, "code"},
+        {&ContactDraft::phone, "phone"},
+        {&ContactDraft::mobile, "mobile"},
+        {&ContactDraft::email, "email"},
+        {&ContactDraft::address, "address"},
+        {&ContactDraft::city, "city"},
+        {&ContactDraft::country, "country"},
+        {&ContactDraft::taxNumber, "taxNumber"},
+        {&ContactDraft::notes, "notes"},
     };
     // Measured as stored: trimmed.
-    for (const auto& [key, text, column] : texts) {
+    for (const auto& [text, column] : texts) {
+        const bool isNameRefused = !found.isEmpty() && text == &ContactDraft::name;
         if (const std::optional<QString> error
-            = InputLimits::textLengthError(text->trimmed(), textLimit<Contact>(column)))
-            found.insert(QString::fromLatin1(key), *error);
+            = InputLimits::textLengthError((this->*text).trimmed(), textLimit<Contact>(column));
+            error && !isNameRefused)
+            found.append({text, *error});
     }
-    if (const std::optional<QString> error = nameError())
-        found.insert(QStringLiteral("contactName"), *error);
     const InputLimits::AmountReading credit = InputLimits::readTypedAmount(creditLimit);
     if (credit.problem == InputLimits::AmountProblem::TooLarge)
-        found.insert(QStringLiteral("contactCreditLimit"), InputLimits::tooLargeAmountMessage());
+        found.append({&ContactDraft::creditLimit, InputLimits::tooLargeAmountMessage()});
     else if (credit.problem == InputLimits::AmountProblem::NotANumber)
-        found.insert(QStringLiteral("contactCreditLimit"), translated("الرجاء إدخال مبلغ صحيح"));
+        found.append({&ContactDraft::creditLimit, translated("الرجاء إدخال مبلغ صحيح")});
     if (!paymentTermDays.trimmed().isEmpty() && !typedDays(paymentTermDays))
-        found.insert(QStringLiteral("contactPaymentTerm"), translated("الرجاء إدخال عدد أيام صحيح"));
+        found.append({&ContactDraft::paymentTermDays, translated("الرجاء إدخال عدد أيام صحيح")});
     return found;
 }
 
 ContactUpdate ContactDraft::toUpdate(const QString& id) const
 {
-    return {.id = id,
-            .isActive = isActive,
-            .name = name.trimmed(),
-            .nameAr = trimmed(nameAr),
-            .contactType = contactType,
-            .code = trimmed(code),
-            .phone = trimmed(phone),
-            .mobile = trimmed(mobile),
-            .email = trimmed(email),
-            .address = trimmed(address),
-            .city = trimmed(city),
-            .country = trimmed(country),
-            .taxNumber = trimmed(taxNumber),
-            .creditLimit = creditOf(creditLimit),
-            .paymentTermDays = daysOf(paymentTermDays),
-            .notes = trimmed(notes)};
+    ContactUpdate update {.id = id, .isActive = isActive, .name = name.trimmed(), .contactType = contactType};
+    fillTexts(*this, update);
+    return update;
 }
 
 ContactDraft ContactDraft::of(const Contact& contact)

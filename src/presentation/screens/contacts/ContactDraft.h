@@ -7,7 +7,7 @@
 
 #include "data/repositories/ContactRepository.h"
 
-#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -24,9 +24,14 @@ struct ContactDraft
 
     // "الاسم مطلوب" while the name holds nothing but blanks.
     std::optional<QString> nameError() const;
-    // The message under each refused field, keyed by the form's field name ("contactName", "contactNotes");
-    // empty when the draft can be saved.
-    QHash<QString, QString> errors() const;
+    // The message under one refused field, named by the text it holds.
+    struct FieldError
+    {
+        QString ContactDraft::*text;
+        QString message;
+    };
+    // One message for each refused field (the name's own before its length's); empty when the draft can be saved.
+    QList<FieldError> errors() const;
     NewContact toNew(const QString& tenantId) const;
     // Every field of the form is written: one left empty is cleared.
     ContactUpdate toUpdate(const QString& id) const;

@@ -5,15 +5,17 @@
 // country and the payment term but keeps what they hold.
 
 #include "presentation/screens/contacts/ContactDraft.h"
+#include "presentation/screens/contacts/ContactFormFields.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QBoxLayout;
-class QButtonGroup;
+class QHBoxLayout;
 class QPushButton;
 
 namespace ledrovo
@@ -22,7 +24,9 @@ namespace ledrovo
 class ProviderContainer;
 class Router;
 
+class ContactTypeChoice;
 class PageScaffold;
+class Switch;
 class TextField;
 
 class ContactFormScreen : public QWidget
@@ -44,11 +48,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QList<QWidget*> _buildTextSections();
+    QWidget* _buildActiveRow();
+    QHBoxLayout* _buildButtons(bool isEdit);
+    void _place(const QList<QWidget*>& parts, QHBoxLayout* buttons);
+    QWidget* _row(const QList<QWidget*>& fields);
     void _show(const ContactDraft& draft);
     void _applyLayout();
     QCoro::Task<> _load();
     void _save();
-    void _revealFirstError();
+    // Marks each field with its message or none; answers whether none was refused.
+    bool _showErrors(const QList<ContactDraft::FieldError>& errors);
 
     ProviderContainer& _container;
     Router& _router;
@@ -56,11 +66,13 @@ private:
     bool _isLoaded = false;
     bool _isActive = true;
     PageScaffold* _page;
-    QButtonGroup* _types;
-    QHash<QString, TextField*> _fields;
+    ContactTypeChoice* _types;
+    ContactFormFields _fields {};
     QList<QWidget*> _wideOnly;
     QList<QBoxLayout*> _rows;
+    Switch* _activeSwitch;
     QWidget* _activeRow;
+    QPushButton* _cancelButton;
     QPushButton* _saveButton;
 };
 
