@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/KitWidgets.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -53,6 +54,16 @@ void FormSection::addRow(const QList<QWidget*>& fields)
     for (QWidget* field : fields)
         row->addWidget(field, 1, Qt::AlignTop);
     _column->addLayout(row);
+}
+
+QFrame* sectionCard(const QString& name, const QString& title, IconName icon, const QList<QWidget*>& fields)
+{
+    auto* section = new FormSection(name, title, icon);
+    for (QWidget* field : fields)
+        section->addField(field);
+    QFrame* frame = card({section});
+    setUniformMargins(frame->layout(), ThemeData::Spacing::large);
+    return frame;
 }
 
 } // namespace ledrovo

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QFrame;
 class QVBoxLayout;
 
 namespace ledrovo
@@ -38,5 +39,8 @@ public:
 private:
     QVBoxLayout* _column;
 };
+
+// A form section with its fields, on a card of its own (a long form's sections side by side).
+QFrame* sectionCard(const QString& name, const QString& title, IconName icon, const QList<QWidget*>& fields);
 
 } // namespace ledrovo

@@ -5,21 +5,18 @@
 // columns of a wide window and the one list of a narrow one keeps everything typed; the narrow layout leaves out
 // the description, the currency and the accounts but still saves what they hold.
 
-#include "core/widgets/PickerItemModel.h"
 #include "platform/ui/Icons.h"
 #include "providers/products/ProductForm.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-#include <map>
 #include <optional>
 
 class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace ledrovo
@@ -31,11 +28,14 @@ class Switch;
 
 class BusyButton;
 class FieldAffixes;
+class FormColumns;
 class FormField;
 class FormGuard;
 class PageScaffold;
+class ProductAccountFields;
 class ProductFormNotifier;
-class RecordPicker;
+class ProductPriceSection;
+class ProductTextFields;
 class TypeCard;
 
 class ProductFormScreen : public QWidget
@@ -56,23 +56,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct AccountList
-    {
-        QStackedWidget* stack;
-        RecordPicker* picker;
-        FormField* field;
-    };
-
-    FormField* _textField(ProductField field, const QString& name, const QString& label, bool isNumber = false);
-    FormField* _notesField(ProductField field, const QString& name, const QString& label);
-    QComboBox* _choiceBox(const QString& name);
-    AccountList _accountList(ProductAccount which, const QString& name, const QString& label);
-    QWidget* _section(const QString& name, const QString& title, IconName icon, const QList<QWidget*>& fields);
+    void _buildBars();
+    void _buildTypeSection();
+    void _buildBasicsSection();
+    void _buildStockSection();
+    void _buildSaveButtons();
+    void _buildPage();
     QCoro::Task<> _load();
     QCoro::Task<> _save();
-    void _fillTexts();
     void _render();
-    void _renderAccounts();
     void _applyLayout();
     QString _kindWord(bool isDefinite) const;
 
@@ -86,35 +78,25 @@ private:
     PageScaffold* _page;
     QWidget* _desktopBar;
     QLabel* _titleLabel;
+    BusyButton* _barSaveButton;
+    BusyButton* _toolbarSaveButton;
     QList<BusyButton*> _saveButtons;
     FormGuard* _formGuard;
     QWidget* _typeSection;
     TypeCard* _goodsCard;
     TypeCard* _serviceCard;
-    std::map<ProductField, FormField*> _fields;
-    std::map<ProductField, QWidget*> _inputs;
-    FieldAffixes* _unitPriceAffixes;
-    FieldAffixes* _costPriceAffixes;
-    FieldAffixes* _taxRateAffixes;
-    QComboBox* _unitComboBox;
-    QComboBox* _currencyComboBox;
-    FormField* _currencyField;
+    ProductTextFields* _fields;
+    ProductPriceSection* _prices;
     Switch* _trackSwitch;
     QLabel* _trackSubtitleLabel;
     QWidget* _stockFields;
-    PickerItemModel* _accounts;
-    QList<PickerItem> _accountItems;
-    std::optional<QString> _accountsError;
-    bool _areAccountsLoading = true;
-    std::map<ProductAccount, AccountList> _accountLists;
+    ProductAccountFields* _accountFields;
     QWidget* _basicsSection;
     QWidget* _stockSection;
     QWidget* _pricesSection;
     QWidget* _accountsSection;
     QWidget* _notesSection;
-    QVBoxLayout* _firstColumn;
-    QVBoxLayout* _secondColumn;
-    QWidget* _secondColumnHost;
+    FormColumns* _columns;
     BusyButton* _bottomSaveButton;
 };
 
