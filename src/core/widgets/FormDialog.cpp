@@ -1,5 +1,7 @@
 #include "core/widgets/FormDialog.h"
 
+#include <QPushButton>
+
 namespace ledrovo
 {
 
@@ -15,6 +17,16 @@ FormDialog::FormDialog(const QString& name,
     addButton(name + QStringLiteral("CancelButton"), tr("إلغاء"), ButtonRole::Cancel);
     addButton(name + QStringLiteral("AcceptButton"), acceptLabel, ButtonRole::Accept);
     setAcceptCheck(std::move(check));
+}
+
+QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
+                            QPushButton* saveButton,
+                            std::function<QCoro::Task<>()> write,
+                            WriteMessages messages)
+{
+    const bool isSaved = co_await runWrite(saveButton, std::move(write), std::move(messages));
+    if (isSaved && dialog)
+        dialog->accept();
 }
 
 } // namespace ledrovo

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "core/widgets/KitDialog.h"
+#include "core/widgets/WriteAction.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
+
+class QPushButton;
 
 namespace ledrovo
 {
@@ -26,5 +32,17 @@ public:
                std::function<bool()> check,
                QWidget* parent = nullptr);
 };
+
+// A dialog's own save: one write from its save button (off while it runs, so a double press stores one record),
+// then the dialog closes when the write went through; a failure is told and the dialog stays with what was typed.
+//
+//     dialog->setAcceptCheck([guard = QPointer<KitDialog>(dialog), save, write] {
+//         startDetached(writeAndClose(guard, save, write, {tr("تم الحفظ"), tr("خطأ: "), u"Error saving"_s}),
+//         u"Saving"_s); return false;   // the write closes the dialog
+//     });
+QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
+                            QPushButton* saveButton,
+                            std::function<QCoro::Task<>()> write,
+                            WriteMessages messages);
 
 } // namespace ledrovo

@@ -4,27 +4,22 @@
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
-#include "core/widgets/DateField.h"
+#include "core/widgets/FormDialog.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
-#include "core/widgets/PickerItemModel.h"
-#include "core/widgets/RecordPicker.h"
 #include "core/widgets/TextField.h"
-#include "core/widgets/WriteAction.h"
 #include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/debts/DebtEntry.h"
-#include "providers/BookChanges.h"
+#include "presentation/screens/debts/DebtForm.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/ListReaderProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -54,17 +49,6 @@ QComboBox* choices(const QString& objectName, const QList<std::pair<QString, QSt
 std::optional<QString> unlessEmpty(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-// The dialog's own save: checks, then one write from its save button; closes the dialog when it went through.
-QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
-                            QPushButton* saveButton,
-                            std::function<QCoro::Task<>()> write,
-                            WriteMessages messages)
-{
-    const bool saved = co_await runWrite(saveButton, std::move(write), std::move(messages));
-    if (saved && dialog)
-        dialog->accept();
 }
 
 QCoro::Task<> storeDebt(std::shared_ptr<DebtRepository> debts, NewDebt debt)
@@ -97,105 +81,25 @@ QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
     }
 }
 
-// The tenant's contacts by name, none without a tenant.
-PickerPageLoader debtContactPages(ProviderContainer& container)
-{
-    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-    std::shared_ptr<ContactListReader> reader = container.read(contactListReaderProvider);
-    return [reader, tenantId](QString search, qint64 offset, int count) {
-        const ContactListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
-        return choicesOf(reader->contacts(query, offset, tenantId ? count : 0), [](const Contact& contact) {
-            return PickerItem {contact.id, contact.name, contact.code.value_or(QString())};
-        });
-    };
-}
-
 } // namespace
 
 QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString debtType)
 {
     const QDateTime opened = Clock::now();
-    const QDate today = opened.date();
     auto* dialog = new KitDialog(QStringLiteral("addDebtDialog"), tr("دين جديد"), IconName::Add, Tone::Normal, parent);
-
-    // Every contact of the tenant, inactive ones too, read a page at a time; a contact added meanwhile shows at once.
-    auto* contactPicker = new RecordPicker(debtContactPages(container), QString());
-    contactPicker->setObjectName(QStringLiteral("debtContactPicker"));
-    auto* contactField = new FormField(QStringLiteral("debtContact"), tr("جهة الاتصال"), contactPicker);
-    contactField->setHint(tr("جاري التحميل..."));
-    QObject::connect(contactPicker, &RecordPicker::loadFinished, contactField, [contactPicker, contactField] {
-        if (contactPicker->loadError().isEmpty())
-            contactField->setHint({});
-        else
-            contactField->setError(tr("خطأ: ") + contactPicker->loadError());
-    });
-    onBookChanged(container, contactPicker, {QStringLiteral("contacts")}, [contactPicker] {
-        startDetached(contactPicker->reload(), QStringLiteral("Reading the debt's contacts again"));
-    });
-
-    auto* typeBox = choices(
-        QStringLiteral("debtTypeComboBox"),
-        {{tr("لك (مدين لك)"), QStringLiteral("receivable")}, {tr("عليك (أنت مدين)"), QStringLiteral("payable")}});
-    typeBox->setCurrentIndex(qMax(0, typeBox->findData(debtType)));
-    auto* amount = new TextField({QStringLiteral("debtAmount"), tr("المبلغ"), tr("ج.س"), IconName::Wallet});
-    amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* description = new TextField({QStringLiteral("debtDescription"), tr("الوصف"), {}, IconName::Edit});
-    auto* debtDate = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
-    debtDate->setObjectName(QStringLiteral("debtDateField"));
-    auto* dueCheck = new QCheckBox(tr("تاريخ الاستحقاق (اختياري)"));
-    dueCheck->setObjectName(QStringLiteral("debtDueCheckBox"));
-    auto* dueDate = new DateField(today.addDays(30), today, today.addDays(730));
-    dueDate->setObjectName(QStringLiteral("debtDueDateField"));
-    dueDate->setEnabled(false);
-    QObject::connect(dueCheck, &QCheckBox::toggled, dueDate, &QWidget::setEnabled);
-
-    dialog->addContent(contactField);
-    dialog->addContent(new FormField(QStringLiteral("debtType"), tr("نوع الدين"), typeBox));
-    dialog->addContent(amount);
-    dialog->addContent(description);
-    dialog->addContent(new FormField(QStringLiteral("debtDate"), tr("تاريخ الدين"), debtDate));
-    dialog->addContent(dueCheck);
-    dialog->addContent(dueDate);
+    const DebtForm form = DebtForm::create(container, debtType, opened.date());
+    form.addTo(dialog);
     dialog->addButton(QStringLiteral("addDebtDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
     QPushButton* save
         = dialog->addButton(QStringLiteral("addDebtDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
-    dialog->setAcceptCheck([&container,
-                            guard,
-                            save,
-                            contactPicker,
-                            contactField,
-                            typeBox,
-                            amount,
-                            description,
-                            debtDate,
-                            dueCheck,
-                            dueDate,
-                            opened] {
-        const std::optional<QString> contactId = contactPicker->selectedId();
-        contactField->setError(contactId ? std::nullopt : std::optional<QString>(tr("مطلوب")));
-        const DebtEntry::AmountCheck typed = DebtEntry::checkDebtAmount(amount->text());
-        amount->setError(typed.error);
-        const std::optional<QString> descriptionError
-            = InputLimits::textLengthError(description->text(), textLimit<Debt>("description"));
-        description->setError(descriptionError);
-        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-        if (!contactId || !typed.amount || descriptionError || !tenantId)
+    dialog->setAcceptCheck([&container, guard, save, form, opened] {
+        const std::optional<NewDebt> debt = form.read(container.read(currentTenantIdProvider), opened);
+        if (!debt)
             return false;
-        // A day left as it opened keeps the moment the dialog opened; a picked day starts at its midnight.
-        const QDateTime debtMoment = debtDate->date() == opened.date() ? opened : debtDate->date().startOfDay();
-        const NewDebt debt {
-            .tenantId = *tenantId,
-            .contactId = *contactId,
-            .debtType = typeBox->currentData().toString(),
-            .amount = *typed.amount,
-            .debtDate = debtMoment,
-            .dueDate = dueCheck->isChecked() ? std::optional<QDateTime>(dueDate->date().startOfDay()) : std::nullopt,
-            .description = unlessEmpty(description->text()),
-        };
         std::function<QCoro::Task<>()> write
-            = [debts = container.read(debtRepositoryProvider), debt] { return storeDebt(debts, debt); };
+            = [debts = container.read(debtRepositoryProvider), debt = *debt] { return storeDebt(debts, debt); };
         startDetached(
             writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error saving debt")}),
             QStringLiteral("DebtDialogs::writeAndClose"));

@@ -16,9 +16,8 @@ QString tr(const char* text)
     return QCoreApplication::translate("DebtEntry", text);
 }
 
-} // namespace
-
-AmountCheck checkDebtAmount(const QString& text)
+// A typed amount above zero, or why it is not one (`notANumber` for a text that reads as no number).
+AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, tr("مطلوب")};
@@ -27,25 +26,25 @@ AmountCheck checkDebtAmount(const QString& text)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
     const std::optional<double> amount = reading.amount;
     if (!amount)
-        return {std::nullopt, tr("رقم غير صحيح")};
+        return {std::nullopt, notANumber};
     if (*amount <= 0)
         return {std::nullopt, tr("مبلغ غير صحيح")};
     return {amount, std::nullopt};
 }
 
+} // namespace
+
+AmountCheck checkDebtAmount(const QString& text)
+{
+    return checkPositiveAmount(text, tr("رقم غير صحيح"));
+}
+
 AmountCheck checkPaymentAmount(const QString& text, double remaining)
 {
-    if (text.trimmed().isEmpty())
-        return {std::nullopt, tr("مطلوب")};
-    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
-    if (reading.problem == InputLimits::AmountProblem::TooLarge)
-        return {std::nullopt, InputLimits::tooLargeAmountMessage()};
-    const std::optional<double> amount = reading.amount;
-    if (!amount || *amount <= 0)
-        return {std::nullopt, tr("مبلغ غير صحيح")};
-    if (*amount > remaining)
+    const AmountCheck typed = checkPositiveAmount(text, tr("مبلغ غير صحيح"));
+    if (typed.amount && *typed.amount > remaining)
         return {std::nullopt, tr("أكبر من المتبقي")};
-    return {amount, std::nullopt};
+    return typed;
 }
 
 QString amountWithCurrency(double amount, const QString& currency)

@@ -79,17 +79,6 @@ SnackBarMessenger* messengerOf(QWidget* widget)
     return SnackBarMessenger::of(outermost);
 }
 
-// Runs the dialog's write from its button; closes the dialog when it went through.
-QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
-                            QPushButton* button,
-                            std::function<QCoro::Task<>()> write,
-                            WriteMessages messages)
-{
-    const bool isSaved = co_await runWrite(button, std::move(write), std::move(messages));
-    if (isSaved && dialog)
-        dialog->accept();
-}
-
 } // namespace InventoryDialogSupport
 
 } // namespace ledrovo

@@ -1,10 +1,9 @@
 #pragma once
 
-// What the stock dialogs share: their direction, the main window's messenger, a write that closes its dialog,
-// and the small field builders of their forms.
+// What the stock dialogs share: their direction, the main window's messenger
+// and the small field builders of their forms (a write that closes its dialog is the kit's `writeAndClose`).
 
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/WriteAction.h"
+#include "core/widgets/FormDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -48,12 +47,6 @@ std::optional<QString> selectedData(const QComboBox* box);
 void followDirection(QWidget* dialog, const QWidget* parent);
 // The main window's messenger: a dialog is a window of its own, without one.
 SnackBarMessenger* messengerOf(QWidget* widget);
-// Runs the dialog's write from its button; closes the dialog when it went through.
-QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
-                            QPushButton* button,
-                            std::function<QCoro::Task<>()> write,
-                            WriteMessages messages);
-
 } // namespace InventoryDialogSupport
 
 } // namespace ledrovo

@@ -4,13 +4,13 @@
 #include "core/utils/Formatters.h"
 #include "core/utils/InputLimits.h"
 #include "core/widgets/DateField.h"
+#include "core/widgets/FormDialog.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/MobileListView.h"
 #include "core/widgets/RecordFilterProxyModel.h"
 #include "core/widgets/RecordTableModel.h"
 #include "core/widgets/TextField.h"
-#include "core/widgets/WriteAction.h"
 #include "data/database/tables/TextLimits.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
@@ -45,16 +45,6 @@ QCoro::Task<> storeRate(std::shared_ptr<CurrencyRepository> currencies, NewExcha
     co_await currencies->recordRate(std::move(rate));
 }
 
-QCoro::Task<> writeAndClose(QPointer<KitDialog> dialog,
-                            QPushButton* saveButton,
-                            std::function<QCoro::Task<>()> write,
-                            WriteMessages messages)
-{
-    const bool saved = co_await runWrite(saveButton, std::move(write), std::move(messages));
-    if (saved && dialog)
-        dialog->accept();
-}
-
 // One row of a pair's history: the rate and, against the older rate after it, the change.
 struct HistoryRow
 {
@@ -62,28 +52,27 @@ struct HistoryRow
     std::optional<RateMath::Change> change;
 };
 
-} // namespace
-
-QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString from, QString to)
+// The fields of a recorded rate.
+struct RateForm
 {
-    const QDateTime opened = Clock::now();
-    auto* dialog
-        = new KitDialog(QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
-    auto* fromBox = new QComboBox;
-    fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
-    auto* toBox = new QComboBox;
-    toBox->setObjectName(QStringLiteral("rateToComboBox"));
-    auto* rate
-        = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
-    rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    const auto showHint = [rate, fromBox, toBox] {
-        rate->setHint(QStringLiteral("1 ") + fromBox->currentData().toString() + QStringLiteral(" = ? ")
-                      + toBox->currentData().toString());
+    QComboBox* fromBox;
+    QComboBox* toBox;
+    TextField* rate;
+    DateField* day;
+    TextField* notes;
+};
+
+// The pair's two lists follow the tenant's currencies: the fixed codes first, then the other active currencies;
+// each item shows the bare code. The rate's hint names the pair.
+QWidget* currencyPair(ProviderContainer& container, KitDialog* dialog, const RateForm& form, QString from, QString to)
+{
+    const auto showHint = [form] {
+        form.rate->setHint(QStringLiteral("1 ") + form.fromBox->currentData().toString() + QStringLiteral(" = ? ")
+                           + form.toBox->currentData().toString());
     };
-    // The fixed codes first, then the other active currencies; each item shows the bare code.
-    const auto fill = [fromBox, toBox, from, to, showHint](const AsyncValue<QList<Currency>>& currencies) {
+    const auto fill = [form, from, to, showHint](const AsyncValue<QList<Currency>>& currencies) {
         const QList<Currency> list = currencies.valueOr({});
-        for (auto [box, code] : {std::pair {fromBox, from}, std::pair {toBox, to}}) {
+        for (auto [box, code] : {std::pair {form.fromBox, from}, std::pair {form.toBox, to}}) {
             const QString chosen = box->count() ? box->currentData().toString() : code;
             box->clear();
             for (const auto& choice : RateMath::currencyChoices(list))
@@ -93,53 +82,84 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
         showHint();
     };
     container.listen(currenciesProvider, dialog, fill, true);
-    QObject::connect(fromBox, &QComboBox::currentIndexChanged, dialog, showHint);
-    QObject::connect(toBox, &QComboBox::currentIndexChanged, dialog, showHint);
+    QObject::connect(form.fromBox, &QComboBox::currentIndexChanged, dialog, showHint);
+    QObject::connect(form.toBox, &QComboBox::currentIndexChanged, dialog, showHint);
     auto* pair = new QWidget;
     auto* pairLayout = new QHBoxLayout(pair);
-    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), tr("من"), fromBox));
+    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), tr("من"), form.fromBox));
     pairLayout->addWidget(new QLabel(QStringLiteral("←")));
-    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), tr("إلى"), toBox));
-    auto* day = new DateField(opened.date(), QDate(2020, 1, 1), opened.date());
-    day->setObjectName(QStringLiteral("rateDateField"));
-    auto* notes = new TextField({QStringLiteral("rateNotes"), tr("ملاحظات (اختياري)")});
-    dialog->addContent(pair);
-    dialog->addContent(rate);
-    dialog->addContent(new FormField(QStringLiteral("rateDate"), tr("تاريخ السعر"), day));
-    dialog->addContent(notes);
+    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), tr("إلى"), form.toBox));
+    return pair;
+}
+
+RateForm rateForm(ProviderContainer& container, KitDialog* dialog, QString from, QString to, const QDate& today)
+{
+    RateForm form {};
+    form.fromBox = new QComboBox;
+    form.fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
+    form.toBox = new QComboBox;
+    form.toBox->setObjectName(QStringLiteral("rateToComboBox"));
+    form.rate = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
+    form.rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    form.day = new DateField(today, QDate(2020, 1, 1), today);
+    form.day->setObjectName(QStringLiteral("rateDateField"));
+    form.notes = new TextField({QStringLiteral("rateNotes"), tr("ملاحظات (اختياري)")});
+    dialog->addContent(currencyPair(container, dialog, form, std::move(from), std::move(to)));
+    dialog->addContent(form.rate);
+    dialog->addContent(new FormField(QStringLiteral("rateDate"), tr("تاريخ السعر"), form.day));
+    dialog->addContent(form.notes);
+    return form;
+}
+
+// The rate once the fields pass: a refused rate is told on the messenger, refused notes under their field. A day
+// left as it opened keeps the moment the dialog opened; a picked day starts at its midnight.
+std::optional<NewExchangeRate>
+readRate(const RateForm& form, QWidget* messageAnchor, const std::optional<QString>& tenantId, const QDateTime& opened)
+{
+    const QString fromCode = form.fromBox->currentData().toString();
+    const QString toCode = form.toBox->currentData().toString();
+    const RateMath::RateCheck typed = RateMath::checkRate(form.rate->text(), fromCode, toCode);
+    if (!typed.rate) {
+        SnackBarMessenger::of(messageAnchor)->showMessage(typed.error, Tone::Danger);
+        return std::nullopt;
+    }
+    const QString notes = form.notes->text();
+    const std::optional<QString> notesError = InputLimits::textLengthError(notes, textLimit<ExchangeRate>("notes"));
+    form.notes->setError(notesError);
+    if (notesError || !tenantId)
+        return std::nullopt;
+    return NewExchangeRate {
+        .tenantId = *tenantId,
+        .fromCurrency = fromCode,
+        .toCurrency = toCode,
+        .rate = *typed.rate,
+        .effectiveDate = form.day->date() == opened.date() ? opened : form.day->date().startOfDay(),
+        .notes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes),
+    };
+}
+
+} // namespace
+
+QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString from, QString to)
+{
+    const QDateTime opened = Clock::now();
+    auto* dialog
+        = new KitDialog(QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
+    const RateForm form = rateForm(container, dialog, std::move(from), std::move(to), opened.date());
     dialog->addButton(QStringLiteral("addRateDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
     QPushButton* save
         = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     QPointer<QWidget> screen(parent);
-    dialog->setAcceptCheck([&container, guard, screen, save, fromBox, toBox, rate, day, notes, opened] {
-        const QString fromCode = fromBox->currentData().toString();
-        const QString toCode = toBox->currentData().toString();
-        const RateMath::RateCheck typed = RateMath::checkRate(rate->text(), fromCode, toCode);
-        if (!typed.rate) {
-            SnackBarMessenger::of(screen ? screen.data() : save)->showMessage(typed.error, Tone::Danger);
+    dialog->setAcceptCheck([&container, guard, screen, save, form, opened] {
+        const std::optional<NewExchangeRate> row
+            = readRate(form, screen ? screen.data() : save, container.read(currentTenantIdProvider), opened);
+        if (!row)
             return false;
-        }
-        const std::optional<QString> notesError
-            = InputLimits::textLengthError(notes->text(), textLimit<ExchangeRate>("notes"));
-        notes->setError(notesError);
-        if (notesError)
-            return false;
-        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-        if (!tenantId)
-            return false;
-        // A day left as it opened keeps the moment the dialog opened; a picked day starts at its midnight.
-        const NewExchangeRate row {
-            .tenantId = *tenantId,
-            .fromCurrency = fromCode,
-            .toCurrency = toCode,
-            .rate = *typed.rate,
-            .effectiveDate = day->date() == opened.date() ? opened : day->date().startOfDay(),
-            .notes = notes->text().isEmpty() ? std::nullopt : std::optional<QString>(notes->text()),
+        std::function<QCoro::Task<>()> write = [currencies = container.read(currencyRepositoryProvider), row = *row] {
+            return storeRate(currencies, row);
         };
-        std::function<QCoro::Task<>()> write
-            = [currencies = container.read(currencyRepositoryProvider), row] { return storeRate(currencies, row); };
         startDetached(
             writeAndClose(guard,
                           save,

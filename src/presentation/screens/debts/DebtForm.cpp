@@ -1,0 +1,120 @@
+#include "presentation/screens/debts/DebtForm.h"
+
+#include "core/utils/InputLimits.h"
+#include "core/widgets/DateField.h"
+#include "core/widgets/FormField.h"
+#include "core/widgets/KitDialog.h"
+#include "core/widgets/PickerItemModel.h"
+#include "core/widgets/RecordPicker.h"
+#include "core/widgets/TextField.h"
+#include "data/database/tables/TextLimits.h"
+#include "platform/services/DetachedTask.h"
+#include "platform/state/ProviderContainer.h"
+#include "presentation/screens/debts/DebtEntry.h"
+#include "providers/BookChanges.h"
+#include "providers/ListReaderProviders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DebtDialogs", text);
+}
+
+// The tenant's contacts by name, none without a tenant.
+PickerPageLoader debtContactPages(ProviderContainer& container)
+{
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    std::shared_ptr<ContactListReader> reader = container.read(contactListReaderProvider);
+    return [reader, tenantId](QString search, qint64 offset, int count) {
+        const ContactListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
+        return choicesOf(reader->contacts(query, offset, tenantId ? count : 0), [](const Contact& contact) {
+            return PickerItem {contact.id, contact.name, contact.code.value_or(QString())};
+        });
+    };
+}
+
+} // namespace
+
+DebtForm DebtForm::create(ProviderContainer& container, const QString& debtType, const QDate& today)
+{
+    DebtForm form {};
+    RecordPicker* picker = form.contactPicker = new RecordPicker(debtContactPages(container), QString());
+    picker->setObjectName(QStringLiteral("debtContactPicker"));
+    FormField* contactField = form.contactField
+        = new FormField(QStringLiteral("debtContact"), tr("جهة الاتصال"), picker);
+    contactField->setHint(tr("جاري التحميل..."));
+    QObject::connect(picker, &RecordPicker::loadFinished, contactField, [picker, contactField] {
+        if (picker->loadError().isEmpty())
+            contactField->setHint({});
+        else
+            contactField->setError(tr("خطأ: ") + picker->loadError());
+    });
+    onBookChanged(container, picker, {QStringLiteral("contacts")}, [picker] {
+        startDetached(picker->reload(), QStringLiteral("Reading the debt's contacts again"));
+    });
+
+    form.typeBox = new QComboBox;
+    form.typeBox->setObjectName(QStringLiteral("debtTypeComboBox"));
+    form.typeBox->addItem(tr("لك (مدين لك)"), QStringLiteral("receivable"));
+    form.typeBox->addItem(tr("عليك (أنت مدين)"), QStringLiteral("payable"));
+    form.typeBox->setCurrentIndex(qMax(0, form.typeBox->findData(debtType)));
+    form.amount = new TextField({QStringLiteral("debtAmount"), tr("المبلغ"), tr("ج.س"), IconName::Wallet});
+    form.amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    form.description = new TextField({QStringLiteral("debtDescription"), tr("الوصف"), {}, IconName::Edit});
+    form.debtDate = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
+    form.debtDate->setObjectName(QStringLiteral("debtDateField"));
+    form.dueCheck = new QCheckBox(tr("تاريخ الاستحقاق (اختياري)"));
+    form.dueCheck->setObjectName(QStringLiteral("debtDueCheckBox"));
+    form.dueDate = new DateField(today.addDays(30), today, today.addDays(730));
+    form.dueDate->setObjectName(QStringLiteral("debtDueDateField"));
+    form.dueDate->setEnabled(false);
+    QObject::connect(form.dueCheck, &QCheckBox::toggled, form.dueDate, &QWidget::setEnabled);
+    return form;
+}
+
+void DebtForm::addTo(KitDialog* dialog) const
+{
+    dialog->addContent(contactField);
+    dialog->addContent(new FormField(QStringLiteral("debtType"), tr("نوع الدين"), typeBox));
+    dialog->addContent(amount);
+    dialog->addContent(description);
+    dialog->addContent(new FormField(QStringLiteral("debtDate"), tr("تاريخ الدين"), debtDate));
+    dialog->addContent(dueCheck);
+    dialog->addContent(dueDate);
+}
+
+std::optional<NewDebt> DebtForm::read(const std::optional<QString>& tenantId, const QDateTime& opened) const
+{
+    const std::optional<QString> contactId = contactPicker->selectedId();
+    contactField->setError(contactId ? std::nullopt : std::optional<QString>(tr("مطلوب")));
+    const DebtEntry::AmountCheck typed = DebtEntry::checkDebtAmount(amount->text());
+    amount->setError(typed.error);
+    const std::optional<QString> descriptionError
+        = InputLimits::textLengthError(description->text(), textLimit<Debt>("description"));
+    description->setError(descriptionError);
+    if (!contactId || !typed.amount || descriptionError || !tenantId)
+        return std::nullopt;
+    const QDateTime debtMoment = debtDate->date() == opened.date() ? opened : debtDate->date().startOfDay();
+    const QString typedDescription = description->text();
+    return NewDebt {
+        .tenantId = *tenantId,
+        .contactId = *contactId,
+        .debtType = typeBox->currentData().toString(),
+        .amount = *typed.amount,
+        .debtDate = debtMoment,
+        .dueDate = dueCheck->isChecked() ? std::optional<QDateTime>(dueDate->date().startOfDay()) : std::nullopt,
+        .description = typedDescription.isEmpty() ? std::nullopt : std::optional<QString>(typedDescription),
+    };
+}
+
+} // namespace ledrovo
