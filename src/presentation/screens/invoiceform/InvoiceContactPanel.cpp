@@ -9,13 +9,12 @@
 #include "core/widgets/RecordPicker.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/text/BidiText.h"
-#include "platform/ui/CircularProgressIndicator.h"
 #include "platform/ui/Icons.h"
+#include "presentation/screens/invoiceform/InvoiceFormParts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -40,18 +39,6 @@ PickerPageLoader contactPages(InvoiceFormNotifier* form)
     };
 }
 
-// While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
-QWidget* loadingIndicator(bool isWide)
-{
-    if (isWide)
-        return new CircularProgressIndicator;
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumHeight(4);
-    return bar;
-}
-
 } // namespace
 
 InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide, QWidget* parent)
@@ -68,7 +55,7 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     _field = new FormField(QStringLiteral("contact"), QString(), _picker);
     _statusLabel = new QLabel;
     _statusLabel->setObjectName(QStringLiteral("contactsStatusLabel"));
-    _loadingIndicator = loadingIndicator(_isWide);
+    _loadingIndicator = InvoiceFormParts::loadingIndicator(_isWide);
     _loadingIndicator->setObjectName(QStringLiteral("contactsLoadingIndicator"));
     connect(_picker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
         // The first row, "-- اختر --", stands for no contact.

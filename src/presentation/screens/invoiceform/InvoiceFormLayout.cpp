@@ -1,7 +1,6 @@
 #include "presentation/screens/invoiceform/InvoiceFormLayout.h"
 
 #include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
 #include "core/widgets/BusyButton.h"
 #include "core/widgets/ContentCard.h"
 #include "core/widgets/DesktopToolbar.h"
@@ -11,27 +10,21 @@
 #include "core/widgets/ListTile.h"
 #include "core/widgets/RecordPicker.h"
 #include "core/widgets/ToolbarButton.h"
-#include "platform/services/Clock.h"
-#include "platform/services/DetachedTask.h"
-#include "platform/ui/Chips.h"
-#include "platform/ui/CircularProgressIndicator.h"
-#include "platform/ui/DatePickerDialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Tone.h"
 #include "presentation/screens/invoiceform/InvoiceContactPanel.h"
+#include "presentation/screens/invoiceform/InvoiceFormParts.h"
+#include "presentation/screens/invoiceform/InvoiceInfoCard.h"
 #include "presentation/screens/invoiceform/InvoiceLineEditor.h"
+#include "presentation/screens/invoiceform/InvoiceTotalsCard.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTextOption>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -40,30 +33,6 @@ namespace ledrovo
 namespace
 {
 
-const QString dayPattern = QString::fromLatin1(Formatters::dayPattern);
-
-QWidget* row(const QList<QWidget*>& widgets, std::optional<int> stretchBefore = std::nullopt)
-{
-    auto* host = new QWidget;
-    auto* layout = new QHBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(ThemeData::Spacing::small);
-    for (int index = 0; index < widgets.size(); ++index) {
-        if (stretchBefore == index)
-            layout->addStretch();
-        layout->addWidget(widgets[index]);
-    }
-    return host;
-}
-
-QWidget* totalRow(const QString& label, QLabel* amount, TextStyle style)
-{
-    auto* title = new QLabel(label);
-    setTextStyle(title, style);
-    setTextStyle(amount, style);
-    return row({title, amount}, 1);
-}
-
 QPushButton* button(const QString& name, IconName icon, const QString& text, const char* variant)
 {
     auto* pushButton = new QPushButton(Icons::icon(icon), text);
@@ -71,18 +40,6 @@ QPushButton* button(const QString& name, IconName icon, const QString& text, con
     if (variant)
         pushButton->setProperty("variant", QString::fromLatin1(variant));
     return pushButton;
-}
-
-// While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
-QWidget* loadingIndicator(bool isWide)
-{
-    if (isWide)
-        return new CircularProgressIndicator;
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumHeight(4);
-    return bar;
 }
 
 // Lines start on the reading side of the widget whatever script they begin with. The plain-text layout takes a
@@ -97,11 +54,6 @@ void alignToReadingSide(QPlainTextEdit* edit)
     lines.setTextDirection(edit->layoutDirection());
     lines.setAlignment(side);
     edit->document()->setDefaultTextOption(lines);
-}
-
-QString dayText(const QDateTime& moment)
-{
-    return Formatters::date(moment.date(), dayPattern);
 }
 
 // The active products, read a page at a time. The pickers live inside the form's screen, which holds the notifier.
@@ -202,50 +154,8 @@ QWidget* InvoiceFormLayout::_buildToolbar()
 
 QWidget* InvoiceFormLayout::_buildInfoCard()
 {
-    QList<QWidget*> rows;
-    if (_form->state().isNew()) {
-        const QStringList labels
-            = _isWide ? QStringList {tr("فاتورة بيع"), tr("فاتورة شراء")} : QStringList {tr("بيع"), tr("شراء")};
-        _typeChips = new ChoiceChips(labels);
-        _typeChips->setObjectName(QStringLiteral("invoiceTypeChips"));
-        _typeChips->chip(0)->setObjectName(QStringLiteral("salesTypeChip"));
-        _typeChips->chip(0)->setIcon(Icons::icon(IconName::TrendingUp));
-        _typeChips->chip(1)->setObjectName(QStringLiteral("purchaseTypeChip"));
-        _typeChips->chip(1)->setIcon(Icons::icon(IconName::TrendingDown));
-        connect(_typeChips, &ChoiceChips::selectedIndexChanged, this, [this](int index) {
-            _form->setInvoiceType(index == 0 ? QStringLiteral("sales") : QStringLiteral("purchase"));
-        });
-        if (_isWide)
-            rows.append(new QLabel(tr("نوع الفاتورة")));
-        rows.append(_typeChips);
-    }
-    _invoiceDateTile = new ListTile(IconName::Calendar, tr("تاريخ الفاتورة"));
-    _invoiceDateTile->setObjectName(QStringLiteral("invoiceDateTile"));
-    connect(_invoiceDateTile, &ListTile::clicked, this, &InvoiceFormLayout::_pickInvoiceDate);
-    rows.append(_invoiceDateTile);
-    if (!_isWide)
-        return contentCard(rows);
-
-    _dueDateTile = new ListTile(IconName::Calendar, tr("تاريخ الاستحقاق"));
-    _dueDateTile->setObjectName(QStringLiteral("dueDateTile"));
-    _clearDueDateButton = new QToolButton;
-    _clearDueDateButton->setObjectName(QStringLiteral("clearDueDateButton"));
-    _clearDueDateButton->setIcon(Icons::icon(IconName::Close));
-    _clearDueDateButton->setToolTip(tr("إزالة تاريخ الاستحقاق"));
-    _dueDateTile->setTrailing(_clearDueDateButton);
-    connect(_dueDateTile, &ListTile::clicked, this, &InvoiceFormLayout::_pickDueDate);
-    connect(_clearDueDateButton, &QToolButton::clicked, this, [this] { _form->setDueDate(std::nullopt); });
-    rows.append(_dueDateTile);
-
-    _currencyComboBox = new QComboBox;
-    _currencyComboBox->setObjectName(QStringLiteral("currencyComboBox"));
-    for (const auto& [code, name] : InvoiceFormNotifier::currencies())
-        _currencyComboBox->addItem(name, code);
-    connect(_currencyComboBox, &QComboBox::activated, this, [this](int index) {
-        _form->setCurrency(_currencyComboBox->itemData(index).toString());
-    });
-    rows.append(new FormField(QStringLiteral("currency"), tr("العملة"), _currencyComboBox));
-    return headedCard(IconName::Info, new QLabel(tr("معلومات الفاتورة")), rows);
+    _infoCard = new InvoiceInfoCard(_form, _isWide);
+    return _infoCard;
 }
 
 QWidget* InvoiceFormLayout::_buildContactCard()
@@ -262,7 +172,7 @@ QWidget* InvoiceFormLayout::_buildLinesCard()
     connect(addLineButton, &QPushButton::clicked, _form, &InvoiceFormNotifier::addLine);
     _productsStatusLabel = new QLabel;
     _productsStatusLabel->setObjectName(QStringLiteral("productsStatusLabel"));
-    _productsLoadingIndicator = loadingIndicator(_isWide);
+    _productsLoadingIndicator = InvoiceFormParts::loadingIndicator(_isWide);
     _productsLoadingIndicator->setObjectName(QStringLiteral("productsLoadingIndicator"));
     auto* linesHost = new QWidget;
     _linesColumn = new QVBoxLayout(linesHost);
@@ -310,53 +220,8 @@ QWidget* InvoiceFormLayout::_buildNotesCard()
 
 QWidget* InvoiceFormLayout::_buildTotalsCard()
 {
-    _subtotalLabel = new QLabel;
-    _subtotalLabel->setObjectName(QStringLiteral("subtotalLabel"));
-    _discountLabel = new QLabel;
-    _discountLabel->setObjectName(QStringLiteral("discountTotalLabel"));
-    _taxLabel = new QLabel;
-    _taxLabel->setObjectName(QStringLiteral("taxTotalLabel"));
-    _totalLabel = new QLabel;
-    _totalLabel->setObjectName(QStringLiteral("totalLabel"));
-    QList<QWidget*> rows {totalRow(tr("المجموع الفرعي"), _subtotalLabel, TextStyle::Body)};
-    _discountRow = totalRow(tr("الخصم"), _discountLabel, TextStyle::Body);
-    Tones::apply(_discountLabel, Tone::Danger);
-    _taxRow = totalRow(tr("الضريبة"), _taxLabel, TextStyle::Body);
-    rows << _discountRow << _taxRow << divider() << totalRow(tr("الإجمالي"), _totalLabel, TextStyle::TitleLarge);
-    if (!_isWide)
-        return contentCard(rows);
-    return headedCard(IconName::BarChart, new QLabel(tr("الإجماليات")), rows);
-}
-
-void InvoiceFormLayout::_pickInvoiceDate()
-{
-    QPointer<InvoiceFormLayout> self(this);
-    const QDate initial = _form->state().invoiceDate.date();
-    const QDate last = Clock::now().addDays(365).date();
-    const auto run = [](QPointer<InvoiceFormLayout> layout, QDate initialDay, QDate lastDay) -> QCoro::Task<> {
-        const QDate first(2020, 1, 1);
-        const std::optional<QDate> picked = co_await DatePickerDialog::pick(layout, initialDay, first, lastDay);
-        if (layout && picked)
-            layout->_form->setInvoiceDate(*picked);
-    };
-    startDetached(run(self, initial, last), QStringLiteral("InvoiceFormLayout::_pickInvoiceDate"));
-}
-
-void InvoiceFormLayout::_pickDueDate()
-{
-    QPointer<InvoiceFormLayout> self(this);
-    const InvoiceFormState& state = _form->state();
-    const QDate first = state.invoiceDate.date();
-    const QDate initial = state.dueDate ? state.dueDate->date() : first.addDays(30);
-    const QDate last = Clock::now().addDays(365).date();
-    // The picker moves an initial day outside its range to the nearest end.
-    const auto run
-        = [](QPointer<InvoiceFormLayout> layout, QDate initialDay, QDate firstDay, QDate lastDay) -> QCoro::Task<> {
-        const std::optional<QDate> picked = co_await DatePickerDialog::pick(layout, initialDay, firstDay, lastDay);
-        if (layout && picked)
-            layout->_form->setDueDate(*picked);
-    };
-    startDetached(run(self, initial, first, std::max(first, last)), QStringLiteral("InvoiceFormLayout::_pickDueDate"));
+    _totalsCard = new InvoiceTotalsCard(_isWide);
+    return _totalsCard;
 }
 
 void InvoiceFormLayout::_renderLines()
@@ -386,18 +251,7 @@ void InvoiceFormLayout::render()
     const InvoiceFormState& state = _form->state();
     if (_titleLabel)
         _titleLabel->setText(title(state, _isWide));
-    if (_typeChips)
-        _typeChips->setSelectedIndex(state.isSales() ? 0 : 1);
-    _invoiceDateTile->setSubtitle(dayText(state.invoiceDate));
-    if (_dueDateTile) {
-        _dueDateTile->setSubtitle(state.dueDate ? dayText(*state.dueDate) : tr("غير محدد"));
-        _clearDueDateButton->setVisible(state.dueDate.has_value());
-    }
-    if (_currencyComboBox) {
-        const int index = _currencyComboBox->findData(state.currency);
-        if (index >= 0)
-            _currencyComboBox->setCurrentIndex(index);
-    }
+    _infoCard->render(state);
 
     _contactPanel->render();
 
@@ -407,13 +261,7 @@ void InvoiceFormLayout::render()
         const QSignalBlocker blocker(_notesEdit);
         _notesEdit->setPlainText(state.notes);
     }
-    const QString& currency = state.currency;
-    _subtotalLabel->setText(InvoiceFormNotifier::amountText(state.subtotal(), currency));
-    _discountLabel->setText(InvoiceFormNotifier::amountText(-state.totalDiscount(), currency));
-    _discountRow->setVisible(state.totalDiscount() > 0.0);
-    _taxLabel->setText(InvoiceFormNotifier::amountText(state.totalTax(), currency));
-    _taxRow->setVisible(state.totalTax() > 0.0);
-    _totalLabel->setText(InvoiceFormNotifier::amountText(state.total(), currency));
+    _totalsCard->render(state);
 
     // Both saves wait while one runs: a second press would store a second invoice.
     _postButton->setBusy(state.isSaving);

@@ -10,22 +10,19 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace ledrovo
 {
 
-class ChoiceChips;
-
 class BusyButton;
 class InvoiceContactPanel;
+class InvoiceInfoCard;
 class InvoiceLineEditor;
-class ListTile;
+class InvoiceTotalsCard;
 
 class InvoiceFormLayout : public QWidget
 {
@@ -53,29 +50,18 @@ private:
     QWidget* _buildNotesCard();
     QWidget* _buildTotalsCard();
     void _renderLines();
-    void _pickInvoiceDate();
-    void _pickDueDate();
 
     InvoiceFormNotifier* _form;
     bool _isWide;
     QLabel* _titleLabel = nullptr;
-    ChoiceChips* _typeChips = nullptr;
-    ListTile* _invoiceDateTile = nullptr;
-    ListTile* _dueDateTile = nullptr;
-    QToolButton* _clearDueDateButton = nullptr;
-    QComboBox* _currencyComboBox = nullptr;
+    InvoiceInfoCard* _infoCard = nullptr;
     InvoiceContactPanel* _contactPanel = nullptr;
     QWidget* _productsLoadingIndicator = nullptr;
     QLabel* _productsStatusLabel = nullptr;
     QVBoxLayout* _linesColumn = nullptr;
     QList<InvoiceLineEditor*> _lineEditors;
     QPlainTextEdit* _notesEdit = nullptr;
-    QLabel* _subtotalLabel = nullptr;
-    QWidget* _discountRow = nullptr;
-    QLabel* _discountLabel = nullptr;
-    QWidget* _taxRow = nullptr;
-    QLabel* _taxLabel = nullptr;
-    QLabel* _totalLabel = nullptr;
+    InvoiceTotalsCard* _totalsCard = nullptr;
     QPushButton* _draftButton = nullptr;
     BusyButton* _postButton = nullptr;
 };

@@ -71,59 +71,12 @@ InvoiceLineEditor::InvoiceLineEditor(
 
     auto* numberLabel = new QLabel(QStringLiteral("#") + suffix);
     setTextStyle(numberLabel, TextStyle::TitleMedium);
-    QLineEdit* quantity
-        = _numberEdit(InvoiceFormField::Quantity, QStringLiteral("quantity"), tr("الكمية"), quantityWidth);
-    QLineEdit* price = _numberEdit(InvoiceFormField::UnitPrice, QStringLiteral("unitPrice"), tr("السعر"), priceWidth);
-
-    if (_isWide) {
-        _descriptionEdit = new QLineEdit;
-        _descriptionEdit->setObjectName(QStringLiteral("descriptionLineEdit") + suffix);
-        _descriptionEdit->setPlaceholderText(tr("الوصف"));
-        _descriptionEdit->setFixedWidth(descriptionWidth);
-        _numberEdit(InvoiceFormField::DiscountPercent, QStringLiteral("discount"), tr("الخصم %"), percentWidth);
-        _numberEdit(InvoiceFormField::TaxPercent, QStringLiteral("tax"), tr("الضريبة %"), percentWidth);
-        _productField->label()->hide();
-        _productField->setFixedWidth(productWidth);
-        numberLabel->setFixedWidth(numberWidth);
-        _totalLabel->setFixedWidth(totalWidth);
-        _totalLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-
-        QHBoxLayout* row = tightRow(this);
-        row->addWidget(numberLabel, 0, Qt::AlignTop);
-        row->addWidget(_productField, 0, Qt::AlignTop);
-        row->addWidget(_descriptionEdit, 0, Qt::AlignTop);
-        for (InvoiceFormField field : {InvoiceFormField::Quantity,
-                                       InvoiceFormField::UnitPrice,
-                                       InvoiceFormField::DiscountPercent,
-                                       InvoiceFormField::TaxPercent})
-            row->addWidget(_numbers.at(field).second, 0, Qt::AlignTop);
-        row->addWidget(_totalLabel, 0, Qt::AlignTop);
-        row->addWidget(_removeButton, 0, Qt::AlignTop);
-        row->addStretch();
-        connect(_descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-            _form->setLineDescription(_position, text);
-        });
-    } else {
-        auto* heading = new QWidget;
-        QHBoxLayout* headingLayout = tightRow(heading);
-        headingLayout->addWidget(numberLabel);
-        headingLayout->addStretch();
-        headingLayout->addWidget(_removeButton);
-        auto* amounts = new QWidget;
-        QHBoxLayout* amountsLayout = tightRow(amounts);
-        amountsLayout->addWidget(_numbers.at(InvoiceFormField::Quantity).second, 1);
-        amountsLayout->addWidget(_numbers.at(InvoiceFormField::UnitPrice).second, 1);
-        quantity->setMinimumWidth(0);
-        price->setMinimumWidth(0);
-        auto* totalRow = new QWidget;
-        QHBoxLayout* totalLayout = tightRow(totalRow);
-        totalLayout->addWidget(new QLabel(tr("الإجمالي:")));
-        totalLayout->addStretch();
-        totalLayout->addWidget(_totalLabel);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(contentCard({heading, _productField, amounts, totalRow}));
-    }
+    _quantity = _numberEdit(InvoiceFormField::Quantity, QStringLiteral("quantity"), tr("الكمية"), quantityWidth);
+    _unitPrice = _numberEdit(InvoiceFormField::UnitPrice, QStringLiteral("unitPrice"), tr("السعر"), priceWidth);
+    if (_isWide)
+        _buildWideRow(numberLabel);
+    else
+        _buildCard(numberLabel);
 
     connect(_removeButton, &QToolButton::clicked, this, [this] { _form->removeLine(_position); });
     connect(_productPicker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
@@ -136,6 +89,68 @@ InvoiceLineEditor::InvoiceLineEditor(
     });
 }
 
+void InvoiceLineEditor::_buildWideRow(QLabel* numberLabel)
+{
+    const QString suffix = QString::number(_position + 1);
+    _descriptionEdit = new QLineEdit;
+    _descriptionEdit->setObjectName(QStringLiteral("descriptionLineEdit") + suffix);
+    _descriptionEdit->setPlaceholderText(tr("الوصف"));
+    _descriptionEdit->setFixedWidth(descriptionWidth);
+    _discount = _numberEdit(InvoiceFormField::DiscountPercent, QStringLiteral("discount"), tr("الخصم %"), percentWidth);
+    _tax = _numberEdit(InvoiceFormField::TaxPercent, QStringLiteral("tax"), tr("الضريبة %"), percentWidth);
+    _productField->label()->hide();
+    _productField->setFixedWidth(productWidth);
+    numberLabel->setFixedWidth(numberWidth);
+    _totalLabel->setFixedWidth(totalWidth);
+    _totalLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+
+    QHBoxLayout* row = tightRow(this);
+    row->addWidget(numberLabel, 0, Qt::AlignTop);
+    row->addWidget(_productField, 0, Qt::AlignTop);
+    row->addWidget(_descriptionEdit, 0, Qt::AlignTop);
+    for (const auto& [field, number] : _numberFields())
+        row->addWidget(number->field, 0, Qt::AlignTop);
+    row->addWidget(_totalLabel, 0, Qt::AlignTop);
+    row->addWidget(_removeButton, 0, Qt::AlignTop);
+    row->addStretch();
+    connect(_descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        _form->setLineDescription(_position, text);
+    });
+}
+
+void InvoiceLineEditor::_buildCard(QLabel* numberLabel)
+{
+    auto* heading = new QWidget;
+    QHBoxLayout* headingLayout = tightRow(heading);
+    headingLayout->addWidget(numberLabel);
+    headingLayout->addStretch();
+    headingLayout->addWidget(_removeButton);
+    auto* amounts = new QWidget;
+    QHBoxLayout* amountsLayout = tightRow(amounts);
+    amountsLayout->addWidget(_quantity.field, 1);
+    amountsLayout->addWidget(_unitPrice.field, 1);
+    _quantity.edit->setMinimumWidth(0);
+    _unitPrice.edit->setMinimumWidth(0);
+    auto* totalRow = new QWidget;
+    QHBoxLayout* totalLayout = tightRow(totalRow);
+    totalLayout->addWidget(new QLabel(tr("الإجمالي:")));
+    totalLayout->addStretch();
+    totalLayout->addWidget(_totalLabel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(contentCard({heading, _productField, amounts, totalRow}));
+}
+
+QList<std::pair<InvoiceFormField, const InvoiceLineEditor::NumberField*>> InvoiceLineEditor::_numberFields() const
+{
+    QList<std::pair<InvoiceFormField, const NumberField*>> shown {{InvoiceFormField::Quantity, &_quantity},
+                                                                  {InvoiceFormField::UnitPrice, &_unitPrice}};
+    if (_isWide)
+        shown << std::pair {InvoiceFormField::DiscountPercent, &_discount}
+              << std::pair {InvoiceFormField::TaxPercent, &_tax};
+    return shown;
+}
+
 void InvoiceLineEditor::_enablePicker()
 {
     // Nothing to choose without products beside the "-- اختر --" row.
@@ -143,7 +158,8 @@ void InvoiceLineEditor::_enablePicker()
                                && (_productPicker->count() > 1 || !_productPicker->searchText().isEmpty()));
 }
 
-QLineEdit* InvoiceLineEditor::_numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width)
+InvoiceLineEditor::NumberField
+InvoiceLineEditor::_numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width)
 {
     const QString suffix = QString::number(_position + 1);
     auto* edit = new QLineEdit;
@@ -157,11 +173,10 @@ QLineEdit* InvoiceLineEditor::_numberEdit(InvoiceFormField field, const QString&
         formField->label()->hide();
         formField->setFixedWidth(width);
     }
-    _numbers[field] = {edit, formField};
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
         _form->setLineNumber(_position, field, text);
     });
-    return edit;
+    return {edit, formField};
 }
 
 QWidget* InvoiceLineEditor::headingRow()
@@ -200,11 +215,11 @@ void InvoiceLineEditor::showLine(const InvoiceFormLine& line,
     _productField->setError(productsError.isEmpty() ? std::nullopt : std::optional<QString>(productsError));
     if (_descriptionEdit && _descriptionEdit->text() != line.description)
         _descriptionEdit->setText(line.description);
-    for (const auto& [field, editors] : _numbers) {
+    for (const auto& [field, number] : _numberFields()) {
         const QString text = line.text(field);
-        if (editors.first->text() != text)
-            editors.first->setText(text);
-        editors.second->setError(line.error(field));
+        if (number->edit->text() != text)
+            number->edit->setText(text);
+        number->field->setError(line.error(field));
     }
     const QString total = Formatters::fixed(line.total(), 2);
     _totalLabel->setText(_isWide ? total : total + QStringLiteral(" ") + Formatters::currencyLabel(currency));

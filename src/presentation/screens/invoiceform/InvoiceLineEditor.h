@@ -8,9 +8,10 @@
 #include "core/widgets/RecordPicker.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
+#include <QList>
 #include <QWidget>
 
-#include <map>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -49,8 +50,19 @@ public:
     void showLine(const InvoiceFormLine& line, const QString& currency, bool canRemove, const QString& productsError);
 
 private:
+    // A number of the line: its edit and the field around it.
+    struct NumberField
+    {
+        QLineEdit* edit = nullptr;
+        FormField* field = nullptr;
+    };
+
+    void _buildWideRow(QLabel* numberLabel);
+    void _buildCard(QLabel* numberLabel);
     void _enablePicker();
-    QLineEdit* _numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width);
+    NumberField _numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width);
+    // The numbers the line shows (the discount and the tax in the wide table only), in the table's order.
+    QList<std::pair<InvoiceFormField, const NumberField*>> _numberFields() const;
 
     InvoiceFormNotifier* _form;
     int _position;
@@ -59,7 +71,10 @@ private:
     QString _productsError;
     FormField* _productField;
     QLineEdit* _descriptionEdit = nullptr;
-    std::map<InvoiceFormField, std::pair<QLineEdit*, FormField*>> _numbers;
+    NumberField _quantity;
+    NumberField _unitPrice;
+    NumberField _discount;
+    NumberField _tax;
     QLabel* _totalLabel;
     QToolButton* _removeButton;
 };
