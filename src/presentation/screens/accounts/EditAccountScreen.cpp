@@ -2,6 +2,7 @@
 
 #include "core/utils/ErrorMessages.h"
 #include "core/widgets/PageScaffold.h"
+#include "core/widgets/RecordPageState.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/AccountWriter.h"
@@ -36,19 +37,16 @@ void EditAccountScreen::_render()
 {
     const AsyncValue<std::optional<Account>> account = _container.read(accountProvider(_accountId));
     const AsyncValue<QList<AccountType>> types = _container.read(accountTypesProvider);
-    if (account.isLoading())
-        return _page->showLoading();
-    if (account.hasError())
-        return _page->showError(tr("خطأ: ") + ErrorMessages::forUser(account.error()));
-    if (!account.value())
-        return _page->showEmpty(IconName::Info, tr("الحساب غير موجود"));
+    const Account* stored = showRecordState(*_page, account, IconName::Info, tr("الحساب غير موجود"));
+    if (!stored)
+        return;
     if (types.isLoading())
         return _page->showLoading();
     if (types.hasError())
         return _page->showError(tr("خطأ: ") + ErrorMessages::forUser(types.error()));
     _form->setAccountTypes(types.value());
     if (!_isFilled) {
-        _form->fill(*account.value());
+        _form->fill(*stored);
         _isFilled = true;
     }
     _page->showContent();

@@ -1,4 +1,5 @@
 #include "core/theme/AppTheme.h"
+#include "core/widgets/FormDialog.h"
 #include "core/widgets/FormField.h"
 #include "core/widgets/KitDialog.h"
 #include "core/widgets/KitWidgets.h"
@@ -29,124 +30,45 @@ using namespace InventoryDialogSupport;
 namespace InventoryDialogs
 {
 
-QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
+namespace
 {
-    auto* dialog
-        = new KitDialog(QStringLiteral("addItemDialog"), tr("إضافة صنف جديد"), IconName::Add, Tone::Normal, parent);
-    followDirection(dialog, parent);
-    dialog->setMinimumWidth(460);
-    const QPointer<KitDialog> guard(dialog);
-    const QPointer<QWidget> opener(parent);
 
-    auto* warehouseBox = new QComboBox;
-    warehouseBox->setObjectName(QStringLiteral("warehouseComboBox"));
-    auto* warehouseField = new FormField(QStringLiteral("warehouse"), tr("المستودع *"), warehouseBox);
-    auto* addWarehouseFirst = new QPushButton(Icons::icon(IconName::Business), tr("أضف مستودع أولاً"));
-    addWarehouseFirst->setObjectName(QStringLiteral("addWarehouseFirstButton"));
-    addWarehouseFirst->setProperty("variant", QStringLiteral("outlined"));
-    auto* warehouseSpinner = new CircularProgressIndicator;
-    QObject::connect(addWarehouseFirst, &QPushButton::clicked, dialog, [guard, opener, &container] {
-        if (guard)
-            guard->reject();
-        if (opener)
-            startDetached(warehouses(container, opener), QStringLiteral("AddItemDialog::warehouses"));
-    });
-    auto hasWarehouses = std::make_shared<bool>(false);
-    auto currentDefaultId = std::make_shared<QString>();
-    container.listen(
-        warehousesProvider,
-        dialog,
-        [=](const AsyncValue<QList<Warehouse>>& rows) {
-            const std::optional<QString> chosen = selectedData(warehouseBox);
-            const QList<Warehouse> list = rows.hasData() ? rows.value() : QList<Warehouse>();
-            *hasWarehouses = !list.isEmpty();
-            warehouseSpinner->setVisible(rows.isLoading());
-            addWarehouseFirst->setVisible(rows.hasData() && list.isEmpty());
-            warehouseField->setVisible(!list.isEmpty());
-            warehouseBox->clear();
-            currentDefaultId->clear();
-            const QIcon star = Icons::icon(IconName::Star, IconStyle::Filled, AppTheme::current().warning.foreground);
-            for (const Warehouse& warehouse : list) {
-                if (warehouse.isDefault) {
-                    *currentDefaultId = warehouse.id;
-                    warehouseBox->addItem(star, InventoryList::warehouseName(warehouse), warehouse.id);
-                } else {
-                    warehouseBox->addItem(InventoryList::warehouseName(warehouse), warehouse.id);
-                }
-            }
-            // With one warehouse there is nothing to choose: it is the answer to start from.
-            if (!chosen && list.size() == 1)
-                warehouseBox->setCurrentIndex(0);
-            else
-                selectData(warehouseBox, chosen);
-        },
-        true);
+// The fields of a new stock item, one typed member each.
+struct ItemForm
+{
+    CircularProgressIndicator* warehouseSpinner;
+    QPushButton* addWarehouseFirst;
+    QComboBox* warehouseBox;
+    FormField* warehouseField;
+    TextField* sku;
+    TextField* nameAr;
+    TextField* name;
+    CircularProgressIndicator* categorySpinner;
+    QComboBox* categoryBox;
+    FormField* categoryField;
+    TextField* costPrice;
+    TextField* sellingPrice;
+    TextField* quantity;
+    TextField* reorderLevel;
+    // Whether the tenant has a warehouse, and the one the list marks as the default, as last read.
+    std::shared_ptr<bool> hasWarehouses = std::make_shared<bool>(false);
+    std::shared_ptr<QString> currentDefaultId = std::make_shared<QString>();
 
-    auto* sku = new TextField(
-        {QStringLiteral("sku"), tr("رمز الصنف (SKU) *"), QString(), std::nullopt, TextField::Script::Latin});
-    auto* nameAr = new TextField({QStringLiteral("nameAr"), tr("اسم الصنف (عربي) *")});
-    auto* name = new TextField(
-        {QStringLiteral("name"), tr("اسم الصنف (إنجليزي)"), QString(), std::nullopt, TextField::Script::Latin});
+    AddItemDraft draft() const
+    {
+        return {.sku = sku->text(),
+                .name = name->text(),
+                .nameAr = nameAr->text(),
+                .costPrice = costPrice->text(),
+                .sellingPrice = sellingPrice->text(),
+                .quantity = quantity->text(),
+                .reorderLevel = reorderLevel->text(),
+                .categoryId = selectedData(categoryBox),
+                .warehouseId = *hasWarehouses ? selectedData(warehouseBox) : std::nullopt};
+    }
 
-    auto* categoryBox = new QComboBox;
-    categoryBox->setObjectName(QStringLiteral("categoryComboBox"));
-    auto* categoryField = new FormField(QStringLiteral("category"), tr("الفئة"), categoryBox);
-    auto* categorySpinner = new CircularProgressIndicator;
-    container.listen(
-        inventoryCategoriesProvider,
-        dialog,
-        [=](const AsyncValue<QList<InventoryCategory>>& rows) {
-            const std::optional<QString> chosen = selectedData(categoryBox);
-            categorySpinner->setVisible(rows.isLoading());
-            categoryField->setVisible(rows.hasData());
-            categoryBox->clear();
-            categoryBox->addItem(tr("بدون فئة"), QString());
-            if (rows.hasData())
-                for (const InventoryCategory& category : rows.value())
-                    categoryBox->addItem(InventoryList::categoryName(category), category.id);
-            categoryBox->setCurrentIndex(chosen ? qMax(0, categoryBox->findData(*chosen)) : 0);
-        },
-        true);
-
-    auto* costPrice = numberField(QStringLiteral("costPrice"), tr("سعر التكلفة"));
-    auto* sellingPrice = numberField(QStringLiteral("sellingPrice"), tr("سعر البيع *"));
-    auto* quantity = numberField(QStringLiteral("quantity"), tr("الكمية المبدئية"));
-    quantity->setText(QStringLiteral("0"));
-    auto* reorderLevel = numberField(QStringLiteral("reorderLevel"), tr("حد إعادة الطلب"));
-
-    auto* form = new QWidget;
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* part : std::initializer_list<QWidget*> {warehouseSpinner,
-                                                          addWarehouseFirst,
-                                                          warehouseField,
-                                                          sku,
-                                                          nameAr,
-                                                          name,
-                                                          categorySpinner,
-                                                          categoryField,
-                                                          pair(costPrice, sellingPrice),
-                                                          pair(quantity, reorderLevel)})
-        column->addWidget(part);
-    column->addStretch();
-    QScrollArea* scrolling = scrollingPage(form);
-    scrolling->setMinimumHeight(qMin(520, form->sizeHint().height()));
-    dialog->addContent(scrolling);
-    dialog->addButton(QStringLiteral("addItemDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* add
-        = dialog->addButton(QStringLiteral("addItemDialogAcceptButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
-
-    dialog->setAcceptCheck([=, &container] {
-        const AddItemDraft draft {.sku = sku->text(),
-                                  .name = name->text(),
-                                  .nameAr = nameAr->text(),
-                                  .costPrice = costPrice->text(),
-                                  .sellingPrice = sellingPrice->text(),
-                                  .quantity = quantity->text(),
-                                  .reorderLevel = reorderLevel->text(),
-                                  .categoryId = selectedData(categoryBox),
-                                  .warehouseId = *hasWarehouses ? selectedData(warehouseBox) : std::nullopt};
-        const AddItemErrors errors = AddItemForm::errors(draft, *hasWarehouses);
+    void showErrors(const AddItemErrors& errors) const
+    {
         warehouseField->setError(errors.warehouse);
         sku->setError(errors.sku);
         name->setError(errors.name);
@@ -155,35 +77,168 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
         sellingPrice->setError(errors.sellingPrice);
         quantity->setError(errors.quantity);
         reorderLevel->setError(errors.reorderLevel);
-        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-        if (!errors.isEmpty() || !tenantId)
-            return false;
-        const NewInventoryItem item = AddItemForm::newItem(draft, *tenantId);
-        ProviderContainer* providers = &container;
-        std::function<QCoro::Task<>()> write
-            = [repository = container.read(inventoryRepositoryProvider), item, providers] {
-                  return [](std::shared_ptr<InventoryRepository> items,
-                            NewInventoryItem created,
-                            ProviderContainer* values) -> QCoro::Task<> {
-                      co_await items->createItem(created);
-                      // The stock value is not watched: it is computed again after a write that changes it.
-                      values->invalidate(totalInventoryValueProvider);
-                  }(repository, item, providers);
-              };
-        startDetached(writeAndClose(guard,
-                                    add,
-                                    std::move(write),
-                                    {tr("تمت إضافة الصنف"), tr("خطأ: "), QStringLiteral("Error adding stock item")}),
-                      QStringLiteral("Adding a stock item"));
+    }
+
+    QWidget* column() const
+    {
+        auto* form = new QWidget;
+        auto* layout = new QVBoxLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* part : std::initializer_list<QWidget*> {warehouseSpinner,
+                                                              addWarehouseFirst,
+                                                              warehouseField,
+                                                              sku,
+                                                              nameAr,
+                                                              name,
+                                                              categorySpinner,
+                                                              categoryField,
+                                                              pair(costPrice, sellingPrice),
+                                                              pair(quantity, reorderLevel)})
+            layout->addWidget(part);
+        layout->addStretch();
+        return form;
+    }
+};
+
+ItemForm itemForm()
+{
+    ItemForm form {};
+    form.warehouseSpinner = new CircularProgressIndicator;
+    form.addWarehouseFirst = new QPushButton(Icons::icon(IconName::Business), tr("أضف مستودع أولاً"));
+    form.addWarehouseFirst->setObjectName(QStringLiteral("addWarehouseFirstButton"));
+    form.addWarehouseFirst->setProperty("variant", QStringLiteral("outlined"));
+    form.warehouseBox = new QComboBox;
+    form.warehouseBox->setObjectName(QStringLiteral("warehouseComboBox"));
+    form.warehouseField = new FormField(QStringLiteral("warehouse"), tr("المستودع *"), form.warehouseBox);
+    form.sku = new TextField(
+        {QStringLiteral("sku"), tr("رمز الصنف (SKU) *"), QString(), std::nullopt, TextField::Script::Latin});
+    form.nameAr = new TextField({QStringLiteral("nameAr"), tr("اسم الصنف (عربي) *")});
+    form.name = new TextField(
+        {QStringLiteral("name"), tr("اسم الصنف (إنجليزي)"), QString(), std::nullopt, TextField::Script::Latin});
+    form.categorySpinner = new CircularProgressIndicator;
+    form.categoryBox = new QComboBox;
+    form.categoryBox->setObjectName(QStringLiteral("categoryComboBox"));
+    form.categoryField = new FormField(QStringLiteral("category"), tr("الفئة"), form.categoryBox);
+    form.costPrice = numberField(QStringLiteral("costPrice"), tr("سعر التكلفة"));
+    form.sellingPrice = numberField(QStringLiteral("sellingPrice"), tr("سعر البيع *"));
+    form.quantity = numberField(QStringLiteral("quantity"), tr("الكمية المبدئية"));
+    form.quantity->setText(QStringLiteral("0"));
+    form.reorderLevel = numberField(QStringLiteral("reorderLevel"), tr("حد إعادة الطلب"));
+    return form;
+}
+
+// The warehouses to choose from, the default one starred; with none, the way to add one first.
+void showWarehouses(const ItemForm& form, const AsyncValue<QList<Warehouse>>& rows)
+{
+    const std::optional<QString> chosen = selectedData(form.warehouseBox);
+    const QList<Warehouse> list = rows.hasData() ? rows.value() : QList<Warehouse>();
+    *form.hasWarehouses = !list.isEmpty();
+    form.warehouseSpinner->setVisible(rows.isLoading());
+    form.addWarehouseFirst->setVisible(rows.hasData() && list.isEmpty());
+    form.warehouseField->setVisible(!list.isEmpty());
+    form.warehouseBox->clear();
+    form.currentDefaultId->clear();
+    const QIcon star = Icons::icon(IconName::Star, IconStyle::Filled, AppTheme::current().warning.foreground);
+    for (const Warehouse& warehouse : list) {
+        if (warehouse.isDefault) {
+            *form.currentDefaultId = warehouse.id;
+            form.warehouseBox->addItem(star, InventoryList::warehouseName(warehouse), warehouse.id);
+        } else {
+            form.warehouseBox->addItem(InventoryList::warehouseName(warehouse), warehouse.id);
+        }
+    }
+    // With one warehouse there is nothing to choose: it is the answer to start from.
+    if (!chosen && list.size() == 1)
+        form.warehouseBox->setCurrentIndex(0);
+    else
+        selectData(form.warehouseBox, chosen);
+}
+
+void showCategories(const ItemForm& form, const AsyncValue<QList<InventoryCategory>>& rows)
+{
+    const std::optional<QString> chosen = selectedData(form.categoryBox);
+    form.categorySpinner->setVisible(rows.isLoading());
+    form.categoryField->setVisible(rows.hasData());
+    form.categoryBox->clear();
+    form.categoryBox->addItem(tr("بدون فئة"), QString());
+    if (rows.hasData())
+        for (const InventoryCategory& category : rows.value())
+            form.categoryBox->addItem(InventoryList::categoryName(category), category.id);
+    form.categoryBox->setCurrentIndex(chosen ? qMax(0, form.categoryBox->findData(*chosen)) : 0);
+}
+
+QCoro::Task<> storeItem(std::shared_ptr<InventoryRepository> items, NewInventoryItem created, ProviderContainer* values)
+{
+    co_await items->createItem(created);
+    // The stock value is not watched: it is computed again after a write that changes it.
+    values->invalidate(totalInventoryValueProvider);
+}
+
+// The check of the add button: the write starts once every field passes, and closes the dialog when it went through.
+bool saveItem(ProviderContainer& container, QPointer<KitDialog> guard, QPushButton* add, const ItemForm& form)
+{
+    const AddItemDraft draft = form.draft();
+    const AddItemErrors errors = AddItemForm::errors(draft, *form.hasWarehouses);
+    form.showErrors(errors);
+    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
+    if (!errors.isEmpty() || !tenantId)
         return false;
+    const NewInventoryItem item = AddItemForm::newItem(draft, *tenantId);
+    std::function<QCoro::Task<>()> write
+        = [repository = container.read(inventoryRepositoryProvider), item, providers = &container] {
+              return storeItem(repository, item, providers);
+          };
+    startDetached(writeAndClose(guard,
+                                add,
+                                std::move(write),
+                                {tr("تمت إضافة الصنف"), tr("خطأ: "), QStringLiteral("Error adding stock item")}),
+                  QStringLiteral("Adding a stock item"));
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
+{
+    auto* dialog
+        = new KitDialog(QStringLiteral("addItemDialog"), tr("إضافة صنف جديد"), IconName::Add, Tone::Normal, parent);
+    followDirection(dialog, parent);
+    dialog->setMinimumWidth(460);
+    const QPointer<KitDialog> guard(dialog);
+    const QPointer<QWidget> opener(parent);
+    const ItemForm form = itemForm();
+    QObject::connect(form.addWarehouseFirst, &QPushButton::clicked, dialog, [guard, opener, &container] {
+        if (guard)
+            guard->reject();
+        if (opener)
+            startDetached(warehouses(container, opener), QStringLiteral("AddItemDialog::warehouses"));
     });
+    container.listen(
+        warehousesProvider,
+        dialog,
+        [form](const AsyncValue<QList<Warehouse>>& rows) { showWarehouses(form, rows); },
+        true);
+    container.listen(
+        inventoryCategoriesProvider,
+        dialog,
+        [form](const AsyncValue<QList<InventoryCategory>>& rows) { showCategories(form, rows); },
+        true);
+
+    QWidget* column = form.column();
+    QScrollArea* scrolling = scrollingPage(column);
+    scrolling->setMinimumHeight(qMin(520, column->sizeHint().height()));
+    dialog->addContent(scrolling);
+    dialog->addButton(QStringLiteral("addItemDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* add
+        = dialog->addButton(QStringLiteral("addItemDialogAcceptButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
+    dialog->setAcceptCheck([&container, guard, add, form] { return saveItem(container, guard, add, form); });
 
     // Once the dialog is drawn, the default warehouse as it is known now (read, not watched) is preselected.
-    QTimer::singleShot(0, dialog, [=, &container] {
+    QTimer::singleShot(0, dialog, [&container, form] {
         const AsyncValue<std::optional<Warehouse>> preset = container.read(defaultWarehouseProvider);
         // Only while the list still marks it as the default: the read value may be older than the list.
-        if (preset.hasData() && preset.value() && *currentDefaultId == preset.value()->id)
-            selectData(warehouseBox, preset.value()->id);
+        if (preset.hasData() && preset.value() && *form.currentDefaultId == preset.value()->id)
+            selectData(form.warehouseBox, preset.value()->id);
     });
     co_await dialog->answer();
 }

@@ -5,6 +5,7 @@
 #include "core/widgets/FormGuard.h"
 #include "core/widgets/KitWidgets.h"
 #include "core/widgets/PageScaffold.h"
+#include "core/widgets/RecordPageState.h"
 #include "core/widgets/TextField.h"
 #include "core/widgets/WriteAction.h"
 #include "platform/router/Router.h"
@@ -132,21 +133,12 @@ WarehouseDraft WarehouseFormScreen::draft() const
 
 void WarehouseFormScreen::_renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse)
 {
-    if (warehouse.isLoading()) {
-        _page->showLoading();
+    const Warehouse* stored = showRecordState(*_page, warehouse, IconName::Storage, tr("المستودع غير موجود"));
+    if (!stored)
         return;
-    }
-    if (warehouse.hasError()) {
-        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(warehouse.error()));
-        return;
-    }
-    if (!warehouse.value()) {
-        _page->showEmpty(IconName::Storage, tr("المستودع غير موجود"));
-        return;
-    }
     // Filled once: later changes of the stored row never overwrite what the user typed.
     if (!_isLoaded) {
-        _fill(WarehouseForm::draftOf(*warehouse.value()));
+        _fill(WarehouseForm::draftOf(*stored));
         _isLoaded = true;
     }
     _page->showContent();
