@@ -50,6 +50,35 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     auto* subtitle = new QLabel(tr("ابدأ بإدارة حساباتك ومعاملاتك المالية"), this);
     subtitle->setProperty("textColor", QStringLiteral("dimmed"));
 
+    _buildFields();
+
+    auto* footer = new QLabel(tr("بإنشاء الحساب، أنت توافق على شروط الاستخدام وسياسة الخصوصية"), this);
+    setTextStyle(footer, TextStyle::BodySmall);
+    footer->setAlignment(Qt::AlignCenter);
+    footer->setWordWrap(true);
+
+    const QList<QWidget*> sections = _buildSections();
+
+    auto* body = new CentredColumn(columnWidthPixels, this);
+    QVBoxLayout* column = body->column();
+    column->addWidget(heading);
+    column->addWidget(subtitle);
+    column->addWidget(_errorBox);
+    for (QWidget* section : sections)
+        column->addWidget(section);
+    column->addSpacing(ThemeData::Spacing::small);
+    column->addWidget(_submitButton);
+    column->addWidget(footer);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(appBar);
+    page->addWidget(body, 1);
+}
+
+void RegisterScreen::_buildFields()
+{
     _fullNameField
         = new TextField({QStringLiteral("fullName"), tr("الاسم الكامل"), tr("أحمد محمد"), IconName::Person}, this);
     _emailField = newEmailField();
@@ -75,12 +104,10 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
         connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] {
             startDetached(submit(), QStringLiteral("RegisterScreen::submit"));
         });
+}
 
-    auto* footer = new QLabel(tr("بإنشاء الحساب، أنت توافق على شروط الاستخدام وسياسة الخصوصية"), this);
-    setTextStyle(footer, TextStyle::BodySmall);
-    footer->setAlignment(Qt::AlignCenter);
-    footer->setWordWrap(true);
-
+QList<QWidget*> RegisterScreen::_buildSections()
+{
     auto* personal = new FormSection(QStringLiteral("personal"), tr("المعلومات الشخصية"), std::nullopt, this);
     personal->addField(_fullNameField);
     personal->addField(_emailField);
@@ -90,24 +117,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     auto* password = new FormSection(QStringLiteral("password"), tr("كلمة المرور"), std::nullopt, this);
     password->addField(_passwordField);
     password->addField(_confirmationField);
-
-    auto* body = new CentredColumn(columnWidthPixels, this);
-    QVBoxLayout* column = body->column();
-    column->addWidget(heading);
-    column->addWidget(subtitle);
-    column->addWidget(_errorBox);
-    column->addWidget(personal);
-    column->addWidget(business);
-    column->addWidget(password);
-    column->addSpacing(ThemeData::Spacing::small);
-    column->addWidget(_submitButton);
-    column->addWidget(footer);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(appBar);
-    page->addWidget(body, 1);
+    return {personal, business, password};
 }
 
 void RegisterScreen::showEvent(QShowEvent* event)

@@ -26,6 +26,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void _buildFields();
+    QList<QWidget*> _buildSections();
     bool _validate();
 
     std::function<void()> _returnToFirstPage;

@@ -9,6 +9,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "presentation/screens/invoices/QuickInvoiceLine.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
@@ -31,76 +32,6 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QuickInvoiceDialog::tr(text);
-}
-
-// How many stock items read lately a line's choice keeps, to fill the line of the one chosen.
-constexpr qsizetype shownItemsBound = 1000;
-
-QString itemName(const InventoryItem& item)
-{
-    return item.nameAr.value_or(item.name);
-}
-
-// The line dialog: an optional stock item, the description, the quantity and the price. Completes with the
-// line it accepted, none when it was closed.
-QCoro::Task<std::optional<QuickInvoiceDraft::Line>>
-askLine(QWidget* parent, PickerPageLoader itemPages, QuickInvoiceDialog::ShownItems shown)
-{
-    auto* dialog
-        = new KitDialog(QStringLiteral("invoiceLineDialog"), tr("إضافة بند"), std::nullopt, Tone::Normal, parent);
-    // The stock items are read a page at a time, and searched in the book as the user types.
-    auto* itemBox = new RecordPicker(itemPages, QString());
-    itemBox->setObjectName(QStringLiteral("lineItemComboBox"));
-    itemBox->setPlaceholderText(tr("اختر صنف (اختياري)"));
-    itemBox->lineEdit()->setPlaceholderText(tr("اختر صنف (اختياري)"));
-    dialog->addContent(new FormField(QStringLiteral("lineItem"), tr("اختر صنف (اختياري)"), itemBox));
-    auto* description = new TextField({QStringLiteral("lineDescription"), tr("الوصف *")});
-    auto* quantity = new TextField({QStringLiteral("lineQuantity"), tr("الكمية"), {}, {}, TextField::Script::Latin});
-    quantity->setText(QStringLiteral("1"));
-    quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* price = new TextField({QStringLiteral("linePrice"), tr("السعر *"), {}, {}, TextField::Script::Latin});
-    price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* amounts = new QWidget;
-    auto* amountsLayout = new QHBoxLayout(amounts);
-    amountsLayout->setContentsMargins(0, 0, 0, 0);
-    amountsLayout->addWidget(quantity);
-    amountsLayout->addWidget(price);
-    dialog->addContent(description);
-    dialog->addContent(amounts);
-    dialog->addButton(QStringLiteral("invoiceLineCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    dialog->addButton(QStringLiteral("invoiceLineAddButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
-
-    // A chosen item fills the description and the price; both stay editable and the item stays chosen.
-    QObject::connect(itemBox,
-                     &RecordPicker::selectedIdChanged,
-                     dialog,
-                     [shown, description, price](const std::optional<QString>& id) {
-                         const auto found = id ? shown->constFind(*id) : shown->cend();
-                         if (found == shown->cend())
-                             return;
-                         description->setText(itemName(*found));
-                         price->setText(Formatters::shortest(found->sellingPrice));
-                     });
-    auto accepted = std::make_shared<std::optional<QuickInvoiceDraft::Line>>();
-    dialog->setAcceptCheck([accepted, itemBox, description, quantity, price] {
-        const std::optional<QString> itemId = itemBox->selectedId();
-        const QuickInvoiceDraft::TypedLine typed
-            = QuickInvoiceDraft::readLine(itemId, description->text(), quantity->text(), price->text());
-        description->setError(typed.descriptionError);
-        quantity->setError(typed.quantityError);
-        price->setError(typed.priceError);
-        *accepted = typed.line;
-        return typed.line.has_value();
-    });
-    const bool isAccepted = co_await dialog->answer();
-    if (!isAccepted)
-        co_return std::nullopt;
-    co_return *accepted;
-}
-
 QCoro::Task<> storeInvoice(std::shared_ptr<InvoiceRepository> invoices, NewInvoice invoice)
 {
     co_await QuickInvoiceDraft::store(std::move(invoices), std::move(invoice));
@@ -114,18 +45,7 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     , _draft(Clock::now())
     , _shownItems(std::make_shared<QHash<QString, InventoryItem>>())
 {
-    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-    std::shared_ptr<StockListReader> reader = container.read(stockListReaderProvider);
-    _itemPages = [reader, tenantId, shown = _shownItems](QString search, qint64 offset, int count) {
-        const StockListQuery query {.tenantId = tenantId.value_or(QString()), .search = std::move(search)};
-        return choicesOf(reader->page(query, offset, tenantId ? count : 0),
-                         [shown](const InventoryItemWithCategory& row) {
-                             if (shown->size() >= shownItemsBound)
-                                 shown->clear();
-                             shown->insert(row.item.id, row.item);
-                             return PickerItem {row.item.id, itemName(row.item), row.item.sku};
-                         });
-    };
+    _itemPages = QuickInvoiceLine::stockItemPages(container, _shownItems);
     setMaximumSize(500, 600);
     resize(500, 600);
 
@@ -134,47 +54,12 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ThemeData::Spacing::small);
 
-    auto* kinds = new QHBoxLayout;
-    _salesButton = new QPushButton(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
-    _salesButton->setObjectName(QStringLiteral("quickSalesButton"));
-    _purchaseButton = new QPushButton(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
-    _purchaseButton->setObjectName(QStringLiteral("quickPurchaseButton"));
-    auto* kindGroup = new QButtonGroup(this);
-    for (QPushButton* button : {_salesButton, _purchaseButton}) {
-        button->setProperty("chip", true);
-        button->setCheckable(true);
-        kindGroup->addButton(button);
-        kinds->addWidget(button, 1);
-    }
-    _salesButton->setChecked(true);
-    connect(_salesButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::salesType); });
-    connect(_purchaseButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::purchaseType); });
-    layout->addLayout(kinds);
+    layout->addLayout(_buildKinds());
 
-    const QDate today = _draft.invoiceDate.date();
-    auto* date = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
-    date->setObjectName(QStringLiteral("quickDateField"));
-    connect(date, &DateField::dateChanged, this, [this](QDate day) {
-        // A picked day replaces the moment the dialog opened with that day's start.
-        if (day != _draft.invoiceDate.date())
-            _draft.invoiceDate = day.startOfDay();
-    });
-    layout->addWidget(new FormField(QStringLiteral("quickDate"), tr("التاريخ"), date));
+    layout->addWidget(_buildDate());
 
     layout->addWidget(divider());
-    auto* linesHeader = new QHBoxLayout;
-    auto* linesTitle = new QLabel(tr("البنود"));
-    setTextStyle(linesTitle, TextStyle::TitleMedium);
-    linesHeader->addWidget(linesTitle);
-    linesHeader->addStretch();
-    auto* addLineButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة بند"));
-    addLineButton->setObjectName(QStringLiteral("addLineButton"));
-    addLineButton->setProperty("variant", QStringLiteral("text"));
-    connect(addLineButton, &QPushButton::clicked, this, [this] {
-        startDetached(addLine(), QStringLiteral("QuickInvoiceDialog::addLine"));
-    });
-    linesHeader->addWidget(addLineButton);
-    layout->addLayout(linesHeader);
+    layout->addLayout(_buildLinesHeader());
 
     auto* linesBox = new QWidget;
     _lines = new QVBoxLayout(linesBox);
@@ -191,11 +76,7 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     layout->addWidget(new FormField(QStringLiteral("quickNotes"), tr("ملاحظات (اختياري)"), _notes));
     layout->addStretch();
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(body);
-    addContent(scroll);
+    addContent(scrollingPage(body));
 
     addButton(QStringLiteral("quickInvoiceCancelButton"), tr("إلغاء"), ButtonRole::Cancel);
     _createButton = addButton(QStringLiteral("quickInvoiceCreateButton"), tr("إنشاء الفاتورة"), ButtonRole::Accept);
@@ -204,13 +85,64 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     _showLines();
 }
 
+QHBoxLayout* QuickInvoiceDialog::_buildKinds()
+{
+    auto* kinds = new QHBoxLayout;
+    _salesButton = new QPushButton(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
+    _salesButton->setObjectName(QStringLiteral("quickSalesButton"));
+    _purchaseButton = new QPushButton(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
+    _purchaseButton->setObjectName(QStringLiteral("quickPurchaseButton"));
+    auto* kindGroup = new QButtonGroup(this);
+    for (QPushButton* button : {_salesButton, _purchaseButton}) {
+        button->setProperty("chip", true);
+        button->setCheckable(true);
+        kindGroup->addButton(button);
+        kinds->addWidget(button, 1);
+    }
+    _salesButton->setChecked(true);
+    connect(_salesButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::salesType); });
+    connect(_purchaseButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::purchaseType); });
+    return kinds;
+}
+
+FormField* QuickInvoiceDialog::_buildDate()
+{
+    const QDate today = _draft.invoiceDate.date();
+    auto* date = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
+    date->setObjectName(QStringLiteral("quickDateField"));
+    connect(date, &DateField::dateChanged, this, [this](QDate day) {
+        // A picked day replaces the moment the dialog opened with that day's start.
+        if (day != _draft.invoiceDate.date())
+            _draft.invoiceDate = day.startOfDay();
+    });
+    return new FormField(QStringLiteral("quickDate"), tr("التاريخ"), date);
+}
+
+QHBoxLayout* QuickInvoiceDialog::_buildLinesHeader()
+{
+    auto* linesHeader = new QHBoxLayout;
+    auto* linesTitle = new QLabel(tr("البنود"));
+    setTextStyle(linesTitle, TextStyle::TitleMedium);
+    linesHeader->addWidget(linesTitle);
+    linesHeader->addStretch();
+    auto* addLineButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة بند"));
+    addLineButton->setObjectName(QStringLiteral("addLineButton"));
+    addLineButton->setProperty("variant", QStringLiteral("text"));
+    connect(addLineButton, &QPushButton::clicked, this, [this] {
+        startDetached(addLine(), QStringLiteral("QuickInvoiceDialog::addLine"));
+    });
+    linesHeader->addWidget(addLineButton);
+    return linesHeader;
+}
+
 QCoro::Task<> QuickInvoiceDialog::addLine()
 {
     QPointer<QuickInvoiceDialog> self(this);
     QWidget* parent = this;
     PickerPageLoader itemPages = _itemPages;
     ShownItems shown = _shownItems;
-    const std::optional<QuickInvoiceDraft::Line> line = co_await askLine(parent, std::move(itemPages), shown);
+    const std::optional<QuickInvoiceDraft::Line> line
+        = co_await QuickInvoiceLine::ask(parent, std::move(itemPages), shown);
     if (!line || !self)
         co_return;
     _draft.addLine(*line);

@@ -8,15 +8,10 @@
 //     co_await dialog->answer();      // true once the invoice is stored
 
 #include "core/widgets/KitDialog.h"
-#include "core/widgets/RecordPicker.h"
-#include "data/repositories/InventoryItemWithCategory.h"
-#include "providers/invoices/QuickInvoiceDraft.h"
-
-#include <QHash>
-
-#include <memory>
+#include "presentation/screens/invoices/QuickInvoiceLine.h"
 
 class QLabel;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -26,13 +21,14 @@ namespace ledrovo
 
 class ProviderContainer;
 
+class FormField;
+
 class QuickInvoiceDialog : public KitDialog
 {
     Q_OBJECT
 
 public:
-    // The stock items read lately for a line's choice, by id.
-    using ShownItems = std::shared_ptr<QHash<QString, InventoryItem>>;
+    using ShownItems = QuickInvoiceLine::ShownItems;
 
     explicit QuickInvoiceDialog(ProviderContainer& container, QWidget* parent = nullptr);
 
@@ -44,6 +40,9 @@ signals:
     void linesChanged();
 
 private:
+    QHBoxLayout* _buildKinds();
+    FormField* _buildDate();
+    QHBoxLayout* _buildLinesHeader();
     void _showLines();
     void _setType(const QString& invoiceType);
     bool _create();

@@ -49,6 +49,24 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(ThemeData::Spacing::medium);
 
+    _addHeading(layout);
+    _addMethodChoice(layout);
+    layout->addWidget(_buildCashPart());
+
+    _completeButton = new BusyButton(tr("إتمام البيع"), IconName::Check);
+    _completeButton->setObjectName(QStringLiteral("completeSaleButton"));
+    _completeButton->setBusyText(tr("جاري المعالجة..."));
+    _completeButton->setMinimumHeight(56);
+    connect(_completeButton, &QPushButton::clicked, this, [this] {
+        startDetached(_completeSale(), QStringLiteral("PosCheckoutSheet::_completeSale"));
+    });
+    layout->addWidget(_completeButton);
+    layout->addStretch();
+    _refresh();
+}
+
+void PosCheckoutSheet::_addHeading(QVBoxLayout* layout)
+{
     auto* title = new QLabel(tr("إتمام الدفع"));
     setTextStyle(title, TextStyle::TitleLarge);
     title->setAlignment(Qt::AlignCenter);
@@ -61,7 +79,10 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
     dueAmount->setAlignment(Qt::AlignCenter);
     setTextStyle(dueAmount, TextStyle::HeadlineLarge);
     layout->addWidget(card({dueLabel, dueAmount}));
+}
 
+void PosCheckoutSheet::_addMethodChoice(QVBoxLayout* layout)
+{
     auto* methodTitle = new QLabel(tr("طريقة الدفع"));
     setTextStyle(methodTitle, TextStyle::SectionHeader);
     layout->addWidget(methodTitle);
@@ -79,7 +100,10 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
         _setPaymentMethod(methods.at(index));
     });
     layout->addWidget(_methodChips);
+}
 
+QWidget* PosCheckoutSheet::_buildCashPart()
+{
     _cashPart = new QWidget;
     auto* cashLayout = new QVBoxLayout(_cashPart);
     cashLayout->setContentsMargins(0, 0, 0, 0);
@@ -119,18 +143,7 @@ PosCheckoutSheet::PosCheckoutSheet(ProviderContainer& container,
     _changeBox = card({changeRow}, Tone::Success);
     _changeBox->setObjectName(QStringLiteral("changeBox"));
     cashLayout->addWidget(_changeBox);
-    layout->addWidget(_cashPart);
-
-    _completeButton = new BusyButton(tr("إتمام البيع"), IconName::Check);
-    _completeButton->setObjectName(QStringLiteral("completeSaleButton"));
-    _completeButton->setBusyText(tr("جاري المعالجة..."));
-    _completeButton->setMinimumHeight(56);
-    connect(_completeButton, &QPushButton::clicked, this, [this] {
-        startDetached(_completeSale(), QStringLiteral("PosCheckoutSheet::_completeSale"));
-    });
-    layout->addWidget(_completeButton);
-    layout->addStretch();
-    _refresh();
+    return _cashPart;
 }
 
 bool PosCheckoutSheet::canComplete() const

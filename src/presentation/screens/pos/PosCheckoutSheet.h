@@ -15,6 +15,7 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace ledrovo
 {
@@ -40,6 +41,9 @@ public:
     bool canComplete() const;
 
 private:
+    void _addHeading(QVBoxLayout* layout);
+    void _addMethodChoice(QVBoxLayout* layout);
+    QWidget* _buildCashPart();
     void _setPaymentMethod(const QString& method);
     void _refresh();
     QCoro::Task<> _completeSale();

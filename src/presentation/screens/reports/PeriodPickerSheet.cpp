@@ -39,6 +39,23 @@ PeriodPickerSheet::PeriodPickerSheet(const ReportsState& state, QWidget* parent)
     , _isPeriodMode(state.isPeriodMode)
 {
     setObjectName(QStringLiteral("periodPickerSheet"));
+    _buildCalendar(state);
+    _modes = new QStackedWidget;
+    _modes->addWidget(_calendar);
+    _modes->addWidget(_buildPeriod());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    layout->setSpacing(ThemeData::Spacing::medium);
+    layout->addLayout(_buildTitleRow());
+    layout->addLayout(_buildQuickDates());
+    layout->addWidget(_modes);
+    _refresh();
+}
+
+QHBoxLayout* PeriodPickerSheet::_buildTitleRow()
+{
     auto* title = new QLabel(tr("اختر التاريخ"));
     setTextStyle(title, TextStyle::TitleMedium);
     _modeChips = new ChoiceChips({tr("تاريخ"), tr("فترة")});
@@ -49,7 +66,11 @@ PeriodPickerSheet::PeriodPickerSheet(const ReportsState& state, QWidget* parent)
     titleRow->addWidget(title);
     titleRow->addStretch();
     titleRow->addWidget(_modeChips);
+    return titleRow;
+}
 
+QHBoxLayout* PeriodPickerSheet::_buildQuickDates()
+{
     auto* chipsRow = new QHBoxLayout;
     chipsRow->setSpacing(ThemeData::Spacing::small);
     const QList<std::tuple<QuickDate, QString, QString>> chips {
@@ -67,7 +88,11 @@ PeriodPickerSheet::PeriodPickerSheet(const ReportsState& state, QWidget* parent)
         chipsRow->addWidget(chip);
     }
     chipsRow->addStretch();
+    return chipsRow;
+}
 
+void PeriodPickerSheet::_buildCalendar(const ReportsState& state)
+{
     // One date: a calendar from the first offered day to today, opened on the as-of day (moved inside).
     const QDate first = ReportsNotifier::firstPickerDay();
     const QDate today = Clock::now().date();
@@ -78,7 +103,10 @@ PeriodPickerSheet::PeriodPickerSheet(const ReportsState& state, QWidget* parent)
     _calendar->setFixedHeight(300);
     _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { emit dateChosen(day.startOfDay()); });
+}
 
+QWidget* PeriodPickerSheet::_buildPeriod()
+{
     // A period: the two fields and "تطبيق".
     _startButton = new QPushButton;
     _startButton->setObjectName(QStringLiteral("periodStartButton"));
@@ -106,19 +134,7 @@ PeriodPickerSheet::PeriodPickerSheet(const ReportsState& state, QWidget* parent)
     periodLayout->addLayout(fields);
     periodLayout->addWidget(_applyButton);
     periodLayout->addStretch();
-
-    _modes = new QStackedWidget;
-    _modes->addWidget(_calendar);
-    _modes->addWidget(period);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    layout->setSpacing(ThemeData::Spacing::medium);
-    layout->addLayout(titleRow);
-    layout->addLayout(chipsRow);
-    layout->addWidget(_modes);
-    _refresh();
+    return period;
 }
 
 void PeriodPickerSheet::setPeriodMode(bool isPeriodMode)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QCalendarWidget;
+class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 
@@ -40,6 +41,10 @@ signals:
     void periodChosen(const QDateTime& start, const QDateTime& end);
 
 private:
+    QHBoxLayout* _buildTitleRow();
+    QHBoxLayout* _buildQuickDates();
+    void _buildCalendar(const ReportsState& state);
+    QWidget* _buildPeriod();
     void _refresh();
 
     std::optional<QDateTime> _start;

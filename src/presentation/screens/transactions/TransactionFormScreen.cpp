@@ -83,7 +83,42 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     _appBarSaveButton = button(QStringLiteral("appBarSaveButton"), IconName::Save, tr("حفظ"), "text");
     _page->addAction(_appBarSaveButton);
 
-    // The error card.
+    auto* linesHost = new QWidget;
+    _linesColumn = new QVBoxLayout(linesHost);
+    _linesColumn->setContentsMargins(0, 0, 0, 0);
+    _linesColumn->setSpacing(ThemeData::Spacing::medium);
+    _buildTotalsCard();
+    _draftButton = button(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
+    _postButton = button(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    column->setSpacing(ThemeData::Spacing::large);
+    for (QWidget* part : std::initializer_list<QWidget*> {
+             _buildErrorCard(), _buildHeaderCard(), _buildLinesHeading(), linesHost, _totalsCard})
+        column->addWidget(part);
+    column->addWidget(row({_draftButton, _postButton}, true));
+    column->addStretch();
+    _page->setBody(scrollingPage(content));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+
+    new FormGuard(this, {_appBarSaveButton});
+    connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { _save(_appBarSaveButton, true); });
+    connect(_draftButton, &QPushButton::clicked, this, [this] { _save(_draftButton, true); });
+    connect(_postButton, &QPushButton::clicked, this, [this] { _save(_postButton, false); });
+    connect(_notifier, &StateNotifierBase::stateChanged, this, &TransactionFormScreen::_render);
+    _container.listen(
+        accountsProvider, this, [this](const AsyncValue<QList<Account>>& accounts) { _showAccounts(accounts); }, true);
+    _render();
+}
+
+QWidget* TransactionFormScreen::_buildErrorCard()
+{
     _errorLabel = new QLabel;
     _errorLabel->setObjectName(QStringLiteral("errorMessageLabel"));
     _errorLabel->setWordWrap(true);
@@ -91,11 +126,15 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     auto* closeErrorButton = new QToolButton;
     closeErrorButton->setObjectName(QStringLiteral("closeErrorButton"));
     closeErrorButton->setIcon(Icons::icon(IconName::Close));
+    connect(closeErrorButton, &QToolButton::clicked, _notifier, &TransactionFormNotifier::clearError);
     auto* errorIcon = iconLabel(IconName::ErrorOutline, 24, AppTheme::current().tone(Tone::Danger).foreground);
     _errorCard = contentCard({row({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
     _errorCard->setObjectName(QStringLiteral("errorCardFrame"));
+    return _errorCard;
+}
 
-    // The entry's header.
+QWidget* TransactionFormScreen::_buildHeaderCard()
+{
     auto* headerTitle = new QLabel(tr("بيانات القيد"));
     setTextStyle(headerTitle, TextStyle::TitleMedium);
     const QDate day = _notifier->state().transactionDate.date();
@@ -107,18 +146,27 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
         = new TextField({QStringLiteral("description"), tr("البيان"), tr("وصف القيد المحاسبي"), IconName::MenuBook});
     _referenceField = new TextField(
         {QStringLiteral("reference"), tr("المرجع"), tr("رقم الفاتورة، المستند، إلخ"), IconName::ReceiptLong});
-    auto* headerCard = contentCard({headerTitle, dateField, _descriptionField, _referenceField});
+    connect(_dateField, &DateField::dateChanged, this, [this](QDate date) {
+        _notifier->setTransactionDate(QDateTime(date, QTime(0, 0)));
+    });
+    connect(_descriptionField->lineEdit(), &QLineEdit::textEdited, _notifier, &TransactionFormNotifier::setDescription);
+    connect(_referenceField->lineEdit(), &QLineEdit::textEdited, _notifier, &TransactionFormNotifier::setReference);
+    return contentCard({headerTitle, dateField, _descriptionField, _referenceField});
+}
 
-    // The lines.
+QWidget* TransactionFormScreen::_buildLinesHeading()
+{
     auto* linesTitle = new QLabel(tr("سطور القيد"));
     setTextStyle(linesTitle, TextStyle::TitleMedium);
     auto* addLineButton = button(QStringLiteral("addLineButton"), IconName::Add, tr("إضافة سطر"), "text");
-    auto* linesHost = new QWidget;
-    _linesColumn = new QVBoxLayout(linesHost);
-    _linesColumn->setContentsMargins(0, 0, 0, 0);
-    _linesColumn->setSpacing(ThemeData::Spacing::medium);
+    connect(addLineButton, &QPushButton::clicked, _notifier, &TransactionFormNotifier::addLine);
+    QWidget* heading = row({linesTitle}, true);
+    qobject_cast<QHBoxLayout*>(heading->layout())->addWidget(addLineButton);
+    return heading;
+}
 
-    // The totals.
+void TransactionFormScreen::_buildTotalsCard()
+{
     _totalDebitLabel = new QLabel;
     _totalDebitLabel->setObjectName(QStringLiteral("totalDebitLabel"));
     _totalCreditLabel = new QLabel;
@@ -132,44 +180,6 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     Tones::apply(_differenceLabel, Tone::Danger);
     _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, _balanceLabel, _differenceLabel});
     _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
-
-    _draftButton = button(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
-    _postButton = button(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    column->setSpacing(ThemeData::Spacing::large);
-    column->addWidget(_errorCard);
-    column->addWidget(headerCard);
-    column->addWidget(row({linesTitle}, true));
-    qobject_cast<QHBoxLayout*>(column->itemAt(2)->widget()->layout())->addWidget(addLineButton);
-    column->addWidget(linesHost);
-    column->addWidget(_totalsCard);
-    column->addWidget(row({_draftButton, _postButton}, true));
-    column->addStretch();
-    _page->setBody(scrollingPage(content));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-
-    connect(closeErrorButton, &QToolButton::clicked, _notifier, &TransactionFormNotifier::clearError);
-    connect(_dateField, &DateField::dateChanged, this, [this](QDate date) {
-        _notifier->setTransactionDate(QDateTime(date, QTime(0, 0)));
-    });
-    connect(_descriptionField->lineEdit(), &QLineEdit::textEdited, _notifier, &TransactionFormNotifier::setDescription);
-    connect(_referenceField->lineEdit(), &QLineEdit::textEdited, _notifier, &TransactionFormNotifier::setReference);
-    connect(addLineButton, &QPushButton::clicked, _notifier, &TransactionFormNotifier::addLine);
-    new FormGuard(this, {_appBarSaveButton});
-    connect(_appBarSaveButton, &QPushButton::clicked, this, [this] { _save(_appBarSaveButton, true); });
-    connect(_draftButton, &QPushButton::clicked, this, [this] { _save(_draftButton, true); });
-    connect(_postButton, &QPushButton::clicked, this, [this] { _save(_postButton, false); });
-    connect(_notifier, &StateNotifierBase::stateChanged, this, &TransactionFormScreen::_render);
-    _container.listen(
-        accountsProvider, this, [this](const AsyncValue<QList<Account>>& accounts) { _showAccounts(accounts); }, true);
-    _render();
 }
 
 void TransactionFormScreen::_showAccounts(const AsyncValue<QList<Account>>& accounts)

@@ -45,6 +45,10 @@ public:
     TransactionFormNotifier* notifier() const { return _notifier; }
 
 private:
+    QWidget* _buildErrorCard();
+    QWidget* _buildHeaderCard();
+    QWidget* _buildLinesHeading();
+    void _buildTotalsCard();
     void _render();
     void _renderLines();
     void _showAccounts(const AsyncValue<QList<Account>>& accounts);
