@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -57,6 +59,19 @@ TEST_P(FormsLook, savesTheFormAtBothSizes)
     typeIntoFirstField(currentPage());
     settleScreen();
     saveScreenshots(QStringLiteral("form-") + QString::fromLatin1(GetParam().name));
+    // The end of the form too: every scrolling part taken to its bottom at each size.
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        for (QScrollArea* scrolling : currentPage()->findChildren<QScrollArea*>())
+            scrolling->verticalScrollBar()->setValue(scrolling->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QString file = QDir(shotsFolder())
+                                 .filePath(QStringLiteral("form-%1-end-%2x%3.png")
+                                               .arg(QString::fromLatin1(GetParam().name))
+                                               .arg(size.width())
+                                               .arg(size.height()));
+        EXPECT_TRUE(window().grab().save(file)) << file.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms,
