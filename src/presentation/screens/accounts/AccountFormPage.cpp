@@ -1,10 +1,10 @@
 #include "presentation/screens/accounts/AccountFormPage.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/FormGuard.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/PageScaffold.h"
-#include "platform/router/Router.h"
+#include "gui/router/Router.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/FormGuard.h"
+#include "kit/KitWidgets.h"
+#include "kit/PageScaffold.h"
 #include "platform/services/DetachedTask.h"
 #include "providers/accounts/AccountWriter.h"
 

@@ -4,7 +4,7 @@
 // passes the form's checks writes through the account writer, with the button off while it runs, and goes back
 // once the write went through.
 
-#include "core/widgets/WriteAction.h"
+#include "kit/WriteAction.h"
 #include "presentation/screens/accounts/AccountForm.h"
 #include "providers/accounts/AccountScreenState.h"
 

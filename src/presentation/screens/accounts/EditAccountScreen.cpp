@@ -1,8 +1,8 @@
 #include "presentation/screens/accounts/EditAccountScreen.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/widgets/PageScaffold.h"
-#include "core/widgets/RecordPageState.h"
+#include "data/errors/ErrorMessages.h"
+#include "kit/PageScaffold.h"
+#include "kit/RecordPageState.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/AccountWriter.h"

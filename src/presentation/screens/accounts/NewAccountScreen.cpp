@@ -1,7 +1,7 @@
 #include "presentation/screens/accounts/NewAccountScreen.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/widgets/PageScaffold.h"
+#include "data/errors/ErrorMessages.h"
+#include "kit/PageScaffold.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/AccountWriter.h"

@@ -1,6 +1,6 @@
 #include "presentation/screens/contacts/ContactFormFields.h"
 
-#include "core/widgets/TextField.h"
+#include "kit/TextField.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "presentation/screens/contacts/ContactTypeChoice.h"
 
-#include "core/theme/AppTheme.h"
-#include "platform/ui/Icons.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 // The kind of a contact as three large chips, exactly one of them chosen: "customer", "vendor" or "both".
 
-#include "core/widgets/FormSection.h"
+#include "kit/FormSection.h"
 
 class QButtonGroup;
 

@@ -3,7 +3,7 @@
 // What the stock dialogs share: their direction, the main window's messenger
 // and the small field builders of their forms (a write that closes its dialog is the kit's `writeAndClose`).
 
-#include "core/widgets/FormDialog.h"
+#include "kit/FormDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "presentation/screens/invoiceform/InvoiceFormParts.h"
 
-#include "platform/ui/CircularProgressIndicator.h"
+#include "gui/ui/CircularProgressIndicator.h"
 
 #include <QProgressBar>
 

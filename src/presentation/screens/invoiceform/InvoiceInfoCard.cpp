@@ -1,15 +1,15 @@
 #include "presentation/screens/invoiceform/InvoiceInfoCard.h"
 
-#include "core/utils/Formatters.h"
-#include "core/widgets/ContentCard.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/HeadedCard.h"
-#include "core/widgets/ListTile.h"
+#include "gui/ui/Chips.h"
+#include "gui/ui/DatePickerDialog.h"
+#include "gui/ui/Icons.h"
+#include "kit/ContentCard.h"
+#include "kit/FormField.h"
+#include "kit/HeadedCard.h"
+#include "kit/ListTile.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
-#include "platform/ui/Chips.h"
-#include "platform/ui/DatePickerDialog.h"
-#include "platform/ui/Icons.h"
+#include "platform/text/Formatters.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "presentation/screens/invoiceform/InvoiceTotalsCard.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/ContentCard.h"
-#include "core/widgets/HeadedCard.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
+#include "kit/ContentCard.h"
+#include "kit/HeadedCard.h"
+#include "kit/KitWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 //     auto* dialog = new QuickInvoiceDialog(container, this);
 //     co_await dialog->answer();      // true once the invoice is stored
 
-#include "core/widgets/KitDialog.h"
+#include "kit/KitDialog.h"
 #include "presentation/screens/invoices/QuickInvoiceLine.h"
 
 class QLabel;

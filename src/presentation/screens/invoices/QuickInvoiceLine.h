@@ -4,8 +4,8 @@
 // searched in the book as the user types; a chosen one fills the description and the price, which stay
 // editable), the description, the quantity and the price.
 
-#include "core/widgets/RecordPicker.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "kit/RecordPicker.h"
 #include "providers/invoices/QuickInvoiceDraft.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "presentation/screens/products/ProductAccountFields.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/RecordPicker.h"
+#include "data/errors/ErrorMessages.h"
+#include "gui/ui/Tone.h"
+#include "kit/FormField.h"
+#include "kit/RecordPicker.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/Tone.h"
 #include "providers/DataProviders.h"
 #include "providers/products/ProductFormNotifier.h"
 

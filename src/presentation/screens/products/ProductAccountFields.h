@@ -4,7 +4,7 @@
 // failure line in its place while the accounts are read or could not be. A choice goes to the form's notifier;
 // a chosen account that is no longer in the chart stays chosen, shown by its id.
 
-#include "core/widgets/PickerItemModel.h"
+#include "kit/PickerItemModel.h"
 #include "providers/products/ProductForm.h"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 // columns of a wide window and the one list of a narrow one keeps everything typed; the narrow layout leaves out
 // the description, the currency and the accounts but still saves what they hold.
 
-#include "platform/ui/Icons.h"
+#include "gui/ui/Icons.h"
 #include "providers/products/ProductForm.h"
 
 #include <QCoro/QCoroTask>

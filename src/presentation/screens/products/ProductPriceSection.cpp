@@ -1,8 +1,8 @@
 #include "presentation/screens/products/ProductPriceSection.h"
 
-#include "core/widgets/FieldAffixes.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/FormSection.h"
+#include "kit/FieldAffixes.h"
+#include "kit/FormField.h"
+#include "kit/FormSection.h"
 #include "presentation/screens/products/ProductTextFields.h"
 #include "providers/products/ProductFormNotifier.h"
 

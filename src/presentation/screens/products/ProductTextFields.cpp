@@ -1,7 +1,7 @@
 #include "presentation/screens/products/ProductTextFields.h"
 
-#include "core/widgets/FormField.h"
-#include "core/widgets/TextField.h"
+#include "kit/FormField.h"
+#include "kit/TextField.h"
 #include "providers/products/ProductFormNotifier.h"
 
 #include <QLineEdit>
