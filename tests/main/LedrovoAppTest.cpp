@@ -1,15 +1,18 @@
 #include "main/LedrovoApp.h"
 
+#include "data/errors/ErrorMessages.h"
 #include "gui/router/Router.h"
 #include "gui/router/RouterView.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/SnackBarMessenger.h"
+#include "kit/FailureWording.h"
 #include "main/ErrorHooks.h"
 #include "main/Main.h"
 #include "main/analytics/AnalyticsService.h"
 #include "main/config/AppConfig.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/FirebaseCore.h"
+#include "platform/sql/SqlError.h"
 #include "presentation/screens/dashboard/DashboardScreen.h"
 #include "providers/dashboard/DashboardProviders.h"
 #include "providers/sync/SyncProviders.h"
@@ -266,6 +269,21 @@ TEST(LedrovoAppTest, setsArabicRightToLeftWithWesternDigitsAndOpensAtHome)
     EXPECT_GE(app.textScale(), LedrovoApp::minimumTextScale);
     EXPECT_LE(app.textScale(), LedrovoApp::maximumTextScale);
     EXPECT_EQ(SnackBarMessenger::of(app.routerView()), app.messenger());
+    waitForTheDashboard(app.container());
+}
+
+// The kit words the failures it catches (a table's load, a write, a picker's choices) as the program does: the
+// application installs the data layer's messages, so that a refused text reaches the user as its own sentence.
+TEST(LedrovoAppTest, wordsTheKitsFailuresAsTheProgramDoes)
+{
+    FailureWording::install(nullptr, nullptr);
+    const std::exception_ptr tooLong = std::make_exception_ptr(
+        sql::InvalidDataException(QStringLiteral("name"), sql::InvalidDataException::Reason::TextTooLong));
+    ASSERT_NE(FailureWording::forUser(tooLong), ErrorMessages::forUser(tooLong));
+
+    LedrovoApp app;
+    EXPECT_EQ(FailureWording::forUser(tooLong), ErrorMessages::forUser(tooLong));
+    EXPECT_EQ(FailureWording::report(QStringLiteral("Saving failed"), tooLong), ErrorMessages::forUser(tooLong));
     waitForTheDashboard(app.container());
 }
 

@@ -1,0 +1,2 @@
+#include "data/repositories/InvoiceWithLines.h"
+#include "gui/pdf/PdfPage.h"

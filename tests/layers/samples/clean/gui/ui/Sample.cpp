@@ -1,0 +1,4 @@
+#include "gui/ui/Icons.h"
+#include "platform/text/BidiText.h"
+
+#include <QLabel>

@@ -1,0 +1,4 @@
+#include "data/database/AppDatabase.h"
+#include "gui/ui/Icons.h"
+
+#include <QLabel>
