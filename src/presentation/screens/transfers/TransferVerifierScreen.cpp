@@ -100,9 +100,8 @@ TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
         startDetached(_showPendingDialog(), QStringLiteral("TransferVerifierScreen::_showPendingDialog"));
     });
     barLayout->addWidget(showAll);
-    QFrame* pendingCard = card({_pendingBar});
-    layout->addWidget(pendingCard);
-    _pendingBar = pendingCard;
+    _pendingBar = card({_pendingBar});
+    layout->addWidget(_pendingBar);
     _pendingBar->setVisible(false);
 
     // The pending list is read afresh each time the screen opens.

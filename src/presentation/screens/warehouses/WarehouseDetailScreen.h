@@ -3,6 +3,7 @@
 // One warehouse ("/warehouses/:id"): its particulars, the number and stock value of the items kept in it, and
 // those items. It writes nothing; its edit button opens the edit screen.
 
+#include "core/widgets/DetailScreenParts.h"
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
 #include "platform/state/AsyncValue.h"
@@ -12,19 +13,8 @@
 
 #include <optional>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace ledrovo
 {
-
-class ProviderContainer;
-class Router;
-
-class MobileListView;
-class PageScaffold;
-template <typename T>
-class RecordTableModel;
 
 class WarehouseDetailScreen : public QWidget
 {
@@ -34,6 +24,7 @@ public:
     WarehouseDetailScreen(ProviderContainer& container, Router& router, QString warehouseId, QWidget* parent = nullptr);
 
 private:
+    MobileListView* _buildItemsList();
     void _renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse);
     void _renderItems();
     QWidget* _headerCardOf(const Warehouse& warehouse);
