@@ -4,9 +4,9 @@
 // balance after each. The ledger's rows are read on the database worker and shown through a table model, so
 // an account with tens of thousands of lines opens without holding up the window.
 
-#include "core/widgets/DetailScreenParts.h"
 #include "data/database/tables/Accounts.h"
 #include "data/engine/AccountLedger.h"
+#include "kit/DetailScreenParts.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "presentation/screens/contacts/ContactStatementPage.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/RecordFilterProxyModel.h"
-#include "core/widgets/RecordTableModel.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/DataTableView.h"
+#include "kit/KitWidgets.h"
+#include "kit/RecordFilterProxyModel.h"
+#include "kit/RecordTableModel.h"
 #include "presentation/screens/contacts/ContactDetails.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 // rates and debt payments, with a band to step from day to day or pick one, and the PDF and WhatsApp actions.
 // One layout for every width. The figures follow the day's writes as they happen.
 
-#include "core/widgets/DetailScreenParts.h"
 #include "data/repositories/DailySummaryReader.h"
+#include "kit/DetailScreenParts.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/dailysummary/DailySummaryState.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/DetailScreenParts.h"
 #include "data/repositories/DailySummaryReader.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
+#include "kit/DetailScreenParts.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "presentation/screens/dashboard/DashboardSections.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/NoticeBox.h"
-#include "platform/ui/CircularProgressIndicator.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "kit/KitWidgets.h"
+#include "kit/NoticeBox.h"
 #include "presentation/widgets/dashboard/DashboardCards.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 

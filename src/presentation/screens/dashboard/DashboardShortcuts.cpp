@@ -1,6 +1,6 @@
 #include "presentation/screens/dashboard/DashboardShortcuts.h"
 
-#include "core/theme/AppTheme.h"
+#include "gui/theme/AppTheme.h"
 
 #include <QCoreApplication>
 

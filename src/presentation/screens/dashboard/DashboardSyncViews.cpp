@@ -1,10 +1,10 @@
 #include "presentation/screens/dashboard/DashboardSyncViews.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/BottomSheet.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "kit/KitWidgets.h"
 #include "platform/services/Clock.h"
-#include "platform/ui/BottomSheet.h"
-#include "platform/ui/CircularProgressIndicator.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 #include "providers/sync/CloudSyncNotifier.h"
 

@@ -1,8 +1,8 @@
 #include "presentation/screens/invoices/InvoiceActionsFooter.h"
 
-#include "core/theme/AppTheme.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "presentation/screens/invoices/InvoiceDetailsContent.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/CircularProgressIndicator.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "kit/KitWidgets.h"
+#include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
 #include "providers/invoices/InvoiceList.h"
 

@@ -1,9 +1,9 @@
 #include "presentation/screens/pos/PosCatalogue.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/Chips.h"
-#include "platform/ui/CircularProgressIndicator.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Chips.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "kit/KitWidgets.h"
 #include "presentation/screens/pos/PosProductGrid.h"
 
 #include <QHBoxLayout>

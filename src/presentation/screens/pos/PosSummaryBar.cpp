@@ -1,8 +1,8 @@
 #include "presentation/screens/pos/PosSummaryBar.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/KitWidgets.h"
+#include "platform/text/Formatters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "presentation/screens/products/ProductDetailBars.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/DesktopStatusBar.h"
-#include "core/widgets/DesktopToolbar.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/ToolbarButton.h"
-#include "core/widgets/ToolbarSeparator.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/DesktopStatusBar.h"
+#include "kit/DesktopToolbar.h"
+#include "kit/KitWidgets.h"
+#include "kit/ToolbarButton.h"
+#include "kit/ToolbarSeparator.h"
 #include "presentation/screens/products/ProductDetailPanels.h"
 #include "providers/products/ProductDetail.h"
 

@@ -1,9 +1,9 @@
 #include "presentation/screens/products/ProductDetailPanels.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/TintedBox.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/KitWidgets.h"
+#include "kit/TintedBox.h"
+#include "platform/text/Formatters.h"
 #include "providers/products/ProductDetail.h"
 #include "providers/products/ProductForm.h"
 

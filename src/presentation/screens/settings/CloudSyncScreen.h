@@ -6,8 +6,8 @@
 // a centred column; narrow ones the app bar over the full width. F5 and the app bar's refresh button run a
 // manual sync in place of a pull-down gesture.
 
-#include "core/widgets/ConfirmDialog.h"
 #include "data/sync/SyncStatus.h"
+#include "kit/ConfirmDialog.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/sync/CloudSyncNotifier.h"
 

@@ -1,8 +1,8 @@
 #include "presentation/screens/settings/CompanyLogoCard.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/ImageThumbnail.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/ImageThumbnail.h"
+#include "kit/KitWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "presentation/screens/settings/CompanyProfileFields.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/InputLimits.h"
-#include "core/widgets/BusyButton.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/FormSection.h"
-#include "core/widgets/FormValidators.h"
-#include "core/widgets/TextField.h"
 #include "data/database/tables/TextLimits.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/BusyButton.h"
+#include "kit/FormField.h"
+#include "kit/FormSection.h"
+#include "kit/FormValidators.h"
+#include "kit/TextField.h"
+#include "platform/text/InputLimits.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

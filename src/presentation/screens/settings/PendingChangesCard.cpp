@@ -1,8 +1,8 @@
 #include "presentation/screens/settings/PendingChangesCard.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
+#include "kit/KitWidgets.h"
 #include "presentation/screens/settings/SyncCardParts.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "presentation/screens/settings/SettingsEntries.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/ListTile.h"
-#include "platform/ui/SnackBarMessenger.h"
-#include "platform/ui/Switch.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "gui/ui/Switch.h"
+#include "kit/KitWidgets.h"
+#include "kit/ListTile.h"
 #include "presentation/screens/settings/SettingsScreen.h"
 
 #include <QCoreApplication>

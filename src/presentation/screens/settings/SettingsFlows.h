@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/ConfirmDialog.h"
+#include "kit/ConfirmDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Icons.h"
+#include "gui/ui/Icons.h"
 
 #include <QList>
 #include <QString>

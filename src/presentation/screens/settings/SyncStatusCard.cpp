@@ -1,9 +1,9 @@
 #include "presentation/screens/settings/SyncStatusCard.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
+#include "kit/KitWidgets.h"
 #include "platform/services/Clock.h"
-#include "platform/ui/Tone.h"
 #include "providers/sync/CloudSyncNotifier.h"
 
 #include <QHBoxLayout>

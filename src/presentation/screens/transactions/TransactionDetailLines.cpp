@@ -1,6 +1,6 @@
 #include "presentation/screens/transactions/TransactionDetailLines.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 

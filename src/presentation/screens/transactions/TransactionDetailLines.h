@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/widgets/ColumnDescriptor.h"
 #include "data/database/tables/Accounts.h"
 #include "data/database/tables/TransactionLines.h"
+#include "kit/ColumnDescriptor.h"
 
 #include <QList>
 

@@ -3,8 +3,8 @@
 // One journal entry: its status, header fields, lines with their accounts, and the totals with the balance
 // test; a draft can be posted from here ("ترحيل", after a question).
 
-#include "core/widgets/RecordTableModel.h"
 #include "data/repositories/TransactionWithLines.h"
+#include "kit/RecordTableModel.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/transactions/TransactionDetailLines.h"
 

@@ -3,9 +3,9 @@
 // One warehouse ("/warehouses/:id"): its particulars, the number and stock value of the items kept in it, and
 // those items. It writes nothing; its edit button opens the edit screen.
 
-#include "core/widgets/DetailScreenParts.h"
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "kit/DetailScreenParts.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QList>

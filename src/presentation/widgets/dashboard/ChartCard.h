@@ -3,7 +3,7 @@
 // The pieces the dashboard's chart cards share: the card's column, its title, a legend's colour square and the
 // card of a chart with nothing to draw.
 
-#include "platform/ui/Icons.h"
+#include "gui/ui/Icons.h"
 
 #include <QColor>
 #include <QString>

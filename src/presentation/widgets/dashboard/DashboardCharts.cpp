@@ -1,6 +1,6 @@
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 
-#include "core/theme/AppTheme.h"
+#include "gui/theme/AppTheme.h"
 #include "presentation/widgets/dashboard/ChartCard.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 

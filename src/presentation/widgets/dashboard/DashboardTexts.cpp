@@ -1,7 +1,7 @@
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
-#include "core/utils/Formatters.h"
 #include "data/engine/LocalAccountingEngine.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 
