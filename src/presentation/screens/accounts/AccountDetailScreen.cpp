@@ -154,96 +154,105 @@ void AccountDetailScreen::_watch(ProviderContainer& container)
     container.listen(
         accountProvider(_accountId),
         this,
-        [this](const AsyncValue<std::optional<Account>>& account) {
-            account.when(
-                [this](const std::optional<Account>& found) {
-                    if (!found) {
-                        _page->appBar()->setTitle(tr("الحساب"));
-                        _page->showEmpty(IconName::Info, tr("الحساب غير موجود"));
-                        return;
-                    }
-                    const QString title = found->nameAr.value_or(found->nameEn);
-                    _page->appBar()->setTitle(title.isEmpty() ? tr("الحساب") : title);
-                    // The rows are drawn anew each time the account is read (after an edit, too): the old ones go
-                    // with their own widget, labels and layout together.
-                    delete _information;
-                    _information = new QWidget;
-                    _information->setObjectName(QStringLiteral("accountInformation"));
-                    auto* grid = new QGridLayout(_information);
-                    grid->setContentsMargins(0, 0, 0, 0);
-                    grid->setHorizontalSpacing(ThemeData::Spacing::large);
-                    const auto addRow = [grid](const QString& label, QLabel* value) {
-                        const int row = grid->rowCount();
-                        auto* labelText = new QLabel(label);
-                        setTextStyle(labelText, TextStyle::BodySmall);
-                        grid->addWidget(labelText, row, 0);
-                        grid->addWidget(value, row, 1);
-                    };
-                    addRow(tr("رقم الحساب"),
-                           informationValue(found->code, QStringLiteral("accountCodeLabel"), layoutDirection()));
-                    addRow(tr("الاسم (عربي)"),
-                           informationValue(found->nameAr.value_or(QStringLiteral("-")),
-                                            QStringLiteral("accountNameArLabel"),
-                                            layoutDirection()));
-                    addRow(tr("الاسم (إنجليزي)"),
-                           informationValue(found->nameEn, QStringLiteral("accountNameEnLabel"), layoutDirection()));
-                    if (found->description && !found->description->isEmpty())
-                        addRow(tr("الوصف"),
-                               informationValue(
-                                   *found->description, QStringLiteral("accountDescriptionLabel"), layoutDirection()));
-                    grid->setColumnStretch(1, 1);
-                    _informationColumn->addWidget(_information);
-                    _page->showContent();
-                },
-                [this] {
-                    _page->appBar()->setTitle(QString());
-                    _page->showLoading();
-                },
-                [this](const QString& error) {
-                    _page->appBar()->setTitle(QString());
-                    _page->showError(QStringLiteral("Error: ") + error);
-                });
-        },
+        [this](const AsyncValue<std::optional<Account>>& account) { _showAccount(account); },
         true);
-
     container.listen(
         accountBalanceProvider(_accountId),
         this,
-        [this](const AsyncValue<double>& balance) {
-            balance.when(
-                [this](double amount) {
-                    _balanceLabel->setText(Formatters::fixed(amount, 2));
-                    Tones::apply(_balanceLabel, amount < 0 ? Tone::Danger : Tone::Success);
-                },
-                [this] {
-                    _balanceLabel->setText(QStringLiteral("..."));
-                    Tones::apply(_balanceLabel, Tone::Normal);
-                },
-                [this, &balance](const QString&) {
-                    _balanceLabel->setText(tr("خطأ: ") + ErrorMessages::forUser(balance.error()));
-                    Tones::apply(_balanceLabel, Tone::Normal);
-                });
-        },
+        [this](const AsyncValue<double>& balance) { _showBalance(balance); },
         true);
-
     container.listen(
         accountLedgerProvider(_accountId),
         this,
-        [this](const AsyncValue<AccountLedger>& ledger) {
-            ledger.when(
-                [this](const AccountLedger& rows) {
-                    _ledger->setRecords(rows.entries);
-                    if (rows.entries.isEmpty())
-                        _ledgerArea->showEmpty(IconName::ReceiptLong, tr("لا توجد حركات على هذا الحساب"));
-                    else
-                        _ledgerArea->showContent();
-                },
-                [this] { _ledgerArea->showLoading(); },
-                [this, &ledger](const QString&) {
-                    _ledgerArea->showError(tr("خطأ: ") + ErrorMessages::forUser(ledger.error()));
-                });
-        },
+        [this](const AsyncValue<AccountLedger>& ledger) { _showLedger(ledger); },
         true);
+}
+
+void AccountDetailScreen::_showAccount(const AsyncValue<std::optional<Account>>& account)
+{
+    account.when(
+        [this](const std::optional<Account>& found) {
+            if (!found) {
+                _page->appBar()->setTitle(tr("الحساب"));
+                _page->showEmpty(IconName::Info, tr("الحساب غير موجود"));
+                return;
+            }
+            const QString title = found->nameAr.value_or(found->nameEn);
+            _page->appBar()->setTitle(title.isEmpty() ? tr("الحساب") : title);
+            _showInformation(*found);
+            _page->showContent();
+        },
+        [this] {
+            _page->appBar()->setTitle(QString());
+            _page->showLoading();
+        },
+        [this](const QString& error) {
+            _page->appBar()->setTitle(QString());
+            _page->showError(QStringLiteral("Error: ") + error);
+        });
+}
+
+void AccountDetailScreen::_showInformation(const Account& found)
+{
+    // The rows are drawn anew each time the account is read (after an edit, too): the old ones go with their own
+    // widget, labels and layout together.
+    delete _information;
+    _information = new QWidget;
+    _information->setObjectName(QStringLiteral("accountInformation"));
+    auto* grid = new QGridLayout(_information);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(ThemeData::Spacing::large);
+    const auto addRow = [grid](const QString& label, QLabel* value) {
+        const int row = grid->rowCount();
+        auto* labelText = new QLabel(label);
+        setTextStyle(labelText, TextStyle::BodySmall);
+        grid->addWidget(labelText, row, 0);
+        grid->addWidget(value, row, 1);
+    };
+    addRow(tr("رقم الحساب"), informationValue(found.code, QStringLiteral("accountCodeLabel"), layoutDirection()));
+    addRow(tr("الاسم (عربي)"),
+           informationValue(
+               found.nameAr.value_or(QStringLiteral("-")), QStringLiteral("accountNameArLabel"), layoutDirection()));
+    addRow(tr("الاسم (إنجليزي)"),
+           informationValue(found.nameEn, QStringLiteral("accountNameEnLabel"), layoutDirection()));
+    if (found.description && !found.description->isEmpty())
+        addRow(tr("الوصف"),
+               informationValue(*found.description, QStringLiteral("accountDescriptionLabel"), layoutDirection()));
+    grid->setColumnStretch(1, 1);
+    _informationColumn->addWidget(_information);
+}
+
+void AccountDetailScreen::_showBalance(const AsyncValue<double>& balance)
+{
+    balance.when(
+        [this](double amount) {
+            _balanceLabel->setText(Formatters::fixed(amount, 2));
+            Tones::apply(_balanceLabel, amount < 0 ? Tone::Danger : Tone::Success);
+        },
+        [this] {
+            _balanceLabel->setText(QStringLiteral("..."));
+            Tones::apply(_balanceLabel, Tone::Normal);
+        },
+        [this, &balance](const QString&) {
+            _balanceLabel->setText(tr("خطأ: ") + ErrorMessages::forUser(balance.error()));
+            Tones::apply(_balanceLabel, Tone::Normal);
+        });
+}
+
+void AccountDetailScreen::_showLedger(const AsyncValue<AccountLedger>& ledger)
+{
+    ledger.when(
+        [this](const AccountLedger& rows) {
+            _ledger->setRecords(rows.entries);
+            if (rows.entries.isEmpty())
+                _ledgerArea->showEmpty(IconName::ReceiptLong, tr("لا توجد حركات على هذا الحساب"));
+            else
+                _ledgerArea->showContent();
+        },
+        [this] { _ledgerArea->showLoading(); },
+        [this, &ledger](const QString&) {
+            _ledgerArea->showError(tr("خطأ: ") + ErrorMessages::forUser(ledger.error()));
+        });
 }
 
 } // namespace ledrovo

@@ -4,24 +4,18 @@
 // balance after each. The ledger's rows are read on the database worker and shown through a table model, so
 // an account with tens of thousands of lines opens without holding up the window.
 
+#include "data/database/tables/Accounts.h"
 #include "data/engine/AccountLedger.h"
+#include "kit/DetailScreenParts.h"
+#include "platform/state/AsyncValue.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-class QVBoxLayout;
+#include <optional>
 
 namespace ledrovo
 {
-
-class ProviderContainer;
-class Router;
-
-class DataTableView;
-class PageScaffold;
-template <typename T>
-class RecordTableModel;
 
 class AccountDetailScreen : public QWidget
 {
@@ -35,6 +29,10 @@ public:
 
 private:
     void _watch(ProviderContainer& container);
+    void _showAccount(const AsyncValue<std::optional<Account>>& account);
+    void _showInformation(const Account& found);
+    void _showBalance(const AsyncValue<double>& balance);
+    void _showLedger(const AsyncValue<AccountLedger>& ledger);
 
     Router& _router;
     QString _accountId;

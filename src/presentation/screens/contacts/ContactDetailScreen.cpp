@@ -5,8 +5,10 @@
 #include "kit/AppBar.h"
 #include "kit/ConfirmDialog.h"
 #include "kit/DataTableView.h"
+#include "kit/DeletionQuestion.h"
 #include "kit/DesktopStatusBar.h"
 #include "kit/DesktopToolbar.h"
+#include "kit/DetailPageFill.h"
 #include "kit/KitWidgets.h"
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
@@ -19,6 +21,7 @@
 #include "platform/text/Formatters.h"
 #include "presentation/screens/contacts/ContactDetails.h"
 #include "presentation/screens/contacts/ContactFilter.h"
+#include "presentation/screens/contacts/ContactStatementPage.h"
 #include "providers/contacts/ContactProviders.h"
 
 #include <QApplication>
@@ -55,7 +58,37 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
                       QStringLiteral("Opening a page"));
     };
 
-    // Narrow windows: the title bar's actions.
+    _addNarrowActions(edit);
+    _desktopBar = _buildToolbar(edit);
+    _buildPages();
+    _updatedLabel = new QLabel;
+    _unsyncedLabel = new QLabel(tr("غير مزامن"));
+    _unsyncedLabel->setObjectName(QStringLiteral("contactUnsyncedLabel"));
+    Tones::apply(_unsyncedLabel, Tone::Warning);
+    _statusBar = new DesktopStatusBar({_updatedLabel}, {_unsyncedLabel});
+
+    auto* body = new QWidget;
+    QVBoxLayout* bodyLayout = DetailPageFill::flatColumn(body);
+    bodyLayout->addWidget(_desktopBar);
+    auto* row = new QHBoxLayout;
+    row->addWidget(_panelHost);
+    row->addWidget(_tabs, 1);
+    bodyLayout->addLayout(row, 1);
+    bodyLayout->addWidget(_statusBar);
+    DetailPageFill::fillLoading(this, _page, body);
+
+    container.listen(
+        contactWithBalanceProvider(_contactId), this, [this](const auto& contact) { _showContact(contact); }, true);
+    container.listen(
+        contactStatementProvider(_contactId),
+        this,
+        [this](const auto& lines) { _statementPage->showLines(lines); },
+        true);
+}
+
+// Narrow windows: the title bar's actions.
+void ContactDetailScreen::_addNarrowActions(const std::function<void()>& edit)
+{
     const auto barButton = [this](const QString& name, IconName icon, const QString& tip, auto action) {
         auto* button = new QToolButton;
         button->setObjectName(name);
@@ -73,8 +106,11 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     barButton(QStringLiteral("contactDeleteButton"), IconName::Delete, tr("حذف"), [this] {
         startDetached(_confirmDelete(), QStringLiteral("ContactDetailScreen::_confirmDelete"));
     });
+}
 
-    // Wide windows: the toolbar.
+// Wide windows: back, edit, the switch on or off and delete, the title, then printing and sharing.
+QWidget* ContactDetailScreen::_buildToolbar(const std::function<void()>& edit)
+{
     _titleLabel = new QLabel;
     setTextStyle(_titleLabel, TextStyle::TitleMedium);
     auto* toggle = new ToolbarButton(IconName::Check, tr("تعطيل"), [this] {
@@ -82,7 +118,7 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     });
     toggle->setObjectName(QStringLiteral("contactToggleToolButton"));
     _toggleButtons.append(toggle);
-    _desktopBar = new DesktopToolbar(
+    auto* toolbar = new DesktopToolbar(
         {new ToolbarButton(IconName::ArrowBack, tr("رجوع"), [this] { _router.pop(); }),
          new ToolbarSeparator,
          new ToolbarButton(IconName::Edit, tr("تعديل"), edit, QStringLiteral("Ctrl+E")),
@@ -97,28 +133,14 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
                            tr("طباعة كشف الحساب"),
                            [this] { SnackBarMessenger::of(this)->showMessage(tr("جاري إعداد الطباعة...")); }),
          new ToolbarButton(IconName::Share, tr("مشاركة"), [this] { _share(); })});
-    _desktopBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return toolbar;
+}
 
-    // The statement, the contact's debts and the details.
-    auto* statementTable = new DataTableView;
-    statementTable->setObjectName(QStringLiteral("statementTable"));
-    statementTable->setRecordModel(new RecordFilterProxyModel(_statement, this));
-    auto* noLines = new QLabel(tr("لا توجد حركات"));
-    noLines->setObjectName(QStringLiteral("statementEmptyLabel"));
-    noLines->setAlignment(Qt::AlignCenter);
-    _statementError = new QLabel;
-    _statementError->setAlignment(Qt::AlignCenter);
-    _statementStack = new QStackedWidget;
-    _statementStack->addWidget(statementTable);
-    _statementStack->addWidget(noLines);
-    _statementStack->addWidget(_statementError);
-    _totalsLabel = new QLabel;
-    _totalsLabel->setObjectName(QStringLiteral("statementTotalsLabel"));
-    setTextStyle(_totalsLabel, TextStyle::TitleMedium);
-    _statementPage = new QWidget;
-    auto* statementLayout = new QVBoxLayout(_statementPage);
-    statementLayout->addWidget(_statementStack, 1);
-    statementLayout->addWidget(_totalsLabel);
+// The statement, the contact's debts and the details, which each layout places in its own way.
+void ContactDetailScreen::_buildPages()
+{
+    _statementPage = new ContactStatementPage(_statement);
     auto* debtsTable = new DataTableView;
     debtsTable->setObjectName(QStringLiteral("contactDebtsTable"));
     debtsTable->setRecordModel(new RecordFilterProxyModel(_debts, this));
@@ -127,39 +149,12 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     new QVBoxLayout(_infoPage);
     _panelHost = new QStackedWidget;
     _panelHost->setFixedWidth(350);
-    for (QWidget* page : {_statementPage, _debtsPage, _infoPage}) {
+    for (QWidget* page : {static_cast<QWidget*>(_statementPage), _debtsPage, _infoPage}) {
         page->setParent(this);
         page->hide();
     }
     _tabs = new QTabWidget;
     _tabs->setObjectName(QStringLiteral("contactTabWidget"));
-
-    _updatedLabel = new QLabel;
-    _unsyncedLabel = new QLabel(tr("غير مزامن"));
-    _unsyncedLabel->setObjectName(QStringLiteral("contactUnsyncedLabel"));
-    Tones::apply(_unsyncedLabel, Tone::Warning);
-    _statusBar = new DesktopStatusBar({_updatedLabel}, {_unsyncedLabel});
-
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins({});
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(_desktopBar);
-    auto* row = new QHBoxLayout;
-    row->addWidget(_panelHost);
-    row->addWidget(_tabs, 1);
-    bodyLayout->addLayout(row, 1);
-    bodyLayout->addWidget(_statusBar);
-    _page->setBody(body);
-    _page->showLoading();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(_page);
-
-    container.listen(
-        contactWithBalanceProvider(_contactId), this, [this](const auto& contact) { _showContact(contact); }, true);
-    container.listen(
-        contactStatementProvider(_contactId), this, [this](const auto& lines) { _showStatement(lines); }, true);
 }
 
 void ContactDetailScreen::resizeEvent(QResizeEvent* event)
@@ -194,50 +189,6 @@ void ContactDetailScreen::_showContact(const AsyncValue<std::optional<ContactWit
         },
         [&] { _page->showLoading(); },
         [&](const QString& error) { _page->showError(QStringLiteral("Error: ") + error); });
-}
-
-void ContactDetailScreen::_showStatement(const AsyncValue<QList<ContactStatementEntry>>& lines)
-{
-    lines.when(
-        [&](const QList<ContactStatementEntry>& rows) {
-            _statement->setRecords(rows);
-            _statementStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
-            // One total line per currency, pounds first: amounts of different currencies are never added.
-            QStringList currencies;
-            QHash<QString, std::array<double, 3>> sums; // debits, credits, last balance
-            for (const ContactStatementEntry& entry : rows) {
-                if (!sums.contains(entry.currency))
-                    currencies << entry.currency;
-                std::array<double, 3>& sum = sums[entry.currency];
-                sum[0] += entry.debit;
-                sum[1] += entry.credit;
-                sum[2] = entry.balance;
-            }
-            std::stable_partition(
-                currencies.begin(), currencies.end(), [](const QString& code) { return code == QLatin1String("SDG"); });
-            QStringList totals;
-            for (const QString& currency : currencies) {
-                const std::array<double, 3>& sum = sums.value(currency);
-                // The figures read left to right, so a minus stays in front of its number.
-                const QString figures = Formatters::fixed(sum[0], 2) + QStringLiteral("  |  ")
-                    + Formatters::fixed(sum[1], 2) + QStringLiteral("  |  ") + Formatters::fixed(sum[2], 2);
-                totals << tr("الإجمالي") + QStringLiteral(" (") + Formatters::currencyLabel(currency)
-                        + QStringLiteral("):  ") + QChar(0x2066) + figures + QChar(0x2069);
-            }
-            const double last = rows.isEmpty() ? 0.0 : rows.last().balance;
-            _totalsLabel->setVisible(!rows.isEmpty());
-            _totalsLabel->setText(totals.join(QLatin1Char('\n')));
-            Tones::apply(_totalsLabel,
-                         currencies.size() > 1 ? Tone::Normal
-                             : last > 0        ? Tone::Success
-                             : last < 0        ? Tone::Danger
-                                               : Tone::Normal);
-        },
-        [&] {},
-        [&](const QString& error) {
-            _statementError->setText(QStringLiteral("Error: ") + error);
-            _statementStack->setCurrentIndex(2);
-        });
 }
 
 void ContactDetailScreen::_showDebts()
@@ -294,7 +245,7 @@ void ContactDetailScreen::_applyLayout()
     }
     _tabs->clear();
     // A page out of the tabs stays with the screen, hidden, until a layout takes it again.
-    for (QWidget* page : {_statementPage, _debtsPage, _infoPage}) {
+    for (QWidget* page : {static_cast<QWidget*>(_statementPage), _debtsPage, _infoPage}) {
         page->hide();
         page->setParent(this);
     }
@@ -322,11 +273,8 @@ QCoro::Task<> ContactDetailScreen::_confirmDelete()
     if (!_contact)
         co_return;
     QPointer<ContactDetailScreen> self(this);
-    ConfirmOptions options {QStringLiteral("deleteContact"), tr("حذف جهة الاتصال؟")};
-    options.lines
-        = {tr("هل أنت متأكد من حذف ") + QLatin1Char('"') + _contact->contact.name + QLatin1Char('"') + tr("؟")};
-    options.confirmLabel = tr("حذف");
-    options.tone = Tone::Danger;
+    const ConfirmOptions options
+        = deletionQuestion(QStringLiteral("deleteContact"), tr("حذف جهة الاتصال؟"), _contact->contact.name);
     QWidget* parent = this;
     const bool confirmed = co_await ConfirmDialog::ask(parent, options);
     if (!confirmed || !self)

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -23,6 +24,7 @@ class AppBar;
 class ProviderContainer;
 class Router;
 
+class ContactStatementPage;
 class PageScaffold;
 template <typename T>
 class RecordTableModel;
@@ -46,8 +48,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _addNarrowActions(const std::function<void()>& edit);
+    QWidget* _buildToolbar(const std::function<void()>& edit);
+    void _buildPages();
     void _showContact(const AsyncValue<std::optional<ContactWithBalance>>& contact);
-    void _showStatement(const AsyncValue<QList<ContactStatementEntry>>& lines);
     void _showDebts();
     void _applyLayout();
     QCoro::Task<> _toggleActive();
@@ -67,12 +71,9 @@ private:
     QList<QWidget*> _toggleButtons;
     QStackedWidget* _panelHost;
     QTabWidget* _tabs;
-    QWidget* _statementPage;
-    QStackedWidget* _statementStack;
-    QLabel* _statementError;
+    ContactStatementPage* _statementPage;
     QWidget* _debtsPage;
     QWidget* _infoPage;
-    QLabel* _totalsLabel;
     QLabel* _updatedLabel;
     QLabel* _unsyncedLabel;
     QWidget* _statusBar;

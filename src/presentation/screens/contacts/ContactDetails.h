@@ -6,6 +6,7 @@
 #include "data/repositories/ContactStatementEntry.h"
 #include "data/repositories/ContactWithBalance.h"
 #include "data/repositories/DebtWithContact.h"
+#include "gui/ui/Tone.h"
 #include "kit/ColumnDescriptor.h"
 
 #include <QList>
@@ -21,6 +22,16 @@ namespace ledrovo::ContactDetails
 QList<ColumnDescriptor<ContactStatementEntry>> statementColumns();
 // Date, type, original and remaining amount, status.
 QList<ColumnDescriptor<DebtWithContact>> debtColumns();
+
+// The statement's totals: one line per currency, pounds first (amounts of different currencies are never added),
+// with the debits, the credits and the last balance; in the success tone when one currency ends above zero, the
+// danger tone below it.
+struct StatementTotals
+{
+    QString text;
+    Tone tone = Tone::Normal;
+};
+StatementTotals statementTotals(const QList<ContactStatementEntry>& rows);
 
 // The name, then "كود: ", "هاتف: ", "جوال: ", "بريد: " and "عنوان: " lines, a missing value leaving its line
 // empty; the whole trimmed.

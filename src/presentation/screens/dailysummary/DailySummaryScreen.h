@@ -5,6 +5,7 @@
 // One layout for every width. The figures follow the day's writes as they happen.
 
 #include "data/repositories/DailySummaryReader.h"
+#include "kit/DetailScreenParts.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/dailysummary/DailySummaryState.h"
 
@@ -14,21 +15,12 @@
 
 #include <optional>
 
-class QFrame;
-class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace ledrovo
 {
 
-class ProviderContainer;
-class Router;
-
-class MobileListView;
-class PageScaffold;
-template <typename T>
-class RecordTableModel;
+class DaySheet;
 
 class DailySummaryScreen : public QWidget
 {
@@ -52,10 +44,6 @@ signals:
     void pdfExportFinished();
 
 private:
-    // The day's lines the sheet keeps room for, however busy the rest of the day is.
-    static constexpr int minimumShownLines = 4;
-
-    QWidget* _buildContent();
     void _renderDay();
     void _watchDay();
     void _show(const AsyncValue<DailySummaryData>& value);
@@ -68,24 +56,7 @@ private:
     PageScaffold* _states;
     QLabel* _todayLabel;
     QLabel* _dateLabel;
-    QLabel* _revenueLabel;
-    QLabel* _expensesLabel;
-    QFrame* _netCard;
-    QLabel* _netTitleLabel;
-    QLabel* _netAmountLabel;
-    QLabel* _transactionsHeading;
-    RecordTableModel<TransactionSummary>* _lines;
-    MobileListView* _linesList;
-    QWidget* _noLines;
-    QLabel* _ratesHeading;
-    QVBoxLayout* _rates;
-    QWidget* _debts;
-    QWidget* _collectedRow;
-    QLabel* _collectedLabel;
-    QWidget* _paidRow;
-    // One row per other currency a debt was paid in that day.
-    QVBoxLayout* _otherCurrencyRows;
-    QLabel* _paidLabel;
+    DaySheet* _sheet;
 };
 
 } // namespace ledrovo

@@ -57,7 +57,6 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
 {
     setObjectName(QStringLiteral("itemDetailsSheet"));
     const InventoryItem& stock = _item.item;
-    const ThemeData& theme = AppTheme::current();
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -78,6 +77,30 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     }
     column->addWidget(divider());
 
+    column->addLayout(_buildDetails());
+
+    QHBoxLayout* buttons = _buildMovementButtons();
+    column->addSpacing(ThemeData::Spacing::large);
+    column->addLayout(buttons);
+    column->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollingPage(content));
+    _alignDetails();
+}
+
+void ItemDetailsSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        _alignDetails();
+}
+
+// The item's particulars, a caption and its value a row each.
+QGridLayout* ItemDetailsSheet::_buildDetails()
+{
+    const InventoryItem& stock = _item.item;
     auto* rows = new QGridLayout;
     rows->setColumnMinimumWidth(0, detailLabelWidth);
     rows->setColumnStretch(1, 1);
@@ -115,8 +138,13 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
         detail(QStringLiteral("barcode"), tr("الباركود"), *stock.barcode);
     if (stock.description)
         detail(QStringLiteral("description"), tr("الوصف"), *stock.description);
-    column->addLayout(rows);
+    return rows;
+}
 
+// Adding stock and taking it out, side by side.
+QHBoxLayout* ItemDetailsSheet::_buildMovementButtons()
+{
+    const ThemeData& theme = AppTheme::current();
     auto* stockIn
         = new QPushButton(Icons::icon(IconName::Add, IconStyle::Outlined, theme.success.foreground), tr("إضافة مخزون"));
     stockIn->setObjectName(QStringLiteral("stockInButton"));
@@ -136,21 +164,7 @@ ItemDetailsSheet::ItemDetailsSheet(ProviderContainer& container, InventoryItemWi
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(stockIn, 1);
     buttons->addWidget(stockOut, 1);
-    column->addSpacing(ThemeData::Spacing::large);
-    column->addLayout(buttons);
-    column->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scrollingPage(content));
-    _alignDetails();
-}
-
-void ItemDetailsSheet::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        _alignDetails();
+    return buttons;
 }
 
 void ItemDetailsSheet::_alignDetails()

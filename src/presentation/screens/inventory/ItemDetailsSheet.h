@@ -13,6 +13,9 @@
 
 class QLabel;
 
+class QGridLayout;
+class QHBoxLayout;
+
 namespace ledrovo
 {
 
@@ -35,6 +38,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QGridLayout* _buildDetails();
+    QHBoxLayout* _buildMovementButtons();
     void _alignDetails();
 
     ProviderContainer& _container;

@@ -1,13 +1,10 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "data/repositories/InvoiceRepository.h"
 #include "documents/PdfService.h"
 #include "documents/SharingService.h"
 #include "gui/router/Router.h"
-#include "gui/theme/AppTheme.h"
 #include "gui/ui/BottomSheet.h"
-#include "gui/ui/CircularProgressIndicator.h"
 #include "gui/ui/DialogOverlay.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/ConfirmDialog.h"
@@ -17,16 +14,14 @@
 #include "platform/services/AppLogger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/text/Formatters.h"
+#include "presentation/screens/invoices/InvoiceActionsFooter.h"
+#include "presentation/screens/invoices/InvoiceDetailsContent.h"
 #include "presentation/screens/invoices/InvoicePaymentDialog.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 #include "presentation/widgets/documents/ShareOptionsSheet.h"
-#include "providers/invoices/InvoiceList.h"
 
 #include <QDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -37,67 +32,6 @@ namespace ledrovo
 
 namespace
 {
-
-// Short texts do not wrap: a wrapped label lays out Latin text (numbers, English names) from the left edge even
-// in a right-to-left window.
-QLabel* styledLabel(const QString& text, TextStyle style, const QString& objectName = {}, bool wraps = false)
-{
-    auto* label = new QLabel(text);
-    setTextStyle(label, style);
-    label->setWordWrap(wraps);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
-
-// A label in a column of its own width, then the value.
-void addDetailRow(QGridLayout* grid, const QString& label, const QString& value, const QString& objectName)
-{
-    const int row = grid->rowCount();
-    auto* caption = new QLabel(label);
-    caption->setProperty("textColor", QStringLiteral("dimmed"));
-    caption->setFixedWidth(120);
-    grid->addWidget(caption, row, 0);
-    auto* shown = new QLabel(value);
-    shown->setObjectName(objectName);
-    // A Latin value (a name, a code) would otherwise start at the left edge of its column.
-    grid->addWidget(shown, row, 1, Qt::AlignLeading | Qt::AlignVCenter);
-}
-
-// The label at the start, the amount in the invoice's currency at the end.
-QWidget* totalRow(const QString& label,
-                  double amount,
-                  const QString& currency,
-                  const QString& objectName,
-                  bool isBold,
-                  std::optional<Tone> tone)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(label);
-    auto* value = new QLabel(Formatters::money(amount, currency));
-    value->setObjectName(objectName);
-    if (isBold) {
-        setTextStyle(caption, TextStyle::TitleMedium);
-        setTextStyle(value, TextStyle::TitleMedium);
-    }
-    if (tone)
-        Tones::apply(value, *tone);
-    layout->addWidget(caption);
-    layout->addStretch();
-    layout->addWidget(value);
-    return row;
-}
-
-QPushButton* actionButton(const QString& objectName, IconName icon, const QString& text, const QString& variant)
-{
-    auto* button = new QPushButton(Icons::icon(icon), text);
-    button->setObjectName(objectName);
-    if (!variant.isEmpty())
-        button->setProperty("variant", variant);
-    return button;
-}
 
 QCoro::Task<> storePaidStatus(InvoiceDetailsActions actions)
 {
@@ -127,15 +61,7 @@ InvoiceDetailsSheet::InvoiceDetailsSheet(
     , _actions(container, std::move(invoiceId))
 {
     setObjectName(QStringLiteral("invoiceDetailsSheet"));
-    _pages = new QStackedWidget;
-    auto* waiting = new QWidget;
-    auto* waitingLayout = new QVBoxLayout(waiting);
-    waitingLayout->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
-    auto* missing = new QLabel(tr("لم يتم العثور على الفاتورة"));
-    missing->setObjectName(QStringLiteral("invoiceMissingLabel"));
-    missing->setAlignment(Qt::AlignCenter);
-    _pages->addWidget(waiting);
-    _pages->addWidget(missing);
+    _pages = InvoiceDetailsContent::waitingPages();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_pages);
@@ -212,177 +138,40 @@ void InvoiceDetailsSheet::_showInvoice()
         _pages->setCurrentIndex(1);
         return;
     }
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = scrollingPage(InvoiceDetailsContent::build(*_shown));
     scroll->setObjectName(QStringLiteral("invoiceDetailsScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(_buildContent(*_shown));
     _content = new QWidget;
     auto* contentLayout = new QVBoxLayout(_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
     contentLayout->addWidget(scroll, 1);
     contentLayout->addWidget(divider());
-    contentLayout->addWidget(_buildActions(_shown->invoice));
+    auto* actions = new InvoiceActionsFooter(InvoiceDetailsActions::takesPayments(_shown->invoice));
+    _markPaidButton = actions->markPaidButton();
+    _wireActions(actions);
+    contentLayout->addWidget(actions);
     _pages->addWidget(_content);
     _pages->setCurrentWidget(_content);
 }
 
-QWidget* InvoiceDetailsSheet::_buildActions(const Invoice& invoice)
+void InvoiceDetailsSheet::_wireActions(InvoiceActionsFooter* actions)
 {
-    // Below the scrolling details, always in sight: a short window never hides the buttons under the lines.
-    auto* actions = new QWidget;
-    actions->setObjectName(QStringLiteral("invoiceActionsFooter"));
-    auto* actionsLayout = new QVBoxLayout(actions);
-    actionsLayout->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    actionsLayout->setSpacing(ThemeData::Spacing::small);
-    if (InvoiceDetailsActions::takesPayments(invoice)) {
-        QPushButton* verify = actionButton(
-            QStringLiteral("verifyTransferButton"), IconName::AccountBalance, tr("التحقق من تحويل بنكك"), {});
-        verify->setProperty("variant", QStringLiteral("outlined"));
-        actionsLayout->addWidget(verify);
-        auto* payRow = new QHBoxLayout;
-        QPushButton* pay = actionButton(
-            QStringLiteral("recordPaymentButton"), IconName::Wallet, tr("تسجيل دفعة"), QStringLiteral("outlined"));
-        _markPaidButton = actionButton(QStringLiteral("markPaidButton"), IconName::Check, tr("تم الدفع"), {});
-        payRow->addWidget(pay, 1);
-        payRow->addWidget(_markPaidButton, 1);
-        actionsLayout->addLayout(payRow);
-        connect(verify, &QPushButton::clicked, this, [this] {
-            startDetached(verifyTransfer(), QStringLiteral("InvoiceDetailsSheet::verifyTransfer"));
+    struct Wire
+    {
+        void (InvoiceActionsFooter::*request)();
+        QCoro::Task<> (InvoiceDetailsSheet::*run)();
+        const char* name;
+    };
+    const Wire wiring[] {
+        {&InvoiceActionsFooter::verifyTransferRequested, &InvoiceDetailsSheet::verifyTransfer, "verifyTransfer"},
+        {&InvoiceActionsFooter::recordPaymentRequested, &InvoiceDetailsSheet::recordPayment, "recordPayment"},
+        {&InvoiceActionsFooter::markPaidRequested, &InvoiceDetailsSheet::markAsPaid, "markAsPaid"},
+        {&InvoiceActionsFooter::shareRequested, &InvoiceDetailsSheet::share, "share"},
+        {&InvoiceActionsFooter::exportPdfRequested, &InvoiceDetailsSheet::exportPdf, "exportPdf"}};
+    for (const Wire& wire : wiring)
+        connect(actions, wire.request, this, [this, wire] {
+            startDetached((this->*wire.run)(), QStringLiteral("InvoiceDetailsSheet::") + QLatin1String(wire.name));
         });
-        connect(pay, &QPushButton::clicked, this, [this] {
-            startDetached(recordPayment(), QStringLiteral("InvoiceDetailsSheet::recordPayment"));
-        });
-        connect(_markPaidButton, &QPushButton::clicked, this, [this] {
-            startDetached(markAsPaid(), QStringLiteral("InvoiceDetailsSheet::markAsPaid"));
-        });
-    }
-    auto* documentRow = new QHBoxLayout;
-    QPushButton* whatsApp = actionButton(QStringLiteral("shareInvoiceButton"), IconName::Share, tr("واتساب"), {});
-    Tones::apply(whatsApp, Tone::Success);
-    QPushButton* pdf
-        = actionButton(QStringLiteral("exportPdfButton"), IconName::Print, tr("PDF"), QStringLiteral("outlined"));
-    Tones::apply(pdf, Tone::Danger);
-    documentRow->addWidget(whatsApp, 1);
-    documentRow->addWidget(pdf, 1);
-    actionsLayout->addLayout(documentRow);
-    connect(whatsApp, &QPushButton::clicked, this, [this] {
-        startDetached(share(), QStringLiteral("InvoiceDetailsSheet::share"));
-    });
-    connect(pdf, &QPushButton::clicked, this, [this] {
-        startDetached(exportPdf(), QStringLiteral("InvoiceDetailsSheet::exportPdf"));
-    });
-
-    return actions;
-}
-
-QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
-{
-    const Invoice& invoice = shown.invoice;
-    const bool isSales = InvoiceList::isSales(invoice);
-    const Tone kindTone = isSales ? Tone::Success : Tone::Danger;
-    const ThemeData& theme = AppTheme::current();
-
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    setUniformMargins(layout, ThemeData::Spacing::large);
-    layout->setSpacing(ThemeData::Spacing::small);
-
-    // Header: number and kind at the start, the status chip at the end.
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(styledLabel(invoice.invoiceNumber, TextStyle::TitleLarge, QStringLiteral("invoiceNumberLabel")),
-                      0,
-                      Qt::AlignLeading);
-    auto* kindRow = new QHBoxLayout;
-    kindRow->addWidget(
-        iconLabel(isSales ? IconName::TrendingUp : IconName::TrendingDown, 16, theme.tone(kindTone).foreground));
-    QLabel* kind = styledLabel(
-        isSales ? tr("فاتورة مبيعات") : tr("فاتورة مشتريات"), TextStyle::Body, QStringLiteral("invoiceKindLabel"));
-    Tones::apply(kind, kindTone);
-    kindRow->addWidget(kind);
-    kindRow->addStretch();
-    titles->addLayout(kindRow);
-    header->addLayout(titles, 1);
-    QLabel* chip = badge(InvoiceList::statusChipText(invoice), InvoiceList::statusTone(invoice));
-    chip->setObjectName(QStringLiteral("invoiceStatusLabel"));
-    header->addWidget(chip, 0, Qt::AlignTop);
-    layout->addLayout(header);
-
-    layout->addWidget(divider());
-    auto* details = new QGridLayout;
-    addDetailRow(details,
-                 tr("العميل"),
-                 shown.contact ? shown.contact->name : tr("بدون عميل"),
-                 QStringLiteral("invoiceContactLabel"));
-    addDetailRow(
-        details, tr("التاريخ"), InvoiceList::shownDate(invoice.invoiceDate), QStringLiteral("invoiceDateLabel"));
-    if (invoice.dueDate)
-        addDetailRow(details,
-                     tr("تاريخ الاستحقاق"),
-                     InvoiceList::shownDate(*invoice.dueDate),
-                     QStringLiteral("invoiceDueLabel"));
-    addDetailRow(details, tr("العملة"), invoice.currency, QStringLiteral("invoiceCurrencyLabel"));
-    details->setColumnStretch(1, 1);
-    layout->addLayout(details);
-
-    layout->addWidget(divider());
-    layout->addWidget(styledLabel(tr("البنود"), TextStyle::TitleMedium));
-    if (shown.lines.isEmpty())
-        layout->addWidget(styledLabel(tr("لا توجد بنود"), TextStyle::Body, QStringLiteral("invoiceNoLinesLabel")));
-    for (const InvoiceLine& line : shown.lines) {
-        auto* text = new QWidget;
-        auto* textLayout = new QVBoxLayout(text);
-        textLayout->setContentsMargins(0, 0, 0, 0);
-        textLayout->addWidget(styledLabel(line.description, TextStyle::Body), 0, Qt::AlignLeading);
-        textLayout->addWidget(styledLabel(Formatters::shortest(line.quantity) + QStringLiteral(" × ")
-                                              + Formatters::fixed(line.unitPrice, 2),
-                                          TextStyle::BodySmall),
-                              0,
-                              Qt::AlignLeading);
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(text, 1);
-        rowLayout->addWidget(styledLabel(Formatters::fixed(line.lineTotal, 2), TextStyle::TitleMedium));
-        QFrame* lineCard = card({row});
-        lineCard->setObjectName(QStringLiteral("invoiceLineCard"));
-        layout->addWidget(lineCard);
-    }
-
-    layout->addWidget(divider());
-    layout->addWidget(
-        totalRow(tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
-    if (invoice.discountAmount > 0)
-        layout->addWidget(totalRow(tr("الخصم"),
-                                   -invoice.discountAmount,
-                                   invoice.currency,
-                                   QStringLiteral("discountLabel"),
-                                   false,
-                                   Tone::Success));
-    if (invoice.taxAmount > 0)
-        layout->addWidget(
-            totalRow(tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
-    layout->addWidget(divider());
-    layout->addWidget(
-        totalRow(tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
-    layout->addWidget(totalRow(tr("المتبقي"),
-                               InvoiceDetailsActions::remaining(invoice),
-                               invoice.currency,
-                               QStringLiteral("remainingLabel"),
-                               true,
-                               Tone::Warning));
-    layout->addWidget(totalRow(
-        tr("المدفوع"), invoice.paidAmount, invoice.currency, QStringLiteral("paidLabel"), false, Tone::Success));
-
-    if (invoice.notes && !invoice.notes->isEmpty()) {
-        layout->addWidget(styledLabel(tr("ملاحظات"), TextStyle::SectionHeader));
-        layout->addWidget(styledLabel(*invoice.notes, TextStyle::Body, QStringLiteral("invoiceNotesLabel"), true));
-    }
-    layout->addStretch();
-    return body;
 }
 
 QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()

@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace ledrovo
 {
 
+class InvoiceActionsFooter;
 class ProviderContainer;
 class Router;
 
@@ -57,8 +58,7 @@ signals:
 
 private:
     void _showInvoice();
-    QWidget* _buildContent(const InvoiceWithLines& shown);
-    QWidget* _buildActions(const Invoice& invoice);
+    void _wireActions(InvoiceActionsFooter* actions);
 
     ProviderContainer& _container;
     Router& _router;

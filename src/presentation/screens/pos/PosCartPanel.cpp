@@ -3,29 +3,23 @@
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/BusyButton.h"
-#include "kit/ColumnDescriptor.h"
 #include "kit/ConfirmDialog.h"
 #include "kit/FormDialog.h"
-#include "kit/FormField.h"
 #include "kit/KitWidgets.h"
 #include "kit/ListTile.h"
-#include "kit/MobileListView.h"
 #include "kit/PressAndHold.h"
-#include "kit/RecordFilterProxyModel.h"
-#include "kit/RecordTableModel.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
 #include "presentation/screens/pos/PosCartLine.h"
+#include "presentation/screens/pos/PosCartParts.h"
 #include "presentation/screens/pos/PosProductGrid.h"
-#include "providers/DatabaseProviders.h"
-#include "providers/ListReaderProviders.h"
 #include "providers/pos/PosProviders.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,13 +45,6 @@ QString withCurrency(double amount)
     return Formatters::money(amount, QStringLiteral("SDG"), 0);
 }
 
-enum LineValue
-{
-    Quantity,
-    Discount,
-    Price,
-};
-
 } // namespace
 
 PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
@@ -69,6 +56,28 @@ PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    layout->addWidget(_buildHeader());
+    layout->addWidget(_buildCustomerTile());
+    layout->addWidget(_customerDivider = divider());
+    auto* lines = new QWidget;
+    _linesLayout = new QVBoxLayout(lines);
+    _linesLayout->setContentsMargins(0, 0, 0, 0);
+    _linesLayout->setSpacing(0);
+    _linesArea = scrollingPage(lines);
+    _linesArea->setObjectName(QStringLiteral("cartLinesScrollArea"));
+    layout->addWidget(_linesArea, 1);
+
+    _emptyState = PosCartParts::emptyState();
+    layout->addWidget(_emptyState, 1);
+    layout->addWidget(divider());
+    layout->addWidget(_buildFooter());
+
+    _container.listen(
+        posCartProvider, this, [this](const PosCartState& cart) { _render(cart); }, true);
+}
+
+QWidget* PosCartPanel::_buildHeader()
+{
     auto* header = new QWidget;
     auto* headerLayout = new QHBoxLayout(header);
     setUniformMargins(headerLayout, ThemeData::Spacing::large);
@@ -85,8 +94,11 @@ PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
         startDetached(_confirmClear(), QStringLiteral("PosCartPanel::_confirmClear"));
     });
     headerLayout->addWidget(_clearButton);
-    layout->addWidget(header);
+    return header;
+}
 
+ListTile* PosCartPanel::_buildCustomerTile()
+{
     _customerTile = new ListTile(IconName::Person, tr("عميل عادي"), tr("اضغط لتغيير العميل"));
     _customerTile->setObjectName(QStringLiteral("customerTile"));
     _clearCustomerButton = new QToolButton;
@@ -100,32 +112,11 @@ PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
     connect(_customerTile, &ListTile::clicked, this, [this] {
         startDetached(_selectCustomer(), QStringLiteral("PosCartPanel::_selectCustomer"));
     });
-    layout->addWidget(_customerTile);
-    layout->addWidget(_customerDivider = divider());
+    return _customerTile;
+}
 
-    auto* lines = new QWidget;
-    _linesLayout = new QVBoxLayout(lines);
-    _linesLayout->setContentsMargins(0, 0, 0, 0);
-    _linesLayout->setSpacing(0);
-    _linesArea = scrollingPage(lines);
-    _linesArea->setObjectName(QStringLiteral("cartLinesScrollArea"));
-    layout->addWidget(_linesArea, 1);
-
-    _emptyState = new QWidget;
-    auto* emptyLayout = new QVBoxLayout(_emptyState);
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(
-        iconLabel(IconName::Inventory, 64, AppTheme::current().onSurfaceVariant), 0, Qt::AlignCenter);
-    auto* emptyTitle = new QLabel(tr("السلة فارغة"));
-    emptyTitle->setObjectName(QStringLiteral("emptyCartLabel"));
-    setTextStyle(emptyTitle, TextStyle::TitleMedium);
-    emptyLayout->addWidget(emptyTitle, 0, Qt::AlignCenter);
-    auto* emptyHint = new QLabel(tr("اضغط على منتج لإضافته"));
-    setTextStyle(emptyHint, TextStyle::BodySmall);
-    emptyLayout->addWidget(emptyHint, 0, Qt::AlignCenter);
-    emptyLayout->addStretch();
-    layout->addWidget(_emptyState, 1);
-
+QWidget* PosCartPanel::_buildFooter()
+{
     _footer = new QWidget;
     _footer->setObjectName(QStringLiteral("cartFooter"));
     auto* footerLayout = new QVBoxLayout(_footer);
@@ -140,11 +131,7 @@ PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
     _payButton->setMinimumHeight(56);
     connect(_payButton, &QPushButton::clicked, this, &PosCartPanel::checkoutRequested);
     footerLayout->addWidget(_payButton);
-    layout->addWidget(divider());
-    layout->addWidget(_footer);
-
-    _container.listen(
-        posCartProvider, this, [this](const PosCartState& cart) { _render(cart); }, true);
+    return _footer;
 }
 
 void PosCartPanel::_render(const PosCartState& cart)
@@ -173,38 +160,19 @@ void PosCartPanel::_render(const PosCartState& cart)
         delete item;
     }
     _totalsLayout->addWidget(
-        _buildTotalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), withCurrency(cart.subtotal())));
+        PosCartParts::totalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), withCurrency(cart.subtotal())));
     if (cart.itemDiscounts() > 0)
-        _totalsLayout->addWidget(_buildTotalRow(
+        _totalsLayout->addWidget(PosCartParts::totalRow(
             QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + withCurrency(cart.itemDiscounts())));
     if (cart.totalTax() > 0)
-        _totalsLayout->addWidget(_buildTotalRow(QStringLiteral("tax"), tr("الضريبة"), withCurrency(cart.totalTax())));
+        _totalsLayout->addWidget(
+            PosCartParts::totalRow(QStringLiteral("tax"), tr("الضريبة"), withCurrency(cart.totalTax())));
     _totalsLayout->addWidget(divider());
     _totalsLayout->addWidget(
-        _buildTotalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), withCurrency(cart.grandTotal()), true));
+        PosCartParts::totalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), withCurrency(cart.grandTotal()), true));
     _payButton->setLabel(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
     _payButton->setBusy(cart.isProcessing);
     _footer->setVisible(hasLines);
-}
-
-QWidget* PosCartPanel::_buildTotalRow(const QString& name, const QString& label, const QString& amount, bool isBold)
-{
-    auto* row = new QWidget;
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    auto* labelText = new QLabel(label);
-    auto* amountText = new QLabel(amount);
-    amountText->setObjectName(name + QStringLiteral("Label"));
-    // Amounts read left to right, so "-200 ج.س" keeps its sign in front.
-    amountText->setLayoutDirection(Qt::LeftToRight);
-    if (isBold) {
-        setTextStyle(labelText, TextStyle::TitleMedium);
-        setTextStyle(amountText, TextStyle::TitleMedium);
-    }
-    rowLayout->addWidget(labelText);
-    rowLayout->addStretch();
-    rowLayout->addWidget(amountText);
-    return row;
 }
 
 QWidget* PosCartPanel::_buildLine(const PosCartItem& item)
@@ -213,38 +181,21 @@ QWidget* PosCartPanel::_buildLine(const PosCartItem& item)
     const QString productId = item.product.id;
     PosCartNotifier& cart = _container.notifier(posCartProvider);
     // Queued: a change of the cart rebuilds the lines, so the line that asked must not be inside its own event.
-    connect(
-        line,
-        &PosCartLine::decrementRequested,
-        this,
-        [&cart, productId] {
-            if (cart.state().itemOf(productId))
-                cart.decrementQuantity(productId);
-        },
-        Qt::QueuedConnection);
-    connect(
-        line,
-        &PosCartLine::incrementRequested,
-        this,
-        [&cart, productId] {
-            if (cart.state().itemOf(productId))
-                cart.incrementQuantity(productId);
-        },
-        Qt::QueuedConnection);
-    connect(
-        line,
-        &PosCartLine::removeRequested,
-        this,
-        [&cart, productId] { cart.removeProduct(productId); },
-        Qt::QueuedConnection);
-    connect(
-        line,
-        &PosCartLine::optionsRequested,
-        this,
-        [this, productId] {
-            startDetached(_showLineOptions(productId), QStringLiteral("PosCartPanel::_showLineOptions"));
-        },
-        Qt::QueuedConnection);
+    const auto queued = [this, line](void (PosCartLine::*request)(), std::function<void()> action) {
+        connect(line, request, this, std::move(action), Qt::QueuedConnection);
+    };
+    queued(&PosCartLine::decrementRequested, [&cart, productId] {
+        if (cart.state().itemOf(productId))
+            cart.decrementQuantity(productId);
+    });
+    queued(&PosCartLine::incrementRequested, [&cart, productId] {
+        if (cart.state().itemOf(productId))
+            cart.incrementQuantity(productId);
+    });
+    queued(&PosCartLine::removeRequested, [&cart, productId] { cart.removeProduct(productId); });
+    queued(&PosCartLine::optionsRequested, [this, productId] {
+        startDetached(_showLineOptions(productId), QStringLiteral("PosCartPanel::_showLineOptions"));
+    });
     return line;
 }
 
@@ -264,55 +215,8 @@ QCoro::Task<> PosCartPanel::_selectCustomer()
 {
     const QPointer<PosCartPanel> self(this);
 
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("customerPickerSheet"));
-    auto* layout = new QVBoxLayout(content);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(tr("اختر العميل"));
-    setTextStyle(title, TextStyle::TitleMedium);
-    header->addWidget(title);
-    header->addStretch();
-    auto* walkIn = new QPushButton(tr("عميل عادي"));
-    walkIn->setObjectName(QStringLiteral("walkInCustomerButton"));
-    walkIn->setFlat(true);
-    header->addWidget(walkIn);
-    layout->addLayout(header);
-
-    using Column = ColumnDescriptor<Contact>;
-    auto* model = new RecordTableModel<Contact>(
-        {Column::text(tr("الاسم"),
-                      [](const Contact& contact) {
-                          return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
-                      }),
-         Column::text(tr("الهاتف"), [](const Contact& contact) { return contact.phone.value_or(QString()); })},
-        content);
-    // A sale is to a customer: suppliers and switched-off contacts are not offered. The customers are read a page
-    // at a time as the list is scrolled.
-    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-    std::shared_ptr<ContactListReader> reader = _container.read(contactListReaderProvider);
-    const ContactListQuery query {
-        .tenantId = tenantId.value_or(QString()), .contactType = ContactType::Customer, .isActive = true};
-    model->setRecordKey([](const Contact& contact) { return contact.id; });
-    connect(model, &RecordTableModelBase::loadFailed, content, [content](const QString& message) {
-        SnackBarMessenger::of(content)->showMessage(tr("خطأ: ") + message, Tone::Danger);
-    });
-    model->setLoader([reader, query, hasTenant = tenantId.has_value()](qint64 offset, int count) {
-        return reader->contacts(query, offset, hasTenant ? count : 0);
-    });
-    auto* rows = new RecordFilterProxyModel(model, content);
-    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = -1});
-    list->setObjectName(QStringLiteral("customerPickerList"));
-    list->setRecordModel(rows);
-    list->setMinimumHeight(window()->height() * 6 / 10);
-    layout->addWidget(list, 1);
-    // The picked row, or -1 for the walk-in customer; the picked contact is kept before the sheet goes.
     auto picked = std::make_shared<std::optional<Contact>>();
-    connect(walkIn, &QPushButton::clicked, content, [content] { BottomSheet::of(content)->close(-1); });
-    connect(list, &MobileListView::recordActivated, content, [content, model, picked](int row) {
-        *picked = model->record(row);
-        BottomSheet::of(content)->close(row);
-    });
-
+    QWidget* content = PosCartParts::customerPicker(_container, window()->height() * 6 / 10, picked);
     const QVariant closed = co_await BottomSheet::show(this, content);
     if (!self || !closed.isValid())
         co_return;
@@ -330,25 +234,7 @@ QCoro::Task<> PosCartPanel::_showLineOptions(QString productId)
     const PosCartItem* item = _container.read(posCartProvider).itemOf(productId);
     if (!item)
         co_return;
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("lineOptionsSheet"));
-    auto* layout = new QVBoxLayout(content);
-    auto* title = new QLabel(PosProductCard::displayName(item->product));
-    setTextStyle(title, TextStyle::TitleMedium);
-    layout->addWidget(title);
-    const auto option
-        = [content, layout](const QString& name, IconName icon, const QString& text, int value, Tone tone) {
-              auto* tile = new ListTile(icon, text, {}, tone);
-              tile->setObjectName(name);
-              QObject::connect(
-                  tile, &ListTile::clicked, content, [content, value] { BottomSheet::of(content)->close(value); });
-              layout->addWidget(tile);
-          };
-    option(QStringLiteral("editQuantityTile"), IconName::Edit, tr("تعديل الكمية"), Quantity, Tone::Normal);
-    option(QStringLiteral("addDiscountTile"), IconName::TrendingDown, tr("إضافة خصم"), Discount, Tone::Normal);
-    option(QStringLiteral("changePriceTile"), IconName::Currency, tr("تغيير السعر"), Price, Tone::Normal);
-    option(QStringLiteral("removeLineTile"), IconName::Delete, tr("حذف"), -1, Tone::Danger);
-
+    QWidget* content = PosCartParts::lineOptions(*item);
     const QPointer<PosCartPanel> self(this);
     const QVariant chosen = co_await BottomSheet::show(this, content);
     if (!self || !chosen.isValid())
@@ -365,56 +251,8 @@ QCoro::Task<> PosCartPanel::_editLineValue(QString productId, int which)
     if (!found)
         co_return;
     const PosCartItem item = *found;
-    QString name;
-    QString title;
-    QString label;
-    QString suffix;
-    QString prefilled;
-    QString acceptLabel = tr("تحديث");
-    if (which == Quantity) {
-        name = QStringLiteral("quantity");
-        title = tr("تعديل الكمية");
-        label = tr("الكمية");
-        // Decimals stay: 2.5 shows as 2.5, 3 as 3.
-        prefilled = PosCartLine::quantityText(item.quantity);
-    } else if (which == Discount) {
-        name = QStringLiteral("discount");
-        title = tr("إضافة خصم");
-        label = tr("نسبة الخصم %");
-        suffix = QStringLiteral("%");
-        prefilled = Formatters::shortest(item.discount);
-        acceptLabel = tr("تطبيق");
-    } else {
-        name = QStringLiteral("price");
-        title = tr("تغيير السعر");
-        label = tr("السعر");
-        suffix = Formatters::currencyLabel(item.product.currency);
-        prefilled = Formatters::shortest(item.unitPrice);
-    }
-    auto* edit = new QLineEdit(prefilled);
-    edit->setObjectName(name + QStringLiteral("LineEdit"));
-    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* holder = new QWidget;
-    auto* holderLayout = new QHBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->addWidget(edit, 1);
-    if (!suffix.isEmpty())
-        holderLayout->addWidget(new QLabel(suffix));
-    auto* field = new FormField(name, label, holder);
-    // The dialog and its field are gone once it has answered: the text is kept when the user confirms.
     auto typed = std::make_shared<QString>();
-    auto* dialog = new FormDialog(
-        name,
-        title,
-        acceptLabel,
-        field,
-        [edit, typed] {
-            *typed = edit->text();
-            return true;
-        },
-        this);
-    edit->setFocus();
-    edit->selectAll();
+    FormDialog* dialog = PosCartParts::lineValueDialog(item, which, typed, this);
     const QPointer<PosCartPanel> self(this);
     const bool accepted = co_await dialog->answer();
     if (!self || !accepted)
@@ -426,9 +264,9 @@ QCoro::Task<> PosCartPanel::_editLineValue(QString productId, int which)
     }
     PosCartNotifier& cart = _container.notifier(posCartProvider);
     const std::optional<double> value = reading.amount;
-    if (which == Quantity)
+    if (which == PosCartParts::Quantity)
         cart.updateQuantity(productId, value.value_or(item.quantity));
-    else if (which == Discount)
+    else if (which == PosCartParts::Discount)
         cart.updateItemDiscount(productId, value.value_or(0.0));
     else
         cart.updateItemPrice(productId, value.value_or(item.unitPrice));

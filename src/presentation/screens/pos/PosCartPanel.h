@@ -35,9 +35,11 @@ signals:
     void checkoutRequested();
 
 private:
+    QWidget* _buildHeader();
+    ListTile* _buildCustomerTile();
+    QWidget* _buildFooter();
     void _render(const PosCartState& cart);
     QWidget* _buildLine(const PosCartItem& item);
-    QWidget* _buildTotalRow(const QString& name, const QString& label, const QString& amount, bool isBold = false);
     QCoro::Task<> _confirmClear();
     QCoro::Task<> _selectCustomer();
     QCoro::Task<> _showLineOptions(QString productId);

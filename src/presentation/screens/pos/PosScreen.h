@@ -15,10 +15,8 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 
 namespace ledrovo
 {
@@ -28,8 +26,11 @@ class ProviderContainer;
 class Router;
 
 class PosCartPanel;
+class PosCatalogue;
 class PosProductGrid;
 class PosProductModel;
+class PosSaleFlow;
+class PosSummaryBar;
 
 class PosScreen : public QWidget
 {
@@ -59,12 +60,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* _buildToolbar();
-    QWidget* _buildCatalogue();
-    QWidget* _buildSummaryBar();
+    void _wireCatalogue();
     void _setSearchText(const QString& text);
     void _setCategory(const QString& category);
-    void _renderCategories(const AsyncValue<QStringList>& categories);
     // The grid's products read again from the first page, for the search text and the category.
     void _readProducts();
     void _showProducts();
@@ -72,9 +70,6 @@ private:
     void _applyLayout();
     QCoro::Task<> _showProductDetails(Product product);
     QCoro::Task<> _showBarcodeDialog();
-    QCoro::Task<> _showCartSheet();
-    void _finishSale(const PosSaleResult& result);
-    QCoro::Task<> _showSuccess(PosSaleResult result);
 
     ProviderContainer& _container;
     Router& _router;
@@ -84,17 +79,13 @@ private:
     QString _errorText;
 
     PosProductModel* _model;
+    PosSaleFlow* _saleFlow;
     AppBar* _appBar = nullptr;
     QWidget* _toolbar = nullptr;
-    QLineEdit* _searchEdit = nullptr;
-    QWidget* _chipsRow = nullptr;
-    QStackedWidget* _gridStack = nullptr;
+    PosCatalogue* _catalogue = nullptr;
     PosProductGrid* _grid = nullptr;
-    QLabel* _stateLabel = nullptr;
     QWidget* _cartColumn = nullptr;
-    QWidget* _summaryBar = nullptr;
-    QLabel* _summaryCountLabel = nullptr;
-    QLabel* _summaryTotalLabel = nullptr;
+    PosSummaryBar* _summaryBar = nullptr;
 };
 
 } // namespace ledrovo

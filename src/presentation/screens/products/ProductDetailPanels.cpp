@@ -1,35 +1,15 @@
 #include "presentation/screens/products/ProductDetailPanels.h"
 
-#include "data/errors/ErrorMessages.h"
-#include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
-#include "gui/ui/CircularProgressIndicator.h"
-#include "gui/ui/SnackBarMessenger.h"
-#include "kit/AppBar.h"
-#include "kit/ConfirmDialog.h"
-#include "kit/DesktopStatusBar.h"
-#include "kit/DesktopToolbar.h"
 #include "kit/KitWidgets.h"
-#include "kit/PageScaffold.h"
-#include "kit/ResponsiveContext.h"
 #include "kit/TintedBox.h"
-#include "kit/ToolbarButton.h"
-#include "kit/ToolbarSeparator.h"
-#include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
-#include "providers/DataProviders.h"
 #include "providers/products/ProductDetail.h"
 #include "providers/products/ProductForm.h"
-#include "providers/products/ProductProviders.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -174,10 +154,12 @@ QWidget* lowStockNotice(const QString& wording, double opacity)
     return box;
 }
 
-QWidget* infoPanel(const Product& product)
+namespace
 {
-    const ThemeData& theme = AppTheme::current();
-    QList<QWidget*> parts;
+
+// The kind's avatar over the name, and the English name under an Arabic one.
+QWidget* panelHeader(const Product& product)
+{
     auto* avatar = new TintedBox(kindColour(product), 0.2);
     avatar->setFixedSize(80, 80);
     avatar->addWidget(iconLabel(kindIcon(product), 40, kindColour(product)));
@@ -198,8 +180,13 @@ QWidget* infoPanel(const Product& product)
         english->setAlignment(Qt::AlignCenter);
         headerColumn->addWidget(english);
     }
-    parts.append(header);
+    return header;
+}
 
+// The selling price, then the cost and the margin when the margin can be told.
+void addPanelPrices(QList<QWidget*>& parts, const Product& product)
+{
+    const ThemeData& theme = AppTheme::current();
     auto* price = new TintedBox(theme.success.foreground);
     price->setObjectName(QStringLiteral("priceBox"));
     price->addWidget(styled(text(tr("سعر البيع")), TextStyle::BodySmall, Tone::Success));
@@ -226,6 +213,38 @@ QWidget* infoPanel(const Product& product)
         figureRow->addWidget(marginBox, 1);
         parts.append(figures);
     }
+}
+
+// The stock box, orange with a warning at or below the reorder level.
+QWidget* panelStock(const Product& product)
+{
+    const ThemeData& theme = AppTheme::current();
+    const bool isLow = ProductDetail::isBelowReorderLevel(product);
+    auto* stock = new TintedBox(isLow ? theme.warning.foreground : theme.primary);
+    stock->setObjectName(QStringLiteral("stockBox"));
+    auto* stockLine = new QWidget;
+    auto* stockRow = new QHBoxLayout(stockLine);
+    stockRow->setContentsMargins({});
+    stockRow->addWidget(text(tr("الكمية المتاحة")));
+    stockRow->addStretch();
+    QLabel* quantity = bold(styled(text(whole(product.stockQuantity), QStringLiteral("panelStockLabel")),
+                                   TextStyle::TitleLarge,
+                                   isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
+    if (!isLow)
+        quantity->setProperty("textColor", QStringLiteral("primary"));
+    stockRow->addWidget(quantity);
+    stock->addWidget(stockLine);
+    if (isLow)
+        stock->addWidget(lowStockNotice(tr("المخزون منخفض!"), 0.2));
+    return stock;
+}
+
+} // namespace
+
+QWidget* infoPanel(const Product& product)
+{
+    QList<QWidget*> parts {panelHeader(product)};
+    addPanelPrices(parts, product);
     parts.append(divider());
     parts.append(infoRow(QStringLiteral("panelUnit"),
                          IconName::Storage,
@@ -245,26 +264,9 @@ QWidget* infoPanel(const Product& product)
         parts.append(
             infoRow(QStringLiteral("panelBarcode"), IconName::Search, tr("الباركود"), text(*product.barcode), true));
     if (ProductDetail::showsStock(product)) {
-        const bool isLow = ProductDetail::isBelowReorderLevel(product);
         parts.append(divider());
         parts.append(heading(tr("المخزون")));
-        auto* stock = new TintedBox(isLow ? theme.warning.foreground : theme.primary);
-        stock->setObjectName(QStringLiteral("stockBox"));
-        auto* stockLine = new QWidget;
-        auto* stockRow = new QHBoxLayout(stockLine);
-        stockRow->setContentsMargins({});
-        stockRow->addWidget(text(tr("الكمية المتاحة")));
-        stockRow->addStretch();
-        QLabel* quantity = bold(styled(text(whole(product.stockQuantity), QStringLiteral("panelStockLabel")),
-                                       TextStyle::TitleLarge,
-                                       isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
-        if (!isLow)
-            quantity->setProperty("textColor", QStringLiteral("primary"));
-        stockRow->addWidget(quantity);
-        stock->addWidget(stockLine);
-        if (isLow)
-            stock->addWidget(lowStockNotice(tr("المخزون منخفض!"), 0.2));
-        parts.append(stock);
+        parts.append(panelStock(product));
     }
     if (product.notes && !product.notes->isEmpty()) {
         parts.append(divider());
@@ -272,112 +274,6 @@ QWidget* infoPanel(const Product& product)
         parts.append(text(*product.notes, QStringLiteral("panelNotesLabel")));
     }
     return column(parts);
-}
-
-QWidget* mobileCards(const Product& product)
-{
-    QList<QWidget*> cards;
-
-    // Header: the kind badge, the kind and code, the state.
-    auto* headerLine = new QWidget;
-    auto* headerRow = new QHBoxLayout(headerLine);
-    headerRow->setContentsMargins({});
-    auto* avatar = new TintedBox(kindColour(product), 0.2);
-    avatar->setFixedSize(60, 60);
-    avatar->addWidget(iconLabel(kindIcon(product), 30, kindColour(product)));
-    headerRow->addWidget(avatar);
-    auto* kindColumn = new QVBoxLayout;
-    kindColumn->addWidget(
-        bold(inKindColour(text(isGoods(product) ? tr("منتج") : tr("خدمة"), QStringLiteral("kindLabel")), product)));
-    if (product.code) {
-        QLabel* code = dimmed(text(*product.code, QStringLiteral("codeLabel")));
-        code->setProperty("monospace", true);
-        code->setWordWrap(false);
-        kindColumn->addWidget(code, 0, Qt::AlignLeading);
-    }
-    headerRow->addLayout(kindColumn, 1);
-    QLabel* state
-        = badge(product.isActive ? tr("نشط") : tr("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
-    state->setObjectName(QStringLiteral("activeBadge"));
-    headerRow->addWidget(state);
-    QFrame* headerCard = card({column({headerLine}, 0, false)});
-    headerCard->setObjectName(QStringLiteral("headerCard"));
-    cards.append(headerCard);
-
-    // Prices.
-    QList<QWidget*> prices {
-        infoRow(QStringLiteral("unitPrice"),
-                IconName::Wallet,
-                tr("سعر البيع"),
-                bold(styled(text(money(product.unitPrice, product.currency)), TextStyle::TitleMedium, Tone::Success)),
-                false)};
-    if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
-        prices.append(infoRow(QStringLiteral("costPrice"),
-                              IconName::Wallet,
-                              tr("سعر التكلفة"),
-                              text(money(product.costPrice, product.currency)),
-                              false));
-        prices.append(infoRow(QStringLiteral("margin"),
-                              IconName::TrendingUp,
-                              tr("هامش الربح"),
-                              bold(styled(text(ProductDetail::marginText(*margin)),
-                                          TextStyle::TitleMedium,
-                                          ProductDetail::cardMarginTone(product))),
-                              false));
-    }
-    if (product.taxRate > 0)
-        prices.append(infoRow(QStringLiteral("taxRate"),
-                              IconName::ReceiptLong,
-                              tr("نسبة الضريبة"),
-                              text(Formatters::fixed(product.taxRate, 1) + QLatin1Char('%')),
-                              false));
-    cards.append(titledCard(QStringLiteral("prices"), tr("الأسعار"), prices));
-
-    // Stock, for goods that track it: the quantity turns orange at or below the reorder level.
-    if (ProductDetail::showsStock(product)) {
-        const bool isLow = ProductDetail::isBelowReorderLevel(product);
-        QLabel* quantity
-            = bold(styled(text(whole(product.stockQuantity) + QLatin1Char(' ') + ProductForm::unitLabel(product.unit)),
-                          TextStyle::TitleMedium,
-                          isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
-        if (!isLow)
-            quantity->setProperty("textColor", QStringLiteral("primary"));
-        QList<QWidget*> stock {
-            infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, tr("الكمية المتاحة"), quantity, false)};
-        if (product.reorderLevel)
-            stock.append(
-                infoRow(QStringLiteral("reorderLevel"),
-                        IconName::Warning,
-                        tr("حد إعادة الطلب"),
-                        text(whole(*product.reorderLevel) + QLatin1Char(' ') + ProductForm::unitLabel(product.unit)),
-                        false));
-        if (isLow)
-            stock.append(lowStockNotice(tr("المخزون منخفض - يجب إعادة الطلب"), 0.1));
-        cards.append(titledCard(QStringLiteral("stock"), tr("المخزون"), stock));
-    }
-
-    // Details.
-    QList<QWidget*> details;
-    if (product.nameAr)
-        details.append(
-            infoRow(QStringLiteral("nameAr"), IconName::Language, tr("الاسم بالعربية"), text(*product.nameAr), false));
-    details.append(
-        infoRow(QStringLiteral("name"), IconName::Language, tr("الاسم بالإنجليزية"), text(product.name), false));
-    details.append(infoRow(
-        QStringLiteral("unit"), IconName::Storage, tr("الوحدة"), text(ProductForm::unitLabel(product.unit)), false));
-    if (product.category && !product.category->isEmpty())
-        details.append(
-            infoRow(QStringLiteral("category"), IconName::Filter, tr("الفئة"), text(*product.category), false));
-    if (product.barcode)
-        details.append(
-            infoRow(QStringLiteral("barcode"), IconName::Search, tr("الباركود"), text(*product.barcode), false));
-    if (product.description && !product.description->isEmpty())
-        details.append(
-            infoRow(QStringLiteral("description"), IconName::Info, tr("الوصف"), text(*product.description), false));
-    if (product.notes && !product.notes->isEmpty())
-        details.append(infoRow(QStringLiteral("notes"), IconName::Edit, tr("ملاحظات"), text(*product.notes), false));
-    cards.append(titledCard(QStringLiteral("details"), tr("تفاصيل"), details));
-    return column(cards);
 }
 
 } // namespace ledrovo::ProductDetailPanels

@@ -1,8 +1,8 @@
 #pragma once
 
-// The panels of the product page, built from the stored row: the wide layout's information panel and the
-// narrow layout's column of cards, with the small rows, headings and boxes both use. They hold no state: the
-// page builds them again whenever the product changes.
+// The panels of the product page, built from the stored row: the wide layout's information panel and tab of
+// linked accounts, and the narrow layout's column of cards, with the small rows, headings and boxes all use.
+// They hold no state: the page builds them again whenever the product changes.
 
 #include "data/database/tables/Products.h"
 #include "gui/theme/AppTheme.h"
@@ -12,11 +12,17 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFrame;
 class QLabel;
 class QWidget;
+
+namespace ledrovo
+{
+class ProviderContainer;
+}
 
 namespace ledrovo::ProductDetailPanels
 {
@@ -26,6 +32,10 @@ namespace ledrovo::ProductDetailPanels
 QWidget* infoPanel(const Product& product);
 // The header, prices, stock and details cards of the narrow layout.
 QWidget* mobileCards(const Product& product);
+// The wide layout's "more information" tab: the description, the linked accounts (each read from the book, a
+// click runs `openAccount` with its id) and the system dates and sync state.
+QWidget*
+additionalInfo(const Product& product, ProviderContainer& container, std::function<void(const QString&)> openAccount);
 
 QLabel* text(const QString& shown, const QString& name = {});
 QLabel* styled(QLabel* label, TextStyle style, std::optional<Tone> tone = std::nullopt);

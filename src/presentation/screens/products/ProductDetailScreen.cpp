@@ -3,12 +3,13 @@
 #include "data/errors/ErrorMessages.h"
 #include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
-#include "gui/ui/CircularProgressIndicator.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/AppBar.h"
 #include "kit/ConfirmDialog.h"
+#include "kit/DeletionQuestion.h"
 #include "kit/DesktopStatusBar.h"
 #include "kit/DesktopToolbar.h"
+#include "kit/DetailPageFill.h"
 #include "kit/KitWidgets.h"
 #include "kit/PageScaffold.h"
 #include "kit/ResponsiveContext.h"
@@ -18,9 +19,9 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "presentation/screens/products/ProductDetailBars.h"
 #include "presentation/screens/products/ProductDetailPanels.h"
 #include "providers/BookChanges.h"
-#include "providers/DataProviders.h"
 #include "providers/products/ProductDetail.h"
 #include "providers/products/ProductForm.h"
 #include "providers/products/ProductProviders.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -68,7 +68,31 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
     setObjectName(QStringLiteral("productDetailScreen"));
     _page = new PageScaffold(QString(), this);
 
-    // Narrow windows: edit and a menu of toggle and delete in the title bar.
+    _addNarrowActions();
+    _bars = std::make_unique<ProductDetailBars>(ProductDetailBars::Actions {
+        .back = [this] { _router.pop(); },
+        .edit = [this] { _edit(); },
+        .remove = [this] { startDetached(_confirmDelete(), QStringLiteral("ProductDetailScreen::_confirmDelete")); },
+        .toggle = [this] { startDetached(_toggleActive(), QStringLiteral("ProductDetailScreen::_toggleActive")); }});
+    _desktopBody = _buildDesktopBody(_bars->toolbar());
+    _mobileScroll = scrollingPage(new QWidget);
+
+    auto* body = new QWidget;
+    QVBoxLayout* bodyColumn = DetailPageFill::flatColumn(body);
+    bodyColumn->addWidget(_desktopBody);
+    bodyColumn->addWidget(_mobileScroll);
+    DetailPageFill::fillLoading(this, _page, body);
+
+    container.listen(
+        productProvider(_productId), this, [this](const auto& product) { _showProduct(product); }, true);
+    // A sale, a purchase or a stock count elsewhere moves the figures shown here.
+    onBookChanged(
+        container, this, BookChanges::figureTables(), [this] { _container.refresh(productProvider(_productId)); });
+}
+
+// Narrow windows: edit and a menu of toggle and delete in the title bar.
+void ProductDetailScreen::_addNarrowActions()
+{
     auto* editButton = new QToolButton;
     editButton->setObjectName(QStringLiteral("productEditButton"));
     editButton->setIcon(Icons::icon(IconName::Edit));
@@ -94,44 +118,11 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setMenu(menu);
     _page->addAction(menuButton);
+}
 
-    // Wide windows: toolbar, panel beside the tabs, status bar.
-    _kindIconLabel = new QLabel;
-    _titleLabel = new QLabel;
-    _titleLabel->setObjectName(QStringLiteral("productTitleLabel"));
-    QFont titleFont = _titleLabel->font();
-    titleFont.setWeight(QFont::DemiBold);
-    _titleLabel->setFont(titleFont);
-    _codeLabel = badge(QString());
-    _codeLabel->setObjectName(QStringLiteral("productCodeBadge"));
-    _codeLabel->setProperty("monospace", true);
-    auto* centre = new QWidget;
-    auto* centreRow = new QHBoxLayout(centre);
-    centreRow->setContentsMargins({});
-    centreRow->addWidget(_kindIconLabel);
-    centreRow->addWidget(_titleLabel);
-    centreRow->addWidget(_codeLabel);
-    centreRow->addStretch();
-    auto* deleteButton = new ToolbarButton(IconName::Delete, tr("حذف"), [this] {
-        startDetached(_confirmDelete(), QStringLiteral("ProductDetailScreen::_confirmDelete"));
-    });
-    deleteButton->setObjectName(QStringLiteral("deleteToolButton"));
-    auto* editToolButton = new ToolbarButton(
-        IconName::Edit, tr("تعديل"), [this] { _edit(); }, QStringLiteral("Ctrl+E"));
-    editToolButton->setObjectName(QStringLiteral("editToolButton"));
-    _toggleToolButton = new ToolbarButton(IconName::Close, tr("تعطيل"), [this] {
-        startDetached(_toggleActive(), QStringLiteral("ProductDetailScreen::_toggleActive"));
-    });
-    _toggleToolButton->setObjectName(QStringLiteral("toggleToolButton"));
-    _toggleToolButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* toolbar = new DesktopToolbar({new ToolbarButton(IconName::ArrowBack, tr("رجوع"), [this] { _router.pop(); }),
-                                        new ToolbarSeparator,
-                                        editToolButton,
-                                        deleteButton},
-                                       centre,
-                                       {_toggleToolButton});
-    toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-
+// Wide windows: the toolbar, the panel beside the tabs, the status bar.
+QWidget* ProductDetailScreen::_buildDesktopBody(QWidget* toolbar)
+{
     _panelScroll = scrollingPage(new QWidget);
     _panelScroll->setFixedWidth(infoPanelWidth);
     _additionalScroll = scrollingPage(new QWidget);
@@ -146,17 +137,8 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
     _tabs->addTab(_additionalScroll, tr("معلومات إضافية"));
     _tabs->addTab(movements, tr("الحركات"));
 
-    _statusIconLabel = new QLabel;
-    _statusLabel = new QLabel;
-    _statusLabel->setObjectName(QStringLiteral("productStatusLabel"));
-    _updatedLabel = new QLabel;
-    _updatedLabel->setObjectName(QStringLiteral("productUpdatedLabel"));
-    auto* statusBar = new DesktopStatusBar({_statusIconLabel, _statusLabel}, {_updatedLabel});
-
-    _desktopBody = new QWidget;
-    auto* desktopColumn = new QVBoxLayout(_desktopBody);
-    desktopColumn->setContentsMargins({});
-    desktopColumn->setSpacing(0);
+    auto* desktopBody = new QWidget;
+    QVBoxLayout* desktopColumn = DetailPageFill::flatColumn(desktopBody);
     desktopColumn->addWidget(toolbar);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -167,27 +149,11 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
     row->addWidget(rule);
     row->addWidget(_tabs, 1);
     desktopColumn->addLayout(row, 1);
-    desktopColumn->addWidget(statusBar);
-    _mobileScroll = scrollingPage(new QWidget);
-
-    auto* body = new QWidget;
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins({});
-    bodyColumn->setSpacing(0);
-    bodyColumn->addWidget(_desktopBody);
-    bodyColumn->addWidget(_mobileScroll);
-    _page->setBody(body);
-    _page->showLoading();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(_page);
-
-    container.listen(
-        productProvider(_productId), this, [this](const auto& product) { _showProduct(product); }, true);
-    // A sale, a purchase or a stock count elsewhere moves the figures shown here.
-    onBookChanged(
-        container, this, BookChanges::figureTables(), [this] { _container.refresh(productProvider(_productId)); });
+    desktopColumn->addWidget(_bars->statusBar());
+    return desktopBody;
 }
+
+ProductDetailScreen::~ProductDetailScreen() = default;
 
 void ProductDetailScreen::resizeEvent(QResizeEvent* event)
 {
@@ -239,108 +205,12 @@ void ProductDetailScreen::_applyLayout()
         clearScroll(_mobileScroll, ProductDetailPanels::mobileCards(product));
         return;
     }
-    _kindIconLabel->setPixmap(Icons::icon(kindIcon(product), IconStyle::Outlined, kindColour(product)).pixmap(24, 24));
-    _titleLabel->setText(ProductDetail::displayName(product));
-    _codeLabel->setText(product.code.value_or(QString()));
-    _codeLabel->setVisible(product.code.has_value());
-    _toggleToolButton->setText(product.isActive ? tr("تعطيل") : tr("تفعيل"));
-    _toggleToolButton->setToolTip(_toggleToolButton->text());
-    _toggleToolButton->setIcon(Icons::icon(product.isActive ? IconName::Close : IconName::Check));
-    const ThemeData& theme = AppTheme::current();
-    _statusIconLabel->setPixmap(Icons::icon(product.isActive ? IconName::Check : IconName::Close,
-                                            IconStyle::Outlined,
-                                            product.isActive ? theme.success.foreground : theme.onSurfaceVariant)
-                                    .pixmap(16, 16));
-    _statusLabel->setText(product.isActive ? tr("نشط") : tr("غير نشط"));
-    Tones::apply(_statusLabel, product.isActive ? Tone::Success : Tone::Normal);
-    // Isolated, the date and the time keep their left-to-right order inside the Arabic line.
-    _updatedLabel->setText(tr("آخر تحديث: ") + QChar(0x2066) + ProductDetail::dateTimeText(product.updatedAt)
-                           + QChar(0x2069));
+    _bars->show(product);
     clearScroll(_panelScroll, ProductDetailPanels::infoPanel(product));
-    clearScroll(_additionalScroll, _additionalInfo(product));
-}
-
-QWidget* ProductDetailScreen::_additionalInfo(const Product& product)
-{
-    QList<QWidget*> parts;
-    if (product.description && !product.description->isEmpty()) {
-        parts.append(heading(tr("الوصف")));
-        parts.append(card({column({text(*product.description, QStringLiteral("descriptionLabel"))}, 0, false)}));
-    }
-    parts.append(heading(tr("الحسابات المرتبطة")));
-    QList<QWidget*> links {
-        _accountLink(QStringLiteral("revenueAccount"), tr("حساب الإيرادات"), product.revenueAccountId),
-        divider(),
-        _accountLink(QStringLiteral("expenseAccount"), tr("حساب المصروفات"), product.expenseAccountId)};
-    if (isGoods(product)) {
-        links.append(divider());
-        links.append(_accountLink(QStringLiteral("inventoryAccount"), tr("حساب المخزون"), product.inventoryAccountId));
-    }
-    parts.append(card({column(links, 0, false)}));
-    parts.append(heading(tr("معلومات النظام")));
-    parts.append(card({column({infoRow(QStringLiteral("createdAt"),
-                                       IconName::Calendar,
-                                       tr("تاريخ الإنشاء"),
-                                       text(ProductDetail::dateText(product.createdAt)),
-                                       false),
-                               infoRow(QStringLiteral("updatedAt"),
-                                       IconName::Refresh,
-                                       tr("آخر تحديث"),
-                                       text(ProductDetail::dateText(product.updatedAt)),
-                                       false),
-                               infoRow(QStringLiteral("syncState"),
-                                       IconName::Sync,
-                                       tr("حالة المزامنة"),
-                                       text(product.isSynced ? tr("متزامن") : tr("في انتظار المزامنة")),
-                                       false)},
-                              0,
-                              false)}));
-    return column(parts);
-}
-
-QWidget*
-ProductDetailScreen::_accountLink(const QString& name, const QString& label, const std::optional<QString>& accountId)
-{
-    auto* row = new QWidget;
-    row->setObjectName(name + QStringLiteral("LinkRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, ThemeData::Spacing::small, 0, ThemeData::Spacing::small);
-    line->addWidget(text(label), 1);
-    if (!accountId) {
-        line->addWidget(dimmed(text(tr("غير محدد"), name + QStringLiteral("NoneLabel"))));
-        return row;
-    }
-    auto* spinner = new CircularProgressIndicator;
-    spinner->setFixedSize(16, 16);
-    line->addWidget(spinner);
-    // Each link reads its own account; an account of another tenant is a failure and shows the bare id.
-    const QString id = *accountId;
-    QPointer<QWidget> guard(row);
-    _container.listen(
-        accountProvider(id),
-        row,
-        [this, guard, line, spinner, id, name](const AsyncValue<std::optional<Account>>& account) {
-            if (!guard || account.isLoading())
-                return;
-            spinner->hide();
-            if (account.hasError()) {
-                line->addWidget(text(id, name + QStringLiteral("IdLabel")));
-                return;
-            }
-            const std::optional<Account>& found = account.value();
-            const QString shown = !found                     ? id
-                : found->nameAr && !found->nameAr->isEmpty() ? *found->nameAr
-                                                             : found->nameEn;
-            auto* button = new QPushButton(shown);
-            button->setObjectName(name + QStringLiteral("LinkButton"));
-            button->setProperty("variant", QStringLiteral("text"));
-            connect(button, &QPushButton::clicked, this, [this, id] {
-                startDetached(_router.push(QStringLiteral("/accounts/") + id), QStringLiteral("Opening a page"));
-            });
-            line->addWidget(button);
-        },
-        true);
-    return row;
+    clearScroll(
+        _additionalScroll, ProductDetailPanels::additionalInfo(product, _container, [this](const QString& accountId) {
+            startDetached(_router.push(QStringLiteral("/accounts/") + accountId), QStringLiteral("Opening a page"));
+        }));
 }
 
 void ProductDetailScreen::_edit()
@@ -376,11 +246,8 @@ QCoro::Task<> ProductDetailScreen::_confirmDelete()
     if (!_product)
         co_return;
     QPointer<ProductDetailScreen> self(this);
-    ConfirmOptions options {QStringLiteral("deleteProduct"), tr("حذف المنتج؟")};
-    options.lines = {tr("هل أنت متأكد من حذف ") + QLatin1Char('"') + ProductDetail::displayName(*_product)
-                     + QLatin1Char('"') + tr("؟")};
-    options.confirmLabel = tr("حذف");
-    options.tone = Tone::Danger;
+    const ConfirmOptions options
+        = deletionQuestion(QStringLiteral("deleteProduct"), tr("حذف المنتج؟"), ProductDetail::displayName(*_product));
     QWidget* parent = this;
     const bool confirmed = co_await ConfirmDialog::ask(parent, options);
     if (!confirmed || !self)

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -26,6 +27,7 @@ class ProviderContainer;
 class Router;
 
 class PageScaffold;
+class ProductDetailBars;
 
 class ProductDetailScreen : public QWidget
 {
@@ -33,6 +35,7 @@ class ProductDetailScreen : public QWidget
 
 public:
     ProductDetailScreen(ProviderContainer& container, Router& router, QString productId, QWidget* parent = nullptr);
+    ~ProductDetailScreen() override;
 
     std::optional<Product> product() const { return _product; }
     QSize minimumSizeHint() const override { return {320, 240}; }
@@ -41,10 +44,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _addNarrowActions();
+    QWidget* _buildDesktopBody(QWidget* toolbar);
     void _showProduct(const AsyncValue<std::optional<Product>>& product);
     void _applyLayout();
-    QWidget* _additionalInfo(const Product& product);
-    QWidget* _accountLink(const QString& name, const QString& label, const std::optional<QString>& accountId);
     void _edit();
     QCoro::Task<> _toggleActive();
     QCoro::Task<> _confirmDelete();
@@ -56,17 +59,11 @@ private:
     bool _isDesktop = true;
 
     PageScaffold* _page;
+    std::unique_ptr<ProductDetailBars> _bars;
     QWidget* _desktopBody;
-    QLabel* _kindIconLabel;
-    QLabel* _titleLabel;
-    QLabel* _codeLabel;
-    QToolButton* _toggleToolButton;
     QScrollArea* _panelScroll;
     QTabWidget* _tabs;
     QScrollArea* _additionalScroll;
-    QLabel* _statusIconLabel;
-    QLabel* _statusLabel;
-    QLabel* _updatedLabel;
     QScrollArea* _mobileScroll;
     QAction* _toggleAction;
 };

@@ -16,6 +16,9 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "presentation/screens/settings/PendingChangesCard.h"
+#include "presentation/screens/settings/SyncCardParts.h"
+#include "presentation/screens/settings/SyncStatusCard.h"
 #include "providers/sync/SyncProviders.h"
 
 #include <QHBoxLayout>
@@ -33,64 +36,6 @@
 namespace ledrovo
 {
 
-namespace
-{
-
-// A status row: the icon, the label, and the value at the far end.
-QWidget* statusRow(IconName icon, const QString& label, QLabel* value)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->addWidget(iconLabel(icon, 20));
-    layout->addWidget(new QLabel(label));
-    layout->addStretch();
-    setTextStyle(value, TextStyle::TitleMedium);
-    layout->addWidget(value);
-    return row;
-}
-
-QWidget* cardTitle(IconName icon, const QString& title)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->addWidget(iconLabel(icon, 24));
-    auto* label = new QLabel(title);
-    setTextStyle(label, TextStyle::TitleMedium);
-    layout->addWidget(label);
-    layout->addStretch();
-    return row;
-}
-
-// The widgets in a column with the card's inner margin, so that text does not run into the card's edge.
-QWidget* padded(const QList<QWidget*>& widgets)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    setUniformMargins(column, ThemeData::Spacing::medium);
-    column->setSpacing(ThemeData::Spacing::small);
-    for (QWidget* widget : widgets)
-        column->addWidget(widget);
-    return box;
-}
-
-Tone toneOf(SyncIndicatorTone tone)
-{
-    switch (tone) {
-    case SyncIndicatorTone::Synced:
-        return Tone::Success;
-    case SyncIndicatorTone::Pending:
-        return Tone::Warning;
-    case SyncIndicatorTone::Conflicts:
-        return Tone::Danger;
-    case SyncIndicatorTone::Syncing:
-    case SyncIndicatorTone::Offline:
-        return Tone::Normal;
-    }
-    return Tone::Normal;
-}
-
-} // namespace
-
 CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
@@ -107,11 +52,27 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, Q
     refresh->setObjectName(QStringLiteral("refreshToolButton"));
     refresh->setIcon(Icons::icon(IconName::Refresh));
     refresh->setToolTip(syncTip);
-    connect(refresh, &QToolButton::clicked, this, [this] {
-        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
-    });
+    connect(refresh, &QToolButton::clicked, this, &CloudSyncScreen::_startSync);
     _page->addAction(refresh);
 
+    _desktopBar = _buildDesktopBar(title, syncTip);
+
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &CloudSyncScreen::_startSync);
+
+    _page->setBody(_buildBody());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+    _applyLayout();
+
+    _listen(refresh);
+}
+
+DesktopToolbar* CloudSyncScreen::_buildDesktopBar(const QString& title, const QString& syncTip)
+{
     // Wide windows: back, the title, and the sync button that turns into a spinner while this screen syncs.
     // Not named "…BackButton": the router still gives the narrow layout's app bar its own back button.
     auto* back = new ToolbarButton(IconName::ArrowBack, tr("رجوع"), [this] { _router.pop(); });
@@ -120,31 +81,30 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, Q
     titleLabel->setObjectName(QStringLiteral("toolbarTitleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);
     setTextStyle(titleLabel, TextStyle::TitleMedium);
-    _toolbarSyncButton = new BusyButton(syncLabel, IconName::Sync);
+    _toolbarSyncButton = new BusyButton(tr("مزامنة الآن"), IconName::Sync);
     _toolbarSyncButton->setObjectName(QStringLiteral("toolbarSyncButton"));
     _toolbarSyncButton->setToolTip(syncTip);
-    connect(_toolbarSyncButton, &QPushButton::clicked, this, [this] {
-        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
-    });
-    _desktopBar = new DesktopToolbar({back}, titleLabel, {_toolbarSyncButton});
-    _desktopBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(_toolbarSyncButton, &QPushButton::clicked, this, &CloudSyncScreen::_startSync);
+    auto* bar = new DesktopToolbar({back}, titleLabel, {_toolbarSyncButton});
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return bar;
+}
 
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
-    });
-
+QWidget* CloudSyncScreen::_buildBody()
+{
     _content = new QWidget;
     _content->setObjectName(QStringLiteral("cloudSyncContent"));
     auto* column = new QVBoxLayout(_content);
     column->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* part : {_buildStatusCard(),
-                          _buildMessageCard(),
-                          _buildPendingCard(),
-                          _buildActionsCard(),
-                          _buildBackupSection(),
-                          _buildInfoCard()})
+    _statusCard = new SyncStatusCard;
+    _pendingCard = new PendingChangesCard;
+    const QList<QWidget*> parts {_statusCard,
+                                 _buildMessageCard(),
+                                 _pendingCard,
+                                 _buildActionsCard(),
+                                 _buildBackupSection(),
+                                 SyncCardParts::infoCard()};
+    for (QWidget* part : parts)
         column->addWidget(part);
     column->addStretch();
     auto* centred = new QWidget;
@@ -157,17 +117,15 @@ CloudSyncScreen::CloudSyncScreen(ProviderContainer& container, Router& router, Q
     bodyLayout->setSpacing(0);
     bodyLayout->addWidget(_desktopBar);
     bodyLayout->addWidget(scrollingPage(centred), 1);
-    _page->setBody(body);
+    return body;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-    _applyLayout();
-
+void CloudSyncScreen::_listen(QToolButton* refresh)
+{
     _container.listen(
-        syncStatusProvider, this, [this](const AsyncValue<SyncStatus>& status) { _renderStatus(status); }, true);
+        syncStatusProvider, this, [this](const AsyncValue<SyncStatus>& status) { _statusCard->render(status); }, true);
     _container.listen(
-        pendingSyncCountProvider, this, [this](const AsyncValue<qint64>& count) { _renderPending(count); }, true);
+        pendingSyncCountProvider, this, [this](const AsyncValue<qint64>& count) { _pendingCard->render(count); }, true);
     _container.listen(
         cloudSyncProvider,
         this,
@@ -200,59 +158,6 @@ void CloudSyncScreen::_applyLayout()
     setUniformMargins(_centring, _isDesktop ? ThemeData::Spacing::extraLarge : ThemeData::Spacing::large);
 }
 
-QWidget* CloudSyncScreen::_buildStatusCard()
-{
-    _indicatorLabel = new QLabel(tr("جاري التحميل..."));
-    _indicatorLabel->setObjectName(QStringLiteral("statusIndicatorLabel"));
-    auto* head = new QWidget;
-    auto* headLayout = new QHBoxLayout(head);
-    headLayout->addWidget(iconLabel(IconName::CloudSync, 32));
-    auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(tr("حالة المزامنة"));
-    setTextStyle(title, TextStyle::TitleMedium);
-    titles->addWidget(title);
-    titles->addWidget(_indicatorLabel);
-    headLayout->addLayout(titles);
-    headLayout->addStretch();
-
-    _connectionValueLabel = new QLabel;
-    _connectionValueLabel->setObjectName(QStringLiteral("connectionValueLabel"));
-    _lastSyncValueLabel = new QLabel;
-    _lastSyncValueLabel->setObjectName(QStringLiteral("lastSyncValueLabel"));
-    _pendingValueLabel = new QLabel;
-    _pendingValueLabel->setObjectName(QStringLiteral("pendingValueLabel"));
-    _conflictsValueLabel = new QLabel;
-    _conflictsValueLabel->setObjectName(QStringLiteral("conflictsValueLabel"));
-    _conflictsRow = statusRow(IconName::Warning, tr("التعارضات"), _conflictsValueLabel);
-    _conflictsRow->hide();
-    _conflictNotesLabel = new QLabel;
-    _conflictNotesLabel->setObjectName(QStringLiteral("conflictNotesLabel"));
-    _conflictNotesLabel->setWordWrap(true);
-    _conflictNotesLabel->hide();
-    // How the last run ended, whoever started it (the periodic run, the dashboard, this screen).
-    // Its text can be long (a failure and the count waiting): it takes a line of its own under the row's title.
-    _lastRunValueLabel = new QLabel;
-    _lastRunValueLabel->setObjectName(QStringLiteral("lastRunValueLabel"));
-    _lastRunValueLabel->setWordWrap(true);
-    _lastRunRow = new QWidget;
-    auto* lastRunLayout = new QVBoxLayout(_lastRunRow);
-    auto* lastRunTitle = new QHBoxLayout;
-    lastRunTitle->addWidget(iconLabel(IconName::CloudDone, 20));
-    lastRunTitle->addWidget(new QLabel(tr("نتيجة آخر مزامنة")));
-    lastRunTitle->addStretch();
-    lastRunLayout->addLayout(lastRunTitle);
-    lastRunLayout->addWidget(_lastRunValueLabel);
-    _lastRunRow->hide();
-    return card({head,
-                 divider(),
-                 statusRow(IconName::CloudSync, tr("الاتصال"), _connectionValueLabel),
-                 statusRow(IconName::Sync, tr("آخر مزامنة"), _lastSyncValueLabel),
-                 _lastRunRow,
-                 statusRow(IconName::Info, tr("التغييرات المعلقة"), _pendingValueLabel),
-                 _conflictsRow,
-                 _conflictNotesLabel});
-}
-
 QWidget* CloudSyncScreen::_buildMessageCard()
 {
     _messageLabel = new QLabel;
@@ -271,27 +176,13 @@ QWidget* CloudSyncScreen::_buildMessageCard()
     return _messageCard;
 }
 
-QWidget* CloudSyncScreen::_buildPendingCard()
-{
-    _pendingTextLabel = new QLabel(tr("جاري التحميل..."));
-    _pendingTextLabel->setObjectName(QStringLiteral("pendingTextLabel"));
-    _pendingTextLabel->setWordWrap(true);
-    _pendingProgressBar = new QProgressBar;
-    _pendingProgressBar->setRange(0, 0);
-    _pendingProgressBar->setTextVisible(false);
-    _pendingProgressBar->hide();
-    return card({cardTitle(IconName::Info, tr("التغييرات المعلقة")), padded({_pendingTextLabel, _pendingProgressBar})});
-}
-
 QWidget* CloudSyncScreen::_buildActionsCard()
 {
     _syncButton = new BusyButton(tr("مزامنة الآن"), IconName::Sync);
     _syncButton->setBusyText(tr("جاري المزامنة..."));
     _syncButton->setObjectName(QStringLiteral("syncNowButton"));
-    connect(_syncButton, &QPushButton::clicked, this, [this] {
-        startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
-    });
-    return card({cardTitle(IconName::Sync, tr("إجراءات المزامنة")), _syncButton});
+    connect(_syncButton, &QPushButton::clicked, this, &CloudSyncScreen::_startSync);
+    return card({SyncCardParts::title(IconName::Sync, tr("إجراءات المزامنة")), _syncButton});
 }
 
 QWidget* CloudSyncScreen::_buildBackupSection()
@@ -314,73 +205,8 @@ QWidget* CloudSyncScreen::_buildBackupSection()
     connect(restore, &ListTile::clicked, this, [this] {
         startDetached(_restoreBackup(), QStringLiteral("CloudSyncScreen::_restoreBackup"));
     });
-    return card({cardTitle(IconName::Backup, tr("النسخ الاحتياطي")), cloud, divider(), local, divider(), restore});
-}
-
-QWidget* CloudSyncScreen::_buildInfoCard()
-{
-    auto* text
-        = new QLabel(tr("تتم المزامنة تلقائياً كل 5 دقائق عند الاتصال بالإنترنت. يمكنك أيضاً المزامنة يدوياً في أي وقت."));
-    text->setWordWrap(true);
-    return card({cardTitle(IconName::Info, tr("معلومات المزامنة")), padded({text})});
-}
-
-void CloudSyncScreen::_renderStatus(const AsyncValue<SyncStatus>& status)
-{
-    if (status.isLoading()) {
-        _indicatorLabel->setText(tr("جاري التحميل..."));
-        return;
-    }
-    if (status.hasError()) {
-        _indicatorLabel->setText(tr("خطأ في تحميل الحالة"));
-        Tones::apply(_indicatorLabel, Tone::Danger);
-        return;
-    }
-    const SyncStatus& current = status.value();
-    const SyncIndicator indicator = CloudSyncNotifier::indicatorFor(current);
-    _indicatorLabel->setText(indicator.text);
-    Tones::apply(_indicatorLabel, toneOf(indicator.tone));
-    _connectionValueLabel->setText(current.isOnline ? tr("متصل") : tr("غير متصل"));
-    Tones::apply(_connectionValueLabel, current.isOnline ? Tone::Success : Tone::Danger);
-    _lastSyncValueLabel->setText(current.lastSyncTime
-                                     ? CloudSyncNotifier::formatLastSync(*current.lastSyncTime, Clock::now())
-                                     : tr("لم تتم المزامنة بعد"));
-    _pendingValueLabel->setText(QString::number(current.pendingCount) + tr(" عنصر"));
-    Tones::apply(_pendingValueLabel, current.pendingCount < 1 ? Tone::Normal : Tone::Warning);
-    _conflictsRow->setVisible(current.conflictCount > 0);
-    _conflictsValueLabel->setText(QString::number(current.conflictCount) + tr(" تعارض"));
-    Tones::apply(_conflictsValueLabel, Tone::Danger);
-    QStringList notes;
-    for (const QString& note : current.conflictNotes)
-        notes.append(QStringLiteral("• ") + note);
-    _conflictNotesLabel->setText(notes.join(QLatin1Char('\n')));
-    _conflictNotesLabel->setVisible(current.conflictCount > 0 && !notes.isEmpty());
-    _lastRunRow->setVisible(current.lastResult.has_value());
-    if (current.lastResult) {
-        _lastRunValueLabel->setText(CloudSyncNotifier::outcomeText(*current.lastResult));
-        Tones::apply(_lastRunValueLabel, current.lastResult->success ? Tone::Success : Tone::Danger);
-    }
-}
-
-void CloudSyncScreen::_renderPending(const AsyncValue<qint64>& count)
-{
-    _pendingProgressBar->hide();
-    if (count.isLoading()) {
-        _pendingTextLabel->setText(tr("جاري التحميل..."));
-        return;
-    }
-    if (count.hasError()) {
-        _pendingTextLabel->setText(tr("خطأ في تحميل الحالة"));
-        return;
-    }
-    if (count.value() < 1) {
-        _pendingTextLabel->setText(tr("جميع التغييرات متزامنة"));
-        Tones::apply(_pendingTextLabel, Tone::Success);
-        return;
-    }
-    _pendingTextLabel->setText(tr("لديك %1 تغيير ينتظر المزامنة مع الخادم.").arg(count.value()));
-    Tones::apply(_pendingTextLabel, Tone::Normal);
-    _pendingProgressBar->show();
+    return card(
+        {SyncCardParts::title(IconName::Backup, tr("النسخ الاحتياطي")), cloud, divider(), local, divider(), restore});
 }
 
 void CloudSyncScreen::_renderState(const CloudSyncState& state)
@@ -393,6 +219,11 @@ void CloudSyncScreen::_renderState(const CloudSyncState& state)
         Tones::apply(_messageCard, tone);
         Tones::apply(_messageLabel, tone);
     }
+}
+
+void CloudSyncScreen::_startSync()
+{
+    startDetached(_performSync(), QStringLiteral("CloudSyncScreen::_performSync"));
 }
 
 QCoro::Task<> CloudSyncScreen::_performSync()
@@ -409,31 +240,28 @@ void CloudSyncScreen::_showNotice(const CloudSyncNotice& notice)
 
 QCoro::Task<> CloudSyncScreen::_performCloudBackup()
 {
-    const QPointer<CloudSyncScreen> self(this);
     ConfirmOptions options {QStringLiteral("cloudBackup"), tr("نسخ احتياطي للسحابة")};
     options.lines
         = {tr("سيتم حفظ جميع بياناتك في السحابة. هذه الميزة تتطلب تسجيل الدخول."), QString(), tr("هل تريد المتابعة؟")};
-    options.confirmLabel = tr("نسخ احتياطي");
-    const bool confirmed = co_await ConfirmDialog::ask(this, options);
-    if (!self || !confirmed)
-        co_return;
-    CloudSyncNotifier& notifier = _container.notifier(cloudSyncProvider);
-    const CloudSyncNotice notice = co_await notifier.startCloudBackup();
-    if (self)
-        _showNotice(notice);
+    co_await _confirmThenBackUp(options, &CloudSyncNotifier::startCloudBackup);
 }
 
 QCoro::Task<> CloudSyncScreen::_performLocalBackup()
 {
-    const QPointer<CloudSyncScreen> self(this);
     ConfirmOptions options {QStringLiteral("localBackup"), tr("نسخ احتياطي محلي")};
     options.lines = {tr("سيتم إنشاء نسخة احتياطية من قاعدة البيانات على جهازك."), QString(), tr("هل تريد المتابعة؟")};
+    co_await _confirmThenBackUp(options, &CloudSyncNotifier::startLocalBackup);
+}
+
+QCoro::Task<> CloudSyncScreen::_confirmThenBackUp(ConfirmOptions options, BackupStart start)
+{
+    const QPointer<CloudSyncScreen> self(this);
     options.confirmLabel = tr("نسخ احتياطي");
     const bool confirmed = co_await ConfirmDialog::ask(this, options);
     if (!self || !confirmed)
         co_return;
     CloudSyncNotifier& notifier = _container.notifier(cloudSyncProvider);
-    const CloudSyncNotice notice = co_await notifier.startLocalBackup();
+    const CloudSyncNotice notice = co_await (notifier.*start)();
     if (self)
         _showNotice(notice);
 }

@@ -7,6 +7,7 @@
 // manual sync in place of a pull-down gesture.
 
 #include "data/sync/SyncStatus.h"
+#include "kit/ConfirmDialog.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/sync/CloudSyncNotifier.h"
 
@@ -16,8 +17,8 @@
 class QBoxLayout;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 namespace ledrovo
 {
@@ -28,6 +29,8 @@ class Router;
 
 class BusyButton;
 class PageScaffold;
+class PendingChangesCard;
+class SyncStatusCard;
 
 class CloudSyncScreen : public QWidget
 {
@@ -44,19 +47,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    using BackupStart = QCoro::Task<CloudSyncNotice> (CloudSyncNotifier::*)();
+
+    DesktopToolbar* _buildDesktopBar(const QString& title, const QString& syncTip);
+    QWidget* _buildBody();
+    void _listen(QToolButton* refresh);
     void _applyLayout();
-    QWidget* _buildStatusCard();
     QWidget* _buildMessageCard();
-    QWidget* _buildPendingCard();
     QWidget* _buildActionsCard();
     QWidget* _buildBackupSection();
-    QWidget* _buildInfoCard();
-    void _renderStatus(const AsyncValue<SyncStatus>& status);
-    void _renderPending(const AsyncValue<qint64>& count);
     void _renderState(const CloudSyncState& state);
+    void _startSync();
     QCoro::Task<> _performSync();
     QCoro::Task<> _performCloudBackup();
     QCoro::Task<> _performLocalBackup();
+    // Asks with `options` (the confirm button named for a backup), then runs the backup `start` begins.
+    QCoro::Task<> _confirmThenBackUp(ConfirmOptions options, BackupStart start);
     QCoro::Task<> _restoreBackup();
     void _showNotice(const CloudSyncNotice& notice);
 
@@ -68,20 +74,10 @@ private:
     QWidget* _content = nullptr;
     QBoxLayout* _centring = nullptr;
     bool _isDesktop = false;
-    QLabel* _indicatorLabel = nullptr;
-    QLabel* _connectionValueLabel = nullptr;
-    QLabel* _lastSyncValueLabel = nullptr;
-    QLabel* _pendingValueLabel = nullptr;
-    QLabel* _conflictsValueLabel = nullptr;
-    QWidget* _conflictsRow = nullptr;
-    // What the newest conflicts are about, one line each.
-    QLabel* _conflictNotesLabel = nullptr;
-    QLabel* _lastRunValueLabel = nullptr;
-    QWidget* _lastRunRow = nullptr;
+    SyncStatusCard* _statusCard = nullptr;
+    PendingChangesCard* _pendingCard = nullptr;
     QFrame* _messageCard = nullptr;
     QLabel* _messageLabel = nullptr;
-    QLabel* _pendingTextLabel = nullptr;
-    QProgressBar* _pendingProgressBar = nullptr;
     BusyButton* _syncButton = nullptr;
 };
 

@@ -13,10 +13,6 @@
 #include <optional>
 
 class QBoxLayout;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace ledrovo
 {
@@ -25,9 +21,9 @@ class ProviderContainer;
 class Router;
 
 class BusyButton;
+class CompanyLogoCard;
+class CompanyProfileFields;
 class PageScaffold;
-class FormField;
-class TextField;
 
 // The profile of the current business: names, currency, line of business, contacts, address, legal numbers and
 // logo, kept in its tenants row through the company-profile service. A picked logo is copied into "logos" of
@@ -71,11 +67,7 @@ private:
     QCoro::Task<> _showLogoOptions();
     QCoro::Task<> _showLogo();
 
-    QWidget* _buildLogoCard();
-    QWidget* _buildFields();
-    void _fillFields(const CompanyProfile& profile);
-    CompanyProfile _typedProfile() const;
-    bool _validate();
+    void _setLogo(std::optional<QString> path);
     void _setSaving(bool isSaving);
     void _applyLayout();
 
@@ -91,26 +83,9 @@ private:
     PageScaffold* _page;
     QBoxLayout* _contentLayout;
     BusyButton* _appBarSaveButton;
+    CompanyLogoCard* _logoCard;
+    CompanyProfileFields* _fields;
     BusyButton* _bottomSaveButton;
-    QPushButton* _logoBoxButton;
-    QLabel* _logoImageLabel;
-    QLabel* _logoPlaceholderLabel;
-    QLabel* _logoIconLabel;
-    QPushButton* _addLogoButton;
-    QPushButton* _removeLogoButton;
-    TextField* _companyNameField;
-    TextField* _companyNameArField;
-    QComboBox* _currencyComboBox;
-    TextField* _industryField;
-    TextField* _emailField;
-    TextField* _phoneField;
-    TextField* _websiteField;
-    QPlainTextEdit* _addressTextEdit;
-    FormField* _addressField;
-    TextField* _cityField;
-    TextField* _countryField;
-    TextField* _taxNumberField;
-    TextField* _commercialRegisterField;
 };
 
 } // namespace ledrovo

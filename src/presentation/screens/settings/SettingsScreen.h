@@ -7,7 +7,6 @@
 #include "platform/state/AsyncValue.h"
 #include "providers/auth/AuthState.h"
 
-#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,8 +20,8 @@ namespace ledrovo
 class ProviderContainer;
 class Router;
 
-class ListTile;
 class SectionedPage;
+class SettingsFlows;
 
 // The settings behind "/settings": profile, business, appearance and preferences, data and backup, about and the
 // account, with the flows to log out, delete all local data and delete the cloud account. A sectioned page: the
@@ -87,26 +86,8 @@ private:
     QList<QWidget*> _about(bool isDesktop);
     QList<QWidget*> _account(bool isDesktop);
 
-    ListTile* _businessTile(bool isDesktop);
-    ListTile* _companySettingsTile();
-    ListTile* _themeTile();
-    ListTile* _linkTile(const QString& objectName, const QString& title, IconName icon);
-    ListTile* _supportTile(bool isDesktop);
-    ListTile* _logoutTile(bool isDesktop);
-    QWidget* _aboutCard();
-    QWidget* _profileCard();
-
     void _loadPackageInfo();
-    // Asks, with the dialog known as the open one; false as well when the page went meanwhile.
-    QCoro::Task<bool> _confirm(ConfirmOptions options);
-    QCoro::Task<> _confirmLogout();
-    QCoro::Task<> _confirmDeleteAllData();
-    QCoro::Task<> _confirmDeleteAccount();
-    QCoro::Task<> _logout();
-    QCoro::Task<> _deleteAllData();
-    QCoro::Task<> _performDeleteAccount();
-    void _closeOpenDialog();
-    void _leaveForSignIn();
+    void _push(const QString& location);
 
     ProviderContainer& _container;
     QPointer<Router> _router;
@@ -114,7 +95,7 @@ private:
     QString _tenantLine;
     QString _userLine;
     QString _version;
-    QPointer<QDialog> _openDialog;
+    SettingsFlows* _flows;
 };
 
 } // namespace ledrovo

@@ -38,58 +38,6 @@ namespace ledrovo
 namespace
 {
 
-using Column = ColumnDescriptor<DetailLine>;
-
-QString text(const char* source)
-{
-    return QCoreApplication::translate("TransactionDetailScreen", source);
-}
-
-// What an account column shows while the account loads, when it is missing and when reading it failed.
-QString accountText(const DetailLine& row, const std::function<QString(const Account&)>& field)
-{
-    switch (row.accountState) {
-    case DetailLine::AccountState::Loading:
-        return QStringLiteral("…");
-    case DetailLine::AccountState::Missing:
-        return {};
-    case DetailLine::AccountState::Failed:
-        return QStringLiteral("--");
-    case DetailLine::AccountState::Found:
-        return field(*row.account);
-    }
-    return {};
-}
-
-QString positiveAmount(double amount)
-{
-    return amount > 0 ? Formatters::fixed(amount, 2) : QString();
-}
-
-QList<Column> columns()
-{
-    auto amountColumn = [](const QString& header, bool isDebit) {
-        Column column = Column::text(header, [isDebit](const DetailLine& row) {
-            return positiveAmount(isDebit ? row.line.debit : row.line.credit);
-        });
-        column.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
-        return column;
-    };
-    return {
-        Column::text(text("رقم الحساب"),
-                     [](const DetailLine& row) { return accountText(row, [](const Account& a) { return a.code; }); }),
-        Column::text(text("اسم الحساب"),
-                     [](const DetailLine& row) {
-                         return accountText(row, [](const Account& a) { return a.nameAr.value_or(a.nameEn); });
-                     })
-            .withWidthShare(2),
-        Column::text(text("البيان"), [](const DetailLine& row) { return row.line.description.value_or(QString()); })
-            .withWidthShare(2),
-        amountColumn(text("مدين"), true),
-        amountColumn(text("دائن"), false),
-    };
-}
-
 // The chip of the entry's status: posted, void, or a draft for anything else.
 StatusLook chipLook(const QString& status)
 {
@@ -122,7 +70,7 @@ TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
     , _container(container)
     , _router(router)
     , _entryId(std::move(id))
-    , _lines(new RecordTableModel<DetailLine>(columns(), this))
+    , _lines(new RecordTableModel<DetailLine>(detailLineColumns(), this))
     , _lineRows(new RecordFilterProxyModel(_lines, this))
 {
     setObjectName(QStringLiteral("transactionDetailScreen"));

@@ -3,11 +3,10 @@
 // One journal entry: its status, header fields, lines with their accounts, and the totals with the balance
 // test; a draft can be posted from here ("ترحيل", after a question).
 
-#include "data/database/tables/Accounts.h"
-#include "data/database/tables/TransactionLines.h"
 #include "data/repositories/TransactionWithLines.h"
 #include "kit/RecordTableModel.h"
 #include "platform/state/AsyncValue.h"
+#include "presentation/screens/transactions/TransactionDetailLines.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -27,22 +26,6 @@ class Router;
 
 class PageScaffold;
 class RecordFilterProxyModel;
-
-// A line of the shown entry with what is known of its account.
-struct DetailLine
-{
-    enum class AccountState
-    {
-        Loading,
-        Missing,
-        Failed,
-        Found,
-    };
-
-    TransactionLine line;
-    AccountState accountState = AccountState::Loading;
-    std::optional<Account> account {};
-};
 
 class TransactionDetailScreen : public QWidget
 {

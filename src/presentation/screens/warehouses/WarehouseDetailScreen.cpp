@@ -109,25 +109,7 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
     _noItemsCard = card({noItems});
     column->addWidget(_noItemsCard);
 
-    using Column = ColumnDescriptor<InventoryItem>;
-    _items = new RecordTableModel<InventoryItem>(
-        {Column::text(tr("الصنف"),
-                      [](const InventoryItem& item) {
-                          // The whole quantity leads the row, cut towards zero.
-                          const auto whole = static_cast<qint64>(item.quantity);
-                          return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
-                      }),
-         Column::text(tr("الرمز"),
-                      [](const InventoryItem& item) {
-                          return tr("رمز: ") + item.sku + QStringLiteral(" · ") + ProductForm::unitLabel(item.unit);
-                      }),
-         Column::text(tr("سعر البيع"),
-                      [](const InventoryItem& item) { return Formatters::money(item.sellingPrice, item.currency); })},
-        this);
-    auto* rows = new RecordFilterProxyModel(_items, this);
-    _itemsList = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
-    _itemsList->setObjectName(QStringLiteral("warehouseItemsList"));
-    _itemsList->setRecordModel(rows);
+    _itemsList = _buildItemsList();
     column->addWidget(_itemsList, 1);
     _page->setBody(body);
 
@@ -149,6 +131,31 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
             _renderItems();
         },
         true);
+}
+
+// The items kept here, a tile each: the whole quantity and name, the code and unit, the selling price.
+MobileListView* WarehouseDetailScreen::_buildItemsList()
+{
+    using Column = ColumnDescriptor<InventoryItem>;
+    _items = new RecordTableModel<InventoryItem>(
+        {Column::text(tr("الصنف"),
+                      [](const InventoryItem& item) {
+                          // The whole quantity leads the row, cut towards zero.
+                          const auto whole = static_cast<qint64>(item.quantity);
+                          return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
+                      }),
+         Column::text(tr("الرمز"),
+                      [](const InventoryItem& item) {
+                          return tr("رمز: ") + item.sku + QStringLiteral(" · ") + ProductForm::unitLabel(item.unit);
+                      }),
+         Column::text(tr("سعر البيع"),
+                      [](const InventoryItem& item) { return Formatters::money(item.sellingPrice, item.currency); })},
+        this);
+    auto* rows = new RecordFilterProxyModel(_items, this);
+    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    list->setObjectName(QStringLiteral("warehouseItemsList"));
+    list->setRecordModel(rows);
+    return list;
 }
 
 void WarehouseDetailScreen::_renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse)

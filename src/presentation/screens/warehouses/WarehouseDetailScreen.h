@@ -5,6 +5,7 @@
 
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "kit/DetailScreenParts.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QList>
@@ -12,19 +13,8 @@
 
 #include <optional>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace ledrovo
 {
-
-class ProviderContainer;
-class Router;
-
-class MobileListView;
-class PageScaffold;
-template <typename T>
-class RecordTableModel;
 
 class WarehouseDetailScreen : public QWidget
 {
@@ -34,6 +24,7 @@ public:
     WarehouseDetailScreen(ProviderContainer& container, Router& router, QString warehouseId, QWidget* parent = nullptr);
 
 private:
+    MobileListView* _buildItemsList();
     void _renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse);
     void _renderItems();
     QWidget* _headerCardOf(const Warehouse& warehouse);

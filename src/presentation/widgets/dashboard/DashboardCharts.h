@@ -3,6 +3,8 @@
 // The dashboard's two charts, painted in the theme's colours and laid out right to left: revenue and expenses of
 // the last months as pairs of bars, and the month's expenses as a pie with a legend of the largest five.
 
+#include "presentation/widgets/dashboard/ExpensePieChart.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QList>
@@ -18,16 +20,6 @@ struct MonthlyData
     double revenue = 0.0;
     double expense = 0.0;
 };
-
-struct ExpenseCategory
-{
-    QString name;
-    double amount = 0.0;
-    QColor color;
-};
-
-// The pie's ten series colours, reused in turn by the eleventh category onwards.
-QColor pieColor(int index);
 
 // The bars of the revenue and expense chart, without the card around them.
 class RevenueExpensePlot : public QWidget
@@ -72,50 +64,6 @@ public:
 
 private:
     RevenueExpensePlot* _plot = nullptr;
-};
-
-// The pie alone; hovering a slice enlarges it.
-class ExpensePie : public QWidget
-{
-    Q_OBJECT
-
-public:
-    static constexpr int pieHeightPixels = 160;
-    static constexpr int holeRadiusPixels = 40;
-    static constexpr int sliceRadiusPixels = 40;
-    static constexpr int touchedSliceRadiusPixels = 50;
-
-    explicit ExpensePie(QList<ExpenseCategory> categories, QWidget* parent = nullptr);
-
-    // Start and sweep of each slice in degrees, counter-clockwise from three o'clock; empty for a zero total.
-    QList<std::pair<double, double>> sliceAngles() const;
-    int touchedIndex() const { return _touchedIndex; }
-    // The slice under a point of the widget, or -1.
-    int sliceAt(const QPointF& point) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    QList<ExpenseCategory> _categories;
-    QList<double> _sweeps;
-    int _touchedIndex = -1;
-};
-
-class ExpensePieChart : public QFrame
-{
-    Q_OBJECT
-
-public:
-    static constexpr int legendLines = 5;
-
-    explicit ExpensePieChart(QList<ExpenseCategory> categories, QWidget* parent = nullptr);
-    ExpensePie* pie() const { return _pie; }
-
-private:
-    ExpensePie* _pie = nullptr;
 };
 
 } // namespace ledrovo

@@ -1,5 +1,6 @@
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
+#include "data/engine/LocalAccountingEngine.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,10 @@ QString growth(double percent)
 
 QString margin(double netProfit, double totalRevenue)
 {
-    const double share = totalRevenue > 0 ? netProfit / totalRevenue * 100 : 0.0;
+    // Revenue under the report tolerance is nothing (a leftover of adding amounts that cancel), not a base that
+    // would turn a small loss into a share of thousands of billions of percent.
+    const bool hasRevenue = totalRevenue >= LocalAccountingEngine::reportTolerance;
+    const double share = hasRevenue ? netProfit / totalRevenue * 100 : 0.0;
     return Formatters::fixed(share, 1) + QLatin1Char('%');
 }
 

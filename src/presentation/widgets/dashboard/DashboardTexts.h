@@ -41,7 +41,7 @@ QString currencySymbol();
 QString money(double amount, int decimals = 2);
 // "+12.3%", "+0.0%", "-5.0%".
 QString growth(double percent);
-// The net profit as a share of the revenue, "12.5%"; "0.0%" without revenue.
+// The net profit as a share of the revenue, "12.5%"; "0.0%" without revenue (under a cent counts as none).
 QString margin(double netProfit, double totalRevenue);
 // Low cash (under 1000), receivables above twice the cash, a loss; in that order.
 QList<DashboardAlert> alerts(const std::optional<DashboardStats>& stats);

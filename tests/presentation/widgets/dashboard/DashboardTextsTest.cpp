@@ -74,18 +74,20 @@ TEST_P(Texts, read)
     EXPECT_EQ(GetParam().actual, QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Growth,
-                         Texts,
-                         ::testing::Values(TextCase {"roundsToOneDecimal", DashboardTexts::growth(12.34), "+12.3%"},
-                                           TextCase {"zeroIsSignedPlus", DashboardTexts::growth(0), "+0.0%"},
-                                           TextCase {"negativeBringsItsSign", DashboardTexts::growth(-5), "-5.0%"},
-                                           TextCase {"expenseDrop", DashboardTexts::growth(-20), "-20.0%"},
-                                           TextCase {"marginOfProfit", DashboardTexts::margin(250, 1000), "25.0%"},
-                                           TextCase {"marginOfALoss", DashboardTexts::margin(-500, 1000), "-50.0%"},
-                                           TextCase {"marginWithoutRevenue", DashboardTexts::margin(-500, 0), "0.0%"},
-                                           TextCase {
-                                               "marginOfNegativeRevenue", DashboardTexts::margin(10, -100), "0.0%"}),
-                         caseName<TextCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Growth,
+    Texts,
+    ::testing::Values(TextCase {"roundsToOneDecimal", DashboardTexts::growth(12.34), "+12.3%"},
+                      TextCase {"zeroIsSignedPlus", DashboardTexts::growth(0), "+0.0%"},
+                      TextCase {"negativeBringsItsSign", DashboardTexts::growth(-5), "-5.0%"},
+                      TextCase {"expenseDrop", DashboardTexts::growth(-20), "-20.0%"},
+                      TextCase {"marginOfProfit", DashboardTexts::margin(250, 1000), "25.0%"},
+                      TextCase {"marginOfALoss", DashboardTexts::margin(-500, 1000), "-50.0%"},
+                      TextCase {"marginWithoutRevenue", DashboardTexts::margin(-500, 0), "0.0%"},
+                      TextCase {"marginOfNegativeRevenue", DashboardTexts::margin(10, -100), "0.0%"},
+                      TextCase {"marginOfRevenueLeftOverFromAddition", DashboardTexts::margin(-18.5, 2.8e-13), "0.0%"},
+                      TextCase {"marginOfACent", DashboardTexts::margin(-0.01, 0.01), "-100.0%"}),
+    caseName<TextCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     AmountLabels,

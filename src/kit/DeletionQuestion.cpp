@@ -1,0 +1,18 @@
+#include "kit/DeletionQuestion.h"
+
+#include <QCoreApplication>
+
+namespace ledrovo
+{
+
+ConfirmOptions deletionQuestion(const QString& name, const QString& title, const QString& recordName)
+{
+    const auto text = [](const char* source) { return QCoreApplication::translate("DeletionQuestion", source); };
+    ConfirmOptions options {name, title};
+    options.lines = {text("هل أنت متأكد من حذف ") + QLatin1Char('"') + recordName + QLatin1Char('"') + text("؟")};
+    options.confirmLabel = text("حذف");
+    options.tone = Tone::Danger;
+    return options;
+}
+
+} // namespace ledrovo
