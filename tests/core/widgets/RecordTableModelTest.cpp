@@ -68,7 +68,7 @@ TEST(ColumnEnumTest, columnsStandInTheirEnumsOrderAndAnyOtherListIsRefused)
         {"none", {}},
     };
     for (const auto& list : refused)
-        EXPECT_THROW(columnsInOrder<SaleColumn, Sale>(list.columns), std::logic_error) << list.name;
+        EXPECT_THROW((columnsInOrder<SaleColumn, Sale>(list.columns)), std::logic_error) << list.name;
 }
 
 TEST(ColumnEnumTest, tilePartsNamedByTheEnumAreTheirColumnsAndAPartLeftOutIsNone)
