@@ -5,9 +5,9 @@
 // to each contact's page. The tab and the search live here, outside either layout, so a resize keeps them. The rows
 // are read a page at a time on the database worker and narrowed there; the counts come from grouped reads.
 
-#include "core/widgets/ListScreen.h"
 #include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/contacts/ContactFilter.h"
 

@@ -1,9 +1,9 @@
 #include "presentation/screens/invoices/InvoicesScreen.h"
 
-#include "core/widgets/KitParts.h"
+#include "gui/ui/Icons.h"
+#include "kit/KitParts.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/Icons.h"
 #include "presentation/screens/invoices/InvoiceColumns.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/InvoiceStatsCard.h"

@@ -1,10 +1,10 @@
-#include "core/widgets/ColumnDescriptor.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/KitParts.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/RecordFilterProxyModel.h"
-#include "core/widgets/RecordTableModel.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Tone.h"
+#include "kit/ColumnDescriptor.h"
+#include "kit/DataTableView.h"
+#include "kit/KitParts.h"
+#include "kit/KitWidgets.h"
+#include "kit/RecordFilterProxyModel.h"
+#include "kit/RecordTableModel.h"
 #include "presentation/screens/reports/StatementTabs.h"
 
 #include <QHBoxLayout>

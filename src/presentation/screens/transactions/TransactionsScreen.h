@@ -6,8 +6,8 @@
 // posted entry moves between the tabs at once. The tab and the search text live in the screen, not in either
 // layout, so a resize keeps them.
 
-#include "core/widgets/ListScreen.h"
 #include "data/database/tables/Transactions.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/transactions/TransactionPresentation.h"
 
