@@ -3,10 +3,15 @@
 #include "platform/text/Formatters.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace ledrovo
 {
@@ -19,6 +24,29 @@ enum class ColumnKind
     Money,
     Date,
 };
+
+// A list names its columns with an enum of its own, in the order the model holds them and ending in `Count`:
+//
+//     enum class ContactColumn { Code, Name, ..., Count };
+//
+// The kit's models and views count columns by position; these turn the enum into that position, so a screen never
+// writes a number.
+template <typename Column>
+requires std::is_enum_v<Column>
+constexpr int columnIndex(Column column)
+{
+    return static_cast<int>(column);
+}
+
+template <typename Column>
+requires std::is_enum_v<Column> QList<int> columnIndexes(std::initializer_list<Column> columns)
+{
+    QList<int> positions;
+    positions.reserve(static_cast<qsizetype>(columns.size()));
+    for (Column column : columns)
+        positions.append(columnIndex(column));
+    return positions;
+}
 
 // One column of a RecordTableModel, declared once per screen: its header, the record's value (the key the
 // column sorts and totals by), how that value reads as text (through the one formatter module), its
@@ -105,5 +133,29 @@ struct ColumnDescriptor
                 }};
     }
 };
+
+// The descriptors of a model, each beside the enum value it stands for: every value before `Count` once, in the
+// enum's order. A list that leaves one out, repeats one or mixes them up is refused at once (a screen built so would
+// show a value under another column's header).
+//
+//     columnsInOrder<ContactColumn, Contact>({
+//         {ContactColumn::Code, Column::text(...)},
+//         {ContactColumn::Name, Column::text(...)},
+//     });
+template <typename Column, typename T>
+requires std::is_enum_v<Column> QList<ColumnDescriptor<T>>
+columnsInOrder(std::initializer_list<std::pair<Column, ColumnDescriptor<T>>> columns)
+{
+    QList<ColumnDescriptor<T>> ordered;
+    ordered.reserve(static_cast<qsizetype>(columns.size()));
+    for (const auto& [column, descriptor] : columns) {
+        if (columnIndex(column) != ordered.size())
+            throw std::logic_error("A list's columns are out of their enum's order");
+        ordered.append(descriptor);
+    }
+    if (ordered.size() != columnIndex(Column::Count))
+        throw std::logic_error("A list's columns leave some of their enum out");
+    return ordered;
+}
 
 } // namespace ledrovo

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace ledrovo
@@ -76,7 +77,8 @@ private:
 //         [reader](ContactListQuery query) { return reader->counts(query); },
 //         [this](const AsyncValue<ContactStats>& counts) { showCounts(counts); },
 //         this);
-//     feed->setSortColumns(QMap<int, ContactSortKey> {{0, ContactSortKey::Code}, {1, ContactSortKey::Name}});
+//     feed->setSortColumns(QMap<ContactColumn, ContactSortKey> {{ContactColumn::Code, ContactSortKey::Code},
+//                                                                {ContactColumn::Name, ContactSortKey::Name}});
 //     feed->setQuery(query);                            // the first page and the figures
 //     onBookChanged(container, this, ContactListReader::tables(), [feed] { feed->refresh(); });
 template <typename T, typename Query, typename Figures>
@@ -146,6 +148,17 @@ public:
             _query = std::move(sorted);
             _readRows(); // the figures do not depend on the order
         });
+    }
+
+    // The same, by the list's column enum.
+    template <typename Column, typename Key>
+    requires std::is_enum_v<Column>
+    void setSortColumns(const QMap<Column, Key>& keys)
+    {
+        QMap<int, Key> positions;
+        for (auto [column, key] : keys.asKeyValueRange())
+            positions.insert(columnIndex(column), key);
+        setSortColumns(std::move(positions));
     }
 
     // The book changed: the loaded rows are merged by id and the figures read again.

@@ -34,7 +34,9 @@ class RecordFilterProxyModel;
 //     auto* page = new ListPage(QStringLiteral("contacts"), tr("العملاء والموردين"), this);
 //     page->addToolbarAction(addButton);
 //     page->addBand(tabBar);
-//     page->setRecordModel(rows, TileColumns {.title = 1, .subtitle = 7, .trailing = 8}, {7, 8});
+//     page->setRecordModel(rows,
+//                          TileParts<ContactColumn> {.title = ContactColumn::Name, .subtitle =
+//                          ContactColumn::TileLine}, columnIndexes({ContactColumn::TileLine}));
 //     page->setEmptyState(IconName::People, tr("لا توجد جهات اتصال"));
 //     connect(page, &ListPage::searchChanged, notifier, &ContactsNotifier::setSearch);
 //     connect(page, &ListPage::recordActivated, this, [this](int row) { open(model->record(row).id); });

@@ -13,7 +13,8 @@ class RecordFilterProxyModel;
 // filter and order stay when the width changes), one tile per record, the next page read as the user
 // scrolls, and the record reported when a tile is tapped or Enter is pressed on it.
 //
-//     auto* list = new MobileListView(TileColumns {.title = 1, .subtitle = 0, .trailing = 3}, this);
+//     auto* list = new MobileListView(
+//         TileParts<ContactColumn> {.title = ContactColumn::Name, .subtitle = ContactColumn::Code}, this);
 //     list->setObjectName(u"contactsList"_s);
 //     list->setRecordModel(rows);      // the proxy the DataTableView shows
 class MobileListView : public QListView

@@ -56,6 +56,11 @@ QColor tinted(QColor colour)
     return colour;
 }
 
+QStyle* styleOf(const QStyleOptionViewItem& option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
 } // namespace
 
 TileDelegate::TileDelegate(TileColumns columns, QObject* parent)
@@ -89,81 +94,99 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     initStyleOption(&ground, index);
     ground.text.clear();
     ground.icon = {};
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &ground, painter, widget);
+    styleOf(option)->drawControl(QStyle::CE_ItemViewItem, &ground, painter, option.widget);
 
     const QStringList parts = texts(index);
-    const bool isSelected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorRole textRole = isSelected ? QPalette::HighlightedText : QPalette::Text;
     QRect inner = option.rect.adjusted(tilePadding, tilePadding, -tilePadding, -tilePadding);
-
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (_columns.leading >= 0) {
-        // The icon in its tinted circle, centred on the tile's height at the leading edge.
-        const QRect logical(inner.left(), inner.center().y() - circleSize / 2, circleSize, circleSize);
-        const QRect circle = QStyle::visualRect(option.direction, inner, logical);
-        const QModelIndex leading = index.sibling(index.row(), _columns.leading);
-        if (const QColor colour = toneOf(index, _columns.leading); colour.isValid()) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(tinted(colour));
-            painter->drawEllipse(circle);
-        }
-        const QIcon icon = leading.data(Qt::DecorationRole).value<QIcon>();
-        if (!icon.isNull()) {
-            const QRect iconPlace(QPoint(0, 0), QSize(circleIconSize, circleIconSize));
-            icon.paint(painter, iconPlace.translated(circle.center() - iconPlace.center()));
-        }
-        // Leading is the left edge left to right; the texts start after the circle either way.
-        inner = QStyle::visualRect(option.direction, inner, inner.adjusted(circleSize + tilePadding, 0, 0, 0));
-    }
-
+    if (_columns.leading >= 0)
+        inner = _paintLeading(painter, option, index, inner);
     int trailingWidth = 0;
-    if (!parts.at(2).isEmpty()) {
-        const QModelIndex trailing = index.sibling(index.row(), _columns.trailing);
-        const bool isMoney
-            = trailing.data(RecordTableModelBase::KindRole).toInt() == static_cast<int>(ColumnKind::Money);
-        const QColor colour = toneOf(index, _columns.trailing);
-        if (_columns.trailingAsBadge) {
-            const QFont font = badgeFont(option.font);
-            const QFontMetrics metrics(font);
-            const QSize size(metrics.horizontalAdvance(parts.at(2)) + 2 * badgeHorizontalPadding,
-                             metrics.height() + 2 * badgeVerticalPadding);
-            const QRect logical(
-                inner.right() - size.width() + 1, inner.center().y() - size.height() / 2, size.width(), size.height());
-            const QRect place = QStyle::visualRect(option.direction, inner, logical);
-            const QColor textColour = colour.isValid() ? colour : option.palette.color(QPalette::Text);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(tinted(textColour));
-            painter->drawRoundedRect(place, badgeRadius, badgeRadius);
-            painter->setFont(font);
-            painter->setPen(textColour);
-            painter->drawText(place, Qt::AlignCenter, parts.at(2));
-            trailingWidth = size.width();
-        } else {
-            trailingWidth = option.fontMetrics.horizontalAdvance(parts.at(2));
-            const QRect logical(inner.right() - trailingWidth + 1, inner.top(), trailingWidth, inner.height());
-            const QRect place = QStyle::visualRect(option.direction, inner, logical);
-            painter->setLayoutDirection(isMoney ? Qt::LeftToRight : option.direction);
-            // A trailing value may carry its own colour (a tone from the theme), as a table cell does.
-            QPalette trailingPalette = option.palette;
-            if (colour.isValid() && !isSelected)
-                trailingPalette.setColor(QPalette::Text, colour);
-            style->drawItemText(painter,
-                                place,
-                                Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
-                                trailingPalette,
-                                true,
-                                parts.at(2),
-                                textRole);
-        }
-        trailingWidth += tilePadding;
-    }
+    if (!parts.at(2).isEmpty())
+        trailingWidth = _paintTrailing(painter, option, index, inner, parts.at(2)) + tilePadding;
     painter->setLayoutDirection(option.direction);
-
     const QRect texts(inner.left(), inner.top(), inner.width() - trailingWidth, inner.height());
-    const QRect textArea = QStyle::visualRect(option.direction, inner, texts);
+    _paintLines(painter, option, index, QStyle::visualRect(option.direction, inner, texts), parts);
+    painter->restore();
+}
+
+QRect TileDelegate::_paintLeading(QPainter* painter,
+                                  const QStyleOptionViewItem& option,
+                                  const QModelIndex& index,
+                                  const QRect& inner) const
+{
+    // The icon in its tinted circle, centred on the tile's height at the leading edge.
+    const QRect logical(inner.left(), inner.center().y() - circleSize / 2, circleSize, circleSize);
+    const QRect circle = QStyle::visualRect(option.direction, inner, logical);
+    const QModelIndex leading = index.sibling(index.row(), _columns.leading);
+    if (const QColor colour = toneOf(index, _columns.leading); colour.isValid()) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tinted(colour));
+        painter->drawEllipse(circle);
+    }
+    const QIcon icon = leading.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) {
+        const QRect iconPlace(QPoint(0, 0), QSize(circleIconSize, circleIconSize));
+        icon.paint(painter, iconPlace.translated(circle.center() - iconPlace.center()));
+    }
+    // Leading is the left edge left to right; the texts start after the circle either way.
+    return QStyle::visualRect(option.direction, inner, inner.adjusted(circleSize + tilePadding, 0, 0, 0));
+}
+
+int TileDelegate::_paintTrailing(QPainter* painter,
+                                 const QStyleOptionViewItem& option,
+                                 const QModelIndex& index,
+                                 const QRect& inner,
+                                 const QString& text) const
+{
+    const QModelIndex trailing = index.sibling(index.row(), _columns.trailing);
+    const bool isMoney = trailing.data(RecordTableModelBase::KindRole).toInt() == static_cast<int>(ColumnKind::Money);
+    const QColor colour = toneOf(index, _columns.trailing);
+    if (_columns.trailingAsBadge) {
+        const QFont font = badgeFont(option.font);
+        const QFontMetrics metrics(font);
+        const QSize size(metrics.horizontalAdvance(text) + 2 * badgeHorizontalPadding,
+                         metrics.height() + 2 * badgeVerticalPadding);
+        const QRect logical(
+            inner.right() - size.width() + 1, inner.center().y() - size.height() / 2, size.width(), size.height());
+        const QRect place = QStyle::visualRect(option.direction, inner, logical);
+        const QColor textColour = colour.isValid() ? colour : option.palette.color(QPalette::Text);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tinted(textColour));
+        painter->drawRoundedRect(place, badgeRadius, badgeRadius);
+        painter->setFont(font);
+        painter->setPen(textColour);
+        painter->drawText(place, Qt::AlignCenter, text);
+        return size.width();
+    }
+    const int width = option.fontMetrics.horizontalAdvance(text);
+    const QRect logical(inner.right() - width + 1, inner.top(), width, inner.height());
+    const QRect place = QStyle::visualRect(option.direction, inner, logical);
+    painter->setLayoutDirection(isMoney ? Qt::LeftToRight : option.direction);
+    // A trailing value may carry its own colour (a tone from the theme), as a table cell does.
+    const bool isSelected = option.state.testFlag(QStyle::State_Selected);
+    QPalette trailingPalette = option.palette;
+    if (colour.isValid() && !isSelected)
+        trailingPalette.setColor(QPalette::Text, colour);
+    styleOf(option)->drawItemText(painter,
+                                  place,
+                                  Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
+                                  trailingPalette,
+                                  true,
+                                  text,
+                                  isSelected ? QPalette::HighlightedText : QPalette::Text);
+    return width;
+}
+
+void TileDelegate::_paintLines(QPainter* painter,
+                               const QStyleOptionViewItem& option,
+                               const QModelIndex& index,
+                               const QRect& textArea,
+                               const QStringList& parts) const
+{
+    QStyle* style = styleOf(option);
+    const bool isSelected = option.state.testFlag(QStyle::State_Selected);
     const int titleHeight = option.fontMetrics.height();
     const QRect titleRect(textArea.left(), textArea.top(), textArea.width(), titleHeight);
     const Qt::Alignment leading = QStyle::visualAlignment(option.direction, Qt::AlignLeading | Qt::AlignVCenter);
@@ -174,7 +197,7 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                         option.palette,
                         true,
                         option.fontMetrics.elidedText(parts.at(0), Qt::ElideRight, titleRect.width()),
-                        textRole);
+                        isSelected ? QPalette::HighlightedText : QPalette::Text);
     const QFont small = subtitleFont(option.font);
     const QFontMetrics smallMetrics(small);
     const QPalette::ColorRole smallRole = isSelected ? QPalette::HighlightedText : QPalette::PlaceholderText;
@@ -200,7 +223,6 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                             smallMetrics.elidedText(line, Qt::ElideRight, lineRect.width()),
                             smallRole);
     }
-    painter->restore();
 }
 
 QSize TileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

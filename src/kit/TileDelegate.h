@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kit/ColumnDescriptor.h"
+
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace ledrovo
 {
@@ -19,6 +23,41 @@ struct TileColumns
     int detail = -1;
     int leading = -1;
     bool trailingAsBadge = false;
+};
+
+// The same parts named by a list's column enum, as a screen writes them; a part left empty is left out:
+//
+//     TileParts<ContactColumn> {.title = ContactColumn::Name, .subtitle = ContactColumn::TileLine}
+template <typename Column>
+requires std::is_enum_v<Column>
+struct TileParts
+{
+    Column title {};
+    std::optional<Column> subtitle {};
+    std::optional<Column> trailing {};
+    std::optional<Column> detail {};
+    std::optional<Column> leading {};
+    bool trailingAsBadge = false;
+
+    operator TileColumns() const
+    {
+        const auto position = [](std::optional<Column> part) { return part ? columnIndex(*part) : -1; };
+        return TileColumns {.title = columnIndex(title),
+                            .subtitle = position(subtitle),
+                            .trailing = position(trailing),
+                            .detail = position(detail),
+                            .leading = position(leading),
+                            .trailingAsBadge = trailingAsBadge};
+    }
+};
+
+// The columns of a model made for tiles alone, one per line of the tile in this order.
+enum class TileLine
+{
+    Title,
+    Subtitle,
+    Trailing,
+    Count,
 };
 
 // Draws one record of a RecordTableModel as a tile of the mobile list, reading the other columns of the row it
@@ -42,6 +81,24 @@ public:
     static QColor toneOf(const QModelIndex& index, int column);
 
 private:
+    // The leading icon in its circle; the room left for the rest.
+    QRect _paintLeading(QPainter* painter,
+                        const QStyleOptionViewItem& option,
+                        const QModelIndex& index,
+                        const QRect& inner) const;
+    // The trailing value, as text or as a badge; the width it took.
+    int _paintTrailing(QPainter* painter,
+                       const QStyleOptionViewItem& option,
+                       const QModelIndex& index,
+                       const QRect& inner,
+                       const QString& text) const;
+    // The title, then the subtitle and the detail line under it.
+    void _paintLines(QPainter* painter,
+                     const QStyleOptionViewItem& option,
+                     const QModelIndex& index,
+                     const QRect& textArea,
+                     const QStringList& parts) const;
+
     TileColumns _columns;
 };
 

@@ -1,6 +1,7 @@
 #include "TableRecords.h"
 #include "data/database/AppDatabase.h"
 #include "kit/RecordFilterProxyModel.h"
+#include "kit/TileDelegate.h"
 #include "support/BookSeeder.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
@@ -29,6 +30,58 @@ struct CheckedModel
     SaleModel model;
     QAbstractItemModelTester tester;
 };
+
+enum class SaleColumn
+{
+    Customer,
+    Amount,
+    SoldAt,
+    Count,
+};
+
+using SaleColumnList = std::initializer_list<std::pair<SaleColumn, ColumnDescriptor<Sale>>>;
+
+ColumnDescriptor<Sale> headed(const char* header)
+{
+    return ColumnDescriptor<Sale>::text(QString::fromUtf8(header), [](const Sale& sale) { return sale.customer; });
+}
+
+// A list of columns beside their enum stands only when it names every value once, in the enum's order: a list
+// built otherwise would show one column's values under another's header.
+TEST(ColumnEnumTest, columnsStandInTheirEnumsOrderAndAnyOtherListIsRefused)
+{
+    const QList<ColumnDescriptor<Sale>> ordered = columnsInOrder<SaleColumn, Sale>(
+        {{SaleColumn::Customer, headed("a")}, {SaleColumn::Amount, headed("b")}, {SaleColumn::SoldAt, headed("c")}});
+    ASSERT_EQ(ordered.size(), columnIndex(SaleColumn::Count));
+    EXPECT_EQ(ordered.at(columnIndex(SaleColumn::Amount)).header, QStringLiteral("b"));
+
+    const struct
+    {
+        const char* name;
+        SaleColumnList columns;
+    } refused[] {
+        {"one left out", {{SaleColumn::Customer, headed("a")}, {SaleColumn::Amount, headed("b")}}},
+        {"two swapped",
+         {{SaleColumn::Customer, headed("a")}, {SaleColumn::SoldAt, headed("c")}, {SaleColumn::Amount, headed("b")}}},
+        {"one twice",
+         {{SaleColumn::Customer, headed("a")}, {SaleColumn::Customer, headed("a")}, {SaleColumn::Amount, headed("b")}}},
+        {"none", {}},
+    };
+    for (const auto& list : refused)
+        EXPECT_THROW((columnsInOrder<SaleColumn, Sale>(list.columns)), std::logic_error) << list.name;
+}
+
+TEST(ColumnEnumTest, tilePartsNamedByTheEnumAreTheirColumnsAndAPartLeftOutIsNone)
+{
+    const TileColumns tiles = TileParts<SaleColumn> {
+        .title = SaleColumn::Customer, .trailing = SaleColumn::SoldAt, .leading = SaleColumn::Amount};
+    EXPECT_EQ(tiles.title, 0);
+    EXPECT_EQ(tiles.subtitle, -1);
+    EXPECT_EQ(tiles.trailing, 2);
+    EXPECT_EQ(tiles.detail, -1);
+    EXPECT_EQ(tiles.leading, 1);
+    EXPECT_EQ(columnIndexes({SaleColumn::SoldAt, SaleColumn::Customer}), (QList<int> {2, 0}));
+}
 
 TEST(RecordTableModelTest, readsOnePageAtATimeUntilAShortPageEndsTheList)
 {

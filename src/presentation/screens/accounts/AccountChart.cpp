@@ -26,7 +26,7 @@ QVariant groupData(const AccountGroup& group, int column, int role)
     const AccountTypeLook look = accountTypeLook(group.type.code);
     if (role == Qt::BackgroundRole)
         return accountTypeTint(look.color);
-    if (column != 0)
+    if (column != columnIndex(AccountGroupColumn::Line))
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -43,7 +43,7 @@ QVariant groupData(const AccountGroup& group, int column, int role)
 
 QVariant lineData(const AccountLine& line, int column, int role)
 {
-    if (column == 1)
+    if (column == columnIndex(AccountGroupColumn::Balance))
         return AccountBalanceText::cellData(line.balance, role);
     if (role == Qt::DisplayRole)
         return accountDisplayName(line.account) + QLatin1Char('\n') + line.account.code;
@@ -64,30 +64,36 @@ QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* cha
     const auto typeOf = [chart](const AccountLine& line) {
         return findAccountType(chart->state().types.valueOr({}), line.account.accountTypeId);
     };
-    return {
-        Column::text(tr("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
-            .withRole([](const AccountLine&, int role) {
-                return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
-            }),
-        Column::text(tr("اسم الحساب"), [](const AccountLine& line) { return accountDisplayName(line.account); })
-            .withWidthShare(2),
-        Column::text(tr("النوع"),
-                     [typeOf](const AccountLine& line) {
-                         const std::optional<AccountType> type = typeOf(line);
-                         return type ? type->nameAr : QStringLiteral("-");
-                     })
-            .withRole([typeOf](const AccountLine& line, int role) -> QVariant {
-                const std::optional<AccountType> type = typeOf(line);
-                if (!type)
-                    return {};
-                const QColor color = accountTypeLook(type->code).color;
-                if (role == Qt::ForegroundRole)
-                    return color;
-                if (role == Qt::BackgroundRole)
-                    return accountTypeTint(color);
-                return {};
-            }),
-        AccountBalanceText::column<AccountLine>(tr("الرصيد"), [](const AccountLine& line) { return line.balance; })};
+    using enum AccountColumn;
+    return columnsInOrder<AccountColumn, AccountLine>({
+        {Code,
+         Column::text(tr("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
+             .withRole([](const AccountLine&, int role) {
+                 return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
+             })},
+        {Name,
+         Column::text(tr("اسم الحساب"), [](const AccountLine& line) { return accountDisplayName(line.account); })
+             .withWidthShare(2)},
+        {Type,
+         Column::text(tr("النوع"),
+                      [typeOf](const AccountLine& line) {
+                          const std::optional<AccountType> type = typeOf(line);
+                          return type ? type->nameAr : QStringLiteral("-");
+                      })
+             .withRole([typeOf](const AccountLine& line, int role) -> QVariant {
+                 const std::optional<AccountType> type = typeOf(line);
+                 if (!type)
+                     return {};
+                 const QColor color = accountTypeLook(type->code).color;
+                 if (role == Qt::ForegroundRole)
+                     return color;
+                 if (role == Qt::BackgroundRole)
+                     return accountTypeTint(color);
+                 return {};
+             })},
+        {Balance,
+         AccountBalanceText::column<AccountLine>(tr("الرصيد"), [](const AccountLine& line) { return line.balance; })},
+    });
 }
 
 QList<AccountLine> visibleAccountLines(const ChartOfAccountsState& state)
@@ -101,7 +107,7 @@ QList<AccountLine> visibleAccountLines(const ChartOfAccountsState& state)
 AccountGroupsModel* newAccountGroupsModel(QObject* parent)
 {
     return new AccountGroupsModel(
-        2,
+        columnIndex(AccountGroupColumn::Count),
         [](const AccountGroup& group) { return group.type.code; },
         [](const AccountLine& line) { return line.account.id; },
         &groupData,

@@ -43,6 +43,24 @@ struct AccountLine
 
 using AccountGroupsModel = RecordTreeModel<AccountGroup, AccountLine>;
 
+// The columns of the accounts table.
+enum class AccountColumn
+{
+    Code,
+    Name,
+    Type,
+    Balance,
+    Count,
+};
+
+// The columns of the narrow chart: a type or an account (its name over its code), and an account's balance.
+enum class AccountGroupColumn
+{
+    Line,
+    Balance,
+    Count,
+};
+
 // Code, name, type (in its colour) and balance; the type is read from the chart when drawn.
 QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* chart);
 // The table's rows: the accounts the search text and the type filter leave, with their balances.

@@ -14,6 +14,19 @@
 namespace ledrovo
 {
 
+namespace
+{
+
+// The columns of a found account: its name over its code.
+enum class FoundColumn
+{
+    Name,
+    Code,
+    Count,
+};
+
+} // namespace
+
 AccountSearchPage::AccountSearchPage(ChartOfAccountsNotifier& chart, QWidget* parent)
     : QWidget(parent)
     , _chart(chart)
@@ -40,14 +53,16 @@ AccountSearchPage::AccountSearchPage(ChartOfAccountsNotifier& chart, QWidget* pa
 
     using Column = ColumnDescriptor<Account>;
     _found = new RecordTableModel<Account>(
-        {Column::text(tr("اسم الحساب"), [](const Account& account) { return accountDisplayName(account); })
-             .withRole([](const Account&, int role) {
-                 return role == Qt::DecorationRole ? QVariant(Icons::icon(IconName::AccountBalance)) : QVariant();
-             }),
-         Column::text(tr("رقم الحساب"), [](const Account& account) { return account.code; })},
+        columnsInOrder<FoundColumn, Account>(
+            {{FoundColumn::Name,
+              Column::text(tr("اسم الحساب"), [](const Account& account) { return accountDisplayName(account); })
+                  .withRole([](const Account&, int role) {
+                      return role == Qt::DecorationRole ? QVariant(Icons::icon(IconName::AccountBalance)) : QVariant();
+                  })},
+             {FoundColumn::Code, Column::text(tr("رقم الحساب"), [](const Account& account) { return account.code; })}}),
         this);
     auto* rows = new RecordFilterProxyModel(_found, this);
-    _foundList = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = -1});
+    _foundList = new MobileListView(TileParts<FoundColumn> {.title = FoundColumn::Name, .subtitle = FoundColumn::Code});
     _foundList->setObjectName(QStringLiteral("accountSearchResultsList"));
     _foundList->setRecordModel(rows);
     connect(_foundList, &MobileListView::recordActivated, this, [this](int row) {

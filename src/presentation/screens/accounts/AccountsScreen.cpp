@@ -83,7 +83,10 @@ AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWi
 
     _buildWide();
     _buildNarrow();
-    _page->setRecordModel(_rows, TileColumns {.title = 1, .subtitle = 0, .trailing = 3});
+    _page->setRecordModel(_rows,
+                          TileParts<AccountColumn> {.title = AccountColumn::Name,
+                                                    .subtitle = AccountColumn::Code,
+                                                    .trailing = AccountColumn::Balance});
     _addFirstButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة حساب جديد"));
     _addFirstButton->setObjectName(QStringLiteral("addFirstAccountButton"));
     connect(_addFirstButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
@@ -209,7 +212,7 @@ void AccountsScreen::_buildNarrow()
     groupsTree->setObjectName(QStringLiteral("accountGroupsTreeView"));
     groupsTree->setModel(_groups);
     // Balances keep their sign in front inside the right-to-left list.
-    groupsTree->setItemDelegateForColumn(1, new MoneyDelegate(groupsTree));
+    groupsTree->setItemDelegateForColumn(columnIndex(AccountGroupColumn::Balance), new MoneyDelegate(groupsTree));
     connect(groupsTree, &GroupedTreeView::recordActivated, this, &AccountsScreen::_openAccount);
     _page->setNarrowTree(groupsTree);
 

@@ -1,12 +1,8 @@
 #include "presentation/screens/contacts/ContactsScreen.h"
 
-#include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/KitWidgets.h"
-#include "kit/ListFeed.h"
-#include "kit/ListPage.h"
-#include "kit/RecordFilterProxyModel.h"
 #include "kit/ToolbarButton.h"
 #include "kit/ToolbarSeparator.h"
 #include "platform/state/ProviderContainer.h"
@@ -30,10 +26,6 @@ namespace
 
 using Column = ColumnDescriptor<ContactWithBalance>;
 
-// Columns after the table's seven: the tile's second line, shown on narrow windows only.
-constexpr int tileLineColumn = 7;
-constexpr int balanceColumn = 8;
-
 QVariant toneColour(Tone tone, int role)
 {
     return role == Qt::ForegroundRole ? QVariant(AppTheme::current().tone(tone).foreground) : QVariant();
@@ -42,50 +34,59 @@ QVariant toneColour(Tone tone, int role)
 QList<Column> contactColumns()
 {
     const auto tr = [](const char* text) { return ContactsScreen::tr(text); };
-    return {
-        Column::text(tr("الكود"),
-                     [](const ContactWithBalance& row) { return row.contact.code.value_or(QStringLiteral("-")); }),
-        Column::text(tr("الاسم"),
-                     [](const ContactWithBalance& row) {
-                         const Contact& contact = row.contact;
-                         return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
-                     })
-            .withWidthShare(3),
-        Column::text(tr("النوع"),
-                     [](const ContactWithBalance& row) { return ContactFilter::typeLabel(row.contact.contactType); })
-            .withRole([](const ContactWithBalance& row, int role) {
-                return toneColour(ContactFilter::typeTone(row.contact.contactType), role);
-            }),
-        Column::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
-            .withWidthShare(2),
-        Column::text(tr("له (مدين)"), &ContactFilter::receivableText)
-            .withWidthShare(2)
-            .withRole([](const ContactWithBalance& row, int role) {
-                return row.totalReceivable > 0 ? toneColour(Tone::Success, role) : QVariant();
-            }),
-        Column::text(tr("عليه (دائن)"), &ContactFilter::payableText)
-            .withWidthShare(2)
-            .withRole([](const ContactWithBalance& row, int role) {
-                return row.totalPayable > 0 ? toneColour(Tone::Danger, role) : QVariant();
-            }),
-        Column::text(tr("الحالة"), [](const ContactWithBalance&) { return QString(); })
-            .withRole([](const ContactWithBalance& row, int role) -> QVariant {
-                if (role == Qt::DecorationRole)
-                    return row.contact.isActive
-                        ? Icons::icon(IconName::Check, IconStyle::Outlined, AppTheme::current().success.foreground)
-                        : Icons::icon(IconName::Close, IconStyle::Outlined, AppTheme::current().onSurfaceVariant);
-                return {};
-            }),
-        Column::text({},
-                     [](const ContactWithBalance& row) {
-                         const QString phone = ContactFilter::phoneOf(row.contact);
-                         const QString type = ContactFilter::typeLabel(row.contact.contactType);
-                         return phone == QLatin1String("-") ? type : phone + QStringLiteral(" · ") + type;
-                     }),
-        Column::text({}, &ContactFilter::balanceLine).withRole([](const ContactWithBalance& row, int role) {
-            return toneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger, role);
-        }),
-    };
+    using enum ContactColumn;
+    return columnsInOrder<ContactColumn, ContactWithBalance>({
+        {Code,
+         Column::text(tr("الكود"),
+                      [](const ContactWithBalance& row) { return row.contact.code.value_or(QStringLiteral("-")); })},
+        {Name,
+         Column::text(tr("الاسم"),
+                      [](const ContactWithBalance& row) {
+                          const Contact& contact = row.contact;
+                          return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
+                      })
+             .withWidthShare(3)},
+        {Type,
+         Column::text(tr("النوع"),
+                      [](const ContactWithBalance& row) { return ContactFilter::typeLabel(row.contact.contactType); })
+             .withRole([](const ContactWithBalance& row, int role) {
+                 return toneColour(ContactFilter::typeTone(row.contact.contactType), role);
+             })},
+        {Phone,
+         Column::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
+             .withWidthShare(2)},
+        {Receivable,
+         Column::text(tr("له (مدين)"), &ContactFilter::receivableText)
+             .withWidthShare(2)
+             .withRole([](const ContactWithBalance& row, int role) {
+                 return row.totalReceivable > 0 ? toneColour(Tone::Success, role) : QVariant();
+             })},
+        {Payable,
+         Column::text(tr("عليه (دائن)"), &ContactFilter::payableText)
+             .withWidthShare(2)
+             .withRole([](const ContactWithBalance& row, int role) {
+                 return row.totalPayable > 0 ? toneColour(Tone::Danger, role) : QVariant();
+             })},
+        {Status,
+         Column::text(tr("الحالة"), [](const ContactWithBalance&) { return QString(); })
+             .withRole([](const ContactWithBalance& row, int role) -> QVariant {
+                 if (role == Qt::DecorationRole)
+                     return row.contact.isActive
+                         ? Icons::icon(IconName::Check, IconStyle::Outlined, AppTheme::current().success.foreground)
+                         : Icons::icon(IconName::Close, IconStyle::Outlined, AppTheme::current().onSurfaceVariant);
+                 return {};
+             })},
+        {TileLine,
+         Column::text({},
+                      [](const ContactWithBalance& row) {
+                          const QString phone = ContactFilter::phoneOf(row.contact);
+                          const QString type = ContactFilter::typeLabel(row.contact.contactType);
+                          return phone == QLatin1String("-") ? type : phone + QStringLiteral(" · ") + type;
+                      })},
+        {Balance, Column::text({}, &ContactFilter::balanceLine).withRole([](const ContactWithBalance& row, int role) {
+             return toneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger, role);
+         })},
+    });
 }
 
 QFrame* statCard(const QString& title, IconName icon, Tone tone, QLabel* value)
@@ -107,25 +108,40 @@ QFrame* statCard(const QString& title, IconName icon, Tone tone, QLabel* value)
 } // namespace
 
 ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent)
+    : RecordListScreen(
+        QStringLiteral("contacts"),
+        tr("العملاء والموردين"),
+        contactColumns(),
+        [](const ContactWithBalance& row) { return row.contact.id; },
+        parent)
     , _container(container)
     , _router(router)
-    , _contacts(new RecordTableModel<ContactWithBalance>(contactColumns(), this))
-    , _shown(new RecordFilterProxyModel(_contacts, this))
-    , _page(new ListPage(QStringLiteral("contacts"), tr("العملاء والموردين")))
+    , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
 {
-    _tenantId = _container.read(currentTenantIdProvider).value_or(QString());
-    _contacts->setRecordKey([](const ContactWithBalance& row) { return row.contact.id; });
     std::shared_ptr<ContactListReader> reader = _container.read(contactListReaderProvider);
-    _feed = new ListFeed<ContactWithBalance, ContactListQuery, ContactFilter::ContactCounts>(
-        _contacts,
-        [reader](ContactListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+    _feed = feedFrom<ContactListQuery, ContactFilter::ContactCounts>(
+        reader,
         [reader](ContactListQuery query) { return ContactFilter::readCounts(reader, query.tenantId); },
-        [this](const AsyncValue<ContactFilter::ContactCounts>& counts) { _showCounts(counts); },
-        this);
-    _feed->setSortColumns(QMap<int, ContactSortKey> {{0, ContactSortKey::Code}, {1, ContactSortKey::Name}});
-    _page->searchLineEdit()->setPlaceholderText(tr("بحث بالاسم أو الكود أو الهاتف..."));
+        [this](const AsyncValue<ContactFilter::ContactCounts>& counts) { _showCounts(counts); });
+    _feed->setSortColumns(QMap<ContactColumn, ContactSortKey> {{ContactColumn::Code, ContactSortKey::Code},
+                                                               {ContactColumn::Name, ContactSortKey::Name}});
+    page()->searchLineEdit()->setPlaceholderText(tr("بحث بالاسم أو الكود أو الهاتف..."));
+    _buildActions();
+    _buildStats();
+    _buildTabs();
+    _buildList();
+    connect(page(), &ListPage::searchChanged, this, &ContactsScreen::_readShown);
+    connect(page(), &ListPage::wideChanged, this, [this] { _showCounts(_counts); });
+    connect(page(), &ListPage::recordActivated, this, [this](int row) {
+        openPage(_router, QStringLiteral("/contacts/") + records()->record(row).contact.id);
+    });
+    // A new contact, an edit or a debt moves the rows read so far and the counts.
+    onBookChanged(_container, this, ContactListReader::tables(), [this] { _feed->refresh(); });
+    _readShown();
+}
 
+void ContactsScreen::_buildActions()
+{
     auto* addButton = new ToolbarButton(
         IconName::Person, tr("إضافة جهة اتصال"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     addButton->setObjectName(QStringLiteral("contactsAddToolButton"));
@@ -135,12 +151,15 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
     auto* exportButton = new ToolbarButton(
         IconName::Share, tr("تصدير"), [this] { SnackBarMessenger::of(this)->showMessage(tr("جاري التصدير...")); });
     exportButton->setObjectName(QStringLiteral("contactsExportToolButton"));
-    _page->addToolbarAction(addButton);
-    _page->addToolbarAction(new ToolbarSeparator);
-    _page->addToolbarAction(refreshButton);
-    _page->addToolbarAction(exportButton, true);
+    page()->addToolbarAction(addButton);
+    page()->addToolbarAction(new ToolbarSeparator);
+    page()->addToolbarAction(refreshButton);
+    page()->addToolbarAction(exportButton, true);
+}
 
-    // The four counts, over every contact whatever the tab or the search.
+// The four counts, over every contact whatever the tab or the search.
+void ContactsScreen::_buildStats()
+{
     _statsProgress = new QProgressBar;
     _statsProgress->setRange(0, 0);
     _statsProgress->setTextVisible(false);
@@ -159,61 +178,39 @@ ContactsScreen::ContactsScreen(ProviderContainer& container, Router& router, QWi
         _statValues.append(value);
         statsLayout->addWidget(statCard(statTitle, icon, tone, value));
     }
-    _page->addBand(_statsProgress, ListPage::Width::Wide);
-    _page->addBand(_statsRow, ListPage::Width::Wide);
+    page()->addBand(_statsProgress, ListPage::Width::Wide);
+    page()->addBand(_statsRow, ListPage::Width::Wide);
+}
 
+void ContactsScreen::_buildTabs()
+{
     _tabBar = new QTabBar;
     _tabBar->setObjectName(QStringLiteral("contactsTabBar"));
     _tabBar->setExpanding(false);
     for (int index = 0; index < 3; ++index)
         _tabBar->addTab(ContactFilter::tabName(index));
-    _page->addBand(_tabBar);
+    page()->addBand(_tabBar);
+    connect(_tabBar, &QTabBar::currentChanged, this, &ContactsScreen::_setTab);
+}
 
-    _page->setRecordModel(_shown,
-                          TileColumns {.title = 1, .subtitle = tileLineColumn, .trailing = balanceColumn},
-                          {tileLineColumn, balanceColumn});
-    auto* emptyAdd = new QPushButton(Icons::icon(IconName::Person), tr("إضافة جهة اتصال"));
-    emptyAdd->setObjectName(QStringLiteral("contactsEmptyAddButton"));
-    _page->setEmptyState(IconName::People, tr("لا توجد جهات اتصال"), emptyAdd);
-
+void ContactsScreen::_buildList()
+{
+    showRecordsAs(TileParts<ContactColumn> {.title = ContactColumn::Name,
+                                            .subtitle = ContactColumn::TileLine,
+                                            .trailing = ContactColumn::Balance},
+                  columnIndexes({ContactColumn::TileLine, ContactColumn::Balance}));
+    const auto openNew = [this] { _openNew(); };
+    page()->setEmptyState(
+        IconName::People,
+        tr("لا توجد جهات اتصال"),
+        newRecordButton(IconName::Person, tr("إضافة جهة اتصال"), QStringLiteral("contactsEmptyAddButton"), openNew));
     _countLabel = new QLabel;
     _countLabel->setObjectName(QStringLiteral("contactsCountLabel"));
     _filterLabel = new QLabel;
     _filterLabel->setObjectName(QStringLiteral("contactsFilterLabel"));
-    _page->setStatus({_countLabel}, {_filterLabel});
-
-    auto* mobileAdd = new QPushButton(Icons::icon(IconName::Person), tr("إضافة"));
-    mobileAdd->setObjectName(QStringLiteral("contactsAddButton"));
-    mobileAdd->setProperty("variant", QStringLiteral("filled"));
-    _page->addNarrowFloatingAction(mobileAdd);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(_page);
-
-    connect(_tabBar, &QTabBar::currentChanged, this, &ContactsScreen::_setTab);
-    connect(_page, &ListPage::searchChanged, this, &ContactsScreen::_readShown);
-    connect(_page, &ListPage::wideChanged, this, [this] { _showCounts(_counts); });
-    connect(emptyAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
-    connect(mobileAdd, &QPushButton::clicked, this, &ContactsScreen::_openNew);
-    connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        startDetached(_router.push(QStringLiteral("/contacts/") + _contacts->record(row).contact.id),
-                      QStringLiteral("Opening a page"));
-    });
-
-    // A new contact, an edit or a debt moves the rows read so far and the counts.
-    onBookChanged(_container, this, ContactListReader::tables(), [this] { _feed->refresh(); });
-    _readShown();
-}
-
-QString ContactsScreen::searchText() const
-{
-    return _page->searchText();
-}
-
-void ContactsScreen::setSearchText(const QString& text)
-{
-    _page->setSearchText(text);
+    page()->setStatus({_countLabel}, {_filterLabel});
+    addNarrowNewButton(IconName::Person, tr("إضافة"), QStringLiteral("contactsAddButton"), openNew)
+        ->setProperty("variant", QStringLiteral("filled"));
 }
 
 void ContactsScreen::_setTab(int index)
@@ -226,7 +223,7 @@ void ContactsScreen::_readShown()
 {
     _filterLabel->setText(ContactFilter::tabName(_tabIndex));
     _showCounts(_counts); // the count of the tab now shown
-    _feed->setQuery(ContactFilter::queryOf(_tenantId, _tabIndex, _page->searchText()));
+    _feed->setQuery(ContactFilter::queryOf(_tenantId, _tabIndex, page()->searchText()));
 }
 
 void ContactsScreen::_showCounts(const AsyncValue<ContactFilter::ContactCounts>& counts)
@@ -235,7 +232,7 @@ void ContactsScreen::_showCounts(const AsyncValue<ContactFilter::ContactCounts>&
     const ContactFilter::ContactCounts* figures = counts.valueOrNull();
     _countLabel->setText(figures ? QString::number(ContactFilter::countOfTab(*figures, _tabIndex)) + tr(" جهة اتصال")
                                  : QStringLiteral("..."));
-    const bool isWide = _page->isWide();
+    const bool isWide = page()->isWide();
     _statsProgress->setVisible(isWide && counts.isLoading());
     _statsRow->setVisible(isWide && figures);
     if (figures) {
@@ -248,7 +245,7 @@ void ContactsScreen::_showCounts(const AsyncValue<ContactFilter::ContactCounts>&
 
 void ContactsScreen::_openNew()
 {
-    startDetached(_router.push(QStringLiteral("/contacts/new")), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/contacts/new"));
 }
 
 } // namespace ledrovo

@@ -7,8 +7,7 @@
 
 #include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
-#include "kit/ListScreenParts.h"
-#include "kit/RecordTableModel.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/contacts/ContactFilter.h"
 
@@ -22,7 +21,24 @@ class QTabBar;
 namespace ledrovo
 {
 
-class ContactsScreen : public QWidget
+// The columns of the list: the table's seven, then the two lines of a tile, which the table hides.
+enum class ContactColumn
+{
+    Code,
+    Name,
+    Type,
+    Phone,
+    Receivable,
+    Payable,
+    Status,
+    // The phone and the type, under the name of a tile.
+    TileLine,
+    // The balance, on the trailing side of a tile.
+    Balance,
+    Count,
+};
+
+class ContactsScreen : public RecordListScreen<ContactWithBalance>
 {
     Q_OBJECT
 
@@ -30,13 +46,14 @@ public:
     ContactsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
     int tabIndex() const { return _tabIndex; }
-    QString searchText() const;
-    void setSearchText(const QString& text);
     // The rows shown: the tab's contacts that match the search.
-    RecordTableModel<ContactWithBalance>* contacts() const { return _contacts; }
-    ListPage* page() const { return _page; }
+    RecordTableModel<ContactWithBalance>* contacts() const { return records(); }
 
 private:
+    void _buildActions();
+    void _buildStats();
+    void _buildTabs();
+    void _buildList();
     void _setTab(int index);
     void _readShown();
     void _showCounts(const AsyncValue<ContactFilter::ContactCounts>& counts);
@@ -47,10 +64,7 @@ private:
     QString _tenantId;
     int _tabIndex = 0;
     AsyncValue<ContactFilter::ContactCounts> _counts = AsyncValue<ContactFilter::ContactCounts>::loading();
-    RecordTableModel<ContactWithBalance>* _contacts;
-    RecordFilterProxyModel* _shown;
     ListFeed<ContactWithBalance, ContactListQuery, ContactFilter::ContactCounts>* _feed;
-    ListPage* _page;
 
     QWidget* _statsRow;
     QProgressBar* _statsProgress;

@@ -34,36 +34,42 @@ bool isReceivable(const QString& debtType)
 
 QList<ColumnDescriptor<DebtWithContact>> columns()
 {
-    return {
-        Column::text(tr("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2),
-        Column::text(tr("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
-            .withWidthShare(3),
-        Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
-        Column::date(tr("الاستحقاق"), [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
-            .withRole([](const DebtWithContact& row, int role) {
-                return DebtEntry::isOverdue(row.debt, Clock::now()) ? toneColour(Tone::Danger, role) : QVariant();
-            }),
-        Column::text(tr("المتبقي"),
-                     [](const DebtWithContact& row) {
-                         return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
-                     })
-            .withWidthShare(2)
-            .withRole([](const DebtWithContact& row, int role) -> QVariant {
-                const bool isPaid = !DebtEntry::isPayable(row.debt);
-                if (role == Qt::FontRole && isPaid) {
-                    QFont struck;
-                    struck.setStrikeOut(true);
-                    return struck;
-                }
-                if (role == Qt::ForegroundRole && isPaid)
-                    return AppTheme::current().onSurfaceVariant;
-                return toneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
-            }),
-        Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
-            .withRole([](const DebtWithContact& row, int role) {
-                return toneColour(DebtEntry::statusTone(row.debt.status), role);
-            }),
-    };
+    using enum DebtColumn;
+    return columnsInOrder<DebtColumn, DebtWithContact>({
+        {Contact, Column::text(tr("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2)},
+        {Description,
+         Column::text(tr("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
+             .withWidthShare(3)},
+        {Date, Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; })},
+        {DueDate,
+         Column::date(tr("الاستحقاق"),
+                      [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
+             .withRole([](const DebtWithContact& row, int role) {
+                 return DebtEntry::isOverdue(row.debt, Clock::now()) ? toneColour(Tone::Danger, role) : QVariant();
+             })},
+        {Remaining,
+         Column::text(tr("المتبقي"),
+                      [](const DebtWithContact& row) {
+                          return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
+                      })
+             .withWidthShare(2)
+             .withRole([](const DebtWithContact& row, int role) -> QVariant {
+                 const bool isPaid = !DebtEntry::isPayable(row.debt);
+                 if (role == Qt::FontRole && isPaid) {
+                     QFont struck;
+                     struck.setStrikeOut(true);
+                     return struck;
+                 }
+                 if (role == Qt::ForegroundRole && isPaid)
+                     return AppTheme::current().onSurfaceVariant;
+                 return toneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
+             })},
+        {Status,
+         Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+             .withRole([](const DebtWithContact& row, int role) {
+                 return toneColour(DebtEntry::statusTone(row.debt.status), role);
+             })},
+    });
 }
 
 // The rows of the report, in the order the list shows them, every status included.

@@ -9,6 +9,23 @@
 
 #include <QList>
 
+namespace ledrovo
+{
+
+// The columns of the debts list, in the table's order.
+enum class DebtColumn
+{
+    Contact,
+    Description,
+    Date,
+    DueDate,
+    Remaining,
+    Status,
+    Count,
+};
+
+} // namespace ledrovo
+
 namespace ledrovo::DebtRows
 {
 

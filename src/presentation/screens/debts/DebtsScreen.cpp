@@ -6,10 +6,7 @@
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/DataTableView.h"
 #include "kit/KitWidgets.h"
-#include "kit/ListFeed.h"
-#include "kit/ListPage.h"
 #include "kit/ProgressDialog.h"
-#include "kit/RecordFilterProxyModel.h"
 #include "kit/ToolbarButton.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
@@ -42,52 +39,80 @@ bool isReceivable(const QString& debtType)
     return debtType == QLatin1String("receivable");
 }
 
+// Starts one of the screen's own steps without waiting for it.
+std::function<void()> starter(DebtsScreen* screen, QCoro::Task<> (DebtsScreen::*step)(), const char* context)
+{
+    return [screen, step, context] { startDetached((screen->*step)(), QString::fromLatin1(context)); };
+}
+
 } // namespace
 
 DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidget* parent)
-    : QWidget(parent)
+    : RecordListScreen(
+        QStringLiteral("debts"),
+        tr("الديون"),
+        DebtRows::columns(),
+        [](const DebtWithContact& row) { return row.debt.id; },
+        parent)
     , _container(container)
     , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
-    , _debts(new RecordTableModel<DebtWithContact>(DebtRows::columns(), this))
-    , _rows(new RecordFilterProxyModel(_debts, this))
-    , _page(new ListPage(QStringLiteral("debts"), tr("الديون")))
 {
-    setObjectName(QStringLiteral("debtsScreen"));
-    _debts->setRecordKey([](const DebtWithContact& row) { return row.debt.id; });
     std::shared_ptr<DebtListReader> reader = _container.read(debtListReaderProvider);
-    _feed = new ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>(
-        _debts,
-        [reader](DebtListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+    _feed = feedFrom<DebtListQuery, DebtListTotals>(
+        reader,
         // The total is the kind's, whatever the search.
         [reader](DebtListQuery query) {
             query.search.clear();
             return reader->totals(query);
         },
-        [this](const AsyncValue<DebtListTotals>& totals) { _showTotals(totals); },
-        this);
-    _feed->setSortColumns(QMap<int, DebtSortKey> {
-        {0, DebtSortKey::Contact}, {2, DebtSortKey::Date}, {3, DebtSortKey::DueDate}, {4, DebtSortKey::Remaining}});
+        [this](const AsyncValue<DebtListTotals>& totals) { _showTotals(totals); });
+    _feed->setSortColumns(QMap<DebtColumn, DebtSortKey> {{DebtColumn::Contact, DebtSortKey::Contact},
+                                                         {DebtColumn::Date, DebtSortKey::Date},
+                                                         {DebtColumn::DueDate, DebtSortKey::DueDate},
+                                                         {DebtColumn::Remaining, DebtSortKey::Remaining}});
+    _buildActions();
+    _buildTabs();
+    _buildTotalBand();
+    showRecordsAs(TileParts<DebtColumn> {
+        .title = DebtColumn::Contact, .subtitle = DebtColumn::Status, .trailing = DebtColumn::Remaining});
+    _buildFooter();
 
-    const auto startAction = [this](QCoro::Task<> (DebtsScreen::*action)(), const char* context) {
-        return [this, action, context] { startDetached((this->*action)(), QString::fromLatin1(context)); };
-    };
-    const auto addActions = [&](const QString& suffix, bool isWide) {
+    connect(page(), &ListPage::searchChanged, this, &DebtsScreen::_showKind);
+    connect(page()->table()->tableView()->selectionModel(),
+            &QItemSelectionModel::currentChanged,
+            this,
+            &DebtsScreen::_updatePayButton);
+    connect(records(), &RecordTableModelBase::recordsChanged, this, &DebtsScreen::_updatePayButton);
+    connect(page(), &ListPage::recordActivated, this, [this](int row) {
+        startDetached(_showDetails(row), QStringLiteral("Showing a debt"));
+    });
+    // A payment, a new debt or a renamed contact moves the rows read so far and the total.
+    onBookChanged(_container, this, DebtListReader::tables(), [this] { _feed->refresh(); });
+    _showKind();
+}
+
+// The report and a new contact, in the toolbar on wide windows and in the app bar on narrow ones.
+void DebtsScreen::_buildActions()
+{
+    for (const bool isWide : {true, false}) {
+        const QString suffix = isWide ? QStringLiteral("Button") : QStringLiteral("NarrowButton");
         auto* exportButton = new ToolbarButton(
-            IconName::Print, tr("تصدير تقرير PDF"), startAction(&DebtsScreen::_exportReport, "Exporting debts"));
+            IconName::Print, tr("تصدير تقرير PDF"), starter(this, &DebtsScreen::_exportReport, "Exporting debts"));
         exportButton->setObjectName(QStringLiteral("exportReport") + suffix);
         auto* contactButton = new ToolbarButton(
-            IconName::Person, tr("إضافة جهة اتصال"), startAction(&DebtsScreen::_addContact, "Adding a contact"));
+            IconName::Person, tr("إضافة جهة اتصال"), starter(this, &DebtsScreen::_addContact, "Adding a contact"));
         contactButton->setObjectName(QStringLiteral("addContact") + suffix);
         for (QWidget* action : {static_cast<QWidget*>(contactButton), static_cast<QWidget*>(exportButton)}) {
             if (isWide)
-                _page->addToolbarAction(action, true);
+                page()->addToolbarAction(action, true);
             else
-                _page->addNarrowAction(action);
+                page()->addNarrowAction(action);
         }
-    };
-    addActions(QStringLiteral("Button"), true);
-    addActions(QStringLiteral("NarrowButton"), false);
+    }
+}
 
+void DebtsScreen::_buildTabs()
+{
     _tabBar = new QTabBar;
     _tabBar->setObjectName(QStringLiteral("debtsTabBar"));
     _tabBar->addTab(Icons::icon(IconName::ChevronForward, IconStyle::Outlined, AppTheme::current().success.foreground),
@@ -95,8 +120,13 @@ DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidg
     _tabBar->addTab(Icons::icon(IconName::ArrowBack, IconStyle::Outlined, AppTheme::current().danger.foreground),
                     tr("عليك (دائنون)"));
     _tabBar->setExpanding(false);
-    _page->addBand(_tabBar);
+    page()->addBand(_tabBar);
+    connect(_tabBar, &QTabBar::currentChanged, this, &DebtsScreen::_showKind);
+}
 
+// The open total of the kind shown, in a card.
+void DebtsScreen::_buildTotalBand()
+{
     _totalCaption = new QLabel;
     _totalLabel = new QLabel;
     _totalLabel->setObjectName(QStringLiteral("debtsTotalLabel"));
@@ -116,14 +146,19 @@ DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidg
     totalBandLayout->setContentsMargins(
         ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
     totalBandLayout->addWidget(_totalCard);
-    _page->addBand(totalBand);
+    page()->addBand(totalBand);
+}
 
-    _page->setRecordModel(_rows, TileColumns {.title = 0, .subtitle = 5, .trailing = 4});
-
+// Under the list: a payment for the chosen debt, and a new debt.
+void DebtsScreen::_buildFooter()
+{
     _payButton = new QPushButton(Icons::icon(IconName::Wallet), tr("تسجيل سداد"));
     _payButton->setObjectName(QStringLiteral("debtsPayButton"));
-    auto* newDebt = new QPushButton(Icons::icon(IconName::Add), tr("دين جديد"));
-    newDebt->setObjectName(QStringLiteral("newDebtButton"));
+    connect(_payButton, &QPushButton::clicked, this, starter(this, &DebtsScreen::_payChosen, "Recording a payment"));
+    QPushButton* newDebt = newRecordButton(IconName::Add,
+                                           tr("دين جديد"),
+                                           QStringLiteral("newDebtButton"),
+                                           starter(this, &DebtsScreen::_addDebt, "Adding a debt"));
     newDebt->setProperty("variant", QStringLiteral("filled"));
     auto* actionsBand = new QWidget;
     auto* actions = new QHBoxLayout(actionsBand);
@@ -131,27 +166,7 @@ DebtsScreen::DebtsScreen(ProviderContainer& container, Router& /*router*/, QWidg
     actions->addWidget(_payButton);
     actions->addStretch();
     actions->addWidget(newDebt);
-    _page->addFooterBand(actionsBand);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-
-    connect(_tabBar, &QTabBar::currentChanged, this, &DebtsScreen::_showKind);
-    connect(_page, &ListPage::searchChanged, this, &DebtsScreen::_showKind);
-    connect(_page->table()->tableView()->selectionModel(),
-            &QItemSelectionModel::currentChanged,
-            this,
-            &DebtsScreen::_updatePayButton);
-    connect(_debts, &RecordTableModelBase::recordsChanged, this, &DebtsScreen::_updatePayButton);
-    connect(_payButton, &QPushButton::clicked, this, startAction(&DebtsScreen::_payChosen, "Recording a payment"));
-    connect(newDebt, &QPushButton::clicked, this, startAction(&DebtsScreen::_addDebt, "Adding a debt"));
-    connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        startDetached(_showDetails(row), QStringLiteral("Showing a debt"));
-    });
-    // A payment, a new debt or a renamed contact moves the rows read so far and the total.
-    onBookChanged(_container, this, DebtListReader::tables(), [this] { _feed->refresh(); });
-    _showKind();
+    page()->addFooterBand(actionsBand);
 }
 
 QString DebtsScreen::debtType() const
@@ -161,10 +176,10 @@ QString DebtsScreen::debtType() const
 
 std::optional<DebtWithContact> DebtsScreen::selectedDebt() const
 {
-    const int row = _page->currentRow();
-    if (row < 0 || row >= _debts->rowCount())
+    const int row = page()->currentRow();
+    if (row < 0 || row >= records()->rowCount())
         return std::nullopt;
-    return _debts->record(row);
+    return records()->record(row);
 }
 
 void DebtsScreen::_showKind()
@@ -174,9 +189,9 @@ void DebtsScreen::_showKind()
     Tones::apply(_totalLabel, isOwedToUs ? Tone::Success : Tone::Danger);
     _totalIcons.at(0)->setVisible(isOwedToUs);
     _totalIcons.at(1)->setVisible(!isOwedToUs);
-    _page->setEmptyState(IconName::Wallet, isOwedToUs ? tr("لا توجد ديون لك") : tr("لا توجد ديون عليك"));
-    _feed->setQuery(
-        DebtListQuery {.tenantId = _tenantId, .debtType = debtTypeFromText(debtType()), .search = _page->searchText()});
+    page()->setEmptyState(IconName::Wallet, isOwedToUs ? tr("لا توجد ديون لك") : tr("لا توجد ديون عليك"));
+    _feed->setQuery(DebtListQuery {
+        .tenantId = _tenantId, .debtType = debtTypeFromText(debtType()), .search = page()->searchText()});
     _updatePayButton();
 }
 
@@ -209,10 +224,10 @@ QCoro::Task<> DebtsScreen::_payChosen()
 
 QCoro::Task<> DebtsScreen::_showDetails(int sourceRow)
 {
-    if (sourceRow < 0 || sourceRow >= _debts->rowCount())
+    if (sourceRow < 0 || sourceRow >= records()->rowCount())
         co_return;
     QWidget* parent = this;
-    DebtWithContact debt = _debts->record(sourceRow);
+    DebtWithContact debt = records()->record(sourceRow);
     co_await DebtDialogs::showDetails(parent, debt);
 }
 

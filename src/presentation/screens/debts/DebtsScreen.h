@@ -9,7 +9,7 @@
 
 #include "data/repositories/DebtListReader.h"
 #include "data/repositories/DebtWithContact.h"
-#include "kit/ListScreenParts.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +24,7 @@ class QTabBar;
 namespace ledrovo
 {
 
-class DebtsScreen : public QWidget
+class DebtsScreen : public RecordListScreen<DebtWithContact>
 {
     Q_OBJECT
 
@@ -33,12 +33,15 @@ public:
 
     // "receivable" or "payable": the kind of the tab shown.
     QString debtType() const;
-    RecordTableModel<DebtWithContact>* debts() const { return _debts; }
-    ListPage* page() const { return _page; }
+    RecordTableModel<DebtWithContact>* debts() const { return records(); }
     // The debt the user chose, when there is one.
     std::optional<DebtWithContact> selectedDebt() const;
 
 private:
+    void _buildActions();
+    void _buildTabs();
+    void _buildTotalBand();
+    void _buildFooter();
     // The kind of the tab shown and its debts that match the search.
     void _showKind();
     void _showTotals(const AsyncValue<DebtListTotals>& totals);
@@ -51,10 +54,7 @@ private:
 
     ProviderContainer& _container;
     QString _tenantId;
-    RecordTableModel<DebtWithContact>* _debts;
-    RecordFilterProxyModel* _rows;
     ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>* _feed;
-    ListPage* _page;
     QTabBar* _tabBar;
     QWidget* _totalCard;
     QLabel* _totalCaption;

@@ -10,7 +10,7 @@
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
 #include "data/repositories/StockListReader.h"
-#include "kit/ListScreenParts.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/inventory/InventoryList.h"
 
@@ -28,7 +28,7 @@ class ChipsBand;
 class InventoryScreenNotifier;
 class WarehouseMenu;
 
-class InventoryScreen : public QWidget
+class InventoryScreen : public RecordListScreen<InventoryItemWithCategory>
 {
     Q_OBJECT
 
@@ -36,9 +36,12 @@ public:
     InventoryScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
     InventoryScreenNotifier& notifier() const { return *_notifier; }
-    ListPage* page() const { return _page; }
 
 private:
+    void _buildActions();
+    QWidget* _buildLowStockAction();
+    void _buildList();
+    void _watchAfterFirstRows();
     QWidget* _buildStockCard();
     void _addItem();
     void _renderState();
@@ -53,10 +56,7 @@ private:
     ProviderContainer& _container;
     Router& _router;
     InventoryScreenNotifier* _notifier;
-    RecordTableModel<InventoryItemWithCategory>* _model;
-    RecordFilterProxyModel* _rows;
     ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>* _feed;
-    ListPage* _page;
     QList<Warehouse> _warehouses;
     QList<InventoryItemWithCategory> _lowStock;
 

@@ -52,90 +52,88 @@ QString amountText(const InvoiceWithDetails& row)
     return InvoiceList::amountWithCurrency(row.invoice.totalAmount, row.invoice.currency);
 }
 
-QList<Column> tableColumns()
-{
-    return {
-        Column::text(tr("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
-            .withWidthShare(2),
-        Column::text(
-            tr("النوع"),
-            [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? tr("بيع") : tr("شراء"); })
-            .withRole([](const InvoiceWithDetails& row, int role) -> QVariant {
-                const bool isSales = InvoiceList::isSales(row.invoice);
-                if (role == Qt::DecorationRole)
-                    return Icons::icon(isSales ? IconName::ArrowUpward : IconName::ArrowDownward,
-                                       IconStyle::Outlined,
-                                       AppTheme::current().tone(kindTone(row.invoice)).foreground);
-                return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
-            }),
-        Column::text(tr("العميل/المورد"),
-                     [](const InvoiceWithDetails& row) {
-                         return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
-                     })
-            .withWidthShare(2),
-        Column::date(
-            tr("التاريخ"),
-            [](const InvoiceWithDetails& row) { return row.invoice.invoiceDate; },
-            QStringLiteral("yyyy/MM/dd"))
-            .withWidthShare(2),
-        Column::text(tr("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole),
-        Column::text(tr("الحالة"),
-                     [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
-            .withRole([](const InvoiceWithDetails& row, int role) {
-                const Tone tone = InvoiceList::statusTone(row.invoice);
-                return role == Qt::ForegroundRole && tone != Tone::Normal ? toneColour(tone) : QVariant();
-            }),
-    };
-}
-
-// The cards of the narrow list, after the table's columns and hidden in it: number and status, then the contact,
-// the date and what was paid so far; the amount on the trailing side.
-constexpr int cardTitleColumn = 6;
-
 } // namespace
 
 QList<Column> invoiceColumns()
 {
-    return tableColumns()
-        + QList<Column> {
-            Column::text(tr("رقم الفاتورة"),
-                         [](const InvoiceWithDetails& row) {
-                             return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
-                                 + row.invoice.invoiceNumber + QStringLiteral(" · ")
-                                 + InvoiceList::statusChipText(row.invoice);
-                         }),
-            Column::text(tr("العميل"),
-                         [](const InvoiceWithDetails& row) {
-                             QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
-                                 + InvoiceList::shownDate(row.invoice.invoiceDate);
-                             const Invoice& invoice = row.invoice;
-                             if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
-                                 line += QStringLiteral(" · ") + tr("مدفوع: ")
-                                     + Formatters::fixed(std::round(invoice.paidAmount), 0);
-                             return line;
-                         }),
-            Column::text(tr("المبلغ"), &amountText).withRole(&amountRole),
-        };
+    using enum InvoiceColumn;
+    return columnsInOrder<InvoiceColumn, InvoiceWithDetails>({
+        {Number,
+         Column::text(tr("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
+             .withWidthShare(2)},
+        {Kind,
+         Column::text(
+             tr("النوع"),
+             [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? tr("بيع") : tr("شراء"); })
+             .withRole([](const InvoiceWithDetails& row, int role) -> QVariant {
+                 const bool isSales = InvoiceList::isSales(row.invoice);
+                 if (role == Qt::DecorationRole)
+                     return Icons::icon(isSales ? IconName::ArrowUpward : IconName::ArrowDownward,
+                                        IconStyle::Outlined,
+                                        AppTheme::current().tone(kindTone(row.invoice)).foreground);
+                 return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
+             })},
+        {Contact,
+         Column::text(tr("العميل/المورد"),
+                      [](const InvoiceWithDetails& row) {
+                          return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
+                      })
+             .withWidthShare(2)},
+        {Date,
+         Column::date(
+             tr("التاريخ"),
+             [](const InvoiceWithDetails& row) { return row.invoice.invoiceDate; },
+             QStringLiteral("yyyy/MM/dd"))
+             .withWidthShare(2)},
+        {Amount, Column::text(tr("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole)},
+        {Status,
+         Column::text(tr("الحالة"),
+                      [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
+             .withRole([](const InvoiceWithDetails& row, int role) {
+                 const Tone tone = InvoiceList::statusTone(row.invoice);
+                 return role == Qt::ForegroundRole && tone != Tone::Normal ? toneColour(tone) : QVariant();
+             })},
+        {CardTitle,
+         Column::text(tr("رقم الفاتورة"),
+                      [](const InvoiceWithDetails& row) {
+                          return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
+                              + row.invoice.invoiceNumber + QStringLiteral(" · ")
+                              + InvoiceList::statusChipText(row.invoice);
+                      })},
+        {CardLine,
+         Column::text(tr("العميل"),
+                      [](const InvoiceWithDetails& row) {
+                          QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
+                              + InvoiceList::shownDate(row.invoice.invoiceDate);
+                          const Invoice& invoice = row.invoice;
+                          if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
+                              line += QStringLiteral(" · ") + tr("مدفوع: ")
+                                  + Formatters::fixed(std::round(invoice.paidAmount), 0);
+                          return line;
+                      })},
+        {CardAmount, Column::text(tr("المبلغ"), &amountText).withRole(&amountRole)},
+    });
 }
 
-TileColumns invoiceTiles()
+TileParts<InvoiceColumn> invoiceTiles()
 {
-    return {.title = cardTitleColumn, .subtitle = cardTitleColumn + 1, .trailing = cardTitleColumn + 2};
+    return {
+        .title = InvoiceColumn::CardTitle, .subtitle = InvoiceColumn::CardLine, .trailing = InvoiceColumn::CardAmount};
 }
 
 QList<int> invoiceTileOnlyColumns()
 {
-    return {cardTitleColumn, cardTitleColumn + 1, cardTitleColumn + 2};
+    return columnIndexes({InvoiceColumn::CardTitle, InvoiceColumn::CardLine, InvoiceColumn::CardAmount});
 }
 
-QMap<int, InvoiceSortKey> invoiceSortColumns()
+QMap<InvoiceColumn, InvoiceSortKey> invoiceSortColumns()
 {
     // The status column is ordered by the status it shows (a posted draft with nothing paid is unpaid).
-    return {{0, InvoiceSortKey::Number},
-            {2, InvoiceSortKey::Contact},
-            {3, InvoiceSortKey::Date},
-            {4, InvoiceSortKey::Total},
-            {5, InvoiceSortKey::Status}};
+    return {{InvoiceColumn::Number, InvoiceSortKey::Number},
+            {InvoiceColumn::Contact, InvoiceSortKey::Contact},
+            {InvoiceColumn::Date, InvoiceSortKey::Date},
+            {InvoiceColumn::Amount, InvoiceSortKey::Total},
+            {InvoiceColumn::Status, InvoiceSortKey::Status}};
 }
 
 } // namespace ledrovo

@@ -14,11 +14,29 @@
 namespace ledrovo
 {
 
+// The table's six, then the three lines of a card, which the table hides.
+enum class InvoiceColumn
+{
+    Number,
+    Kind,
+    Contact,
+    Date,
+    Amount,
+    Status,
+    // The number and the status, the title of a card.
+    CardTitle,
+    // The contact, the date and what was paid so far.
+    CardLine,
+    // The amount, on the card's trailing side.
+    CardAmount,
+    Count,
+};
+
 QList<ColumnDescriptor<InvoiceWithDetails>> invoiceColumns();
-TileColumns invoiceTiles();
+TileParts<InvoiceColumn> invoiceTiles();
 // The card's columns, which the table hides.
 QList<int> invoiceTileOnlyColumns();
 // The columns the reader can order the list by.
-QMap<int, InvoiceSortKey> invoiceSortColumns();
+QMap<InvoiceColumn, InvoiceSortKey> invoiceSortColumns();
 
 } // namespace ledrovo

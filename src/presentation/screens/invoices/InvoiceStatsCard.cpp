@@ -3,7 +3,7 @@
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/CircularProgressIndicator.h"
 #include "kit/KitWidgets.h"
-#include "providers/invoices/InvoiceList.h"
+#include "presentation/screens/invoices/InvoiceFigures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,16 +71,7 @@ InvoiceStatsCard::InvoiceStatsCard(QWidget* parent)
 
 void InvoiceStatsCard::showStats(const AsyncValue<InvoiceListTotals>& stats)
 {
-    if (stats.isLoading() && _pages->currentIndex() == 2)
-        return;
-    const InvoiceListTotals* figures = stats.valueOrNull();
-    _pages->setCurrentIndex(figures ? 2 : stats.hasError() ? 1 : 0);
-    if (!figures)
-        return;
-    const InvoiceList::ShownTotals shown = InvoiceList::shownTotals(*figures);
-    const QStringList texts {shown.sales, shown.purchases, shown.outstanding};
-    for (int index = 0; index < 3; ++index)
-        _figures.at(index)->setText(texts.at(index));
+    InvoiceFigures::show(_pages, {.waiting = 0, .failed = 1, .figures = 2}, _figures, stats);
 }
 
 } // namespace ledrovo

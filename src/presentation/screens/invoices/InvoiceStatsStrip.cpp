@@ -3,6 +3,7 @@
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "kit/KitWidgets.h"
+#include "presentation/screens/invoices/InvoiceFigures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,16 +104,8 @@ InvoiceStatsStrip::InvoiceStatsStrip(QWidget* parent)
 
 void InvoiceStatsStrip::showStats(const AsyncValue<InvoiceListTotals>& stats)
 {
-    if (stats.isLoading() && currentIndex() == 1)
-        return;
-    const InvoiceListTotals* figures = stats.valueOrNull();
-    setCurrentIndex(figures ? 1 : 0);
-    if (!figures)
-        return;
-    const InvoiceList::ShownTotals shown = InvoiceList::shownTotals(*figures);
-    const QStringList texts {shown.sales, shown.purchases, shown.outstanding};
-    for (int index = 0; index < 3; ++index)
-        _figures.at(index)->setText(texts.at(index));
+    // Failed or loading, the empty band stands in.
+    InvoiceFigures::show(this, {.waiting = 0, .failed = 0, .figures = 1}, _figures, stats);
 }
 
 void InvoiceStatsStrip::setKind(InvoiceList::Kind kind)

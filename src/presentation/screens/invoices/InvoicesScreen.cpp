@@ -1,12 +1,7 @@
 #include "presentation/screens/invoices/InvoicesScreen.h"
 
-#include "gui/router/Router.h"
 #include "gui/ui/Icons.h"
 #include "kit/KitParts.h"
-#include "kit/ListFeed.h"
-#include "kit/ListPage.h"
-#include "kit/RecordFilterProxyModel.h"
-#include "kit/RecordTableModel.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/invoices/InvoiceColumns.h"
@@ -31,32 +26,47 @@ namespace ledrovo
 {
 
 InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent)
+    : RecordListScreen(
+        QStringLiteral("invoices"),
+        tr("الفواتير"),
+        invoiceColumns(),
+        [](const InvoiceWithDetails& row) { return row.invoice.id; },
+        parent)
     , _container(container)
     , _router(router)
-    , _model(new RecordTableModel<InvoiceWithDetails>(invoiceColumns(), this))
-    , _rows(new RecordFilterProxyModel(_model, this))
-    , _page(new ListPage(QStringLiteral("invoices"), tr("الفواتير")))
+    , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
 {
-    setObjectName(QStringLiteral("invoicesScreen"));
-    _tenantId = _container.read(currentTenantIdProvider).value_or(QString());
-    _model->setRecordKey([](const InvoiceWithDetails& row) { return row.invoice.id; });
     std::shared_ptr<InvoiceListReader> reader = _container.read(invoiceListReaderProvider);
-    _feed = new ListFeed<InvoiceWithDetails, InvoiceListQuery, InvoiceListTotals>(
-        _model,
-        [reader](InvoiceListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+    _feed = feedFrom<InvoiceListQuery, InvoiceListTotals>(
+        reader,
         // The count and the totals are those of every invoice, whatever the list is narrowed to.
         [reader](InvoiceListQuery query) { return reader->totals(InvoiceListQuery {.tenantId = query.tenantId}); },
-        [this](const AsyncValue<InvoiceListTotals>& totals) { _renderTotals(totals); },
-        this);
+        [this](const AsyncValue<InvoiceListTotals>& totals) { _renderTotals(totals); });
     _feed->setSortColumns(invoiceSortColumns());
-    _page->searchLineEdit()->setPlaceholderText(tr("بحث في الفواتير..."));
+    page()->searchLineEdit()->setPlaceholderText(tr("بحث في الفواتير..."));
 
-    _page->addNewAndRefreshActions(
+    page()->addNewAndRefreshActions(
         tr("فاتورة جديدة"),
         QStringLiteral("newInvoiceToolButton"),
         [this] { _openNew(); },
         [this] { _feed->refresh(); });
+    _buildFilters();
+    _buildBands();
+    _buildList();
+    connect(page(), &ListPage::searchChanged, this, [this](const QString& text) {
+        _filter.searchText = text;
+        _readFiltered();
+    });
+    connect(page(), &ListPage::wideChanged, this, [this](bool isWide) { _quickCreateButton->setVisible(isWide); });
+    _quickCreateButton->setVisible(page()->isWide());
+    // A payment, a status change or a new invoice anywhere moves the rows read so far and the totals.
+    onBookChanged(_container, this, InvoiceListReader::tables(), [this] { _feed->refresh(); });
+    setStatusFilter(_filter.status);
+}
+
+// The status: a choice in the wide toolbar, a menu in the narrow app bar.
+void InvoicesScreen::_buildFilters()
+{
     _statusBox = new QComboBox;
     _statusBox->setObjectName(QStringLiteral("statusFilterComboBox"));
     for (const QString& status : InvoiceList::statusFilters())
@@ -65,15 +75,19 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         const QString status = _statusBox->itemData(index).toString();
         setStatusFilter(status.isEmpty() ? QStringLiteral("all") : status);
     });
-    _page->addToolbarFilter(_statusBox);
+    page()->addToolbarFilter(_statusBox);
 
-    // Narrow windows: the status menu in the app bar, and the kind tabs.
     QToolButton* statusMenuButton = menuButton(IconName::Filter, tr("تصفية"), QStringLiteral("statusFilterToolButton"));
     for (const QString& status : InvoiceList::statusFilters())
         statusMenuButton->menu()
             ->addAction(InvoiceList::statusFilterText(status), this, [this, status] { setStatusFilter(status); })
             ->setData(status);
-    _page->addNarrowAction(statusMenuButton);
+    page()->addNarrowAction(statusMenuButton);
+}
+
+// The kind: tabs on narrow windows, the cards of the figures strip on wide ones.
+void InvoicesScreen::_buildBands()
+{
     _tabBar = new QTabBar;
     _tabBar->setObjectName(QStringLiteral("invoiceKindTabBar"));
     _tabBar->addTab(Icons::icon(IconName::ReceiptLong), tr("الكل"));
@@ -83,48 +97,32 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
     _tabBar->setUsesScrollButtons(true);
     connect(
         _tabBar, &QTabBar::currentChanged, this, [this](int index) { setKind(static_cast<InvoiceList::Kind>(index)); });
-    _page->addBand(_tabBar, ListPage::Width::Narrow);
-    _page->addBand(_desktopStats = new InvoiceStatsStrip, ListPage::Width::Wide);
+    page()->addBand(_tabBar, ListPage::Width::Narrow);
+    page()->addBand(_desktopStats = new InvoiceStatsStrip, ListPage::Width::Wide);
     connect(_desktopStats, &InvoiceStatsStrip::kindChosen, this, &InvoicesScreen::setKind);
-    _page->addBand(_mobileStats = new InvoiceStatsCard, ListPage::Width::Narrow);
+    page()->addBand(_mobileStats = new InvoiceStatsCard, ListPage::Width::Narrow);
+}
 
-    _page->setRecordModel(_rows, invoiceTiles(), invoiceTileOnlyColumns());
-    _quickCreateButton = new QPushButton(Icons::icon(IconName::Add), tr("إنشاء فاتورة"));
-    _quickCreateButton->setObjectName(QStringLiteral("quickCreateButton"));
-    connect(_quickCreateButton, &QPushButton::clicked, this, [this] {
-        startDetached(openQuickCreate(), QStringLiteral("Opening the quick invoice"));
-    });
-    _page->setEmptyState(IconName::ReceiptLong, tr("لا توجد فواتير"), _quickCreateButton);
-    connect(_page, &ListPage::recordActivated, this, [this](int row) { openInvoice(_model->record(row).invoice.id); });
-
-    _countLabel = new QLabel(QStringLiteral("..."));
-    _countLabel->setObjectName(QStringLiteral("invoiceCountLabel"));
+void InvoicesScreen::_buildList()
+{
+    showRecordsAs(invoiceTiles(), invoiceTileOnlyColumns());
+    _quickCreateButton
+        = newRecordButton(IconName::Add, tr("إنشاء فاتورة"), QStringLiteral("quickCreateButton"), [this] {
+              startDetached(openQuickCreate(), QStringLiteral("Opening the quick invoice"));
+          });
+    page()->setEmptyState(IconName::ReceiptLong, tr("لا توجد فواتير"), _quickCreateButton);
+    connect(
+        page(), &ListPage::recordActivated, this, [this](int row) { openInvoice(records()->record(row).invoice.id); });
     _filterLabel = new QLabel;
     _filterLabel->setObjectName(QStringLiteral("invoiceFilterLabel"));
-    _page->setStatus({_countLabel}, {_filterLabel});
-
-    auto* mobileAddButton = new QPushButton(Icons::icon(IconName::Add), tr("فاتورة جديدة"));
-    mobileAddButton->setObjectName(QStringLiteral("mobileNewInvoiceButton"));
-    connect(mobileAddButton, &QPushButton::clicked, this, &InvoicesScreen::_openNew);
-    _page->addNarrowFloatingAction(mobileAddButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-    connect(_page, &ListPage::searchChanged, this, [this](const QString& text) {
-        _filter.searchText = text;
-        _readFiltered();
-    });
-    connect(_page, &ListPage::wideChanged, this, [this](bool isWide) { _quickCreateButton->setVisible(isWide); });
-    _quickCreateButton->setVisible(_page->isWide());
-    // A payment, a status change or a new invoice anywhere moves the rows read so far and the totals.
-    onBookChanged(_container, this, InvoiceListReader::tables(), [this] { _feed->refresh(); });
-    setStatusFilter(_filter.status);
+    _countLabel = addCountStatus(QStringLiteral("invoiceCountLabel"), {_filterLabel});
+    addNarrowNewButton(
+        IconName::Add, tr("فاتورة جديدة"), QStringLiteral("mobileNewInvoiceButton"), [this] { _openNew(); });
 }
 
 const QList<InvoiceWithDetails>& InvoicesScreen::shownInvoices() const
 {
-    return _model->records();
+    return records()->records();
 }
 
 void InvoicesScreen::setKind(InvoiceList::Kind kind)
@@ -150,7 +148,7 @@ void InvoicesScreen::setStatusFilter(const QString& status)
 
 void InvoicesScreen::openInvoice(const QString& invoiceId)
 {
-    if (_page->isWide())
+    if (page()->isWide())
         InvoiceDetailsSheet::showDialog(_container, _router, this, invoiceId);
     else
         InvoiceDetailsSheet::showBottomSheet(_container, _router, this, invoiceId);
@@ -164,7 +162,7 @@ QCoro::Task<> InvoicesScreen::openQuickCreate()
 
 void InvoicesScreen::_openNew()
 {
-    startDetached(_router.push(QStringLiteral("/invoices/new")), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/invoices/new"));
 }
 
 void InvoicesScreen::_renderTotals(const AsyncValue<InvoiceListTotals>& totals)

@@ -9,7 +9,7 @@
 
 #include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceWithDetails.h"
-#include "kit/ListScreenParts.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/invoices/InvoiceList.h"
 
@@ -28,7 +28,7 @@ namespace ledrovo
 class InvoiceStatsCard;
 class InvoiceStatsStrip;
 
-class InvoicesScreen : public QWidget
+class InvoicesScreen : public RecordListScreen<InvoiceWithDetails>
 {
     Q_OBJECT
 
@@ -40,11 +40,13 @@ public:
     void setStatusFilter(const QString& status);
     // The invoices read so far after the kind, status and search filters.
     const QList<InvoiceWithDetails>& shownInvoices() const;
-    ListPage* page() const { return _page; }
     void openInvoice(const QString& invoiceId);
     QCoro::Task<> openQuickCreate();
 
 private:
+    void _buildFilters();
+    void _buildBands();
+    void _buildList();
     void _openNew();
     void _renderTotals(const AsyncValue<InvoiceListTotals>& totals);
     void _readFiltered();
@@ -54,10 +56,7 @@ private:
     QString _tenantId;
     InvoiceList::Filter _filter;
 
-    RecordTableModel<InvoiceWithDetails>* _model;
-    RecordFilterProxyModel* _rows;
     ListFeed<InvoiceWithDetails, InvoiceListQuery, InvoiceListTotals>* _feed;
-    ListPage* _page;
     QTabBar* _tabBar = nullptr;
     QComboBox* _statusBox = nullptr;
     InvoiceStatsStrip* _desktopStats = nullptr;

@@ -1,14 +1,9 @@
 #include "presentation/screens/products/ProductsScreen.h"
 
-#include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "kit/KitParts.h"
 #include "kit/KitWidgets.h"
-#include "kit/ListFeed.h"
-#include "kit/ListPage.h"
-#include "kit/RecordFilterProxyModel.h"
-#include "kit/RecordTableModel.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "providers/BookChanges.h"
@@ -51,68 +46,86 @@ bool tracksStock(const Product& product)
 QList<Column> productColumns()
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("ledrovo::ProductsScreen", text); };
-    return {
-        Column::text(tr("الكود"), [](const Product& p) { return p.code.value_or(QStringLiteral("-")); }),
-        Column::text(tr("الاسم"), [](const Product& p) { return ProductList::displayName(p); })
-            .withWidthShare(3)
-            .withRole([](const Product& p, int role) {
-                return role == Qt::ToolTipRole && p.nameAr ? QVariant(p.name) : QVariant();
-            }),
-        Column::text(
-            tr("النوع"),
-            [tr](const Product& p) { return p.productType == QLatin1String("product") ? tr("منتج") : tr("خدمة"); }),
-        Column::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); }),
-        Column::text(
-            tr("التكلفة"),
-            [](const Product& p) { return p.costPrice > 0 ? Formatters::fixed(p.costPrice, 2) : QStringLiteral("-"); }),
-        Column::text(tr("المخزون"),
-                     [](const Product& p) {
-                         if (!tracksStock(p))
-                             return QStringLiteral("-");
-                         const QString whole = QString::number(std::llround(p.stockQuantity));
-                         return ProductList::isLowStock(p) ? QStringLiteral("⚠ ") + whole : whole;
-                     })
-            .withRole([](const Product& p, int role) {
-                if (role != Qt::ForegroundRole || !tracksStock(p))
-                    return QVariant();
-                const ThemeData& theme = AppTheme::current();
-                return QVariant(ProductList::isLowStock(p) ? theme.warning.foreground : theme.success.foreground);
-            }),
-        Column::text(tr("الحالة"), [tr](const Product& p) { return p.isActive ? tr("نشط") : tr("غير نشط"); })
-            .withRole([](const Product& p, int role) {
-                if (role != Qt::ForegroundRole)
-                    return QVariant();
-                const ThemeData& theme = AppTheme::current();
-                return QVariant(p.isActive ? theme.success.foreground : theme.onSurfaceVariant);
-            }),
-    };
+    using enum ProductColumn;
+    return columnsInOrder<ProductColumn, Product>({
+        {Code, Column::text(tr("الكود"), [](const Product& p) { return p.code.value_or(QStringLiteral("-")); })},
+        {Name,
+         Column::text(tr("الاسم"), [](const Product& p) { return ProductList::displayName(p); })
+             .withWidthShare(3)
+             .withRole([](const Product& p, int role) {
+                 return role == Qt::ToolTipRole && p.nameAr ? QVariant(p.name) : QVariant();
+             })},
+        {Type,
+         Column::text(
+             tr("النوع"),
+             [tr](const Product& p) { return p.productType == QLatin1String("product") ? tr("منتج") : tr("خدمة"); })},
+        {Price, Column::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); })},
+        {Cost,
+         Column::text(tr("التكلفة"),
+                      [](const Product& p) {
+                          return p.costPrice > 0 ? Formatters::fixed(p.costPrice, 2) : QStringLiteral("-");
+                      })},
+        {Stock,
+         Column::text(tr("المخزون"),
+                      [](const Product& p) {
+                          if (!tracksStock(p))
+                              return QStringLiteral("-");
+                          const QString whole = QString::number(std::llround(p.stockQuantity));
+                          return ProductList::isLowStock(p) ? QStringLiteral("⚠ ") + whole : whole;
+                      })
+             .withRole([](const Product& p, int role) {
+                 if (role != Qt::ForegroundRole || !tracksStock(p))
+                     return QVariant();
+                 const ThemeData& theme = AppTheme::current();
+                 return QVariant(ProductList::isLowStock(p) ? theme.warning.foreground : theme.success.foreground);
+             })},
+        {Status,
+         Column::text(tr("الحالة"), [tr](const Product& p) { return p.isActive ? tr("نشط") : tr("غير نشط"); })
+             .withRole([](const Product& p, int role) {
+                 if (role != Qt::ForegroundRole)
+                     return QVariant();
+                 const ThemeData& theme = AppTheme::current();
+                 return QVariant(p.isActive ? theme.success.foreground : theme.onSurfaceVariant);
+             })},
+    });
 }
 
 } // namespace
 
 ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent)
+    : RecordListScreen(
+        QStringLiteral("products"),
+        tr("المنتجات والخدمات"),
+        productColumns(),
+        [](const Product& product) { return product.id; },
+        parent)
     , _container(container)
     , _router(router)
-    , _model(new RecordTableModel<Product>(productColumns(), this))
-    , _rows(new RecordFilterProxyModel(_model, this))
-    , _page(new ListPage(QStringLiteral("products"), tr("المنتجات والخدمات")))
+    , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
 {
-    setObjectName(QStringLiteral("productsScreen"));
-    _tenantId = _container.read(currentTenantIdProvider).value_or(QString());
-    _model->setRecordKey([](const Product& product) { return product.id; });
     std::shared_ptr<ProductListReader> reader = _container.read(productListReaderProvider);
-    _feed = new ListFeed<Product, ProductListQuery, ProductList::ProductCounts>(
-        _model,
-        [reader](ProductListQuery query, qint64 offset, int count) { return reader->page(query, offset, count); },
+    _feed = feedFrom<ProductListQuery, ProductList::ProductCounts>(
+        reader,
         [reader](ProductListQuery query) { return ProductList::readCounts(reader, std::move(query)); },
-        [this](const AsyncValue<ProductList::ProductCounts>& counts) { _renderCounts(counts); },
-        this);
-    _feed->setSortColumns(QMap<int, ProductSortKey> {
-        {0, ProductSortKey::Code}, {1, ProductSortKey::Name}, {3, ProductSortKey::Price}, {5, ProductSortKey::Stock}});
-    _page->searchLineEdit()->setPlaceholderText(tr("بحث في المنتجات..."));
+        [this](const AsyncValue<ProductList::ProductCounts>& counts) { _renderCounts(counts); });
+    _feed->setSortColumns(QMap<ProductColumn, ProductSortKey> {{ProductColumn::Code, ProductSortKey::Code},
+                                                               {ProductColumn::Name, ProductSortKey::Name},
+                                                               {ProductColumn::Price, ProductSortKey::Price},
+                                                               {ProductColumn::Stock, ProductSortKey::Stock}});
+    page()->searchLineEdit()->setPlaceholderText(tr("بحث في المنتجات..."));
+    _buildActions();
+    _buildBands();
+    _buildList();
+    connect(page(), &ListPage::searchChanged, this, &ProductsScreen::_readShown);
+    connect(page(), &ListPage::wideChanged, this, &ProductsScreen::_showEmptyState);
+    // A new product, an edit or a sale that moves the stock changes the rows read so far and the counts.
+    onBookChanged(_container, this, ProductListReader::tables(), [this] { _feed->refresh(); });
+    _setTypeFilter(_typeFilter);
+}
 
-    _page->addNewAndRefreshActions(
+void ProductsScreen::_buildActions()
+{
+    page()->addNewAndRefreshActions(
         tr("منتج/خدمة جديدة"),
         QStringLiteral("newProductToolButton"),
         [this] { _openNew(); },
@@ -122,13 +135,14 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
         filter->menu()
             ->addAction(typeText(type), this, [this, type] { _tabBar->setCurrentIndex(ProductList::tabIndexOf(type)); })
             ->setData(type);
-    _page->addToolbarAction(filter, true);
+    page()->addToolbarAction(filter, true);
+    page()->addNarrowAction(
+        newRecordButton(IconName::Add, tr("إضافة"), QStringLiteral("mobileAddButton"), [this] { _openNew(); }));
+}
 
-    auto* mobileAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة"));
-    mobileAddButton->setObjectName(QStringLiteral("mobileAddButton"));
-    connect(mobileAddButton, &QPushButton::clicked, this, &ProductsScreen::_openNew);
-    _page->addNarrowAction(mobileAddButton);
-
+// The count chips on wide windows, and the type tabs.
+void ProductsScreen::_buildBands()
+{
     auto* chipsBand = new QWidget;
     chipsBand->setObjectName(QStringLiteral("productStatsBand"));
     auto* bandLayout = new QHBoxLayout(chipsBand);
@@ -137,7 +151,7 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     _chips->layout()->setContentsMargins(0, 0, 0, 0);
     bandLayout->addWidget(_chips);
     bandLayout->addStretch();
-    _page->addBand(chipsBand, ListPage::Width::Wide);
+    page()->addBand(chipsBand, ListPage::Width::Wide);
 
     _tabBar = new QTabBar;
     _tabBar->setObjectName(QStringLiteral("productTypeTabBar"));
@@ -148,47 +162,31 @@ ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWi
     connect(_tabBar, &QTabBar::currentChanged, this, [this](int index) {
         _setTypeFilter(ProductList::typeFilterOf(index));
     });
-    _page->addBand(_tabBar);
-
-    _page->setRecordModel(_rows, TileColumns {.title = 1, .subtitle = 3, .trailing = 6});
-    _emptyAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة منتج أو خدمة"));
-    _emptyAddButton->setObjectName(QStringLiteral("emptyAddButton"));
-    connect(_emptyAddButton, &QPushButton::clicked, this, &ProductsScreen::_openNew);
-    connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        startDetached(_router.push(QStringLiteral("/products/") + _model->record(row).id),
-                      QStringLiteral("Opening a page"));
-    });
-
-    _countLabel = new QLabel(QStringLiteral("..."));
-    _countLabel->setObjectName(QStringLiteral("productCountLabel"));
-    _viewLabel = new QLabel;
-    _viewLabel->setObjectName(QStringLiteral("productViewLabel"));
-    _page->setStatus({_countLabel}, {_viewLabel});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-    connect(_page, &ListPage::searchChanged, this, &ProductsScreen::_readShown);
-    connect(_page, &ListPage::wideChanged, this, &ProductsScreen::_showEmptyState);
-
-    // A new product, an edit or a sale that moves the stock changes the rows read so far and the counts.
-    onBookChanged(_container, this, ProductListReader::tables(), [this] { _feed->refresh(); });
-    _setTypeFilter(_typeFilter);
+    page()->addBand(_tabBar);
 }
 
-QString ProductsScreen::searchText() const
+void ProductsScreen::_buildList()
 {
-    return _page->searchText();
+    showRecordsAs(TileParts<ProductColumn> {
+        .title = ProductColumn::Name, .subtitle = ProductColumn::Price, .trailing = ProductColumn::Status});
+    _emptyAddButton = newRecordButton(
+        IconName::Add, tr("إضافة منتج أو خدمة"), QStringLiteral("emptyAddButton"), [this] { _openNew(); });
+    connect(page(), &ListPage::recordActivated, this, [this](int row) {
+        openPage(_router, QStringLiteral("/products/") + records()->record(row).id);
+    });
+    _viewLabel = new QLabel;
+    _viewLabel->setObjectName(QStringLiteral("productViewLabel"));
+    _countLabel = addCountStatus(QStringLiteral("productCountLabel"), {_viewLabel});
 }
 
 const QList<Product>& ProductsScreen::shownProducts() const
 {
-    return _model->records();
+    return records()->records();
 }
 
 void ProductsScreen::_openNew()
 {
-    startDetached(_router.push(QStringLiteral("/products/new")), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/products/new"));
 }
 
 void ProductsScreen::_renderCounts(const AsyncValue<ProductList::ProductCounts>& figures)
@@ -225,17 +223,17 @@ void ProductsScreen::_setTypeFilter(const QString& typeFilter)
 
 void ProductsScreen::_showEmptyState()
 {
-    const bool isWide = _page->isWide();
+    const bool isWide = page()->isWide();
     QString text = tr("لا توجد منتجات أو خدمات");
     if (!isWide && _typeFilter != QLatin1String("all"))
         text = _typeFilter == QLatin1String("product") ? tr("لا توجد منتجات") : tr("لا توجد خدمات");
     _emptyAddButton->setVisible(isWide);
-    _page->setEmptyState(IconName::Inventory, text, _emptyAddButton);
+    page()->setEmptyState(IconName::Inventory, text, _emptyAddButton);
 }
 
 void ProductsScreen::_readShown()
 {
-    _feed->setQuery(ProductList::queryOf(_tenantId, _typeFilter, _page->searchText()));
+    _feed->setQuery(ProductList::queryOf(_tenantId, _typeFilter, page()->searchText()));
 }
 
 } // namespace ledrovo

@@ -7,7 +7,7 @@
 // and the search, and updated by id after a write; the chips and the count come from grouped reads.
 
 #include "data/database/tables/Products.h"
-#include "kit/ListScreenParts.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/products/ProductList.h"
 
@@ -22,7 +22,20 @@ class QTabBar;
 namespace ledrovo
 {
 
-class ProductsScreen : public QWidget
+// The columns of the list, in the table's order.
+enum class ProductColumn
+{
+    Code,
+    Name,
+    Type,
+    Price,
+    Cost,
+    Stock,
+    Status,
+    Count,
+};
+
+class ProductsScreen : public RecordListScreen<Product>
 {
     Q_OBJECT
 
@@ -30,12 +43,13 @@ public:
     ProductsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
     QString typeFilter() const { return _typeFilter; }
-    QString searchText() const;
     // The products read so far of the tab that the search keeps.
     const QList<Product>& shownProducts() const;
-    ListPage* page() const { return _page; }
 
 private:
+    void _buildActions();
+    void _buildBands();
+    void _buildList();
     void _openNew();
     void _setTypeFilter(const QString& typeFilter);
     void _showEmptyState();
@@ -47,10 +61,7 @@ private:
     QString _tenantId;
     QString _typeFilter = QStringLiteral("all");
 
-    RecordTableModel<Product>* _model;
-    RecordFilterProxyModel* _rows;
     ListFeed<Product, ProductListQuery, ProductList::ProductCounts>* _feed;
-    ListPage* _page;
     QWidget* _chips = nullptr;
     QTabBar* _tabBar = nullptr;
     QPushButton* _emptyAddButton = nullptr;

@@ -43,6 +43,17 @@ public:
     std::optional<double> shownRate() const { return _rate; }
 
 private:
+    // The chosen pair, its latest rate and the converter.
+    QWidget* _buildCurrentCard();
+    QWidget* _buildPairChoice();
+    QWidget* _buildRateArea();
+    QWidget* _buildConverter();
+    // The usual pairs at a glance.
+    QWidget* _buildQuickRates();
+    // Today's rates, or a line saying there are none.
+    QWidget* _buildToday();
+    void _layOut(QWidget* current, QWidget* quick, QWidget* today);
+    void _addRateForPair();
     void _showCurrencies(const AsyncValue<QList<Currency>>& currencies);
     void _watchRate();
     void _showRate(const AsyncValue<std::optional<double>>& rate);

@@ -44,7 +44,32 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
 {
     setObjectName(QStringLiteral("reportsScreen"));
     auto* page = new PageScaffold(tr("التقارير المالية"), this);
+    _buildActions(page);
 
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(_buildHeader());
+    bodyLayout->addWidget(divider());
+    bodyLayout->addWidget(_buildTabs(), 1);
+    page->setBody(body);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    connect(&_reports, &StateNotifierBase::stateChanged, this, &ReportsScreen::_render);
+    // An entry, an invoice or a payment posted while the screen is open, or before it opened again, moves the
+    // statements: their provider reads them again by itself.
+    _watchedDates = _reports.dates();
+    _watchStatements();
+    _render();
+}
+
+// The date of the statements, and their export.
+void ReportsScreen::_buildActions(PageScaffold* page)
+{
     auto* dateButton = iconButton(IconName::Calendar, tr("تاريخ التقرير"), QStringLiteral("reportDateButton"));
     connect(dateButton, &QToolButton::clicked, this, [this] {
         startDetached(showPicker(), QStringLiteral("ReportsScreen::showPicker"));
@@ -64,8 +89,11 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     }
     exportButton->setMenu(exportMenu);
     page->addAction(exportButton);
+}
 
-    // The header: what the statements cover, and the switch between one date and the chosen period.
+// The header: what the statements cover, and the switch between one date and the chosen period.
+QWidget* ReportsScreen::_buildHeader()
+{
     _headerLabel = new QLabel;
     _headerLabel->setObjectName(QStringLiteral("reportHeaderLabel"));
     setTextStyle(_headerLabel, TextStyle::TitleMedium);
@@ -80,7 +108,11 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     headerLayout->addWidget(iconLabel(IconName::Calendar, 20));
     headerLayout->addWidget(_headerLabel, 1);
     headerLayout->addWidget(_periodModeButton);
+    return header;
+}
 
+QWidget* ReportsScreen::_buildTabs()
+{
     _trialBalanceTab = new TrialBalanceTab;
     _incomeStatementTab = new IncomeStatementTab;
     _balanceSheetTab = new BalanceSheetTab;
@@ -100,26 +132,7 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
         connect(tab, &StatementTab::retryRequested, this, [this] {
             _container.refresh(reportStatementsProvider(_watchedDates));
         });
-
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(header);
-    bodyLayout->addWidget(divider());
-    bodyLayout->addWidget(_tabs, 1);
-    page->setBody(body);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-
-    connect(&_reports, &StateNotifierBase::stateChanged, this, &ReportsScreen::_render);
-    // An entry, an invoice or a payment posted while the screen is open, or before it opened again, moves the
-    // statements: their provider reads them again by itself.
-    _watchedDates = _reports.dates();
-    _watchStatements();
-    _render();
+    return _tabs;
 }
 
 ReportsScreen::~ReportsScreen()

@@ -23,6 +23,7 @@ class Router;
 
 class BalanceSheetTab;
 class IncomeStatementTab;
+class PageScaffold;
 class PeriodPickerSheet;
 class TrialBalanceTab;
 
@@ -48,6 +49,9 @@ signals:
     void exportFinished();
 
 private:
+    void _buildActions(PageScaffold* page);
+    QWidget* _buildHeader();
+    QWidget* _buildTabs();
     void _render();
     void _watchStatements();
 

@@ -25,17 +25,6 @@ namespace ledrovo
 namespace
 {
 
-QString amountText(double amount)
-{
-    return Formatters::grouped(amount, 2);
-}
-
-QLabel* named(QLabel* label, const QString& objectName)
-{
-    label->setObjectName(objectName);
-    return label;
-}
-
 // Start on one side, end on the other.
 QWidget* spread(QWidget* start, QWidget* end)
 {
@@ -65,19 +54,13 @@ QWidget* overAmount(const QString& label, double amount, const QString& name)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(label);
     title->setAlignment(Qt::AlignCenter);
-    auto* figure = new QLabel(amountText(amount));
+    auto* figure = new QLabel(StatementTab::amountText(amount));
     figure->setObjectName(name);
     figure->setAlignment(Qt::AlignCenter);
     setTextStyle(figure, TextStyle::TitleMedium);
     layout->addWidget(title);
     layout->addWidget(figure);
     return box;
-}
-
-QLabel* centred(QLabel* label)
-{
-    label->setAlignment(Qt::AlignCenter);
-    return label;
 }
 
 } // namespace
@@ -97,6 +80,23 @@ StatementTab::StatementTab(const QString& name, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_scaffold);
+}
+
+QString StatementTab::amountText(double amount)
+{
+    return Formatters::grouped(amount, 2);
+}
+
+QLabel* StatementTab::named(QLabel* label, const QString& objectName)
+{
+    label->setObjectName(objectName);
+    return label;
+}
+
+QLabel* StatementTab::centred(QLabel* label)
+{
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 void StatementTab::clearColumn()
@@ -126,82 +126,6 @@ void StatementTab::_showNoData()
 void StatementTab::_showBody()
 {
     _scaffold->showContent();
-}
-
-TrialBalanceTab::TrialBalanceTab(QWidget* parent)
-    : StatementTab(QStringLiteral("trialBalanceTab"), parent)
-{
-    using Column = ColumnDescriptor<TrialBalanceEntry>;
-    // A zero side shows "-", so the column of the balance's side stands out. The sides are summed in the table's
-    // own footer, which lines up with its columns at every width.
-    const auto side = [](const QString& header, double TrialBalanceEntry::*amountOf) {
-        Column column
-            = Column::money(header, [amountOf](const TrialBalanceEntry& entry) { return entry.*amountOf; }).withTotal();
-        column.format
-            = [](const QVariant& raw) { return raw.toDouble() > 0 ? amountText(raw.toDouble()) : QStringLiteral("-"); };
-        return column;
-    };
-    const QList<Column> columns {
-        Column::text(tr("الرمز"), [](const TrialBalanceEntry& entry) { return entry.accountCode; }),
-        Column::text(tr("الحساب"),
-                     [](const TrialBalanceEntry& entry) {
-                         return entry.accountNameAr.isEmpty() ? entry.accountName : entry.accountNameAr;
-                     })
-            .withWidthShare(2),
-        side(tr("مدين"), &TrialBalanceEntry::debit),
-        side(tr("دائن"), &TrialBalanceEntry::credit),
-    };
-    _rows = new RecordTableModel<TrialBalanceEntry>(columns, this);
-    auto* table = new DataTableView;
-    table->setObjectName(QStringLiteral("trialBalanceTable"));
-    table->setRecordModel(new RecordFilterProxyModel(_rows, this));
-    _table = table;
-
-    _totalDebitLabel = named(textLabel({}, TextStyle::TitleMedium, Tone::Danger), QStringLiteral("totalDebitLabel"));
-    _totalCreditLabel = named(textLabel({}, TextStyle::TitleMedium, Tone::Success), QStringLiteral("totalCreditLabel"));
-    _statusLabel = centred(named(textLabel({}), QStringLiteral("balanceStatusLabel")));
-    auto* figures = new QWidget;
-    auto* figuresLayout = new QHBoxLayout(figures);
-    for (auto [title, amount, tone] : {std::tuple(tr("إجمالي المدين"), _totalDebitLabel, Tone::Danger),
-                                       std::tuple(tr("إجمالي الدائن"), _totalCreditLabel, Tone::Success)}) {
-        auto* figure = new QWidget;
-        auto* figureLayout = new QVBoxLayout(figure);
-        figureLayout->addWidget(centred(textLabel(title, TextStyle::BodySmall, tone)));
-        figureLayout->addWidget(centred(amount));
-        figuresLayout->addWidget(figure, 1);
-    }
-
-    _emptyRows = new QWidget;
-    auto* emptyLayout = new QVBoxLayout(_emptyRows);
-    auto* emptyIcon = iconLabel(IconName::Gavel, 64);
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(emptyIcon);
-    emptyLayout->addWidget(centred(named(textLabel(tr("لا توجد أرصدة")), QStringLiteral("noBalancesLabel"))));
-    emptyLayout->addStretch();
-
-    column()->addWidget(card({figures, divider(), _statusLabel}));
-    column()->addWidget(_table, 1);
-    column()->addWidget(_emptyRows, 1);
-}
-
-void TrialBalanceTab::showValue(const AsyncValue<std::optional<TrialBalance>>& value)
-{
-    if (!showState(value))
-        return;
-    const TrialBalance& trialBalance = **value.valueOrNull();
-    _rows->setRecords(trialBalance.entries);
-    _table->setVisible(!trialBalance.entries.isEmpty());
-    _emptyRows->setVisible(trialBalance.entries.isEmpty());
-    _totalDebitLabel->setText(amountText(trialBalance.totalDebit));
-    _totalCreditLabel->setText(amountText(trialBalance.totalCredit));
-    if (trialBalance.isBalanced) {
-        _statusLabel->setText(tr("الميزان متوازن ✓"));
-        Tones::apply(_statusLabel, Tone::Success);
-    } else {
-        _statusLabel->setText(tr("فرق: ") + amountText(std::abs(trialBalance.totalDebit - trialBalance.totalCredit)));
-        Tones::apply(_statusLabel, Tone::Warning);
-    }
 }
 
 IncomeStatementTab::IncomeStatementTab(QWidget* parent)

@@ -32,6 +32,11 @@ public:
 
     PageScaffold* scaffold() const { return _scaffold; }
 
+    // What the tabs' figures share: an amount as the statements show it, a label given its name, a label centred.
+    static QString amountText(double amount);
+    static QLabel* named(QLabel* label, const QString& objectName);
+    static QLabel* centred(QLabel* label);
+
 signals:
     void retryRequested();
 
@@ -67,6 +72,16 @@ private:
 
     PageScaffold* _scaffold;
     QVBoxLayout* _column;
+};
+
+// The columns of the trial balance table.
+enum class TrialBalanceColumn
+{
+    Code,
+    Account,
+    Debit,
+    Credit,
+    Count,
 };
 
 class TrialBalanceTab : public StatementTab

@@ -1,11 +1,8 @@
 #include "presentation/screens/transactions/TransactionsScreen.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/KitWidgets.h"
-#include "kit/ListPage.h"
-#include "kit/RecordFilterProxyModel.h"
 #include "kit/ToolbarButton.h"
 #include "kit/ToolbarSeparator.h"
 #include "platform/services/DetachedTask.h"
@@ -30,16 +27,6 @@ namespace
 
 using Column = ColumnDescriptor<Transaction>;
 
-enum ColumnIndex
-{
-    NumberColumn,
-    DateColumn,
-    DescriptionColumn,
-    StatusColumn,
-    // The mobile tiles only: the description when there is one (the table shows "-" for none).
-    TileDescriptionColumn,
-};
-
 QList<Column> columns()
 {
     // The status icons are drawn once per screen and tone, not once per painted cell.
@@ -57,34 +44,38 @@ QList<Column> columns()
             found = icons->insert(entry.status, Icons::icon(look.icon, IconStyle::Filled, colour));
         return *found;
     };
-    return QList<Column> {
-        Column::text(QCoreApplication::translate("TransactionsScreen", "رقم القيد"),
-                     [](const Transaction& entry) { return TransactionPresentation::displayNumber(entry); })
-            .withWidthShare(2),
-        Column::date(QCoreApplication::translate("TransactionsScreen", "التاريخ"),
-                     [](const Transaction& entry) { return entry.transactionDate; })
-            .withWidthShare(2),
-        Column::text(QCoreApplication::translate("TransactionsScreen", "الوصف"),
-                     [](const Transaction& entry) {
-                         return entry.description && !entry.description->isEmpty() ? *entry.description
-                                                                                   : QStringLiteral("-");
-                     })
-            .withWidthShare(3),
-        Column::text(QCoreApplication::translate("TransactionsScreen", "الحالة"),
-                     [](const Transaction& entry) { return TransactionPresentation::statusLook(entry.status).text; })
-            .withRole(statusRole),
-        Column::text(QCoreApplication::translate("TransactionsScreen", "الوصف"),
-                     [](const Transaction& entry) { return entry.description.value_or(QString()); }),
-    };
+    const auto tr = [](const char* text) { return QCoreApplication::translate("TransactionsScreen", text); };
+    using enum TransactionColumn;
+    return columnsInOrder<TransactionColumn, Transaction>({
+        {Number,
+         Column::text(tr("رقم القيد"),
+                      [](const Transaction& entry) { return TransactionPresentation::displayNumber(entry); })
+             .withWidthShare(2)},
+        {Date,
+         Column::date(tr("التاريخ"), [](const Transaction& entry) { return entry.transactionDate; }).withWidthShare(2)},
+        {Description,
+         Column::text(tr("الوصف"),
+                      [](const Transaction& entry) {
+                          return entry.description && !entry.description->isEmpty() ? *entry.description
+                                                                                    : QStringLiteral("-");
+                      })
+             .withWidthShare(3)},
+        {Status,
+         Column::text(tr("الحالة"),
+                      [](const Transaction& entry) { return TransactionPresentation::statusLook(entry.status).text; })
+             .withRole(statusRole)},
+        {TileDescription,
+         Column::text(tr("الوصف"), [](const Transaction& entry) { return entry.description.value_or(QString()); })},
+    });
 }
 
 // A tile: the status icon in its circle, the number, the description and the date under it, the status badge.
-constexpr TileColumns tileParts {.title = NumberColumn,
-                                 .subtitle = TileDescriptionColumn,
-                                 .trailing = StatusColumn,
-                                 .detail = DateColumn,
-                                 .leading = StatusColumn,
-                                 .trailingAsBadge = true};
+constexpr TileParts<TransactionColumn> tileParts {.title = TransactionColumn::Number,
+                                                  .subtitle = TransactionColumn::TileDescription,
+                                                  .trailing = TransactionColumn::Status,
+                                                  .detail = TransactionColumn::Date,
+                                                  .leading = TransactionColumn::Status,
+                                                  .trailingAsBadge = true};
 
 const char* const emptyTexts[] = {"لا توجد قيود", "لا توجد مسودات", "لا توجد قيود مرحّلة"};
 const char* const tabTitles[] = {"الكل", "مسودات", "مرحّلة"};
@@ -93,17 +84,33 @@ const char* const tabNames[] = {"all", "drafts", "posted"};
 } // namespace
 
 TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent)
+    : RecordListScreen(
+        QStringLiteral("transactions"),
+        tr("القيود المحاسبية"),
+        columns(),
+        [](const Transaction& entry) { return entry.id; },
+        parent)
     , _container(container)
     , _router(router)
-    , _tableModel(new RecordTableModel<Transaction>(columns(), this))
-    , _tableRows(new RecordFilterProxyModel(_tableModel, this))
-    , _page(new ListPage(QStringLiteral("transactions"), tr("القيود المحاسبية")))
 {
-    setObjectName(QStringLiteral("transactionsScreen"));
-    _tableModel->setRecordKey([](const Transaction& entry) { return entry.id; });
-    _page->searchLineEdit()->setPlaceholderText(tr("بحث في القيود..."));
+    page()->searchLineEdit()->setPlaceholderText(tr("بحث في القيود..."));
+    _buildActions();
+    _tabBar = new QTabBar;
+    _tabBar->setObjectName(QStringLiteral("transactionsTabBar"));
+    for (const char* tabTitle : tabTitles)
+        _tabBar->addTab(tr(tabTitle));
+    _tabBar->setExpanding(false);
+    connect(
+        _tabBar, &QTabBar::currentChanged, this, [this](int tab) { _selectTab(static_cast<TransactionsTab>(tab)); });
+    page()->addBand(_tabBar);
+    _buildList();
+    connect(page(), &ListPage::searchChanged, this, &TransactionsScreen::_showRows);
+    connect(page(), &ListPage::wideChanged, this, &TransactionsScreen::_showEmptyState);
+    _watchTab();
+}
 
+void TransactionsScreen::_buildActions()
+{
     auto* addButton = new ToolbarButton(
         IconName::Add, tr("قيد جديد"), [this] { _openNew(); }, QStringLiteral("Ctrl+N"));
     addButton->setObjectName(QStringLiteral("newTransactionToolButton"));
@@ -123,42 +130,20 @@ TransactionsScreen::TransactionsScreen(ProviderContainer& container, Router& rou
         connect(action, &QAction::triggered, this, [this, tab] { _selectTab(static_cast<TransactionsTab>(tab)); });
     }
     filterButton->setMenu(filterMenu);
-    _page->addToolbarAction(addButton);
-    _page->addToolbarAction(new ToolbarSeparator);
-    _page->addToolbarAction(refreshButton);
-    _page->addToolbarAction(filterButton, true);
+    page()->addToolbarAction(addButton);
+    page()->addToolbarAction(new ToolbarSeparator);
+    page()->addToolbarAction(refreshButton);
+    page()->addToolbarAction(filterButton, true);
+}
 
-    _tabBar = new QTabBar;
-    _tabBar->setObjectName(QStringLiteral("transactionsTabBar"));
-    for (const char* tabTitle : tabTitles)
-        _tabBar->addTab(tr(tabTitle));
-    _tabBar->setExpanding(false);
-    connect(
-        _tabBar, &QTabBar::currentChanged, this, [this](int tab) { _selectTab(static_cast<TransactionsTab>(tab)); });
-    _page->addBand(_tabBar);
-
-    _page->setRecordModel(_tableRows, tileParts, {TileDescriptionColumn});
-    _emptyAddButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة قيد جديد"));
-    _emptyAddButton->setObjectName(QStringLiteral("emptyNewTransactionButton"));
-    connect(_emptyAddButton, &QPushButton::clicked, this, &TransactionsScreen::_openNew);
-    connect(_page, &ListPage::recordActivated, this, [this](int row) { _open(_tableModel->record(row).id); });
-
-    _countLabel = new QLabel(QStringLiteral("..."));
-    _countLabel->setObjectName(QStringLiteral("countLabel"));
-    _page->setStatus({_countLabel}, {new QLabel(tr("ترتيب تنازلي"))});
-
-    auto* newButton = new QPushButton(Icons::icon(IconName::Add), tr("قيد جديد"));
-    newButton->setObjectName(QStringLiteral("newTransactionButton"));
-    connect(newButton, &QPushButton::clicked, this, &TransactionsScreen::_openNew);
-    _page->addNarrowFloatingAction(newButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-    connect(_page, &ListPage::searchChanged, this, &TransactionsScreen::_showRows);
-    connect(_page, &ListPage::wideChanged, this, &TransactionsScreen::_showEmptyState);
-
-    _watchTab();
+void TransactionsScreen::_buildList()
+{
+    showRecordsAs(tileParts, columnIndexes({TransactionColumn::TileDescription}));
+    _emptyAddButton = newRecordButton(
+        IconName::Add, tr("إضافة قيد جديد"), QStringLiteral("emptyNewTransactionButton"), [this] { _openNew(); });
+    connect(page(), &ListPage::recordActivated, this, [this](int row) { _open(records()->record(row).id); });
+    _countLabel = addCountStatus(QStringLiteral("countLabel"), {new QLabel(tr("ترتيب تنازلي"))});
+    addNarrowNewButton(IconName::Add, tr("قيد جديد"), QStringLiteral("newTransactionButton"), [this] { _openNew(); });
 }
 
 void TransactionsScreen::_selectTab(TransactionsTab tab)
@@ -178,7 +163,7 @@ void TransactionsScreen::_watchTab()
     disconnect(_entriesWatch);
     _entries = AsyncValue<QList<Transaction>>::loading();
     _showEmptyState();
-    _page->showLoading();
+    page()->showLoading();
     _countLabel->setText(QStringLiteral("..."));
     // The count is of the entries the tab lists, whatever the search.
     const auto show = [this](const AsyncValue<QList<Transaction>>& entries) {
@@ -197,28 +182,28 @@ void TransactionsScreen::_watchTab()
 
 void TransactionsScreen::_showEmptyState()
 {
-    _emptyAddButton->setVisible(_page->isWide());
-    _page->setEmptyState(IconName::ReceiptLong, tr(emptyTexts[index(_tab)]), _emptyAddButton);
+    _emptyAddButton->setVisible(page()->isWide());
+    page()->setEmptyState(IconName::ReceiptLong, tr(emptyTexts[index(_tab)]), _emptyAddButton);
 }
 
 void TransactionsScreen::_showRows()
 {
     if (_entries.hasError()) {
-        _page->showError(tr("خطأ: ") + ErrorMessages::forUser(_entries.error()));
+        page()->showError(tr("خطأ: ") + ErrorMessages::forUser(_entries.error()));
         return;
     }
     if (_entries.hasData())
-        _tableModel->setRecords(TransactionPresentation::visibleRows(_entries.value(), _page->searchText(), _tab));
+        records()->setRecords(TransactionPresentation::visibleRows(_entries.value(), page()->searchText(), _tab));
 }
 
 void TransactionsScreen::_open(const QString& entryId)
 {
-    startDetached(_router.push(QStringLiteral("/transactions/") + entryId), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/transactions/") + entryId);
 }
 
 void TransactionsScreen::_openNew()
 {
-    startDetached(_router.push(QStringLiteral("/transactions/new")), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/transactions/new"));
 }
 
 } // namespace ledrovo

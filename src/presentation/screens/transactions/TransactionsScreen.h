@@ -7,8 +7,7 @@
 // layout, so a resize keeps them.
 
 #include "data/database/tables/Transactions.h"
-#include "kit/ListScreenParts.h"
-#include "kit/RecordTableModel.h"
+#include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/transactions/TransactionPresentation.h"
 
@@ -22,7 +21,19 @@ class QTabBar;
 namespace ledrovo
 {
 
-class TransactionsScreen : public QWidget
+// The columns of the list: the table's four, then the description of a tile, which the table hides.
+enum class TransactionColumn
+{
+    Number,
+    Date,
+    Description,
+    Status,
+    // The description when there is one (the table shows "-" for none).
+    TileDescription,
+    Count,
+};
+
+class TransactionsScreen : public RecordListScreen<Transaction>
 {
     Q_OBJECT
 
@@ -31,13 +42,14 @@ public:
 
     TransactionsTab tab() const { return _tab; }
     // The rows shown at either width: the tab's newest entries that match the search.
-    RecordTableModel<Transaction>* tableModel() const { return _tableModel; }
-    ListPage* page() const { return _page; }
+    RecordTableModel<Transaction>* tableModel() const { return records(); }
 
 private:
     static constexpr int tabCount = static_cast<int>(TransactionsTab::Count);
     static qsizetype index(TransactionsTab tab) { return static_cast<qsizetype>(tab); }
 
+    void _buildActions();
+    void _buildList();
     void _selectTab(TransactionsTab tab);
     void _watchTab();
     void _showEmptyState();
@@ -50,9 +62,6 @@ private:
     TransactionsTab _tab = TransactionsTab::All;
     AsyncValue<QList<Transaction>> _entries = AsyncValue<QList<Transaction>>::loading();
     QMetaObject::Connection _entriesWatch;
-    RecordTableModel<Transaction>* _tableModel;
-    RecordFilterProxyModel* _tableRows;
-    ListPage* _page;
     QTabBar* _tabBar;
     QPushButton* _emptyAddButton;
     QLabel* _countLabel;
