@@ -1,6 +1,7 @@
 #include "documents/ExcelService.h"
 
 #include "documents/DocumentFiles.h"
+#include "documents/XlsxLibrary.h"
 #include "gui/desktop/Share.h"
 #include "platform/services/Paths.h"
 #include "platform/services/WorkerTask.h"
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 namespace ledrovo
 {
@@ -48,7 +48,8 @@ lxw_datetime dateOf(const QDateTime& moment)
 void check(lxw_error error, const char* step)
 {
     if (error != LXW_NO_ERROR)
-        throw std::runtime_error(std::string("The workbook writer failed to ") + step + ": " + lxw_strerror(error));
+        throw std::runtime_error(std::string("The workbook writer failed to ") + step + ": "
+                                 + XlsxLibrary::functions().lxw_strerror(error));
 }
 
 // The style of a row's label and of its amount (the same look, with the amount format).
@@ -65,23 +66,24 @@ class StatementWorkbook
 {
 public:
     StatementWorkbook(const QString& sheetName, int columnCount, const char* headerFill)
-        : _path(_folder.filePath(QStringLiteral("statement.xlsx")))
+        : _xlsx(XlsxLibrary::functions())
+        , _path(_folder.filePath(QStringLiteral("statement.xlsx")))
         , _lastColumn(static_cast<lxw_col_t>(columnCount - 1))
     {
         if (!_folder.isValid())
             throw std::runtime_error("The workbook writer found no temporary folder");
-        _workbook = workbook_new(QFile::encodeName(_path).constData());
+        _workbook = _xlsx.workbook_new(QFile::encodeName(_path).constData());
         if (!_workbook)
             throw std::runtime_error("The workbook writer could not create the workbook");
         // The writer creates no default sheet, so the statement's sheet is the only one.
-        _sheet = workbook_add_worksheet(_workbook, sheetName.toUtf8().constData());
+        _sheet = _xlsx.workbook_add_worksheet(_workbook, sheetName.toUtf8().constData());
         if (!_sheet)
             throw std::runtime_error("The workbook writer could not add the sheet");
-        worksheet_right_to_left(_sheet);
-        worksheet_set_paper(_sheet, a4Paper);
-        worksheet_set_portrait(_sheet);
-        worksheet_fit_to_pages(_sheet, 1, 0);
-        check(worksheet_repeat_rows(_sheet, 0, _row(headerRow)), "repeat the title rows on every page");
+        _xlsx.worksheet_right_to_left(_sheet);
+        _xlsx.worksheet_set_paper(_sheet, a4Paper);
+        _xlsx.worksheet_set_portrait(_sheet);
+        _xlsx.worksheet_fit_to_pages(_sheet, 1, 0);
+        check(_xlsx.worksheet_repeat_rows(_sheet, 0, _row(headerRow)), "repeat the title rows on every page");
         _title = _format(true, LXW_ALIGN_CENTER, nullptr, 16);
         _dateLine = _format(false, LXW_ALIGN_CENTER, nullptr, 0);
         _header = _format(true, LXW_ALIGN_CENTER, headerFill, 12);
@@ -93,7 +95,7 @@ public:
     ~StatementWorkbook()
     {
         if (_workbook)
-            workbook_close(_workbook);
+            _xlsx.workbook_close(_workbook);
     }
 
     StatementWorkbook(const StatementWorkbook&) = delete;
@@ -121,7 +123,7 @@ public:
         writeTitleRows(companyName, companyNameAr, title, QString());
         lxw_format* format = _format(false, LXW_ALIGN_CENTER, nullptr, 0, labelledDateFormat(dateLabel));
         lxw_datetime day = dateOf(date);
-        check(worksheet_write_datetime(_sheet, _row(3), 0, &day, format), "write the date line");
+        check(_xlsx.worksheet_write_datetime(_sheet, _row(3), 0, &day, format), "write the date line");
     }
 
     void writeHeader(const QStringList& labels)
@@ -132,7 +134,7 @@ public:
 
     void writeText(int row, int column, const QString& value, lxw_format* format = nullptr)
     {
-        check(worksheet_write_string(
+        check(_xlsx.worksheet_write_string(
                   _sheet, _row(row), static_cast<lxw_col_t>(column), value.toUtf8().constData(), format),
               "write a text cell");
     }
@@ -142,14 +144,15 @@ public:
     {
         if (!std::isfinite(value))
             throw std::runtime_error("The workbook cannot hold an amount that is not a finite number");
-        check(worksheet_write_number(
+        check(_xlsx.worksheet_write_number(
                   _sheet, _row(row), static_cast<lxw_col_t>(column), value, format ? format : _plainAmount),
               "write a number cell");
     }
 
     void writeBlank(int row, int column, lxw_format* format)
     {
-        check(worksheet_write_blank(_sheet, _row(row), static_cast<lxw_col_t>(column), format), "write a blank cell");
+        check(_xlsx.worksheet_write_blank(_sheet, _row(row), static_cast<lxw_col_t>(column), format),
+              "write a blank cell");
     }
 
     void writeSection(int row, const QString& label) { writeText(row, 0, label, _section); }
@@ -173,7 +176,7 @@ public:
     {
         for (qsizetype column = 0; column < widths.size(); ++column)
             check(
-                worksheet_set_column(
+                _xlsx.worksheet_set_column(
                     _sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), widths.at(column), nullptr),
                 "set a column width");
     }
@@ -181,7 +184,7 @@ public:
     QByteArray bytes()
     {
         lxw_workbook* workbook = std::exchange(_workbook, nullptr);
-        check(workbook_close(workbook), "write the workbook file");
+        check(_xlsx.workbook_close(workbook), "write the workbook file");
         QFile file(_path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(("The workbook file cannot be read back: " + file.errorString()).toStdString());
@@ -197,30 +200,32 @@ private:
     lxw_format*
     _format(bool isBold, uint8_t alignment, const char* fill, double fontSize, const QString& numberFormat = QString())
     {
-        lxw_format* format = workbook_add_format(_workbook);
+        lxw_format* format = _xlsx.workbook_add_format(_workbook);
         if (!format)
             throw std::runtime_error("The workbook writer could not add a cell style");
         if (isBold)
-            format_set_bold(format);
+            _xlsx.format_set_bold(format);
         if (alignment != LXW_ALIGN_NONE)
-            format_set_align(format, alignment);
+            _xlsx.format_set_align(format, alignment);
         if (fill) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, rgb(fill));
+            _xlsx.format_set_pattern(format, LXW_PATTERN_SOLID);
+            _xlsx.format_set_bg_color(format, rgb(fill));
         }
         if (fontSize > 0)
-            format_set_font_size(format, fontSize);
+            _xlsx.format_set_font_size(format, fontSize);
         if (!numberFormat.isEmpty())
-            format_set_num_format(format, numberFormat.toUtf8().constData());
+            _xlsx.format_set_num_format(format, numberFormat.toUtf8().constData());
         return format;
     }
 
     void _merge(int row, const QString& value, lxw_format* format)
     {
-        check(worksheet_merge_range(_sheet, _row(row), 0, _row(row), _lastColumn, value.toUtf8().constData(), format),
+        check(_xlsx.worksheet_merge_range(
+                  _sheet, _row(row), 0, _row(row), _lastColumn, value.toUtf8().constData(), format),
               "merge a title row");
     }
 
+    const XlsxLibrary& _xlsx;
     QTemporaryDir _folder;
     QString _path;
     lxw_col_t _lastColumn;

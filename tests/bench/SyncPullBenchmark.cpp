@@ -15,6 +15,7 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
+#include "host/LocalZone.h"
 #include "support/EventLoopHeartbeat.h"
 #include "support/PeakMemory.h"
 #include "support/WaitForTask.h"
@@ -218,6 +219,8 @@ void oneTransactionPerRow(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program does, before any thread starts: otherwise every date written re-reads the zone file.
+    host::LocalZone::keep();
     QCoreApplication application(argc, argv);
     for (int index = 1; index < argc; ++index) {
         const QByteArray argument(argv[index]);

@@ -32,6 +32,18 @@ void createPrivateFile(const QString& path)
     // Already there, or not creatable: SQLite's open says what is wrong.
 }
 
+// quoteName added to the end of a text: the statements made for every row written build in one text.
+void appendQuotedName(QString& text, const QString& name)
+{
+    if (name.contains(QLatin1Char('"'))) {
+        text += quoteName(name);
+        return;
+    }
+    text += QLatin1Char('"');
+    text += name;
+    text += QLatin1Char('"');
+}
+
 bool isInternalTable(const char* name)
 {
     return !name || qstrncmp(name, "sqlite_", 7) == 0;
@@ -339,23 +351,29 @@ double Executor::aggregateReal(const Statement& rows, const QString& expression)
 
 Statement Executor::insertStatement(const TableInfo& table, const ColumnValues& columns, InsertMode mode)
 {
+    // Made for every row written: one text, grown once, rather than a list of parts joined.
     Statement statement;
-    statement.text = mode == InsertMode::InsertOrIgnore ? QStringLiteral("INSERT OR IGNORE INTO ")
-                                                        : QStringLiteral("INSERT INTO ");
-    statement.text += quoteName(table.tableName());
+    QString& text = statement.text;
+    text.reserve(64 + columns.size() * 24);
+    text
+        += mode == InsertMode::InsertOrIgnore ? QLatin1String("INSERT OR IGNORE INTO ") : QLatin1String("INSERT INTO ");
+    appendQuotedName(text, table.tableName());
     if (columns.isEmpty()) {
-        statement.text += QStringLiteral(" DEFAULT VALUES");
+        text += QLatin1String(" DEFAULT VALUES");
         return statement;
     }
-    QStringList names;
-    QStringList placeholders;
-    for (const ColumnValue& column : columns) {
-        names << quoteName(column.sqlName);
-        placeholders << QStringLiteral("?");
-        statement.arguments.append(column.value);
+    statement.arguments.reserve(columns.size());
+    text += QLatin1String(" (");
+    for (qsizetype index = 0; index < columns.size(); ++index) {
+        if (index > 0)
+            text += QLatin1String(", ");
+        appendQuotedName(text, columns.at(index).sqlName);
+        statement.arguments.append(columns.at(index).value);
     }
-    statement.text += QStringLiteral(" (%1) VALUES (%2)")
-                          .arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    text += QLatin1String(") VALUES (");
+    for (qsizetype index = 0; index < columns.size(); ++index)
+        text += index > 0 ? QLatin1String(", ?") : QLatin1String("?");
+    text += QLatin1Char(')');
     return statement;
 }
 
@@ -380,15 +398,21 @@ Statement Executor::upsertStatement(const TableInfo& table, const QString& exclu
 Statement Executor::updateStatement(const TableInfo& table, const ColumnValues& columns, const Condition& condition)
 {
     Statement statement;
-    QStringList assignments;
-    for (const ColumnValue& column : columns) {
-        assignments << quoteName(column.sqlName) + QStringLiteral(" = ?");
-        statement.arguments.append(column.value);
+    QString& text = statement.text;
+    text.reserve(64 + columns.size() * 24 + condition.text.size());
+    text += QLatin1String("UPDATE ");
+    appendQuotedName(text, table.tableName());
+    text += QLatin1String(" SET ");
+    statement.arguments.reserve(columns.size() + condition.arguments.size());
+    for (qsizetype index = 0; index < columns.size(); ++index) {
+        if (index > 0)
+            text += QLatin1String(", ");
+        appendQuotedName(text, columns.at(index).sqlName);
+        text += QLatin1String(" = ?");
+        statement.arguments.append(columns.at(index).value);
     }
-    statement.text
-        = QStringLiteral("UPDATE %1 SET %2").arg(quoteName(table.tableName()), assignments.join(QStringLiteral(", ")));
     if (!condition.isEmpty()) {
-        statement.text += QStringLiteral(" WHERE ") + condition.text;
+        text += QLatin1String(" WHERE ") + condition.text;
         statement.arguments += condition.arguments;
     }
     return statement;
