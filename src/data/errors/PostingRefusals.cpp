@@ -1,6 +1,6 @@
 #include "data/errors/PostingRefusals.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 namespace ledrovo
 {
