@@ -1,6 +1,5 @@
 #include "data/errors/ErrorMessages.h"
 
-#include "platform/text/Formatters.h"
 #include "data/api/ApiException.h"
 #include "data/errors/DataError.h"
 #include "data/errors/PostingRefusals.h"
@@ -8,6 +7,7 @@
 #include "platform/services/AppLogger.h"
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
+#include "platform/text/Formatters.h"
 
 #include <algorithm>
 #include <sqlite3.h>
