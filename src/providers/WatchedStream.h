@@ -8,9 +8,15 @@
 //                                                                  QObject* context, auto onData, auto onError) {
 //         accounts.watchAccounts(tenantId, context, onData, onError);
 //     });
+//
+// tenantWatchedStream does the same for the current tenant's rows, and gives one empty value without a tenant:
+//
+//     return tenantWatchedStream<QList<Warehouse>>(ref, inventoryRepositoryProvider,
+//                                                  &InventoryRepository::watchWarehouses);
 
 #include "platform/sql/Database.h"
 #include "platform/state/Stream.h"
+#include "providers/DatabaseProviders.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace ledrovo
@@ -44,6 +51,23 @@ Stream<T> watchedStream(std::shared_ptr<Source> source, Watch watch)
         // The source stays alive until the query has stopped.
         return StreamSubscription([guard, source] { delete guard.data(); });
     });
+}
+
+// `watch` is called as watch(repository, tenantId, context, onData, onError): a repository's watch method, or a
+// callable that adds its own arguments. The builder watches the tenant and the repository before it returns, as
+// every builder must while its Ref is valid.
+template <typename T, typename Repository, typename Watch>
+Stream<T> tenantWatchedStream(Ref& ref, const Provider<std::shared_ptr<Repository>>& repositoryProvider, Watch watch)
+{
+    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
+    std::shared_ptr<Repository> repository = ref.watch(repositoryProvider);
+    if (!tenantId)
+        return Stream<T>::just({});
+    return watchedStream<T>(
+        repository,
+        [tenantId = *tenantId, watch](const Repository& source, QObject* context, auto onData, auto onError) {
+            std::invoke(watch, source, tenantId, context, onData, onError);
+        });
 }
 
 } // namespace ledrovo

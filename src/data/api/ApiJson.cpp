@@ -11,14 +11,6 @@ namespace ledrovo::apijson
 namespace
 {
 
-const Json* valueOf(const Json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
-}
-
 [[noreturn]] void wrongType(const char* record, const char* key, const char* expected)
 {
     throw InvalidInput(DataErrorKind::ServerAnswerInvalid,
@@ -40,7 +32,7 @@ QString text(const Json& object, const char* record, const char* key, const QStr
 
 std::optional<QString> optionalText(const Json& object, const char* record, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -50,7 +42,7 @@ std::optional<QString> optionalText(const Json& object, const char* record, cons
 
 bool boolean(const Json& object, const char* record, const char* key, bool fallback)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return fallback;
     if (!value->is_boolean())
@@ -60,7 +52,7 @@ bool boolean(const Json& object, const char* record, const char* key, bool fallb
 
 qint64 wholeNumber(const Json& object, const char* record, const char* key, qint64 fallback)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return fallback;
     if (value->is_number_integer())
@@ -76,7 +68,7 @@ qint64 wholeNumber(const Json& object, const char* record, const char* key, qint
 
 QDateTime dateTime(const Json& object, const char* key, const QDateTime& now)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return now;
     const QDateTime parsed = QDateTime::fromString(jsonText(*value), Qt::ISODateWithMs);

@@ -42,9 +42,9 @@ enum class DataErrorKind
     EntryLineNoSide,
     EntryUnbalanced, // values: the total debit and the total credit, formatted
     EntryNotDraft,
-    PaymentAboveRemaining, // values: what remains, formatted with its currency
-    NoRateForDay, // values: the day, the from currency and the to currency, as the user reads them
-    FixedAccountsUnfit, // values: one Arabic sentence per fixed account that is missing or of another type
+    PaymentAboveRemaining, // a PaymentAboveRemainingException, with what remains and its currency
+    NoRateForDay, // a MissingRateException, with the pair of currencies and the day
+    FixedAccountsUnfit, // a FixedAccountException, with each fixed account that is missing or of another type
     InvoiceLineInvalid, // values: the line's number, counted from 1
     InvoiceTotalsTooLarge,
     ProductCodeTaken,
@@ -52,6 +52,14 @@ enum class DataErrorKind
     ServerAnswerInvalid, // the server answered with something that is no valid record
     RecordUnsendable, // a queued record that cannot be sent as it stands
     NoDataYet, // a document asked for before its figures have arrived
+    // The cloud account's log-in, registration and deletion, as the account server refused them.
+    EmailTaken,
+    WrongCredentials,
+    PasswordTooShort,
+    PasswordRefused, // the server refused the password for another reason
+    AccountServerUnreachable, // no answer: no connection, or none in time
+    AccountServerFailed, // the server failed, or answered with nothing the client can word
+    AccountCallRefused, // refused for a reason the client has no words of its own for
 };
 
 // The kind and values of a refusal, whatever standard exception carries them.

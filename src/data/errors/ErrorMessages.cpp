@@ -2,10 +2,12 @@
 
 #include "data/api/ApiException.h"
 #include "data/errors/DataError.h"
+#include "data/errors/PostingRefusals.h"
 #include "platform/http/HttpException.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
+#include "platform/text/Formatters.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -111,8 +113,8 @@ QString forFile(const FileException& error)
     return unexpected;
 }
 
-// The client's codes have their sentences; a code of the server's own has the client's sentence when the client
-// wrote one, never the server's text.
+// The client's codes have their sentences; a code of the server's own is a failure of the server, whatever text
+// came with it.
 QString forApi(const ApiException& error)
 {
     const QString& code = error.code();
@@ -130,14 +132,65 @@ QString forApi(const ApiException& error)
         return QStringLiteral("بيانات غير صالحة.");
     if (code == QLatin1String("INVALID_RESPONSE"))
         return QStringLiteral("استجابة غير صالحة من الخادم");
-    if (!error.isForeignText() && !error.message().isEmpty() && code != QLatin1String("SERVER_ERROR"))
-        return bounded(error.message());
+    if (code == QLatin1String("ANSWER_TOO_LARGE"))
+        return QStringLiteral("ردّ الخادم أكبر من الحد المسموح به، ولم يُحفظ منه شيء.");
+    if (code == QLatin1String("ANSWER_CUT_SHORT"))
+        return QStringLiteral("انقطع ردّ الخادم قبل اكتماله، ولم يُحفظ منه شيء. يرجى المحاولة مرة أخرى.");
     return QStringLiteral("حدث خطأ في الخادم");
 }
 
 QString valueAt(const QStringList& values, qsizetype index)
 {
     return index < values.size() ? bounded(values.at(index), 60) : QString();
+}
+
+// "الحساب 1200 من نوع «المصروفات»، والبيع والشراء يرحّلان إلى «المدينون» 1200 من نوع «الأصول»."
+QString fixedAccountSentence(const FixedAccountProblem& problem)
+{
+    const QString name = bounded(problem.name, 60);
+    const QString neededType = bounded(problem.neededType, 60);
+    if (!problem.storedType)
+        return QStringLiteral("لا يوجد حساب «%2» برقم %1 من نوع «%3»، والبيع والشراء يرحّلان إليه.")
+            .arg(problem.code, name, neededType);
+    const QString storedType
+        = problem.storedType->isEmpty() ? QStringLiteral("غير معروف") : bounded(*problem.storedType, 60);
+    return QStringLiteral("الحساب %1 من نوع «%2»، والبيع والشراء يرحّلان إلى «%3» %1 من نوع «%4».")
+        .arg(problem.code, storedType, name, neededType);
+}
+
+QString forUnfitAccounts(const DataErrorInfo& error)
+{
+    QStringList sentences;
+    if (const auto* unfit = dynamic_cast<const FixedAccountException*>(&error)) {
+        for (const FixedAccountProblem& problem : unfit->problems())
+            sentences.append(fixedAccountSentence(problem));
+    }
+    sentences.append(
+        QStringLiteral("أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء."));
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString forMissingRate(const DataErrorInfo& error)
+{
+    QString day;
+    QString from;
+    QString to;
+    if (const auto* missing = dynamic_cast<const MissingRateException*>(&error)) {
+        day = Formatters::day(missing->day());
+        from = bounded(Formatters::currencyLabel(missing->fromCurrency()), 60);
+        to = bounded(Formatters::currencyLabel(missing->toCurrency()), 60);
+    }
+    return QStringLiteral("لا يوجد سعر صرف ليوم %1 (%2 إلى %3): سجّل سعر ذلك اليوم في أسعار الصرف "
+                          "ثم أعد المحاولة؛ لم يُحفظ شيء.")
+        .arg(day, from, to);
+}
+
+QString forPaymentAboveRemaining(const DataErrorInfo& error)
+{
+    QString remaining;
+    if (const auto* above = dynamic_cast<const PaymentAboveRemainingException*>(&error))
+        remaining = bounded(Formatters::money(above->remaining(), above->currency()), 60);
+    return QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: %1").arg(remaining);
 }
 
 QString forDataError(const DataErrorInfo& error)
@@ -192,14 +245,11 @@ QString forDataError(const DataErrorInfo& error)
     case DataErrorKind::EntryNotDraft:
         return QStringLiteral("لا يمكن ترحيل إلا القيود المسودة");
     case DataErrorKind::PaymentAboveRemaining:
-        return QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: %1").arg(valueAt(values, 0));
+        return forPaymentAboveRemaining(error);
     case DataErrorKind::NoRateForDay:
-        return QStringLiteral("لا يوجد سعر صرف ليوم %1 (%2 إلى %3): سجّل سعر ذلك اليوم في أسعار الصرف "
-                              "ثم أعد المحاولة؛ لم يُحفظ شيء.")
-            .arg(valueAt(values, 0), valueAt(values, 1), valueAt(values, 2));
+        return forMissingRate(error);
     case DataErrorKind::FixedAccountsUnfit:
-        return values.join(QLatin1Char(' '))
-            + QStringLiteral(" أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء.");
+        return forUnfitAccounts(error);
     case DataErrorKind::InvoiceLineInvalid:
         return QStringLiteral("بيانات السطر %1 من الفاتورة غير صالحة").arg(valueAt(values, 0));
     case DataErrorKind::InvoiceTotalsTooLarge:
@@ -212,6 +262,20 @@ QString forDataError(const DataErrorInfo& error)
         return QStringLiteral("استجابة غير صالحة من الخادم");
     case DataErrorKind::RecordUnsendable:
         return QStringLiteral("تعذّر إرسال سجل إلى الخادم");
+    case DataErrorKind::EmailTaken:
+        return QStringLiteral("البريد الإلكتروني مسجل مسبقاً. جرب تسجيل الدخول بدلاً من ذلك");
+    case DataErrorKind::WrongCredentials:
+        return QStringLiteral("البريد الإلكتروني أو كلمة المرور غير صحيحة");
+    case DataErrorKind::PasswordTooShort:
+        return QStringLiteral("كلمة المرور يجب أن تكون 8 أحرف على الأقل");
+    case DataErrorKind::PasswordRefused:
+        return QStringLiteral("كلمة المرور غير صالحة");
+    case DataErrorKind::AccountServerUnreachable:
+        return QStringLiteral("خطأ في الاتصال. تحقق من الإنترنت وحاول مرة أخرى");
+    case DataErrorKind::AccountServerFailed:
+        return QStringLiteral("خطأ في الخادم. حاول مرة أخرى لاحقاً");
+    case DataErrorKind::AccountCallRefused:
+        return QStringLiteral("فشلت العملية. حاول مرة أخرى");
     case DataErrorKind::NoDataYet:
         return values.isEmpty() ? QStringLiteral("لا توجد بيانات بعد")
                                 : QStringLiteral("لا توجد بيانات %1").arg(valueAt(values, 0));

@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductFieldTaken.h"
 #include "data/repositories/QueuedWrite.h"
@@ -168,16 +169,6 @@ Product applyUpdate(sql::Executor& executor,
 sql::Select<Product> liveProductsOf(const ProductsTable& products, const QString& tenantId)
 {
     return sql::select(products).where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId);
-}
-
-// A LIKE pattern that finds the text anywhere, its wildcards taken literally (ESCAPE '\').
-QString containsPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 } // namespace
@@ -359,7 +350,7 @@ sql::Subscription* ProductRepository::watchProductSearch(const QString& tenantId
         // LIKE ignores the case of ASCII letters; a barcode is matched as stored against the
         // lower-cased text, as the cashier's scanner types it.
         const QString lowered = text.toLower();
-        const QString pattern = containsPattern(lowered);
+        const QString pattern = listsearch::containsPattern(lowered);
         query.where(QStringLiteral("(name LIKE ? ESCAPE '\\' OR name_ar LIKE ? ESCAPE '\\' "
                                    "OR code LIKE ? ESCAPE '\\' OR instr(barcode, ?) > 0)"),
                     pattern,

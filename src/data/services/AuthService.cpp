@@ -20,7 +20,50 @@ const QString unexpectedMessageAr = QStringLiteral("حدث خطأ غير متو�
 // A sign-in or refresh answer that names no access token: the server (or what stands in its way) did not
 // sign anyone in, whatever its status says.
 const QString invalidAnswerMessage = QStringLiteral("Invalid response from server");
-const QString invalidAnswerMessageAr = QStringLiteral("استجابة غير صالحة من الخادم");
+
+DataRefusal answerWithoutToken()
+{
+    return DataRefusal(DataErrorKind::ServerAnswerInvalid, "The answer names no access token");
+}
+
+// What the server's "detail" (the first "msg" of a list) names, by the words the server uses for it.
+DataErrorKind kindOfDetail(const QString& detail)
+{
+    const QString lowered = detail.toLower();
+    const auto has = [&lowered](const char* part) { return lowered.contains(QLatin1String(part)); };
+    if (has("email already registered") || has("email already exists"))
+        return DataErrorKind::EmailTaken;
+    if (has("invalid email") || has("invalid credentials"))
+        return DataErrorKind::WrongCredentials;
+    if (has("password") && has("8"))
+        return DataErrorKind::PasswordTooShort;
+    if (has("password"))
+        return DataErrorKind::PasswordRefused;
+    if (has("connection") || has("network") || has("timeout"))
+        return DataErrorKind::AccountServerUnreachable;
+    if (has("server") || has("500"))
+        return DataErrorKind::AccountServerFailed;
+    return DataErrorKind::AccountCallRefused;
+}
+
+// By the status first: what the server's words say counts only where its status does not decide.
+DataErrorKind kindOfFailure(const HttpException& failure, AuthService::Call call)
+{
+    const std::optional<HttpResponse>& response = failure.response();
+    if (!response) {
+        const bool answerBroken = failure.kind() == HttpFailureKind::AnswerTooLarge
+            || failure.kind() == HttpFailureKind::AnswerCutShort || failure.kind() == HttpFailureKind::BadResponse;
+        return answerBroken ? DataErrorKind::AccountServerFailed : DataErrorKind::AccountServerUnreachable;
+    }
+    const int status = response->statusCode;
+    if (status >= 500 || (status >= 300 && status < 400))
+        return DataErrorKind::AccountServerFailed;
+    if (status == 401 && call == AuthService::Call::SignIn)
+        return DataErrorKind::WrongCredentials;
+    if (!response->body.is_object() || !response->body.contains("detail"))
+        return DataErrorKind::AccountServerFailed;
+    return kindOfDetail(AuthService::extractErrorMessage(failure));
+}
 
 QByteArray bearer(const QString& token)
 {
@@ -162,7 +205,7 @@ QCoro::Task<AuthResult> AuthService::_signIn(QString path, Json body, bool token
         if (token.accessToken.isEmpty()) {
             AppLogger::e(QStringLiteral("Sign-in answer without an access token"));
             co_return AuthResult::failure(
-                QStringLiteral("INVALID_RESPONSE"), invalidAnswerMessage, invalidAnswerMessageAr);
+                QStringLiteral("INVALID_RESPONSE"), invalidAnswerMessage, ErrorMessages::forUser(answerWithoutToken()));
         }
         ApiUser user = ApiUser::fromJson(answer.at("user"), _now());
         ApiTenant tenant = ApiTenant::fromJson(answer.at("tenant"), _now());
@@ -191,7 +234,8 @@ QCoro::Task<AuthResult> AuthService::_signIn(QString path, Json body, bool token
     }
     const QString message = extractErrorMessage(*clientFailure);
     AppLogger::e(tokensNested ? QStringLiteral("Registration failed") : QStringLiteral("Login failed"), message);
-    co_return AuthResult::failure(failureCode, message, arabicErrorMessage(message));
+    co_return AuthResult::failure(
+        failureCode, message, ErrorMessages::forUser(failureOf(*clientFailure, Call::SignIn)));
 }
 
 QCoro::Task<> AuthService::_saveAuthState()
@@ -257,7 +301,7 @@ QCoro::Task<DeleteAccountResult> AuthService::deleteAccount()
     }
     const QString message = extractErrorMessage(*clientFailure);
     AppLogger::e(QStringLiteral("Account deletion failed"), message);
-    co_return DeleteAccountResult::failure(message, arabicErrorMessage(message));
+    co_return DeleteAccountResult::failure(message, ErrorMessages::forUser(failureOf(*clientFailure, Call::Account)));
 }
 
 QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
@@ -312,7 +356,7 @@ QCoro::Task<> AuthService::_refreshAccessToken()
     const ApiToken token = ApiToken::fromJson(response.body);
     // Stored, an empty token would send every later request unsigned.
     if (token.accessToken.isEmpty())
-        throw std::runtime_error(invalidAnswerMessageAr.toStdString());
+        throw answerWithoutToken();
     _accessToken = token.accessToken;
     _refreshToken = token.refreshToken;
     co_await _store->write(QString::fromLatin1(accessTokenKey), token.accessToken);
@@ -334,23 +378,10 @@ QString AuthService::extractErrorMessage(const HttpException& failure)
     return failure.message().isEmpty() ? QStringLiteral("Unknown error") : failure.message();
 }
 
-QString AuthService::arabicErrorMessage(const QString& message)
+DataRefusal AuthService::failureOf(const HttpException& failure, Call call)
 {
-    const QString lowered = message.toLower();
-    const auto has = [&lowered](const char* part) { return lowered.contains(QLatin1String(part)); };
-    if (has("email already registered") || has("email already exists"))
-        return QStringLiteral("البريد الإلكتروني مسجل مسبقاً. جرب تسجيل الدخول بدلاً من ذلك");
-    if (has("invalid email") || has("invalid credentials"))
-        return QStringLiteral("البريد الإلكتروني أو كلمة المرور غير صحيحة");
-    if (has("password") && has("8"))
-        return QStringLiteral("كلمة المرور يجب أن تكون 8 أحرف على الأقل");
-    if (has("password"))
-        return QStringLiteral("كلمة المرور غير صالحة");
-    if (has("connection") || has("network") || has("timeout"))
-        return QStringLiteral("خطأ في الاتصال. تحقق من الإنترنت وحاول مرة أخرى");
-    if (has("server") || has("500"))
-        return QStringLiteral("خطأ في الخادم. حاول مرة أخرى لاحقاً");
-    return QStringLiteral("فشلت العملية. حاول مرة أخرى");
+    const QString detail = extractErrorMessage(failure);
+    return DataRefusal(kindOfFailure(failure, call), detail.toStdString());
 }
 
 } // namespace ledrovo

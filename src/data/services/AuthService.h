@@ -2,6 +2,7 @@
 
 #include "data/api/ApiTenant.h"
 #include "data/api/ApiUser.h"
+#include "data/errors/DataError.h"
 #include "data/services/AuthResult.h"
 #include "data/services/TokenRefreshFlight.h"
 #include "platform/http/HttpClient.h"
@@ -67,8 +68,16 @@ public:
     static QString extractErrorMessage(const HttpException& failure);
     // The token a request carried in its "Authorization" header, if any.
     static std::optional<QString> bearerTokenOf(const HttpRequest& request);
-    // The Arabic text shown for an English (or server) message.
-    static QString arabicErrorMessage(const QString& message);
+    // Which call a failure ended: the log-in and registration, or a call of the signed-in account.
+    enum class Call
+    {
+        SignIn,
+        Account,
+    };
+    // The refusal a failed call stands for, as the account server answered it: no answer, a failure of the
+    // server's (5xx, a redirect, a body without a "detail"), a refused log-in (401), else what its "detail"
+    // names. ErrorMessages words it for the user.
+    static DataRefusal failureOf(const HttpException& failure, Call call);
 
 private:
     friend class AuthServiceInterceptor;

@@ -231,8 +231,7 @@ public:
             requireFixedAccounts(executor, entryAccounts(sales, invoice) + alsoNeeded, invoice.tenantId);
             const LedgerRate rate = ledgerRate(executor, invoice, invoice.invoiceDate);
             const std::optional<QString> contactName = readContactName(executor, request.contactId);
-            const QString entryId = sales ? postSalesEntry(executor, contactName, invoice, rate, now)
-                                          : postPurchaseEntry(executor, contactName, invoice, rate, now);
+            const QString entryId = postInvoiceEntry(executor, sales, contactName, invoice, rate, now);
             _invoices.linkTransaction(executor, invoice.id, entryId, now);
         }
         return readInvoice(executor, invoice.id);
@@ -421,44 +420,61 @@ private:
         return {total, roundToCents(total - tax), tax};
     }
 
-    QString postSalesEntry(sql::Executor& executor,
-                           const std::optional<QString>& contactName,
-                           const Invoice& invoice,
-                           const LedgerRate& rate,
-                           const QDateTime& now) const
+    // Posts the entry of a sales or purchase invoice; returns its id.
+    QString postInvoiceEntry(sql::Executor& executor,
+                             bool sales,
+                             const std::optional<QString>& contactName,
+                             const Invoice& invoice,
+                             const LedgerRate& rate,
+                             const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
         const EntryAmounts amounts = entryAmounts(invoice, rate);
-        const Account receivables = getOrCreateAccount(executor, receivablesAccount, invoice.tenantId, now);
-        const Account revenue = getOrCreateAccount(executor, revenueAccount, invoice.tenantId, now);
-        QList<TransactionLineInput> lines {
-            debitLine(receivables,
-                      amounts.total,
-                      salesInvoiceTitle(number) + QStringLiteral(" - ") + contactName.value_or(QStringLiteral("عميل"))),
-            creditLine(revenue, amounts.net, QStringLiteral("إيرادات مبيعات - ") + number),
-        };
-        if (invoice.taxAmount > 0.0) {
-            const Account tax = getOrCreateAccount(executor, salesTaxAccount, invoice.tenantId, now);
-            lines.append(creditLine(tax, amounts.tax, QStringLiteral("ضريبة مبيعات - ") + number));
-        }
+        const QString title = sales ? salesInvoiceTitle(number) : purchaseInvoiceTitle(number);
+        // The customer's or supplier's line names the invoice and whom it is with.
+        const QString partyText = title + QStringLiteral(" - ")
+            + contactName.value_or(sales ? QStringLiteral("عميل") : QStringLiteral("مورد"));
+        const QList<TransactionLineInput> lines = sales ? salesLines(executor, partyText, invoice, amounts, now)
+                                                        : purchaseLines(executor, partyText, invoice, amounts, now);
         return postEntry(executor,
-                         salesJournal,
+                         sales ? salesJournal : purchaseJournal,
                          invoice.tenantId,
-                         salesInvoiceTitle(number) + rate.note(invoice.totalAmount),
+                         title + rate.note(invoice.totalAmount),
                          number,
                          invoice.invoiceDate,
                          lines,
                          now);
     }
 
-    QString postPurchaseEntry(sql::Executor& executor,
-                              const std::optional<QString>& contactName,
-                              const Invoice& invoice,
-                              const LedgerRate& rate,
-                              const QDateTime& now) const
+    // Receivables debited with the total; revenue, and the sales tax when there is any, credited.
+    QList<TransactionLineInput> salesLines(sql::Executor& executor,
+                                           const QString& receivableText,
+                                           const Invoice& invoice,
+                                           const EntryAmounts& amounts,
+                                           const QDateTime& now) const
     {
         const QString& number = invoice.invoiceNumber;
-        const EntryAmounts amounts = entryAmounts(invoice, rate);
+        const Account receivables = getOrCreateAccount(executor, receivablesAccount, invoice.tenantId, now);
+        const Account revenue = getOrCreateAccount(executor, revenueAccount, invoice.tenantId, now);
+        QList<TransactionLineInput> lines {
+            debitLine(receivables, amounts.total, receivableText),
+            creditLine(revenue, amounts.net, QStringLiteral("إيرادات مبيعات - ") + number),
+        };
+        if (invoice.taxAmount > 0.0) {
+            const Account tax = getOrCreateAccount(executor, salesTaxAccount, invoice.tenantId, now);
+            lines.append(creditLine(tax, amounts.tax, QStringLiteral("ضريبة مبيعات - ") + number));
+        }
+        return lines;
+    }
+
+    // Purchases, and the purchase tax when there is any, debited; payables credited with the total.
+    QList<TransactionLineInput> purchaseLines(sql::Executor& executor,
+                                              const QString& payableText,
+                                              const Invoice& invoice,
+                                              const EntryAmounts& amounts,
+                                              const QDateTime& now) const
+    {
+        const QString& number = invoice.invoiceNumber;
         const Account payables = getOrCreateAccount(executor, payablesAccount, invoice.tenantId, now);
         const Account purchases = getOrCreateAccount(executor, purchasesAccount, invoice.tenantId, now);
         QList<TransactionLineInput> lines {
@@ -468,18 +484,8 @@ private:
             const Account tax = getOrCreateAccount(executor, purchaseTaxAccount, invoice.tenantId, now);
             lines.append(debitLine(tax, amounts.tax, QStringLiteral("ضريبة مشتريات - ") + number));
         }
-        lines.append(creditLine(payables,
-                                amounts.total,
-                                purchaseInvoiceTitle(number) + QStringLiteral(" - ")
-                                    + contactName.value_or(QStringLiteral("مورد"))));
-        return postEntry(executor,
-                         purchaseJournal,
-                         invoice.tenantId,
-                         purchaseInvoiceTitle(number) + rate.note(invoice.totalAmount),
-                         number,
-                         invoice.invoiceDate,
-                         lines,
-                         now);
+        lines.append(creditLine(payables, amounts.total, payableText));
+        return lines;
     }
 
     // A payment in the book's currency: what the money is worth on the payment's day, and what it takes off the
@@ -602,9 +608,9 @@ private:
                               const QList<const FixedAccount*>& needed,
                               const QString& tenantId) const
     {
-        QStringList problems;
+        QList<FixedAccountProblem> problems;
         for (const FixedAccount* fixed : needed) {
-            if (const std::optional<QString> problem = fixedAccountProblem(executor, *fixed, tenantId);
+            if (const std::optional<FixedAccountProblem> problem = fixedAccountProblem(executor, *fixed, tenantId);
                 problem && !problems.contains(*problem))
                 problems.append(*problem);
         }
@@ -612,12 +618,12 @@ private:
             throw FixedAccountException(problems);
     }
 
-    // What stops the fixed account from being used, in the user's words; none when the tenant's account
+    // What stops the fixed account from being used; none when the tenant's account
     // with the code is of the fixed account's type (whatever its names, state or deletion mark), or
     // when there is none and the tenant keeps no account of that type of its own yet, so that it can be
     // made (a new book sells at once). Money posted to an account of another type, or to a second cash
     // account beside the one the user keeps, would be silently wrong.
-    std::optional<QString>
+    std::optional<FixedAccountProblem>
     fixedAccountProblem(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
     {
         const AccountType type = fixedAccountType(executor, fixed);
@@ -626,12 +632,12 @@ private:
             const std::optional<AccountType> storedType = executor.getSingleOrNull(
                 sql::select(_database.accountTypes()).where(QStringLiteral("id = ?"), stored->accountTypeId));
             if (!storedType || storedType->code != type.code)
-                return FixedAccountException::wrongType(
-                    fixed.code, fixed.nameAr, type.nameAr, storedType ? storedType->nameAr : QString());
+                return FixedAccountProblem {
+                    fixed.code, fixed.nameAr, type.nameAr, storedType ? storedType->nameAr : QString()};
             return std::nullopt;
         }
         if (hasOwnAccountOfType(executor, tenantId, type.code))
-            return FixedAccountException::missing(fixed.code, fixed.nameAr, type.nameAr);
+            return FixedAccountProblem {fixed.code, fixed.nameAr, type.nameAr, std::nullopt};
         return std::nullopt;
     }
 
@@ -801,44 +807,6 @@ private:
 };
 
 } // namespace
-
-FixedAccountException::FixedAccountException(const QStringList& problems)
-    : DataRefusal(
-        DataErrorKind::FixedAccountsUnfit, "A fixed account the posting needs is missing or of another type", problems)
-{
-}
-
-QString FixedAccountException::wrongType(const QString& code,
-                                         const QString& name,
-                                         const QString& neededType,
-                                         const QString& storedType)
-{
-    return QStringLiteral("الحساب %1 من نوع «%2»، والبيع والشراء يرحّلان إلى «%3» %1 من نوع «%4».")
-        .arg(code, storedType.isEmpty() ? QStringLiteral("غير معروف") : storedType, name, neededType);
-}
-
-QString FixedAccountException::missing(const QString& code, const QString& name, const QString& type)
-{
-    return QStringLiteral("لا يوجد حساب «%2» برقم %1 من نوع «%3»، والبيع والشراء يرحّلان إليه.").arg(code, name, type);
-}
-
-MissingRateException::MissingRateException(const QString& fromCurrency, const QString& toCurrency, const QDateTime& day)
-    : DataRefusal(
-        DataErrorKind::NoRateForDay,
-        ("No exchange rate for " + fromCurrency + " to " + toCurrency + " on " + Formatters::day(day)).toStdString(),
-        {Formatters::day(day), Formatters::currencyLabel(fromCurrency), Formatters::currencyLabel(toCurrency)})
-{
-}
-
-PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)
-    : DataRefusal(DataErrorKind::PaymentAboveRemaining,
-                  (QStringLiteral("The payment is above what remains on the invoice: ")
-                   + Formatters::fixed(remaining, 2) + QLatin1Char(' ') + currency)
-                      .toStdString(),
-                  {Formatters::money(remaining, currency)})
-    , _remaining(remaining)
-{
-}
 
 InvoiceService::InvoiceService(AppDatabase& database,
                                InvoiceRepository& invoices,

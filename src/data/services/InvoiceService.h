@@ -20,6 +20,7 @@
 // time, so two postings never both make the same account or journal.
 
 #include "data/errors/DataError.h"
+#include "data/errors/PostingRefusals.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
@@ -59,40 +60,6 @@ struct InvoicePaymentRequest
     QString reference {};
     std::optional<QString> notes {}; // kept on the payment row of the invoice's debt
     std::optional<QDateTime> paymentDate {}; // dates the entry and the debt's payment row; now when none
-};
-
-// A fixed account the posting needs (cash 1100, receivables 1200, sales 4000 ...) that is of another type, or
-// missing from a chart that keeps its own accounts of that type. The message is the
-// whole Arabic sentence a user sees: which account, and what to do.
-class FixedAccountException : public DataRefusal
-{
-public:
-    // One sentence per account (wrongType, missing), then what to do.
-    explicit FixedAccountException(const QStringList& problems);
-
-    static QString
-    wrongType(const QString& code, const QString& name, const QString& neededType, const QString& storedType);
-    static QString missing(const QString& code, const QString& name, const QString& type);
-};
-
-// A payment above what an invoice still asks. The message is the whole Arabic sentence a user sees.
-class PaymentAboveRemainingException : public DataRefusal
-{
-public:
-    PaymentAboveRemainingException(double remaining, const QString& currency);
-
-    double remaining() const { return _remaining; }
-
-private:
-    double _remaining;
-};
-
-// No exchange rate on the day an entry in another currency than the book's is posted. The message is the
-// whole Arabic sentence a user sees: the pair, the day, and what to do.
-class MissingRateException : public DataRefusal
-{
-public:
-    MissingRateException(const QString& fromCurrency, const QString& toCurrency, const QDateTime& day);
 };
 
 class InvoiceService

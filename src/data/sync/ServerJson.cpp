@@ -9,14 +9,6 @@ namespace ledrovo::serverjson
 namespace
 {
 
-const Json* valueOf(const Json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
-}
-
 [[noreturn]] void fail(const char* key, const char* expected)
 {
     throw ServerDataError(std::string("Server field \"") + key + "\" must be " + expected);
@@ -43,7 +35,7 @@ const Json& requireObject(const Json& value, const char* what)
 
 QString requiredText(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value || !value->is_string())
         fail(key, "a text");
     return fromUtf8(value->get<std::string>());
@@ -51,7 +43,7 @@ QString requiredText(const Json& object, const char* key)
 
 std::optional<QString> optionalText(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -66,7 +58,7 @@ QString textOr(const Json& object, const char* key, const QString& fallback)
 
 std::optional<double> optionalNumber(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return std::nullopt;
     if (!value->is_number())
@@ -89,7 +81,7 @@ double requiredNumber(const Json& object, const char* key)
 
 qint64 integerOr(const Json& object, const char* key, qint64 fallback)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return fallback;
     // A number above what a signed 64-bit integer holds would read back wrapped (2^64 - 1 as -1).
@@ -102,7 +94,7 @@ qint64 integerOr(const Json& object, const char* key, qint64 fallback)
 
 bool booleanOr(const Json& object, const char* key, bool fallback)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return fallback;
     if (!value->is_boolean())
@@ -117,13 +109,13 @@ QDateTime timeOr(const Json& object, const char* key, const QDateTime& fallback)
 
 std::optional<QDateTime> optionalTime(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     return value ? parseTime(*value) : std::nullopt;
 }
 
 QDateTime requiredTime(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     const std::optional<QDateTime> time = value ? parseTime(*value) : std::nullopt;
     if (!time)
         fail(key, "an ISO-8601 time");
@@ -140,7 +132,7 @@ qint64 versionOf(const Json& object)
 
 Json listOf(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
+    const Json* value = presentValue(object, key);
     if (!value)
         return Json::array();
     if (!value->is_array())

@@ -14,6 +14,18 @@ namespace ledrovo
 namespace
 {
 
+// The cloud of the sync icons, on the icons' 24 × 24 grid.
+void drawCloud(QPainter& painter)
+{
+    QPainterPath cloud;
+    cloud.moveTo(6, 19);
+    cloud.arcTo(QRectF(1, 11, 8, 8), 270, -180);
+    cloud.arcTo(QRectF(5, 4, 12, 12), 180, -180);
+    cloud.arcTo(QRectF(15, 10, 8, 9), 90, -180);
+    cloud.closeSubpath();
+    painter.drawPath(cloud);
+}
+
 // Draws one icon on a 24 × 24 grid; strokes are 2 units wide, filled shapes use the same colour.
 void drawIcon(QPainter& painter, IconName name, bool isFilled)
 {
@@ -340,16 +352,9 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         painter.drawRoundedRect(QRectF(17, 11, 4, 7), 1.5, 1.5);
         painter.drawPolyline(QPolygonF {QPointF(19, 18), QPointF(19, 21), QPointF(13, 21)});
         break;
-    case IconName::CloudSync: {
-        QPainterPath cloud;
-        cloud.moveTo(6, 19);
-        cloud.arcTo(QRectF(1, 11, 8, 8), 270, -180);
-        cloud.arcTo(QRectF(5, 4, 12, 12), 180, -180);
-        cloud.arcTo(QRectF(15, 10, 8, 9), 90, -180);
-        cloud.closeSubpath();
-        painter.drawPath(cloud);
+    case IconName::CloudSync:
+        drawCloud(painter);
         break;
-    }
     case IconName::Backup:
         painter.drawRoundedRect(QRectF(3, 10, 18, 11), 2, 2);
         painter.drawLine(QPointF(12, 3), QPointF(12, 15));
@@ -395,13 +400,7 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
         break;
     case IconName::CloudOff:
     case IconName::CloudDone: {
-        QPainterPath cloud;
-        cloud.moveTo(6, 19);
-        cloud.arcTo(QRectF(1, 11, 8, 8), 270, -180);
-        cloud.arcTo(QRectF(5, 4, 12, 12), 180, -180);
-        cloud.arcTo(QRectF(15, 10, 8, 9), 90, -180);
-        cloud.closeSubpath();
-        painter.drawPath(cloud);
+        drawCloud(painter);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(isFilled ? QGuiApplication::palette().color(QPalette::Base) : painter.pen().color(), 1.8));
         if (name == IconName::CloudOff)

@@ -27,4 +27,13 @@ inline QString jsonText(const Json& value)
     return value.is_string() ? fromUtf8(value.get<std::string>()) : fromUtf8(value.dump());
 }
 
+// The value under `key` of a JSON object; none when the key is absent or null, or the value is no object.
+inline const Json* presentValue(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return nullptr;
+    return &*found;
+}
+
 } // namespace ledrovo

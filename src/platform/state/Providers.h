@@ -90,15 +90,16 @@ private:
     std::optional<T> _value;
 };
 
-// The result of one asynchronous call; a rebuild starts a new call and forgets the old one's result.
-template <typename T>
-class FutureNode : public ProviderNode
+// What the future and stream nodes share: a builder that gives a `Built` (a call or a stream), and a value that
+// is loading until the first result.
+template <typename T, typename Built>
+class AsyncNode : public ProviderNode
 {
 public:
-    using Builder = std::function<QCoro::Task<T>(Ref&)>;
+    using Builder = std::function<Built(Ref&)>;
     using Value = AsyncValue<T>;
 
-    FutureNode(ProviderContainer& container, Builder builder)
+    AsyncNode(ProviderContainer& container, Builder builder)
         : ProviderNode(container)
         , _builder(std::move(builder))
     {
@@ -107,19 +108,32 @@ public:
     AsyncValue<T> value() const { return _value; }
 
 protected:
+    Builder _builder;
+    AsyncValue<T> _value = AsyncValue<T>::loading();
+};
+
+// The result of one asynchronous call; a rebuild starts a new call and forgets the old one's result.
+template <typename T>
+class FutureNode : public AsyncNode<T, QCoro::Task<T>>
+{
+public:
+    using AsyncNode<T, QCoro::Task<T>>::AsyncNode;
+
+protected:
     void build(Ref& ref) override
     {
-        _value = AsyncValue<T>::loading();
+        this->_value = AsyncValue<T>::loading();
         try {
-            ledrovo::startDetached(awaitResult(this, _generation, _builder(ref)), QStringLiteral("Reading a provider"));
+            ledrovo::startDetached(awaitResult(this, _generation, this->_builder(ref)),
+                                   QStringLiteral("Reading a provider"));
         } catch (...) {
-            _value = AsyncValue<T>::error(std::current_exception());
+            this->_value = AsyncValue<T>::error(std::current_exception());
         }
     }
     void clearValue() override
     {
         ++_generation;
-        _value = AsyncValue<T>::loading();
+        this->_value = AsyncValue<T>::loading();
     }
 
 private:
@@ -138,36 +152,25 @@ private:
         self->notifyChanged();
     }
 
-    Builder _builder;
-    AsyncValue<T> _value = AsyncValue<T>::loading();
     quint64 _generation = 0;
 };
 
 // The latest value of a stream; the subscription ends when the value is thrown away.
 template <typename T>
-class StreamNode : public ProviderNode
+class StreamNode : public AsyncNode<T, Stream<T>>
 {
 public:
-    using Builder = std::function<Stream<T>(Ref&)>;
-    using Value = AsyncValue<T>;
-
-    StreamNode(ProviderContainer& container, Builder builder)
-        : ProviderNode(container)
-        , _builder(std::move(builder))
-    {
-    }
-    void setBuilder(Builder builder) { _builder = std::move(builder); }
-    AsyncValue<T> value() const { return _value; }
+    using AsyncNode<T, Stream<T>>::AsyncNode;
 
 protected:
     void build(Ref& ref) override
     {
-        _value = AsyncValue<T>::loading();
+        this->_value = AsyncValue<T>::loading();
         std::optional<Stream<T>> stream;
         try {
-            stream = _builder(ref);
+            stream = this->_builder(ref);
         } catch (...) {
-            _value = AsyncValue<T>::error(std::current_exception());
+            this->_value = AsyncValue<T>::error(std::current_exception());
             return;
         }
         QPointer<StreamNode> self(this);
@@ -187,12 +190,10 @@ protected:
     void clearValue() override
     {
         _subscription.cancel();
-        _value = AsyncValue<T>::loading();
+        this->_value = AsyncValue<T>::loading();
     }
 
 private:
-    Builder _builder;
-    AsyncValue<T> _value = AsyncValue<T>::loading();
     StreamSubscription _subscription;
 };
 

@@ -20,17 +20,18 @@ QString translated(const char* text)
 // An optional number field: empty passes; otherwise a number that is not negative.
 std::optional<QString> numberError(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
     const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
-    if (reading.problem == InputLimits::AmountProblem::TooLarge)
+    switch (reading.problem) {
+    case InputLimits::AmountProblem::Empty:
+        return std::nullopt;
+    case InputLimits::AmountProblem::TooLarge:
         return InputLimits::tooLargeAmountMessage();
-    const std::optional<double> value = reading.amount;
-    if (!value)
+    case InputLimits::AmountProblem::NotANumber:
         return translated("الرجاء إدخال رقم صحيح");
-    if (*value < 0)
-        return translated("لا يمكن أن تكون القيمة سالبة");
-    return std::nullopt;
+    case InputLimits::AmountProblem::None:
+        break;
+    }
+    return *reading.amount < 0 ? std::optional<QString>(translated("لا يمكن أن تكون القيمة سالبة")) : std::nullopt;
 }
 
 std::optional<QString> requiredError(const QString& text)

@@ -9,54 +9,26 @@ namespace ledrovo::InventoryProviders
 
 Stream<QList<InventoryItemWithCategory>> items(Ref& ref)
 {
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<InventoryRepository> repository = ref.watch(inventoryRepositoryProvider);
-    if (!tenantId)
-        return Stream<QList<InventoryItemWithCategory>>::just({});
-    return watchedStream<QList<InventoryItemWithCategory>>(
-        repository,
-        [tenantId = *tenantId](const InventoryRepository& source, QObject* context, auto onData, auto onError) {
-            source.watchItems(tenantId, context, onData, onError);
-        });
+    return tenantWatchedStream<QList<InventoryItemWithCategory>>(
+        ref, inventoryRepositoryProvider, &InventoryRepository::watchItems);
 }
 
 Stream<QList<InventoryItemWithCategory>> lowStockItems(Ref& ref)
 {
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<InventoryRepository> repository = ref.watch(inventoryRepositoryProvider);
-    if (!tenantId)
-        return Stream<QList<InventoryItemWithCategory>>::just({});
-    return watchedStream<QList<InventoryItemWithCategory>>(
-        repository,
-        [tenantId = *tenantId](const InventoryRepository& source, QObject* context, auto onData, auto onError) {
-            source.watchLowStockItems(tenantId, context, onData, onError);
-        });
+    return tenantWatchedStream<QList<InventoryItemWithCategory>>(
+        ref, inventoryRepositoryProvider, &InventoryRepository::watchLowStockItems);
 }
 
 Stream<QList<InventoryCategory>> categories(Ref& ref)
 {
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<InventoryRepository> repository = ref.watch(inventoryRepositoryProvider);
-    if (!tenantId)
-        return Stream<QList<InventoryCategory>>::just({});
-    return watchedStream<QList<InventoryCategory>>(
-        repository,
-        [tenantId = *tenantId](const InventoryRepository& source, QObject* context, auto onData, auto onError) {
-            source.watchCategories(tenantId, context, onData, onError);
-        });
+    return tenantWatchedStream<QList<InventoryCategory>>(
+        ref, inventoryRepositoryProvider, &InventoryRepository::watchCategories);
 }
 
 Stream<QList<Warehouse>> warehouses(Ref& ref)
 {
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<InventoryRepository> repository = ref.watch(inventoryRepositoryProvider);
-    if (!tenantId)
-        return Stream<QList<Warehouse>>::just({});
-    return watchedStream<QList<Warehouse>>(
-        repository,
-        [tenantId = *tenantId](const InventoryRepository& source, QObject* context, auto onData, auto onError) {
-            source.watchWarehouses(tenantId, context, onData, onError);
-        });
+    return tenantWatchedStream<QList<Warehouse>>(
+        ref, inventoryRepositoryProvider, &InventoryRepository::watchWarehouses);
 }
 
 Stream<std::optional<Warehouse>> warehouse(Ref& ref, QString warehouseId)

@@ -8,13 +8,10 @@ namespace ledrovo::PosProviders
 
 Stream<QList<Product>> productSearch(Ref& ref, QString text)
 {
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<ProductRepository> repository = ref.watch(productRepositoryProvider);
-    if (!tenantId)
-        return Stream<QList<Product>>::just({});
-    return watchedStream<QList<Product>>(
-        repository,
-        [tenantId = *tenantId, text](const ProductRepository& source, QObject* context, auto onData, auto onError) {
+    return tenantWatchedStream<QList<Product>>(
+        ref,
+        productRepositoryProvider,
+        [text](const ProductRepository& source, const QString& tenantId, QObject* context, auto onData, auto onError) {
             source.watchProductSearch(tenantId, text, context, onData, onError);
         });
 }

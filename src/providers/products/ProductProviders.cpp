@@ -9,14 +9,11 @@ namespace ledrovo::ProductProviders
 
 Stream<QList<Product>> products(Ref& ref, std::optional<QString> productType)
 {
-    const std::optional<QString> tenantId = ref.watch(currentTenantIdProvider);
-    std::shared_ptr<ProductRepository> repository = ref.watch(productRepositoryProvider);
-    if (!tenantId)
-        return Stream<QList<Product>>::just({});
-    return watchedStream<QList<Product>>(
-        repository,
-        [tenantId = *tenantId,
-         productType](const ProductRepository& source, QObject* context, auto onData, auto onError) {
+    return tenantWatchedStream<QList<Product>>(
+        ref,
+        productRepositoryProvider,
+        [productType](
+            const ProductRepository& source, const QString& tenantId, QObject* context, auto onData, auto onError) {
             source.watchProducts(tenantId, productType, context, onData, onError);
         });
 }

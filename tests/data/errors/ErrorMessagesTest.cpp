@@ -4,6 +4,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/TransactionExceptions.h"
 #include "data/errors/DataError.h"
+#include "data/errors/PostingRefusals.h"
 #include "platform/http/HttpException.h"
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
@@ -97,10 +98,37 @@ INSTANTIATE_TEST_SUITE_P(
                                              QStringLiteral("Permission denied"));
                      },
                      "تعذّر نسخ الملف إلى: \u2066/docs/logos/logo_1.png\u2069"},
+        // The client's code decides, never the text that came with it.
+        MessageCase {"answerCutShortByItsCode",
+                     [] {
+                         throw ApiException(QStringLiteral("The server's answer was cut short after 10 bytes"),
+                                            QStringLiteral("ANSWER_CUT_SHORT"));
+                     },
+                     "انقطع ردّ الخادم قبل اكتماله، ولم يُحفظ منه شيء. يرجى المحاولة مرة أخرى."},
         MessageCase {
-            "apiMessageInArabicKept",
+            "arabicTextUnderAnUnknownCode",
             [] { throw ApiException(QStringLiteral("البريد الإلكتروني مسجل مسبقاً"), QStringLiteral("CONFLICT")); },
-            "البريد الإلكتروني مسجل مسبقاً"},
+            "حدث خطأ في الخادم"},
+        MessageCase {"missingRateByItsFacts",
+                     [] {
+                         throw MissingRateException(
+                             QStringLiteral("USD"), QStringLiteral("SAR"), QDateTime(QDate(2026, 3, 12), QTime(9, 30)));
+                     },
+                     "لا يوجد سعر صرف ليوم 2026/03/12 (USD إلى ر.س): سجّل سعر ذلك اليوم في أسعار الصرف ثم أعد "
+                     "المحاولة؛ لم يُحفظ شيء."},
+        MessageCase {"unfitAccountsOneSentenceEach",
+                     [] {
+                         throw FixedAccountException({
+                             {QStringLiteral("1200"), QStringLiteral("المدينون"), QStringLiteral("الأصول"), QString()},
+                             {QStringLiteral("4000"),
+                              QStringLiteral("إيرادات المبيعات"),
+                              QStringLiteral("الإيرادات"),
+                              std::nullopt},
+                         });
+                     },
+                     "الحساب 1200 من نوع «غير معروف»، والبيع والشراء يرحّلان إلى «المدينون» 1200 من نوع «الأصول». "
+                     "لا يوجد حساب «إيرادات المبيعات» برقم 4000 من نوع «الإيرادات»، والبيع والشراء يرحّلان إليه. "
+                     "أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء."},
         MessageCase {
             "serverDetailInEnglish",
             [] { throw ApiException(QStringLiteral("Internal Server Error"), QStringLiteral("SERVER_ERROR")); },

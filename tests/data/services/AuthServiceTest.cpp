@@ -1,5 +1,6 @@
 #include "data/services/AuthService.h"
 
+#include "data/errors/ErrorMessages.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -182,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
         UnexpectedAnswerCase {"noBody", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The answer of a call that got `status` with `body` (as text when it is no JSON); none for status 0.
+std::optional<HttpResponse> answered(int status, const char* body)
+{
+    if (status == 0)
+        return std::nullopt;
+    HttpResponse response;
+    response.statusCode = status;
+    response.body = Json::parse(body, nullptr, false);
+    if (response.body.is_discarded())
+        response.body = Json(body);
+    return response;
+}
+
 struct ErrorBodyCase
 {
     const char* name;
@@ -198,14 +212,7 @@ class AuthServiceErrorText : public ::testing::TestWithParam<ErrorBodyCase>
 TEST_P(AuthServiceErrorText, takesTheMessageFromTheBodyAndMapsItToArabic)
 {
     const ErrorBodyCase& row = GetParam();
-    std::optional<HttpResponse> response;
-    if (row.status != 0) {
-        response.emplace();
-        response->statusCode = row.status;
-        response->body = Json::parse(row.body, nullptr, false);
-        if (response->body.is_discarded())
-            response->body = Json(row.body);
-    }
+    const std::optional<HttpResponse> response = answered(row.status, row.body);
     const HttpFailureKind kind = row.status != 0 ? HttpFailureKind::BadResponse : HttpFailureKind::ConnectionError;
     const QString clientMessage = row.status != 0 ? QStringLiteral("The server answered with status %1").arg(row.status)
                                                   : QStringLiteral("Connection error: Connection refused");
@@ -214,7 +221,8 @@ TEST_P(AuthServiceErrorText, takesTheMessageFromTheBodyAndMapsItToArabic)
     const QString message = AuthService::extractErrorMessage(failure);
 
     EXPECT_EQ(message, QString::fromUtf8(row.message));
-    EXPECT_EQ(AuthService::arabicErrorMessage(message), QString::fromUtf8(row.messageAr));
+    EXPECT_EQ(ErrorMessages::forUser(AuthService::failureOf(failure, AuthService::Call::SignIn)),
+              QString::fromUtf8(row.messageAr));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,6 +274,95 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorBodyCase {
             "somethingElse", 418, R"({"detail":"I am a teapot"})", "I am a teapot", "فشلت العملية. حاول مرة أخرى"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+struct StatusCase
+{
+    const char* name;
+    HttpFailureKind kind;
+    int status; // 0: no response
+    const char* body;
+    AuthService::Call call;
+    DataErrorKind refusal;
+    const char* messageAr;
+};
+
+class AuthServiceStatus : public ::testing::TestWithParam<StatusCase>
+{
+};
+
+// What the server's status says decides before any words of its "detail": a failing server is a failing server
+// whatever it writes, and a refused log-in is wrong credentials.
+TEST_P(AuthServiceStatus, decidesTheRefusalBeforeTheDetail)
+{
+    const StatusCase& row = GetParam();
+    const HttpException failure(
+        row.kind, QStringLiteral("The client's own words"), HttpRequest {}, answered(row.status, row.body));
+
+    const DataRefusal refusal = AuthService::failureOf(failure, row.call);
+
+    EXPECT_EQ(refusal.kind(), row.refusal);
+    EXPECT_EQ(ErrorMessages::forUser(refusal), QString::fromUtf8(row.messageAr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AuthServiceStatus,
+                         ::testing::Values(StatusCase {"badGatewayWhateverItsWords",
+                                                       HttpFailureKind::BadResponse,
+                                                       502,
+                                                       R"({"detail":"Password store unavailable"})",
+                                                       AuthService::Call::SignIn,
+                                                       DataErrorKind::AccountServerFailed,
+                                                       "خطأ في الخادم. حاول مرة أخرى لاحقاً"},
+                                           StatusCase {"redirect",
+                                                       HttpFailureKind::BadResponse,
+                                                       302,
+                                                       "{}",
+                                                       AuthService::Call::SignIn,
+                                                       DataErrorKind::AccountServerFailed,
+                                                       "خطأ في الخادم. حاول مرة أخرى لاحقاً"},
+                                           StatusCase {"refusedLogInInOtherWords",
+                                                       HttpFailureKind::BadResponse,
+                                                       401,
+                                                       R"({"detail":"Not authenticated"})",
+                                                       AuthService::Call::SignIn,
+                                                       DataErrorKind::WrongCredentials,
+                                                       "البريد الإلكتروني أو كلمة المرور غير صحيحة"},
+                                           StatusCase {"expiredSessionOfAnAccountCall",
+                                                       HttpFailureKind::BadResponse,
+                                                       401,
+                                                       R"({"detail":"Not authenticated"})",
+                                                       AuthService::Call::Account,
+                                                       DataErrorKind::AccountCallRefused,
+                                                       "فشلت العملية. حاول مرة أخرى"},
+                                           StatusCase {"refusalWithoutDetail",
+                                                       HttpFailureKind::BadResponse,
+                                                       400,
+                                                       R"({"error":"bad"})",
+                                                       AuthService::Call::SignIn,
+                                                       DataErrorKind::AccountServerFailed,
+                                                       "خطأ في الخادم. حاول مرة أخرى لاحقاً"},
+                                           StatusCase {"tooManyLogIns",
+                                                       HttpFailureKind::BadResponse,
+                                                       429,
+                                                       R"({"detail":"Too many failed log-ins; try again later"})",
+                                                       AuthService::Call::SignIn,
+                                                       DataErrorKind::AccountCallRefused,
+                                                       "فشلت العملية. حاول مرة أخرى"},
+                                           StatusCase {"receiveTimeout",
+                                                       HttpFailureKind::ReceiveTimeout,
+                                                       0,
+                                                       "",
+                                                       AuthService::Call::SignIn,
+                                                       DataErrorKind::AccountServerUnreachable,
+                                                       "خطأ في الاتصال. تحقق من الإنترنت وحاول مرة أخرى"},
+                                           StatusCase {"answerCutShort",
+                                                       HttpFailureKind::AnswerCutShort,
+                                                       0,
+                                                       "",
+                                                       AuthService::Call::Account,
+                                                       DataErrorKind::AccountServerFailed,
+                                                       "خطأ في الخادم. حاول مرة أخرى لاحقاً"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AuthServiceTest, storedTokenWithoutUserRestoresWithNoUserHeld)
 {

@@ -1006,6 +1006,48 @@ TEST_F(InvoiceServiceTest, withoutTheDaysRateNothingIsPostedOrWrittenAndTheUserI
     EXPECT_EQ(sell(draft).currency, QStringLiteral("EUR"));
 }
 
+// The refusals carry their facts, not sentences: the error mapper words them.
+TEST_F(InvoiceServiceTest, refusalsCarryTheFactsTheirSentencesNeed)
+{
+    InvoicePostingRequest dollars = request(customerId, {line(1, 10)});
+    dollars.currency = QStringLiteral("USD");
+    try {
+        sell(dollars);
+        ADD_FAILURE() << "a sale without the day's rate was posted";
+    } catch (const MissingRateException& missing) {
+        EXPECT_EQ(missing.fromCurrency(), QStringLiteral("USD"));
+        EXPECT_EQ(missing.toCurrency(), QStringLiteral("SDG"));
+        EXPECT_EQ(missing.day(), RepositoryBook::at(2026, 3, 12, 9, 30));
+    }
+
+    book.addAccount(
+        tenantA, QStringLiteral("1200"), QStringLiteral("expense"), QStringLiteral("مدينون"), QStringLiteral("مدينون"));
+    book.addAccount(tenantA,
+                    QStringLiteral("4100"),
+                    QStringLiteral("revenue"),
+                    QStringLiteral("المبيعات"),
+                    QStringLiteral("المبيعات"));
+    try {
+        sell(request(customerId, {line(1, 100)}));
+        ADD_FAILURE() << "a sale to unfit accounts was posted";
+    } catch (const FixedAccountException& unfit) {
+        const QList<FixedAccountProblem> expected {
+            {QStringLiteral("1200"), QStringLiteral("المدينون"), QStringLiteral("الأصول"), QStringLiteral("المصروفات")},
+            {QStringLiteral("4000"), QStringLiteral("إيرادات المبيعات"), QStringLiteral("الإيرادات"), std::nullopt},
+        };
+        EXPECT_EQ(unfit.problems(), expected);
+    }
+
+    const Invoice owed = sell(request(customerId, {line(1, 40)}, false));
+    try {
+        payOn(owed, 50, RepositoryBook::at(2026, 3, 13));
+        ADD_FAILURE() << "a payment above what remains was taken";
+    } catch (const PaymentAboveRemainingException& above) {
+        EXPECT_EQ(above.remaining(), 40.0);
+        EXPECT_EQ(above.currency(), owed.currency);
+    }
+}
+
 TEST_F(InvoiceServiceTest, amountsAreRoundedToTheCentSoTheEntryTheDebtAndTheInvoiceAgree)
 {
     // 3 × 566.6661 = 1,699.9983 before rounding.

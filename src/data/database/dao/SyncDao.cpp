@@ -63,6 +63,24 @@ QString orderedJsonText(const nlohmann::ordered_json& json)
 }
 
 // Local time as 2025-01-31T14:05:00.000; a UTC time ends in "Z".
+// An unresolved conflict. What this client tried to send is its local payload, so client_payload repeats it.
+SyncConflictsCompanion newConflict(const QString& entityId,
+                                   const QString& entityType,
+                                   const nlohmann::ordered_json& localData,
+                                   const nlohmann::ordered_json& serverData,
+                                   const QDateTime& createdAt)
+{
+    const QString localText = orderedJsonText(localData);
+    return SyncConflictsCompanion {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                   .entityType = entityType,
+                                   .entityId = entityId,
+                                   .clientPayload = localText,
+                                   .serverPayload = orderedJsonText(serverData),
+                                   .localData = localText,
+                                   .resolution = QString(),
+                                   .createdAt = createdAt};
+}
+
 QString isoText(const QDateTime& time)
 {
     QString text = time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
@@ -189,16 +207,7 @@ QCoro::Task<> SyncDao::addSyncConflict(QString entityId,
                                        nlohmann::ordered_json localData,
                                        nlohmann::ordered_json serverData)
 {
-    // What this client tried to send is its local payload, so client_payload repeats it.
-    const QString localText = orderedJsonText(localData);
-    SyncConflictsCompanion conflict {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                     .entityType = entityType,
-                                     .entityId = entityId,
-                                     .clientPayload = localText,
-                                     .serverPayload = orderedJsonText(serverData),
-                                     .localData = localText,
-                                     .resolution = QString(),
-                                     .createdAt = Clock::now()};
+    SyncConflictsCompanion conflict = newConflict(entityId, entityType, localData, serverData, Clock::now());
     co_await _database.insert(_syncConflicts, std::move(conflict));
 }
 
@@ -209,16 +218,7 @@ void SyncDao::addSyncConflict(sql::Executor& executor,
                               const nlohmann::ordered_json& serverData,
                               const QDateTime& createdAt) const
 {
-    const QString localText = orderedJsonText(localData);
-    executor.insert(_syncConflicts,
-                    SyncConflictsCompanion {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                            .entityType = entityType,
-                                            .entityId = entityId,
-                                            .clientPayload = localText,
-                                            .serverPayload = orderedJsonText(serverData),
-                                            .localData = localText,
-                                            .resolution = QString(),
-                                            .createdAt = createdAt});
+    executor.insert(_syncConflicts, newConflict(entityId, entityType, localData, serverData, createdAt));
 }
 
 QCoro::Task<qint64> SyncDao::getUnresolvedConflictCount()

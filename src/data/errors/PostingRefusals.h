@@ -1,0 +1,73 @@
+#pragma once
+
+// The refusals of postings to the ledger, each with the facts its sentence needs as fields; the error mapper
+// (ErrorMessages) words them for the user, and what() keeps the English detail for the log.
+
+#include "data/errors/DataError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ledrovo
+{
+
+// One fixed account a posting needs that cannot be used: of another type than it must be, or missing from a
+// chart that keeps its own accounts of that type.
+struct FixedAccountProblem
+{
+    QString code; // "1100"
+    QString name; // the fixed account's Arabic name, "الصندوق"
+    QString neededType; // the Arabic name of the type it must be of, "الأصول"
+    // Of another type: that type's Arabic name (empty when the stored type is unknown); none: missing.
+    std::optional<QString> storedType;
+
+    bool operator==(const FixedAccountProblem&) const = default;
+};
+
+// A fixed account the posting needs (cash 1100, receivables 1200, sales 4000 ...) that is of another type, or
+// missing from a chart that keeps its own accounts of that type: one problem per account.
+class FixedAccountException : public DataRefusal
+{
+public:
+    explicit FixedAccountException(QList<FixedAccountProblem> problems);
+
+    const QList<FixedAccountProblem>& problems() const { return _problems; }
+
+private:
+    QList<FixedAccountProblem> _problems;
+};
+
+// A payment above what an invoice still asks.
+class PaymentAboveRemainingException : public DataRefusal
+{
+public:
+    PaymentAboveRemainingException(double remaining, const QString& currency);
+
+    double remaining() const { return _remaining; }
+    const QString& currency() const { return _currency; }
+
+private:
+    double _remaining;
+    QString _currency;
+};
+
+// No exchange rate on the day an entry in another currency than the book's is posted.
+class MissingRateException : public DataRefusal
+{
+public:
+    MissingRateException(const QString& fromCurrency, const QString& toCurrency, const QDateTime& day);
+
+    const QString& fromCurrency() const { return _fromCurrency; }
+    const QString& toCurrency() const { return _toCurrency; }
+    const QDateTime& day() const { return _day; }
+
+private:
+    QString _fromCurrency;
+    QString _toCurrency;
+    QDateTime _day;
+};
+
+} // namespace ledrovo
