@@ -24,14 +24,14 @@ constexpr int badgeRadius = 12;
 constexpr int badgeHorizontalPadding = 10;
 constexpr int badgeVerticalPadding = 4;
 // The ground of a circle or badge is its colour at this opacity.
-constexpr double tintOpacity = 0.2;
+constexpr double tileDelegateTintOpacity = 0.2;
 
 QString columnText(const QModelIndex& index, int column)
 {
     return column >= 0 ? index.sibling(index.row(), column).data(Qt::DisplayRole).toString() : QString();
 }
 
-QFont subtitleFont(const QFont& base)
+QFont tileDelegateSubtitleFont(const QFont& base)
 {
     QFont font = base;
     // The theme sizes its font in pixels, and then the font has no point size to scale.
@@ -52,7 +52,7 @@ QFont badgeFont(const QFont& base)
 
 QColor tinted(QColor colour)
 {
-    colour.setAlphaF(tintOpacity);
+    colour.setAlphaF(tileDelegateTintOpacity);
     return colour;
 }
 
@@ -175,7 +175,7 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                         true,
                         option.fontMetrics.elidedText(parts.at(0), Qt::ElideRight, titleRect.width()),
                         textRole);
-    const QFont small = subtitleFont(option.font);
+    const QFont small = tileDelegateSubtitleFont(option.font);
     const QFontMetrics smallMetrics(small);
     const QPalette::ColorRole smallRole = isSelected ? QPalette::HighlightedText : QPalette::PlaceholderText;
     int lineBottom = titleRect.bottom();
@@ -205,7 +205,7 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
 QSize TileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const int smallLine = lineGap + QFontMetrics(subtitleFont(option.font)).height();
+    const int smallLine = lineGap + QFontMetrics(tileDelegateSubtitleFont(option.font)).height();
     int lines = option.fontMetrics.height() + (_columns.subtitle >= 0 ? smallLine : 0)
         + (_columns.detail >= 0 ? smallLine : 0);
     if (_columns.leading >= 0)

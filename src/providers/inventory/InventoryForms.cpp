@@ -12,7 +12,7 @@ namespace ledrovo
 namespace
 {
 
-QString translated(const char* text)
+QString inventoryFormsText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::InventoryForms", text);
 }
@@ -27,15 +27,15 @@ std::optional<QString> numberError(const QString& text)
         return InputLimits::tooLargeAmountMessage();
     const std::optional<double> value = reading.amount;
     if (!value)
-        return translated("الرجاء إدخال رقم صحيح");
+        return inventoryFormsText("الرجاء إدخال رقم صحيح");
     if (*value < 0)
-        return translated("لا يمكن أن تكون القيمة سالبة");
+        return inventoryFormsText("لا يمكن أن تكون القيمة سالبة");
     return std::nullopt;
 }
 
 std::optional<QString> requiredError(const QString& text)
 {
-    return text.isEmpty() ? std::optional<QString>(translated("مطلوب")) : std::nullopt;
+    return text.isEmpty() ? std::optional<QString>(inventoryFormsText("مطلوب")) : std::nullopt;
 }
 
 double numberOr(const QString& text, double fallback)
@@ -52,7 +52,7 @@ AddItemErrors errors(const AddItemDraft& draft, bool hasWarehouses)
 {
     AddItemErrors found;
     if (hasWarehouses && !draft.warehouseId)
-        found.warehouse = translated("اختر المستودع");
+        found.warehouse = inventoryFormsText("اختر المستودع");
     found.sku = requiredError(draft.sku);
     if (!found.sku)
         found.sku = InputLimits::textLengthError(draft.sku, textLimit<InventoryItem>("sku"));
@@ -99,7 +99,7 @@ std::optional<QString> quantityError(const QString& text)
 {
     if (InputLimits::readTypedAmount(text).problem == InputLimits::AmountProblem::TooLarge)
         return InputLimits::tooLargeAmountMessage();
-    return quantityOf(text) ? std::nullopt : std::optional<QString>(translated("الرجاء إدخال كمية صحيحة"));
+    return quantityOf(text) ? std::nullopt : std::optional<QString>(inventoryFormsText("الرجاء إدخال كمية صحيحة"));
 }
 
 std::optional<QString> notesError(const QString& notes)

@@ -24,7 +24,7 @@ namespace ledrovo
 namespace
 {
 
-constexpr int columnWidthPixels = 400;
+constexpr int registerScreenColumnWidthPixels = 400;
 
 } // namespace
 
@@ -91,7 +91,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
     password->addField(_passwordField);
     password->addField(_confirmationField);
 
-    auto* body = new CentredColumn(columnWidthPixels, this);
+    auto* body = new CentredColumn(registerScreenColumnWidthPixels, this);
     QVBoxLayout* column = body->column();
     column->addWidget(heading);
     column->addWidget(subtitle);

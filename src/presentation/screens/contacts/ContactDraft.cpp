@@ -43,7 +43,7 @@ qint64 daysOf(const QString& text)
     return typedDays(text).value_or(0);
 }
 
-QString translated(const char* text)
+QString contactDraftText(const char* text)
 {
     return QCoreApplication::translate("ContactDraft", text);
 }
@@ -53,7 +53,7 @@ QString translated(const char* text)
 std::optional<QString> ContactDraft::nameError() const
 {
     if (name.trimmed().isEmpty())
-        return translated("الاسم مطلوب");
+        return contactDraftText("الاسم مطلوب");
     return std::nullopt;
 }
 
@@ -104,9 +104,9 @@ QHash<QString, QString> ContactDraft::errors() const
     if (credit.problem == InputLimits::AmountProblem::TooLarge)
         found.insert(QStringLiteral("contactCreditLimit"), InputLimits::tooLargeAmountMessage());
     else if (credit.problem == InputLimits::AmountProblem::NotANumber)
-        found.insert(QStringLiteral("contactCreditLimit"), translated("الرجاء إدخال مبلغ صحيح"));
+        found.insert(QStringLiteral("contactCreditLimit"), contactDraftText("الرجاء إدخال مبلغ صحيح"));
     if (!paymentTermDays.trimmed().isEmpty() && !typedDays(paymentTermDays))
-        found.insert(QStringLiteral("contactPaymentTerm"), translated("الرجاء إدخال عدد أيام صحيح"));
+        found.insert(QStringLiteral("contactPaymentTerm"), contactDraftText("الرجاء إدخال عدد أيام صحيح"));
     return found;
 }
 

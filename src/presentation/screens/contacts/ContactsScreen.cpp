@@ -28,47 +28,47 @@ namespace ledrovo
 namespace
 {
 
-using Column = ColumnDescriptor<ContactWithBalance>;
+using contactsScreenColumn = ColumnDescriptor<ContactWithBalance>;
 
 // Columns after the table's seven: the tile's second line, shown on narrow windows only.
 constexpr int tileLineColumn = 7;
 constexpr int balanceColumn = 8;
 
-QVariant toneColour(Tone tone, int role)
+QVariant contactsScreenToneColour(Tone tone, int role)
 {
     return role == Qt::ForegroundRole ? QVariant(AppTheme::current().tone(tone).foreground) : QVariant();
 }
 
-QList<Column> contactColumns()
+QList<contactsScreenColumn> contactColumns()
 {
     const auto tr = [](const char* text) { return ContactsScreen::tr(text); };
     return {
-        Column::text(tr("الكود"),
+        contactsScreenColumn::text(tr("الكود"),
                      [](const ContactWithBalance& row) { return row.contact.code.value_or(QStringLiteral("-")); }),
-        Column::text(tr("الاسم"),
+        contactsScreenColumn::text(tr("الاسم"),
                      [](const ContactWithBalance& row) {
                          const Contact& contact = row.contact;
                          return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
                      })
             .withWidthShare(3),
-        Column::text(tr("النوع"),
+        contactsScreenColumn::text(tr("النوع"),
                      [](const ContactWithBalance& row) { return ContactFilter::typeLabel(row.contact.contactType); })
             .withRole([](const ContactWithBalance& row, int role) {
-                return toneColour(ContactFilter::typeTone(row.contact.contactType), role);
+                return contactsScreenToneColour(ContactFilter::typeTone(row.contact.contactType), role);
             }),
-        Column::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
+        contactsScreenColumn::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
             .withWidthShare(2),
-        Column::text(tr("له (مدين)"), &ContactFilter::receivableText)
+        contactsScreenColumn::text(tr("له (مدين)"), &ContactFilter::receivableText)
             .withWidthShare(2)
             .withRole([](const ContactWithBalance& row, int role) {
-                return row.totalReceivable > 0 ? toneColour(Tone::Success, role) : QVariant();
+                return row.totalReceivable > 0 ? contactsScreenToneColour(Tone::Success, role) : QVariant();
             }),
-        Column::text(tr("عليه (دائن)"), &ContactFilter::payableText)
+        contactsScreenColumn::text(tr("عليه (دائن)"), &ContactFilter::payableText)
             .withWidthShare(2)
             .withRole([](const ContactWithBalance& row, int role) {
-                return row.totalPayable > 0 ? toneColour(Tone::Danger, role) : QVariant();
+                return row.totalPayable > 0 ? contactsScreenToneColour(Tone::Danger, role) : QVariant();
             }),
-        Column::text(tr("الحالة"), [](const ContactWithBalance&) { return QString(); })
+        contactsScreenColumn::text(tr("الحالة"), [](const ContactWithBalance&) { return QString(); })
             .withRole([](const ContactWithBalance& row, int role) -> QVariant {
                 if (role == Qt::DecorationRole)
                     return row.contact.isActive
@@ -76,14 +76,14 @@ QList<Column> contactColumns()
                         : Icons::icon(IconName::Close, IconStyle::Outlined, AppTheme::current().onSurfaceVariant);
                 return {};
             }),
-        Column::text({},
+        contactsScreenColumn::text({},
                      [](const ContactWithBalance& row) {
                          const QString phone = ContactFilter::phoneOf(row.contact);
                          const QString type = ContactFilter::typeLabel(row.contact.contactType);
                          return phone == QLatin1String("-") ? type : phone + QStringLiteral(" · ") + type;
                      }),
-        Column::text({}, &ContactFilter::balanceLine).withRole([](const ContactWithBalance& row, int role) {
-            return toneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger, role);
+        contactsScreenColumn::text({}, &ContactFilter::balanceLine).withRole([](const ContactWithBalance& row, int role) {
+            return contactsScreenToneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger, role);
         }),
     };
 }

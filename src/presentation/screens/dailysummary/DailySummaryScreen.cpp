@@ -51,7 +51,7 @@ QLabel* label(const QString& text, TextStyle style, const QString& name = {}, st
     return result;
 }
 
-QWidget* row(const QList<QWidget*>& start, QWidget* end)
+QWidget* dailySummaryScreenRow(const QList<QWidget*>& start, QWidget* end)
 {
     auto* box = new QWidget;
     auto* layout = new QHBoxLayout(box);
@@ -145,19 +145,19 @@ QWidget* DailySummaryScreen::_buildContent()
     auto* totalsLayout = new QHBoxLayout(totals);
     totalsLayout->setContentsMargins(0, 0, 0, 0);
     totalsLayout->addWidget(
-        card({row({iconLabel(IconName::Wallet, 20), label(tr("الإيرادات"), TextStyle::TitleMedium, {}, Tone::Success)},
+        card({dailySummaryScreenRow({iconLabel(IconName::Wallet, 20), label(tr("الإيرادات"), TextStyle::TitleMedium, {}, Tone::Success)},
                   nullptr),
               _revenueLabel}),
         1);
     totalsLayout->addWidget(
-        card({row({iconLabel(IconName::Wallet, 20), label(tr("المصروفات"), TextStyle::TitleMedium, {}, Tone::Danger)},
+        card({dailySummaryScreenRow({iconLabel(IconName::Wallet, 20), label(tr("المصروفات"), TextStyle::TitleMedium, {}, Tone::Danger)},
                   nullptr),
               _expensesLabel}),
         1);
 
     _netTitleLabel = label({}, TextStyle::TitleMedium, QStringLiteral("netTitleLabel"));
     _netAmountLabel = label({}, TextStyle::TitleLarge, QStringLiteral("netAmountLabel"));
-    _netCard = card({row({iconLabel(IconName::BarChart, 24), _netTitleLabel}, _netAmountLabel)});
+    _netCard = card({dailySummaryScreenRow({iconLabel(IconName::BarChart, 24), _netTitleLabel}, _netAmountLabel)});
 
     // Every line of the day: one model, one list, however many lines the day has.
     using Column = ColumnDescriptor<TransactionSummary>;
@@ -198,8 +198,8 @@ QWidget* DailySummaryScreen::_buildContent()
 
     _collectedLabel = label({}, TextStyle::TitleMedium, QStringLiteral("collectedLabel"), Tone::Success);
     _paidLabel = label({}, TextStyle::TitleMedium, QStringLiteral("paidOutLabel"), Tone::Danger);
-    _collectedRow = row({label(tr("تم تحصيله"), TextStyle::Body)}, _collectedLabel);
-    _paidRow = row({label(tr("تم سداده"), TextStyle::Body)}, _paidLabel);
+    _collectedRow = dailySummaryScreenRow({label(tr("تم تحصيله"), TextStyle::Body)}, _collectedLabel);
+    _paidRow = dailySummaryScreenRow({label(tr("تم سداده"), TextStyle::Body)}, _paidLabel);
     _debts = new QWidget;
     auto* debtsLayout = new QVBoxLayout(_debts);
     debtsLayout->setContentsMargins(0, 0, 0, 0);
@@ -309,7 +309,7 @@ void DailySummaryScreen::_show(const AsyncValue<DailySummaryData>& value)
                                    TextStyle::TitleMedium,
                                    QStringLiteral("otherCurrencyAmountLabel"),
                                    tone);
-            _otherCurrencyRows->addWidget(row({label(title, TextStyle::Body)}, figure));
+            _otherCurrencyRows->addWidget(dailySummaryScreenRow({label(title, TextStyle::Body)}, figure));
         }
     };
     addCurrencyRows(summary.collectedInOtherCurrencies, tr("تم تحصيله"), Tone::Success);

@@ -70,7 +70,7 @@ QList<ExpenseCategory> expenseCategories(const QList<ExpenseBreakdown>& expenses
     return categories;
 }
 
-QWidget* row(const QList<std::pair<QWidget*, int>>& items, int gap)
+QWidget* dashboardScreenRow(const QList<std::pair<QWidget*, int>>& items, int gap)
 {
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
@@ -298,14 +298,14 @@ QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
              open(QStringLiteral("/verify-transfer")),
              {}},
         };
-        column->addWidget(row({{metrics, 2}, {DashboardActions::quickActionsCard(actions), 1}}, rowGapPixels));
+        column->addWidget(dashboardScreenRow({{metrics, 2}, {DashboardActions::quickActionsCard(actions), 1}}, rowGapPixels));
         if (chart || pie) {
             if (chart && pie)
-                column->addWidget(row({{chart, 1}, {pie, 1}}, rowGapPixels));
+                column->addWidget(dashboardScreenRow({{chart, 1}, {pie, 1}}, rowGapPixels));
             else
                 column->addWidget(chart ? chart : pie);
         }
-        column->addWidget(row({{alerts, 1}, {recent, 2}}, rowGapPixels));
+        column->addWidget(dashboardScreenRow({{alerts, 1}, {recent, 2}}, rowGapPixels));
     } else {
         const ThemeData& theme = AppTheme::current();
         const QList<QuickAction> actions {
@@ -394,7 +394,7 @@ QWidget* DashboardScreen::_recentSection(const DashboardState& state)
     add->setObjectName(QStringLiteral("addFirstEntryButton"));
     add->setProperty("variant", QStringLiteral("outlined"));
     connect(add, &QPushButton::clicked, this, [this] { _open(QStringLiteral("/transactions/new")); });
-    auto* buttonRow = row({{add, 0}}, 0);
+    auto* buttonRow = dashboardScreenRow({{add, 0}}, 0);
     QFrame* frame
         = card({iconLabel(IconName::ReceiptLong, 64, AppTheme::current().onSurfaceVariant), empty, buttonRow});
     frame->layout()->setAlignment(Qt::AlignHCenter);

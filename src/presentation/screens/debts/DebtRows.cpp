@@ -13,14 +13,14 @@ namespace ledrovo::DebtRows
 namespace
 {
 
-using Column = ColumnDescriptor<DebtWithContact>;
+using debtRowsColumn = ColumnDescriptor<DebtWithContact>;
 
-QString tr(const char* text)
+QString debtRowsText(const char* text)
 {
     return QCoreApplication::translate("DebtsScreen", text);
 }
 
-QVariant toneColour(Tone tone, int role)
+QVariant debtRowsToneColour(Tone tone, int role)
 {
     return role == Qt::ForegroundRole ? QVariant(AppTheme::current().tone(tone).foreground) : QVariant();
 }
@@ -35,15 +35,15 @@ bool isReceivable(const QString& debtType)
 QList<ColumnDescriptor<DebtWithContact>> columns()
 {
     return {
-        Column::text(tr("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2),
-        Column::text(tr("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
+        debtRowsColumn::text(debtRowsText("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2),
+        debtRowsColumn::text(debtRowsText("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
             .withWidthShare(3),
-        Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
-        Column::date(tr("الاستحقاق"), [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
+        debtRowsColumn::date(debtRowsText("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
+        debtRowsColumn::date(debtRowsText("الاستحقاق"), [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
             .withRole([](const DebtWithContact& row, int role) {
-                return DebtEntry::isOverdue(row.debt, Clock::now()) ? toneColour(Tone::Danger, role) : QVariant();
+                return DebtEntry::isOverdue(row.debt, Clock::now()) ? debtRowsToneColour(Tone::Danger, role) : QVariant();
             }),
-        Column::text(tr("المتبقي"),
+        debtRowsColumn::text(debtRowsText("المتبقي"),
                      [](const DebtWithContact& row) {
                          return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
                      })
@@ -57,11 +57,11 @@ QList<ColumnDescriptor<DebtWithContact>> columns()
                 }
                 if (role == Qt::ForegroundRole && isPaid)
                     return AppTheme::current().onSurfaceVariant;
-                return toneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
+                return debtRowsToneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
             }),
-        Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+        debtRowsColumn::text(debtRowsText("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
             .withRole([](const DebtWithContact& row, int role) {
-                return toneColour(DebtEntry::statusTone(row.debt.status), role);
+                return debtRowsToneColour(DebtEntry::statusTone(row.debt.status), role);
             }),
     };
 }

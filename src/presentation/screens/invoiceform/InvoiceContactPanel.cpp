@@ -41,7 +41,7 @@ PickerPageLoader contactPages(InvoiceFormNotifier* form)
 }
 
 // While a list loads: a turning circle on a wide window, a thin bar across a narrow one.
-QWidget* loadingIndicator(bool isWide)
+QWidget* invoiceContactPanelLoadingIndicator(bool isWide)
 {
     if (isWide)
         return new CircularProgressIndicator;
@@ -68,7 +68,7 @@ InvoiceContactPanel::InvoiceContactPanel(InvoiceFormNotifier* form, bool isWide,
     _field = new FormField(QStringLiteral("contact"), QString(), _picker);
     _statusLabel = new QLabel;
     _statusLabel->setObjectName(QStringLiteral("contactsStatusLabel"));
-    _loadingIndicator = loadingIndicator(_isWide);
+    _loadingIndicator = invoiceContactPanelLoadingIndicator(_isWide);
     _loadingIndicator->setObjectName(QStringLiteral("contactsLoadingIndicator"));
     connect(_picker, &RecordPicker::selectedIdChanged, this, [this](const std::optional<QString>& id) {
         // The first row, "-- اختر --", stands for no contact.

@@ -56,7 +56,7 @@ QWidget* row(const QList<QWidget*>& widgets, std::optional<int> stretchBefore = 
     return host;
 }
 
-QWidget* totalRow(const QString& label, QLabel* amount, TextStyle style)
+QWidget* invoiceFormLayoutTotalRow(const QString& label, QLabel* amount, TextStyle style)
 {
     auto* title = new QLabel(label);
     setTextStyle(title, style);
@@ -318,11 +318,11 @@ QWidget* InvoiceFormLayout::_buildTotalsCard()
     _taxLabel->setObjectName(QStringLiteral("taxTotalLabel"));
     _totalLabel = new QLabel;
     _totalLabel->setObjectName(QStringLiteral("totalLabel"));
-    QList<QWidget*> rows {totalRow(tr("المجموع الفرعي"), _subtotalLabel, TextStyle::Body)};
-    _discountRow = totalRow(tr("الخصم"), _discountLabel, TextStyle::Body);
+    QList<QWidget*> rows {invoiceFormLayoutTotalRow(tr("المجموع الفرعي"), _subtotalLabel, TextStyle::Body)};
+    _discountRow = invoiceFormLayoutTotalRow(tr("الخصم"), _discountLabel, TextStyle::Body);
     Tones::apply(_discountLabel, Tone::Danger);
-    _taxRow = totalRow(tr("الضريبة"), _taxLabel, TextStyle::Body);
-    rows << _discountRow << _taxRow << divider() << totalRow(tr("الإجمالي"), _totalLabel, TextStyle::TitleLarge);
+    _taxRow = invoiceFormLayoutTotalRow(tr("الضريبة"), _taxLabel, TextStyle::Body);
+    rows << _discountRow << _taxRow << divider() << invoiceFormLayoutTotalRow(tr("الإجمالي"), _totalLabel, TextStyle::TitleLarge);
     if (!_isWide)
         return contentCard(rows);
     return headedCard(IconName::BarChart, new QLabel(tr("الإجماليات")), rows);

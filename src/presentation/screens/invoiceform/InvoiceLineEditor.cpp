@@ -24,7 +24,7 @@ namespace ledrovo
 namespace
 {
 
-QHBoxLayout* tightRow(QWidget* host)
+QHBoxLayout* invoiceLineEditorTightRow(QWidget* host)
 {
     auto* row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +88,7 @@ InvoiceLineEditor::InvoiceLineEditor(
         _totalLabel->setFixedWidth(totalWidth);
         _totalLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
 
-        QHBoxLayout* row = tightRow(this);
+        QHBoxLayout* row = invoiceLineEditorTightRow(this);
         row->addWidget(numberLabel, 0, Qt::AlignTop);
         row->addWidget(_productField, 0, Qt::AlignTop);
         row->addWidget(_descriptionEdit, 0, Qt::AlignTop);
@@ -105,18 +105,18 @@ InvoiceLineEditor::InvoiceLineEditor(
         });
     } else {
         auto* heading = new QWidget;
-        QHBoxLayout* headingLayout = tightRow(heading);
+        QHBoxLayout* headingLayout = invoiceLineEditorTightRow(heading);
         headingLayout->addWidget(numberLabel);
         headingLayout->addStretch();
         headingLayout->addWidget(_removeButton);
         auto* amounts = new QWidget;
-        QHBoxLayout* amountsLayout = tightRow(amounts);
+        QHBoxLayout* amountsLayout = invoiceLineEditorTightRow(amounts);
         amountsLayout->addWidget(_numbers.at(InvoiceFormField::Quantity).second, 1);
         amountsLayout->addWidget(_numbers.at(InvoiceFormField::UnitPrice).second, 1);
         quantity->setMinimumWidth(0);
         price->setMinimumWidth(0);
         auto* totalRow = new QWidget;
-        QHBoxLayout* totalLayout = tightRow(totalRow);
+        QHBoxLayout* totalLayout = invoiceLineEditorTightRow(totalRow);
         totalLayout->addWidget(new QLabel(tr("الإجمالي:")));
         totalLayout->addStretch();
         totalLayout->addWidget(_totalLabel);
@@ -168,7 +168,7 @@ QWidget* InvoiceLineEditor::headingRow()
 {
     auto* heading = new QWidget;
     heading->setObjectName(QStringLiteral("linesHeadingRow"));
-    QHBoxLayout* row = tightRow(heading);
+    QHBoxLayout* row = invoiceLineEditorTightRow(heading);
     row->addWidget(headingCell(QStringLiteral("#"), numberWidth));
     row->addWidget(headingCell(tr("المنتج/الخدمة"), productWidth));
     row->addWidget(headingCell(tr("الوصف"), descriptionWidth));

@@ -16,10 +16,10 @@ namespace ledrovo
 namespace
 {
 
-using Column = ColumnDescriptor<InvoiceWithDetails>;
+using invoiceColumnsColumn = ColumnDescriptor<InvoiceWithDetails>;
 
 // The texts keep the screen's translation context.
-QString tr(const char* text)
+QString invoiceColumnsText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::InvoicesScreen", text);
 }
@@ -52,14 +52,14 @@ QString amountText(const InvoiceWithDetails& row)
     return InvoiceList::amountWithCurrency(row.invoice.totalAmount, row.invoice.currency);
 }
 
-QList<Column> tableColumns()
+QList<invoiceColumnsColumn> tableColumns()
 {
     return {
-        Column::text(tr("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
+        invoiceColumnsColumn::text(invoiceColumnsText("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
             .withWidthShare(2),
-        Column::text(
-            tr("النوع"),
-            [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? tr("بيع") : tr("شراء"); })
+        invoiceColumnsColumn::text(
+            invoiceColumnsText("النوع"),
+            [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? invoiceColumnsText("بيع") : invoiceColumnsText("شراء"); })
             .withRole([](const InvoiceWithDetails& row, int role) -> QVariant {
                 const bool isSales = InvoiceList::isSales(row.invoice);
                 if (role == Qt::DecorationRole)
@@ -68,18 +68,18 @@ QList<Column> tableColumns()
                                        AppTheme::current().tone(kindTone(row.invoice)).foreground);
                 return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
             }),
-        Column::text(tr("العميل/المورد"),
+        invoiceColumnsColumn::text(invoiceColumnsText("العميل/المورد"),
                      [](const InvoiceWithDetails& row) {
                          return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
                      })
             .withWidthShare(2),
-        Column::date(
-            tr("التاريخ"),
+        invoiceColumnsColumn::date(
+            invoiceColumnsText("التاريخ"),
             [](const InvoiceWithDetails& row) { return row.invoice.invoiceDate; },
             QStringLiteral("yyyy/MM/dd"))
             .withWidthShare(2),
-        Column::text(tr("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole),
-        Column::text(tr("الحالة"),
+        invoiceColumnsColumn::text(invoiceColumnsText("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole),
+        invoiceColumnsColumn::text(invoiceColumnsText("الحالة"),
                      [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
             .withRole([](const InvoiceWithDetails& row, int role) {
                 const Tone tone = InvoiceList::statusTone(row.invoice);
@@ -94,27 +94,27 @@ constexpr int cardTitleColumn = 6;
 
 } // namespace
 
-QList<Column> invoiceColumns()
+QList<invoiceColumnsColumn> invoiceColumns()
 {
     return tableColumns()
-        + QList<Column> {
-            Column::text(tr("رقم الفاتورة"),
+        + QList<invoiceColumnsColumn> {
+            invoiceColumnsColumn::text(invoiceColumnsText("رقم الفاتورة"),
                          [](const InvoiceWithDetails& row) {
                              return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
                                  + row.invoice.invoiceNumber + QStringLiteral(" · ")
                                  + InvoiceList::statusChipText(row.invoice);
                          }),
-            Column::text(tr("العميل"),
+            invoiceColumnsColumn::text(invoiceColumnsText("العميل"),
                          [](const InvoiceWithDetails& row) {
                              QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
                                  + InvoiceList::shownDate(row.invoice.invoiceDate);
                              const Invoice& invoice = row.invoice;
                              if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
-                                 line += QStringLiteral(" · ") + tr("مدفوع: ")
+                                 line += QStringLiteral(" · ") + invoiceColumnsText("مدفوع: ")
                                      + Formatters::fixed(std::round(invoice.paidAmount), 0);
                              return line;
                          }),
-            Column::text(tr("المبلغ"), &amountText).withRole(&amountRole),
+            invoiceColumnsColumn::text(invoiceColumnsText("المبلغ"), &amountText).withRole(&amountRole),
         };
 }
 

@@ -65,7 +65,7 @@ void addDetailRow(QGridLayout* grid, const QString& label, const QString& value,
 }
 
 // The label at the start, the amount in the invoice's currency at the end.
-QWidget* totalRow(const QString& label,
+QWidget* invoiceDetailsSheetTotalRow(const QString& label,
                   double amount,
                   const QString& currency,
                   const QString& objectName,
@@ -354,9 +354,9 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
 
     layout->addWidget(divider());
     layout->addWidget(
-        totalRow(tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
+        invoiceDetailsSheetTotalRow(tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
     if (invoice.discountAmount > 0)
-        layout->addWidget(totalRow(tr("الخصم"),
+        layout->addWidget(invoiceDetailsSheetTotalRow(tr("الخصم"),
                                    -invoice.discountAmount,
                                    invoice.currency,
                                    QStringLiteral("discountLabel"),
@@ -364,17 +364,17 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
                                    Tone::Success));
     if (invoice.taxAmount > 0)
         layout->addWidget(
-            totalRow(tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
+            invoiceDetailsSheetTotalRow(tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
     layout->addWidget(divider());
     layout->addWidget(
-        totalRow(tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
-    layout->addWidget(totalRow(tr("المتبقي"),
+        invoiceDetailsSheetTotalRow(tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
+    layout->addWidget(invoiceDetailsSheetTotalRow(tr("المتبقي"),
                                InvoiceDetailsActions::remaining(invoice),
                                invoice.currency,
                                QStringLiteral("remainingLabel"),
                                true,
                                Tone::Warning));
-    layout->addWidget(totalRow(
+    layout->addWidget(invoiceDetailsSheetTotalRow(
         tr("المدفوع"), invoice.paidAmount, invoice.currency, QStringLiteral("paidLabel"), false, Tone::Success));
 
     if (invoice.notes && !invoice.notes->isEmpty()) {

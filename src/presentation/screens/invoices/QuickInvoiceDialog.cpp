@@ -31,7 +31,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString quickInvoiceDialogText(const char* text)
 {
     return QuickInvoiceDialog::tr(text);
 }
@@ -50,18 +50,18 @@ QCoro::Task<std::optional<QuickInvoiceDraft::Line>>
 askLine(QWidget* parent, PickerPageLoader itemPages, QuickInvoiceDialog::ShownItems shown)
 {
     auto* dialog
-        = new KitDialog(QStringLiteral("invoiceLineDialog"), tr("إضافة بند"), std::nullopt, Tone::Normal, parent);
+        = new KitDialog(QStringLiteral("invoiceLineDialog"), quickInvoiceDialogText("إضافة بند"), std::nullopt, Tone::Normal, parent);
     // The stock items are read a page at a time, and searched in the book as the user types.
     auto* itemBox = new RecordPicker(itemPages, QString());
     itemBox->setObjectName(QStringLiteral("lineItemComboBox"));
-    itemBox->setPlaceholderText(tr("اختر صنف (اختياري)"));
-    itemBox->lineEdit()->setPlaceholderText(tr("اختر صنف (اختياري)"));
-    dialog->addContent(new FormField(QStringLiteral("lineItem"), tr("اختر صنف (اختياري)"), itemBox));
-    auto* description = new TextField({QStringLiteral("lineDescription"), tr("الوصف *")});
-    auto* quantity = new TextField({QStringLiteral("lineQuantity"), tr("الكمية"), {}, {}, TextField::Script::Latin});
+    itemBox->setPlaceholderText(quickInvoiceDialogText("اختر صنف (اختياري)"));
+    itemBox->lineEdit()->setPlaceholderText(quickInvoiceDialogText("اختر صنف (اختياري)"));
+    dialog->addContent(new FormField(QStringLiteral("lineItem"), quickInvoiceDialogText("اختر صنف (اختياري)"), itemBox));
+    auto* description = new TextField({QStringLiteral("lineDescription"), quickInvoiceDialogText("الوصف *")});
+    auto* quantity = new TextField({QStringLiteral("lineQuantity"), quickInvoiceDialogText("الكمية"), {}, {}, TextField::Script::Latin});
     quantity->setText(QStringLiteral("1"));
     quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* price = new TextField({QStringLiteral("linePrice"), tr("السعر *"), {}, {}, TextField::Script::Latin});
+    auto* price = new TextField({QStringLiteral("linePrice"), quickInvoiceDialogText("السعر *"), {}, {}, TextField::Script::Latin});
     price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* amounts = new QWidget;
     auto* amountsLayout = new QHBoxLayout(amounts);
@@ -70,8 +70,8 @@ askLine(QWidget* parent, PickerPageLoader itemPages, QuickInvoiceDialog::ShownIt
     amountsLayout->addWidget(price);
     dialog->addContent(description);
     dialog->addContent(amounts);
-    dialog->addButton(QStringLiteral("invoiceLineCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    dialog->addButton(QStringLiteral("invoiceLineAddButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(QStringLiteral("invoiceLineCancelButton"), quickInvoiceDialogText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(QStringLiteral("invoiceLineAddButton"), quickInvoiceDialogText("إضافة"), KitDialog::ButtonRole::Accept);
 
     // A chosen item fills the description and the price; both stay editable and the item stays chosen.
     QObject::connect(itemBox,
@@ -109,7 +109,7 @@ QCoro::Task<> storeInvoice(std::shared_ptr<InvoiceRepository> invoices, NewInvoi
 } // namespace
 
 QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* parent)
-    : KitDialog(QStringLiteral("quickInvoiceDialog"), tr("فاتورة جديدة"), IconName::ReceiptLong, Tone::Normal, parent)
+    : KitDialog(QStringLiteral("quickInvoiceDialog"), quickInvoiceDialogText("فاتورة جديدة"), IconName::ReceiptLong, Tone::Normal, parent)
     , _container(container)
     , _draft(Clock::now())
     , _shownItems(std::make_shared<QHash<QString, InventoryItem>>())
@@ -135,9 +135,9 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     layout->setSpacing(ThemeData::Spacing::small);
 
     auto* kinds = new QHBoxLayout;
-    _salesButton = new QPushButton(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
+    _salesButton = new QPushButton(Icons::icon(IconName::TrendingUp), quickInvoiceDialogText("مبيعات"));
     _salesButton->setObjectName(QStringLiteral("quickSalesButton"));
-    _purchaseButton = new QPushButton(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
+    _purchaseButton = new QPushButton(Icons::icon(IconName::TrendingDown), quickInvoiceDialogText("مشتريات"));
     _purchaseButton->setObjectName(QStringLiteral("quickPurchaseButton"));
     auto* kindGroup = new QButtonGroup(this);
     for (QPushButton* button : {_salesButton, _purchaseButton}) {
@@ -159,15 +159,15 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
         if (day != _draft.invoiceDate.date())
             _draft.invoiceDate = day.startOfDay();
     });
-    layout->addWidget(new FormField(QStringLiteral("quickDate"), tr("التاريخ"), date));
+    layout->addWidget(new FormField(QStringLiteral("quickDate"), quickInvoiceDialogText("التاريخ"), date));
 
     layout->addWidget(divider());
     auto* linesHeader = new QHBoxLayout;
-    auto* linesTitle = new QLabel(tr("البنود"));
+    auto* linesTitle = new QLabel(quickInvoiceDialogText("البنود"));
     setTextStyle(linesTitle, TextStyle::TitleMedium);
     linesHeader->addWidget(linesTitle);
     linesHeader->addStretch();
-    auto* addLineButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة بند"));
+    auto* addLineButton = new QPushButton(Icons::icon(IconName::Add), quickInvoiceDialogText("إضافة بند"));
     addLineButton->setObjectName(QStringLiteral("addLineButton"));
     addLineButton->setProperty("variant", QStringLiteral("text"));
     connect(addLineButton, &QPushButton::clicked, this, [this] {
@@ -188,7 +188,7 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     _notes = new QPlainTextEdit;
     _notes->setObjectName(QStringLiteral("quickNotesPlainTextEdit"));
     _notes->setFixedHeight(_notes->fontMetrics().lineSpacing() * 2 + 24);
-    layout->addWidget(new FormField(QStringLiteral("quickNotes"), tr("ملاحظات (اختياري)"), _notes));
+    layout->addWidget(new FormField(QStringLiteral("quickNotes"), quickInvoiceDialogText("ملاحظات (اختياري)"), _notes));
     layout->addStretch();
 
     auto* scroll = new QScrollArea;
@@ -197,8 +197,8 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     scroll->setWidget(body);
     addContent(scroll);
 
-    addButton(QStringLiteral("quickInvoiceCancelButton"), tr("إلغاء"), ButtonRole::Cancel);
-    _createButton = addButton(QStringLiteral("quickInvoiceCreateButton"), tr("إنشاء الفاتورة"), ButtonRole::Accept);
+    addButton(QStringLiteral("quickInvoiceCancelButton"), quickInvoiceDialogText("إلغاء"), ButtonRole::Cancel);
+    _createButton = addButton(QStringLiteral("quickInvoiceCreateButton"), quickInvoiceDialogText("إنشاء الفاتورة"), ButtonRole::Accept);
     setAcceptCheck([this] { return _create(); });
 
     _showLines();
@@ -230,7 +230,7 @@ void QuickInvoiceDialog::_showLines()
     }
     const QList<QuickInvoiceDraft::Line>& lines = _draft.lines();
     if (lines.isEmpty()) {
-        auto* none = new QLabel(tr("لا توجد بنود"));
+        auto* none = new QLabel(quickInvoiceDialogText("لا توجد بنود"));
         none->setObjectName(QStringLiteral("quickNoLinesLabel"));
         none->setAlignment(Qt::AlignCenter);
         _lines->addWidget(none);
@@ -267,7 +267,7 @@ void QuickInvoiceDialog::_showLines()
         _lines->addWidget(card({row}));
     }
     _totalLabel->setVisible(!lines.isEmpty());
-    _totalLabel->setText(tr("الإجمالي: ") + Formatters::fixed(_draft.total(), 2) + tr(" ج.س"));
+    _totalLabel->setText(quickInvoiceDialogText("الإجمالي: ") + Formatters::fixed(_draft.total(), 2) + quickInvoiceDialogText(" ج.س"));
     _createButton->setEnabled(_draft.canCreate());
     emit linesChanged();
 }
@@ -287,7 +287,7 @@ bool QuickInvoiceDialog::_create()
     const auto save = [](QPointer<QuickInvoiceDialog> dialog,
                          QPushButton* button,
                          std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
-        WriteMessages messages {tr("تم إنشاء الفاتورة"), tr("خطأ: "), QStringLiteral("Error creating an invoice")};
+        WriteMessages messages {quickInvoiceDialogText("تم إنشاء الفاتورة"), quickInvoiceDialogText("خطأ: "), QStringLiteral("Error creating an invoice")};
         const bool saved = co_await runWrite(button, std::move(run), std::move(messages));
         if (saved && dialog)
             dialog->accept();

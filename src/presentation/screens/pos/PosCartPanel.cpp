@@ -46,7 +46,7 @@ QString whole(double amount)
     return Formatters::fixed(amount, 0);
 }
 
-QString withCurrency(double amount)
+QString posCartPanelWithCurrency(double amount)
 {
     return Formatters::money(amount, QStringLiteral("SDG"), 0);
 }
@@ -173,15 +173,15 @@ void PosCartPanel::_render(const PosCartState& cart)
         delete item;
     }
     _totalsLayout->addWidget(
-        _buildTotalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), withCurrency(cart.subtotal())));
+        _buildTotalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), posCartPanelWithCurrency(cart.subtotal())));
     if (cart.itemDiscounts() > 0)
         _totalsLayout->addWidget(_buildTotalRow(
-            QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + withCurrency(cart.itemDiscounts())));
+            QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + posCartPanelWithCurrency(cart.itemDiscounts())));
     if (cart.totalTax() > 0)
-        _totalsLayout->addWidget(_buildTotalRow(QStringLiteral("tax"), tr("الضريبة"), withCurrency(cart.totalTax())));
+        _totalsLayout->addWidget(_buildTotalRow(QStringLiteral("tax"), tr("الضريبة"), posCartPanelWithCurrency(cart.totalTax())));
     _totalsLayout->addWidget(divider());
     _totalsLayout->addWidget(
-        _buildTotalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), withCurrency(cart.grandTotal()), true));
+        _buildTotalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), posCartPanelWithCurrency(cart.grandTotal()), true));
     _payButton->setLabel(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
     _payButton->setBusy(cart.isProcessing);
     _footer->setVisible(hasLines);

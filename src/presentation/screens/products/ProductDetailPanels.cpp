@@ -40,7 +40,7 @@ namespace ledrovo::ProductDetailPanels
 namespace
 {
 
-QString tr(const char* source)
+QString productDetailPanelsText(const char* source)
 {
     return QCoreApplication::translate("ledrovo::ProductDetailScreen", source);
 }
@@ -202,7 +202,7 @@ QWidget* infoPanel(const Product& product)
 
     auto* price = new TintedBox(theme.success.foreground);
     price->setObjectName(QStringLiteral("priceBox"));
-    price->addWidget(styled(text(tr("سعر البيع")), TextStyle::BodySmall, Tone::Success));
+    price->addWidget(styled(text(productDetailPanelsText("سعر البيع")), TextStyle::BodySmall, Tone::Success));
     price->addWidget(bold(styled(text(money(product.unitPrice, product.currency), QStringLiteral("panelPriceLabel")),
                                  TextStyle::TitleLarge,
                                  Tone::Success)));
@@ -213,12 +213,12 @@ QWidget* infoPanel(const Product& product)
         figureRow->setContentsMargins({});
         auto* cost = new TintedBox(theme.onSurfaceVariant);
         cost->setObjectName(QStringLiteral("costBox"));
-        cost->addWidget(styled(text(tr("التكلفة")), TextStyle::BodySmall));
+        cost->addWidget(styled(text(productDetailPanelsText("التكلفة")), TextStyle::BodySmall));
         cost->addWidget(bold(text(Formatters::fixed(product.costPrice, 2), QStringLiteral("panelCostLabel"))));
         const Tone tone = ProductDetail::panelMarginTone(*margin);
         auto* marginBox = new TintedBox(theme.tone(tone).foreground);
         marginBox->setObjectName(QStringLiteral("marginBox"));
-        marginBox->addWidget(styled(text(tr("الهامش")), TextStyle::BodySmall, tone));
+        marginBox->addWidget(styled(text(productDetailPanelsText("الهامش")), TextStyle::BodySmall, tone));
         marginBox->addWidget(bold(styled(text(ProductDetail::marginText(*margin), QStringLiteral("panelMarginLabel")),
                                          TextStyle::TitleMedium,
                                          tone)));
@@ -229,31 +229,31 @@ QWidget* infoPanel(const Product& product)
     parts.append(divider());
     parts.append(infoRow(QStringLiteral("panelUnit"),
                          IconName::Storage,
-                         tr("الوحدة"),
+                         productDetailPanelsText("الوحدة"),
                          text(ProductForm::unitLabel(product.unit)),
                          true));
     if (product.category)
         parts.append(
-            infoRow(QStringLiteral("panelCategory"), IconName::Filter, tr("الفئة"), text(*product.category), true));
+            infoRow(QStringLiteral("panelCategory"), IconName::Filter, productDetailPanelsText("الفئة"), text(*product.category), true));
     if (product.taxRate > 0)
         parts.append(infoRow(QStringLiteral("panelTax"),
                              IconName::ReceiptLong,
-                             tr("الضريبة"),
+                             productDetailPanelsText("الضريبة"),
                              text(Formatters::shortest(product.taxRate) + QLatin1Char('%')),
                              true));
     if (product.barcode)
         parts.append(
-            infoRow(QStringLiteral("panelBarcode"), IconName::Search, tr("الباركود"), text(*product.barcode), true));
+            infoRow(QStringLiteral("panelBarcode"), IconName::Search, productDetailPanelsText("الباركود"), text(*product.barcode), true));
     if (ProductDetail::showsStock(product)) {
         const bool isLow = ProductDetail::isBelowReorderLevel(product);
         parts.append(divider());
-        parts.append(heading(tr("المخزون")));
+        parts.append(heading(productDetailPanelsText("المخزون")));
         auto* stock = new TintedBox(isLow ? theme.warning.foreground : theme.primary);
         stock->setObjectName(QStringLiteral("stockBox"));
         auto* stockLine = new QWidget;
         auto* stockRow = new QHBoxLayout(stockLine);
         stockRow->setContentsMargins({});
-        stockRow->addWidget(text(tr("الكمية المتاحة")));
+        stockRow->addWidget(text(productDetailPanelsText("الكمية المتاحة")));
         stockRow->addStretch();
         QLabel* quantity = bold(styled(text(whole(product.stockQuantity), QStringLiteral("panelStockLabel")),
                                        TextStyle::TitleLarge,
@@ -263,12 +263,12 @@ QWidget* infoPanel(const Product& product)
         stockRow->addWidget(quantity);
         stock->addWidget(stockLine);
         if (isLow)
-            stock->addWidget(lowStockNotice(tr("المخزون منخفض!"), 0.2));
+            stock->addWidget(lowStockNotice(productDetailPanelsText("المخزون منخفض!"), 0.2));
         parts.append(stock);
     }
     if (product.notes && !product.notes->isEmpty()) {
         parts.append(divider());
-        parts.append(heading(tr("ملاحظات")));
+        parts.append(heading(productDetailPanelsText("ملاحظات")));
         parts.append(text(*product.notes, QStringLiteral("panelNotesLabel")));
     }
     return column(parts);
@@ -288,7 +288,7 @@ QWidget* mobileCards(const Product& product)
     headerRow->addWidget(avatar);
     auto* kindColumn = new QVBoxLayout;
     kindColumn->addWidget(
-        bold(inKindColour(text(isGoods(product) ? tr("منتج") : tr("خدمة"), QStringLiteral("kindLabel")), product)));
+        bold(inKindColour(text(isGoods(product) ? productDetailPanelsText("منتج") : productDetailPanelsText("خدمة"), QStringLiteral("kindLabel")), product)));
     if (product.code) {
         QLabel* code = dimmed(text(*product.code, QStringLiteral("codeLabel")));
         code->setProperty("monospace", true);
@@ -297,7 +297,7 @@ QWidget* mobileCards(const Product& product)
     }
     headerRow->addLayout(kindColumn, 1);
     QLabel* state
-        = badge(product.isActive ? tr("نشط") : tr("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
+        = badge(product.isActive ? productDetailPanelsText("نشط") : productDetailPanelsText("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
     state->setObjectName(QStringLiteral("activeBadge"));
     headerRow->addWidget(state);
     QFrame* headerCard = card({column({headerLine}, 0, false)});
@@ -308,18 +308,18 @@ QWidget* mobileCards(const Product& product)
     QList<QWidget*> prices {
         infoRow(QStringLiteral("unitPrice"),
                 IconName::Wallet,
-                tr("سعر البيع"),
+                productDetailPanelsText("سعر البيع"),
                 bold(styled(text(money(product.unitPrice, product.currency)), TextStyle::TitleMedium, Tone::Success)),
                 false)};
     if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
         prices.append(infoRow(QStringLiteral("costPrice"),
                               IconName::Wallet,
-                              tr("سعر التكلفة"),
+                              productDetailPanelsText("سعر التكلفة"),
                               text(money(product.costPrice, product.currency)),
                               false));
         prices.append(infoRow(QStringLiteral("margin"),
                               IconName::TrendingUp,
-                              tr("هامش الربح"),
+                              productDetailPanelsText("هامش الربح"),
                               bold(styled(text(ProductDetail::marginText(*margin)),
                                           TextStyle::TitleMedium,
                                           ProductDetail::cardMarginTone(product))),
@@ -328,10 +328,10 @@ QWidget* mobileCards(const Product& product)
     if (product.taxRate > 0)
         prices.append(infoRow(QStringLiteral("taxRate"),
                               IconName::ReceiptLong,
-                              tr("نسبة الضريبة"),
+                              productDetailPanelsText("نسبة الضريبة"),
                               text(Formatters::fixed(product.taxRate, 1) + QLatin1Char('%')),
                               false));
-    cards.append(titledCard(QStringLiteral("prices"), tr("الأسعار"), prices));
+    cards.append(titledCard(QStringLiteral("prices"), productDetailPanelsText("الأسعار"), prices));
 
     // Stock, for goods that track it: the quantity turns orange at or below the reorder level.
     if (ProductDetail::showsStock(product)) {
@@ -343,40 +343,40 @@ QWidget* mobileCards(const Product& product)
         if (!isLow)
             quantity->setProperty("textColor", QStringLiteral("primary"));
         QList<QWidget*> stock {
-            infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, tr("الكمية المتاحة"), quantity, false)};
+            infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, productDetailPanelsText("الكمية المتاحة"), quantity, false)};
         if (product.reorderLevel)
             stock.append(
                 infoRow(QStringLiteral("reorderLevel"),
                         IconName::Warning,
-                        tr("حد إعادة الطلب"),
+                        productDetailPanelsText("حد إعادة الطلب"),
                         text(whole(*product.reorderLevel) + QLatin1Char(' ') + ProductForm::unitLabel(product.unit)),
                         false));
         if (isLow)
-            stock.append(lowStockNotice(tr("المخزون منخفض - يجب إعادة الطلب"), 0.1));
-        cards.append(titledCard(QStringLiteral("stock"), tr("المخزون"), stock));
+            stock.append(lowStockNotice(productDetailPanelsText("المخزون منخفض - يجب إعادة الطلب"), 0.1));
+        cards.append(titledCard(QStringLiteral("stock"), productDetailPanelsText("المخزون"), stock));
     }
 
     // Details.
     QList<QWidget*> details;
     if (product.nameAr)
         details.append(
-            infoRow(QStringLiteral("nameAr"), IconName::Language, tr("الاسم بالعربية"), text(*product.nameAr), false));
+            infoRow(QStringLiteral("nameAr"), IconName::Language, productDetailPanelsText("الاسم بالعربية"), text(*product.nameAr), false));
     details.append(
-        infoRow(QStringLiteral("name"), IconName::Language, tr("الاسم بالإنجليزية"), text(product.name), false));
+        infoRow(QStringLiteral("name"), IconName::Language, productDetailPanelsText("الاسم بالإنجليزية"), text(product.name), false));
     details.append(infoRow(
-        QStringLiteral("unit"), IconName::Storage, tr("الوحدة"), text(ProductForm::unitLabel(product.unit)), false));
+        QStringLiteral("unit"), IconName::Storage, productDetailPanelsText("الوحدة"), text(ProductForm::unitLabel(product.unit)), false));
     if (product.category && !product.category->isEmpty())
         details.append(
-            infoRow(QStringLiteral("category"), IconName::Filter, tr("الفئة"), text(*product.category), false));
+            infoRow(QStringLiteral("category"), IconName::Filter, productDetailPanelsText("الفئة"), text(*product.category), false));
     if (product.barcode)
         details.append(
-            infoRow(QStringLiteral("barcode"), IconName::Search, tr("الباركود"), text(*product.barcode), false));
+            infoRow(QStringLiteral("barcode"), IconName::Search, productDetailPanelsText("الباركود"), text(*product.barcode), false));
     if (product.description && !product.description->isEmpty())
         details.append(
-            infoRow(QStringLiteral("description"), IconName::Info, tr("الوصف"), text(*product.description), false));
+            infoRow(QStringLiteral("description"), IconName::Info, productDetailPanelsText("الوصف"), text(*product.description), false));
     if (product.notes && !product.notes->isEmpty())
-        details.append(infoRow(QStringLiteral("notes"), IconName::Edit, tr("ملاحظات"), text(*product.notes), false));
-    cards.append(titledCard(QStringLiteral("details"), tr("تفاصيل"), details));
+        details.append(infoRow(QStringLiteral("notes"), IconName::Edit, productDetailPanelsText("ملاحظات"), text(*product.notes), false));
+    cards.append(titledCard(QStringLiteral("details"), productDetailPanelsText("تفاصيل"), details));
     return column(cards);
 }
 

@@ -32,7 +32,7 @@ namespace ledrovo
 namespace
 {
 
-using Column = ColumnDescriptor<Product>;
+using productsScreenColumn = ColumnDescriptor<Product>;
 
 QString typeText(const QString& typeFilter)
 {
@@ -48,24 +48,24 @@ bool tracksStock(const Product& product)
     return product.productType == QLatin1String("product") && product.trackInventory;
 }
 
-QList<Column> productColumns()
+QList<productsScreenColumn> productColumns()
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("ledrovo::ProductsScreen", text); };
     return {
-        Column::text(tr("الكود"), [](const Product& p) { return p.code.value_or(QStringLiteral("-")); }),
-        Column::text(tr("الاسم"), [](const Product& p) { return ProductList::displayName(p); })
+        productsScreenColumn::text(tr("الكود"), [](const Product& p) { return p.code.value_or(QStringLiteral("-")); }),
+        productsScreenColumn::text(tr("الاسم"), [](const Product& p) { return ProductList::displayName(p); })
             .withWidthShare(3)
             .withRole([](const Product& p, int role) {
                 return role == Qt::ToolTipRole && p.nameAr ? QVariant(p.name) : QVariant();
             }),
-        Column::text(
+        productsScreenColumn::text(
             tr("النوع"),
             [tr](const Product& p) { return p.productType == QLatin1String("product") ? tr("منتج") : tr("خدمة"); }),
-        Column::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); }),
-        Column::text(
+        productsScreenColumn::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); }),
+        productsScreenColumn::text(
             tr("التكلفة"),
             [](const Product& p) { return p.costPrice > 0 ? Formatters::fixed(p.costPrice, 2) : QStringLiteral("-"); }),
-        Column::text(tr("المخزون"),
+        productsScreenColumn::text(tr("المخزون"),
                      [](const Product& p) {
                          if (!tracksStock(p))
                              return QStringLiteral("-");
@@ -78,7 +78,7 @@ QList<Column> productColumns()
                 const ThemeData& theme = AppTheme::current();
                 return QVariant(ProductList::isLowStock(p) ? theme.warning.foreground : theme.success.foreground);
             }),
-        Column::text(tr("الحالة"), [tr](const Product& p) { return p.isActive ? tr("نشط") : tr("غير نشط"); })
+        productsScreenColumn::text(tr("الحالة"), [tr](const Product& p) { return p.isActive ? tr("نشط") : tr("غير نشط"); })
             .withRole([](const Product& p, int role) {
                 if (role != Qt::ForegroundRole)
                     return QVariant();

@@ -35,7 +35,7 @@ namespace ledrovo
 namespace
 {
 
-QLabel* heading(const QString& text)
+QLabel* exchangeRatesScreenHeading(const QString& text)
 {
     auto* label = new QLabel(text);
     setTextStyle(label, TextStyle::SectionHeader);
@@ -104,7 +104,7 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
     setTextStyle(_resultLabel, TextStyle::TitleMedium);
     _converter = new QWidget;
     auto* converterLayout = new QVBoxLayout(_converter);
-    converterLayout->addWidget(heading(tr("محول العملات")));
+    converterLayout->addWidget(exchangeRatesScreenHeading(tr("محول العملات")));
     auto* converterRow = new QHBoxLayout;
     converterRow->addWidget(_amountEdit, 1);
     converterRow->addWidget(new QLabel(QStringLiteral("←")));
@@ -164,9 +164,9 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
         ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
     column->setSpacing(ThemeData::Spacing::medium);
     column->addWidget(current);
-    column->addWidget(heading(tr("الأسعار الحالية")));
+    column->addWidget(exchangeRatesScreenHeading(tr("الأسعار الحالية")));
     column->addWidget(quick);
-    column->addWidget(heading(tr("أسعار اليوم")));
+    column->addWidget(exchangeRatesScreenHeading(tr("أسعار اليوم")));
     column->addWidget(card({_todayArea}));
     column->addStretch();
     auto* body = new QWidget;

@@ -35,7 +35,7 @@ namespace ledrovo::RateDialogs
 namespace
 {
 
-QString tr(const char* text)
+QString rateDialogsText(const char* text)
 {
     return QCoreApplication::translate("RateDialogs", text);
 }
@@ -68,13 +68,13 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
 {
     const QDateTime opened = Clock::now();
     auto* dialog
-        = new KitDialog(QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
+        = new KitDialog(QStringLiteral("addRateDialog"), rateDialogsText("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
     auto* fromBox = new QComboBox;
     fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
     auto* toBox = new QComboBox;
     toBox->setObjectName(QStringLiteral("rateToComboBox"));
     auto* rate
-        = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
+        = new TextField({QStringLiteral("rateValue"), rateDialogsText("السعر *"), {}, std::nullopt, TextField::Script::Latin});
     rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const auto showHint = [rate, fromBox, toBox] {
         rate->setHint(QStringLiteral("1 ") + fromBox->currentData().toString() + QStringLiteral(" = ? ")
@@ -97,19 +97,19 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
     QObject::connect(toBox, &QComboBox::currentIndexChanged, dialog, showHint);
     auto* pair = new QWidget;
     auto* pairLayout = new QHBoxLayout(pair);
-    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), tr("من"), fromBox));
+    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), rateDialogsText("من"), fromBox));
     pairLayout->addWidget(new QLabel(QStringLiteral("←")));
-    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), tr("إلى"), toBox));
+    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), rateDialogsText("إلى"), toBox));
     auto* day = new DateField(opened.date(), QDate(2020, 1, 1), opened.date());
     day->setObjectName(QStringLiteral("rateDateField"));
-    auto* notes = new TextField({QStringLiteral("rateNotes"), tr("ملاحظات (اختياري)")});
+    auto* notes = new TextField({QStringLiteral("rateNotes"), rateDialogsText("ملاحظات (اختياري)")});
     dialog->addContent(pair);
     dialog->addContent(rate);
-    dialog->addContent(new FormField(QStringLiteral("rateDate"), tr("تاريخ السعر"), day));
+    dialog->addContent(new FormField(QStringLiteral("rateDate"), rateDialogsText("تاريخ السعر"), day));
     dialog->addContent(notes);
-    dialog->addButton(QStringLiteral("addRateDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(QStringLiteral("addRateDialogCancelButton"), rateDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
     QPushButton* save
-        = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+        = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), rateDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     QPointer<QWidget> screen(parent);
@@ -144,7 +144,7 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
             writeAndClose(guard,
                           save,
                           std::move(write),
-                          {tr("تم تسجيل سعر الصرف"), tr("خطأ: "), QStringLiteral("Error recording an exchange rate")}),
+                          {rateDialogsText("تم تسجيل سعر الصرف"), rateDialogsText("خطأ: "), QStringLiteral("Error recording an exchange rate")}),
             QStringLiteral("Recording an exchange rate"));
         return false;
     });
@@ -158,13 +158,13 @@ QCoro::Task<> showDetails(QWidget* parent, ExchangeRate rate)
                                  IconName::Currency,
                                  Tone::Normal,
                                  parent);
-    dialog->addText(tr("السعر") + QStringLiteral(": ") + RateMath::rateText(rate.rate, 4));
-    dialog->addText(tr("التاريخ") + QStringLiteral(": ")
+    dialog->addText(rateDialogsText("السعر") + QStringLiteral(": ") + RateMath::rateText(rate.rate, 4));
+    dialog->addText(rateDialogsText("التاريخ") + QStringLiteral(": ")
                     + Formatters::dateTime(rate.effectiveDate, QStringLiteral("yyyy/MM/dd HH:mm")));
-    dialog->addText(tr("المصدر") + QStringLiteral(": ") + rate.source.value_or(tr("يدوي")));
+    dialog->addText(rateDialogsText("المصدر") + QStringLiteral(": ") + rate.source.value_or(rateDialogsText("يدوي")));
     if (rate.notes && !rate.notes->isEmpty())
-        dialog->addText(tr("ملاحظات") + QStringLiteral(": ") + *rate.notes);
-    dialog->addButton(QStringLiteral("rateDetailsCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+        dialog->addText(rateDialogsText("ملاحظات") + QStringLiteral(": ") + *rate.notes);
+    dialog->addButton(QStringLiteral("rateDetailsCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();
 }
 
@@ -172,7 +172,7 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
 {
     using Column = ColumnDescriptor<HistoryRow>;
     auto* dialog = new KitDialog(QStringLiteral("rateHistoryDialog"),
-                                 tr("سجل أسعار ") + RateMath::pairTitle(from, to),
+                                 rateDialogsText("سجل أسعار ") + RateMath::pairTitle(from, to),
                                  IconName::Restore,
                                  Tone::Normal,
                                  parent);
@@ -193,17 +193,17 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
     list->setObjectName(QStringLiteral("rateHistoryList"));
     list->setRecordModel(new RecordFilterProxyModel(rows, dialog));
     list->setMinimumSize(360, 320);
-    auto* empty = new QLabel(tr("لا يوجد سجل لهذه العملات"));
+    auto* empty = new QLabel(rateDialogsText("لا يوجد سجل لهذه العملات"));
     empty->setObjectName(QStringLiteral("rateHistoryEmptyLabel"));
     empty->setAlignment(Qt::AlignCenter);
     empty->hide();
     dialog->addContent(list);
     dialog->addContent(empty);
-    dialog->addButton(QStringLiteral("rateHistoryCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(QStringLiteral("rateHistoryCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
 
     const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
     if (!tenantId) {
-        empty->setText(tr("لا يوجد مستخدم"));
+        empty->setText(rateDialogsText("لا يوجد مستخدم"));
         list->hide();
         empty->show();
     } else {

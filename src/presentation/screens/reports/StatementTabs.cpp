@@ -25,7 +25,7 @@ namespace ledrovo
 namespace
 {
 
-QString amountText(double amount)
+QString statementTabsAmountText(double amount)
 {
     return Formatters::grouped(amount, 2);
 }
@@ -65,7 +65,7 @@ QWidget* overAmount(const QString& label, double amount, const QString& name)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(label);
     title->setAlignment(Qt::AlignCenter);
-    auto* figure = new QLabel(amountText(amount));
+    auto* figure = new QLabel(statementTabsAmountText(amount));
     figure->setObjectName(name);
     figure->setAlignment(Qt::AlignCenter);
     setTextStyle(figure, TextStyle::TitleMedium);
@@ -138,7 +138,7 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
         Column column
             = Column::money(header, [amountOf](const TrialBalanceEntry& entry) { return entry.*amountOf; }).withTotal();
         column.format
-            = [](const QVariant& raw) { return raw.toDouble() > 0 ? amountText(raw.toDouble()) : QStringLiteral("-"); };
+            = [](const QVariant& raw) { return raw.toDouble() > 0 ? statementTabsAmountText(raw.toDouble()) : QStringLiteral("-"); };
         return column;
     };
     const QList<Column> columns {
@@ -193,13 +193,13 @@ void TrialBalanceTab::showValue(const AsyncValue<std::optional<TrialBalance>>& v
     _rows->setRecords(trialBalance.entries);
     _table->setVisible(!trialBalance.entries.isEmpty());
     _emptyRows->setVisible(trialBalance.entries.isEmpty());
-    _totalDebitLabel->setText(amountText(trialBalance.totalDebit));
-    _totalCreditLabel->setText(amountText(trialBalance.totalCredit));
+    _totalDebitLabel->setText(statementTabsAmountText(trialBalance.totalDebit));
+    _totalCreditLabel->setText(statementTabsAmountText(trialBalance.totalCredit));
     if (trialBalance.isBalanced) {
         _statusLabel->setText(tr("الميزان متوازن ✓"));
         Tones::apply(_statusLabel, Tone::Success);
     } else {
-        _statusLabel->setText(tr("فرق: ") + amountText(std::abs(trialBalance.totalDebit - trialBalance.totalCredit)));
+        _statusLabel->setText(tr("فرق: ") + statementTabsAmountText(std::abs(trialBalance.totalDebit - trialBalance.totalCredit)));
         Tones::apply(_statusLabel, Tone::Warning);
     }
 }
@@ -223,8 +223,8 @@ void IncomeStatementTab::showValue(const AsyncValue<std::optional<ReportEquation
     const auto section
         = [](const QString& title, const QString& itemLabel, double amount, Tone tone, const QString& name) {
               auto* header = spread(textLabel(title, TextStyle::TitleMedium, tone),
-                                    textLabel(amountText(amount), TextStyle::TitleMedium, tone));
-              auto* item = spread(textLabel(itemLabel), named(textLabel(amountText(amount)), name));
+                                    textLabel(statementTabsAmountText(amount), TextStyle::TitleMedium, tone));
+              auto* item = spread(textLabel(itemLabel), named(textLabel(statementTabsAmountText(amount)), name));
               return card({header, divider(), item}, tone);
           };
     layout->addWidget(section(tr("الإيرادات"),
@@ -244,13 +244,13 @@ void IncomeStatementTab::showValue(const AsyncValue<std::optional<ReportEquation
     auto* resultTitle = named(textLabel(isProfit ? tr("صافي الربح") : tr("صافي الخسارة"), TextStyle::TitleMedium),
                               QStringLiteral("netResultTitleLabel"));
     auto* resultAmount
-        = named(textLabel(amountText(std::abs(equation.netIncome)), TextStyle::HeadlineLarge, resultTone),
+        = named(textLabel(statementTabsAmountText(std::abs(equation.netIncome)), TextStyle::HeadlineLarge, resultTone),
                 QStringLiteral("netResultAmountLabel"));
     layout->addWidget(card({spread(resultTitle, resultAmount)}, resultTone));
 
     // Read in the same order as the words above it: revenue first, at the reading start. Each figure is kept
     // whole by its own isolate, so a minus sign stays at its number.
-    const auto isolated = [](double amount) { return QChar(0x2066) + amountText(amount) + QChar(0x2069); };
+    const auto isolated = [](double amount) { return QChar(0x2066) + statementTabsAmountText(amount) + QChar(0x2069); };
     auto* equationLine
         = named(textLabel(isolated(equation.revenue) + QStringLiteral(" - ") + isolated(equation.expenses)
                           + QStringLiteral(" = ") + isolated(equation.netIncome)),
@@ -294,10 +294,10 @@ void BalanceSheetTab::showValue(const AsyncValue<std::optional<ReportEquations>>
               headerLayout->addWidget(textLabel(title, TextStyle::TitleMedium), 1);
               rows << header << divider();
               for (const Item& item : items)
-                  rows << spread(textLabel(item.label), textLabel(amountText(item.amount), TextStyle::TitleMedium));
+                  rows << spread(textLabel(item.label), textLabel(statementTabsAmountText(item.amount), TextStyle::TitleMedium));
               rows << divider()
                    << spread(textLabel(tr("الإجمالي"), TextStyle::TitleMedium),
-                             named(textLabel(amountText(total), TextStyle::TitleMedium), name));
+                             named(textLabel(statementTabsAmountText(total), TextStyle::TitleMedium), name));
               return card(rows);
           };
     const auto sign = [](const QString& text) { return centred(textLabel(text, TextStyle::TitleLarge)); };
@@ -335,7 +335,7 @@ void BalanceSheetTab::showValue(const AsyncValue<std::optional<ReportEquations>>
     check << sides;
     if (!equation.isBalanced)
         check << divider()
-              << centred(named(textLabel(tr("الفرق: ") + amountText(std::abs(equation.difference)),
+              << centred(named(textLabel(tr("الفرق: ") + statementTabsAmountText(std::abs(equation.difference)),
                                          TextStyle::Body,
                                          Tone::Warning),
                                QStringLiteral("differenceLabel")));

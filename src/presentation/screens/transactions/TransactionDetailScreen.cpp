@@ -38,9 +38,9 @@ namespace ledrovo
 namespace
 {
 
-using Column = ColumnDescriptor<DetailLine>;
+using transactionDetailScreenColumn = ColumnDescriptor<DetailLine>;
 
-QString text(const char* source)
+QString transactionDetailScreenText(const char* source)
 {
     return QCoreApplication::translate("TransactionDetailScreen", source);
 }
@@ -66,27 +66,27 @@ QString positiveAmount(double amount)
     return amount > 0 ? Formatters::fixed(amount, 2) : QString();
 }
 
-QList<Column> columns()
+QList<transactionDetailScreenColumn> transactionDetailScreenColumns()
 {
     auto amountColumn = [](const QString& header, bool isDebit) {
-        Column column = Column::text(header, [isDebit](const DetailLine& row) {
+        transactionDetailScreenColumn column = transactionDetailScreenColumn::text(header, [isDebit](const DetailLine& row) {
             return positiveAmount(isDebit ? row.line.debit : row.line.credit);
         });
         column.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
         return column;
     };
     return {
-        Column::text(text("رقم الحساب"),
+        transactionDetailScreenColumn::text(transactionDetailScreenText("رقم الحساب"),
                      [](const DetailLine& row) { return accountText(row, [](const Account& a) { return a.code; }); }),
-        Column::text(text("اسم الحساب"),
+        transactionDetailScreenColumn::text(transactionDetailScreenText("اسم الحساب"),
                      [](const DetailLine& row) {
                          return accountText(row, [](const Account& a) { return a.nameAr.value_or(a.nameEn); });
                      })
             .withWidthShare(2),
-        Column::text(text("البيان"), [](const DetailLine& row) { return row.line.description.value_or(QString()); })
+        transactionDetailScreenColumn::text(transactionDetailScreenText("البيان"), [](const DetailLine& row) { return row.line.description.value_or(QString()); })
             .withWidthShare(2),
-        amountColumn(text("مدين"), true),
-        amountColumn(text("دائن"), false),
+        amountColumn(transactionDetailScreenText("مدين"), true),
+        amountColumn(transactionDetailScreenText("دائن"), false),
     };
 }
 
@@ -122,7 +122,7 @@ TransactionDetailScreen::TransactionDetailScreen(ProviderContainer& container,
     , _container(container)
     , _router(router)
     , _entryId(std::move(id))
-    , _lines(new RecordTableModel<DetailLine>(columns(), this))
+    , _lines(new RecordTableModel<DetailLine>(transactionDetailScreenColumns(), this))
     , _lineRows(new RecordFilterProxyModel(_lines, this))
 {
     setObjectName(QStringLiteral("transactionDetailScreen"));

@@ -42,7 +42,7 @@ namespace ledrovo
 namespace
 {
 
-QWidget* row(const QList<QWidget*>& widgets, bool stretchAtEnd)
+QWidget* transactionFormScreenRow(const QList<QWidget*>& widgets, bool stretchAtEnd)
 {
     auto* host = new QWidget;
     auto* layout = new QHBoxLayout(host);
@@ -55,7 +55,7 @@ QWidget* row(const QList<QWidget*>& widgets, bool stretchAtEnd)
     return host;
 }
 
-QPushButton* button(const QString& objectName, IconName icon, const QString& text, const char* variant)
+QPushButton* transactionFormScreenButton(const QString& objectName, IconName icon, const QString& text, const char* variant)
 {
     auto* pushButton = new QPushButton(Icons::icon(icon), text);
     pushButton->setObjectName(objectName);
@@ -80,7 +80,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     _page = new PageScaffold(id ? tr("تعديل القيد") : tr("قيد جديد"), this);
     _page->appBar()->addBackButton(QStringLiteral("transactionFormBackButton"));
     connect(_page->appBar(), &AppBar::backRequested, this, [this] { _router.pop(); });
-    _appBarSaveButton = button(QStringLiteral("appBarSaveButton"), IconName::Save, tr("حفظ"), "text");
+    _appBarSaveButton = transactionFormScreenButton(QStringLiteral("appBarSaveButton"), IconName::Save, tr("حفظ"), "text");
     _page->addAction(_appBarSaveButton);
 
     // The error card.
@@ -92,7 +92,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     closeErrorButton->setObjectName(QStringLiteral("closeErrorButton"));
     closeErrorButton->setIcon(Icons::icon(IconName::Close));
     auto* errorIcon = iconLabel(IconName::ErrorOutline, 24, AppTheme::current().tone(Tone::Danger).foreground);
-    _errorCard = contentCard({row({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
+    _errorCard = contentCard({transactionFormScreenRow({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
     _errorCard->setObjectName(QStringLiteral("errorCardFrame"));
 
     // The entry's header.
@@ -112,7 +112,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     // The lines.
     auto* linesTitle = new QLabel(tr("سطور القيد"));
     setTextStyle(linesTitle, TextStyle::TitleMedium);
-    auto* addLineButton = button(QStringLiteral("addLineButton"), IconName::Add, tr("إضافة سطر"), "text");
+    auto* addLineButton = transactionFormScreenButton(QStringLiteral("addLineButton"), IconName::Add, tr("إضافة سطر"), "text");
     auto* linesHost = new QWidget;
     _linesColumn = new QVBoxLayout(linesHost);
     _linesColumn->setContentsMargins(0, 0, 0, 0);
@@ -133,8 +133,8 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, _balanceLabel, _differenceLabel});
     _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
 
-    _draftButton = button(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
-    _postButton = button(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
+    _draftButton = transactionFormScreenButton(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
+    _postButton = transactionFormScreenButton(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -143,11 +143,11 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     column->setSpacing(ThemeData::Spacing::large);
     column->addWidget(_errorCard);
     column->addWidget(headerCard);
-    column->addWidget(row({linesTitle}, true));
+    column->addWidget(transactionFormScreenRow({linesTitle}, true));
     qobject_cast<QHBoxLayout*>(column->itemAt(2)->widget()->layout())->addWidget(addLineButton);
     column->addWidget(linesHost);
     column->addWidget(_totalsCard);
-    column->addWidget(row({_draftButton, _postButton}, true));
+    column->addWidget(transactionFormScreenRow({_draftButton, _postButton}, true));
     column->addStretch();
     _page->setBody(scrollingPage(content));
 
