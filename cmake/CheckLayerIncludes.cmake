@@ -1,11 +1,13 @@
-# Fails when a file includes a header of a layer it must not reach:
-#   - the platform's own layers (platform/) are the bottom of the program: they never include core/, data/,
-#     providers/, presentation/ or the programs (main/, host/, module/);
-#   - the data layer (data/) and the SQL layer (platform/sql/) never include presentation/, core/widgets/ or a
+# Fails when a file includes a header of a floor it must not reach (the floors, bottom to top: platform/, data/,
+# gui/, kit/, documents/, providers/, presentation/, main/):
+#   - the platform's own layers (platform/) are the bottom of the program: they never include data/, gui/, kit/,
+#     documents/, providers/, presentation/ or the programs (main/, host/, module/);
+#   - the data layer (data/) and the SQL layer (platform/sql/) never include presentation/, kit/ or a
 #     QtWidgets header;
-#   - the data layer never includes the services, router or theme above it (core/services/, core/router/,
-#     core/theme/) nor providers/: what it needs of them it declares as an interface of its own;
-#   - the kit (core/widgets/) never includes data/ or providers/: it takes loaders and models;
+#   - the data layer never includes the floors above it (gui/, documents/, providers/, main/): what it needs of
+#     them it declares as an interface of its own;
+#   - what draws (gui/) knows nothing of the book: it never includes data/ or anything above it;
+#   - the kit (kit/) never includes data/, documents/ or providers/: it takes loaders and models;
 #   - screens and their widgets (presentation/) never include SQL, HTTP or file-system headers: they ask
 #     providers and services for data;
 #   - a notifier lives with its area's providers: only providers/<area>/ (and the state container itself)
@@ -47,16 +49,18 @@ set(used_exceptions "")
 # Appends to `violations` when <file> includes <header> against its layer's rule.
 function(check_include file header)
     set(reason "")
-    if(file MATCHES "^platform/" AND header MATCHES "^(core|data|providers|presentation|main|host|module)/")
+    if(file MATCHES "^platform/" AND header MATCHES "^(data|gui|kit|documents|providers|presentation|main|host|module)/")
         set(reason "the platform's layers are the bottom: they include nothing of the program above them")
-    elseif(file MATCHES "^data/" AND header MATCHES "^(core/services|core/router|core/theme|providers)/")
-        set(reason "the data layer must not reach the services above it, it declares an interface of its own")
-    elseif(file MATCHES "^core/widgets/" AND header MATCHES "^(data|providers)/")
+    elseif(file MATCHES "^data/" AND header MATCHES "^(gui|documents|providers|main)/")
+        set(reason "the data layer must not reach the floors above it, it declares an interface of its own")
+    elseif(file MATCHES "^gui/" AND header MATCHES "^(data|kit|documents|providers|presentation|main)/")
+        set(reason "what draws knows nothing of the book or the floors above it")
+    elseif(file MATCHES "^kit/" AND header MATCHES "^(data|documents|providers)/")
         set(reason "the kit must not read data, it takes a loader or a model")
     elseif(header STREQUAL "platform/state/StateNotifier.h" AND NOT file MATCHES "^(providers/[^/]+|platform/state)/")
         set(reason "a notifier belongs in its area's folder under providers/")
     elseif(file MATCHES "^(data|platform/sql)/")
-        if(header MATCHES "^(presentation|core/widgets)/" OR header MATCHES "^QtWidgets(/|$)")
+        if(header MATCHES "^(presentation|kit)/" OR header MATCHES "^QtWidgets(/|$)")
             set(reason "the data layer must not reach widgets")
         elseif(header IN_LIST widget_headers)
             set(reason "the data layer must not include a QtWidgets header")

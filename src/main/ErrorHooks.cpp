@@ -1,5 +1,7 @@
 #include "main/ErrorHooks.h"
 
+#include "data/errors/ErrorMessages.h"
+#include "kit/FailureWording.h"
 #include "platform/services/AppLogger.h"
 
 #include <QCoreApplication>
@@ -82,6 +84,12 @@ void install()
     previousMessageHandler = qInstallMessageHandler(logFrameworkMessage);
     QInternal::registerCallback(QInternal::EventNotifyCallback, deliverGuarded);
     previousTerminateHandler = std::set_terminate(logTerminate);
+}
+
+void installFailureWording()
+{
+    FailureWording::install(static_cast<QString (*)(const QString&, const std::exception_ptr&)>(&ErrorMessages::report),
+                            static_cast<QString (*)(const std::exception_ptr&)>(&ErrorMessages::forUser));
 }
 
 } // namespace ErrorHooks

@@ -18,6 +18,10 @@ namespace ErrorHooks
 // Idempotent.
 void install();
 
+// The kit's failures (a table's load, a write, a picker's choices) worded by the program's error messages.
+// Idempotent; the application installs it when it is built.
+void installFailureWording();
+
 } // namespace ErrorHooks
 
 } // namespace ledrovo

@@ -1,13 +1,14 @@
 #include "main/LedrovoApp.h"
 
-#include "core/router/AppRouter.h"
-#include "core/theme/AppTheme.h"
-#include "core/widgets/WheelFocusRule.h"
-#include "platform/router/RouterView.h"
+#include "gui/router/RouterView.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/AppFonts.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/WheelFocusRule.h"
+#include "main/ErrorHooks.h"
+#include "main/routes/AppRouter.h"
 #include "platform/services/AppLogger.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/AppFonts.h"
-#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/widgets/auth/AuthGuard.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ LedrovoApp::LedrovoApp(QWidget* parent, const std::function<void(ProviderContain
     , _container(std::make_unique<ProviderContainer>())
 {
     setObjectName(QStringLiteral("ledrovoApp"));
+    ErrorHooks::installFailureWording();
     if (configure)
         configure(*_container);
     // The first frame of a window still to be shown holds the sign-in check's page, never the routed application.

@@ -1,10 +1,10 @@
 #include "main/Main.h"
 
-#include "core/analytics/AnalyticsService.h"
-#include "core/config/AppConfig.h"
-#include "core/config/FirebaseOptions.h"
 #include "main/ErrorHooks.h"
 #include "main/LedrovoApp.h"
+#include "main/analytics/AnalyticsService.h"
+#include "main/config/AppConfig.h"
+#include "main/config/FirebaseOptions.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/FirebaseCore.h"
 #include "providers/sync/SyncProviders.h"

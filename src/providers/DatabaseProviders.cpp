@@ -1,7 +1,7 @@
 #include "providers/DatabaseProviders.h"
 
-#include "core/services/AuthService.h"
-#include "core/services/SharedClientAuthInterceptor.h"
+#include "data/services/AuthService.h"
+#include "data/services/SharedClientAuthInterceptor.h"
 #include "platform/services/AppLogger.h"
 #include "providers/auth/AuthProvider.h"
 

@@ -5,7 +5,7 @@
 //     std::shared_ptr<FilePicker> picker = container.read(imagePickerProvider);
 //     const std::optional<QString> path = co_await picker->pickImage(ImageSource::gallery);
 
-#include "platform/services/FilePicker.h"
+#include "gui/desktop/FilePicker.h"
 #include "platform/state/Providers.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 //
 //     const QString deviceId = co_await container.read(deviceServiceProvider)->getDeviceId();
 
-#include "core/services/DeviceService.h"
+#include "data/services/DeviceService.h"
 #include "platform/state/Providers.h"
 
 #include <memory>

@@ -4,10 +4,10 @@
 //
 //     build-release/tests/bench/AccountLedgerBenchmark [--entries=50000] --benchmark_counters_tabular=true
 
-#include "core/widgets/RecordTableModel.h"
 #include "data/database/AppDatabase.h"
 #include "data/engine/LocalAccountingEngine.h"
-#include "platform/router/Router.h"
+#include "gui/router/Router.h"
+#include "kit/RecordTableModel.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 #include "providers/DatabaseProviders.h"

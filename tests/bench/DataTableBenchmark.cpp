@@ -6,11 +6,11 @@
 //
 //     build-release/tests/bench/DataTableBenchmark --benchmark_counters_tabular=true
 
-#include "core/widgets/ColumnDescriptor.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/RecordFilterProxyModel.h"
-#include "core/widgets/RecordTableModel.h"
 #include "data/database/AppDatabase.h"
+#include "kit/ColumnDescriptor.h"
+#include "kit/DataTableView.h"
+#include "kit/RecordFilterProxyModel.h"
+#include "kit/RecordTableModel.h"
 #include "support/BookSeeder.h"
 #include "support/WaitForTask.h"
 

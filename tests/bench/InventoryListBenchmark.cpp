@@ -3,8 +3,8 @@
 // filter runs on a worker thread in the screen; this measures the work it hands there, and the window's share of
 // a keystroke: the model taking the kept rows and the tiles drawn for one screenful.
 
-#include "core/widgets/RecordTableModel.h"
-#include "core/widgets/TileDelegate.h"
+#include "kit/RecordTableModel.h"
+#include "kit/TileDelegate.h"
 #include "presentation/screens/inventory/InventoryColumns.h"
 #include "providers/inventory/InventoryList.h"
 

@@ -4,7 +4,7 @@
 // the model taking the found rows on the window's thread.
 
 #include "SampleCatalogue.h"
-#include "core/widgets/RecordTableModel.h"
+#include "kit/RecordTableModel.h"
 #include "providers/products/ProductList.h"
 
 #include <QCoreApplication>

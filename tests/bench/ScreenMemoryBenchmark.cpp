@@ -9,11 +9,11 @@
 
 #include "ShopBook.h"
 #include "ShopWindow.h"
-#include "core/router/AppRouter.h"
 #include "data/database/AppDatabase.h"
+#include "gui/router/Router.h"
+#include "gui/router/RouterView.h"
 #include "host/LocalZone.h"
-#include "platform/router/Router.h"
-#include "platform/router/RouterView.h"
+#include "main/routes/AppRouter.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
 

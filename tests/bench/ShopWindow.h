@@ -10,10 +10,10 @@
 //     shop.close([&] { bench::settle(*shop.database, [] { return true; }); });
 
 #include "ShopBook.h"
-#include "core/router/AppRouter.h"
 #include "data/database/AppDatabase.h"
-#include "platform/router/Router.h"
-#include "platform/router/RouterView.h"
+#include "gui/router/Router.h"
+#include "gui/router/RouterView.h"
+#include "main/routes/AppRouter.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
 

@@ -7,9 +7,9 @@
 // The screen should stay within twice the floor: its rows come from the database worker, and the table draws
 // only the rows on the screen.
 
-#include "core/widgets/DataTableView.h"
 #include "data/database/AppDatabase.h"
-#include "platform/router/Router.h"
+#include "gui/router/Router.h"
+#include "kit/DataTableView.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/transactions/TransactionsScreen.h"
 #include "providers/DatabaseProviders.h"

@@ -1,12 +1,12 @@
 // The program's start in its window, still hidden while the application is built into it. A process of its own:
 // what the font database and the network information hold is the process's, and no earlier case may have filled it.
 
-#include "core/theme/AppTheme.h"
+#include "gui/router/Router.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/AppFonts.h"
 #include "main/LedrovoApp.h"
 #include "main/Main.h"
-#include "platform/router/Router.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/AppFonts.h"
 #include "presentation/widgets/auth/AuthGuard.h"
 #include "providers/dashboard/DashboardProviders.h"
 #include "providers/sync/SyncProviders.h"

@@ -1,6 +1,6 @@
+#include "gui/router/Router.h"
 #include "main/LedrovoApp.h"
 #include "main/Main.h"
-#include "platform/router/Router.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "module/PluginRegistration.h"
 
+#include "gui/desktop/FilePicker.h"
+#include "gui/desktop/Share.h"
+#include "gui/desktop/UrlLauncher.h"
 #include "module/FirebaseCorePlugin.h"
 #include "module/SecureStoragePlugin.h"
 #include "platform/services/Connectivity.h"
-#include "platform/services/FilePicker.h"
 #include "platform/services/PluginRegistry.h"
-#include "platform/services/Share.h"
 #include "platform/services/SqliteLibrary.h"
-#include "platform/services/UrlLauncher.h"
 
 #include <gtest/gtest.h>
 

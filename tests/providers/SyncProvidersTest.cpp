@@ -3,9 +3,9 @@
 
 #include "providers/sync/SyncProviders.h"
 
-#include "core/services/AuthService.h"
-#include "core/services/SharedClientAuthInterceptor.h"
 #include "data/repositories/ContactRepository.h"
+#include "data/services/AuthService.h"
+#include "data/services/SharedClientAuthInterceptor.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ServiceProviders.h"
 #include "providers/auth/AuthProvider.h"

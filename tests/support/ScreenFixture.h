@@ -14,7 +14,7 @@
 //         saveScreenshots(u"contacts"_s);
 //     }
 
-#include "platform/router/Router.h"
+#include "gui/router/Router.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
 #include "platform/state/ProviderContainer.h"

@@ -1,5 +1,6 @@
 // The main of every test executable: a QApplication (offscreen in CI) so that widget,
 // coroutine and event-loop tests can run in one process.
+#include "main/ErrorHooks.h"
 #include "support/CaseWatch.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The kit's failures worded as the program words them.
+    ledrovo::ErrorHooks::installFailureWording();
 
     // One case may run for up to five minutes (LEDROVO_TEST_CASE_SECONDS to change it).
     bool isNumber = false;

@@ -1,7 +1,7 @@
 #include "data/repositories/AmountChecks.h"
 
-#include "core/utils/InputLimits.h"
 #include "data/errors/DataError.h"
+#include "platform/text/InputLimits.h"
 
 #include <cmath>
 #include <stdexcept>

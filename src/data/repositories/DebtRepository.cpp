@@ -1,6 +1,5 @@
 #include "data/repositories/DebtRepository.h"
 
-#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/ContactRepository.h"
@@ -12,6 +11,7 @@
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
+#include "platform/text/InputLimits.h"
 
 #include <QUuid>
 

@@ -1,6 +1,5 @@
 #include "data/repositories/InvoiceRepository.h"
 
-#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/sync/PullRequest.h"
@@ -9,6 +8,7 @@
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/Clock.h"
+#include "platform/text/InputLimits.h"
 
 #include <QUuid>
 

@@ -1,8 +1,8 @@
 #include "data/services/CompanyProfileService.h"
 
-#include "core/utils/ErrorMessages.h"
 #include "data/api/ApiClient.h"
 #include "data/database/AppDatabase.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 

@@ -1,13 +1,13 @@
 #include "data/services/InvoiceService.h"
 
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 
 #include <QUuid>
 

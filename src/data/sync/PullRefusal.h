@@ -4,8 +4,8 @@
 // parent, or whose values do not fit their columns. Each is kept as an unresolved sync conflict with a
 // short reason, and the rest of the pull goes on. No reason ever quotes a value the server sent.
 
-#include "core/utils/ErrorMessages.h"
 #include "data/database/tables/SyncConflicts.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/http/Json.h"
 #include "platform/sql/Executor.h"
 #include "platform/sql/Table.h"

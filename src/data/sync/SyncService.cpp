@@ -1,6 +1,6 @@
 #include "data/sync/SyncService.h"
 
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "data/sync/AccountSession.h"
 #include "data/sync/PullRequest.h"
 #include "platform/http/HttpClient.h"

@@ -29,7 +29,7 @@
 // that they read (see watch()).
 //
 // Inside a coroutine, build companions, rows and lambdas in a statement of their own and await
-// them in the next one (the coroutine rule in core/widgets/README.md).
+// them in the next one (the coroutine rule in kit/README.md).
 
 #include "platform/sql/Executor.h"
 

@@ -1,8 +1,8 @@
 #include "presentation/screens/PlaceholderLoginScreen.h"
 
-#include "core/widgets/AppBar.h"
-#include "platform/router/Router.h"
-#include "platform/ui/Icons.h"
+#include "gui/router/Router.h"
+#include "gui/ui/Icons.h"
+#include "kit/AppBar.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "presentation/screens/PlaceholderRegisterScreen.h"
 
-#include "core/widgets/AppBar.h"
+#include "kit/AppBar.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "presentation/screens/SplashScreen.h"
 
-#include "core/theme/AppTheme.h"
-#include "platform/router/Router.h"
-#include "platform/ui/CircularProgressIndicator.h"
-#include "platform/ui/Icons.h"
+#include "gui/router/Router.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "gui/ui/Icons.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "providers/accounts/AccountScreenState.h"
 
-#include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
+#include "platform/text/InputLimits.h"
 
 #include <QCoreApplication>
 

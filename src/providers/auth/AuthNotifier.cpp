@@ -1,6 +1,6 @@
 #include "providers/auth/AuthNotifier.h"
 
-#include "core/services/AuthService.h"
+#include "data/services/AuthService.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/DetachedTask.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/AuthResult.h"
+#include "data/services/AuthResult.h"
 #include "platform/state/StateNotifier.h"
 #include "providers/auth/AuthState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/AuthService.h"
+#include "data/services/AuthService.h"
 #include "platform/state/Providers.h"
 #include "providers/auth/AuthNotifier.h"
 

@@ -1,6 +1,6 @@
 #include "providers/dailysummary/DailySummaryState.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "providers/dashboard/DashboardNotifier.h"
 
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "data/services/DashboardService.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"

@@ -1,6 +1,6 @@
 #include "providers/dashboard/DashboardProviders.h"
 
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "providers/DatabaseProviders.h"
 
 namespace ledrovo

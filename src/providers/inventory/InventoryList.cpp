@@ -1,6 +1,6 @@
 #include "providers/inventory/InventoryList.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 #include "providers/products/ProductForm.h"
 
 #include <QCoro/QCoroFuture>

@@ -1,7 +1,5 @@
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/CurrencyRepository.h"
@@ -9,6 +7,8 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"

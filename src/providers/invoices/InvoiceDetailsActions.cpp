@@ -1,8 +1,8 @@
 #include "providers/invoices/InvoiceDetailsActions.h"
 
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "providers/settings/CompanyProfileProviders.h"

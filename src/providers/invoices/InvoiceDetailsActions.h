@@ -10,10 +10,10 @@
 //     const PaymentAmount typed = InvoiceDetailsActions::checkPaymentAmount(amountLineEdit->text());
 //     if (typed.amount) co_await actions.recordPayment(*typed.amount);
 
-#include "core/services/PdfService.h"
 #include "data/database/tables/BankTransactions.h"
 #include "data/database/tables/Tenants.h"
 #include "data/repositories/InvoiceWithLines.h"
+#include "documents/PdfService.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "providers/invoices/InvoiceList.h"
 
-#include "core/utils/Formatters.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>

@@ -8,7 +8,7 @@
 #include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceStats.h"
 #include "data/repositories/InvoiceWithDetails.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Tone.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

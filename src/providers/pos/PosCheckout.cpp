@@ -1,6 +1,6 @@
 #include "providers/pos/PosCheckout.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 #include "providers/pos/PosCart.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "providers/pos/PosSale.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/utils/Formatters.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/Clock.h"
+#include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "providers/pos/PosProviders.h"
 

@@ -1,6 +1,6 @@
 #include "providers/products/ProductDetail.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 namespace ledrovo::ProductDetail
 {

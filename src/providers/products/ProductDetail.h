@@ -5,7 +5,7 @@
 // margin of 0 or more good, the cards only a price above the cost.
 
 #include "data/database/tables/Products.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Tone.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "providers/products/ProductFormNotifier.h"
 
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "data/repositories/ProductFieldTaken.h"
 
 #include <QCoreApplication>

@@ -8,12 +8,12 @@
 //     container.listen(reportTrialBalanceProvider(dates), this, [this](const auto& value) { ... });
 //     container.refresh(reportStatementsProvider(dates));
 
-#include "core/services/BalanceSheetEntry.h"
-#include "core/services/IncomeStatementEntry.h"
 #include "data/database/LedgerSums.h"
 #include "data/engine/AccountingEquation.h"
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/engine/TrialBalance.h"
+#include "documents/BalanceSheetEntry.h"
+#include "documents/IncomeStatementEntry.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/RepositoryProviders.h"
 

@@ -1,6 +1,6 @@
 #include "providers/reports/ReportsState.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "providers/settings/CompanyProfileProviders.h"
 
-#include "core/services/AuthService.h"
+#include "data/services/AuthService.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/auth/AuthProvider.h"
 

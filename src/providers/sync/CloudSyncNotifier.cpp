@@ -1,9 +1,9 @@
 #include "providers/sync/CloudSyncNotifier.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/utils/Formatters.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/AppLogger.h"
 #include "platform/text/BidiText.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 #include <QPointer>

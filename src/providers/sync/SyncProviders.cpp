@@ -1,7 +1,7 @@
 #include "providers/sync/SyncProviders.h"
 
-#include "core/services/AccountServicesSession.h"
-#include "core/services/DeviceService.h"
+#include "data/services/AccountServicesSession.h"
+#include "data/services/DeviceService.h"
 #include "platform/services/AppLogger.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ServiceProviders.h"

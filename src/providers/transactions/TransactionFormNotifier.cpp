@@ -1,12 +1,12 @@
 #include "providers/transactions/TransactionFormNotifier.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
 #include "data/errors/DataError.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/RepositoryProviders.h"
 

@@ -1,10 +1,10 @@
 #include "providers/transfers/TransferVerification.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/AppLogger.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "providers/RepositoryProviders.h"
 
 #include <exception>

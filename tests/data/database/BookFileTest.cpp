@@ -1,9 +1,9 @@
 // The book file as the disk hands it in: new, damaged, from a newer program, not writable; backups on a disk that
 // fills up; and the modes of what the program makes, whatever the umask.
 
-#include "core/utils/ErrorMessages.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/AppDatabaseFixture.h"
+#include "data/errors/ErrorMessages.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

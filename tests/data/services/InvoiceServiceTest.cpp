@@ -1,5 +1,5 @@
 #include "../repositories/InvoiceBook.h"
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/services/CompanyProfile.h"
 #include "support/WaitForTask.h"

@@ -5,8 +5,8 @@
 
 #include "HostileServerFixture.h"
 #include "SyncInstallation.h"
-#include "core/utils/ErrorMessages.h"
 #include "data/database/dao/SyncDao.h"
+#include "data/errors/ErrorMessages.h"
 #include "support/EventLoopHeartbeat.h"
 #include "support/PeakMemory.h"
 #include "support/WaitForTask.h"

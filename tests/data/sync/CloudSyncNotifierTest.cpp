@@ -3,7 +3,7 @@
 #include "providers/sync/CloudSyncNotifier.h"
 
 #include "SyncInstallation.h"
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/Paths.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"

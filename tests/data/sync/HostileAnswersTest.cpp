@@ -5,8 +5,8 @@
 
 #include "HostileServerFixture.h"
 #include "SyncInstallation.h"
-#include "core/utils/ErrorMessages.h"
 #include "data/database/dao/SyncDao.h"
+#include "data/errors/ErrorMessages.h"
 #include "providers/sync/CloudSyncNotifier.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"

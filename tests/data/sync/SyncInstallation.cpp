@@ -1,6 +1,6 @@
 #include "SyncInstallation.h"
 
-#include "core/services/SharedClientAuthInterceptor.h"
+#include "data/services/SharedClientAuthInterceptor.h"
 #include "support/WaitForTask.h"
 
 namespace ledrovo::testing

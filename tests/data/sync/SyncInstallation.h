@@ -4,9 +4,6 @@
 // session against the stand-in server, its own shared HTTP client and sync service, and local
 // repositories to make rows with.
 
-#include "core/services/AccountServicesSession.h"
-#include "core/services/AuthService.h"
-#include "core/services/DeviceService.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/ContactRepository.h"
@@ -16,6 +13,9 @@
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/TransactionRepository.h"
+#include "data/services/AccountServicesSession.h"
+#include "data/services/AuthService.h"
+#include "data/services/DeviceService.h"
 #include "data/sync/SyncService.h"
 #include "platform/services/Connectivity.h"
 #include "support/TestSupport.h"

@@ -4,8 +4,8 @@
 // looked at, checks that nothing a user drives is cut off at the window's edge, and saves a PNG of each size into
 // the folder named by LEDROVO_SCREENSHOT_DIR when it is set.
 
-#include "core/theme/AppTheme.h"
-#include "platform/ui/AppFonts.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/AppFonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

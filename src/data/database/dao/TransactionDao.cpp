@@ -1,9 +1,9 @@
 #include "data/database/dao/TransactionDao.h"
 
-#include "core/utils/InputLimits.h"
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/TransactionExceptions.h"
 #include "platform/services/Clock.h"
+#include "platform/text/InputLimits.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "data/database/dao/TransactionExceptions.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 #include <QString>
 

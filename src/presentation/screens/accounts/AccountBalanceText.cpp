@@ -1,7 +1,7 @@
 #include "presentation/screens/accounts/AccountBalanceText.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
+#include "gui/theme/AppTheme.h"
+#include "platform/text/Formatters.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // How an account's balance reads in the chart of accounts: two decimals without grouping, bold, red when
 // negative; "..." while it loads and "--" when it cannot be read.
 
-#include "core/widgets/ColumnDescriptor.h"
 #include "data/database/tables/Accounts.h"
+#include "kit/ColumnDescriptor.h"
 #include "platform/state/AsyncValue.h"
 
 class QFont;

@@ -1,7 +1,7 @@
 #include "presentation/screens/accounts/AccountChart.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/AccountTypeLook.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/AccountTypeLook.h"
 #include "presentation/screens/accounts/AccountBalanceText.h"
 #include "providers/accounts/AccountScreenState.h"
 #include "providers/accounts/ChartOfAccountsNotifier.h"

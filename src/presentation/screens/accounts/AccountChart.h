@@ -4,11 +4,11 @@
 // (an account type and its accounts with their balances) and the account-type filters with their counts, all read
 // from the chart's state.
 
-#include "core/widgets/ColumnDescriptor.h"
-#include "core/widgets/FilterList.h"
-#include "core/widgets/RecordTreeModel.h"
 #include "data/database/tables/AccountTypes.h"
 #include "data/database/tables/Accounts.h"
+#include "kit/ColumnDescriptor.h"
+#include "kit/FilterList.h"
+#include "kit/RecordTreeModel.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "presentation/screens/accounts/AccountForm.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/TextField.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/FormField.h"
+#include "kit/TextField.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "presentation/screens/accounts/AccountSearchPage.h"
 
-#include "core/widgets/AppBar.h"
-#include "core/widgets/MobileListView.h"
-#include "core/widgets/PageScaffold.h"
-#include "core/widgets/RecordFilterProxyModel.h"
-#include "core/widgets/RecordTableModel.h"
+#include "kit/AppBar.h"
+#include "kit/MobileListView.h"
+#include "kit/PageScaffold.h"
+#include "kit/RecordFilterProxyModel.h"
+#include "kit/RecordTableModel.h"
 #include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include <QLineEdit>

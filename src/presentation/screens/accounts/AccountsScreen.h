@@ -7,7 +7,7 @@
 // and the search button opens the account search page. The state lives in the notifier, so a change of width keeps
 // the search text and the filter; the table and the groups change by id, never by a reset.
 
-#include "core/widgets/ListScreenParts.h"
+#include "kit/ListScreenParts.h"
 #include "presentation/screens/accounts/AccountChart.h"
 
 #include <QWidget>

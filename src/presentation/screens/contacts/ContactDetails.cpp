@@ -1,8 +1,8 @@
 #include "presentation/screens/contacts/ContactDetails.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/KitWidgets.h"
+#include "platform/text/Formatters.h"
 #include "presentation/screens/contacts/ContactFilter.h"
 #include "presentation/screens/debts/DebtEntry.h"
 

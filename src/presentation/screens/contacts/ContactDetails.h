@@ -3,10 +3,10 @@
 // The pieces of a contact's page that read rows, apart from the page: the statement's columns with its
 // running balance, the contact's debts, the information rows, and the text copied to the clipboard.
 
-#include "core/widgets/ColumnDescriptor.h"
 #include "data/repositories/ContactStatementEntry.h"
 #include "data/repositories/ContactWithBalance.h"
 #include "data/repositories/DebtWithContact.h"
+#include "kit/ColumnDescriptor.h"
 
 #include <QList>
 #include <QString>

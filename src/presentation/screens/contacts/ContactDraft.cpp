@@ -1,8 +1,8 @@
 #include "presentation/screens/contacts/ContactDraft.h"
 
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
 #include "data/database/tables/TextLimits.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 
 #include <QCoreApplication>
 

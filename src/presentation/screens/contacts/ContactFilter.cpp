@@ -1,6 +1,6 @@
 #include "presentation/screens/contacts/ContactFilter.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 
 #include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Tone.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

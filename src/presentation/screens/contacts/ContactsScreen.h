@@ -5,10 +5,10 @@
 // to each contact's page. The tab and the search live here, outside either layout, so a resize keeps them. The rows
 // are read a page at a time on the database worker and narrowed there; the counts come from grouped reads.
 
-#include "core/widgets/ListScreenParts.h"
-#include "core/widgets/RecordTableModel.h"
 #include "data/repositories/ContactListReader.h"
 #include "data/repositories/ContactWithBalance.h"
+#include "kit/ListScreenParts.h"
+#include "kit/RecordTableModel.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/contacts/ContactFilter.h"
 

@@ -8,7 +8,7 @@
 
 #include "data/repositories/DebtTotals.h"
 #include "data/repositories/DebtWithContact.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Tone.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "presentation/screens/debts/DebtRows.h"
 
-#include "core/theme/AppTheme.h"
+#include "gui/theme/AppTheme.h"
 #include "platform/services/Clock.h"
 #include "presentation/screens/debts/DebtEntry.h"
 

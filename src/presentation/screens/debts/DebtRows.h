@@ -3,9 +3,9 @@
 // The rows of the debts list: its columns (contact, description, dates, what is left and the status, coloured by
 // kind and state) and the rows of the report of one kind.
 
-#include "core/services/DebtPdfData.h"
-#include "core/widgets/ColumnDescriptor.h"
 #include "data/repositories/DebtWithContact.h"
+#include "documents/DebtPdfData.h"
+#include "kit/ColumnDescriptor.h"
 
 #include <QList>
 

@@ -7,9 +7,9 @@
 // take a payment and a row opens its details; a new debt, a contact added on the spot and the report of one kind as
 // a PDF are in the bar.
 
-#include "core/widgets/ListScreenParts.h"
 #include "data/repositories/DebtListReader.h"
 #include "data/repositories/DebtWithContact.h"
+#include "kit/ListScreenParts.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>

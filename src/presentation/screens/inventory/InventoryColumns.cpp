@@ -1,6 +1,6 @@
 #include "presentation/screens/inventory/InventoryColumns.h"
 
-#include "core/theme/AppTheme.h"
+#include "gui/theme/AppTheme.h"
 #include "providers/inventory/InventoryList.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // The columns of the stock list: what the table shows of a stock item, and the line under the name that a tile
 // shows on narrow windows. The quantity of an item that runs low is drawn in the warning tone.
 
-#include "core/widgets/ColumnDescriptor.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "kit/ColumnDescriptor.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/TextField.h"
-#include "core/widgets/WriteAction.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/KitDialog.h"
+#include "kit/TextField.h"
+#include "kit/WriteAction.h"
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryProviders.h"
 

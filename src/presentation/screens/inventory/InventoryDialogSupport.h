@@ -3,8 +3,8 @@
 // What the stock dialogs share: their direction, the main window's messenger, a write that closes its dialog,
 // and the small field builders of their forms.
 
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/WriteAction.h"
+#include "kit/KitDialog.h"
+#include "kit/WriteAction.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -7,10 +7,10 @@
 // decides which items show; the rows are read a page at a time on the database worker, in the order of the column
 // the user sorts by, and updated by id after a write. Every write happens in the dialogs and the sheet it opens.
 
-#include "core/widgets/ListScreenParts.h"
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
 #include "data/repositories/StockListReader.h"
+#include "kit/ListScreenParts.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/inventory/InventoryList.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/screens/inventory/WarehouseMenu.h"
 
-#include "core/widgets/KitParts.h"
+#include "kit/KitParts.h"
 #include "providers/inventory/InventoryList.h"
 
 #include <QTimer>

@@ -1,16 +1,16 @@
 #include "presentation/screens/invoiceform/InvoiceContactPanel.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/ContentCard.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/HeadedCard.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/PickerItemModel.h"
-#include "core/widgets/RecordPicker.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "gui/ui/Icons.h"
+#include "kit/ContentCard.h"
+#include "kit/FormField.h"
+#include "kit/HeadedCard.h"
+#include "kit/KitWidgets.h"
+#include "kit/PickerItemModel.h"
+#include "kit/RecordPicker.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/text/BidiText.h"
-#include "platform/ui/CircularProgressIndicator.h"
-#include "platform/ui/Icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "presentation/screens/invoiceform/InvoiceLineEditor.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/ContentCard.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/PickerItemModel.h"
-#include "core/widgets/RecordPicker.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
+#include "kit/ContentCard.h"
+#include "kit/FormField.h"
+#include "kit/KitWidgets.h"
+#include "kit/PickerItemModel.h"
+#include "kit/RecordPicker.h"
 #include "platform/services/DetachedTask.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/Tone.h"
+#include "platform/text/Formatters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

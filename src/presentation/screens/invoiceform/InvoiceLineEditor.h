@@ -5,7 +5,7 @@
 // product, quantity and price and the line's total. It shows a line of the form's state and hands every edit to
 // the form's notifier.
 
-#include "core/widgets/RecordPicker.h"
+#include "kit/RecordPicker.h"
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "presentation/screens/invoices/InvoiceColumns.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "platform/ui/Icons.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceList.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 // The columns of the invoices list: number, kind, contact, date, amount and status for the table, and after them,
 // hidden in the table, the three lines of a card of the narrow list. A sale reads green and a purchase red.
 
-#include "core/widgets/ColumnDescriptor.h"
-#include "core/widgets/TileDelegate.h"
 #include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceWithDetails.h"
+#include "kit/ColumnDescriptor.h"
+#include "kit/TileDelegate.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "presentation/screens/invoices/InvoicePaymentDialog.h"
 
-#include "core/widgets/TextField.h"
-#include "core/widgets/WriteAction.h"
+#include "kit/TextField.h"
+#include "kit/WriteAction.h"
 #include "platform/services/DetachedTask.h"
 #include "providers/invoices/InvoiceList.h"
 

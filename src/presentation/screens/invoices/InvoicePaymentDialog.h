@@ -8,8 +8,8 @@
 //     auto* dialog = new InvoicePaymentDialog(invoice, actions, this);
 //     if (co_await dialog->answer()) ...   // the payment is stored
 
-#include "core/widgets/KitDialog.h"
 #include "data/database/tables/Invoices.h"
+#include "kit/KitDialog.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
 
 namespace ledrovo

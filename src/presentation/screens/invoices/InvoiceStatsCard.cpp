@@ -1,8 +1,8 @@
 #include "presentation/screens/invoices/InvoiceStatsCard.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/CircularProgressIndicator.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "kit/KitWidgets.h"
 #include "providers/invoices/InvoiceList.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "presentation/screens/invoices/InvoiceStatsStrip.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
-#include "platform/ui/Icons.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "kit/KitWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

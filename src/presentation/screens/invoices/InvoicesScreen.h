@@ -7,9 +7,9 @@
 // page at a time on the database worker, narrowed there, and updated by id after a write; the totals and the count
 // come from one grouped read. A row opens the invoice's details; the empty table offers the quick-create dialog.
 
-#include "core/widgets/ListScreenParts.h"
 #include "data/repositories/InvoiceListReader.h"
 #include "data/repositories/InvoiceWithDetails.h"
+#include "kit/ListScreenParts.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/invoices/InvoiceList.h"
 

@@ -7,9 +7,9 @@
 //     auto* dialog = new QuickInvoiceDialog(container, this);
 //     co_await dialog->answer();      // true once the invoice is stored
 
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/RecordPicker.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "kit/KitDialog.h"
+#include "kit/RecordPicker.h"
 #include "providers/invoices/QuickInvoiceDraft.h"
 
 #include <QHash>

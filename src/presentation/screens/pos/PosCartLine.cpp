@@ -1,8 +1,8 @@
 #include "presentation/screens/pos/PosCartLine.h"
 
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/PressAndHold.h"
+#include "kit/KitWidgets.h"
+#include "kit/PressAndHold.h"
+#include "platform/text/Formatters.h"
 #include "presentation/screens/pos/PosProductGrid.h"
 #include "providers/pos/PosCart.h"
 

@@ -1,12 +1,12 @@
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 
-#include "core/utils/ErrorMessages.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/BusyButton.h"
-#include "core/widgets/KitWidgets.h"
+#include "data/errors/ErrorMessages.h"
+#include "gui/ui/Chips.h"
+#include "kit/BusyButton.h"
+#include "kit/KitWidgets.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/Chips.h"
+#include "platform/text/Formatters.h"
 #include "providers/pos/PosCheckout.h"
 #include "providers/pos/PosProviders.h"
 

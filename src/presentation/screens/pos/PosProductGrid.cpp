@@ -1,9 +1,9 @@
 #include "presentation/screens/pos/PosProductGrid.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/PressAndHold.h"
-#include "platform/ui/Icons.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "kit/PressAndHold.h"
+#include "platform/text/Formatters.h"
 
 #include <QPainter>
 #include <QPainterPath>

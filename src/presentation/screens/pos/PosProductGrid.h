@@ -5,8 +5,8 @@
 // quantity in a badge; a stock-tracked product at or below its reorder level (or at 0 without one) carries
 // the low-stock badge. A click asks to add the product, a hold (or the context menu) asks for its details.
 
-#include "core/widgets/RecordTableModel.h"
 #include "data/database/tables/Products.h"
+#include "kit/RecordTableModel.h"
 
 #include <QHash>
 #include <QListView>

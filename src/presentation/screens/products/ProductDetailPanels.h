@@ -4,10 +4,10 @@
 // narrow layout's column of cards, with the small rows, headings and boxes both use. They hold no state: the
 // page builds them again whenever the product changes.
 
-#include "core/theme/AppTheme.h"
 #include "data/database/tables/Products.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
 
 #include <QList>
 #include <QString>

@@ -5,8 +5,8 @@
 // columns of a wide window and the one list of a narrow one keeps everything typed; the narrow layout leaves out
 // the description, the currency and the accounts but still saves what they hold.
 
-#include "core/widgets/PickerItemModel.h"
-#include "platform/ui/Icons.h"
+#include "gui/ui/Icons.h"
+#include "kit/PickerItemModel.h"
 #include "providers/products/ProductForm.h"
 
 #include <QCoro/QCoroTask>

@@ -6,8 +6,8 @@
 // change of width keeps them. The rows are read a page at a time on the database worker, narrowed there by the type
 // and the search, and updated by id after a write; the chips and the count come from grouped reads.
 
-#include "core/widgets/ListScreenParts.h"
 #include "data/database/tables/Products.h"
+#include "kit/ListScreenParts.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/products/ProductList.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/screens/rates/RateMath.h"
 
-#include "core/utils/Formatters.h"
-#include "core/utils/InputLimits.h"
+#include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,13 @@
 #include "presentation/screens/reports/PeriodPickerSheet.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Chips.h"
+#include "gui/ui/DatePickerDialog.h"
+#include "gui/ui/Icons.h"
+#include "kit/KitWidgets.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
-#include "platform/ui/Chips.h"
-#include "platform/ui/DatePickerDialog.h"
-#include "platform/ui/Icons.h"
+#include "platform/text/Formatters.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "presentation/screens/reports/StatementExport.h"
 
-#include "core/services/ExcelService.h"
 #include "data/errors/DataError.h"
+#include "documents/ExcelService.h"
 #include "platform/state/Providers.h"
 #include "providers/DatabaseProviders.h"
 

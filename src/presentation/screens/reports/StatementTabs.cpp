@@ -1,15 +1,15 @@
 #include "presentation/screens/reports/StatementTabs.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/ColumnDescriptor.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/KitParts.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/PageScaffold.h"
-#include "core/widgets/RecordFilterProxyModel.h"
-#include "core/widgets/RecordTableModel.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
+#include "kit/ColumnDescriptor.h"
+#include "kit/DataTableView.h"
+#include "kit/KitParts.h"
+#include "kit/KitWidgets.h"
+#include "kit/PageScaffold.h"
+#include "kit/RecordFilterProxyModel.h"
+#include "kit/RecordTableModel.h"
+#include "platform/text/Formatters.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 // The three statement tabs of the reports screen. Each shows one provider value: a loading circle, the error
 // with "إعادة المحاولة" (retryRequested), "لا توجد بيانات متاحة" without a tenant, or the statement.
 

@@ -2,7 +2,7 @@
 
 #include "data/services/CompanyLogoFiles.h"
 #include "data/services/CompanyProfile.h"
-#include "platform/services/FilePicker.h"
+#include "gui/desktop/FilePicker.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/widgets/ConfirmDialog.h"
 #include "data/sync/SyncStatus.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
+#include "kit/ConfirmDialog.h"
 #include "platform/state/AsyncValue.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/Tone.h"
 #include "providers/auth/AuthState.h"
 
 #include <QCoro/QCoroTask>

@@ -3,10 +3,10 @@
 // One journal entry: its status, header fields, lines with their accounts, and the totals with the balance
 // test; a draft can be posted from here ("ترحيل", after a question).
 
-#include "core/widgets/RecordTableModel.h"
 #include "data/database/tables/Accounts.h"
 #include "data/database/tables/TransactionLines.h"
 #include "data/repositories/TransactionWithLines.h"
+#include "kit/RecordTableModel.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>

@@ -1,15 +1,15 @@
 #include "presentation/screens/transactions/TransactionLineCard.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/utils/Formatters.h"
-#include "core/widgets/AmountInput.h"
-#include "core/widgets/ContentCard.h"
-#include "core/widgets/FormField.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/RecordPicker.h"
-#include "core/widgets/TextField.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/Tone.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
+#include "kit/AmountInput.h"
+#include "kit/ContentCard.h"
+#include "kit/FormField.h"
+#include "kit/KitWidgets.h"
+#include "kit/RecordPicker.h"
+#include "kit/TextField.h"
+#include "platform/text/Formatters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // for an entry, and the rows the desktop list keeps for a search text and a tab.
 
 #include "data/database/tables/Transactions.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
 
 #include <QList>
 #include <QString>

@@ -6,9 +6,9 @@
 // posted entry moves between the tabs at once. The tab and the search text live in the screen, not in either
 // layout, so a resize keeps them.
 
-#include "core/widgets/ListScreenParts.h"
-#include "core/widgets/RecordTableModel.h"
 #include "data/database/tables/Transactions.h"
+#include "kit/ListScreenParts.h"
+#include "kit/RecordTableModel.h"
 #include "platform/state/AsyncValue.h"
 #include "presentation/screens/transactions/TransactionPresentation.h"
 

@@ -1,9 +1,9 @@
 #include "presentation/widgets/auth/AuthGuard.h"
 
-#include "core/theme/AppTheme.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "gui/ui/Icons.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/ui/CircularProgressIndicator.h"
-#include "platform/ui/Icons.h"
 #include "presentation/screens/auth/LoginScreen.h"
 #include "presentation/screens/auth/RegisterScreen.h"
 #include "providers/auth/AuthProvider.h"

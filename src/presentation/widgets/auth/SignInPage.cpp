@@ -1,8 +1,8 @@
 #include "presentation/widgets/auth/SignInPage.h"
 
-#include "core/widgets/BusyButton.h"
-#include "core/widgets/NoticeBox.h"
-#include "core/widgets/TextField.h"
+#include "kit/BusyButton.h"
+#include "kit/NoticeBox.h"
+#include "kit/TextField.h"
 #include "providers/auth/AuthNotifier.h"
 
 #include <QLineEdit>

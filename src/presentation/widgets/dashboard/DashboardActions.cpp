@@ -1,12 +1,12 @@
 #include "presentation/widgets/dashboard/DashboardActions.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitParts.h"
-#include "core/widgets/KitWidgets.h"
-#include "core/widgets/ListTile.h"
-#include "core/widgets/WrappingRow.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/BottomSheet.h"
+#include "kit/KitParts.h"
+#include "kit/KitWidgets.h"
+#include "kit/ListTile.h"
+#include "kit/WrappingRow.h"
 #include "platform/services/DetachedTask.h"
-#include "platform/ui/BottomSheet.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
 #include <QCoreApplication>

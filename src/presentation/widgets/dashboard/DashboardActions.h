@@ -5,7 +5,7 @@
 // never navigate by themselves.
 
 #include "data/services/RecentTransactionData.h"
-#include "platform/ui/Icons.h"
+#include "gui/ui/Icons.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "presentation/widgets/dashboard/DashboardCards.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/KitWidgets.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 // The dashboard's figure cards and its alert card, built from the month's figures on every change.
 
-#include "platform/ui/Icons.h"
+#include "gui/ui/Icons.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/KitWidgets.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/KitWidgets.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
 #include <QEvent>

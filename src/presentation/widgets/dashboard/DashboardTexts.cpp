@@ -1,6 +1,6 @@
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
-#include "core/utils/Formatters.h"
+#include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
 

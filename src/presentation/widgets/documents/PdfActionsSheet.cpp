@@ -1,11 +1,11 @@
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 
-#include "core/services/PdfService.h"
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
+#include "documents/PdfService.h"
+#include "gui/ui/BottomSheet.h"
+#include "gui/ui/Icons.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/DetachedTask.h"
-#include "platform/ui/BottomSheet.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/SnackBarMessenger.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "presentation/widgets/documents/ShareOptionsSheet.h"
 
-#include "platform/ui/BottomSheet.h"
-#include "platform/ui/Icons.h"
+#include "gui/ui/BottomSheet.h"
+#include "gui/ui/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/widgets/Dialogs.h"
+#include "kit/Dialogs.h"
 
 QCoro::Task<> deleteAll(QWidget* parent)
 {

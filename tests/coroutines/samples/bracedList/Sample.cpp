@@ -1,4 +1,4 @@
-#include "platform/services/Share.h"
+#include "gui/desktop/Share.h"
 
 QCoro::Task<> shareInvoice(ledrovo::Share& share, QString path, QString subject)
 {

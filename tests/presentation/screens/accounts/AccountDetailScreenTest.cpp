@@ -1,10 +1,10 @@
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 
 #include "AccountsFixture.h"
-#include "core/theme/AppTheme.h"
-#include "core/widgets/AppBar.h"
-#include "core/widgets/PageScaffold.h"
-#include "core/widgets/RecordTableModel.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/AppBar.h"
+#include "kit/PageScaffold.h"
+#include "kit/RecordTableModel.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DataProviders.h"
 

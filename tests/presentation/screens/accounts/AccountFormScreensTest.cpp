@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "core/widgets/PageScaffold.h"
+#include "kit/PageScaffold.h"
 #include "presentation/screens/accounts/EditAccountScreen.h"
 #include "presentation/screens/accounts/NewAccountScreen.h"
 

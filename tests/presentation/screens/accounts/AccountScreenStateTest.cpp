@@ -1,7 +1,7 @@
 #include "providers/accounts/AccountScreenState.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/AccountTypeLook.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/AccountTypeLook.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -1,7 +1,7 @@
 #include "providers/accounts/ChartOfAccountsNotifier.h"
 
 #include "AccountsFixture.h"
-#include "core/utils/ErrorMessages.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/accounts/AccountWriter.h"

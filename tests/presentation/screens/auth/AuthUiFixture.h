@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/AuthService.h"
+#include "data/services/AuthService.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/auth/AuthProvider.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "presentation/screens/auth/LoginScreen.h"
 
-#include "core/widgets/BusyButton.h"
+#include "kit/BusyButton.h"
 #include "presentation/screens/auth/AuthUiFixture.h"
 #include "presentation/screens/auth/RegisterScreen.h"
 #include "support/WaitForTask.h"

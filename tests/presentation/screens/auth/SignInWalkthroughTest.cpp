@@ -1,5 +1,5 @@
+#include "gui/router/RouterView.h"
 #include "main/LedrovoApp.h"
-#include "platform/router/RouterView.h"
 #include "presentation/screens/auth/AuthUiFixture.h"
 #include "presentation/widgets/auth/AuthGuard.h"
 #include "support/WaitForTask.h"

@@ -4,12 +4,12 @@
 // day's sheet must tell the same story. A second day adds a dollar invoice of the day before, paid in part at
 // today's rate: every figure stays in its own currency, and the ledger holds pounds only.
 
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/RecordTableModel.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "kit/DataTableView.h"
+#include "kit/KitDialog.h"
+#include "kit/RecordTableModel.h"
 #include "presentation/screens/accounts/AccountsScreen.h"
 #include "presentation/screens/contacts/ContactDetailScreen.h"
 #include "presentation/screens/contacts/ContactsScreen.h"

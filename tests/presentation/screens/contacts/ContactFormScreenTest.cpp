@@ -1,10 +1,10 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
-#include "core/utils/ErrorMessages.h"
 #include "data/database/AppDatabase.h"
+#include "data/errors/ErrorMessages.h"
 #include "data/repositories/ContactRepository.h"
-#include "platform/router/RouterView.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/router/RouterView.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

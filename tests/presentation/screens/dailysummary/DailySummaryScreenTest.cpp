@@ -4,9 +4,9 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 
 #include "data/repositories/DebtRepository.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
 
 #include <QLabel>

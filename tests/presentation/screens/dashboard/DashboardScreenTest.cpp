@@ -3,7 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
-#include "platform/ui/BottomSheet.h"
+#include "gui/ui/BottomSheet.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"

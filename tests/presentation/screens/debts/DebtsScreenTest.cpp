@@ -1,13 +1,13 @@
 #include "presentation/screens/debts/DebtsScreen.h"
 
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/RecordPicker.h"
-#include "core/widgets/RecordTableModel.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/DataTableView.h"
+#include "kit/KitDialog.h"
+#include "kit/RecordPicker.h"
+#include "kit/RecordTableModel.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

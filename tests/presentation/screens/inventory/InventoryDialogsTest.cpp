@@ -1,6 +1,6 @@
-#include "core/widgets/ListTile.h"
-#include "platform/ui/Chips.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/Chips.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/ListTile.h"
 #include "presentation/screens/inventory/InventoryScreenFixture.h"
 
 #include <QCheckBox>

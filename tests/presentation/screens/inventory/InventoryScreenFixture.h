@@ -3,13 +3,13 @@
 // A book with stock for the stock screen's tests: items, warehouses and categories made through the repository,
 // the stored rows read back, and the widgets of the screen, its sheet and its dialogs found by name.
 
-#include "core/theme/AppTheme.h"
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/KitDialog.h"
-#include "core/widgets/ListPage.h"
-#include "core/widgets/MobileListView.h"
-#include "core/widgets/RecordFilterProxyModel.h"
 #include "data/database/AppDatabase.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/DataTableView.h"
+#include "kit/KitDialog.h"
+#include "kit/ListPage.h"
+#include "kit/MobileListView.h"
+#include "kit/RecordFilterProxyModel.h"
 #include "presentation/screens/inventory/InventoryScreen.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "support/ScreenFixture.h"

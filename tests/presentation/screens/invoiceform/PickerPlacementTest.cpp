@@ -3,7 +3,7 @@
 // let the list run on below the window as long as the screen has room for it.
 
 #include "InvoiceFormFixture.h"
-#include "core/widgets/RecordPicker.h"
+#include "kit/RecordPicker.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,12 +1,12 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 
 #include "InvoiceScreenFixture.h"
-#include "core/widgets/KitDialog.h"
 #include "data/repositories/InvoiceRepository.h"
-#include "platform/router/Router.h"
+#include "gui/router/Router.h"
+#include "gui/ui/BottomSheet.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/KitDialog.h"
 #include "platform/services/DetachedTask.h"
-#include "platform/ui/BottomSheet.h"
-#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "presentation/screens/products/ProductDetailScreen.h"
 
-#include "core/widgets/AppBar.h"
-#include "core/widgets/TintedBox.h"
 #include "data/repositories/ProductRepository.h"
-#include "platform/ui/Tone.h"
+#include "gui/ui/Tone.h"
+#include "kit/AppBar.h"
+#include "kit/TintedBox.h"
 #include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"

@@ -1,7 +1,7 @@
 #include "presentation/screens/products/ProductsScreen.h"
 
-#include "core/widgets/DataTableView.h"
-#include "core/widgets/MobileListView.h"
+#include "kit/DataTableView.h"
+#include "kit/MobileListView.h"
 #include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"

@@ -1,9 +1,9 @@
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 
-#include "core/widgets/KitDialog.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/CurrencyRepository.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/KitDialog.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

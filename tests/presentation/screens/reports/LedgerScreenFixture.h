@@ -6,9 +6,9 @@
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
+#include "gui/desktop/Share.h"
+#include "gui/desktop/UrlLauncher.h"
 #include "platform/services/PluginRegistry.h"
-#include "platform/services/Share.h"
-#include "platform/services/UrlLauncher.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 

@@ -4,11 +4,11 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "LedgerScreenFixture.h"
-#include "core/widgets/TotalsFooter.h"
+#include "gui/ui/BottomSheet.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/TotalsFooter.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/BottomSheet.h"
-#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/reports/PeriodPickerSheet.h"
 #include "presentation/screens/reports/StatementTabs.h"
 

@@ -1,8 +1,8 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
-#include "platform/router/RouterView.h"
-#include "platform/services/FilePicker.h"
+#include "gui/desktop/FilePicker.h"
+#include "gui/router/RouterView.h"
 #include "providers/PlatformProviders.h"
 #include "support/LogCapture.h"
 

@@ -3,12 +3,12 @@
 // A root scope over a fresh database file in a temporary documents folder, the cloud-server stand-in, an account
 // service over an in-memory store that talks to it, and a router with the settings routes.
 
-#include "core/services/AuthService.h"
-#include "platform/router/Router.h"
+#include "data/services/AuthService.h"
+#include "gui/router/Router.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
 #include "platform/services/SecureStore.h"
-#include "platform/ui/SnackBarMessenger.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/auth/AuthProvider.h"
 #include "providers/dashboard/DashboardProviders.h"

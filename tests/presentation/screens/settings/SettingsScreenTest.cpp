@@ -1,9 +1,9 @@
 #include "presentation/screens/settings/SettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
-#include "core/theme/AppTheme.h"
-#include "core/widgets/ListTile.h"
-#include "platform/ui/Switch.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Switch.h"
+#include "kit/ListTile.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "providers/UnopenableDatabase.h"
 

@@ -2,7 +2,7 @@
 // and pictures for the eye when LEDROVO_SCREENSHOT_DIR is set.
 
 #include "SettingsScreenFixture.h"
-#include "platform/ui/BottomSheet.h"
+#include "gui/ui/BottomSheet.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 #include "presentation/screens/settings/SettingsScreen.h"

@@ -4,7 +4,7 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "TransactionScreenFixture.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "presentation/screens/transactions/TransactionsScreen.h"
 #include "providers/DataProviders.h"
 

@@ -3,7 +3,7 @@
 // however the button is pressed or the posting fails.
 
 #include "TransactionScreenFixture.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/ui/SnackBarMessenger.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,10 +3,10 @@
 // A book for the journal screens: two accounts and, unless a test wants the form to create it, no journal; and
 // the small steps a user takes on the entry form (choose an account, type an amount, press a button).
 
-#include "core/widgets/PickerItemModel.h"
 #include "data/database/AppDatabase.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
+#include "kit/PickerItemModel.h"
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 #include "providers/transactions/TransactionFormNotifier.h"
 #include "support/ScreenFixture.h"

@@ -4,10 +4,10 @@
 #include "presentation/screens/transactions/TransactionsScreen.h"
 
 #include "TransactionScreenFixture.h"
-#include "core/theme/AppTheme.h"
-#include "core/widgets/ListPage.h"
-#include "core/widgets/MobileListView.h"
-#include "core/widgets/RecordFilterProxyModel.h"
+#include "gui/theme/AppTheme.h"
+#include "kit/ListPage.h"
+#include "kit/MobileListView.h"
+#include "kit/RecordFilterProxyModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
 
-#include "core/router/RouteArguments.h"
 #include "data/database/AppDatabase.h"
-#include "platform/router/RouterView.h"
-#include "platform/ui/SnackBarMessenger.h"
+#include "gui/router/RouterView.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "main/routes/RouteArguments.h"
 #include "providers/RepositoryProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"

@@ -5,8 +5,8 @@
 // once or more, with its Arabic name beside the English one. Nothing talks to a server: the account service
 // points at a closed port and the network reads as gone.
 
-#include "platform/router/Router.h"
-#include "platform/router/RouterView.h"
+#include "gui/router/Router.h"
+#include "gui/router/RouterView.h"
 #include "support/ScreenFixture.h"
 
 #include <QStringList>

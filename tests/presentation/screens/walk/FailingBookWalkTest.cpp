@@ -5,8 +5,8 @@
 
 #include "AppWalkFixture.h"
 #include "data/database/AppDatabase.h"
+#include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/SnackBarMessenger.h"
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 #include "presentation/screens/pos/PosScreen.h"
 #include "providers/pos/PosProviders.h"

@@ -1,2 +1,2 @@
-#include "core/utils/Formatters.h"
 #include "data/sync/AccountSession.h"
+#include "platform/text/Formatters.h"

@@ -1,5 +1,5 @@
-#include "core/widgets/DataTableView.h"
 #include "data/database/tables/Products.h"
+#include "kit/DataTableView.h"
 #include "providers/products/ProductProviders.h"
 
 #include <QLabel>

@@ -1,1 +1,1 @@
-#include "core/widgets/DataTableView.h"
+#include "kit/DataTableView.h"

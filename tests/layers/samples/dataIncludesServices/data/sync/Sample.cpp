@@ -1,2 +1,2 @@
-#include "core/services/AuthService.h"
 #include "data/sync/AccountSession.h"
+#include "documents/PdfService.h"

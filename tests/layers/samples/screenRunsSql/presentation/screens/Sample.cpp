@@ -1,2 +1,2 @@
-#include "core/widgets/DataTableView.h"
+#include "kit/DataTableView.h"
 #include "platform/sql/Query.h"

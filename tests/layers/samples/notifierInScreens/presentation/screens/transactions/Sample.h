@@ -1,2 +1,2 @@
-#include "core/widgets/FormField.h"
+#include "kit/FormField.h"
 #include "platform/state/StateNotifier.h"

@@ -1,0 +1,295 @@
+#include "data/errors/ErrorMessages.h"
+
+#include "data/api/ApiException.h"
+#include "data/errors/DataError.h"
+#include "platform/http/HttpException.h"
+#include "platform/services/AppLogger.h"
+#include "platform/services/FileException.h"
+#include "platform/sql/SqlError.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace ledrovo
+{
+
+namespace ErrorMessages
+{
+
+namespace
+{
+
+using ledrovo::ApiException;
+using ledrovo::FileException;
+using ledrovo::HttpException;
+using namespace ledrovo::sql;
+
+const QString unexpected = QStringLiteral("تعذّر إكمال العملية");
+
+// A path is read left to right inside the Arabic sentence: isolated, its slashes stay where they belong.
+QString isolated(const QString& path)
+{
+    return QChar(0x2066) + path + QChar(0x2069);
+}
+
+QString forDamagedBook(const DatabaseOpenException& error)
+{
+    const QString damaged
+        = QStringLiteral("ملف الدفتر %1 تالف ولا يمكن قراءته، ولم يُغيَّر فيه شيء.").arg(isolated(error.path()));
+    if (error.latestBackup().isEmpty())
+        return damaged + QStringLiteral(" لا توجد له نسخة احتياطية.");
+    return damaged + QStringLiteral(" آخر نسخة احتياطية له: %1").arg(isolated(error.latestBackup()));
+}
+
+QString forOpening(const DatabaseOpenException& error)
+{
+    switch (error.problem()) {
+    case DatabaseOpenException::Problem::Damaged:
+        return forDamagedBook(error);
+    case DatabaseOpenException::Problem::CannotPrepare:
+        return QStringLiteral("تعذّر فتح الدفتر %1: الملف للقراءة فقط ويحتاج إلى تجهيز لا يمكن حفظه فيه")
+            .arg(isolated(error.path()));
+    case DatabaseOpenException::Problem::CannotOpen:
+        break;
+    }
+    return QStringLiteral("تعذّر فتح ملف قاعدة البيانات: %1").arg(isolated(error.path()));
+}
+
+QString forReadOnly(const ReadOnlyDatabaseException& error)
+{
+    switch (error.reason()) {
+    case ReadOnlyReason::NewerVersion:
+        return QStringLiteral("الدفتر %1 من إصدار أحدث من البرنامج: يُعرض للقراءة فقط ولا يُحفظ فيه أي تغيير. "
+                              "حدّث البرنامج لتعديله.")
+            .arg(isolated(error.path()));
+    case ReadOnlyReason::ReadOnlyFile:
+        break;
+    }
+    return QStringLiteral("الدفتر %1 مفتوح للقراءة فقط: لا توجد صلاحية للكتابة في الملف، فلا يُحفظ أي تغيير.")
+        .arg(isolated(error.path()));
+}
+
+QString forDatabase(const SqlException& error)
+{
+    if (const auto* opening = dynamic_cast<const DatabaseOpenException*>(&error))
+        return forOpening(*opening);
+    if (const auto* readOnly = dynamic_cast<const ReadOnlyDatabaseException*>(&error))
+        return forReadOnly(*readOnly);
+    switch (error.extendedCode() & 0xff) {
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("تعذّر فتح ملف قاعدة البيانات");
+    case SQLITE_FULL:
+        return QStringLiteral("لا توجد مساحة كافية على القرص لحفظ البيانات");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("لا توجد صلاحية للكتابة في ملف قاعدة البيانات");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("قاعدة البيانات مشغولة حالياً، يرجى المحاولة مرة أخرى");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("ملف قاعدة البيانات تالف");
+    case SQLITE_IOERR:
+        return QStringLiteral("تعذّرت القراءة من ملف قاعدة البيانات أو الكتابة فيه");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("تعذّر حفظ البيانات: قيمة مكررة أو غير مقبولة");
+    default:
+        return QStringLiteral("حدث خطأ في قاعدة البيانات");
+    }
+}
+
+QString forFile(const FileException& error)
+{
+    switch (error.operation()) {
+    case FileException::Operation::CreateFolder:
+        return QStringLiteral("تعذّر إنشاء المجلد: %1").arg(isolated(error.path()));
+    case FileException::Operation::CopyFile:
+        return QStringLiteral("تعذّر نسخ الملف إلى: %1").arg(isolated(error.path()));
+    case FileException::Operation::WriteFile:
+        return QStringLiteral("تعذّر حفظ الملف: %1").arg(isolated(error.path()));
+    }
+    return unexpected;
+}
+
+// The client's codes have their sentences; a code of the server's own has the client's sentence when the client
+// wrote one, never the server's text.
+QString forApi(const ApiException& error)
+{
+    const QString& code = error.code();
+    if (code == QLatin1String("TIMEOUT"))
+        return QStringLiteral("انتهت مهلة الاتصال. يرجى المحاولة مرة أخرى.");
+    if (code == QLatin1String("CONNECTION_ERROR") || code == QLatin1String("UNKNOWN"))
+        return QStringLiteral("فشل الاتصال بالخادم. تحقق من اتصالك بالإنترنت.");
+    if (code == QLatin1String("UNAUTHORIZED"))
+        return QStringLiteral("انتهت صلاحية الجلسة. يرجى تسجيل الدخول مرة أخرى.");
+    if (code == QLatin1String("FORBIDDEN"))
+        return QStringLiteral("ليس لديك صلاحية لهذا الإجراء.");
+    if (code == QLatin1String("NOT_FOUND"))
+        return QStringLiteral("العنصر المطلوب غير موجود.");
+    if (code == QLatin1String("VALIDATION_ERROR"))
+        return QStringLiteral("بيانات غير صالحة.");
+    if (code == QLatin1String("INVALID_RESPONSE"))
+        return QStringLiteral("استجابة غير صالحة من الخادم");
+    if (!error.isForeignText() && !error.message().isEmpty() && code != QLatin1String("SERVER_ERROR"))
+        return bounded(error.message());
+    return QStringLiteral("حدث خطأ في الخادم");
+}
+
+QString valueAt(const QStringList& values, qsizetype index)
+{
+    return index < values.size() ? bounded(values.at(index), 60) : QString();
+}
+
+QString forDataError(const DataErrorInfo& error)
+{
+    const QStringList& values = error.values();
+    switch (error.kind()) {
+    case DataErrorKind::NoTenant:
+        return QStringLiteral("لم يتم تحديد المستأجر");
+    case DataErrorKind::AccountNotFound:
+        return QStringLiteral("الحساب غير موجود");
+    case DataErrorKind::AccountTypeNotFound:
+        return QStringLiteral("نوع الحساب غير موجود");
+    case DataErrorKind::EntryNotFound:
+        return QStringLiteral("القيد غير موجود");
+    case DataErrorKind::ContactNotFound:
+        return QStringLiteral("جهة الاتصال غير موجودة");
+    case DataErrorKind::DebtNotFound:
+        return QStringLiteral("الدين غير موجود");
+    case DataErrorKind::InvoiceNotFound:
+        return QStringLiteral("الفاتورة غير موجودة");
+    case DataErrorKind::ProductNotFound:
+        return QStringLiteral("المنتج غير موجود");
+    case DataErrorKind::InventoryItemNotFound:
+        return QStringLiteral("صنف المخزون غير موجود");
+    case DataErrorKind::WarehouseNotFound:
+        return QStringLiteral("المستودع غير موجود");
+    case DataErrorKind::ProductNotInCart:
+        return QStringLiteral("المنتج غير موجود في السلة");
+    case DataErrorKind::AmountNotPositive:
+        return QStringLiteral("المبلغ يجب أن يكون رقماً أكبر من صفر");
+    case DataErrorKind::AmountTooLarge:
+        return QStringLiteral("المبلغ أكبر من الحد المسموح به");
+    case DataErrorKind::NumberNotFinite:
+        return QStringLiteral("قيمة رقمية غير صالحة");
+    case DataErrorKind::NumberOutOfRange:
+        return QStringLiteral("القيمة الرقمية خارج الحدود المسموح بها");
+    case DataErrorKind::NumberNegative:
+        return QStringLiteral("القيمة يجب ألا تكون سالبة");
+    case DataErrorKind::UnknownValue:
+        return QStringLiteral("قيمة غير معروفة");
+    case DataErrorKind::InsufficientStock:
+        return QStringLiteral("الكمية المتوفرة في المخزون غير كافية");
+    case DataErrorKind::EntryTooFewLines:
+        return QStringLiteral("يجب أن يحتوي القيد على سطرين على الأقل");
+    case DataErrorKind::EntryLineBothSides:
+        return QStringLiteral("لا يمكن أن يحتوي السطر على مبلغ مدين ومبلغ دائن معاً");
+    case DataErrorKind::EntryLineNoSide:
+        return QStringLiteral("يجب أن يحتوي كل سطر على مبلغ مدين أو دائن");
+    case DataErrorKind::EntryUnbalanced:
+        return QStringLiteral("القيد غير متوازن: مجموع المدين %1 ومجموع الدائن %2")
+            .arg(valueAt(values, 0), valueAt(values, 1));
+    case DataErrorKind::EntryNotDraft:
+        return QStringLiteral("لا يمكن ترحيل إلا القيود المسودة");
+    case DataErrorKind::PaymentAboveRemaining:
+        return QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: %1").arg(valueAt(values, 0));
+    case DataErrorKind::NoRateForDay:
+        return QStringLiteral("لا يوجد سعر صرف ليوم %1 (%2 إلى %3): سجّل سعر ذلك اليوم في أسعار الصرف "
+                              "ثم أعد المحاولة؛ لم يُحفظ شيء.")
+            .arg(valueAt(values, 0), valueAt(values, 1), valueAt(values, 2));
+    case DataErrorKind::FixedAccountsUnfit:
+        return values.join(QLatin1Char(' '))
+            + QStringLiteral(" أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء.");
+    case DataErrorKind::InvoiceLineInvalid:
+        return QStringLiteral("بيانات السطر %1 من الفاتورة غير صالحة").arg(valueAt(values, 0));
+    case DataErrorKind::InvoiceTotalsTooLarge:
+        return QStringLiteral("مجاميع الفاتورة أكبر من الحد المسموح به");
+    case DataErrorKind::ProductCodeTaken:
+        return QStringLiteral("رمز المنتج مستخدم لمنتج آخر");
+    case DataErrorKind::BarcodeTaken:
+        return QStringLiteral("الباركود مستخدم لمنتج آخر");
+    case DataErrorKind::ServerAnswerInvalid:
+        return QStringLiteral("استجابة غير صالحة من الخادم");
+    case DataErrorKind::RecordUnsendable:
+        return QStringLiteral("تعذّر إرسال سجل إلى الخادم");
+    case DataErrorKind::NoDataYet:
+        return values.isEmpty() ? QStringLiteral("لا توجد بيانات بعد")
+                                : QStringLiteral("لا توجد بيانات %1").arg(valueAt(values, 0));
+    }
+    return unexpected;
+}
+
+} // namespace
+
+QString forUser(const std::exception& error)
+{
+    if (const DataErrorInfo* refusal = dataErrorOf(error))
+        return forDataError(*refusal);
+    if (const auto* database = dynamic_cast<const SqlException*>(&error))
+        return forDatabase(*database);
+    // Its message holds the refused record, Arabic names and all: never shown.
+    if (const auto* invalid = dynamic_cast<const InvalidDataException*>(&error)) {
+        if (invalid->reason() == InvalidDataException::Reason::TextTooLong)
+            return QStringLiteral("النص المدخل أطول من المسموح به");
+        return QStringLiteral("بيانات غير صالحة");
+    }
+    if (const auto* file = dynamic_cast<const FileException*>(&error))
+        return forFile(*file);
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return forApi(*api);
+    if (const auto* http = dynamic_cast<const HttpException*>(&error))
+        return forApi(ApiException::fromHttpFailure(*http));
+    // Anything else is a failure nobody words for the user (a library's, a programming error's): its text, in
+    // whatever language, goes to the log only.
+    return unexpected;
+}
+
+QString forUser(const std::exception_ptr& error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return forUser(failure);
+    } catch (...) {
+        return unexpected;
+    }
+}
+
+QString report(const QString& context, const std::exception& error)
+{
+    if (const auto* opening = dynamic_cast<const DatabaseOpenException*>(&error))
+        AppLogger::e(context + QStringLiteral(": cannot open ") + opening->path(), error);
+    else
+        AppLogger::e(context, error);
+    return forUser(error);
+}
+
+QString report(const QString& context, const std::exception_ptr& error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return report(context, failure);
+    } catch (...) {
+        AppLogger::e(context, error);
+        return unexpected;
+    }
+}
+
+QString bounded(const QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype kept = std::max<qsizetype>(limit - 1, 0);
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
+}
+
+} // namespace ErrorMessages
+
+} // namespace ledrovo

@@ -1,0 +1,226 @@
+#include "documents/SharingService.h"
+
+#include "documents/DocumentFiles.h"
+#include "gui/desktop/Share.h"
+#include "gui/desktop/UrlLauncher.h"
+#include "platform/services/Clock.h"
+#include "platform/text/Formatters.h"
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const QString separatorLine = QString(18, QChar(0x2501));
+const QString itemRule = QString(17, QChar(0x2500));
+const QString closingLine = QStringLiteral("📱 _ليدروفو - نظام المحاسبة الذكي_");
+const QString countryCode = QStringLiteral("249");
+
+// Below half a hundredth an amount prints as 0.00: such a remainder of a paid invoice is no remainder.
+constexpr double displayTolerance = 0.005;
+
+QString sharingServiceMoney(double amount)
+{
+    return Formatters::grouped(amount, 2);
+}
+
+QString sharingServiceDateText(const QDateTime& moment)
+{
+    return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
+}
+
+// Every line of a message, the last included, ends with a line feed.
+class MessageLines
+{
+public:
+    MessageLines& operator<<(const QString& line)
+    {
+        _text += line;
+        _text += QLatin1Char('\n');
+        return *this;
+    }
+    QString text() const { return _text; }
+
+private:
+    QString _text;
+};
+
+bool isSalesInvoice(const Invoice& invoice)
+{
+    return invoice.invoiceType == QLatin1String("sales") || invoice.invoiceType == QLatin1String("sale");
+}
+
+} // namespace
+
+QString SharingService::formatDailySummaryMessage(
+    const QDateTime& day, double debtsCollected, double debtsPaid, double expenses, double revenue)
+{
+    const double net = revenue - expenses;
+    const QString currency = QStringLiteral(" ج.س");
+    MessageLines lines;
+    lines << separatorLine << QStringLiteral("📊 *الكشف اليومي*") << QStringLiteral("📅 ") + sharingServiceDateText(day)
+          << separatorLine << QString() << QStringLiteral("💵 *الإيرادات والمصروفات:*")
+          << QStringLiteral("   📈 الإيرادات: ") + sharingServiceMoney(revenue) + currency
+          << QStringLiteral("   📉 المصروفات: ") + sharingServiceMoney(expenses) + currency
+          << QStringLiteral("   ") + (net >= 0 ? QStringLiteral("✅") : QStringLiteral("❌"))
+            + QStringLiteral(" الصافي: ") + sharingServiceMoney(net) + currency
+          << QString();
+    if (debtsCollected > 0 || debtsPaid > 0) {
+        lines << QStringLiteral("💳 *الديون:*");
+        if (debtsCollected > 0)
+            lines << QStringLiteral("   📥 محصّل: ") + sharingServiceMoney(debtsCollected) + currency;
+        if (debtsPaid > 0)
+            lines << QStringLiteral("   📤 مدفوع: ") + sharingServiceMoney(debtsPaid) + currency;
+        lines << QString();
+    }
+    lines << separatorLine << closingLine;
+    return lines.text();
+}
+
+QString
+SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact, const Debt& debt, const QDateTime& now)
+{
+    const bool isReceivable = debt.debtType == QLatin1String("receivable");
+    const QString currency = QLatin1Char(' ') + Formatters::currencyLabel(debt.currency);
+    MessageLines lines;
+    lines << separatorLine
+          << (isReceivable ? QStringLiteral("📥") : QStringLiteral("📤")) + QStringLiteral(" *تذكير بالدين*")
+          << separatorLine << QString();
+    if (contact)
+        lines << QStringLiteral("👤 ") + (isReceivable ? QStringLiteral("المدين") : QStringLiteral("الدائن"))
+                + QStringLiteral(": *") + contact->name + QStringLiteral("*");
+    lines << QStringLiteral("💰 المبلغ الأصلي: ") + sharingServiceMoney(debt.originalAmount) + currency
+          << QStringLiteral("✅ المدفوع: ") + sharingServiceMoney(debt.originalAmount - debt.remainingAmount) + currency << QString()
+          << QStringLiteral("⏳ *المتبقي: ") + sharingServiceMoney(debt.remainingAmount) + currency + QStringLiteral("*") << QString();
+    if (debt.dueDate) {
+        lines << QStringLiteral("📅 تاريخ الاستحقاق: ") + sharingServiceDateText(*debt.dueDate);
+        if (*debt.dueDate < now)
+            lines << QStringLiteral("⚠️ *الدين متأخر عن موعد السداد*");
+    }
+    if (debt.description && !debt.description->isEmpty())
+        lines << QString() << QStringLiteral("📝 البيان: ") + *debt.description;
+    lines << QString() << separatorLine << closingLine;
+    return lines.text();
+}
+
+QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWithLines)
+{
+    const Invoice& invoice = invoiceWithLines.invoice;
+    const bool isSales = isSalesInvoice(invoice);
+    const QString currency = QLatin1Char(' ') + Formatters::currencyLabel(invoice.currency);
+    MessageLines lines;
+    lines << separatorLine
+          << QStringLiteral("📄 *فاتورة ") + (isSales ? QStringLiteral("مبيعات") : QStringLiteral("مشتريات"))
+            + QStringLiteral("*")
+          << separatorLine << QString()
+          << QStringLiteral("🔢 رقم الفاتورة: *") + invoice.invoiceNumber + QStringLiteral("*")
+          << QStringLiteral("📅 التاريخ: ") + sharingServiceDateText(invoice.invoiceDate);
+    if (invoiceWithLines.contact)
+        lines << QStringLiteral("👤 ") + (isSales ? QStringLiteral("العميل") : QStringLiteral("المورد"))
+                + QStringLiteral(": ") + invoiceWithLines.contact->name;
+    lines << QString() << QStringLiteral("📦 *البنود:*") << itemRule;
+    for (const InvoiceLine& line : invoiceWithLines.lines)
+        lines << QStringLiteral("• ") + line.description
+              << QStringLiteral("  ") + Formatters::shortest(line.quantity) + QStringLiteral(" × ")
+                + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal) + currency;
+    lines << itemRule << QString() << QStringLiteral("💰 *الإجمالي:*");
+    if (invoice.discountAmount > 0)
+        lines << QStringLiteral("   الخصم: -") + sharingServiceMoney(invoice.discountAmount) + currency;
+    if (invoice.taxAmount > 0)
+        lines << QStringLiteral("   الضريبة: ") + sharingServiceMoney(invoice.taxAmount) + currency;
+    lines << QStringLiteral("   *المجموع: ") + sharingServiceMoney(invoice.totalAmount) + currency + QStringLiteral("*");
+    if (invoice.paidAmount > 0) {
+        lines << QStringLiteral("   ✅ المدفوع: ") + sharingServiceMoney(invoice.paidAmount) + currency;
+        const double remaining = invoice.totalAmount - invoice.paidAmount;
+        if (remaining > displayTolerance)
+            lines << QStringLiteral("   ⏳ المتبقي: ") + sharingServiceMoney(remaining) + currency;
+    }
+    lines << QString() << separatorLine << closingLine;
+    return lines.text();
+}
+
+QString SharingService::normalizePhoneNumber(const QString& phoneNumber)
+{
+    const QString trimmed = phoneNumber.trimmed();
+    const bool hasPlus = trimmed.startsWith(QLatin1Char('+'));
+    QString digits;
+    for (const QChar character : trimmed)
+        if (character.isDigit())
+            digits += QChar(QLatin1Char('0').unicode() + character.digitValue());
+    if (digits.isEmpty())
+        return {};
+    if (hasPlus)
+        return QLatin1Char('+') + digits;
+    // "00" is the international prefix: the country code follows it.
+    if (digits.startsWith(QLatin1String("00")))
+        return digits.mid(2);
+    if (digits.startsWith(QLatin1Char('0')))
+        digits = countryCode + digits.mid(1);
+    if (!digits.startsWith(countryCode))
+        digits.prepend(countryCode);
+    return digits;
+}
+
+QUrl SharingService::whatsAppUrl(const QString& message, const std::optional<QString>& phoneNumber)
+{
+    const QByteArray encodedMessage = QUrl::toPercentEncoding(message);
+    const QString number = phoneNumber ? normalizePhoneNumber(*phoneNumber) : QString();
+    const QByteArray address = number.isEmpty()
+        ? QByteArrayLiteral("whatsapp://send?text=")
+        : QByteArrayLiteral("https://wa.me/") + number.toLatin1() + QByteArrayLiteral("?text=");
+    return QUrl::fromEncoded(address + encodedMessage, QUrl::StrictMode);
+}
+
+// Neither the message nor the link (which carries it) is logged: it holds the customer's name and amounts.
+QCoro::Task<> SharingService::_shareViaWhatsApp(QString message, std::optional<QString> phoneNumber)
+{
+    const QUrl url = whatsAppUrl(message, phoneNumber);
+    UrlLauncher& launcher = DocumentFiles::urlLauncher();
+    const bool canOpen = co_await launcher.canLaunch(url);
+    bool isOpened = false;
+    if (canOpen)
+        isOpened = co_await launcher.launch(url);
+    if (isOpened)
+        co_return;
+    // A link nothing could open (no WhatsApp, no browser) still leaves the message to copy and send by hand.
+    const QString subject;
+    const QString notice = whatsAppUnavailableNotice();
+    co_await DocumentFiles::share().shareText(message, subject, notice);
+}
+
+QString SharingService::whatsAppUnavailableNotice()
+{
+    return QStringLiteral("تعذّر فتح واتساب على هذا الجهاز. انسخ الرسالة وأرسلها من التطبيق الذي تريده.");
+}
+
+QCoro::Task<> SharingService::shareDailySummaryViaWhatsApp(
+    QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue)
+{
+    QString message = formatDailySummaryMessage(day, debtsCollected, debtsPaid, expenses, revenue);
+    co_await _shareViaWhatsApp(std::move(message), std::nullopt);
+}
+
+QCoro::Task<> SharingService::shareDebtReminderViaWhatsApp(std::optional<Contact> contact,
+                                                           Debt debt,
+                                                           std::optional<QString> phoneNumber)
+{
+    QString message = formatDebtReminderMessage(contact, debt, Clock::now());
+    std::optional<QString> number = phoneNumber ? phoneNumber : contact ? contact->phone : std::nullopt;
+    co_await _shareViaWhatsApp(std::move(message), std::move(number));
+}
+
+QCoro::Task<> SharingService::shareInvoice(InvoiceWithLines invoice)
+{
+    const QString message = formatInvoiceMessage(invoice);
+    const QString subject = QStringLiteral("فاتورة ") + invoice.invoice.invoiceNumber;
+    co_await DocumentFiles::share().shareText(message, subject);
+}
+
+QCoro::Task<> SharingService::shareInvoiceViaWhatsApp(InvoiceWithLines invoice, std::optional<QString> phoneNumber)
+{
+    QString message = formatInvoiceMessage(invoice);
+    co_await _shareViaWhatsApp(std::move(message), std::move(phoneNumber));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,162 @@
+#include "gui/router/RouterView.h"
+
+#include "gui/ui/Icons.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+const char* const backButtonName = "routerBackButton";
+
+} // namespace
+
+RouterView::RouterView(Router& router, QWidget* parent)
+    : QWidget(parent)
+    , _router(&router)
+    , _layout(new QStackedLayout(this))
+    , _backAction(new QAction(QStringLiteral("رجوع"), this))
+{
+    setObjectName(QStringLiteral("routerView"));
+    _backAction->setObjectName(QStringLiteral("routerBackAction"));
+    _backAction->setShortcuts(
+        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
+    // Only while the keyboard is in the routed pages: a sheet or a dialog over them keeps its own Escape.
+    _backAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(_backAction);
+    connect(_backAction, &QAction::triggered, this, &RouterView::goBack);
+    // The mouse's back button reaches whichever widget is under the pointer; the view hears it on the way.
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(&router, &Router::stackChanged, this, &RouterView::showStack);
+    showStack();
+}
+
+RouterView::~RouterView()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool RouterView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && !isAncestorOf(widget))
+        return false;
+    goBack();
+    return true;
+}
+
+void RouterView::goBack()
+{
+    if (_router && _router->canPop())
+        _router->pop();
+}
+
+void RouterView::showBackButton(QWidget* page, bool isVisible)
+{
+    if (auto* button = page->findChild<QToolButton*>(QString::fromLatin1(backButtonName))) {
+        button->setVisible(isVisible);
+        return;
+    }
+    if (!isVisible)
+        return;
+    const QList<QAbstractButton*> buttons = page->findChildren<QAbstractButton*>();
+    const bool hasOwnBackButton = std::any_of(buttons.cbegin(), buttons.cend(), [](const QAbstractButton* button) {
+        return button->objectName().endsWith(QLatin1String("BackButton"));
+    });
+    if (hasOwnBackButton)
+        return;
+    // At the leading end of the page's title bar (the phone app bar or the desktop toolbar shown now); above the
+    // page when it has none.
+    QFrame* appBar = nullptr;
+    for (QFrame* frame : page->findChildren<QFrame*>()) {
+        const QString name = frame->objectName();
+        if ((name == QLatin1String("appBar") || name == QLatin1String("desktopToolbarBar"))
+            && frame->isVisibleTo(page)) {
+            appBar = frame;
+            break;
+        }
+    }
+    auto* barLayout = appBar ? qobject_cast<QBoxLayout*>(appBar->layout()) : nullptr;
+    auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout());
+    if (!barLayout && !pageLayout)
+        return;
+    QWidget* host = barLayout ? static_cast<QWidget*>(appBar) : page;
+    host->ensurePolished();
+    auto* button = new QToolButton(host);
+    button->setObjectName(QString::fromLatin1(backButtonName));
+    // A page that builds its bar anew for another width carries the button over to the new bar.
+    button->setProperty("leadingBarItem", true);
+    button->setAutoRaise(true);
+    button->setToolTip(_backAction->text());
+    button->setIcon(Icons::icon(IconName::ArrowBack, IconStyle::Outlined, host->palette().color(QPalette::WindowText)));
+    connect(button, &QToolButton::clicked, this, &RouterView::goBack);
+    if (barLayout)
+        barLayout->insertWidget(0, button);
+    else
+        pageLayout->insertWidget(0, button, 0, Qt::AlignLeading);
+}
+
+QWidget* RouterView::currentPage() const
+{
+    if (!_router || _router->stack().isEmpty())
+        return nullptr;
+    return _router->stack().last().widget;
+}
+
+void RouterView::showStack()
+{
+    if (!_router || _router->stack().isEmpty())
+        return;
+    for (const Router::Page& page : _router->stack()) {
+        if (!page.widget)
+            continue;
+        if (page.isInShell && !_shell && _router->table().shell.builder) {
+            _shell = _router->table().shell.builder();
+            _layout->addWidget(_shell);
+        }
+        QWidget* host = page.isInShell && _shell ? static_cast<QWidget*>(_shell->pageHost()) : this;
+        if (page.widget->parentWidget() == host)
+            continue;
+        if (host == this)
+            _layout->addWidget(page.widget);
+        else
+            _shell->pageHost()->addWidget(page.widget);
+    }
+    _backAction->setEnabled(_router->canPop());
+    for (qsizetype depth = 0; depth < _router->stack().size(); ++depth) {
+        if (QWidget* page = _router->stack().at(depth).widget)
+            showBackButton(page, depth > 0);
+    }
+    const Router::Page& top = _router->stack().last();
+    if (!top.widget)
+        return;
+    if (top.isInShell && _shell) {
+        _shell->setLocation(top.state);
+        _shell->pageHost()->setCurrentWidget(top.widget);
+        _layout->setCurrentWidget(_shell);
+    } else {
+        _layout->setCurrentWidget(top.widget);
+    }
+    // The back keys work only while the keyboard is in the view: when the page that had it went, the view
+    // takes it.
+    const QWidget* focused = window()->focusWidget();
+    if (isVisible() && (!focused || !focused->isVisible()))
+        setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace ledrovo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gui/router/Router.h"
+#include "gui/router/RouterShell.h"
+
+#include <QPointer>
+#include <QStackedLayout>
+#include <QWidget>
+
+class QAction;
+
+namespace ledrovo
+{
+
+// Shows a router's top page: a full-window page by itself, a shell page inside the one shell widget. Pages
+// lower in the stack stay alive (hidden) with their state, so going back shows them as they were left.
+//
+// Every page above the first can be left the same way: the back action (Escape, Alt+Left, the mouse's back
+// button, or the back button the view puts at the leading end of the page's "appBar" frame, or above the page
+// when it has none) pops it. A page that brings its own "...BackButton" keeps it.
+//
+//     auto* view = new RouterView(router, window);   // the router must outlive nothing: the view follows it
+//     window->setCentralWidget(view);
+class RouterView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RouterView(Router& router, QWidget* parent = nullptr);
+    ~RouterView() override;
+
+    // The shell widget, once a shell page was shown.
+    RouterShell* shell() const { return _shell; }
+    QWidget* currentPage() const;
+    // Pops the top page; enabled while the router can pop.
+    QAction* backAction() const { return _backAction; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showStack();
+    void goBack();
+    // Gives the page a visible back button once; shown only while the page is not the first.
+    void showBackButton(QWidget* page, bool isVisible);
+
+    QPointer<Router> _router;
+    QStackedLayout* _layout;
+    QPointer<RouterShell> _shell;
+    QAction* _backAction;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,46 @@
+#include "gui/ui/Tone.h"
+
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+namespace ledrovo
+{
+
+namespace Tones
+{
+
+QString name(Tone tone)
+{
+    switch (tone) {
+    case Tone::Normal:
+        return QStringLiteral("normal");
+    case Tone::Success:
+        return QStringLiteral("success");
+    case Tone::Warning:
+        return QStringLiteral("warning");
+    case Tone::Danger:
+        return QStringLiteral("danger");
+    }
+    return QStringLiteral("normal");
+}
+
+void apply(QWidget* widget, Tone tone)
+{
+    setStyleProperty(widget, "tone", name(tone));
+}
+
+void setStyleProperty(QWidget* widget, const char* property, const QVariant& value)
+{
+    if (widget->property(property) == value)
+        return;
+    widget->setProperty(property, value);
+    // Style sheets read dynamic properties only when a widget is polished.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace Tones
+
+} // namespace ledrovo

@@ -1,0 +1,37 @@
+#include "kit/AmountInput.h"
+
+#include "platform/text/Formatters.h"
+
+namespace ledrovo
+{
+
+AmountInput::AmountInput(int decimals, QWidget* parent)
+    : QLineEdit(parent)
+    , _decimals(decimals)
+{
+    setLayoutDirection(Qt::LeftToRight);
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    setPlaceholderText(Formatters::fixed(0, decimals));
+    connect(this, &QLineEdit::textEdited, this, [this] { emit amountChanged(amount()); });
+    connect(this, &QLineEdit::editingFinished, this, &AmountInput::_showGrouped);
+}
+
+std::optional<double> AmountInput::amount() const
+{
+    return Formatters::parseTypedAmount(text());
+}
+
+void AmountInput::setAmount(std::optional<double> amount)
+{
+    setText(amount ? Formatters::grouped(*amount, _decimals) : QString());
+    emit amountChanged(amount);
+}
+
+void AmountInput::_showGrouped()
+{
+    // Text that is not an amount stays as typed, so that the user can see and mend it.
+    if (const std::optional<double> value = amount())
+        setText(Formatters::grouped(*value, _decimals));
+}
+
+} // namespace ledrovo

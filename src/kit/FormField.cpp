@@ -1,0 +1,60 @@
+#include "kit/FormField.h"
+
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+FormField::FormField(const QString& name, const QString& label, QWidget* input, QWidget* parent)
+    : QWidget(parent)
+    , _input(input)
+    , _label(new QLabel(label, this))
+    , _hintLabel(new QLabel(this))
+    , _errorLabel(new QLabel(this))
+{
+    setObjectName(name + QStringLiteral("Field"));
+    _label->setObjectName(name + QStringLiteral("Label"));
+    _label->setBuddy(_input);
+    _hintLabel->setObjectName(name + QStringLiteral("HintLabel"));
+    _hintLabel->setProperty("fieldHint", true);
+    _hintLabel->setWordWrap(true);
+    _hintLabel->hide();
+    _errorLabel->setObjectName(name + QStringLiteral("ErrorLabel"));
+    _errorLabel->setProperty("fieldError", true);
+    _errorLabel->setWordWrap(true);
+    _errorLabel->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ThemeData::Spacing::extraSmall);
+    column->addWidget(_label);
+    column->addWidget(_input);
+    column->addWidget(_hintLabel);
+    column->addWidget(_errorLabel);
+}
+
+void FormField::setHint(const QString& hint)
+{
+    _hintLabel->setText(hint);
+    _hintLabel->setVisible(!hint.isEmpty());
+}
+
+void FormField::setError(const std::optional<QString>& message)
+{
+    _errorLabel->setText(message.value_or(QString()));
+    _errorLabel->setVisible(message.has_value());
+    Tones::setStyleProperty(_input, "error", message.has_value());
+}
+
+std::optional<QString> FormField::error() const
+{
+    if (_errorLabel->isHidden())
+        return std::nullopt;
+    return _errorLabel->text();
+}
+
+} // namespace ledrovo

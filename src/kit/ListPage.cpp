@@ -1,0 +1,411 @@
+#include "kit/ListPage.h"
+
+#include "gui/theme/AppTheme.h"
+#include "kit/AppBar.h"
+#include "kit/DataTableView.h"
+#include "kit/DesktopStatusBar.h"
+#include "kit/DesktopToolbar.h"
+#include "kit/GroupedTreeView.h"
+#include "kit/KitWidgets.h"
+#include "kit/MobileListView.h"
+#include "kit/RecordFilterProxyModel.h"
+#include "kit/RecordTableModelBase.h"
+#include "kit/ResponsiveContext.h"
+#include "kit/ToolbarButton.h"
+#include "kit/ToolbarSeparator.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+QHBoxLayout* tightRow(QWidget* holder)
+{
+    auto* row = new QHBoxLayout(holder);
+    // The bar is only as high as its field: margins here would squeeze the field and cut its text.
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(ThemeData::Spacing::small);
+    return row;
+}
+
+} // namespace
+
+ListPage::ListPage(const QString& name, const QString& title, QWidget* parent)
+    : PageScaffold(title, parent)
+    , _name(name)
+    , _searchBand(new QWidget)
+    , _searchEdit(ledrovo::searchLineEdit(tr("بحث..."), name + QStringLiteral("SearchLineEdit")))
+    , _searchPause(new QTimer(this))
+    , _views(new QStackedWidget)
+{
+    setObjectName(name + QStringLiteral("Page"));
+
+    auto* leading = new QWidget;
+    _leadingActions = tightRow(leading);
+    auto* centre = new QWidget;
+    _toolbarCentre = tightRow(centre);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(name + QStringLiteral("TitleLabel"));
+    setTextStyle(titleLabel, TextStyle::TitleMedium);
+    _toolbarCentre->addWidget(titleLabel);
+    _toolbarCentre->addSpacing(ThemeData::Spacing::large);
+    _toolbarCentre->addStretch(1);
+    auto* trailing = new QWidget;
+    _trailingActions = tightRow(trailing);
+    _toolbar = new DesktopToolbar({leading}, centre, {trailing});
+    _toolbar->setObjectName(name + QStringLiteral("Toolbar"));
+    // The wide-window bars never hold the window wide: a window narrowed past them must be free to shrink before
+    // it hears that it is narrow.
+    _toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    addHeader(_toolbar);
+
+    auto* searchRow = new QHBoxLayout(_searchBand);
+    searchRow->setContentsMargins(
+        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
+    _searchBand->setObjectName(name + QStringLiteral("SearchBand"));
+    addHeader(_searchBand);
+
+    _searchPause->setSingleShot(true);
+    _searchPause->setInterval(searchPauseMs);
+    connect(_searchPause, &QTimer::timeout, this, &ListPage::_reportSearch);
+    connect(_searchEdit, &QLineEdit::textEdited, _searchPause, qOverload<>(&QTimer::start));
+
+    _views->setMinimumSize(1, 1);
+    setBody(_views);
+    _isWide = ResponsiveContext::of(this).useDesktopLayout();
+    _layOut();
+}
+
+ListPage::~ListPage()
+{
+    // An empty state's action joins the page only when the list first turns out empty; until then the page holds it.
+    for (const QPointer<QWidget>& action : std::as_const(_heldActions)) {
+        if (action && !action->parent())
+            delete action.data();
+    }
+}
+
+void ListPage::addToolbarAction(QWidget* action, bool isTrailing)
+{
+    (isTrailing ? _trailingActions : _leadingActions)->addWidget(action);
+}
+
+void ListPage::addNewAndRefreshActions(const QString& newText,
+                                       const QString& newObjectName,
+                                       std::function<void()> onNew,
+                                       std::function<void()> onRefresh)
+{
+    auto* add = new ToolbarButton(IconName::Add, newText, std::move(onNew), QStringLiteral("Ctrl+N"));
+    add->setObjectName(newObjectName);
+    auto* refresh = new ToolbarButton(IconName::Refresh, tr("تحديث"), std::move(onRefresh), QStringLiteral("F5"));
+    refresh->setObjectName(QStringLiteral("refreshToolButton"));
+    addToolbarAction(add);
+    addToolbarAction(new ToolbarSeparator);
+    addToolbarAction(refresh);
+}
+
+void ListPage::addToolbarFilter(QWidget* filter)
+{
+    // Before the stretch that closes the centre.
+    _toolbarCentre->insertWidget(_toolbarCentre->count() - 1, filter);
+}
+
+void ListPage::addNarrowAction(QWidget* action)
+{
+    appBar()->addAction(action);
+}
+
+void ListPage::addAction(QWidget* action)
+{
+    _actions.append(action);
+    _placeActions();
+}
+
+void ListPage::addNarrowFloatingAction(QWidget* action)
+{
+    auto* band = new QWidget;
+    band->setObjectName(action->objectName() + QStringLiteral("Band"));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(ThemeData::Spacing::large, 0, ThemeData::Spacing::large, ThemeData::Spacing::large);
+    row->addStretch();
+    row->addWidget(action);
+    addFooterBand(band, Width::Narrow);
+}
+
+void ListPage::addBand(QWidget* band, Width width)
+{
+    if (width == Width::Wide)
+        band->setSizePolicy(QSizePolicy::Ignored, band->sizePolicy().verticalPolicy());
+    _bands.append({band, width});
+    addHeader(band);
+    _showBand(_bands.constLast());
+}
+
+void ListPage::addFooterBand(QWidget* band, Width width)
+{
+    if (width == Width::Wide)
+        band->setSizePolicy(QSizePolicy::Ignored, band->sizePolicy().verticalPolicy());
+    _bands.append({band, width});
+    addFooter(band);
+    _showBand(_bands.constLast());
+}
+
+void ListPage::addSidePanel(QWidget* panel, Width width)
+{
+    // As the wide bars: a window narrowed in one step must be free to shrink past the panel before it hears that it
+    // is narrow (an explicit minimum stands for the one the panel's contents would ask).
+    if (width == Width::Wide)
+        panel->setMinimumWidth(1);
+    _bands.append({panel, width});
+    addBeside(panel);
+    _showBand(_bands.constLast());
+}
+
+void ListPage::setStatus(const QList<QWidget*>& start, const QList<QWidget*>& end)
+{
+    Q_ASSERT(!_statusBar);
+    _statusBar = new DesktopStatusBar(start, end);
+    _statusBar->setObjectName(_name + QStringLiteral("StatusBar"));
+    addFooterBand(_statusBar, Width::Wide);
+}
+
+void ListPage::setNarrowSearchShown(bool isShown)
+{
+    _isNarrowSearchShown = isShown;
+    _searchBand->setVisible(!_isWide && isShown);
+}
+
+QString ListPage::searchText() const
+{
+    return _searchEdit->text().trimmed();
+}
+
+void ListPage::setSearchText(const QString& text)
+{
+    if (_searchEdit->text() != text)
+        _searchEdit->setText(text);
+    _searchPause->stop();
+    _reportSearch();
+}
+
+void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, const QList<int>& tableHidden)
+{
+    Q_ASSERT(!_rows);
+    _rows = rows;
+    _table = new DataTableView;
+    _table->setObjectName(_name + QStringLiteral("Table"));
+    _table->setRecordModel(rows);
+    for (int column : tableHidden)
+        _table->tableView()->setColumnHidden(column, true);
+    // One selection for both views: the row the user is on stays the current one when the width changes.
+    _selection = new QItemSelectionModel(rows, this);
+    _table->tableView()->setSelectionModel(_selection);
+    _views->addWidget(_table);
+    connect(_table, &DataTableView::recordActivated, this, &ListPage::recordActivated);
+    if (!_narrowTree) {
+        _list = new MobileListView(tiles);
+        _list->setObjectName(_name + QStringLiteral("List"));
+        _list->setRecordModel(rows);
+        _list->setSelectionModel(_selection);
+        _views->addWidget(_list);
+        connect(_list, &MobileListView::recordActivated, this, &ListPage::recordActivated);
+    }
+
+    RecordTableModelBase* records = rows->recordModel();
+    connect(records, &RecordTableModelBase::recordsChanged, this, &ListPage::showRecords);
+    connect(records, &RecordTableModelBase::loadingChanged, this, &ListPage::showRecords);
+    connect(records, &RecordTableModelBase::loadFailed, this, &ListPage::showRecords);
+    _layOut();
+    showRecords();
+}
+
+void ListPage::setNarrowTree(GroupedTreeView* tree)
+{
+    Q_ASSERT(!_narrowTree && tree->model());
+    _narrowTree = tree;
+    delete _list;
+    _list = nullptr;
+    _views->addWidget(tree);
+    QAbstractItemModel* groups = tree->model();
+    connect(groups, &QAbstractItemModel::rowsInserted, this, &ListPage::showRecords);
+    connect(groups, &QAbstractItemModel::rowsRemoved, this, &ListPage::showRecords);
+    connect(groups, &QAbstractItemModel::modelReset, this, &ListPage::showRecords);
+    _layOut();
+    showRecords();
+}
+
+void ListPage::setEmptyState(IconName icon, const QString& text, QWidget* action)
+{
+    _emptyIcon = icon;
+    _emptyText = text;
+    _emptyAction = action;
+    if (action && !action->parent() && !_heldActions.contains(action))
+        _heldActions.append(action);
+    if (state() == State::Empty)
+        showEmpty(_emptyIcon, _emptyText, _emptyAction);
+}
+
+void ListPage::setSourceState(bool isLoading, const QString& errorMessage, std::function<void()> retry)
+{
+    _isSourceLoading = isLoading;
+    _sourceError = errorMessage;
+    _sourceRetry = std::move(retry);
+    showRecords();
+}
+
+void ListPage::showRecords()
+{
+    if (!_rows)
+        return;
+    const RecordTableModelBase* records = _rows->recordModel();
+    const int shownRows = _narrowTree && !_isWide ? _narrowTree->model()->rowCount() : _rows->rowCount();
+    if (!_sourceError.isEmpty())
+        showError(_sourceError, _sourceRetry);
+    else if (_isSourceLoading)
+        showLoading();
+    else if (shownRows > 0)
+        showContent();
+    else if (!records->errorText().isEmpty())
+        showError(tr("خطأ: ") + records->errorText(), [model = _rows->recordModel()] { model->reload(); });
+    else if (records->isLoading())
+        showLoading();
+    else
+        showEmpty(_emptyIcon, _emptyText, _emptyAction);
+}
+
+int ListPage::currentRow() const
+{
+    return _selection && _rows ? _rows->sourceRow(_selection->currentIndex()) : -1;
+}
+
+void ListPage::resizeEvent(QResizeEvent* event)
+{
+    PageScaffold::resizeEvent(event);
+    _followWidth();
+}
+
+void ListPage::showEvent(QShowEvent* event)
+{
+    PageScaffold::showEvent(event);
+    _followWidth();
+}
+
+void ListPage::_showBand(const Band& band)
+{
+    // A band for any width shows or hides itself (a chips band hides while there is nothing to choose): shown
+    // here, an empty one would stand as a blank band of its own size hint over the list.
+    if (band.width != Width::Any)
+        band.widget->setVisible((band.width == Width::Wide) == _isWide);
+}
+
+void ListPage::_followWidth()
+{
+    const bool isWide = ResponsiveContext::of(this).useDesktopLayout();
+    if (isWide == _isWide)
+        return;
+    _isWide = isWide;
+    _layOut();
+    // A narrow tree has rows of its own: the state may differ from the table's.
+    showRecords();
+    emit wideChanged(isWide);
+}
+
+void ListPage::_layOut()
+{
+    const bool isWide = _isWide;
+    // Hiding the bar the search field is in, and moving the field, take its focus away to the next control in the
+    // bars: noted first, so that the user typing goes on typing.
+    const bool isSearchFocused = _searchEdit->hasFocus();
+    setAppBarVisible(!isWide);
+    _toolbar->setVisible(isWide);
+    _searchBand->setVisible(!isWide && _isNarrowSearchShown);
+    // One field: in the toolbar on wide windows, in its own band under the app bar on narrow ones.
+    if (isWide && _toolbarCentre->indexOf(_searchEdit) < 0) {
+        _toolbarCentre->insertWidget(2, _searchEdit);
+        _searchEdit->setFixedWidth(searchFieldWidthPixels);
+    } else if (!isWide && _searchBand->layout()->indexOf(_searchEdit) < 0) {
+        _searchBand->layout()->addWidget(_searchEdit);
+        _searchEdit->setMinimumWidth(0);
+        _searchEdit->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    for (const Band& band : std::as_const(_bands))
+        _showBand(band);
+    _placeActions();
+    if (_table && _narrowTree) {
+        _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_narrowTree));
+        _carryCurrentRecord(isWide);
+    } else if (_table) {
+        _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_list));
+        // The list shows one column of the row: the current row stays, on the column the list shows.
+        const QModelIndex current = _selection->currentIndex();
+        if (current.isValid()) {
+            const QModelIndex shown = isWide ? current : current.siblingAtColumn(_list->modelColumn());
+            _selection->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+            if (isWide)
+                _table->tableView()->scrollTo(shown);
+            else
+                _list->scrollTo(shown);
+        }
+    }
+    // A widget moved to another parent shows only once the event loop comes round; the focus needs it shown now.
+    _searchEdit->show();
+    if (isSearchFocused && _searchEdit->isVisibleTo(this))
+        _searchEdit->setFocus();
+    else if (isSearchFocused && _views->currentWidget())
+        _views->currentWidget()->setFocus(); // a page searched elsewhere on narrow windows: the list takes it
+}
+
+void ListPage::_carryCurrentRecord(bool isWide)
+{
+    if (!isWide) {
+        _narrowTree->setCurrentKey(_selection->currentIndex().data(RecordTableModelBase::KeyRole).toString());
+        return;
+    }
+    const QString key = _narrowTree->currentKey();
+    if (key.isEmpty() || _rows->rowCount() == 0)
+        return;
+    // A record the table's filters leave out stays chosen in the tree only.
+    const QModelIndexList found
+        = _rows->match(_rows->index(0, 0), RecordTableModelBase::KeyRole, key, 1, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    _selection->setCurrentIndex(found.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    _table->tableView()->scrollTo(found.first());
+}
+
+void ListPage::_placeActions()
+{
+    QLayout* target = _isWide ? static_cast<QLayout*>(_trailingActions) : appBar()->layout();
+    for (QWidget* action : std::as_const(_actions)) {
+        QWidget* holder = action->parentWidget();
+        if (holder && holder->layout() == target)
+            continue;
+        // Out of the other bar first, so that neither keeps a place for it; one the screen hid stays hidden.
+        if (holder && holder->layout())
+            holder->layout()->removeWidget(action);
+        if (_isWide)
+            _trailingActions->addWidget(action);
+        else
+            appBar()->addAction(action);
+    }
+}
+
+void ListPage::_reportSearch()
+{
+    const QString text = searchText();
+    if (text == _reportedSearch)
+        return;
+    _reportedSearch = text;
+    emit searchChanged(text);
+}
+
+} // namespace ledrovo

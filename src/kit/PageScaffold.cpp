@@ -1,0 +1,182 @@
+#include "kit/PageScaffold.h"
+
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/CircularProgressIndicator.h"
+#include "kit/AppBar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+namespace
+{
+
+using Spacing = ThemeData::Spacing;
+
+// A page of the stack with its content centred.
+QWidget* centredPage(const QString& objectName, const QList<QWidget*>& content, QWidget* parent)
+{
+    auto* page = new QFrame(parent);
+    page->setObjectName(objectName);
+    page->setProperty("emptyState", true);
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(Spacing::medium);
+    column->addStretch(1);
+    for (QWidget* widget : content) {
+        // A wrapped text takes the page's width and centres its own lines: aligned in the column it would be
+        // squeezed to a guessed width and cut to a line and a half.
+        const auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->wordWrap())
+            column->addWidget(widget);
+        else
+            column->addWidget(widget, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+PageScaffold::PageScaffold(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , _appBar(new AppBar(title, this))
+    , _stack(new QStackedWidget(this))
+    , _middle(new QHBoxLayout)
+    , _bodyHost(new QWidget(_stack))
+    , _busyVeil(new QFrame(_bodyHost))
+    , _emptyIconLabel(new QLabel)
+    , _emptyTextLabel(new QLabel)
+    , _errorTextLabel(new QLabel)
+    , _retryButton(new QPushButton(tr("إعادة المحاولة")))
+{
+    setObjectName(QStringLiteral("pageScaffold"));
+    _stack->setObjectName(QStringLiteral("pageStateStack"));
+    // The body and the veil share one cell, the veil on top.
+    auto* bodyLayout = new QGridLayout(_bodyHost);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* spinner = new CircularProgressIndicator;
+    spinner->setObjectName(QStringLiteral("pageLoadingIndicator"));
+    _emptyIconLabel->setObjectName(QStringLiteral("pageEmptyIconLabel"));
+    _emptyTextLabel->setObjectName(QStringLiteral("pageEmptyLabel"));
+    _emptyTextLabel->setAlignment(Qt::AlignCenter);
+    _emptyTextLabel->setWordWrap(true);
+    _errorTextLabel->setObjectName(QStringLiteral("pageErrorLabel"));
+    _errorTextLabel->setAlignment(Qt::AlignCenter);
+    _errorTextLabel->setWordWrap(true);
+    Tones::apply(_errorTextLabel, Tone::Danger);
+    _retryButton->setObjectName(QStringLiteral("pageRetryButton"));
+    _retryButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(_retryButton, &QPushButton::clicked, this, [this] {
+        if (_retry)
+            _retry();
+    });
+
+    _stack->addWidget(_bodyHost);
+    _stack->addWidget(centredPage(QStringLiteral("pageLoadingState"), {spinner}, _stack));
+    _stack->addWidget(centredPage(QStringLiteral("pageEmptyState"), {_emptyIconLabel, _emptyTextLabel}, _stack));
+    _stack->addWidget(centredPage(QStringLiteral("pageErrorState"), {_errorTextLabel, _retryButton}, _stack));
+
+    _busyVeil->setObjectName(QStringLiteral("pageBusyVeil"));
+    _busyVeil->setProperty("pageState", QStringLiteral("busy"));
+    auto* veilLayout = new QVBoxLayout(_busyVeil);
+    veilLayout->addWidget(new CircularProgressIndicator(_busyVeil), 0, Qt::AlignCenter);
+    _busyVeil->hide();
+    bodyLayout->addWidget(_busyVeil, 0, 0);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_appBar);
+    _middle->setContentsMargins(0, 0, 0, 0);
+    _middle->setSpacing(0);
+    _middle->addWidget(_stack, 1);
+    column->addLayout(_middle, 1);
+}
+
+void PageScaffold::setAppBarVisible(bool isVisible)
+{
+    _appBar->setVisible(isVisible);
+}
+
+void PageScaffold::setBody(QWidget* body)
+{
+    delete _body;
+    _body = body;
+    static_cast<QGridLayout*>(_bodyHost->layout())->addWidget(body, 0, 0);
+    _busyVeil->raise();
+}
+
+void PageScaffold::addAction(QWidget* action)
+{
+    _appBar->addAction(action);
+}
+
+void PageScaffold::addHeader(QWidget* header)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(_middle), header);
+}
+
+void PageScaffold::addFooter(QWidget* footer)
+{
+    layout()->addWidget(footer);
+}
+
+void PageScaffold::addBeside(QWidget* panel)
+{
+    _middle->insertWidget(0, panel);
+}
+
+void PageScaffold::showContent()
+{
+    _setState(State::Content);
+}
+
+void PageScaffold::showLoading()
+{
+    _setState(State::Loading);
+}
+
+void PageScaffold::showEmpty(IconName icon, const QString& text, QWidget* action)
+{
+    _emptyIconLabel->setPixmap(
+        Icons::icon(icon, IconStyle::Outlined, AppTheme::current().onSurfaceVariant).pixmap(64, 64));
+    _emptyTextLabel->setText(text);
+    if (_emptyAction != action) {
+        delete _emptyAction;
+        _emptyAction = action;
+        if (action)
+            static_cast<QVBoxLayout*>(_stack->widget(2)->layout())->insertWidget(3, action, 0, Qt::AlignHCenter);
+    }
+    _setState(State::Empty);
+}
+
+void PageScaffold::showError(const QString& text, std::function<void()> retry)
+{
+    _errorTextLabel->setText(text);
+    _retry = std::move(retry);
+    _retryButton->setVisible(static_cast<bool>(_retry));
+    _setState(State::Error);
+}
+
+void PageScaffold::setBusy(bool isBusy)
+{
+    _isBusy = isBusy;
+    _busyVeil->setVisible(isBusy);
+    _busyVeil->raise();
+}
+
+void PageScaffold::_setState(State state)
+{
+    _state = state;
+    _stack->setCurrentIndex(static_cast<int>(state));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,74 @@
+#include "kit/TextField.h"
+
+#include "gui/theme/AppTheme.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace ledrovo
+{
+
+TextField::TextField(const Options& options, QWidget* parent)
+    : FormField(options.name, options.label, new QLineEdit, parent)
+    , _lineEdit(static_cast<QLineEdit*>(input()))
+{
+    _lineEdit->setObjectName(options.name + QStringLiteral("LineEdit"));
+    _lineEdit->setPlaceholderText(options.placeholder);
+    // A Latin-script field runs left to right inside, so its leading and trailing ends swap; the icon and the eye
+    // swap back, so that every field of the page has its icon on the same side.
+    const bool isFlipped = options.script == Script::Latin && QGuiApplication::isRightToLeft();
+    if (options.script == Script::Latin)
+        _lineEdit->setLayoutDirection(Qt::LeftToRight);
+    const QLineEdit::ActionPosition iconSide = isFlipped ? QLineEdit::TrailingPosition : QLineEdit::LeadingPosition;
+    const QLineEdit::ActionPosition buttonSide = isFlipped ? QLineEdit::LeadingPosition : QLineEdit::TrailingPosition;
+    if (options.icon)
+        _lineEdit->addAction(Icons::icon(*options.icon, IconStyle::Outlined, AppTheme::current().onSurfaceVariant),
+                             iconSide);
+    if (options.isPassword) {
+        _lineEdit->setEchoMode(QLineEdit::Password);
+        _visibilityAction = _lineEdit->addAction(QIcon(), buttonSide);
+        _visibilityAction->setObjectName(options.name + QStringLiteral("VisibilityAction"));
+        // The line edit shows the action as a tool button of its own; tests and the keyboard reach it by name.
+        const QList<QToolButton*> buttons = _lineEdit->findChildren<QToolButton*>();
+        for (QToolButton* button : buttons) {
+            if (button->defaultAction() == _visibilityAction) {
+                button->setObjectName(options.name + QStringLiteral("VisibilityButton"));
+                button->setCursor(Qt::PointingHandCursor);
+            }
+        }
+        connect(_visibilityAction, &QAction::triggered, this, [this] {
+            _lineEdit->setEchoMode(isTextHidden() ? QLineEdit::Normal : QLineEdit::Password);
+            _updateVisibilityButton();
+        });
+        _updateVisibilityButton();
+    }
+}
+
+QString TextField::text() const
+{
+    return _lineEdit->text();
+}
+
+void TextField::setText(const QString& text)
+{
+    _lineEdit->setText(text);
+}
+
+bool TextField::isTextHidden() const
+{
+    return _lineEdit->echoMode() == QLineEdit::Password;
+}
+
+void TextField::_updateVisibilityButton()
+{
+    // The open eye offers to show the hidden text; the crossed eye offers to hide it again.
+    const bool isHidden = isTextHidden();
+    _visibilityAction->setIcon(Icons::icon(isHidden ? IconName::Visibility : IconName::VisibilityOff,
+                                           IconStyle::Outlined,
+                                           AppTheme::current().onSurfaceVariant));
+    _visibilityAction->setToolTip(isHidden ? tr("إظهار كلمة المرور") : tr("إخفاء كلمة المرور"));
+}
+
+} // namespace ledrovo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gui/ui/Icons.h"
+#include "kit/FormField.h"
+
+#include <optional>
+
+class QAction;
+class QLineEdit;
+class QToolButton;
+
+namespace ledrovo
+{
+
+// A form field over a line edit. Its icon sits inside the border on the reading side of every field, Latin-script
+// fields (e-mail, telephone) included; a password field hides its text and has an eye button inside the border
+// on the other side that shows or hides it.
+//
+//     auto* email = new TextField({QStringLiteral("email"), tr("البريد الإلكتروني"),
+//     QStringLiteral("example@email.com"),
+//                                  IconName::Email, TextField::Script::Latin});
+class TextField : public FormField
+{
+    Q_OBJECT
+
+public:
+    enum class Script
+    {
+        // Follows the application: right to left.
+        Native,
+        // Left to right inside the field (addresses, numbers, codes).
+        Latin,
+    };
+
+    struct Options
+    {
+        // Object names: <name>LineEdit, <name>VisibilityButton and those of FormField.
+        QString name;
+        QString label;
+        QString placeholder = {};
+        std::optional<IconName> icon = std::nullopt;
+        Script script = Script::Native;
+        bool isPassword = false;
+    };
+
+    explicit TextField(const Options& options, QWidget* parent = nullptr);
+
+    QLineEdit* lineEdit() const { return _lineEdit; }
+    QString text() const;
+    void setText(const QString& text);
+    bool isTextHidden() const;
+
+private:
+    void _updateVisibilityButton();
+
+    QLineEdit* _lineEdit;
+    QAction* _visibilityAction = nullptr;
+};
+
+} // namespace ledrovo

@@ -1,0 +1,74 @@
+#include "platform/text/InputLimits.h"
+
+#include "platform/text/Formatters.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ledrovo
+{
+
+namespace InputLimits
+{
+
+bool isWithinAmountBound(double amount)
+{
+    return std::isfinite(amount) && std::abs(amount) <= maximumAmount;
+}
+
+AmountReading readTypedAmount(const QString& text)
+{
+    QString western;
+    western.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code >= u'\u0660' && code <= u'\u0669')
+            western.append(QChar(u'0' + (code - u'\u0660')));
+        else if (code >= u'\u06F0' && code <= u'\u06F9')
+            western.append(QChar(u'0' + (code - u'\u06F0')));
+        else if (code == u'\u066B')
+            western.append(QLatin1Char('.'));
+        else if (code == u'\u066C')
+            western.append(QLatin1Char(','));
+        else
+            western.append(character);
+    }
+    western = western.trimmed();
+    if (western.isEmpty())
+        return {std::nullopt, AmountProblem::Empty};
+    if (western.contains(QLatin1Char(','))) {
+        static const QRegularExpression grouping(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?$"));
+        if (!grouping.match(western).hasMatch())
+            return {std::nullopt, AmountProblem::NotANumber};
+        western.remove(QLatin1Char(','));
+    }
+    // Digits with at most one point: no exponent, no words, nothing toDouble reads beyond what a user types.
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!number.match(western).hasMatch())
+        return {std::nullopt, AmountProblem::NotANumber};
+    bool isNumber = false;
+    const double value = western.toDouble(&isNumber);
+    // A well-formed number that toDouble cannot hold is one of hundreds of digits: too large, not garbage.
+    if (!isNumber || !isWithinAmountBound(value))
+        return {std::nullopt, AmountProblem::TooLarge};
+    return {value, AmountProblem::None};
+}
+
+QString tooLargeAmountMessage()
+{
+    return QCoreApplication::translate("InputLimits", "المبلغ يتجاوز الحد الأقصى المسموح به (%1)")
+        .arg(Formatters::grouped(InputLimits::maximumAmount, 0));
+}
+
+std::optional<QString> textLengthError(const QString& text, int maximumLength)
+{
+    if (text.size() <= maximumLength)
+        return std::nullopt;
+    return QCoreApplication::translate("InputLimits", "النص أطول من المسموح به: %1 حرفاً على الأكثر").arg(maximumLength);
+}
+
+} // namespace InputLimits
+
+} // namespace ledrovo

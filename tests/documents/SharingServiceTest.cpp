@@ -1,0 +1,356 @@
+#include "documents/SharingService.h"
+
+#include "DocumentServicesFixture.h"
+#include "support/WaitForTask.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace ledrovo;
+using testsupport::waitForTask;
+
+namespace
+{
+
+const QDateTime now(QDate(2026, 12, 14), QTime(10, 30));
+
+Contact contact(const QString& name, std::optional<QString> phone)
+{
+    Contact row;
+    row.id = QStringLiteral("contact-1");
+    row.name = name;
+    row.contactType = QStringLiteral("customer");
+    row.phone = std::move(phone);
+    return row;
+}
+
+InvoiceLine invoiceLine(const QString& description, double quantity, double unitPrice, double lineTotal)
+{
+    InvoiceLine line;
+    line.description = description;
+    line.quantity = quantity;
+    line.unitPrice = unitPrice;
+    line.lineTotal = lineTotal;
+    return line;
+}
+
+// A sales invoice of two lines with a discount, tax and a part payment.
+InvoiceWithLines fixedInvoice()
+{
+    Invoice invoice;
+    invoice.id = QStringLiteral("invoice-1");
+    invoice.invoiceNumber = QStringLiteral("INV-0042");
+    invoice.invoiceType = QStringLiteral("sales");
+    invoice.invoiceDate = QDateTime(QDate(2026, 12, 14), QTime(9, 15));
+    invoice.subtotal = 5000;
+    invoice.discountAmount = 250;
+    invoice.taxAmount = 712.5;
+    invoice.totalAmount = 5462.5;
+    invoice.paidAmount = 2000;
+    invoice.currency = QStringLiteral("SDG");
+    return {
+        invoice,
+        {invoiceLine(QStringLiteral("سكر أبيض"), 2, 1500, 3000), invoiceLine(QStringLiteral("أرز"), 2.5, 800, 2000)},
+        contact(QStringLiteral("أحمد علي"), QStringLiteral("0912 345-678"))};
+}
+
+Debt fixedDebt()
+{
+    Debt debt;
+    debt.id = QStringLiteral("debt-1");
+    debt.debtType = QStringLiteral("receivable");
+    debt.originalAmount = 1500;
+    debt.remainingAmount = 1000;
+    debt.currency = QStringLiteral("SDG");
+    debt.dueDate = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+    debt.description = QStringLiteral("بضاعة بالآجل");
+    return debt;
+}
+
+TEST(SharingMessages, invoiceMessageListsTheLinesAndTheTotals)
+{
+    EXPECT_EQ(SharingService::formatInvoiceMessage(fixedInvoice()),
+              QStringLiteral("━━━━━━━━━━━━━━━━━━\n"
+                             "📄 *فاتورة مبيعات*\n"
+                             "━━━━━━━━━━━━━━━━━━\n"
+                             "\n"
+                             "🔢 رقم الفاتورة: *INV-0042*\n"
+                             "📅 التاريخ: 2026/12/14\n"
+                             "👤 العميل: أحمد علي\n"
+                             "\n"
+                             "📦 *البنود:*\n"
+                             "─────────────────\n"
+                             "• سكر أبيض\n"
+                             "  2.0 × 1,500.00 = 3,000.00 ج.س\n"
+                             "• أرز\n"
+                             "  2.5 × 800.00 = 2,000.00 ج.س\n"
+                             "─────────────────\n"
+                             "\n"
+                             "💰 *الإجمالي:*\n"
+                             "   الخصم: -250.00 ج.س\n"
+                             "   الضريبة: 712.50 ج.س\n"
+                             "   *المجموع: 5,462.50 ج.س*\n"
+                             "   ✅ المدفوع: 2,000.00 ج.س\n"
+                             "   ⏳ المتبقي: 3,462.50 ج.س\n"
+                             "\n"
+                             "━━━━━━━━━━━━━━━━━━\n"
+                             "📱 _ليدروفو - نظام المحاسبة الذكي_\n"));
+}
+
+TEST(SharingMessages, debtReminderShowsWhatIsPaidAndWhatIsLeft)
+{
+    EXPECT_EQ(SharingService::formatDebtReminderMessage(
+                  contact(QStringLiteral("محمد عثمان"), std::nullopt), fixedDebt(), now),
+              QStringLiteral("━━━━━━━━━━━━━━━━━━\n"
+                             "📥 *تذكير بالدين*\n"
+                             "━━━━━━━━━━━━━━━━━━\n"
+                             "\n"
+                             "👤 المدين: *محمد عثمان*\n"
+                             "💰 المبلغ الأصلي: 1,500.00 ج.س\n"
+                             "✅ المدفوع: 500.00 ج.س\n"
+                             "\n"
+                             "⏳ *المتبقي: 1,000.00 ج.س*\n"
+                             "\n"
+                             "📅 تاريخ الاستحقاق: 2026/12/01\n"
+                             "⚠️ *الدين متأخر عن موعد السداد*\n"
+                             "\n"
+                             "📝 البيان: بضاعة بالآجل\n"
+                             "\n"
+                             "━━━━━━━━━━━━━━━━━━\n"
+                             "📱 _ليدروفو - نظام المحاسبة الذكي_\n"));
+}
+
+TEST(SharingMessages, dayMessageShowsTheNetAndTheDebtsOfTheDay)
+{
+    EXPECT_EQ(
+        SharingService::formatDailySummaryMessage(QDateTime(QDate(2026, 12, 14), QTime(0, 0)), 300, 0, 1250, 4000.5),
+        QStringLiteral("━━━━━━━━━━━━━━━━━━\n"
+                       "📊 *الكشف اليومي*\n"
+                       "📅 2026/12/14\n"
+                       "━━━━━━━━━━━━━━━━━━\n"
+                       "\n"
+                       "💵 *الإيرادات والمصروفات:*\n"
+                       "   📈 الإيرادات: 4,000.50 ج.س\n"
+                       "   📉 المصروفات: 1,250.00 ج.س\n"
+                       "   ✅ الصافي: 2,750.50 ج.س\n"
+                       "\n"
+                       "💳 *الديون:*\n"
+                       "   📥 محصّل: 300.00 ج.س\n"
+                       "\n"
+                       "━━━━━━━━━━━━━━━━━━\n"
+                       "📱 _ليدروفو - نظام المحاسبة الذكي_\n"));
+}
+
+struct MessageCase
+{
+    const char* name;
+    std::function<QString()> message;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+};
+
+class MessageVariants : public ::testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(MessageVariants, holdOnlyTheLinesTheirFiguresAskFor)
+{
+    const QString message = GetParam().message();
+    for (const char* expected : GetParam().present)
+        EXPECT_TRUE(message.contains(QString::fromUtf8(expected))) << expected << "\n" << message.toStdString();
+    for (const char* unexpected : GetParam().absent)
+        EXPECT_FALSE(message.contains(QString::fromUtf8(unexpected))) << unexpected << "\n" << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    MessageVariants,
+    ::testing::Values(MessageCase {"dayWithoutDebts",
+                                   [] { return SharingService::formatDailySummaryMessage(now, 0, 0, 150, 100); },
+                                   {"   ❌ الصافي: -50.00 ج.س\n\n━"},
+                                   {"الديون", "✅"}},
+                      MessageCase {"saleReadsAsSales",
+                                   [] {
+                                       InvoiceWithLines invoice = fixedInvoice();
+                                       invoice.invoice.invoiceType = QStringLiteral("sale");
+                                       return SharingService::formatInvoiceMessage(invoice);
+                                   },
+                                   {"فاتورة مبيعات", "👤 العميل: "},
+                                   {"مشتريات"}},
+                      MessageCase {"purchaseReadsAsPurchase",
+                                   [] {
+                                       InvoiceWithLines invoice = fixedInvoice();
+                                       invoice.invoice.invoiceType = QStringLiteral("purchase");
+                                       return SharingService::formatInvoiceMessage(invoice);
+                                   },
+                                   {"فاتورة مشتريات", "👤 المورد: "},
+                                   {"مبيعات", "العميل"}},
+                      MessageCase {"plainInvoiceShowsOnlyTheTotal",
+                                   [] {
+                                       InvoiceWithLines invoice = fixedInvoice();
+                                       invoice.invoice.discountAmount = 0;
+                                       invoice.invoice.taxAmount = 0;
+                                       invoice.invoice.paidAmount = 0;
+                                       invoice.contact.reset();
+                                       return SharingService::formatInvoiceMessage(invoice);
+                                   },
+                                   {"💰 *الإجمالي:*\n   *المجموع: 5,462.50 ج.س*\n\n━"},
+                                   {"الخصم", "الضريبة", "المدفوع", "المتبقي", "👤"}},
+                      MessageCase {"fullyPaidInvoiceHasNoRemainder",
+                                   [] {
+                                       InvoiceWithLines invoice = fixedInvoice();
+                                       invoice.invoice.paidAmount = 5462.5;
+                                       return SharingService::formatInvoiceMessage(invoice);
+                                   },
+                                   {"   ✅ المدفوع: 5,462.50 ج.س\n\n"},
+                                   {"المتبقي"}},
+                      MessageCase {"debtDueLaterToday",
+                                   [] {
+                                       Debt debt = fixedDebt();
+                                       debt.dueDate = QDateTime(QDate(2026, 12, 14), QTime(18, 0));
+                                       return SharingService::formatDebtReminderMessage(std::nullopt, debt, now);
+                                   },
+                                   {"📅 تاريخ الاستحقاق: 2026/12/14\n"},
+                                   {"متأخر", "👤"}},
+                      MessageCase {"debtDueEarlierToday",
+                                   [] {
+                                       Debt debt = fixedDebt();
+                                       debt.dueDate = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
+                                       return SharingService::formatDebtReminderMessage(std::nullopt, debt, now);
+                                   },
+                                   {"⚠️ *الدين متأخر عن موعد السداد*\n"},
+                                   {}},
+                      MessageCase {"payableUnpaidDebtWithoutDueDateOrDescription",
+                                   [] {
+                                       Debt debt = fixedDebt();
+                                       debt.debtType = QStringLiteral("payable");
+                                       debt.remainingAmount = debt.originalAmount;
+                                       debt.dueDate.reset();
+                                       debt.description = QString();
+                                       return SharingService::formatDebtReminderMessage(
+                                           contact(QStringLiteral("مورد"), std::nullopt), debt, now);
+                                   },
+                                   {"📤 *تذكير بالدين*", "👤 الدائن: *مورد*", "✅ المدفوع: 0.00 ج.س", "ج.س*\n\n\n━"},
+                                   {"📅", "📝"}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct PhoneCase
+{
+    const char* name;
+    std::optional<const char*> phone;
+    const char* address; // the link without its query
+};
+
+class WhatsAppAddress : public ::testing::TestWithParam<PhoneCase>
+{
+};
+
+TEST_P(WhatsAppAddress, carriesTheNormalisedNumberAndTheEncodedMessage)
+{
+    const QString message = QStringLiteral("فاتورة #1 & 50%\nشكراً");
+    const std::optional<QString> phone
+        = GetParam().phone ? std::optional<QString>(QString::fromUtf8(*GetParam().phone)) : std::nullopt;
+    const QUrl url = SharingService::whatsAppUrl(message, phone);
+    ASSERT_TRUE(url.isValid());
+    EXPECT_EQ(url.toString(QUrl::RemoveQuery), QString::fromUtf8(GetParam().address));
+    EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), message);
+    EXPECT_EQ(QUrlQuery(url).queryItems().size(), 1);
+    EXPECT_FALSE(url.toEncoded().contains(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    WhatsAppAddress,
+    ::testing::Values(PhoneCase {"spacesAndLeadingZero", "0 12", "https://wa.me/24912"},
+                      PhoneCase {"dashesAndParentheses", "1-2 (3)", "https://wa.me/249123"},
+                      PhoneCase {"plusKeepsItsCountryCode", "+1 23", "https://wa.me/+123"},
+                      PhoneCase {"doubleZeroIsTheInternationalPrefix", "00 12", "https://wa.me/12"},
+                      PhoneCase {"doubleZeroSudan", "00249 912345678", "https://wa.me/249912345678"},
+                      PhoneCase {"alreadyWithCountryCode", "249 12", "https://wa.me/24912"},
+                      PhoneCase {"sudaneseMobile", "0912-345 678", "https://wa.me/249912345678"},
+                      PhoneCase {"charactersThatWouldChangeTheLink", "0912/../?x=1#a", "https://wa.me/2499121"},
+                      PhoneCase {"arabicIndicDigits", "٠٩١٢", "https://wa.me/249912"},
+                      PhoneCase {"emptyIsNoNumber", "", "whatsapp://send"},
+                      PhoneCase {"noDigitsIsNoNumber", "---", "whatsapp://send"},
+                      PhoneCase {"noNumber", std::nullopt, "whatsapp://send"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+class SharingServiceTest : public DocumentServicesFixture
+{
+};
+
+TEST_F(SharingServiceTest, invoiceGoesToTheGivenNumberThroughWhatsApp)
+{
+    waitForTask(SharingService::shareInvoiceViaWhatsApp(fixedInvoice(), QStringLiteral("0912 345 678")));
+    ASSERT_EQ(launcher().launchedUrls().size(), 1);
+    const QUrl url = launcher().launchedUrls().constFirst();
+    EXPECT_EQ(url.toString(QUrl::RemoveQuery), QStringLiteral("https://wa.me/249912345678"));
+    EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded),
+              SharingService::formatInvoiceMessage(fixedInvoice()));
+    EXPECT_TRUE(share().requests().isEmpty());
+}
+
+TEST_F(SharingServiceTest, debtReminderFallsBackToTheContactsTelephone)
+{
+    waitForTask(SharingService::shareDebtReminderViaWhatsApp(
+        contact(QStringLiteral("محمد"), QStringLiteral("+20 100")), fixedDebt(), std::nullopt));
+    ASSERT_EQ(launcher().launchedUrls().size(), 1);
+    EXPECT_EQ(launcher().launchedUrls().constFirst().toString(QUrl::RemoveQuery),
+              QStringLiteral("https://wa.me/+20100"));
+}
+
+TEST_F(SharingServiceTest, daySummaryGoesWithoutANumber)
+{
+    waitForTask(SharingService::shareDailySummaryViaWhatsApp(now, 0, 0, 10, 20));
+    ASSERT_EQ(launcher().launchedUrls().size(), 1);
+    EXPECT_EQ(launcher().launchedUrls().constFirst().toString(QUrl::RemoveQuery), QStringLiteral("whatsapp://send"));
+}
+
+TEST_F(SharingServiceTest, invoiceThroughTheShareDialogHasItsNumberAsSubject)
+{
+    waitForTask(SharingService::shareInvoice(fixedInvoice()));
+    ASSERT_EQ(share().requests().size(), 1);
+    EXPECT_EQ(share().requests().constFirst().subject, QStringLiteral("فاتورة INV-0042"));
+    EXPECT_EQ(share().requests().constFirst().text, SharingService::formatInvoiceMessage(fixedInvoice()));
+}
+
+class SharingWithoutWhatsAppTest : public DocumentServicesFixture
+{
+protected:
+    QSet<QString> launchableSchemes() const override { return {QStringLiteral("mailto")}; }
+};
+
+// No WhatsApp and no browser: the message goes to the share dialog to be copied, with a notice saying why.
+TEST_F(SharingWithoutWhatsAppTest, plainMessageGoesToTheShareDialog)
+{
+    waitForTask(SharingService::shareDebtReminderViaWhatsApp(std::nullopt, fixedDebt(), QStringLiteral("0912")));
+    waitForTask(SharingService::shareDailySummaryViaWhatsApp(now, 0, 0, 10, 20));
+    waitForTask(SharingService::shareInvoiceViaWhatsApp(fixedInvoice(), QStringLiteral("+249 912 345 678")));
+    EXPECT_TRUE(launcher().launchedUrls().isEmpty());
+    ASSERT_EQ(launcher().checkedUrls().size(), 3);
+    ASSERT_EQ(share().requests().size(), 3);
+    EXPECT_EQ(share().requests().at(0).text, SharingService::formatDebtReminderMessage(std::nullopt, fixedDebt(), now));
+    EXPECT_EQ(share().requests().at(1).text, SharingService::formatDailySummaryMessage(now, 0, 0, 10, 20));
+    EXPECT_EQ(share().requests().at(2).text, SharingService::formatInvoiceMessage(fixedInvoice()));
+    for (const ShareRequest& request : share().requests())
+        EXPECT_EQ(request.notice, SharingService::whatsAppUnavailableNotice());
+}
+
+// The desktop said it could open the link, then could not: the message is not lost either.
+TEST_F(SharingServiceTest, linkThatFailsToOpenEndsInTheShareDialog)
+{
+    launcher().setLaunchSucceeds(false);
+    waitForTask(SharingService::shareInvoiceViaWhatsApp(fixedInvoice(), QStringLiteral("0912 345 678")));
+    ASSERT_EQ(share().requests().size(), 1);
+    EXPECT_EQ(share().requests().constFirst().text, SharingService::formatInvoiceMessage(fixedInvoice()));
+    EXPECT_EQ(share().requests().constFirst().notice, SharingService::whatsAppUnavailableNotice());
+}
+
+TEST(SharingWithoutPlatform, failsWithAClearMessageWhenNoServiceIsRegistered)
+{
+    PluginRegistry::setCurrent(nullptr);
+    EXPECT_THROW(waitForTask(SharingService::shareInvoice(fixedInvoice())), std::runtime_error);
+}
+
+} // namespace

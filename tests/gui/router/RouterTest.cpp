@@ -1,0 +1,418 @@
+#include "gui/router/Router.h"
+
+#include "gui/router/LeaveGuard.h"
+#include "gui/router/RouterView.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace ledrovo;
+
+namespace
+{
+
+QWidget* labelPage(const RouteState& state)
+{
+    auto* page = new QLabel(state.name);
+    page->setObjectName(state.name);
+    return page;
+}
+
+class RecordingShell : public RouterShell
+{
+public:
+    QString lastPath;
+    void setLocation(const RouteState& state) override { lastPath = state.path; }
+};
+
+RouteTable table()
+{
+    return RouteTable {{{QStringLiteral("/login"), QStringLiteral("login"), labelPage}},
+                       {[] { return new RecordingShell; },
+                        {{QStringLiteral("/"), QStringLiteral("home"), labelPage},
+                         {QStringLiteral("/items"),
+                          QStringLiteral("items"),
+                          labelPage,
+                          {{QStringLiteral("new"), QStringLiteral("item-new"), labelPage},
+                           {QStringLiteral(":id"),
+                            QStringLiteral("item-details"),
+                            labelPage,
+                            {{QStringLiteral("edit"), QStringLiteral("item-edit"), labelPage}}}}}}}};
+}
+
+QStringList names(const QList<RouteState>& states)
+{
+    QStringList result;
+    for (const RouteState& state : states)
+        result << state.name;
+    return result;
+}
+
+TEST(RouterMatching, picksTheFirstMatchingSiblingAndCollectsParents)
+{
+    Router router(table());
+    EXPECT_EQ(names(router.match(QStringLiteral("/items/new"))), (QStringList {"items", "item-new"}));
+    EXPECT_EQ(names(router.match(QStringLiteral("/items/7/edit"))),
+              (QStringList {"items", "item-details", "item-edit"}));
+    EXPECT_EQ(router.match(QStringLiteral("/items/7/edit")).last().pathParameters.value(QStringLiteral("id")),
+              QStringLiteral("7"));
+    EXPECT_EQ(router.match(QStringLiteral("/items/7/edit")).last().pattern, QStringLiteral("/items/:id/edit"));
+    EXPECT_TRUE(router.match(QStringLiteral("/items/7/delete")).isEmpty());
+    EXPECT_TRUE(router.match(QStringLiteral("/nowhere")).isEmpty());
+}
+
+TEST(RouterMatching, decodesParametersAndQuery)
+{
+    Router router(table());
+    const RouteState state = router.match(QStringLiteral("/items/a%20b?type=sales&note=%D8%A8")).last();
+    EXPECT_EQ(state.pathParameters.value(QStringLiteral("id")), QStringLiteral("a b"));
+    EXPECT_EQ(state.queryParameter(QStringLiteral("type")), QStringLiteral("sales"));
+    EXPECT_EQ(state.queryParameter(QStringLiteral("note")), QStringLiteral("ب"));
+    EXPECT_EQ(state.queryParameter(QStringLiteral("missing")), std::nullopt);
+}
+
+class RouterNavigation : public ::testing::Test
+{
+protected:
+    Router _router {table()};
+    RouterView _view {_router};
+
+    QString currentName() const { return _view.currentPage() ? _view.currentPage()->objectName() : QString(); }
+};
+
+TEST_F(RouterNavigation, goBuildsParentPagesSoThatPopReturnsToTheList)
+{
+    _router.go(QStringLiteral("/items/3"));
+    EXPECT_EQ(currentName(), QStringLiteral("item-details"));
+    ASSERT_TRUE(_view.shell());
+    EXPECT_EQ(static_cast<RecordingShell*>(_view.shell())->lastPath, QStringLiteral("/items/3"));
+    EXPECT_TRUE(_router.pop());
+    EXPECT_EQ(currentName(), QStringLiteral("items"));
+    EXPECT_FALSE(_router.pop());
+}
+
+TEST_F(RouterNavigation, goKeepsThePagesItStillShows)
+{
+    _router.go(QStringLiteral("/items"));
+    QPointer<QWidget> list = _view.currentPage();
+    _router.go(QStringLiteral("/items/3"));
+    _router.go(QStringLiteral("/items"));
+    EXPECT_EQ(_view.currentPage(), list.data());
+    EXPECT_EQ(_router.stack().size(), 1);
+}
+
+TEST_F(RouterNavigation, pushCompletesWithThePoppedResult)
+{
+    _router.go(QStringLiteral("/items"));
+    QVariant result;
+    bool isDone = false;
+    // GCC 12 cannot compile QStringLiteral inside a coroutine lambda: build the arguments outside it.
+    const QString location = QStringLiteral("/items/new");
+    const QVariantMap extra {{QStringLiteral("a"), 1}};
+    auto pushAndWait = [&]() -> QCoro::Task<> {
+        result = co_await _router.push(location, extra);
+        isDone = true;
+    };
+    auto task = pushAndWait();
+    EXPECT_EQ(currentName(), QStringLiteral("item-new"));
+    EXPECT_EQ(_router.currentState().extra.toMap().value(QStringLiteral("a")), 1);
+    EXPECT_FALSE(isDone);
+    _router.pop(QStringLiteral("saved"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
+    EXPECT_EQ(result.toString(), QStringLiteral("saved"));
+    EXPECT_EQ(currentName(), QStringLiteral("items"));
+}
+
+TEST_F(RouterNavigation, goAwayFromAPushedPageCompletesItWithoutResult)
+{
+    _router.go(QStringLiteral("/items"));
+    QVariant result = QStringLiteral("untouched");
+    bool isDone = false;
+    const QString location = QStringLiteral("/items/new");
+    auto pushAndWait = [&]() -> QCoro::Task<> {
+        result = co_await _router.push(location);
+        isDone = true;
+    };
+    auto task = pushAndWait();
+    _router.go(QStringLiteral("/"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
+    EXPECT_FALSE(result.isValid());
+}
+
+// A page holding unsaved work: it lets go only once the user has answered, through the `leave` it was handed.
+class RecordingLeaveGuard : public LeaveGuard
+{
+public:
+    using LeaveGuard::LeaveGuard;
+
+    bool holdsWork = true;
+    int questions = 0;
+    std::function<void()> leave;
+
+    bool canLeaveQuietly() const override { return !holdsWork; }
+    void askToLeave(std::function<void()> leaveAfterwards) override
+    {
+        ++questions;
+        leave = [this, leaveAfterwards] {
+            holdsWork = false;
+            leaveAfterwards();
+        };
+    }
+};
+
+struct LeaveCase
+{
+    const char* name;
+    std::function<void(Router&)> leave;
+    const char* pageAfterwards;
+};
+
+class RouterLeaving : public RouterNavigation, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+TEST_P(RouterLeaving, aPageWithUnsavedWorkStaysUntilTheUserLetsItGo)
+{
+    _router.go(QStringLiteral("/items/3"));
+    auto* guard = new RecordingLeaveGuard(_view.currentPage());
+
+    GetParam().leave(_router);
+    EXPECT_EQ(currentName(), QStringLiteral("item-details"));
+    EXPECT_EQ(guard->questions, 1);
+
+    guard->leave();
+    EXPECT_EQ(currentName(), QString::fromUtf8(GetParam().pageAfterwards));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways,
+    RouterLeaving,
+    ::testing::Values(LeaveCase {"pop", [](Router& router) { router.pop(); }, "items"},
+                      LeaveCase {"goElsewhere", [](Router& router) { router.go(QStringLiteral("/")); }, "home"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RouterNavigation, aPageWithNothingUnsavedLeavesWithoutAQuestion)
+{
+    _router.go(QStringLiteral("/items/3"));
+    auto* guard = new RecordingLeaveGuard(_view.currentPage());
+    guard->holdsWork = false;
+    EXPECT_TRUE(_router.pop());
+    EXPECT_EQ(currentName(), QStringLiteral("items"));
+    EXPECT_EQ(guard->questions, 0);
+}
+
+TEST_F(RouterNavigation, fullWindowRoutesCoverTheShell)
+{
+    _router.go(QStringLiteral("/"));
+    _router.go(QStringLiteral("/login"));
+    EXPECT_EQ(currentName(), QStringLiteral("login"));
+    EXPECT_FALSE(_view.shell()->isVisibleTo(&_view));
+}
+
+TEST_F(RouterNavigation, anUnknownLocationShowsNotFoundWithAWayHome)
+{
+    _router.go(QStringLiteral("/nowhere"));
+    ASSERT_EQ(currentName(), QStringLiteral("notFoundPage"));
+    auto* error = _view.currentPage()->findChild<QLabel*>(QStringLiteral("notFoundErrorLabel"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), QStringLiteral("no routes for location: /nowhere"));
+    _view.currentPage()->findChild<QPushButton*>(QStringLiteral("goHomeButton"))->click();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return currentName() == QStringLiteral("home"); }));
+}
+
+TEST_F(RouterNavigation, observersHearPushReplaceAndPop)
+{
+    QSignalSpy pushed(&_router, &Router::pushed);
+    QSignalSpy replaced(&_router, &Router::replaced);
+    QSignalSpy popped(&_router, &Router::popped);
+    _router.go(QStringLiteral("/items"));
+    auto task = _router.push(QStringLiteral("/items/5"));
+    _router.pop();
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced.at(0).at(0).value<RouteState>().name, QStringLiteral("items"));
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed.at(0).at(0).value<RouteState>().name, QStringLiteral("item-details"));
+    ASSERT_EQ(popped.size(), 1);
+    EXPECT_EQ(popped.at(0).at(0).value<RouteState>().name, QStringLiteral("items"));
+}
+
+// Pages as screens build them: a title bar named "appBar" over a field, or a plain column.
+QWidget* pageWithAppBar(const RouteState& state)
+{
+    auto* page = new QWidget;
+    page->setObjectName(state.name);
+    auto* appBar = new QFrame(page);
+    appBar->setObjectName(QStringLiteral("appBar"));
+    auto* bar = new QHBoxLayout(appBar);
+    bar->addWidget(new QLabel(state.name, appBar), 1);
+    auto* field = new QLineEdit(page);
+    field->setObjectName(QStringLiteral("fieldLineEdit"));
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(appBar);
+    column->addWidget(field);
+    return page;
+}
+
+QWidget* plainColumnPage(const RouteState& state)
+{
+    auto* page = new QWidget;
+    page->setObjectName(state.name);
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(new QLineEdit(page));
+    return page;
+}
+
+QWidget* pageWithOwnBackButton(const RouteState& state)
+{
+    QWidget* page = pageWithAppBar(state);
+    auto* own = new QToolButton(page->findChild<QFrame*>(QStringLiteral("appBar")));
+    own->setObjectName(QStringLiteral("registerBackButton"));
+    page->findChild<QFrame*>(QStringLiteral("appBar"))->layout()->addWidget(own);
+    return page;
+}
+
+// A shell that shows its pages, as the program's shell does.
+class LaidOutShell : public RouterShell
+{
+public:
+    LaidOutShell()
+    {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(pageHost());
+    }
+};
+
+// A router view in a shown, active window, driven through the window as a user drives it.
+class BackNavigation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* column = new QVBoxLayout(&_window);
+        column->addWidget(&_view);
+        _outside = new QLineEdit(&_window);
+        _outside->setObjectName(QStringLiteral("outsideLineEdit"));
+        column->addWidget(_outside);
+        _window.resize(400, 300);
+        _window.show();
+        QApplication::setActiveWindow(&_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+        _router.go(QStringLiteral("/"));
+    }
+    QString currentName() const { return _view.currentPage() ? _view.currentPage()->objectName() : QString(); }
+    QToolButton* backButtonOf(QWidget* page) const
+    {
+        return page->findChild<QToolButton*>(QStringLiteral("routerBackButton"));
+    }
+    void focusField()
+    {
+        auto* field = _view.currentPage()->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        field->setFocus();
+    }
+
+    QWidget _window; // before the view, which leaves it first
+    Router _router {RouteTable {{},
+                                {[] { return new LaidOutShell; },
+                                 {{QStringLiteral("/"), QStringLiteral("home"), pageWithAppBar},
+                                  {QStringLiteral("/company"), QStringLiteral("company"), pageWithAppBar},
+                                  {QStringLiteral("/sync"), QStringLiteral("sync"), plainColumnPage},
+                                  {QStringLiteral("/register"), QStringLiteral("register"), pageWithOwnBackButton}}}}};
+    RouterView _view {_router};
+    QLineEdit* _outside = nullptr;
+};
+
+struct BackInput
+{
+    const char* name;
+    std::function<void(QWindow*, QPoint)> send;
+};
+
+class BackInputs : public BackNavigation, public ::testing::WithParamInterface<BackInput>
+{
+};
+
+TEST_P(BackInputs, leaveAPushedPageWithItsResultUnset)
+{
+    auto pushed = _router.push(QStringLiteral("/company"));
+    ASSERT_EQ(currentName(), QStringLiteral("company"));
+    focusField();
+    auto* field = _view.currentPage()->findChild<QLineEdit*>();
+    GetParam().send(_window.windowHandle(), field->mapTo(&_window, field->rect().center()));
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+    EXPECT_TRUE(pushed.isReady());
+
+    // On the first page there is nothing to go back to: the same input leaves the stack alone.
+    focusField();
+    field = _view.currentPage()->findChild<QLineEdit*>();
+    GetParam().send(_window.windowHandle(), field->mapTo(&_window, field->rect().center()));
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+    EXPECT_EQ(_router.stack().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    BackInputs,
+    ::testing::Values(
+        BackInput {"escape", [](QWindow* window, QPoint) { QTest::keyClick(window, Qt::Key_Escape); }},
+        BackInput {"altLeft", [](QWindow* window, QPoint) { QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier); }},
+        BackInput {"mouseBackButton",
+                   [](QWindow* window, QPoint at) { QTest::mouseClick(window, Qt::BackButton, {}, at); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(BackNavigation, escapeOutsideThePagesIsLeftToTheirOwner)
+{
+    auto pushed = _router.push(QStringLiteral("/company"));
+    _outside->setFocus();
+    QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(currentName(), QStringLiteral("company"));
+}
+
+TEST_F(BackNavigation, escapeWorksWhenNothingHadTheKeyboard)
+{
+    // A user who only clicks buttons that take no focus leaves the window without a focused widget.
+    if (QWidget* focused = _window.focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(_window.focusWidget(), nullptr);
+    auto pushed = _router.push(QStringLiteral("/company"));
+    QTest::keyClick(_window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+}
+
+TEST_F(BackNavigation, pushedPagesGetOneVisibleBackButton)
+{
+    EXPECT_EQ(backButtonOf(_view.currentPage()), nullptr) << "the first page has nowhere to go back to";
+
+    auto company = _router.push(QStringLiteral("/company"));
+    QWidget* page = _view.currentPage();
+    QToolButton* inBar = backButtonOf(page);
+    ASSERT_TRUE(inBar);
+    EXPECT_EQ(inBar->parentWidget()->objectName(), QStringLiteral("appBar")) << "in the title bar";
+    EXPECT_TRUE(inBar->isVisible());
+
+    auto sync = _router.push(QStringLiteral("/sync"));
+    QToolButton* onTop = backButtonOf(_view.currentPage());
+    ASSERT_TRUE(onTop) << "a page without a title bar gets it above its content";
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    EXPECT_EQ(currentName(), QStringLiteral("company"));
+    QTest::mouseClick(inBar, Qt::LeftButton);
+    EXPECT_EQ(currentName(), QStringLiteral("home"));
+
+    auto own = _router.push(QStringLiteral("/register"));
+    EXPECT_EQ(backButtonOf(_view.currentPage()), nullptr) << "a page with its own back button keeps only that";
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "gui/theme/AppTheme.h"
+
+#include "gui/ui/Icons.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "kit/KitWidgets.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <utility>
+
+using namespace ledrovo;
+
+namespace
+{
+
+struct ToneCase
+{
+    const char* name;
+    bool isDark;
+    Tone tone;
+};
+
+class ThemeTones : public ::testing::TestWithParam<ToneCase>
+{
+protected:
+    void SetUp() override { AppTheme::apply(*qApp, GetParam().isDark ? AppTheme::dark() : AppTheme::light(), 1.0); }
+    void TearDown() override
+    {
+        qApp->setStyleSheet({});
+        AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+        qApp->setStyleSheet({});
+    }
+};
+
+// Widgets take a tone's colour from the one style sheet; no screen writes a colour of its own.
+TEST_P(ThemeTones, labelsButtonsAndTheMessengerTakeTheTonesColours)
+{
+    const ThemeData& theme = AppTheme::current();
+    const ToneColors colors = theme.tone(GetParam().tone);
+
+    QLabel label(QStringLiteral("نشط"));
+    Tones::apply(&label, GetParam().tone);
+    label.ensurePolished();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), colors.foreground);
+
+    QPushButton button(QStringLiteral("حذف"));
+    Tones::apply(&button, GetParam().tone);
+    button.ensurePolished();
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), colors.onForeground);
+
+    QWidget window;
+    auto* messenger = new SnackBarMessenger(&window);
+    messenger->showMessage(QStringLiteral("تم"), GetParam().tone);
+    EXPECT_EQ(messenger->property("tone").toString(), Tones::name(GetParam().tone));
+    // A plain message after a coloured one is plain again.
+    messenger->showMessage(QStringLiteral("عادي"));
+    EXPECT_EQ(messenger->property("tone").toString(), QStringLiteral("normal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ThemeTones,
+                         ::testing::Values(ToneCase {"lightSuccess", false, Tone::Success},
+                                           ToneCase {"lightWarning", false, Tone::Warning},
+                                           ToneCase {"lightDanger", false, Tone::Danger},
+                                           ToneCase {"darkSuccess", true, Tone::Success},
+                                           ToneCase {"darkWarning", true, Tone::Warning},
+                                           ToneCase {"darkDanger", true, Tone::Danger}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AppThemeTest, everyToneIsTellableFromTheOthersAndFromItsGroundInBothThemes)
+{
+    for (const ThemeData& theme : {AppTheme::light(), AppTheme::dark()}) {
+        const QList<Tone> tones {Tone::Normal, Tone::Success, Tone::Warning, Tone::Danger};
+        for (const Tone tone : tones) {
+            const ToneColors colors = theme.tone(tone);
+            EXPECT_NE(colors.foreground, colors.onForeground) << Tones::name(tone).toStdString();
+            EXPECT_NE(colors.container, colors.onContainer) << Tones::name(tone).toStdString();
+            for (const Tone other : tones) {
+                if (other != tone) {
+                    EXPECT_NE(colors.foreground, theme.tone(other).foreground);
+                }
+            }
+        }
+    }
+}
+
+// A pill: as high as one line of small text, with the radius of half its height, whatever the row does.
+TEST(AppThemeTest, aBadgeKeepsItsPillHeightInATallRow)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    QLabel* badge = ledrovo::badge(QStringLiteral("نشط"), Tone::Success);
+    layout->addWidget(badge);
+    row.resize(300, 120);
+    row.show();
+    QApplication::processEvents();
+    EXPECT_EQ(badge->height(), 22);
+    EXPECT_GT(badge->width(), badge->height());
+    qApp->setStyleSheet({});
+}
+
+// A drop-down opens as a list below its field with every entry of a short list in sight, also when nothing is
+// chosen yet (the style's own popup covered the field and cut the fifth account type behind a scroll arrow).
+TEST(AppThemeTest, aDropDownListsAShortListWholeBelowItsField)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* comboBox = new QComboBox;
+    for (const char* name : {"الأصول", "الخصوم", "حقوق الملكية", "الإيرادات", "المصروفات"})
+        comboBox->addItem(QString::fromUtf8(name));
+    comboBox->setCurrentIndex(-1);
+    column->addWidget(comboBox);
+    column->addStretch();
+    window.resize(600, 700);
+    window.show();
+    QApplication::processEvents();
+
+    comboBox->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = comboBox->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    const QRect lastRow = list->visualRect(comboBox->model()->index(4, 0));
+    EXPECT_LE(lastRow.bottom(), list->viewport()->height());
+    EXPECT_GE(lastRow.height(), 30);
+    EXPECT_GE(list->window()->mapToGlobal(QPoint(0, 0)).y(),
+              comboBox->mapToGlobal(QPoint(0, comboBox->height())).y() - 1);
+    comboBox->hidePopup();
+    qApp->setStyleSheet({});
+}
+
+// A right-to-left drop-down whose entry has an icon shows the name beside the icon, at the reading side, not
+// under the arrow at the far end (where a Latin "Main" showed as "n").
+TEST(AppThemeTest, aRightToLeftDropDownShowsTheNameBesideItsIcon)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    // Inside a dialog's surface, which is drawn through a shadow effect.
+    QWidget window;
+    auto* surface = new QWidget;
+    surface->setGraphicsEffect(new QGraphicsDropShadowEffect(surface));
+    (new QVBoxLayout(&window))->addWidget(surface);
+    auto* column = new QVBoxLayout(surface);
+    auto* comboBox = new QComboBox;
+    comboBox->addItem(Icons::icon(IconName::Star), QStringLiteral("Main"));
+    column->addWidget(comboBox);
+    window.resize(420, 120);
+    window.show();
+    QApplication::processEvents();
+
+    // The inked columns of the face between its rounded ends, the icon's own columns at the reading end left out.
+    const QImage face = window.grab(QRect(comboBox->mapTo(&window, QPoint(0, 0)), comboBox->size())).toImage();
+    const QColor ground = face.pixelColor(face.width() / 2, 4);
+    QList<int> inked;
+    for (int x = 12; x < face.width() - 48; ++x) {
+        for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+            const QColor pixel = face.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120) {
+                inked << x;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(inked.isEmpty());
+    // Only the arrow at the far (left) end, then the name in the right half beside the icon.
+    const auto pastTheArrow = std::find_if(inked.cbegin(), inked.cend(), [](int x) { return x > 60; });
+    ASSERT_NE(pastTheArrow, inked.cend()) << "no name beside the icon";
+    EXPECT_GT(*pastTheArrow, face.width() / 2) << "the name starts at x = " << *pastTheArrow;
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    qApp->setStyleSheet({});
+}
+
+// The columns of a button face that differ from its ground (sampled inside the padding) in the middle band, the
+// border left out.
+std::pair<int, int> inkedColumns(const QImage& face)
+{
+    const QColor ground = face.pixelColor(6, face.height() / 2);
+    int first = -1;
+    int last = -1;
+    for (int x = 4; x < face.width() - 4; ++x) {
+        for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+            const QColor pixel = face.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A wide right-to-left button keeps its icon and its text together in the middle.
+TEST(AppThemeTest, aWideRightToLeftButtonCentresItsIconAndTextTogether)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QPushButton button(Icons::icon(IconName::Check), QStringLiteral("تم الدفع"));
+    button.resize(600, 48);
+    button.show();
+    QApplication::processEvents();
+    const QImage face = button.grab().toImage();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    const auto [first, last] = inkedColumns(face);
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((first + last) / 2, face.width() / 2, 8) << first << " to " << last;
+    EXPECT_LT(last - first, face.width() / 3);
+
+    qApp->setStyleSheet({});
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "kit/AmountInput.h"
+#include "kit/DateField.h"
+#include "kit/FormValidators.h"
+#include "kit/TextField.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace ledrovo
+{
+namespace
+{
+
+struct TypedAmountCase
+{
+    const char* name;
+    const char* typed;
+    std::optional<double> amount;
+    // What the field shows once the user leaves it.
+    const char* shown;
+};
+
+class AmountInputTyping : public ::testing::TestWithParam<TypedAmountCase>
+{
+};
+
+TEST_P(AmountInputTyping, readsTheAmountAndShowsItGroupedOnLeaving)
+{
+    const TypedAmountCase& row = GetParam();
+    AmountInput input(2);
+    QSignalSpy changes(&input, &AmountInput::amountChanged);
+    input.setFocus();
+    input.insert(QString::fromUtf8(row.typed));
+
+    EXPECT_EQ(input.amount(), row.amount);
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.last().at(0).value<std::optional<double>>(), row.amount);
+    emit input.editingFinished();
+    EXPECT_EQ(input.text(), QString::fromUtf8(row.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AmountInputTyping,
+                         ::testing::Values(TypedAmountCase {"whole", "1500", 1500.0, "1,500.00"},
+                                           TypedAmountCase {"decimals", "1234567.5", 1234567.5, "1,234,567.50"},
+                                           TypedAmountCase {"itsOwnGrouping", "1,234.5", 1234.5, "1,234.50"},
+                                           TypedAmountCase {"arabicIndicDigits", "١٢٣٫٥", 123.5, "123.50"},
+                                           TypedAmountCase {"extendedArabicDigits", "۴۵", 45.0, "45.00"},
+                                           TypedAmountCase {"blanksAround", "  12  ", 12.0, "12.00"},
+                                           TypedAmountCase {"negative", "-3", -3.0, "-3.00"},
+                                           TypedAmountCase {"groupOfTwoRefusedAndKept", "1,23", std::nullopt, "1,23"},
+                                           TypedAmountCase {"doubleCommaRefused", "12,,345", std::nullopt, "12,,345"},
+                                           TypedAmountCase {"lettersRefused", "abc", std::nullopt, "abc"},
+                                           TypedAmountCase {"notANumberRefused", "nan", std::nullopt, "nan"},
+                                           TypedAmountCase {"infinityRefused", "inf", std::nullopt, "inf"},
+                                           TypedAmountCase {"empty", "", std::nullopt, ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct AmountRuleCase
+{
+    const char* name;
+    const char* text;
+    FormValidators::AmountRule rule;
+    const char* message; // nullptr: passes
+};
+
+class AmountValidation : public ::testing::TestWithParam<AmountRuleCase>
+{
+};
+
+TEST_P(AmountValidation, answersTheMessageForTheField)
+{
+    const AmountRuleCase& row = GetParam();
+    const std::optional<QString> message = FormValidators::amount(QString::fromUtf8(row.text), row.rule);
+    if (row.message)
+        EXPECT_EQ(message, QString::fromUtf8(row.message));
+    else
+        EXPECT_EQ(message, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AmountValidation,
+                         ::testing::Values(AmountRuleCase {"positive", "10.5", {}, nullptr},
+                                           AmountRuleCase {"emptyRequired", " ", {}, "الرجاء إدخال المبلغ"},
+                                           AmountRuleCase {"emptyOptional", "", {.isRequired = false}, nullptr},
+                                           AmountRuleCase {"notAnAmount", "12a", {}, "الرجاء إدخال مبلغ صحيح"},
+                                           AmountRuleCase {"zeroRefused", "0.00", {}, "المبلغ يجب أن يكون أكبر من صفر"},
+                                           AmountRuleCase {"zeroAllowed", "0", {.allowsZero = true}, nullptr},
+                                           AmountRuleCase {"negativeRefused", "-1", {}, "المبلغ لا يمكن أن يكون سالباً"},
+                                           AmountRuleCase {"negativeAllowed", "-1", {.allowsNegative = true}, nullptr},
+                                           AmountRuleCase {"arabicSeparators", "١٬٢٣٤٫٥", {}, nullptr},
+                                           AmountRuleCase {"twentyDigits",
+                                                           "12345678901234567890",
+                                                           {},
+                                                           "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                                           AmountRuleCase {"negativePastTheBound",
+                                                           "-2,000,000,000,000",
+                                                           {.allowsNegative = true},
+                                                           "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FormValidatorsTest, requiredRefusesBlankText)
+{
+    EXPECT_EQ(FormValidators::required(QStringLiteral("  \t"), QStringLiteral("مطلوب")), QStringLiteral("مطلوب"));
+    EXPECT_EQ(FormValidators::required(QStringLiteral(" x "), QStringLiteral("مطلوب")), std::nullopt);
+}
+
+// Where the icon stands inside a field: the side of the field it is drawn nearer to.
+bool isIconOnTheRight(QLineEdit* edit)
+{
+    for (QToolButton* button : edit->findChildren<QToolButton*>()) {
+        if (button->objectName().endsWith(QLatin1String("VisibilityButton")) || !button->isVisible())
+            continue;
+        return button->geometry().center().x() > edit->width() / 2;
+    }
+    ADD_FAILURE() << "no icon in " << edit->objectName().toStdString();
+    return false;
+}
+
+TEST(TextFieldTest, iconsStandOnTheReadingSideOfArabicAndLatinFieldsAlike)
+{
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto* name = new TextField({QStringLiteral("name"), QStringLiteral("الاسم"), {}, IconName::Person}, &page);
+    auto* email = new TextField(
+        {QStringLiteral("email"), QStringLiteral("البريد"), {}, IconName::Email, TextField::Script::Latin}, &page);
+    name->setGeometry(0, 0, 300, 80);
+    email->setGeometry(0, 100, 300, 80);
+    page.resize(300, 200);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(isIconOnTheRight(name->lineEdit()));
+    EXPECT_TRUE(isIconOnTheRight(email->lineEdit()));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST(TextFieldTest, thePasswordEyeIsInsideTheFieldAndShowsAndHidesTheText)
+{
+    TextField password({QStringLiteral("password"),
+                        QStringLiteral("كلمة المرور"),
+                        {},
+                        IconName::Lock,
+                        TextField::Script::Latin,
+                        true});
+    password.resize(300, 80);
+    password.show();
+    auto* eye = password.findChild<QToolButton*>(QStringLiteral("passwordVisibilityButton"));
+    ASSERT_NE(eye, nullptr);
+    // Inside the border: the field is as wide as any other, the eye is one of its children.
+    EXPECT_EQ(eye->parentWidget(), password.lineEdit());
+    EXPECT_EQ(password.lineEdit()->width(), password.width());
+
+    EXPECT_TRUE(password.isTextHidden());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_FALSE(password.isTextHidden());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_TRUE(password.isTextHidden());
+}
+
+TEST(TextFieldTest, anErrorShowsUnderTheFieldAndMarksTheInputUntilCleared)
+{
+    TextField field({QStringLiteral("companyName"), QStringLiteral("اسم الشركة")});
+    field.show();
+    auto* error = field.findChild<QLabel*>(QStringLiteral("companyNameErrorLabel"));
+
+    field.setError(QStringLiteral("الرجاء إدخال اسم الشركة"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(field.error(), QStringLiteral("الرجاء إدخال اسم الشركة"));
+    EXPECT_EQ(field.lineEdit()->property("error"), QVariant(true));
+
+    field.setError(std::nullopt);
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(field.lineEdit()->property("error"), QVariant(false));
+}
+
+TEST(DateFieldTest, keepsTheDayBetweenItsBoundsAndShowsItInArabic)
+{
+    DateField field(QDate(2026, 12, 14), QDate(2026, 1, 1), QDate(2026, 12, 31));
+    QSignalSpy changes(&field, &DateField::dateChanged);
+    EXPECT_EQ(field.text(), QStringLiteral("14 ديسمبر 2026"));
+
+    field.setDate(QDate(2027, 3, 1));
+    EXPECT_EQ(field.date(), QDate(2026, 12, 31));
+    field.setDate(QDate(2025, 3, 1));
+    EXPECT_EQ(field.date(), QDate(2026, 1, 1));
+    EXPECT_EQ(changes.size(), 2);
+    field.setDate(QDate(2025, 6, 1));
+    EXPECT_EQ(changes.size(), 2);
+}
+
+} // namespace
+} // namespace ledrovo

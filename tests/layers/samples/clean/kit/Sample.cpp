@@ -1,0 +1,2 @@
+#include "kit/PickerItemModel.h"
+#include "platform/state/AsyncValue.h"

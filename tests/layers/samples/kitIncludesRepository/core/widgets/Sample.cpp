@@ -1,2 +1,0 @@
-#include "core/widgets/PickerItemModel.h"
-#include "data/repositories/AccountRepository.h"

@@ -1,0 +1,2 @@
+#include "data/repositories/AccountRepository.h"
+#include "kit/PickerItemModel.h"

@@ -1,2 +1,0 @@
-#include "core/services/AuthService.h"
-#include "platform/http/HttpClient.h"

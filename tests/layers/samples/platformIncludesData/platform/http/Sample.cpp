@@ -1,0 +1,2 @@
+#include "data/services/AuthService.h"
+#include "platform/http/HttpClient.h"
