@@ -1,24 +1,29 @@
-# How the project's own libraries and test programs compile quickly: precompiled headers and unity batches.
+# How the project's own libraries compile quickly: precompiled headers and unity batches.
 #
 # Most of a sanitized Debug build goes on two things that repeat in every source file: reading the same
-# third-party headers (Qt, the coroutine library, the JSON library, GoogleTest), and emitting the same template
+# third-party headers (Qt, the coroutine library, the JSON library), and emitting the same template
 # code (containers, coroutine frames, the typed query layer) once per object file. A precompiled header takes the
 # first away; compiling a library's sources in batches of a few files each (a unity build) emits the shared
 # templates once per batch instead of once per file.
 #
 # Only headers from outside the repository are precompiled: they change with the machine's packages alone, so a
-# warm compiler cache keeps hitting after any change to the code. The test programs share one precompiled header
-# (made once, by a target of the tests' own) instead of each making its own.
+# warm compiler cache keeps hitting after any change to the code.
 #
-#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS] [TESTS] [REUSE_FROM <target>])
-# UNITY compiles the target in unity batches; WIDGETS adds the widget headers and TESTS the test framework's to
-# what is precompiled; REUSE_FROM uses another target's precompiled header instead of making one.
+#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS])
+# UNITY compiles the target in unity batches; WIDGETS adds the widget headers to what is precompiled.
 #
 # LEDROVO_UNITY_BUILD=OFF builds each file on its own (to check that every file includes what it uses), and
 # CMake's own CMAKE_DISABLE_PRECOMPILE_HEADERS=ON leaves the precompiled headers out.
 
 option(LEDROVO_UNITY_BUILD "Compile the project's libraries in unity batches" ON)
 set(LEDROVO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+
+# The compiler cache keeps what uses a precompiled header only when told that the header may hide the time macros
+# and definitions from it, and not to refuse a header written moments before (the precompiled one is).
+if(LEDROVO_USE_CCACHE AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+endif()
 
 # Included ahead of every source file (cmake/CompilerOptions.cmake); a precompiled header has to come first, so
 # for a target with one it is the precompiled header's first line instead.
@@ -33,11 +38,9 @@ set(ledrovo_core_headers
 set(ledrovo_widget_headers
     <QAbstractItemModel> <QBoxLayout> <QFrame> <QGridLayout> <QIcon> <QLabel> <QPainter> <QPushButton>
     <QTabWidget> <QWidget>)
-# Not the Qt test library's headers: they read definitions that name each test program's own folder.
-set(ledrovo_test_headers <gtest/gtest.h>)
 
 function(ledrovo_build_quickly target)
-    cmake_parse_arguments(ARG "UNITY;WIDGETS;TESTS" "REUSE_FROM" "" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY;WIDGETS" "" "" ${ARGN})
     if(ARG_UNITY AND LEDROVO_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LEDROVO_UNITY_BATCH_SIZE})
         # In a batch every source file is included by the batch's file, so the compiler takes the types a source
@@ -50,16 +53,9 @@ function(ledrovo_build_quickly target)
         return()
     endif()
     set_property(TARGET ${target} PROPERTY LEDROVO_PRECOMPILED ON)
-    if(ARG_REUSE_FROM)
-        target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
-        return()
-    endif()
     set(headers ${LEDROVO_FORCED_HEADER} ${ledrovo_core_headers})
     if(ARG_WIDGETS)
         list(APPEND headers ${ledrovo_widget_headers})
-    endif()
-    if(ARG_TESTS)
-        list(APPEND headers ${ledrovo_test_headers})
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()

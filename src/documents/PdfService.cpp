@@ -165,14 +165,14 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
                                       : isPartlyPaid     ? QColor(0xF5, 0x7C, 0x00)
                                                          : QColor(0xFF, 0x98, 0x00),
                                   .cornerRadius = 4});
-    const ElementPtr invoiceFacts
-        = column({text(QStringLiteral("فاتورة"), theme.style(28, true, brandBlue)),
-                  verticalSpace(4),
-                  text(QStringLiteral("رقم: ") + invoice.invoiceNumber, theme.style(defaultPointSize)),
-                  text(QStringLiteral("التاريخ: ") + pdfServiceDateText(invoice.invoiceDate), theme.style(defaultPointSize)),
-                  verticalSpace(8),
-                  badge},
-                 CrossAlignment::trailing);
+    const ElementPtr invoiceFacts = column(
+        {text(QStringLiteral("فاتورة"), theme.style(28, true, brandBlue)),
+         verticalSpace(4),
+         text(QStringLiteral("رقم: ") + invoice.invoiceNumber, theme.style(defaultPointSize)),
+         text(QStringLiteral("التاريخ: ") + pdfServiceDateText(invoice.invoiceDate), theme.style(defaultPointSize)),
+         verticalSpace(8),
+         badge},
+        CrossAlignment::trailing);
     return box(row({expanded(row(company)), invoiceFacts}, MainAlignment::spaceBetween),
                {.padding = uniform(16), .fill = QColor(0xE3, 0xF2, 0xFD), .cornerRadius = 8});
 }

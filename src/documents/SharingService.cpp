@@ -91,8 +91,10 @@ SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
         lines << QStringLiteral("👤 ") + (isReceivable ? QStringLiteral("المدين") : QStringLiteral("الدائن"))
                 + QStringLiteral(": *") + contact->name + QStringLiteral("*");
     lines << QStringLiteral("💰 المبلغ الأصلي: ") + sharingServiceMoney(debt.originalAmount) + currency
-          << QStringLiteral("✅ المدفوع: ") + sharingServiceMoney(debt.originalAmount - debt.remainingAmount) + currency << QString()
-          << QStringLiteral("⏳ *المتبقي: ") + sharingServiceMoney(debt.remainingAmount) + currency + QStringLiteral("*") << QString();
+          << QStringLiteral("✅ المدفوع: ") + sharingServiceMoney(debt.originalAmount - debt.remainingAmount) + currency
+          << QString()
+          << QStringLiteral("⏳ *المتبقي: ") + sharingServiceMoney(debt.remainingAmount) + currency + QStringLiteral("*")
+          << QString();
     if (debt.dueDate) {
         lines << QStringLiteral("📅 تاريخ الاستحقاق: ") + sharingServiceDateText(*debt.dueDate);
         if (*debt.dueDate < now)
@@ -123,13 +125,15 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
     for (const InvoiceLine& line : invoiceWithLines.lines)
         lines << QStringLiteral("• ") + line.description
               << QStringLiteral("  ") + Formatters::shortest(line.quantity) + QStringLiteral(" × ")
-                + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal) + currency;
+                + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal)
+                + currency;
     lines << itemRule << QString() << QStringLiteral("💰 *الإجمالي:*");
     if (invoice.discountAmount > 0)
         lines << QStringLiteral("   الخصم: -") + sharingServiceMoney(invoice.discountAmount) + currency;
     if (invoice.taxAmount > 0)
         lines << QStringLiteral("   الضريبة: ") + sharingServiceMoney(invoice.taxAmount) + currency;
-    lines << QStringLiteral("   *المجموع: ") + sharingServiceMoney(invoice.totalAmount) + currency + QStringLiteral("*");
+    lines << QStringLiteral("   *المجموع: ") + sharingServiceMoney(invoice.totalAmount) + currency
+            + QStringLiteral("*");
     if (invoice.paidAmount > 0) {
         lines << QStringLiteral("   ✅ المدفوع: ") + sharingServiceMoney(invoice.paidAmount) + currency;
         const double remaining = invoice.totalAmount - invoice.paidAmount;

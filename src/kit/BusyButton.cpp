@@ -96,8 +96,9 @@ void BusyButton::paintEvent(QPaintEvent*)
     if (_isBusy) {
         _indicator->setColor(color);
     } else if (_icon) {
-        painter.drawPixmap(QStyle::visualRect(layoutDirection(), rect(), leadRect),
-                           Icons::icon(*_icon, IconStyle::Outlined, color).pixmap(busyButtonIconPixels, busyButtonIconPixels));
+        painter.drawPixmap(
+            QStyle::visualRect(layoutDirection(), rect(), leadRect),
+            Icons::icon(*_icon, IconStyle::Outlined, color).pixmap(busyButtonIconPixels, busyButtonIconPixels));
     }
     painter.setPen(color);
     painter.drawText(QStyle::visualRect(layoutDirection(), rect(), textRect), Qt::AlignCenter, text);

@@ -231,7 +231,8 @@ QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehou
         _database,
         _syncDao,
         _database.warehouses(),
-        PendingChange {id, warehouseEntity, stockCreateOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
+        PendingChange {
+            id, warehouseEntity, stockCreateOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
         [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
             if (warehouse.isDefault)
                 clearDefaults(executor, warehouses, warehouse.tenantId);

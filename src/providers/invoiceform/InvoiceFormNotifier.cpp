@@ -56,7 +56,8 @@ std::optional<QString> refusal(InvoiceFormField field, double value)
     case InvoiceFormField::UnitPrice:
         return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("السعر لا يكون سالباً")) : std::nullopt;
     case InvoiceFormField::DiscountPercent:
-        return value < 0.0 || value > 100.0 ? std::optional<QString>(invoiceFormNotifierText("الخصم بين 0 و 100 %")) : std::nullopt;
+        return value < 0.0 || value > 100.0 ? std::optional<QString>(invoiceFormNotifierText("الخصم بين 0 و 100 %"))
+                                            : std::nullopt;
     case InvoiceFormField::TaxPercent:
         return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("الضريبة لا تكون سالبة")) : std::nullopt;
     }
@@ -640,7 +641,8 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
     InvoiceFormState next = state();
     const bool isContactShown = next.contactsRead.hasData();
     const bool hasContact = next.chosenContact().has_value();
-    next.contactError = isContactShown && !hasContact ? std::optional<QString>(invoiceFormNotifierText("مطلوب")) : std::nullopt;
+    next.contactError
+        = isContactShown && !hasContact ? std::optional<QString>(invoiceFormNotifierText("مطلوب")) : std::nullopt;
     bool hasFieldError = next.contactError.has_value();
     for (const InvoiceFormLine& line : std::as_const(next.lines))
         hasFieldError = hasFieldError || line.hasError();
@@ -649,7 +651,8 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
         co_return InvoiceSaveOutcome {};
     }
     if (!hasContact) {
-        const QString message = next.isSales() ? invoiceFormNotifierText("الرجاء اختيار العميل") : invoiceFormNotifierText("الرجاء اختيار المورد");
+        const QString message = next.isSales() ? invoiceFormNotifierText("الرجاء اختيار العميل")
+                                               : invoiceFormNotifierText("الرجاء اختيار المورد");
         setState(std::move(next));
         co_return InvoiceSaveOutcome {.refusal = message};
     }

@@ -149,8 +149,10 @@ QString orNothing(const QStringList& lines)
 
 ShownTotals shownTotals(const InvoiceListTotals& totals)
 {
-    const QStringList owedToUs = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), invoiceListText("لك: "));
-    const QStringList owedByUs = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Purchases), invoiceListText("عليك: "));
+    const QStringList owedToUs
+        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), invoiceListText("لك: "));
+    const QStringList owedByUs
+        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Purchases), invoiceListText("عليك: "));
     return ShownTotals {
         .sales = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Sales))),
         .purchases = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Purchases))),

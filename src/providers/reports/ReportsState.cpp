@@ -67,8 +67,8 @@ QString ReportsNotifier::headerText() const
 {
     const ReportsState& current = state();
     if (current.showsPeriod())
-        return reportsStateText("من ") + Formatters::dateTime(*current.periodStart, headerDatePattern) + reportsStateText(" إلى ")
-            + Formatters::dateTime(*current.periodEnd, headerDatePattern);
+        return reportsStateText("من ") + Formatters::dateTime(*current.periodStart, headerDatePattern)
+            + reportsStateText(" إلى ") + Formatters::dateTime(*current.periodEnd, headerDatePattern);
     return reportsStateText("حتى ") + Formatters::dateTime(current.asOfDate, headerDatePattern);
 }
 

@@ -64,8 +64,9 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
     CloudSyncNotice notice;
     try {
         const SyncResult result = co_await sync->forceSync();
-        notice = result.success ? CloudSyncNotice {cloudSyncNotifierText("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
-                                : CloudSyncNotice {cloudSyncNotifierText("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
+        notice = result.success
+            ? CloudSyncNotice {cloudSyncNotifierText("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
+            : CloudSyncNotice {cloudSyncNotifierText("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Cloud backup failed"), error);
         notice = CloudSyncNotice {cloudSyncNotifierText("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
@@ -83,8 +84,10 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
     std::shared_ptr<AppDatabase> database = _database;
     try {
         const QString path = co_await database->createBackup();
-        co_return CloudSyncNotice {
-            cloudSyncNotifierText("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + BidiText::leftToRight(path), false, 5000};
+        co_return CloudSyncNotice {cloudSyncNotifierText("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n')
+                                       + BidiText::leftToRight(path),
+                                   false,
+                                   5000};
     } catch (const std::exception& error) {
         co_return CloudSyncNotice {cloudSyncNotifierText("فشل النسخ الاحتياطي: ")
                                        + ErrorMessages::report(QStringLiteral("Local backup failed"), error),
@@ -159,7 +162,8 @@ QString CloudSyncNotifier::outcomeText(const SyncResult& result)
     if (result.waitingCount > 0)
         outcome += QLatin1Char('\n') + cloudSyncNotifierText("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
     if (result.refusedCount > 0)
-        outcome += QLatin1Char('\n') + cloudSyncNotifierText("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: %1").arg(result.refusedCount);
+        outcome += QLatin1Char('\n')
+            + cloudSyncNotifierText("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: %1").arg(result.refusedCount);
     return outcome;
 }
 

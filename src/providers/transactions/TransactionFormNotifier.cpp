@@ -196,7 +196,8 @@ bool TransactionFormNotifier::_validate(TransactionFormState& next) const
 {
     bool isValid = true;
     for (TransactionFormLine& line : next.lines) {
-        line.accountError = line.accountId ? std::nullopt : std::optional<QString>(transactionFormNotifierText("اختر الحساب"));
+        line.accountError
+            = line.accountId ? std::nullopt : std::optional<QString>(transactionFormNotifierText("اختر الحساب"));
         line.debitError = amountError(line.debitText);
         line.creditError = amountError(line.creditText);
         isValid = isValid && !line.accountError && !line.debitError && !line.creditError;

@@ -64,30 +64,31 @@ QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* cha
     const auto typeOf = [chart](const AccountLine& line) {
         return findAccountType(chart->state().types.valueOr({}), line.account.accountTypeId);
     };
-    return {
-        Column::text(accountChartText("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
-            .withRole([](const AccountLine&, int role) {
-                return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
-            }),
-        Column::text(accountChartText("اسم الحساب"), [](const AccountLine& line) { return accountDisplayName(line.account); })
-            .withWidthShare(2),
-        Column::text(accountChartText("النوع"),
-                     [typeOf](const AccountLine& line) {
-                         const std::optional<AccountType> type = typeOf(line);
-                         return type ? type->nameAr : QStringLiteral("-");
-                     })
-            .withRole([typeOf](const AccountLine& line, int role) -> QVariant {
-                const std::optional<AccountType> type = typeOf(line);
-                if (!type)
+    return {Column::text(accountChartText("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
+                .withRole([](const AccountLine&, int role) {
+                    return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
+                }),
+            Column::text(accountChartText("اسم الحساب"),
+                         [](const AccountLine& line) { return accountDisplayName(line.account); })
+                .withWidthShare(2),
+            Column::text(accountChartText("النوع"),
+                         [typeOf](const AccountLine& line) {
+                             const std::optional<AccountType> type = typeOf(line);
+                             return type ? type->nameAr : QStringLiteral("-");
+                         })
+                .withRole([typeOf](const AccountLine& line, int role) -> QVariant {
+                    const std::optional<AccountType> type = typeOf(line);
+                    if (!type)
+                        return {};
+                    const QColor color = accountTypeLook(type->code).color;
+                    if (role == Qt::ForegroundRole)
+                        return color;
+                    if (role == Qt::BackgroundRole)
+                        return accountTypeTint(color);
                     return {};
-                const QColor color = accountTypeLook(type->code).color;
-                if (role == Qt::ForegroundRole)
-                    return color;
-                if (role == Qt::BackgroundRole)
-                    return accountTypeTint(color);
-                return {};
-            }),
-        AccountBalanceText::column<AccountLine>(accountChartText("الرصيد"), [](const AccountLine& line) { return line.balance; })};
+                }),
+            AccountBalanceText::column<AccountLine>(accountChartText("الرصيد"),
+                                                    [](const AccountLine& line) { return line.balance; })};
 }
 
 QList<AccountLine> visibleAccountLines(const ChartOfAccountsState& state)

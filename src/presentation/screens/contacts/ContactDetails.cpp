@@ -101,7 +101,8 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
 {
     using Column = ColumnDescriptor<ContactStatementEntry>;
     return {
-        Column::date(contactDetailsText("التاريخ"), [](const ContactStatementEntry& entry) { return entry.date; }).withWidthShare(2),
+        Column::date(contactDetailsText("التاريخ"), [](const ContactStatementEntry& entry) { return entry.date; })
+            .withWidthShare(2),
         // The reference (a piece of the record's id) says nothing to a trader: it stays a tool tip.
         Column::text(contactDetailsText("البيان"), [](const ContactStatementEntry& entry) { return entry.description; })
             .withWidthShare(4)
@@ -115,13 +116,15 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
                          return entry.debit > 0 ? statementAmount(entry.debit, entry.currency) : QString();
                      })
             .withWidthShare(2)
-            .withRole([](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Success, role); }),
+            .withRole(
+                [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Success, role); }),
         Column::text(contactDetailsText("دائن"),
                      [](const ContactStatementEntry& entry) {
                          return entry.credit > 0 ? statementAmount(entry.credit, entry.currency) : QString();
                      })
             .withWidthShare(2)
-            .withRole([](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Danger, role); }),
+            .withRole(
+                [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Danger, role); }),
         moneyText<ContactStatementEntry>(
             contactDetailsText("الرصيد"),
             [](const ContactStatementEntry& entry) { return statementAmount(entry.balance, entry.currency); })
@@ -144,7 +147,8 @@ QList<ColumnDescriptor<DebtWithContact>> debtColumns()
         Column::date(contactDetailsText("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
         Column::text(contactDetailsText("النوع"),
                      [](const DebtWithContact& row) {
-                         return row.debt.debtType == QLatin1String("receivable") ? contactDetailsText("لك") : contactDetailsText("عليك");
+                         return row.debt.debtType == QLatin1String("receivable") ? contactDetailsText("لك")
+                                                                                 : contactDetailsText("عليك");
                      }),
         Column::text(contactDetailsText("المبلغ الأصلي"),
                      [](const DebtWithContact& row) {
@@ -154,7 +158,8 @@ QList<ColumnDescriptor<DebtWithContact>> debtColumns()
                      [](const DebtWithContact& row) {
                          return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
                      }),
-        Column::text(contactDetailsText("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+        Column::text(contactDetailsText("الحالة"),
+                     [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
             .withRole([](const DebtWithContact& row, int role) {
                 return contactDetailsToneColour(DebtEntry::statusTone(row.debt.status), role);
             }),
@@ -194,7 +199,8 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
             figure->setWordWrap(false);
             balance.append(figure);
             if (net != 0)
-                balance.append(line(net > 0 ? contactDetailsText("له (مدين)") : contactDetailsText("عليه (دائن)"), signTone(net)));
+                balance.append(
+                    line(net > 0 ? contactDetailsText("له (مدين)") : contactDetailsText("عليه (دائن)"), signTone(net)));
         }
         column->addWidget(card(balance));
         QLabel* type
@@ -210,12 +216,14 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
                                 open.receivable > 0 ? std::optional(Tone::Success) : std::nullopt));
             balance.append(line(contactDetailsText("عليه (دائن): ") + money(open.payable, open.currency),
                                 open.payable > 0 ? std::optional(Tone::Danger) : std::nullopt));
-            QLabel* figure
-                = line(contactDetailsText("الصافي: ") + money(std::abs(net), open.currency), signTone(net), TextStyle::TitleMedium);
+            QLabel* figure = line(contactDetailsText("الصافي: ") + money(std::abs(net), open.currency),
+                                  signTone(net),
+                                  TextStyle::TitleMedium);
             figure->setObjectName(QStringLiteral("contactNetLabel"));
             balance.append(figure);
             if (net != 0)
-                balance.append(line(net > 0 ? contactDetailsText("(له)") : contactDetailsText("(عليه)"), signTone(net)));
+                balance.append(
+                    line(net > 0 ? contactDetailsText("(له)") : contactDetailsText("(عليه)"), signTone(net)));
         }
         column->addWidget(card(balance));
     }
@@ -232,7 +240,9 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
                  {contactDetailsText("بريد"), contact.email}},
                 true),
         section(contactDetailsText("العنوان"),
-                {{contactDetailsText("عنوان"), contact.address}, {contactDetailsText("مدينة"), contact.city}, {contactDetailsText("دولة"), contact.country}},
+                {{contactDetailsText("عنوان"), contact.address},
+                 {contactDetailsText("مدينة"), contact.city},
+                 {contactDetailsText("دولة"), contact.country}},
                 false),
         section(contactDetailsText("معلومات مالية"),
                 {{contactDetailsText("الرقم الضريبي"), contact.taxNumber},

@@ -43,20 +43,23 @@ QList<contactsScreenColumn> contactColumns()
 {
     const auto tr = [](const char* text) { return ContactsScreen::tr(text); };
     return {
-        contactsScreenColumn::text(tr("الكود"),
-                     [](const ContactWithBalance& row) { return row.contact.code.value_or(QStringLiteral("-")); }),
+        contactsScreenColumn::text(
+            tr("الكود"), [](const ContactWithBalance& row) { return row.contact.code.value_or(QStringLiteral("-")); }),
         contactsScreenColumn::text(tr("الاسم"),
-                     [](const ContactWithBalance& row) {
-                         const Contact& contact = row.contact;
-                         return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
-                     })
+                                   [](const ContactWithBalance& row) {
+                                       const Contact& contact = row.contact;
+                                       return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr
+                                                                                           : contact.name;
+                                   })
             .withWidthShare(3),
-        contactsScreenColumn::text(tr("النوع"),
-                     [](const ContactWithBalance& row) { return ContactFilter::typeLabel(row.contact.contactType); })
+        contactsScreenColumn::text(
+            tr("النوع"),
+            [](const ContactWithBalance& row) { return ContactFilter::typeLabel(row.contact.contactType); })
             .withRole([](const ContactWithBalance& row, int role) {
                 return contactsScreenToneColour(ContactFilter::typeTone(row.contact.contactType), role);
             }),
-        contactsScreenColumn::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
+        contactsScreenColumn::text(tr("الهاتف"),
+                                   [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
             .withWidthShare(2),
         contactsScreenColumn::text(tr("له (مدين)"), &ContactFilter::receivableText)
             .withWidthShare(2)
@@ -77,14 +80,16 @@ QList<contactsScreenColumn> contactColumns()
                 return {};
             }),
         contactsScreenColumn::text({},
-                     [](const ContactWithBalance& row) {
-                         const QString phone = ContactFilter::phoneOf(row.contact);
-                         const QString type = ContactFilter::typeLabel(row.contact.contactType);
-                         return phone == QLatin1String("-") ? type : phone + QStringLiteral(" · ") + type;
-                     }),
-        contactsScreenColumn::text({}, &ContactFilter::balanceLine).withRole([](const ContactWithBalance& row, int role) {
-            return contactsScreenToneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger, role);
-        }),
+                                   [](const ContactWithBalance& row) {
+                                       const QString phone = ContactFilter::phoneOf(row.contact);
+                                       const QString type = ContactFilter::typeLabel(row.contact.contactType);
+                                       return phone == QLatin1String("-") ? type : phone + QStringLiteral(" · ") + type;
+                                   }),
+        contactsScreenColumn::text({}, &ContactFilter::balanceLine)
+            .withRole([](const ContactWithBalance& row, int role) {
+                return contactsScreenToneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger,
+                                                role);
+            }),
     };
 }
 

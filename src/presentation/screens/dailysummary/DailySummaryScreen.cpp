@@ -145,12 +145,14 @@ QWidget* DailySummaryScreen::_buildContent()
     auto* totalsLayout = new QHBoxLayout(totals);
     totalsLayout->setContentsMargins(0, 0, 0, 0);
     totalsLayout->addWidget(
-        card({dailySummaryScreenRow({iconLabel(IconName::Wallet, 20), label(tr("الإيرادات"), TextStyle::TitleMedium, {}, Tone::Success)},
+        card({dailySummaryScreenRow(
+                  {iconLabel(IconName::Wallet, 20), label(tr("الإيرادات"), TextStyle::TitleMedium, {}, Tone::Success)},
                   nullptr),
               _revenueLabel}),
         1);
     totalsLayout->addWidget(
-        card({dailySummaryScreenRow({iconLabel(IconName::Wallet, 20), label(tr("المصروفات"), TextStyle::TitleMedium, {}, Tone::Danger)},
+        card({dailySummaryScreenRow(
+                  {iconLabel(IconName::Wallet, 20), label(tr("المصروفات"), TextStyle::TitleMedium, {}, Tone::Danger)},
                   nullptr),
               _expensesLabel}),
         1);

@@ -298,7 +298,8 @@ QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
              open(QStringLiteral("/verify-transfer")),
              {}},
         };
-        column->addWidget(dashboardScreenRow({{metrics, 2}, {DashboardActions::quickActionsCard(actions), 1}}, rowGapPixels));
+        column->addWidget(
+            dashboardScreenRow({{metrics, 2}, {DashboardActions::quickActionsCard(actions), 1}}, rowGapPixels));
         if (chart || pie) {
             if (chart && pie)
                 column->addWidget(dashboardScreenRow({{chart, 1}, {pie, 1}}, rowGapPixels));

@@ -116,7 +116,8 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
 {
     const QDateTime opened = Clock::now();
     const QDate today = opened.date();
-    auto* dialog = new KitDialog(QStringLiteral("addDebtDialog"), debtDialogsText("دين جديد"), IconName::Add, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("addDebtDialog"), debtDialogsText("دين جديد"), IconName::Add, Tone::Normal, parent);
 
     // Every contact of the tenant, inactive ones too, read a page at a time; a contact added meanwhile shows at once.
     auto* contactPicker = new RecordPicker(debtContactPages(container), QString());
@@ -133,13 +134,15 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
         startDetached(contactPicker->reload(), QStringLiteral("Reading the debt's contacts again"));
     });
 
-    auto* typeBox = choices(
-        QStringLiteral("debtTypeComboBox"),
-        {{debtDialogsText("لك (مدين لك)"), QStringLiteral("receivable")}, {debtDialogsText("عليك (أنت مدين)"), QStringLiteral("payable")}});
+    auto* typeBox = choices(QStringLiteral("debtTypeComboBox"),
+                            {{debtDialogsText("لك (مدين لك)"), QStringLiteral("receivable")},
+                             {debtDialogsText("عليك (أنت مدين)"), QStringLiteral("payable")}});
     typeBox->setCurrentIndex(qMax(0, typeBox->findData(debtType)));
-    auto* amount = new TextField({QStringLiteral("debtAmount"), debtDialogsText("المبلغ"), debtDialogsText("ج.س"), IconName::Wallet});
+    auto* amount = new TextField(
+        {QStringLiteral("debtAmount"), debtDialogsText("المبلغ"), debtDialogsText("ج.س"), IconName::Wallet});
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* description = new TextField({QStringLiteral("debtDescription"), debtDialogsText("الوصف"), {}, IconName::Edit});
+    auto* description
+        = new TextField({QStringLiteral("debtDescription"), debtDialogsText("الوصف"), {}, IconName::Edit});
     auto* debtDate = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
     debtDate->setObjectName(QStringLiteral("debtDateField"));
     auto* dueCheck = new QCheckBox(debtDialogsText("تاريخ الاستحقاق (اختياري)"));
@@ -156,9 +159,10 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
     dialog->addContent(new FormField(QStringLiteral("debtDate"), debtDialogsText("تاريخ الدين"), debtDate));
     dialog->addContent(dueCheck);
     dialog->addContent(dueDate);
-    dialog->addButton(QStringLiteral("addDebtDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save
-        = dialog->addButton(QStringLiteral("addDebtDialogAcceptButton"), debtDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("addDebtDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("addDebtDialogAcceptButton"), debtDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container,
@@ -197,7 +201,8 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
         std::function<QCoro::Task<>()> write
             = [debts = container.read(debtRepositoryProvider), debt] { return storeDebt(debts, debt); };
         startDetached(
-            writeAndClose(guard, save, std::move(write), {{}, debtDialogsText("خطأ: "), QStringLiteral("Error saving debt")}),
+            writeAndClose(
+                guard, save, std::move(write), {{}, debtDialogsText("خطأ: "), QStringLiteral("Error saving debt")}),
             QStringLiteral("DebtDialogs::writeAndClose"));
         return false;
     });
@@ -209,10 +214,11 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
     const double remaining = debt.debt.remainingAmount;
     auto* dialog = new KitDialog(
         QStringLiteral("recordPaymentDialog"), debtDialogsText("تسجيل سداد"), IconName::Wallet, Tone::Normal, parent);
-    QWidget* left
-        = dialog->addText(debtDialogsText("المبلغ المتبقي: ") + DebtEntry::amountWithCurrency(remaining, debt.debt.currency));
+    QWidget* left = dialog->addText(debtDialogsText("المبلغ المتبقي: ")
+                                    + DebtEntry::amountWithCurrency(remaining, debt.debt.currency));
     setTextStyle(left, TextStyle::TitleMedium);
-    auto* amount = new TextField({QStringLiteral("paymentAmount"), debtDialogsText("مبلغ السداد"), {}, IconName::Wallet});
+    auto* amount
+        = new TextField({QStringLiteral("paymentAmount"), debtDialogsText("مبلغ السداد"), {}, IconName::Wallet});
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amount->setText(Formatters::fixed(remaining, 2));
     auto* method = choices(QStringLiteral("paymentMethodComboBox"),
@@ -223,7 +229,8 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
     dialog->addContent(amount);
     dialog->addContent(new FormField(QStringLiteral("paymentMethod"), debtDialogsText("طريقة الدفع"), method));
     dialog->addContent(notes);
-    dialog->addButton(QStringLiteral("recordPaymentDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("recordPaymentDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
     QPushButton* save = dialog->addButton(
         QStringLiteral("recordPaymentDialogAcceptButton"), debtDialogsText("تسجيل"), KitDialog::ButtonRole::Accept);
 
@@ -245,12 +252,13 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
         };
         std::function<QCoro::Task<>()> write
             = [payments = container.read(invoiceServiceProvider), payment] { return storePayment(payments, payment); };
-        startDetached(
-            writeAndClose(guard,
-                          save,
-                          std::move(write),
-                          {debtDialogsText("تم تسجيل السداد"), debtDialogsText("خطأ: "), QStringLiteral("Error recording a debt payment")}),
-            QStringLiteral("Recording a debt payment"));
+        startDetached(writeAndClose(guard,
+                                    save,
+                                    std::move(write),
+                                    {debtDialogsText("تم تسجيل السداد"),
+                                     debtDialogsText("خطأ: "),
+                                     QStringLiteral("Error recording a debt payment")}),
+                      QStringLiteral("Recording a debt payment"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -261,8 +269,11 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
     auto* dialog = new KitDialog(
         QStringLiteral("addContactDialog"), debtDialogsText("إضافة جهة اتصال"), IconName::Person, Tone::Normal, parent);
     auto* name = new TextField({QStringLiteral("quickContactName"), debtDialogsText("الاسم"), {}, IconName::Person});
-    auto* phone = new TextField(
-        {QStringLiteral("quickContactPhone"), debtDialogsText("رقم الهاتف"), {}, IconName::Phone, TextField::Script::Latin});
+    auto* phone = new TextField({QStringLiteral("quickContactPhone"),
+                                 debtDialogsText("رقم الهاتف"),
+                                 {},
+                                 IconName::Phone,
+                                 TextField::Script::Latin});
     phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     auto* type = choices(QStringLiteral("quickContactTypeComboBox"),
                          {{debtDialogsText("عميل"), QStringLiteral("customer")},
@@ -273,9 +284,10 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
     dialog->addContent(name);
     dialog->addContent(phone);
     dialog->addContent(new FormField(QStringLiteral("quickContactType"), debtDialogsText("النوع"), type));
-    dialog->addButton(QStringLiteral("addContactDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save
-        = dialog->addButton(QStringLiteral("addContactDialogAcceptButton"), debtDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("addContactDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("addContactDialogAcceptButton"), debtDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, name, phone, type] {
@@ -298,9 +310,11 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
         };
         std::function<QCoro::Task<>()> write
             = [debts = container.read(debtRepositoryProvider), contact] { return storeContact(debts, contact); };
-        startDetached(
-            writeAndClose(guard, save, std::move(write), {{}, debtDialogsText("خطأ: "), QStringLiteral("Error adding a contact")}),
-            QStringLiteral("DebtDialogs::writeAndClose"));
+        startDetached(writeAndClose(guard,
+                                    save,
+                                    std::move(write),
+                                    {{}, debtDialogsText("خطأ: "), QStringLiteral("Error adding a contact")}),
+                      QStringLiteral("DebtDialogs::writeAndClose"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -308,17 +322,23 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
 
 QCoro::Task<std::optional<QString>> chooseReportType(QWidget* parent)
 {
-    auto* dialog = new KitDialog(
-        QStringLiteral("debtReportDialog"), debtDialogsText("تصدير تقرير الديون"), IconName::Print, Tone::Normal, parent);
+    auto* dialog = new KitDialog(QStringLiteral("debtReportDialog"),
+                                 debtDialogsText("تصدير تقرير الديون"),
+                                 IconName::Print,
+                                 Tone::Normal,
+                                 parent);
     dialog->addText(debtDialogsText("اختر نوع التقرير للتصدير"));
     auto chosen = std::make_shared<QString>();
-    QPushButton* receivable = dialog->addButton(
-        QStringLiteral("debtReportReceivableButton"), debtDialogsText("ديون لك (مدينون)"), KitDialog::ButtonRole::Accept);
+    QPushButton* receivable = dialog->addButton(QStringLiteral("debtReportReceivableButton"),
+                                                debtDialogsText("ديون لك (مدينون)"),
+                                                KitDialog::ButtonRole::Accept);
     Tones::apply(receivable, Tone::Success);
-    QPushButton* payable = dialog->addButton(
-        QStringLiteral("debtReportPayableButton"), debtDialogsText("ديون عليك (دائنون)"), KitDialog::ButtonRole::Accept);
+    QPushButton* payable = dialog->addButton(QStringLiteral("debtReportPayableButton"),
+                                             debtDialogsText("ديون عليك (دائنون)"),
+                                             KitDialog::ButtonRole::Accept);
     Tones::apply(payable, Tone::Danger);
-    dialog->addButton(QStringLiteral("debtReportCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("debtReportCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
     QObject::connect(receivable, &QPushButton::pressed, dialog, [chosen] { *chosen = QStringLiteral("receivable"); });
     QObject::connect(payable, &QPushButton::pressed, dialog, [chosen] { *chosen = QStringLiteral("payable"); });
     const bool accepted = co_await dialog->answer();
@@ -329,13 +349,15 @@ QCoro::Task<std::optional<QString>> chooseReportType(QWidget* parent)
 
 QCoro::Task<> showDetails(QWidget* parent, DebtWithContact debt)
 {
-    auto* dialog
-        = new KitDialog(QStringLiteral("debtDetailsDialog"), debtDialogsText("تفاصيل الدين"), IconName::Info, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("debtDetailsDialog"), debtDialogsText("تفاصيل الدين"), IconName::Info, Tone::Normal, parent);
     dialog->addText(debtDialogsText("جهة الاتصال: ") + DebtEntry::contactName(debt));
     dialog->addText(debtDialogsText("المبلغ الأصلي: ")
                     + DebtEntry::amountWithCurrency(debt.debt.originalAmount, debt.debt.currency));
-    QWidget* remaining = dialog->addText(
-        debtDialogsText("المبلغ المتبقي: ") + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency), true);
+    QWidget* remaining
+        = dialog->addText(debtDialogsText("المبلغ المتبقي: ")
+                              + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency),
+                          true);
     Tones::apply(remaining, DebtEntry::isPayable(debt.debt) ? Tone::Danger : Tone::Success);
     if (debt.debt.description)
         dialog->addText(debtDialogsText("الوصف: ") + *debt.debt.description);
@@ -346,7 +368,8 @@ QCoro::Task<> showDetails(QWidget* parent, DebtWithContact debt)
     QObject::connect(remind, &QPushButton::clicked, [anchor = QPointer<QWidget>(parent), debt] {
         startDetached(sendReminder(anchor, debt), QStringLiteral("Sending a debt reminder"));
     });
-    dialog->addButton(QStringLiteral("debtDetailsCloseButton"), debtDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("debtDetailsCloseButton"), debtDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();
 }
 

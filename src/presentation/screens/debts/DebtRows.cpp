@@ -36,17 +36,20 @@ QList<ColumnDescriptor<DebtWithContact>> columns()
 {
     return {
         debtRowsColumn::text(debtRowsText("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2),
-        debtRowsColumn::text(debtRowsText("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
+        debtRowsColumn::text(debtRowsText("الوصف"),
+                             [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
             .withWidthShare(3),
         debtRowsColumn::date(debtRowsText("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
-        debtRowsColumn::date(debtRowsText("الاستحقاق"), [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
+        debtRowsColumn::date(debtRowsText("الاستحقاق"),
+                             [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
             .withRole([](const DebtWithContact& row, int role) {
-                return DebtEntry::isOverdue(row.debt, Clock::now()) ? debtRowsToneColour(Tone::Danger, role) : QVariant();
+                return DebtEntry::isOverdue(row.debt, Clock::now()) ? debtRowsToneColour(Tone::Danger, role)
+                                                                    : QVariant();
             }),
         debtRowsColumn::text(debtRowsText("المتبقي"),
-                     [](const DebtWithContact& row) {
-                         return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
-                     })
+                             [](const DebtWithContact& row) {
+                                 return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
+                             })
             .withWidthShare(2)
             .withRole([](const DebtWithContact& row, int role) -> QVariant {
                 const bool isPaid = !DebtEntry::isPayable(row.debt);
@@ -59,7 +62,8 @@ QList<ColumnDescriptor<DebtWithContact>> columns()
                     return AppTheme::current().onSurfaceVariant;
                 return debtRowsToneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
             }),
-        debtRowsColumn::text(debtRowsText("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+        debtRowsColumn::text(debtRowsText("الحالة"),
+                             [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
             .withRole([](const DebtWithContact& row, int role) {
                 return debtRowsToneColour(DebtEntry::statusTone(row.debt.status), role);
             }),

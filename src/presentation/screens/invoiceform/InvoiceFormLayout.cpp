@@ -322,7 +322,8 @@ QWidget* InvoiceFormLayout::_buildTotalsCard()
     _discountRow = invoiceFormLayoutTotalRow(tr("الخصم"), _discountLabel, TextStyle::Body);
     Tones::apply(_discountLabel, Tone::Danger);
     _taxRow = invoiceFormLayoutTotalRow(tr("الضريبة"), _taxLabel, TextStyle::Body);
-    rows << _discountRow << _taxRow << divider() << invoiceFormLayoutTotalRow(tr("الإجمالي"), _totalLabel, TextStyle::TitleLarge);
+    rows << _discountRow << _taxRow << divider()
+         << invoiceFormLayoutTotalRow(tr("الإجمالي"), _totalLabel, TextStyle::TitleLarge);
     if (!_isWide)
         return contentCard(rows);
     return headedCard(IconName::BarChart, new QLabel(tr("الإجماليات")), rows);

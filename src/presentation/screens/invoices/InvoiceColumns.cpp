@@ -55,11 +55,14 @@ QString amountText(const InvoiceWithDetails& row)
 QList<invoiceColumnsColumn> tableColumns()
 {
     return {
-        invoiceColumnsColumn::text(invoiceColumnsText("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
+        invoiceColumnsColumn::text(invoiceColumnsText("رقم الفاتورة"),
+                                   [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
             .withWidthShare(2),
-        invoiceColumnsColumn::text(
-            invoiceColumnsText("النوع"),
-            [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? invoiceColumnsText("بيع") : invoiceColumnsText("شراء"); })
+        invoiceColumnsColumn::text(invoiceColumnsText("النوع"),
+                                   [](const InvoiceWithDetails& row) {
+                                       return InvoiceList::isSales(row.invoice) ? invoiceColumnsText("بيع")
+                                                                                : invoiceColumnsText("شراء");
+                                   })
             .withRole([](const InvoiceWithDetails& row, int role) -> QVariant {
                 const bool isSales = InvoiceList::isSales(row.invoice);
                 if (role == Qt::DecorationRole)
@@ -69,9 +72,9 @@ QList<invoiceColumnsColumn> tableColumns()
                 return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
             }),
         invoiceColumnsColumn::text(invoiceColumnsText("العميل/المورد"),
-                     [](const InvoiceWithDetails& row) {
-                         return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
-                     })
+                                   [](const InvoiceWithDetails& row) {
+                                       return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
+                                   })
             .withWidthShare(2),
         invoiceColumnsColumn::date(
             invoiceColumnsText("التاريخ"),
@@ -79,8 +82,9 @@ QList<invoiceColumnsColumn> tableColumns()
             QStringLiteral("yyyy/MM/dd"))
             .withWidthShare(2),
         invoiceColumnsColumn::text(invoiceColumnsText("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole),
-        invoiceColumnsColumn::text(invoiceColumnsText("الحالة"),
-                     [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
+        invoiceColumnsColumn::text(
+            invoiceColumnsText("الحالة"),
+            [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
             .withRole([](const InvoiceWithDetails& row, int role) {
                 const Tone tone = InvoiceList::statusTone(row.invoice);
                 return role == Qt::ForegroundRole && tone != Tone::Normal ? toneColour(tone) : QVariant();
@@ -99,21 +103,22 @@ QList<invoiceColumnsColumn> invoiceColumns()
     return tableColumns()
         + QList<invoiceColumnsColumn> {
             invoiceColumnsColumn::text(invoiceColumnsText("رقم الفاتورة"),
-                         [](const InvoiceWithDetails& row) {
-                             return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
-                                 + row.invoice.invoiceNumber + QStringLiteral(" · ")
-                                 + InvoiceList::statusChipText(row.invoice);
-                         }),
+                                       [](const InvoiceWithDetails& row) {
+                                           return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ")
+                                                                                     : QStringLiteral("↓ "))
+                                               + row.invoice.invoiceNumber + QStringLiteral(" · ")
+                                               + InvoiceList::statusChipText(row.invoice);
+                                       }),
             invoiceColumnsColumn::text(invoiceColumnsText("العميل"),
-                         [](const InvoiceWithDetails& row) {
-                             QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
-                                 + InvoiceList::shownDate(row.invoice.invoiceDate);
-                             const Invoice& invoice = row.invoice;
-                             if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
-                                 line += QStringLiteral(" · ") + invoiceColumnsText("مدفوع: ")
-                                     + Formatters::fixed(std::round(invoice.paidAmount), 0);
-                             return line;
-                         }),
+                                       [](const InvoiceWithDetails& row) {
+                                           QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
+                                               + InvoiceList::shownDate(row.invoice.invoiceDate);
+                                           const Invoice& invoice = row.invoice;
+                                           if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
+                                               line += QStringLiteral(" · ") + invoiceColumnsText("مدفوع: ")
+                                                   + Formatters::fixed(std::round(invoice.paidAmount), 0);
+                                           return line;
+                                       }),
             invoiceColumnsColumn::text(invoiceColumnsText("المبلغ"), &amountText).withRole(&amountRole),
         };
 }

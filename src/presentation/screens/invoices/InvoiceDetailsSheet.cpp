@@ -66,11 +66,11 @@ void addDetailRow(QGridLayout* grid, const QString& label, const QString& value,
 
 // The label at the start, the amount in the invoice's currency at the end.
 QWidget* invoiceDetailsSheetTotalRow(const QString& label,
-                  double amount,
-                  const QString& currency,
-                  const QString& objectName,
-                  bool isBold,
-                  std::optional<Tone> tone)
+                                     double amount,
+                                     const QString& currency,
+                                     const QString& objectName,
+                                     bool isBold,
+                                     std::optional<Tone> tone)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -353,27 +353,27 @@ QWidget* InvoiceDetailsSheet::_buildContent(const InvoiceWithLines& shown)
     }
 
     layout->addWidget(divider());
-    layout->addWidget(
-        invoiceDetailsSheetTotalRow(tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
+    layout->addWidget(invoiceDetailsSheetTotalRow(
+        tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
     if (invoice.discountAmount > 0)
         layout->addWidget(invoiceDetailsSheetTotalRow(tr("الخصم"),
-                                   -invoice.discountAmount,
-                                   invoice.currency,
-                                   QStringLiteral("discountLabel"),
-                                   false,
-                                   Tone::Success));
+                                                      -invoice.discountAmount,
+                                                      invoice.currency,
+                                                      QStringLiteral("discountLabel"),
+                                                      false,
+                                                      Tone::Success));
     if (invoice.taxAmount > 0)
-        layout->addWidget(
-            invoiceDetailsSheetTotalRow(tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
+        layout->addWidget(invoiceDetailsSheetTotalRow(
+            tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
     layout->addWidget(divider());
-    layout->addWidget(
-        invoiceDetailsSheetTotalRow(tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
+    layout->addWidget(invoiceDetailsSheetTotalRow(
+        tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
     layout->addWidget(invoiceDetailsSheetTotalRow(tr("المتبقي"),
-                               InvoiceDetailsActions::remaining(invoice),
-                               invoice.currency,
-                               QStringLiteral("remainingLabel"),
-                               true,
-                               Tone::Warning));
+                                                  InvoiceDetailsActions::remaining(invoice),
+                                                  invoice.currency,
+                                                  QStringLiteral("remainingLabel"),
+                                                  true,
+                                                  Tone::Warning));
     layout->addWidget(invoiceDetailsSheetTotalRow(
         tr("المدفوع"), invoice.paidAmount, invoice.currency, QStringLiteral("paidLabel"), false, Tone::Success));
 

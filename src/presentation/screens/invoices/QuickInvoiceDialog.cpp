@@ -49,19 +49,22 @@ QString itemName(const InventoryItem& item)
 QCoro::Task<std::optional<QuickInvoiceDraft::Line>>
 askLine(QWidget* parent, PickerPageLoader itemPages, QuickInvoiceDialog::ShownItems shown)
 {
-    auto* dialog
-        = new KitDialog(QStringLiteral("invoiceLineDialog"), quickInvoiceDialogText("إضافة بند"), std::nullopt, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("invoiceLineDialog"), quickInvoiceDialogText("إضافة بند"), std::nullopt, Tone::Normal, parent);
     // The stock items are read a page at a time, and searched in the book as the user types.
     auto* itemBox = new RecordPicker(itemPages, QString());
     itemBox->setObjectName(QStringLiteral("lineItemComboBox"));
     itemBox->setPlaceholderText(quickInvoiceDialogText("اختر صنف (اختياري)"));
     itemBox->lineEdit()->setPlaceholderText(quickInvoiceDialogText("اختر صنف (اختياري)"));
-    dialog->addContent(new FormField(QStringLiteral("lineItem"), quickInvoiceDialogText("اختر صنف (اختياري)"), itemBox));
+    dialog->addContent(
+        new FormField(QStringLiteral("lineItem"), quickInvoiceDialogText("اختر صنف (اختياري)"), itemBox));
     auto* description = new TextField({QStringLiteral("lineDescription"), quickInvoiceDialogText("الوصف *")});
-    auto* quantity = new TextField({QStringLiteral("lineQuantity"), quickInvoiceDialogText("الكمية"), {}, {}, TextField::Script::Latin});
+    auto* quantity = new TextField(
+        {QStringLiteral("lineQuantity"), quickInvoiceDialogText("الكمية"), {}, {}, TextField::Script::Latin});
     quantity->setText(QStringLiteral("1"));
     quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* price = new TextField({QStringLiteral("linePrice"), quickInvoiceDialogText("السعر *"), {}, {}, TextField::Script::Latin});
+    auto* price = new TextField(
+        {QStringLiteral("linePrice"), quickInvoiceDialogText("السعر *"), {}, {}, TextField::Script::Latin});
     price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* amounts = new QWidget;
     auto* amountsLayout = new QHBoxLayout(amounts);
@@ -70,8 +73,10 @@ askLine(QWidget* parent, PickerPageLoader itemPages, QuickInvoiceDialog::ShownIt
     amountsLayout->addWidget(price);
     dialog->addContent(description);
     dialog->addContent(amounts);
-    dialog->addButton(QStringLiteral("invoiceLineCancelButton"), quickInvoiceDialogText("إلغاء"), KitDialog::ButtonRole::Cancel);
-    dialog->addButton(QStringLiteral("invoiceLineAddButton"), quickInvoiceDialogText("إضافة"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("invoiceLineCancelButton"), quickInvoiceDialogText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("invoiceLineAddButton"), quickInvoiceDialogText("إضافة"), KitDialog::ButtonRole::Accept);
 
     // A chosen item fills the description and the price; both stay editable and the item stays chosen.
     QObject::connect(itemBox,
@@ -109,7 +114,11 @@ QCoro::Task<> storeInvoice(std::shared_ptr<InvoiceRepository> invoices, NewInvoi
 } // namespace
 
 QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* parent)
-    : KitDialog(QStringLiteral("quickInvoiceDialog"), quickInvoiceDialogText("فاتورة جديدة"), IconName::ReceiptLong, Tone::Normal, parent)
+    : KitDialog(QStringLiteral("quickInvoiceDialog"),
+                quickInvoiceDialogText("فاتورة جديدة"),
+                IconName::ReceiptLong,
+                Tone::Normal,
+                parent)
     , _container(container)
     , _draft(Clock::now())
     , _shownItems(std::make_shared<QHash<QString, InventoryItem>>())
@@ -198,7 +207,8 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     addContent(scroll);
 
     addButton(QStringLiteral("quickInvoiceCancelButton"), quickInvoiceDialogText("إلغاء"), ButtonRole::Cancel);
-    _createButton = addButton(QStringLiteral("quickInvoiceCreateButton"), quickInvoiceDialogText("إنشاء الفاتورة"), ButtonRole::Accept);
+    _createButton = addButton(
+        QStringLiteral("quickInvoiceCreateButton"), quickInvoiceDialogText("إنشاء الفاتورة"), ButtonRole::Accept);
     setAcceptCheck([this] { return _create(); });
 
     _showLines();
@@ -267,7 +277,8 @@ void QuickInvoiceDialog::_showLines()
         _lines->addWidget(card({row}));
     }
     _totalLabel->setVisible(!lines.isEmpty());
-    _totalLabel->setText(quickInvoiceDialogText("الإجمالي: ") + Formatters::fixed(_draft.total(), 2) + quickInvoiceDialogText(" ج.س"));
+    _totalLabel->setText(quickInvoiceDialogText("الإجمالي: ") + Formatters::fixed(_draft.total(), 2)
+                         + quickInvoiceDialogText(" ج.س"));
     _createButton->setEnabled(_draft.canCreate());
     emit linesChanged();
 }
@@ -287,7 +298,9 @@ bool QuickInvoiceDialog::_create()
     const auto save = [](QPointer<QuickInvoiceDialog> dialog,
                          QPushButton* button,
                          std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
-        WriteMessages messages {quickInvoiceDialogText("تم إنشاء الفاتورة"), quickInvoiceDialogText("خطأ: "), QStringLiteral("Error creating an invoice")};
+        WriteMessages messages {quickInvoiceDialogText("تم إنشاء الفاتورة"),
+                                quickInvoiceDialogText("خطأ: "),
+                                QStringLiteral("Error creating an invoice")};
         const bool saved = co_await runWrite(button, std::move(run), std::move(messages));
         if (saved && dialog)
             dialog->accept();

@@ -175,13 +175,15 @@ void PosCartPanel::_render(const PosCartState& cart)
     _totalsLayout->addWidget(
         _buildTotalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), posCartPanelWithCurrency(cart.subtotal())));
     if (cart.itemDiscounts() > 0)
-        _totalsLayout->addWidget(_buildTotalRow(
-            QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + posCartPanelWithCurrency(cart.itemDiscounts())));
+        _totalsLayout->addWidget(_buildTotalRow(QStringLiteral("discounts"),
+                                                tr("الخصومات"),
+                                                QStringLiteral("-") + posCartPanelWithCurrency(cart.itemDiscounts())));
     if (cart.totalTax() > 0)
-        _totalsLayout->addWidget(_buildTotalRow(QStringLiteral("tax"), tr("الضريبة"), posCartPanelWithCurrency(cart.totalTax())));
+        _totalsLayout->addWidget(
+            _buildTotalRow(QStringLiteral("tax"), tr("الضريبة"), posCartPanelWithCurrency(cart.totalTax())));
     _totalsLayout->addWidget(divider());
-    _totalsLayout->addWidget(
-        _buildTotalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), posCartPanelWithCurrency(cart.grandTotal()), true));
+    _totalsLayout->addWidget(_buildTotalRow(
+        QStringLiteral("grandTotal"), tr("الإجمالي"), posCartPanelWithCurrency(cart.grandTotal()), true));
     _payButton->setLabel(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
     _payButton->setBusy(cart.isProcessing);
     _footer->setVisible(hasLines);

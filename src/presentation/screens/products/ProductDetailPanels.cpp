@@ -233,8 +233,11 @@ QWidget* infoPanel(const Product& product)
                          text(ProductForm::unitLabel(product.unit)),
                          true));
     if (product.category)
-        parts.append(
-            infoRow(QStringLiteral("panelCategory"), IconName::Filter, productDetailPanelsText("الفئة"), text(*product.category), true));
+        parts.append(infoRow(QStringLiteral("panelCategory"),
+                             IconName::Filter,
+                             productDetailPanelsText("الفئة"),
+                             text(*product.category),
+                             true));
     if (product.taxRate > 0)
         parts.append(infoRow(QStringLiteral("panelTax"),
                              IconName::ReceiptLong,
@@ -242,8 +245,11 @@ QWidget* infoPanel(const Product& product)
                              text(Formatters::shortest(product.taxRate) + QLatin1Char('%')),
                              true));
     if (product.barcode)
-        parts.append(
-            infoRow(QStringLiteral("panelBarcode"), IconName::Search, productDetailPanelsText("الباركود"), text(*product.barcode), true));
+        parts.append(infoRow(QStringLiteral("panelBarcode"),
+                             IconName::Search,
+                             productDetailPanelsText("الباركود"),
+                             text(*product.barcode),
+                             true));
     if (ProductDetail::showsStock(product)) {
         const bool isLow = ProductDetail::isBelowReorderLevel(product);
         parts.append(divider());
@@ -288,7 +294,9 @@ QWidget* mobileCards(const Product& product)
     headerRow->addWidget(avatar);
     auto* kindColumn = new QVBoxLayout;
     kindColumn->addWidget(
-        bold(inKindColour(text(isGoods(product) ? productDetailPanelsText("منتج") : productDetailPanelsText("خدمة"), QStringLiteral("kindLabel")), product)));
+        bold(inKindColour(text(isGoods(product) ? productDetailPanelsText("منتج") : productDetailPanelsText("خدمة"),
+                               QStringLiteral("kindLabel")),
+                          product)));
     if (product.code) {
         QLabel* code = dimmed(text(*product.code, QStringLiteral("codeLabel")));
         code->setProperty("monospace", true);
@@ -296,8 +304,8 @@ QWidget* mobileCards(const Product& product)
         kindColumn->addWidget(code, 0, Qt::AlignLeading);
     }
     headerRow->addLayout(kindColumn, 1);
-    QLabel* state
-        = badge(product.isActive ? productDetailPanelsText("نشط") : productDetailPanelsText("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
+    QLabel* state = badge(product.isActive ? productDetailPanelsText("نشط") : productDetailPanelsText("غير نشط"),
+                          product.isActive ? Tone::Success : Tone::Normal);
     state->setObjectName(QStringLiteral("activeBadge"));
     headerRow->addWidget(state);
     QFrame* headerCard = card({column({headerLine}, 0, false)});
@@ -342,8 +350,11 @@ QWidget* mobileCards(const Product& product)
                           isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
         if (!isLow)
             quantity->setProperty("textColor", QStringLiteral("primary"));
-        QList<QWidget*> stock {
-            infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, productDetailPanelsText("الكمية المتاحة"), quantity, false)};
+        QList<QWidget*> stock {infoRow(QStringLiteral("stockQuantity"),
+                                       IconName::Inventory,
+                                       productDetailPanelsText("الكمية المتاحة"),
+                                       quantity,
+                                       false)};
         if (product.reorderLevel)
             stock.append(
                 infoRow(QStringLiteral("reorderLevel"),
@@ -359,23 +370,42 @@ QWidget* mobileCards(const Product& product)
     // Details.
     QList<QWidget*> details;
     if (product.nameAr)
-        details.append(
-            infoRow(QStringLiteral("nameAr"), IconName::Language, productDetailPanelsText("الاسم بالعربية"), text(*product.nameAr), false));
-    details.append(
-        infoRow(QStringLiteral("name"), IconName::Language, productDetailPanelsText("الاسم بالإنجليزية"), text(product.name), false));
-    details.append(infoRow(
-        QStringLiteral("unit"), IconName::Storage, productDetailPanelsText("الوحدة"), text(ProductForm::unitLabel(product.unit)), false));
+        details.append(infoRow(QStringLiteral("nameAr"),
+                               IconName::Language,
+                               productDetailPanelsText("الاسم بالعربية"),
+                               text(*product.nameAr),
+                               false));
+    details.append(infoRow(QStringLiteral("name"),
+                           IconName::Language,
+                           productDetailPanelsText("الاسم بالإنجليزية"),
+                           text(product.name),
+                           false));
+    details.append(infoRow(QStringLiteral("unit"),
+                           IconName::Storage,
+                           productDetailPanelsText("الوحدة"),
+                           text(ProductForm::unitLabel(product.unit)),
+                           false));
     if (product.category && !product.category->isEmpty())
-        details.append(
-            infoRow(QStringLiteral("category"), IconName::Filter, productDetailPanelsText("الفئة"), text(*product.category), false));
+        details.append(infoRow(QStringLiteral("category"),
+                               IconName::Filter,
+                               productDetailPanelsText("الفئة"),
+                               text(*product.category),
+                               false));
     if (product.barcode)
-        details.append(
-            infoRow(QStringLiteral("barcode"), IconName::Search, productDetailPanelsText("الباركود"), text(*product.barcode), false));
+        details.append(infoRow(QStringLiteral("barcode"),
+                               IconName::Search,
+                               productDetailPanelsText("الباركود"),
+                               text(*product.barcode),
+                               false));
     if (product.description && !product.description->isEmpty())
-        details.append(
-            infoRow(QStringLiteral("description"), IconName::Info, productDetailPanelsText("الوصف"), text(*product.description), false));
+        details.append(infoRow(QStringLiteral("description"),
+                               IconName::Info,
+                               productDetailPanelsText("الوصف"),
+                               text(*product.description),
+                               false));
     if (product.notes && !product.notes->isEmpty())
-        details.append(infoRow(QStringLiteral("notes"), IconName::Edit, productDetailPanelsText("ملاحظات"), text(*product.notes), false));
+        details.append(infoRow(
+            QStringLiteral("notes"), IconName::Edit, productDetailPanelsText("ملاحظات"), text(*product.notes), false));
     cards.append(titledCard(QStringLiteral("details"), productDetailPanelsText("تفاصيل"), details));
     return column(cards);
 }

@@ -61,24 +61,26 @@ QList<productsScreenColumn> productColumns()
         productsScreenColumn::text(
             tr("النوع"),
             [tr](const Product& p) { return p.productType == QLatin1String("product") ? tr("منتج") : tr("خدمة"); }),
-        productsScreenColumn::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); }),
+        productsScreenColumn::text(tr("السعر"),
+                                   [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); }),
         productsScreenColumn::text(
             tr("التكلفة"),
             [](const Product& p) { return p.costPrice > 0 ? Formatters::fixed(p.costPrice, 2) : QStringLiteral("-"); }),
         productsScreenColumn::text(tr("المخزون"),
-                     [](const Product& p) {
-                         if (!tracksStock(p))
-                             return QStringLiteral("-");
-                         const QString whole = QString::number(std::llround(p.stockQuantity));
-                         return ProductList::isLowStock(p) ? QStringLiteral("⚠ ") + whole : whole;
-                     })
+                                   [](const Product& p) {
+                                       if (!tracksStock(p))
+                                           return QStringLiteral("-");
+                                       const QString whole = QString::number(std::llround(p.stockQuantity));
+                                       return ProductList::isLowStock(p) ? QStringLiteral("⚠ ") + whole : whole;
+                                   })
             .withRole([](const Product& p, int role) {
                 if (role != Qt::ForegroundRole || !tracksStock(p))
                     return QVariant();
                 const ThemeData& theme = AppTheme::current();
                 return QVariant(ProductList::isLowStock(p) ? theme.warning.foreground : theme.success.foreground);
             }),
-        productsScreenColumn::text(tr("الحالة"), [tr](const Product& p) { return p.isActive ? tr("نشط") : tr("غير نشط"); })
+        productsScreenColumn::text(tr("الحالة"),
+                                   [tr](const Product& p) { return p.isActive ? tr("نشط") : tr("غير نشط"); })
             .withRole([](const Product& p, int role) {
                 if (role != Qt::ForegroundRole)
                     return QVariant();

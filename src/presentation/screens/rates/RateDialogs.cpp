@@ -67,14 +67,14 @@ struct HistoryRow
 QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString from, QString to)
 {
     const QDateTime opened = Clock::now();
-    auto* dialog
-        = new KitDialog(QStringLiteral("addRateDialog"), rateDialogsText("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("addRateDialog"), rateDialogsText("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
     auto* fromBox = new QComboBox;
     fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
     auto* toBox = new QComboBox;
     toBox->setObjectName(QStringLiteral("rateToComboBox"));
-    auto* rate
-        = new TextField({QStringLiteral("rateValue"), rateDialogsText("السعر *"), {}, std::nullopt, TextField::Script::Latin});
+    auto* rate = new TextField(
+        {QStringLiteral("rateValue"), rateDialogsText("السعر *"), {}, std::nullopt, TextField::Script::Latin});
     rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const auto showHint = [rate, fromBox, toBox] {
         rate->setHint(QStringLiteral("1 ") + fromBox->currentData().toString() + QStringLiteral(" = ? ")
@@ -107,9 +107,10 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
     dialog->addContent(rate);
     dialog->addContent(new FormField(QStringLiteral("rateDate"), rateDialogsText("تاريخ السعر"), day));
     dialog->addContent(notes);
-    dialog->addButton(QStringLiteral("addRateDialogCancelButton"), rateDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save
-        = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), rateDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("addRateDialogCancelButton"), rateDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("addRateDialogAcceptButton"), rateDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     QPointer<QWidget> screen(parent);
@@ -140,12 +141,13 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
         };
         std::function<QCoro::Task<>()> write
             = [currencies = container.read(currencyRepositoryProvider), row] { return storeRate(currencies, row); };
-        startDetached(
-            writeAndClose(guard,
-                          save,
-                          std::move(write),
-                          {rateDialogsText("تم تسجيل سعر الصرف"), rateDialogsText("خطأ: "), QStringLiteral("Error recording an exchange rate")}),
-            QStringLiteral("Recording an exchange rate"));
+        startDetached(writeAndClose(guard,
+                                    save,
+                                    std::move(write),
+                                    {rateDialogsText("تم تسجيل سعر الصرف"),
+                                     rateDialogsText("خطأ: "),
+                                     QStringLiteral("Error recording an exchange rate")}),
+                      QStringLiteral("Recording an exchange rate"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -164,7 +166,8 @@ QCoro::Task<> showDetails(QWidget* parent, ExchangeRate rate)
     dialog->addText(rateDialogsText("المصدر") + QStringLiteral(": ") + rate.source.value_or(rateDialogsText("يدوي")));
     if (rate.notes && !rate.notes->isEmpty())
         dialog->addText(rateDialogsText("ملاحظات") + QStringLiteral(": ") + *rate.notes);
-    dialog->addButton(QStringLiteral("rateDetailsCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("rateDetailsCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();
 }
 
@@ -199,7 +202,8 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
     empty->hide();
     dialog->addContent(list);
     dialog->addContent(empty);
-    dialog->addButton(QStringLiteral("rateHistoryCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("rateHistoryCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
 
     const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
     if (!tenantId) {

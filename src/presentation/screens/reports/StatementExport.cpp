@@ -80,7 +80,8 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         co_return StatementWorkbook {bytes, QStringLiteral("قائمة_الدخل_") + asOfText};
     }
     case ReportsState::Tab::BalanceSheet: {
-        AccountingEquation equation = shownValue(equationsValue, statementExportText("الميزانية العمومية")).balanceSheet;
+        AccountingEquation equation
+            = shownValue(equationsValue, statementExportText("الميزانية العمومية")).balanceSheet;
         std::optional<QString> tenant = tenantId;
         QDateTime balancesUntil = dates.balancesUntil;
         const BalanceSheetRows rows = co_await ReportProviders::balanceSheetRows(database, tenant, balancesUntil);

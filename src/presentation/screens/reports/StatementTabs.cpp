@@ -137,8 +137,9 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
     const auto side = [](const QString& header, double TrialBalanceEntry::*amountOf) {
         Column column
             = Column::money(header, [amountOf](const TrialBalanceEntry& entry) { return entry.*amountOf; }).withTotal();
-        column.format
-            = [](const QVariant& raw) { return raw.toDouble() > 0 ? statementTabsAmountText(raw.toDouble()) : QStringLiteral("-"); };
+        column.format = [](const QVariant& raw) {
+            return raw.toDouble() > 0 ? statementTabsAmountText(raw.toDouble()) : QStringLiteral("-");
+        };
         return column;
     };
     const QList<Column> columns {
@@ -199,7 +200,8 @@ void TrialBalanceTab::showValue(const AsyncValue<std::optional<TrialBalance>>& v
         _statusLabel->setText(tr("الميزان متوازن ✓"));
         Tones::apply(_statusLabel, Tone::Success);
     } else {
-        _statusLabel->setText(tr("فرق: ") + statementTabsAmountText(std::abs(trialBalance.totalDebit - trialBalance.totalCredit)));
+        _statusLabel->setText(tr("فرق: ")
+                              + statementTabsAmountText(std::abs(trialBalance.totalDebit - trialBalance.totalCredit)));
         Tones::apply(_statusLabel, Tone::Warning);
     }
 }
@@ -294,7 +296,8 @@ void BalanceSheetTab::showValue(const AsyncValue<std::optional<ReportEquations>>
               headerLayout->addWidget(textLabel(title, TextStyle::TitleMedium), 1);
               rows << header << divider();
               for (const Item& item : items)
-                  rows << spread(textLabel(item.label), textLabel(statementTabsAmountText(item.amount), TextStyle::TitleMedium));
+                  rows << spread(textLabel(item.label),
+                                 textLabel(statementTabsAmountText(item.amount), TextStyle::TitleMedium));
               rows << divider()
                    << spread(textLabel(tr("الإجمالي"), TextStyle::TitleMedium),
                              named(textLabel(statementTabsAmountText(total), TextStyle::TitleMedium), name));

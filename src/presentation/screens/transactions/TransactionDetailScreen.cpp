@@ -69,21 +69,26 @@ QString positiveAmount(double amount)
 QList<transactionDetailScreenColumn> transactionDetailScreenColumns()
 {
     auto amountColumn = [](const QString& header, bool isDebit) {
-        transactionDetailScreenColumn column = transactionDetailScreenColumn::text(header, [isDebit](const DetailLine& row) {
-            return positiveAmount(isDebit ? row.line.debit : row.line.credit);
-        });
+        transactionDetailScreenColumn column
+            = transactionDetailScreenColumn::text(header, [isDebit](const DetailLine& row) {
+                  return positiveAmount(isDebit ? row.line.debit : row.line.credit);
+              });
         column.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
         return column;
     };
     return {
-        transactionDetailScreenColumn::text(transactionDetailScreenText("رقم الحساب"),
-                     [](const DetailLine& row) { return accountText(row, [](const Account& a) { return a.code; }); }),
+        transactionDetailScreenColumn::text(
+            transactionDetailScreenText("رقم الحساب"),
+            [](const DetailLine& row) { return accountText(row, [](const Account& a) { return a.code; }); }),
         transactionDetailScreenColumn::text(transactionDetailScreenText("اسم الحساب"),
-                     [](const DetailLine& row) {
-                         return accountText(row, [](const Account& a) { return a.nameAr.value_or(a.nameEn); });
-                     })
+                                            [](const DetailLine& row) {
+                                                return accountText(
+                                                    row, [](const Account& a) { return a.nameAr.value_or(a.nameEn); });
+                                            })
             .withWidthShare(2),
-        transactionDetailScreenColumn::text(transactionDetailScreenText("البيان"), [](const DetailLine& row) { return row.line.description.value_or(QString()); })
+        transactionDetailScreenColumn::text(
+            transactionDetailScreenText("البيان"),
+            [](const DetailLine& row) { return row.line.description.value_or(QString()); })
             .withWidthShare(2),
         amountColumn(transactionDetailScreenText("مدين"), true),
         amountColumn(transactionDetailScreenText("دائن"), false),

@@ -55,7 +55,8 @@ QWidget* transactionFormScreenRow(const QList<QWidget*>& widgets, bool stretchAt
     return host;
 }
 
-QPushButton* transactionFormScreenButton(const QString& objectName, IconName icon, const QString& text, const char* variant)
+QPushButton*
+transactionFormScreenButton(const QString& objectName, IconName icon, const QString& text, const char* variant)
 {
     auto* pushButton = new QPushButton(Icons::icon(icon), text);
     pushButton->setObjectName(objectName);
@@ -80,7 +81,8 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     _page = new PageScaffold(id ? tr("تعديل القيد") : tr("قيد جديد"), this);
     _page->appBar()->addBackButton(QStringLiteral("transactionFormBackButton"));
     connect(_page->appBar(), &AppBar::backRequested, this, [this] { _router.pop(); });
-    _appBarSaveButton = transactionFormScreenButton(QStringLiteral("appBarSaveButton"), IconName::Save, tr("حفظ"), "text");
+    _appBarSaveButton
+        = transactionFormScreenButton(QStringLiteral("appBarSaveButton"), IconName::Save, tr("حفظ"), "text");
     _page->addAction(_appBarSaveButton);
 
     // The error card.
@@ -92,7 +94,8 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     closeErrorButton->setObjectName(QStringLiteral("closeErrorButton"));
     closeErrorButton->setIcon(Icons::icon(IconName::Close));
     auto* errorIcon = iconLabel(IconName::ErrorOutline, 24, AppTheme::current().tone(Tone::Danger).foreground);
-    _errorCard = contentCard({transactionFormScreenRow({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
+    _errorCard
+        = contentCard({transactionFormScreenRow({errorIcon, _errorLabel, closeErrorButton}, false)}, Tone::Danger);
     _errorCard->setObjectName(QStringLiteral("errorCardFrame"));
 
     // The entry's header.
@@ -112,7 +115,8 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     // The lines.
     auto* linesTitle = new QLabel(tr("سطور القيد"));
     setTextStyle(linesTitle, TextStyle::TitleMedium);
-    auto* addLineButton = transactionFormScreenButton(QStringLiteral("addLineButton"), IconName::Add, tr("إضافة سطر"), "text");
+    auto* addLineButton
+        = transactionFormScreenButton(QStringLiteral("addLineButton"), IconName::Add, tr("إضافة سطر"), "text");
     auto* linesHost = new QWidget;
     _linesColumn = new QVBoxLayout(linesHost);
     _linesColumn->setContentsMargins(0, 0, 0, 0);
@@ -133,8 +137,10 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, _balanceLabel, _differenceLabel});
     _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
 
-    _draftButton = transactionFormScreenButton(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
-    _postButton = transactionFormScreenButton(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
+    _draftButton
+        = transactionFormScreenButton(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
+    _postButton
+        = transactionFormScreenButton(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -64,9 +64,13 @@ QList<DashboardAlert> alerts(const std::optional<DashboardStats>& stats)
                        dashboardTextsText("رصيدك النقدي منخفض. تأكد من متابعة التدفقات النقدية."),
                        AlertType::lowBalance});
     if (stats->totalReceivables > 2 * stats->cashBalance)
-        raised.append({dashboardTextsText("مستحقات عالية"), dashboardTextsText("لديك مستحقات كبيرة. تابع تحصيلها من العملاء."), AlertType::info});
+        raised.append({dashboardTextsText("مستحقات عالية"),
+                       dashboardTextsText("لديك مستحقات كبيرة. تابع تحصيلها من العملاء."),
+                       AlertType::info});
     if (stats->netProfit < 0)
-        raised.append({dashboardTextsText("تحذير: خسارة"), dashboardTextsText("أظهرت الفترة الحالية خسارة. راجع المصروفات."), AlertType::overdue});
+        raised.append({dashboardTextsText("تحذير: خسارة"),
+                       dashboardTextsText("أظهرت الفترة الحالية خسارة. راجع المصروفات."),
+                       AlertType::overdue});
     return raised;
 }
 
