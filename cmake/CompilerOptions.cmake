@@ -11,9 +11,10 @@ if(LEDROVO_WERROR)
     target_compile_options(ledrovo_options INTERFACE -Werror)
 endif()
 # A coroutine task started and dropped loses whatever it throws: every source file sees the task type as
-# [[nodiscard]], so such a drop does not compile.
+# [[nodiscard]], so such a drop does not compile. A target with a precompiled header has it as that header's first
+# line instead (cmake/BuildSpeed.cmake).
 target_compile_options(ledrovo_options INTERFACE
-    "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/../src/platform/services/TaskMustBeUsed.h")
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:LEDROVO_PRECOMPILED>>>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/../src/platform/services/TaskMustBeUsed.h>")
 target_compile_definitions(ledrovo_options INTERFACE
     QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(LEDROVO_SANITIZE)

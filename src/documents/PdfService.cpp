@@ -58,7 +58,7 @@ QString amountText(double amount)
     return Formatters::fixed(amount, 2);
 }
 
-QString dateText(const QDateTime& moment)
+QString pdfServiceDateText(const QDateTime& moment)
 {
     return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
 }
@@ -165,14 +165,14 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
                                       : isPartlyPaid     ? QColor(0xF5, 0x7C, 0x00)
                                                          : QColor(0xFF, 0x98, 0x00),
                                   .cornerRadius = 4});
-    const ElementPtr invoiceFacts
-        = column({text(QStringLiteral("فاتورة"), theme.style(28, true, brandBlue)),
-                  verticalSpace(4),
-                  text(QStringLiteral("رقم: ") + invoice.invoiceNumber, theme.style(defaultPointSize)),
-                  text(QStringLiteral("التاريخ: ") + dateText(invoice.invoiceDate), theme.style(defaultPointSize)),
-                  verticalSpace(8),
-                  badge},
-                 CrossAlignment::trailing);
+    const ElementPtr invoiceFacts = column(
+        {text(QStringLiteral("فاتورة"), theme.style(28, true, brandBlue)),
+         verticalSpace(4),
+         text(QStringLiteral("رقم: ") + invoice.invoiceNumber, theme.style(defaultPointSize)),
+         text(QStringLiteral("التاريخ: ") + pdfServiceDateText(invoice.invoiceDate), theme.style(defaultPointSize)),
+         verticalSpace(8),
+         badge},
+        CrossAlignment::trailing);
     return box(row({expanded(row(company)), invoiceFacts}, MainAlignment::spaceBetween),
                {.padding = uniform(16), .fill = QColor(0xE3, 0xF2, 0xFD), .cornerRadius = 8});
 }
@@ -344,7 +344,7 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
                    QColor(0x1B, 0x5E, 0x20),
                    QStringLiteral("ليدروفو"),
                    QStringLiteral("الكشف اليومي"),
-                   dateText(summary.day),
+                   pdfServiceDateText(summary.day),
                    14),
         verticalSpace(24),
         row({expanded(summaryCard(theme, QStringLiteral("الإيرادات"), summary.revenue, QColor(0x4C, 0xAF, 0x50))),
@@ -391,7 +391,7 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
         }
         content.append(table({4, 2, 2}, rows));
     }
-    return renderPages(theme, content, QStringLiteral("الكشف اليومي ") + dateText(summary.day));
+    return renderPages(theme, content, QStringLiteral("الكشف اليومي ") + pdfServiceDateText(summary.day));
 }
 
 bool isOwed(const DebtPdfData& debt)
@@ -452,7 +452,7 @@ QByteArray renderDebtsReport(
                    isReceivable ? QColor(0x1B, 0x5E, 0x20) : QColor(0xB7, 0x1C, 0x1C),
                    QStringLiteral("ليدروفي"),
                    title,
-                   dateText(generatedAt),
+                   pdfServiceDateText(generatedAt),
                    12),
         verticalSpace(16),
         box(row({text(QStringLiteral("إجمالي الديون:"), theme.style(16, true)),
@@ -476,7 +476,7 @@ QByteArray renderDebtsReport(
             rows.body.append({{tableCell(theme, debt.contactName),
                                tableCell(theme, debtAmountText(debt.originalAmount, debt.currency)),
                                tableCell(theme, debtAmountText(debt.remainingAmount, debt.currency)),
-                               tableCell(theme, debt.dueDate ? dateText(*debt.dueDate) : QStringLiteral("-")),
+                               tableCell(theme, debt.dueDate ? pdfServiceDateText(*debt.dueDate) : QStringLiteral("-")),
                                tableCell(theme, PdfService::statusLabel(debt.status))},
                               std::nullopt});
         content.append(table({3, 2, 2, 2, 1}, rows));

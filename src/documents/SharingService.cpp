@@ -20,12 +20,12 @@ const QString countryCode = QStringLiteral("249");
 // Below half a hundredth an amount prints as 0.00: such a remainder of a paid invoice is no remainder.
 constexpr double displayTolerance = 0.005;
 
-QString money(double amount)
+QString sharingServiceMoney(double amount)
 {
     return Formatters::grouped(amount, 2);
 }
 
-QString dateText(const QDateTime& moment)
+QString sharingServiceDateText(const QDateTime& moment)
 {
     return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
 }
@@ -59,19 +59,19 @@ QString SharingService::formatDailySummaryMessage(
     const double net = revenue - expenses;
     const QString currency = QStringLiteral(" ج.س");
     MessageLines lines;
-    lines << separatorLine << QStringLiteral("📊 *الكشف اليومي*") << QStringLiteral("📅 ") + dateText(day)
+    lines << separatorLine << QStringLiteral("📊 *الكشف اليومي*") << QStringLiteral("📅 ") + sharingServiceDateText(day)
           << separatorLine << QString() << QStringLiteral("💵 *الإيرادات والمصروفات:*")
-          << QStringLiteral("   📈 الإيرادات: ") + money(revenue) + currency
-          << QStringLiteral("   📉 المصروفات: ") + money(expenses) + currency
+          << QStringLiteral("   📈 الإيرادات: ") + sharingServiceMoney(revenue) + currency
+          << QStringLiteral("   📉 المصروفات: ") + sharingServiceMoney(expenses) + currency
           << QStringLiteral("   ") + (net >= 0 ? QStringLiteral("✅") : QStringLiteral("❌"))
-            + QStringLiteral(" الصافي: ") + money(net) + currency
+            + QStringLiteral(" الصافي: ") + sharingServiceMoney(net) + currency
           << QString();
     if (debtsCollected > 0 || debtsPaid > 0) {
         lines << QStringLiteral("💳 *الديون:*");
         if (debtsCollected > 0)
-            lines << QStringLiteral("   📥 محصّل: ") + money(debtsCollected) + currency;
+            lines << QStringLiteral("   📥 محصّل: ") + sharingServiceMoney(debtsCollected) + currency;
         if (debtsPaid > 0)
-            lines << QStringLiteral("   📤 مدفوع: ") + money(debtsPaid) + currency;
+            lines << QStringLiteral("   📤 مدفوع: ") + sharingServiceMoney(debtsPaid) + currency;
         lines << QString();
     }
     lines << separatorLine << closingLine;
@@ -90,11 +90,13 @@ SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
     if (contact)
         lines << QStringLiteral("👤 ") + (isReceivable ? QStringLiteral("المدين") : QStringLiteral("الدائن"))
                 + QStringLiteral(": *") + contact->name + QStringLiteral("*");
-    lines << QStringLiteral("💰 المبلغ الأصلي: ") + money(debt.originalAmount) + currency
-          << QStringLiteral("✅ المدفوع: ") + money(debt.originalAmount - debt.remainingAmount) + currency << QString()
-          << QStringLiteral("⏳ *المتبقي: ") + money(debt.remainingAmount) + currency + QStringLiteral("*") << QString();
+    lines << QStringLiteral("💰 المبلغ الأصلي: ") + sharingServiceMoney(debt.originalAmount) + currency
+          << QStringLiteral("✅ المدفوع: ") + sharingServiceMoney(debt.originalAmount - debt.remainingAmount) + currency
+          << QString()
+          << QStringLiteral("⏳ *المتبقي: ") + sharingServiceMoney(debt.remainingAmount) + currency + QStringLiteral("*")
+          << QString();
     if (debt.dueDate) {
-        lines << QStringLiteral("📅 تاريخ الاستحقاق: ") + dateText(*debt.dueDate);
+        lines << QStringLiteral("📅 تاريخ الاستحقاق: ") + sharingServiceDateText(*debt.dueDate);
         if (*debt.dueDate < now)
             lines << QStringLiteral("⚠️ *الدين متأخر عن موعد السداد*");
     }
@@ -115,7 +117,7 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
             + QStringLiteral("*")
           << separatorLine << QString()
           << QStringLiteral("🔢 رقم الفاتورة: *") + invoice.invoiceNumber + QStringLiteral("*")
-          << QStringLiteral("📅 التاريخ: ") + dateText(invoice.invoiceDate);
+          << QStringLiteral("📅 التاريخ: ") + sharingServiceDateText(invoice.invoiceDate);
     if (invoiceWithLines.contact)
         lines << QStringLiteral("👤 ") + (isSales ? QStringLiteral("العميل") : QStringLiteral("المورد"))
                 + QStringLiteral(": ") + invoiceWithLines.contact->name;
@@ -123,18 +125,20 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
     for (const InvoiceLine& line : invoiceWithLines.lines)
         lines << QStringLiteral("• ") + line.description
               << QStringLiteral("  ") + Formatters::shortest(line.quantity) + QStringLiteral(" × ")
-                + money(line.unitPrice) + QStringLiteral(" = ") + money(line.lineTotal) + currency;
+                + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal)
+                + currency;
     lines << itemRule << QString() << QStringLiteral("💰 *الإجمالي:*");
     if (invoice.discountAmount > 0)
-        lines << QStringLiteral("   الخصم: -") + money(invoice.discountAmount) + currency;
+        lines << QStringLiteral("   الخصم: -") + sharingServiceMoney(invoice.discountAmount) + currency;
     if (invoice.taxAmount > 0)
-        lines << QStringLiteral("   الضريبة: ") + money(invoice.taxAmount) + currency;
-    lines << QStringLiteral("   *المجموع: ") + money(invoice.totalAmount) + currency + QStringLiteral("*");
+        lines << QStringLiteral("   الضريبة: ") + sharingServiceMoney(invoice.taxAmount) + currency;
+    lines << QStringLiteral("   *المجموع: ") + sharingServiceMoney(invoice.totalAmount) + currency
+            + QStringLiteral("*");
     if (invoice.paidAmount > 0) {
-        lines << QStringLiteral("   ✅ المدفوع: ") + money(invoice.paidAmount) + currency;
+        lines << QStringLiteral("   ✅ المدفوع: ") + sharingServiceMoney(invoice.paidAmount) + currency;
         const double remaining = invoice.totalAmount - invoice.paidAmount;
         if (remaining > displayTolerance)
-            lines << QStringLiteral("   ⏳ المتبقي: ") + money(remaining) + currency;
+            lines << QStringLiteral("   ⏳ المتبقي: ") + sharingServiceMoney(remaining) + currency;
     }
     lines << QString() << separatorLine << closingLine;
     return lines.text();

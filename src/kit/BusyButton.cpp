@@ -14,7 +14,7 @@ namespace ledrovo
 namespace
 {
 
-constexpr int iconPixels = 18;
+constexpr int busyButtonIconPixels = 18;
 constexpr int indicatorPixels = 20;
 constexpr int gapPixels = ThemeData::Spacing::small;
 
@@ -68,9 +68,9 @@ QSize BusyButton::sizeHint() const
     QStyleOptionButton option;
     initStyleOption(&option);
     option.text = _text;
-    option.iconSize = _icon ? QSize(iconPixels, iconPixels) : QSize();
-    const QSize content(fontMetrics().horizontalAdvance(_text) + (_icon ? iconPixels + gapPixels : 0),
-                        qMax(fontMetrics().height(), iconPixels));
+    option.iconSize = _icon ? QSize(busyButtonIconPixels, busyButtonIconPixels) : QSize();
+    const QSize content(fontMetrics().horizontalAdvance(_text) + (_icon ? busyButtonIconPixels + gapPixels : 0),
+                        qMax(fontMetrics().height(), busyButtonIconPixels));
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this).expandedTo(QSize(0, 44));
 }
 
@@ -86,7 +86,7 @@ void BusyButton::paintEvent(QPaintEvent*)
     const QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     const QString text = shownText();
     const bool hasLead = _isBusy || _icon.has_value();
-    const int leadPixels = _isBusy ? indicatorPixels : iconPixels;
+    const int leadPixels = _isBusy ? indicatorPixels : busyButtonIconPixels;
     const int textPixels = fontMetrics().horizontalAdvance(text);
     const int groupPixels = (hasLead ? leadPixels : 0) + (hasLead && !text.isEmpty() ? gapPixels : 0) + textPixels;
     // The group in logical order (icon, then text), placed for the reading direction.
@@ -96,8 +96,9 @@ void BusyButton::paintEvent(QPaintEvent*)
     if (_isBusy) {
         _indicator->setColor(color);
     } else if (_icon) {
-        painter.drawPixmap(QStyle::visualRect(layoutDirection(), rect(), leadRect),
-                           Icons::icon(*_icon, IconStyle::Outlined, color).pixmap(iconPixels, iconPixels));
+        painter.drawPixmap(
+            QStyle::visualRect(layoutDirection(), rect(), leadRect),
+            Icons::icon(*_icon, IconStyle::Outlined, color).pixmap(busyButtonIconPixels, busyButtonIconPixels));
     }
     painter.setPen(color);
     painter.drawText(QStyle::visualRect(layoutDirection(), rect(), textRect), Qt::AlignCenter, text);

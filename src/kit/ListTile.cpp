@@ -16,7 +16,7 @@ namespace ledrovo
 namespace
 {
 
-constexpr int iconPixels = 24;
+constexpr int listTileIconPixels = 24;
 
 // Texts start on the reading side even when they are in Latin script (a version number, an e-mail address):
 // a label would otherwise align them by their own direction.
@@ -39,7 +39,7 @@ ListTile::ListTile(IconName icon, const QString& title, const QString& subtitle,
         setProperty("tone", Tones::name(tone));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    _iconLabel->setFixedSize(iconPixels, iconPixels);
+    _iconLabel->setFixedSize(listTileIconPixels, listTileIconPixels);
     setIcon(icon);
     _titleLabel->setObjectName(QStringLiteral("listTileTitleLabel"));
     _titleLabel->setAlignment(startAlignment());
@@ -75,7 +75,7 @@ void ListTile::setIcon(IconName icon)
 {
     const ThemeData& theme = AppTheme::current();
     const QColor color = _tone == Tone::Normal ? theme.onSurfaceVariant : theme.tone(_tone).foreground;
-    _iconLabel->setPixmap(Icons::icon(icon, IconStyle::Outlined, color).pixmap(iconPixels, iconPixels));
+    _iconLabel->setPixmap(Icons::icon(icon, IconStyle::Outlined, color).pixmap(listTileIconPixels, listTileIconPixels));
 }
 
 void ListTile::setTrailing(QWidget* trailing)

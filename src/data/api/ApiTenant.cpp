@@ -7,18 +7,18 @@ namespace ledrovo
 
 namespace
 {
-constexpr const char* record = "ApiTenant";
+constexpr const char* tenantRecord = "ApiTenant";
 }
 
 ApiTenant ApiTenant::fromJson(const Json& json, const QDateTime& now)
 {
-    apijson::requireObject(json, record);
+    apijson::requireObject(json, tenantRecord);
     ApiTenant tenant;
-    tenant.id = apijson::text(json, record, "id", QString());
-    tenant.name = apijson::text(json, record, "name", QString());
-    tenant.nameAr = apijson::optionalText(json, record, "name_ar");
-    tenant.currencyCode = apijson::text(json, record, "currency_code", QStringLiteral("SDG"));
-    tenant.isActive = apijson::boolean(json, record, "is_active", true);
+    tenant.id = apijson::text(json, tenantRecord, "id", QString());
+    tenant.name = apijson::text(json, tenantRecord, "name", QString());
+    tenant.nameAr = apijson::optionalText(json, tenantRecord, "name_ar");
+    tenant.currencyCode = apijson::text(json, tenantRecord, "currency_code", QStringLiteral("SDG"));
+    tenant.isActive = apijson::boolean(json, tenantRecord, "is_active", true);
     tenant.createdAt = apijson::dateTime(json, "created_at", now);
     return tenant;
 }

@@ -7,17 +7,17 @@ namespace ledrovo
 
 namespace
 {
-constexpr const char* record = "ApiToken";
+constexpr const char* tokenRecord = "ApiToken";
 }
 
 ApiToken ApiToken::fromJson(const Json& json)
 {
-    apijson::requireObject(json, record);
+    apijson::requireObject(json, tokenRecord);
     ApiToken token;
-    token.accessToken = apijson::text(json, record, "access_token", QString());
-    token.refreshToken = apijson::text(json, record, "refresh_token", QString());
-    token.tokenType = apijson::text(json, record, "token_type", QStringLiteral("bearer"));
-    token.expiresInSeconds = apijson::wholeNumber(json, record, "expires_in", 3600);
+    token.accessToken = apijson::text(json, tokenRecord, "access_token", QString());
+    token.refreshToken = apijson::text(json, tokenRecord, "refresh_token", QString());
+    token.tokenType = apijson::text(json, tokenRecord, "token_type", QStringLiteral("bearer"));
+    token.expiresInSeconds = apijson::wholeNumber(json, tokenRecord, "expires_in", 3600);
     return token;
 }
 

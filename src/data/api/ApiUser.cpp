@@ -7,21 +7,21 @@ namespace ledrovo
 
 namespace
 {
-constexpr const char* record = "ApiUser";
+constexpr const char* userRecord = "ApiUser";
 }
 
 ApiUser ApiUser::fromJson(const Json& json, const QDateTime& now)
 {
-    apijson::requireObject(json, record);
+    apijson::requireObject(json, userRecord);
     ApiUser user;
-    user.id = apijson::text(json, record, "id", QString());
-    user.tenantId = apijson::text(json, record, "tenant_id", QString());
-    user.email = apijson::text(json, record, "email", QString());
-    user.fullName = apijson::text(json, record, "full_name", QString());
-    user.phone = apijson::optionalText(json, record, "phone");
-    user.role = apijson::text(json, record, "role", QStringLiteral("user"));
-    user.isActive = apijson::boolean(json, record, "is_active", true);
-    user.isVerified = apijson::boolean(json, record, "is_verified", false);
+    user.id = apijson::text(json, userRecord, "id", QString());
+    user.tenantId = apijson::text(json, userRecord, "tenant_id", QString());
+    user.email = apijson::text(json, userRecord, "email", QString());
+    user.fullName = apijson::text(json, userRecord, "full_name", QString());
+    user.phone = apijson::optionalText(json, userRecord, "phone");
+    user.role = apijson::text(json, userRecord, "role", QStringLiteral("user"));
+    user.isActive = apijson::boolean(json, userRecord, "is_active", true);
+    user.isVerified = apijson::boolean(json, userRecord, "is_verified", false);
     user.createdAt = apijson::dateTime(json, "created_at", now);
     return user;
 }

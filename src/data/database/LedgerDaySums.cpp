@@ -172,7 +172,7 @@ const QString looseLinesSql = QStringLiteral(
     "  AND l.account_id IN (SELECT value FROM json_each(?)) "
     "GROUP BY l.account_id");
 
-QString jsonList(const QStringList& values)
+QString dayJsonList(const QStringList& values)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
@@ -283,7 +283,7 @@ SumsByAccount LedgerDaySums::sumsOfDays(sql::Executor& executor, const QStringLi
     SumsByAccount sums;
     if (accountIds.isEmpty())
         return sums;
-    for (const sql::SqlRow& row : executor.select(daysSql, sql::values(jsonList(accountIds), days.first, days.last)))
+    for (const sql::SqlRow& row : executor.select(daysSql, sql::values(dayJsonList(accountIds), days.first, days.last)))
         sums.insert(row.read<QString>(QStringLiteral("account_id")),
                     LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
     return sums;
@@ -294,7 +294,7 @@ SumsByAccount LedgerDaySums::sumsOfEveryDay(sql::Executor& executor, const QStri
     SumsByAccount sums;
     if (accountIds.isEmpty())
         return sums;
-    const QString ids = jsonList(accountIds);
+    const QString ids = dayJsonList(accountIds);
     for (const sql::SqlRow& row : executor.select(everyDaySql, sql::values(ids)))
         sums.insert(row.read<QString>(QStringLiteral("account_id")),
                     LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});

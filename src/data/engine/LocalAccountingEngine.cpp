@@ -14,7 +14,7 @@ namespace ledrovo
 namespace
 {
 
-const QString postedStatus = entryStatusText(EntryStatus::Posted);
+const QString enginePostedStatus = entryStatusText(EntryStatus::Posted);
 
 // One account of a tenant with the sums of its posted lines.
 struct AccountTotals
@@ -185,7 +185,7 @@ QCoro::Task<AccountLedger> LocalAccountingEngine::getAccountLedger(QString accou
                 .innerJoin(transactions, QStringLiteral("transactions.id = transaction_lines.transaction_id"))
                 .where(QStringLiteral("transaction_lines.account_id = ? AND transactions.status = ?"),
                        accountId,
-                       postedStatus)
+                       enginePostedStatus)
                 .orderBy(QStringLiteral("transactions.transaction_date ASC, transactions.created_at ASC, "
                                         "transactions.rowid ASC, transaction_lines.line_order ASC")));
 

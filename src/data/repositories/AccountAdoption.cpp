@@ -9,8 +9,8 @@ namespace ledrovo
 namespace
 {
 
-const QString accountEntity = QStringLiteral("account");
-const QString journalEntity = QStringLiteral("journal");
+const QString adoptedAccountEntity = QStringLiteral("account");
+const QString adoptedJournalEntity = QStringLiteral("journal");
 
 // Replaces every string equal to `from`, at any depth.
 bool replaceText(Json& value, const std::string& from, const std::string& to)
@@ -132,7 +132,7 @@ void replaceLocalAccount(sql::Executor& executor,
                 QStringLiteral("sales_account_id"),
                 localId);
 
-        repointQueue(inner, database, accountEntity, localId, serverId);
+        repointQueue(inner, database, adoptedAccountEntity, localId, serverId);
 
         inner.deleteWhere(database.accounts(), sql::where(QStringLiteral("id = ?"), localId));
         inner.insert(database.accounts(), serverRow);
@@ -156,7 +156,7 @@ void replaceLocalJournal(sql::Executor& executor,
                 TransactionsCompanion {.journalId = serverId},
                 QStringLiteral("journal_id"),
                 localId);
-        repointQueue(inner, database, journalEntity, localId, serverId);
+        repointQueue(inner, database, adoptedJournalEntity, localId, serverId);
         inner.deleteWhere(database.journals(), sql::where(QStringLiteral("id = ?"), localId));
         inner.insert(database.journals(), serverRow);
     });

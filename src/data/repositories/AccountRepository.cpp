@@ -22,12 +22,12 @@ namespace
 {
 
 const QString accountEntity = QStringLiteral("account");
-const char* const notFoundMessage = "Account not found or does not belong to tenant";
+const char* const accountNotFoundMessage = "Account not found or does not belong to tenant";
 
 void checkTenant(const Account& account, const std::optional<QString>& tenantId)
 {
     if (tenantId && account.tenantId != *tenantId)
-        throw DataRefusal(DataErrorKind::AccountNotFound, notFoundMessage);
+        throw DataRefusal(DataErrorKind::AccountNotFound, accountNotFoundMessage);
 }
 
 // A server account as the columns of a new row and as the columns that overwrite a stored one.
@@ -150,7 +150,7 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
             const std::optional<Account> stored
                 = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), update.accountId));
             if (!stored)
-                throw DataRefusal(DataErrorKind::AccountNotFound, notFoundMessage);
+                throw DataRefusal(DataErrorKind::AccountNotFound, accountNotFoundMessage);
             checkTenant(*stored, update.tenantId);
 
             Account changed = *stored;

@@ -25,9 +25,9 @@ namespace
 {
 
 const QString contactEntity = QStringLiteral("contact");
-const QString notFoundMessage = QStringLiteral("Contact not found");
-const QString allTypes = QStringLiteral("all");
-constexpr int codeDigits = 4;
+const QString contactNotFoundMessage = QStringLiteral("Contact not found");
+const QString allContactTypes = QStringLiteral("all");
+constexpr int contactCodeDigits = 4;
 // Longer numbers behind a prefix are not counted: they would not fit a 64-bit integer.
 constexpr int longestCodeNumber = 18;
 constexpr qsizetype referenceLength = 8;
@@ -39,7 +39,7 @@ struct StatementTables
     DebtPaymentsTable payments;
 };
 
-QString newId()
+QString newContactRowId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -72,7 +72,7 @@ QString nextContactCode(sql::Executor& executor, const QString& tenantId, const 
                     restStart));
     const std::optional<qint64> highest
         = rows.isEmpty() ? std::nullopt : rows.first().read<std::optional<qint64>>(QStringLiteral("highest"));
-    return prefix + QString::number(highest.value_or(0) + 1).rightJustified(codeDigits, QLatin1Char('0'));
+    return prefix + QString::number(highest.value_or(0) + 1).rightJustified(contactCodeDigits, QLatin1Char('0'));
 }
 
 sql::Select<Contact> liveContacts(const ContactsTable& contacts, const QString& tenantId)
@@ -87,7 +87,7 @@ activeContacts(const ContactsTable& contacts, const QString& tenantId, const std
 {
     sql::Select<Contact> query = liveContacts(contacts, tenantId);
     query.where(QStringLiteral("is_active = ?"), true);
-    if (type && *type != allTypes)
+    if (type && *type != allContactTypes)
         query.where(
             QStringLiteral("(contact_type = ? OR contact_type = ?)"), *type, contactTypeText(ContactType::Both));
     return query;
@@ -226,7 +226,7 @@ Contact readContact(sql::Executor& executor, const ContactsTable& contacts, cons
     std::optional<Contact> contact
         = executor.getSingleOrNull(sql::select(contacts).where(QStringLiteral("id = ?"), id));
     if (!contact)
-        throw DataRefusal(DataErrorKind::ContactNotFound, notFoundMessage.toStdString());
+        throw DataRefusal(DataErrorKind::ContactNotFound, contactNotFoundMessage.toStdString());
     return std::move(*contact);
 }
 
@@ -394,7 +394,7 @@ QCoro::Task<Contact> ContactRepository::createContact(NewContact contact)
 {
     checkContactType(contact.contactType);
     amountchecks::requireFinite(contact.creditLimit, "Credit limit");
-    const QString id = newId();
+    const QString id = newContactRowId();
     const QDateTime now = Clock::now();
 
     auto write = [contacts = _database.contacts(), sync = _syncDao, contact, id, now](sql::Executor& executor) {

@@ -24,10 +24,10 @@ namespace ledrovo
 namespace
 {
 
-const QString createOperation = QStringLiteral("create");
-const QString defaultCurrency = QStringLiteral("SDG");
+const QString debtCreateOperation = QStringLiteral("create");
+const QString debtDefaultCurrency = QStringLiteral("SDG");
 
-QString newId()
+QString newDebtRowId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -112,7 +112,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
 {
     checkAmount(debt.amount);
     checkDebtType(debt.debtType);
-    const QString id = newId();
+    const QString id = newDebtRowId();
     const QDateTime now = Clock::now();
     const DebtsCompanion row {
         .id = id,
@@ -121,7 +121,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
         .debtType = debt.debtType,
         .originalAmount = debt.amount,
         .remainingAmount = debt.amount,
-        .currency = defaultCurrency,
+        .currency = debtDefaultCurrency,
         .description = debt.description,
         .dueDate = debt.dueDate,
         .debtDate = debt.debtDate,
@@ -146,7 +146,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
         if (!contact)
             throw DataRefusal(DataErrorKind::ContactNotFound, "Contact not found");
         executor.insert(debts, row);
-        sync.addPendingSync(executor, id, QStringLiteral("debt"), createOperation, payload, now);
+        sync.addPendingSync(executor, id, QStringLiteral("debt"), debtCreateOperation, payload, now);
         return executor.getSingle(sql::select(debts).where(QStringLiteral("id = ?"), id));
     };
     co_return co_await _database.transaction(std::move(write));
@@ -170,7 +170,7 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
         = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), payment.debtId));
     if (!debt)
         throw DataRefusal(DataErrorKind::DebtNotFound, "Debt not found");
-    const QString id = newId();
+    const QString id = newDebtRowId();
     const DebtPaymentsCompanion row {
         .id = id,
         .debtId = payment.debtId,
@@ -193,7 +193,7 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
 
     // The debt's new remainder is not queued: the server lowers it from the payment.
     const Json payload = wire::queuedCreate(syncedtables::debtPayments(), row);
-    _syncDao.addPendingSync(executor, id, QStringLiteral("debt_payment"), createOperation, payload, now);
+    _syncDao.addPendingSync(executor, id, QStringLiteral("debt_payment"), debtCreateOperation, payload, now);
     return executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
 }
 
@@ -241,7 +241,7 @@ QCoro::Task<std::optional<Contact>> DebtRepository::getContact(QString id)
 QCoro::Task<Contact> DebtRepository::createContact(QuickContact contact)
 {
     checkContactType(contact.contactType);
-    const QString id = newId();
+    const QString id = newDebtRowId();
     const QDateTime now = Clock::now();
     const ContactsCompanion row {
         .id = id,
@@ -258,7 +258,7 @@ QCoro::Task<Contact> DebtRepository::createContact(QuickContact contact)
     auto write = [contacts = _database.contacts(), sync = _syncDao, row, id, now](sql::Executor& executor) {
         executor.insert(contacts, row);
         const Contact stored = executor.getSingle(sql::select(contacts).where(QStringLiteral("id = ?"), id));
-        sync.addPendingSync(executor, id, QStringLiteral("contact"), createOperation, wire::rowJson(stored), now);
+        sync.addPendingSync(executor, id, QStringLiteral("contact"), debtCreateOperation, wire::rowJson(stored), now);
         return stored;
     };
     co_return co_await _database.transaction(std::move(write));

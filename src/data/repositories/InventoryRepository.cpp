@@ -26,12 +26,12 @@ namespace
 const QString itemEntity = QStringLiteral("inventory_item");
 const QString categoryEntity = QStringLiteral("inventory_category");
 const QString warehouseEntity = QStringLiteral("warehouse");
-const QString createOperation = QStringLiteral("create");
+const QString stockCreateOperation = QStringLiteral("create");
 const QString defaultUnit = QStringLiteral("piece");
-const QString defaultCurrency = QStringLiteral("SDG");
+const QString stockDefaultCurrency = QStringLiteral("SDG");
 const char* const warehouseNotFoundMessage = "Warehouse not found or does not belong to tenant";
 
-QString newId()
+QString newStockRowId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -103,7 +103,7 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
 {
     amountchecks::requireFinite(movement.quantity, "Quantity");
     amountchecks::requirePrice(movement.unitCost, "Unit cost");
-    const QString id = newId();
+    const QString id = newStockRowId();
     const QDateTime now = Clock::now();
     auto record = [items = _database.inventoryItems(),
                    movements = _database.inventoryMovements(),
@@ -154,7 +154,7 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
     amountchecks::requirePrice(item.unitCost, "Unit cost");
     amountchecks::requirePrice(item.sellingPrice, "Selling price");
     amountchecks::requireFinite(item.reorderLevel, "Reorder level");
-    const QString id = newId();
+    const QString id = newStockRowId();
     const QDateTime now = Clock::now();
     const InventoryItemsCompanion row {
         .id = id,
@@ -169,7 +169,7 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
         .quantity = item.quantity,
         .unitCost = item.unitCost,
         .sellingPrice = item.sellingPrice,
-        .currency = defaultCurrency,
+        .currency = stockDefaultCurrency,
         .reorderLevel = item.reorderLevel,
         .barcode = std::optional<QString>(),
         .inventoryAccountId = std::optional<QString>(),
@@ -179,7 +179,7 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
         .updatedAt = now,
     };
     PendingChange change {
-        id, itemEntity, createOperation, wire::queuedCreate(syncedtables::inventoryItems(), row), now};
+        id, itemEntity, stockCreateOperation, wire::queuedCreate(syncedtables::inventoryItems(), row), now};
     auto write = [items = _database.inventoryItems(), row](sql::Executor& executor) { executor.insert(items, row); };
     const InventoryItemsTable items = _database.inventoryItems();
     QCoro::Task<InventoryItem> stored = writeQueued(_database, _syncDao, items, std::move(change), std::move(write));
@@ -188,7 +188,7 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
 
 QCoro::Task<InventoryCategory> InventoryRepository::createCategory(NewInventoryCategory category)
 {
-    const QString id = newId();
+    const QString id = newStockRowId();
     const QDateTime now = Clock::now();
     const InventoryCategoriesCompanion row {
         .id = id,
@@ -204,7 +204,7 @@ QCoro::Task<InventoryCategory> InventoryRepository::createCategory(NewInventoryC
     return writeQueued(_database,
                        _syncDao,
                        _database.inventoryCategories(),
-                       PendingChange {id, categoryEntity, createOperation, payload, now},
+                       PendingChange {id, categoryEntity, stockCreateOperation, payload, now},
                        [categories = _database.inventoryCategories(), row](sql::Executor& executor) {
                            executor.insert(categories, row);
                        });
@@ -212,7 +212,7 @@ QCoro::Task<InventoryCategory> InventoryRepository::createCategory(NewInventoryC
 
 QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehouse)
 {
-    const QString id = newId();
+    const QString id = newStockRowId();
     const QDateTime now = Clock::now();
     const WarehousesCompanion row {
         .id = id,
@@ -231,7 +231,8 @@ QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehou
         _database,
         _syncDao,
         _database.warehouses(),
-        PendingChange {id, warehouseEntity, createOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
+        PendingChange {
+            id, warehouseEntity, stockCreateOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
         [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
             if (warehouse.isDefault)
                 clearDefaults(executor, warehouses, warehouse.tenantId);

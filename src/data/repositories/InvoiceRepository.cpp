@@ -32,7 +32,7 @@ const QString invoiceEntity = QStringLiteral("invoice");
 const QString legacySalesType = QStringLiteral("sale");
 constexpr int counterDigits = 5;
 
-QString newId()
+QString newInvoiceRowId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -184,7 +184,7 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
     const int decimals = decimalsOf(executor, _database.currencies(), invoice.currency);
     const InvoiceTotals totals = totalsOf(invoice.lines, decimals);
     const QString type = isSalesType(invoice.invoiceType) ? salesType : invoice.invoiceType;
-    const QString id = newId();
+    const QString id = newInvoiceRowId();
 
     return executor.transaction([&](sql::Executor& inner) {
         const QString number = generateInvoiceNumber(inner, invoice.tenantId, type, now);
@@ -213,7 +213,7 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
         QList<InvoiceLinesCompanion> lines;
         for (const InvoiceLineInput& line : invoice.lines) {
             const InvoiceLinesCompanion row {
-                .id = newId(),
+                .id = newInvoiceRowId(),
                 .invoiceId = id,
                 .itemId = line.itemId,
                 .description = line.description,

@@ -28,11 +28,11 @@ namespace
 {
 
 const QString productEntity = QStringLiteral("product");
-const QString allTypes = QStringLiteral("all");
-const char* const notFoundMessage = "Product not found";
-constexpr int codeDigits = 4;
+const QString allProductTypes = QStringLiteral("all");
+const char* const productNotFoundMessage = "Product not found";
+constexpr int productCodeDigits = 4;
 
-QString newId()
+QString newProductRowId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -67,7 +67,7 @@ QString nextCode(sql::Executor& executor, const QString& tenantId, const QString
         if (isNumber && number < std::numeric_limits<qint64>::max())
             highest = std::max(highest, number);
     }
-    return prefix + QString::number(highest + 1).rightJustified(codeDigits, QLatin1Char('0'));
+    return prefix + QString::number(highest + 1).rightJustified(productCodeDigits, QLatin1Char('0'));
 }
 
 void checkNumbers(const NewProduct& product)
@@ -158,7 +158,7 @@ Product applyUpdate(sql::Executor& executor,
     const ProductsCompanion changes = updateColumns(update, now);
     const int changed = executor.update(products, changes, sql::where(QStringLiteral("id = ?"), update.productId));
     if (changed == 0 || !before)
-        throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
+        throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
     // Only what the user changed goes out: an edit on another installation of another field stands.
     const Json payload = wire::queuedEdit(syncedtables::products(), changes, *before);
     if (!payload.empty())
@@ -186,7 +186,7 @@ ProductRepository::ProductRepository(AppDatabase& database, HttpClient* http)
 QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
 {
     checkNumbers(product);
-    const QString id = newId();
+    const QString id = newProductRowId();
     const QDateTime now = Clock::now();
     auto write = [products = _database.products(), sync = _syncDao, product, id, now](sql::Executor& executor) {
         const QString prefix
@@ -238,7 +238,7 @@ QCoro::Task<Product> ProductRepository::updateProduct(ProductUpdate update)
             const QList<sql::SqlRow> owner = executor.select(
                 QStringLiteral("SELECT tenant_id FROM products WHERE id = ?"), sql::values(update.productId));
             if (owner.isEmpty())
-                throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
+                throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
             requireFreeCodeAndBarcode(executor,
                                       owner.first().read<QString>(QStringLiteral("tenant_id")),
                                       update.productId,
@@ -258,7 +258,7 @@ QCoro::Task<> ProductRepository::deleteProduct(QString productId)
         [products = _database.products(), sync = _syncDao, productId, now](sql::Executor& executor) {
             const ProductsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
             if (executor.update(products, deleted, sql::where(QStringLiteral("id = ?"), productId)) == 0)
-                throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
+                throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
             sync.addPendingSync(
                 executor, productId, productEntity, QStringLiteral("delete"), wire::queuedId(productId), now);
         });
@@ -273,7 +273,7 @@ QCoro::Task<Product> ProductRepository::toggleActive(QString productId)
             const std::optional<Product> stored
                 = executor.getSingleOrNull(sql::select(products).where(QStringLiteral("id = ?"), productId));
             if (!stored)
-                throw DataRefusal(DataErrorKind::ProductNotFound, notFoundMessage);
+                throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
             ProductUpdate update;
             update.productId = productId;
             update.isActive = !stored->isActive;
@@ -333,7 +333,7 @@ sql::Subscription* ProductRepository::watchProducts(const QString& tenantId,
                                                     std::function<void(const QString&)> onError) const
 {
     auto query = liveProductsOf(_database.products(), tenantId).where(QStringLiteral("is_active = ?"), true);
-    if (productType && *productType != allTypes)
+    if (productType && *productType != allProductTypes)
         query.where(QStringLiteral("product_type = ?"), *productType);
     query.orderBy(QStringLiteral("name ASC"));
     return _database.watch(query, context, std::move(onData), std::move(onError));

@@ -23,10 +23,10 @@ namespace
 
 const QString transactionEntity = QStringLiteral("transaction");
 const QString journalEntity = QStringLiteral("journal");
-const QString createOperation = QStringLiteral("create");
+const QString transactionCreateOperation = QStringLiteral("create");
 const QString postOperation = QStringLiteral("post");
 
-QString newId()
+QString newTransactionRowId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -135,12 +135,12 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
                                                               const NewTransaction& entry,
                                                               const QDateTime& now) const
 {
-    const QString id = newId();
+    const QString id = newTransactionRowId();
     QList<TransactionLinesCompanion> lines;
     qint64 lineOrder = 0;
     for (const TransactionLineInput& line : entry.lines) {
         lines.append(TransactionLinesCompanion {
-            .id = newId(),
+            .id = newTransactionRowId(),
             .transactionId = id,
             .accountId = line.accountId,
             .debit = line.debit,
@@ -170,7 +170,7 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
         _transactionDao.createTransaction(inner, header, lines);
         const Json payload
             = wire::queuedCreate(syncedtables::transactions(), header, syncedtables::transactionLines(), lines);
-        _syncDao.addPendingSync(inner, id, transactionEntity, createOperation, payload, now);
+        _syncDao.addPendingSync(inner, id, transactionEntity, transactionCreateOperation, payload, now);
         return readEntry(inner, _database.transactions(), _database.transactionLines(), id);
     });
 }
@@ -239,7 +239,7 @@ QCoro::Task<Journal> TransactionRepository::createJournal(NewJournal journal)
 Journal
 TransactionRepository::createJournal(sql::Executor& executor, const NewJournal& journal, const QDateTime& now) const
 {
-    const QString id = newId();
+    const QString id = newTransactionRowId();
     const JournalsCompanion row {
         .id = id,
         .tenantId = journal.tenantId,
@@ -258,7 +258,7 @@ TransactionRepository::createJournal(sql::Executor& executor, const NewJournal& 
 
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.insertJournal(inner, row);
-        _syncDao.addPendingSync(inner, id, journalEntity, createOperation, payload, now);
+        _syncDao.addPendingSync(inner, id, journalEntity, transactionCreateOperation, payload, now);
         return inner.getSingle(sql::select(_database.journals()).where(QStringLiteral("id = ?"), id));
     });
 }
@@ -399,7 +399,7 @@ QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenan
     for (const Json& line : serverLines) {
         requireObject(line, "A server entry line");
         lines.append(TransactionLinesCompanion {
-            .id = optionalText(line, "id").value_or(newId()),
+            .id = optionalText(line, "id").value_or(newTransactionRowId()),
             .transactionId = id,
             .accountId = requiredText(line, "account_id"),
             .debit = numberOr(line, "debit", 0.0),

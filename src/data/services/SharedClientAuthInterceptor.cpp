@@ -10,7 +10,7 @@ namespace ledrovo
 
 namespace
 {
-const QString repeatedFlag = QStringLiteral("shared.repeatedAfterRefresh");
+const QString sharedRepeatedFlag = QStringLiteral("shared.repeatedAfterRefresh");
 }
 
 SharedClientAuthInterceptor::SharedClientAuthInterceptor(AuthService& service)
@@ -32,7 +32,7 @@ QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onRequest(
 QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onError(const HttpException& error,
                                                                               HttpClient& client)
 {
-    if (error.statusCode() != 401 || error.request().flags.contains(repeatedFlag))
+    if (error.statusCode() != 401 || error.request().flags.contains(sharedRepeatedFlag))
         co_return std::nullopt;
     // Calls refused together share one refresh; a call refused for a token that has been replaced since is
     // repeated with the new one.
@@ -41,7 +41,7 @@ QCoro::Task<std::optional<HttpResponse>> SharedClientAuthInterceptor::onError(co
         co_return std::nullopt;
 
     HttpRequest repeated = error.request();
-    repeated.flags.insert(repeatedFlag);
+    repeated.flags.insert(sharedRepeatedFlag);
     if (const auto token = co_await _service.getAccessToken())
         repeated.headers.set("Authorization", "Bearer " + token->toUtf8());
     try {

@@ -6,7 +6,7 @@ namespace ledrovo
 namespace
 {
 
-QMutex installedMutex;
+QMutex clockMutex;
 std::shared_ptr<Clock> installedClock;
 
 } // namespace
@@ -15,7 +15,7 @@ QDateTime Clock::now()
 {
     std::shared_ptr<Clock> clock;
     {
-        QMutexLocker locker(&installedMutex);
+        QMutexLocker locker(&clockMutex);
         clock = installedClock;
     }
     if (!clock) {
@@ -27,7 +27,7 @@ QDateTime Clock::now()
 
 void Clock::install(std::shared_ptr<Clock> clock)
 {
-    QMutexLocker locker(&installedMutex);
+    QMutexLocker locker(&clockMutex);
     installedClock = std::move(clock);
 }
 

@@ -12,12 +12,12 @@ namespace ledrovo
 namespace
 {
 
-QMutex installedMutex;
+QMutex pathsMutex;
 std::shared_ptr<Paths> installedPaths;
 
 std::shared_ptr<Paths> current()
 {
-    QMutexLocker locker(&installedMutex);
+    QMutexLocker locker(&pathsMutex);
     if (!installedPaths)
         installedPaths = std::make_shared<StandardPaths>();
     return installedPaths;
@@ -48,7 +48,7 @@ QString Paths::shared()
 
 void Paths::install(std::shared_ptr<Paths> paths)
 {
-    QMutexLocker locker(&installedMutex);
+    QMutexLocker locker(&pathsMutex);
     installedPaths = std::move(paths);
 }
 

@@ -11,7 +11,7 @@ namespace ledrovo
 namespace
 {
 
-QString translated(const char* text)
+QString accountScreenStateText(const char* text)
 {
     return QCoreApplication::translate("AccountForm", text);
 }
@@ -19,11 +19,11 @@ QString translated(const char* text)
 std::optional<QString> requiredText(const QString& text, const char* message)
 {
     if (text.trimmed().isEmpty())
-        return translated(message);
+        return accountScreenStateText(message);
     return std::nullopt;
 }
 
-std::optional<QString> trimmedOrNone(const QString& text)
+std::optional<QString> accountScreenStateTrimmedOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -87,7 +87,7 @@ AccountDraftErrors checkAccountDraft(const AccountDraft& draft, bool checksType)
 {
     AccountDraftErrors errors;
     if (checksType && !draft.accountTypeId)
-        errors.accountType = translated("اختر نوع الحساب");
+        errors.accountType = accountScreenStateText("اختر نوع الحساب");
     errors.code = requiredText(draft.code, "أدخل رقم الحساب");
     errors.nameAr = requiredText(draft.nameAr, "أدخل اسم الحساب بالعربي");
     errors.nameEn = requiredText(draft.nameEn, "أدخل اسم الحساب بالإنجليزي");
@@ -111,7 +111,7 @@ NewAccount newAccountFromDraft(const AccountDraft& draft, const QString& tenantI
         .code = draft.code.trimmed(),
         .nameEn = draft.nameEn.trimmed(),
         .nameAr = draft.nameAr.trimmed(),
-        .description = trimmedOrNone(draft.description),
+        .description = accountScreenStateTrimmedOrNone(draft.description),
     };
 }
 
@@ -123,7 +123,7 @@ AccountUpdate accountUpdateFromDraft(const AccountDraft& draft, const QString& a
         .code = draft.code.trimmed(),
         .nameEn = draft.nameEn.trimmed(),
         .nameAr = draft.nameAr.trimmed(),
-        .description = trimmedOrNone(draft.description),
+        .description = accountScreenStateTrimmedOrNone(draft.description),
     };
 }
 

@@ -30,7 +30,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* source)
+QString invoiceFormNotifierText(const char* source)
 {
     return QCoreApplication::translate("InvoiceFormScreen", source);
 }
@@ -52,13 +52,14 @@ std::optional<QString> refusal(InvoiceFormField field, double value)
 {
     switch (field) {
     case InvoiceFormField::Quantity:
-        return value < 0.0 ? std::optional<QString>(tr("الكمية لا تكون سالبة")) : std::nullopt;
+        return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("الكمية لا تكون سالبة")) : std::nullopt;
     case InvoiceFormField::UnitPrice:
-        return value < 0.0 ? std::optional<QString>(tr("السعر لا يكون سالباً")) : std::nullopt;
+        return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("السعر لا يكون سالباً")) : std::nullopt;
     case InvoiceFormField::DiscountPercent:
-        return value < 0.0 || value > 100.0 ? std::optional<QString>(tr("الخصم بين 0 و 100 %")) : std::nullopt;
+        return value < 0.0 || value > 100.0 ? std::optional<QString>(invoiceFormNotifierText("الخصم بين 0 و 100 %"))
+                                            : std::nullopt;
     case InvoiceFormField::TaxPercent:
-        return value < 0.0 ? std::optional<QString>(tr("الضريبة لا تكون سالبة")) : std::nullopt;
+        return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("الضريبة لا تكون سالبة")) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -71,7 +72,7 @@ void priceFromProduct(InvoiceFormLine& line, const Product& product, const QStri
     const double price = line.awaitsRate ? 0.0 : product.unitPrice;
     line.unitPrice = price;
     line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, 2);
-    line.unitPriceError = line.awaitsRate ? std::optional<QString>(tr("جاري قراءة سعر الصرف..."))
+    line.unitPriceError = line.awaitsRate ? std::optional<QString>(invoiceFormNotifierText("جاري قراءة سعر الصرف..."))
                                           : refusal(InvoiceFormField::UnitPrice, price);
 }
 
@@ -229,10 +230,10 @@ InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
 
 QList<std::pair<QString, QString>> InvoiceFormNotifier::currencies()
 {
-    return {{QStringLiteral("SDG"), tr("جنيه سوداني (SDG)")},
-            {QStringLiteral("USD"), tr("دولار أمريكي (USD)")},
-            {QStringLiteral("EUR"), tr("يورو (EUR)")},
-            {QStringLiteral("SAR"), tr("ريال سعودي (SAR)")}};
+    return {{QStringLiteral("SDG"), invoiceFormNotifierText("جنيه سوداني (SDG)")},
+            {QStringLiteral("USD"), invoiceFormNotifierText("دولار أمريكي (USD)")},
+            {QStringLiteral("EUR"), invoiceFormNotifierText("يورو (EUR)")},
+            {QStringLiteral("SAR"), invoiceFormNotifierText("ريال سعودي (SAR)")}};
 }
 
 QString InvoiceFormNotifier::displayName(const Contact& contact)
@@ -519,7 +520,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         } else {
             line.unitPrice = 0.0;
             line.unitPriceText = Formatters::fixed(0.0, 2);
-            line.unitPriceError = tr("لا يوجد سعر صرف لهذا اليوم (%1 إلى %2)")
+            line.unitPriceError = invoiceFormNotifierText("لا يوجد سعر صرف لهذا اليوم (%1 إلى %2)")
                                       .arg(Formatters::currencyLabel(from), Formatters::currencyLabel(currency));
         }
     }
@@ -640,7 +641,8 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
     InvoiceFormState next = state();
     const bool isContactShown = next.contactsRead.hasData();
     const bool hasContact = next.chosenContact().has_value();
-    next.contactError = isContactShown && !hasContact ? std::optional<QString>(tr("مطلوب")) : std::nullopt;
+    next.contactError
+        = isContactShown && !hasContact ? std::optional<QString>(invoiceFormNotifierText("مطلوب")) : std::nullopt;
     bool hasFieldError = next.contactError.has_value();
     for (const InvoiceFormLine& line : std::as_const(next.lines))
         hasFieldError = hasFieldError || line.hasError();
@@ -649,7 +651,8 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
         co_return InvoiceSaveOutcome {};
     }
     if (!hasContact) {
-        const QString message = next.isSales() ? tr("الرجاء اختيار العميل") : tr("الرجاء اختيار المورد");
+        const QString message = next.isSales() ? invoiceFormNotifierText("الرجاء اختيار العميل")
+                                               : invoiceFormNotifierText("الرجاء اختيار المورد");
         setState(std::move(next));
         co_return InvoiceSaveOutcome {.refusal = message};
     }
@@ -658,7 +661,7 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
         hasDescribedLine = hasDescribedLine || !line.description.isEmpty();
     if (!hasDescribedLine) {
         setState(std::move(next));
-        co_return InvoiceSaveOutcome {.refusal = tr("الرجاء إضافة بند واحد على الأقل")};
+        co_return InvoiceSaveOutcome {.refusal = invoiceFormNotifierText("الرجاء إضافة بند واحد على الأقل")};
     }
     // The notes and the line descriptions as their columns take them, measured as stored.
     std::optional<QString> tooLong = InputLimits::textLengthError(next.notes.trimmed(), textLimit<Invoice>("notes"));

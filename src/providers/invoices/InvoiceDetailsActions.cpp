@@ -15,7 +15,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString invoiceDetailsActionsText(const char* text)
 {
     return QCoreApplication::translate("InvoiceDetailsActions", text);
 }
@@ -98,7 +98,7 @@ InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(c
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
     const std::optional<double> amount = reading.amount;
     if (!amount || *amount <= 0.0)
-        return {std::nullopt, tr("الرجاء إدخال مبلغ صحيح")};
+        return {std::nullopt, invoiceDetailsActionsText("الرجاء إدخال مبلغ صحيح")};
     return {amount, std::nullopt};
 }
 
@@ -121,7 +121,7 @@ InvoicePdfData InvoiceDetailsActions::pdfData(const InvoiceWithLines& shown, con
         .invoiceNumber = invoice.invoiceNumber,
         .invoiceDate = invoice.invoiceDate,
         .isPaid = InvoiceRepository::shownStatus(invoice) == InvoiceRepository::paidStatus,
-        .customerName = shown.contact ? shown.contact->name : tr("عميل"),
+        .customerName = shown.contact ? shown.contact->name : invoiceDetailsActionsText("عميل"),
         .customerPhone = shown.contact ? shown.contact->phone : std::nullopt,
         .currency = invoice.currency,
         .subtotal = invoice.subtotal,

@@ -16,7 +16,7 @@ namespace ledrovo::InvoiceList
 namespace
 {
 
-QString tr(const char* text)
+QString invoiceListText(const char* text)
 {
     return QCoreApplication::translate("InvoiceList", text);
 }
@@ -77,26 +77,26 @@ const QStringList& statusFilters()
 QString statusFilterText(const QString& status)
 {
     if (status == QLatin1String("all"))
-        return tr("الكل");
+        return invoiceListText("الكل");
     if (status == QLatin1String("draft"))
-        return tr("مسودة");
+        return invoiceListText("مسودة");
     if (status == QLatin1String("unpaid"))
-        return tr("غير مدفوعة");
+        return invoiceListText("غير مدفوعة");
     if (status == QLatin1String("pending"))
-        return tr("معلقة");
+        return invoiceListText("معلقة");
     if (status == QLatin1String("partial"))
-        return tr("مدفوعة جزئياً");
+        return invoiceListText("مدفوعة جزئياً");
     if (status == QLatin1String("paid"))
-        return tr("مدفوعة");
+        return invoiceListText("مدفوعة");
     if (status == QLatin1String("cancelled"))
-        return tr("ملغاة");
+        return invoiceListText("ملغاة");
     return status;
 }
 
 QString statusChipText(const QString& status)
 {
     if (status == QLatin1String("partial"))
-        return tr("جزئي");
+        return invoiceListText("جزئي");
     return status == QLatin1String("all") ? status : statusFilterText(status);
 }
 
@@ -149,8 +149,10 @@ QString orNothing(const QStringList& lines)
 
 ShownTotals shownTotals(const InvoiceListTotals& totals)
 {
-    const QStringList owedToUs = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), tr("لك: "));
-    const QStringList owedByUs = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Purchases), tr("عليك: "));
+    const QStringList owedToUs
+        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), invoiceListText("لك: "));
+    const QStringList owedByUs
+        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Purchases), invoiceListText("عليك: "));
     return ShownTotals {
         .sales = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Sales))),
         .purchases = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Purchases))),
@@ -173,7 +175,7 @@ InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter)
 QString contactName(const InvoiceWithDetails& row)
 {
     if (!row.contact)
-        return tr("بدون عميل");
+        return invoiceListText("بدون عميل");
     const std::optional<QString>& nameAr = row.contact->nameAr;
     return nameAr && !nameAr->isEmpty() ? *nameAr : row.contact->name;
 }
@@ -185,7 +187,7 @@ QString amountWithCurrency(double amount, const QString& currency)
 
 QString wholePounds(double amount)
 {
-    return Formatters::fixed(std::round(amount), 0) + tr(" ج.س");
+    return Formatters::fixed(std::round(amount), 0) + invoiceListText(" ج.س");
 }
 
 QString wholeAmount(double amount, const QString& currency)

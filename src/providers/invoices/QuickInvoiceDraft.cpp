@@ -11,7 +11,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString quickInvoiceDraftText(const char* text)
 {
     return QCoreApplication::translate("QuickInvoiceDraft", text);
 }
@@ -24,9 +24,9 @@ std::optional<double> readAmount(const QString& text, std::optional<QString>& er
     if (reading.problem == InputLimits::AmountProblem::TooLarge)
         error = InputLimits::tooLargeAmountMessage();
     else if (!amount)
-        error = tr("أدخل رقماً صحيحاً");
+        error = quickInvoiceDraftText("أدخل رقماً صحيحاً");
     else if (*amount < 0.0)
-        error = tr("لا يمكن أن تكون القيمة سالبة");
+        error = quickInvoiceDraftText("لا يمكن أن تكون القيمة سالبة");
     return error ? std::nullopt : amount;
 }
 
@@ -63,10 +63,10 @@ QuickInvoiceDraft::TypedLine QuickInvoiceDraft::readLine(const std::optional<QSt
 {
     TypedLine typed;
     if (description.isEmpty())
-        typed.descriptionError = tr("الرجاء ملء الحقول المطلوبة");
+        typed.descriptionError = quickInvoiceDraftText("الرجاء ملء الحقول المطلوبة");
     std::optional<double> unitPrice;
     if (price.isEmpty())
-        typed.priceError = tr("الرجاء ملء الحقول المطلوبة");
+        typed.priceError = quickInvoiceDraftText("الرجاء ملء الحقول المطلوبة");
     else
         unitPrice = readAmount(price, typed.priceError);
     const std::optional<double> count

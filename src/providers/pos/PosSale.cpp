@@ -17,7 +17,7 @@ namespace ledrovo::PosSale
 namespace
 {
 
-QString tr(const char* text)
+QString posSaleText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::PosSale", text);
 }
@@ -71,13 +71,13 @@ private:
 
 QString buildSaleNotes(const PosCartState& cart)
 {
-    QString notes = tr("بيع من نقطة البيع") + QLatin1Char('\n');
-    notes += tr("طريقة الدفع: ") + PaymentMethod::label(cart.paymentMethod) + QLatin1Char('\n');
+    QString notes = posSaleText("بيع من نقطة البيع") + QLatin1Char('\n');
+    notes += posSaleText("طريقة الدفع: ") + PaymentMethod::label(cart.paymentMethod) + QLatin1Char('\n');
     if (cart.amountReceived > 0.0 && cart.paymentMethod == PaymentMethod::cash) {
-        notes += tr("المبلغ المستلم: ") + Formatters::fixed(cart.amountReceived, 2) + QLatin1Char('\n');
+        notes += posSaleText("المبلغ المستلم: ") + Formatters::fixed(cart.amountReceived, 2) + QLatin1Char('\n');
         const double change = cart.change();
         if (change > 0.0)
-            notes += tr("الباقي: ") + Formatters::fixed(change, 2) + QLatin1Char('\n');
+            notes += posSaleText("الباقي: ") + Formatters::fixed(change, 2) + QLatin1Char('\n');
     }
     return notes;
 }
@@ -90,9 +90,9 @@ QCoro::Task<std::optional<PosSaleResult>> process(ProviderContainer& container)
         co_return std::nullopt;
     const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
     if (!tenantId)
-        co_return failure(tr("لم يتم تحديد المستأجر"));
+        co_return failure(posSaleText("لم يتم تحديد المستأجر"));
     if (cart.isEmpty())
-        co_return failure(tr("السلة فارغة"));
+        co_return failure(posSaleText("السلة فارغة"));
 
     const ProcessingFlag processing(cartNotifier);
     try {
@@ -119,7 +119,7 @@ QCoro::Task<std::optional<PosSaleResult>> process(ProviderContainer& container)
         container.notifier(posCartProvider).resetForNewSale();
         co_return PosSaleResult {.success = true, .invoiceNumber = invoice.invoiceNumber, .errorMessage = std::nullopt};
     } catch (const std::exception& error) {
-        co_return failure(tr("فشل إتمام البيع: ")
+        co_return failure(posSaleText("فشل إتمام البيع: ")
                           + ErrorMessages::report(QStringLiteral("Point-of-sale sale failed"), error));
     }
 }

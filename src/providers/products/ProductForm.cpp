@@ -12,12 +12,12 @@ namespace ledrovo
 namespace
 {
 
-QString text(const char* source)
+QString productFormText(const char* source)
 {
     return QCoreApplication::translate("ProductForm", source);
 }
 
-std::optional<QString> trimmedOrNone(const QString& typed)
+std::optional<QString> productFormTrimmedOrNone(const QString& typed)
 {
     const QString kept = typed.trimmed();
     return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept);
@@ -38,15 +38,15 @@ std::optional<double> reorderLevelOf(const QString& typed)
 std::optional<QString> numberError(const QString& typed, bool isRequired, bool allowsNegative)
 {
     if (typed.trimmed().isEmpty())
-        return isRequired ? std::optional<QString>(text("مطلوب")) : std::nullopt;
+        return isRequired ? std::optional<QString>(productFormText("مطلوب")) : std::nullopt;
     const InputLimits::AmountReading reading = InputLimits::readTypedAmount(typed);
     if (reading.problem == InputLimits::AmountProblem::TooLarge)
         return InputLimits::tooLargeAmountMessage();
     const std::optional<double> number = reading.amount;
     if (!number)
-        return text("رقم غير صالح");
+        return productFormText("رقم غير صالح");
     if (!allowsNegative && *number < 0)
-        return text("لا يمكن أن يكون سالباً");
+        return productFormText("لا يمكن أن يكون سالباً");
     return std::nullopt;
 }
 
@@ -85,26 +85,26 @@ namespace ProductForm
 
 QList<ProductChoice> units()
 {
-    return {{QStringLiteral("piece"), text("قطعة")},
-            {QStringLiteral("kg"), text("كيلوجرام")},
-            {QStringLiteral("g"), text("جرام")},
-            {QStringLiteral("liter"), text("لتر")},
-            {QStringLiteral("ml"), text("مليلتر")},
-            {QStringLiteral("meter"), text("متر")},
-            {QStringLiteral("cm"), text("سنتيمتر")},
-            {QStringLiteral("hour"), text("ساعة")},
-            {QStringLiteral("day"), text("يوم")},
-            {QStringLiteral("month"), text("شهر")},
-            {QStringLiteral("year"), text("سنة")}};
+    return {{QStringLiteral("piece"), productFormText("قطعة")},
+            {QStringLiteral("kg"), productFormText("كيلوجرام")},
+            {QStringLiteral("g"), productFormText("جرام")},
+            {QStringLiteral("liter"), productFormText("لتر")},
+            {QStringLiteral("ml"), productFormText("مليلتر")},
+            {QStringLiteral("meter"), productFormText("متر")},
+            {QStringLiteral("cm"), productFormText("سنتيمتر")},
+            {QStringLiteral("hour"), productFormText("ساعة")},
+            {QStringLiteral("day"), productFormText("يوم")},
+            {QStringLiteral("month"), productFormText("شهر")},
+            {QStringLiteral("year"), productFormText("سنة")}};
 }
 
 QList<ProductChoice> currencies()
 {
-    return {{QStringLiteral("SDG"), text("جنيه سوداني (SDG)")},
-            {QStringLiteral("USD"), text("دولار أمريكي (USD)")},
-            {QStringLiteral("EUR"), text("يورو (EUR)")},
-            {QStringLiteral("SAR"), text("ريال سعودي (SAR)")},
-            {QStringLiteral("AED"), text("درهم إماراتي (AED)")}};
+    return {{QStringLiteral("SDG"), productFormText("جنيه سوداني (SDG)")},
+            {QStringLiteral("USD"), productFormText("دولار أمريكي (USD)")},
+            {QStringLiteral("EUR"), productFormText("يورو (EUR)")},
+            {QStringLiteral("SAR"), productFormText("ريال سعودي (SAR)")},
+            {QStringLiteral("AED"), productFormText("درهم إماراتي (AED)")}};
 }
 
 QString unitLabel(const QString& unit)
@@ -120,7 +120,7 @@ ProductFormErrors errors(const ProductDraft& draft)
 {
     ProductFormErrors found;
     if (draft.text(ProductField::Name).trimmed().isEmpty())
-        found[ProductField::Name] = text("مطلوب");
+        found[ProductField::Name] = productFormText("مطلوب");
     const auto check = [&](ProductField field, bool isRequired, bool allowsNegative) {
         if (std::optional<QString> error = numberError(draft.text(field), isRequired, allowsNegative))
             found[field] = *error;
@@ -177,10 +177,10 @@ NewProduct newProduct(const ProductDraft& draft, const QString& tenantId)
     return {.tenantId = tenantId,
             .productType = draft.productType,
             .name = draft.text(ProductField::Name).trimmed(),
-            .nameAr = trimmedOrNone(draft.text(ProductField::NameAr)),
-            .code = trimmedOrNone(draft.text(ProductField::Code)),
-            .description = trimmedOrNone(draft.text(ProductField::Description)),
-            .category = trimmedOrNone(draft.text(ProductField::Category)),
+            .nameAr = productFormTrimmedOrNone(draft.text(ProductField::NameAr)),
+            .code = productFormTrimmedOrNone(draft.text(ProductField::Code)),
+            .description = productFormTrimmedOrNone(draft.text(ProductField::Description)),
+            .category = productFormTrimmedOrNone(draft.text(ProductField::Category)),
             .unitPrice = numberOf(draft.text(ProductField::UnitPrice)),
             .costPrice = numberOf(draft.text(ProductField::CostPrice)),
             .unit = draft.unit,
@@ -192,8 +192,8 @@ NewProduct newProduct(const ProductDraft& draft, const QString& tenantId)
             .trackInventory = draft.trackInventory,
             .stockQuantity = numberOf(draft.text(ProductField::StockQuantity)),
             .reorderLevel = reorderLevelOf(draft.text(ProductField::ReorderLevel)),
-            .barcode = trimmedOrNone(draft.text(ProductField::Barcode)),
-            .notes = trimmedOrNone(draft.text(ProductField::Notes))};
+            .barcode = productFormTrimmedOrNone(draft.text(ProductField::Barcode)),
+            .notes = productFormTrimmedOrNone(draft.text(ProductField::Notes))};
 }
 
 ProductUpdate update(const ProductDraft& draft, const QString& productId, const QString& loadedStockText)

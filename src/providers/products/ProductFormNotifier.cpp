@@ -12,7 +12,7 @@ namespace ledrovo
 namespace
 {
 
-QString text(const char* source)
+QString productFormNotifierText(const char* source)
 {
     return QCoreApplication::translate("ProductForm", source);
 }
@@ -112,7 +112,7 @@ QCoro::Task<ProductSaveOutcome> ProductFormNotifier::save(std::optional<QString>
     if (!found.empty())
         co_return ProductSaveOutcome {};
     if (!tenantId)
-        co_return ProductSaveOutcome {.failure = text("لم يتم تحديد المستأجر")};
+        co_return ProductSaveOutcome {.failure = productFormNotifierText("لم يتم تحديد المستأجر")};
 
     QPointer<ProductFormNotifier> self(this);
     std::shared_ptr<ProductRepository> products = _products;
@@ -138,9 +138,9 @@ QCoro::Task<ProductSaveOutcome> ProductFormNotifier::save(std::optional<QString>
     _change([&](ProductFormState& next) {
         next.isSaving = false;
         if (taken == ProductFieldTaken::Field::Code)
-            next.errors[ProductField::Code] = text("الكود مستخدم بالفعل");
+            next.errors[ProductField::Code] = productFormNotifierText("الكود مستخدم بالفعل");
         else if (taken == ProductFieldTaken::Field::Barcode)
-            next.errors[ProductField::Barcode] = text("الباركود مستخدم بالفعل");
+            next.errors[ProductField::Barcode] = productFormNotifierText("الباركود مستخدم بالفعل");
         // A saved edit is the stored row now, stock quantity included.
         if (outcome.isSaved)
             next.loadedStockText = draft.text(ProductField::StockQuantity);

@@ -14,7 +14,7 @@ namespace
 
 const QString headerDatePattern = QStringLiteral("d MMMM yyyy");
 
-QString translated(const char* text)
+QString reportsStateText(const char* text)
 {
     return QCoreApplication::translate("ReportsScreen", text);
 }
@@ -67,9 +67,9 @@ QString ReportsNotifier::headerText() const
 {
     const ReportsState& current = state();
     if (current.showsPeriod())
-        return translated("من ") + Formatters::dateTime(*current.periodStart, headerDatePattern) + translated(" إلى ")
-            + Formatters::dateTime(*current.periodEnd, headerDatePattern);
-    return translated("حتى ") + Formatters::dateTime(current.asOfDate, headerDatePattern);
+        return reportsStateText("من ") + Formatters::dateTime(*current.periodStart, headerDatePattern)
+            + reportsStateText(" إلى ") + Formatters::dateTime(*current.periodEnd, headerDatePattern);
+    return reportsStateText("حتى ") + Formatters::dateTime(current.asOfDate, headerDatePattern);
 }
 
 ReportDates ReportsNotifier::dates() const

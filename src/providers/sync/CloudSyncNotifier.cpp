@@ -14,7 +14,7 @@ namespace ledrovo
 namespace
 {
 
-QString text(const char* source)
+QString cloudSyncNotifierText(const char* source)
 {
     return QCoreApplication::translate("CloudSyncScreen", source);
 }
@@ -48,7 +48,7 @@ QCoro::Task<> CloudSyncNotifier::performSync()
         message = outcomeText(result);
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Manual sync failed"), error);
-        message = text("فشل: حدث خطأ أثناء المزامنة");
+        message = cloudSyncNotifierText("فشل: حدث خطأ أثناء المزامنة");
     }
     if (self)
         setState(CloudSyncState {false, message});
@@ -64,11 +64,12 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startCloudBackup()
     CloudSyncNotice notice;
     try {
         const SyncResult result = co_await sync->forceSync();
-        notice = result.success ? CloudSyncNotice {text("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
-                                : CloudSyncNotice {text("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
+        notice = result.success
+            ? CloudSyncNotice {cloudSyncNotifierText("تم النسخ الاحتياطي بنجاح ✓"), false, 4000}
+            : CloudSyncNotice {cloudSyncNotifierText("فشل النسخ الاحتياطي: ") + failureText(result), true, 4000};
     } catch (const std::exception& error) {
         AppLogger::e(QStringLiteral("Cloud backup failed"), error);
-        notice = CloudSyncNotice {text("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
+        notice = CloudSyncNotice {cloudSyncNotifierText("حدث خطأ أثناء النسخ الاحتياطي"), true, 4000};
     }
     if (self) {
         CloudSyncState done = state();
@@ -83,10 +84,12 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
     std::shared_ptr<AppDatabase> database = _database;
     try {
         const QString path = co_await database->createBackup();
-        co_return CloudSyncNotice {
-            text("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n') + BidiText::leftToRight(path), false, 5000};
+        co_return CloudSyncNotice {cloudSyncNotifierText("تم حفظ النسخة الاحتياطية:") + QLatin1Char('\n')
+                                       + BidiText::leftToRight(path),
+                                   false,
+                                   5000};
     } catch (const std::exception& error) {
-        co_return CloudSyncNotice {text("فشل النسخ الاحتياطي: ")
+        co_return CloudSyncNotice {cloudSyncNotifierText("فشل النسخ الاحتياطي: ")
                                        + ErrorMessages::report(QStringLiteral("Local backup failed"), error),
                                    true,
                                    4000};
@@ -95,71 +98,72 @@ QCoro::Task<CloudSyncNotice> CloudSyncNotifier::startLocalBackup()
 
 CloudSyncNotice CloudSyncNotifier::restoreNotice()
 {
-    return CloudSyncNotice {text("ميزة الاستعادة قيد التطوير"), false, 4000};
+    return CloudSyncNotice {cloudSyncNotifierText("ميزة الاستعادة قيد التطوير"), false, 4000};
 }
 
 SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
 {
     if (status.isSyncing)
-        return {SyncIndicatorTone::Syncing, text("جاري المزامنة...")};
+        return {SyncIndicatorTone::Syncing, cloudSyncNotifierText("جاري المزامنة...")};
     if (!status.isOnline)
-        return {SyncIndicatorTone::Offline, text("وضع عدم الاتصال")};
+        return {SyncIndicatorTone::Offline, cloudSyncNotifierText("وضع عدم الاتصال")};
     if (status.conflictCount >= 1)
-        return {SyncIndicatorTone::Conflicts, text("يوجد تعارضات")};
+        return {SyncIndicatorTone::Conflicts, cloudSyncNotifierText("يوجد تعارضات")};
     if (status.pendingCount >= 1)
-        return {SyncIndicatorTone::Pending, text("تغييرات معلقة")};
+        return {SyncIndicatorTone::Pending, cloudSyncNotifierText("تغييرات معلقة")};
     // In step only once a run of this business finished with nothing left behind: failed runs never
     // write the time of the last sync.
     if (!status.lastSyncTime)
-        return {SyncIndicatorTone::Pending, text("لم تتم المزامنة بعد")};
-    return {SyncIndicatorTone::Synced, text("متزامن")};
+        return {SyncIndicatorTone::Pending, cloudSyncNotifierText("لم تتم المزامنة بعد")};
+    return {SyncIndicatorTone::Synced, cloudSyncNotifierText("متزامن")};
 }
 
 QString CloudSyncNotifier::failureText(const SyncResult& result)
 {
     switch (result.failure) {
     case SyncFailure::AlreadyRunning:
-        return text("المزامنة جارية بالفعل");
+        return cloudSyncNotifierText("المزامنة جارية بالفعل");
     case SyncFailure::Stopped:
-        return text("توقفت المزامنة");
+        return cloudSyncNotifierText("توقفت المزامنة");
     case SyncFailure::Offline:
-        return text("الجهاز غير متصل بالإنترنت");
+        return cloudSyncNotifierText("الجهاز غير متصل بالإنترنت");
     case SyncFailure::NotSignedIn:
-        return text("لم يتم تسجيل الدخول");
+        return cloudSyncNotifierText("لم يتم تسجيل الدخول");
     case SyncFailure::NoBusiness:
-        return text("لم يتم اختيار نشاط تجاري");
+        return cloudSyncNotifierText("لم يتم اختيار نشاط تجاري");
     case SyncFailure::SessionExpired:
-        return text("انتهت الجلسة، يرجى تسجيل الدخول مرة أخرى");
+        return cloudSyncNotifierText("انتهت الجلسة، يرجى تسجيل الدخول مرة أخرى");
     case SyncFailure::AccessDenied:
-        return text("لا يملك هذا الحساب صلاحية مزامنة هذا النشاط");
+        return cloudSyncNotifierText("لا يملك هذا الحساب صلاحية مزامنة هذا النشاط");
     case SyncFailure::NoConnection:
-        return text("تعذّر الاتصال بالخادم، تحقق من الإنترنت");
+        return cloudSyncNotifierText("تعذّر الاتصال بالخادم، تحقق من الإنترنت");
     case SyncFailure::ServerError:
-        return text("خطأ في الخادم (%1)").arg(result.failureDetail);
+        return cloudSyncNotifierText("خطأ في الخادم (%1)").arg(result.failureDetail);
     case SyncFailure::ServerTooSlow:
-        return text("لم تكتمل المزامنة: لم يُجب الخادم في الوقت المحدد");
+        return cloudSyncNotifierText("لم تكتمل المزامنة: لم يُجب الخادم في الوقت المحدد");
     case SyncFailure::ServerUnreachable:
-        return text("لم تكتمل المزامنة: تعذّر الوصول إلى الخادم");
+        return cloudSyncNotifierText("لم تكتمل المزامنة: تعذّر الوصول إلى الخادم");
     case SyncFailure::Incomplete:
-        return text("لم تكتمل المزامنة");
+        return cloudSyncNotifierText("لم تكتمل المزامنة");
     case SyncFailure::Other:
     case SyncFailure::None:
         break;
     }
     // An already mapped sentence, bounded: whatever a failure quotes, the label shows its start only.
-    return result.failureDetail.isEmpty() ? text("حدث خطأ أثناء المزامنة")
+    return result.failureDetail.isEmpty() ? cloudSyncNotifierText("حدث خطأ أثناء المزامنة")
                                           : ErrorMessages::bounded(result.failureDetail);
 }
 
 QString CloudSyncNotifier::outcomeText(const SyncResult& result)
 {
     if (result.success)
-        return text("تمت المزامنة بنجاح ✓");
-    QString outcome = text("فشل: ") + failureText(result);
+        return cloudSyncNotifierText("تمت المزامنة بنجاح ✓");
+    QString outcome = cloudSyncNotifierText("فشل: ") + failureText(result);
     if (result.waitingCount > 0)
-        outcome += QLatin1Char('\n') + text("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
+        outcome += QLatin1Char('\n') + cloudSyncNotifierText("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
     if (result.refusedCount > 0)
-        outcome += QLatin1Char('\n') + text("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: %1").arg(result.refusedCount);
+        outcome += QLatin1Char('\n')
+            + cloudSyncNotifierText("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: %1").arg(result.refusedCount);
     return outcome;
 }
 
@@ -167,12 +171,12 @@ QString CloudSyncNotifier::formatLastSync(const QDateTime& time, const QDateTime
 {
     const qint64 minutes = time.secsTo(now) / 60;
     if (minutes < 1)
-        return text("الآن");
+        return cloudSyncNotifierText("الآن");
     if (minutes < 60)
-        return text("منذ %1 دقيقة").arg(minutes);
+        return cloudSyncNotifierText("منذ %1 دقيقة").arg(minutes);
     const qint64 hours = minutes / 60;
     if (hours < 24)
-        return text("منذ %1 ساعة").arg(hours);
+        return cloudSyncNotifierText("منذ %1 ساعة").arg(hours);
     return Formatters::dateTime(time, QStringLiteral("yyyy/MM/dd HH:mm"));
 }
 

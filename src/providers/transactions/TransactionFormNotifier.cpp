@@ -22,7 +22,7 @@ namespace ledrovo
 namespace
 {
 
-QString text(const char* source)
+QString transactionFormNotifierText(const char* source)
 {
     return QCoreApplication::translate("TransactionFormScreen", source);
 }
@@ -37,9 +37,9 @@ std::optional<QString> amountError(const QString& typed)
         return InputLimits::tooLargeAmountMessage();
     const std::optional<double> amount = reading.amount;
     if (!amount)
-        return text("أدخل رقماً صحيحاً");
+        return transactionFormNotifierText("أدخل رقماً صحيحاً");
     if (*amount < 0)
-        return text("لا يقبل مبلغ سالب");
+        return transactionFormNotifierText("لا يقبل مبلغ سالب");
     return std::nullopt;
 }
 
@@ -196,7 +196,8 @@ bool TransactionFormNotifier::_validate(TransactionFormState& next) const
 {
     bool isValid = true;
     for (TransactionFormLine& line : next.lines) {
-        line.accountError = line.accountId ? std::nullopt : std::optional<QString>(text("اختر الحساب"));
+        line.accountError
+            = line.accountId ? std::nullopt : std::optional<QString>(transactionFormNotifierText("اختر الحساب"));
         line.debitError = amountError(line.debitText);
         line.creditError = amountError(line.creditText);
         isValid = isValid && !line.accountError && !line.debitError && !line.creditError;
@@ -217,12 +218,12 @@ QCoro::Task<std::optional<QString>> TransactionFormNotifier::save(bool asDraft)
     for (const TransactionFormLine& line : next.lines)
         validLines += line.accountId && (line.debit > 0 || line.credit > 0) ? 1 : 0;
     if (validLines < 2) {
-        next.errorMessage = text("يجب إدخال سطرين على الأقل");
+        next.errorMessage = transactionFormNotifierText("يجب إدخال سطرين على الأقل");
         setState(std::move(next));
         co_return std::nullopt;
     }
     if (!next.isBalanced()) {
-        next.errorMessage = text("القيد غير متوازن. يجب أن يكون المدين = الدائن");
+        next.errorMessage = transactionFormNotifierText("القيد غير متوازن. يجب أن يكون المدين = الدائن");
         setState(std::move(next));
         co_return std::nullopt;
     }

@@ -11,7 +11,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString warehouseFormText(const char* text)
 {
     return QCoreApplication::translate("WarehouseForm", text);
 }
@@ -31,9 +31,9 @@ WarehouseFormErrors errors(const WarehouseDraft& draft)
 {
     WarehouseFormErrors found;
     if (draft.code.isEmpty())
-        found.code = tr("أدخل رمز المستودع");
+        found.code = warehouseFormText("أدخل رمز المستودع");
     if (draft.name.isEmpty())
-        found.name = tr("أدخل اسم المستودع بالإنجليزي");
+        found.name = warehouseFormText("أدخل اسم المستودع بالإنجليزي");
     // Measured as stored: trimmed.
     const auto tooLong = [](std::optional<QString>& error, const QString& text, const char* column) {
         if (!error)

@@ -23,12 +23,12 @@ namespace ledrovo::ContactDetails
 namespace
 {
 
-QString tr(const char* text)
+QString contactDetailsText(const char* text)
 {
     return QCoreApplication::translate("ContactDetails", text);
 }
 
-QVariant toneColour(std::optional<Tone> tone, int role)
+QVariant contactDetailsToneColour(std::optional<Tone> tone, int role)
 {
     if (role != Qt::ForegroundRole || !tone)
         return {};
@@ -105,29 +105,32 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
 {
     using Column = ColumnDescriptor<ContactStatementEntry>;
     return {
-        Column::date(tr("التاريخ"), [](const ContactStatementEntry& entry) { return entry.date; }).withWidthShare(2),
+        Column::date(contactDetailsText("التاريخ"), [](const ContactStatementEntry& entry) { return entry.date; })
+            .withWidthShare(2),
         // The reference (a piece of the record's id) says nothing to a trader: it stays a tool tip.
-        Column::text(tr("البيان"), [](const ContactStatementEntry& entry) { return entry.description; })
+        Column::text(contactDetailsText("البيان"), [](const ContactStatementEntry& entry) { return entry.description; })
             .withWidthShare(4)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
                 if (role == Qt::ToolTipRole)
                     return entry.description + QStringLiteral("  #") + entry.reference;
                 return {};
             }),
-        Column::text(tr("مدين"),
+        Column::text(contactDetailsText("مدين"),
                      [](const ContactStatementEntry& entry) {
                          return entry.debit > 0 ? statementAmount(entry.debit, entry.currency) : QString();
                      })
             .withWidthShare(2)
-            .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Success, role); }),
-        Column::text(tr("دائن"),
+            .withRole(
+                [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Success, role); }),
+        Column::text(contactDetailsText("دائن"),
                      [](const ContactStatementEntry& entry) {
                          return entry.credit > 0 ? statementAmount(entry.credit, entry.currency) : QString();
                      })
             .withWidthShare(2)
-            .withRole([](const ContactStatementEntry&, int role) { return toneColour(Tone::Danger, role); }),
+            .withRole(
+                [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Danger, role); }),
         moneyText<ContactStatementEntry>(
-            tr("الرصيد"),
+            contactDetailsText("الرصيد"),
             [](const ContactStatementEntry& entry) { return statementAmount(entry.balance, entry.currency); })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
@@ -136,7 +139,7 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
                     bold.setBold(true);
                     return bold;
                 }
-                return toneColour(signTone(entry.balance), role);
+                return contactDetailsToneColour(signTone(entry.balance), role);
             }),
     };
 }
@@ -145,22 +148,24 @@ QList<ColumnDescriptor<DebtWithContact>> debtColumns()
 {
     using Column = ColumnDescriptor<DebtWithContact>;
     return {
-        Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
-        Column::text(tr("النوع"),
+        Column::date(contactDetailsText("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; }),
+        Column::text(contactDetailsText("النوع"),
                      [](const DebtWithContact& row) {
-                         return row.debt.debtType == QLatin1String("receivable") ? tr("لك") : tr("عليك");
+                         return row.debt.debtType == QLatin1String("receivable") ? contactDetailsText("لك")
+                                                                                 : contactDetailsText("عليك");
                      }),
-        Column::text(tr("المبلغ الأصلي"),
+        Column::text(contactDetailsText("المبلغ الأصلي"),
                      [](const DebtWithContact& row) {
                          return DebtEntry::amountWithCurrency(row.debt.originalAmount, row.debt.currency);
                      }),
-        Column::text(tr("المتبقي"),
+        Column::text(contactDetailsText("المتبقي"),
                      [](const DebtWithContact& row) {
                          return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
                      }),
-        Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+        Column::text(contactDetailsText("الحالة"),
+                     [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
             .withRole([](const DebtWithContact& row, int role) {
-                return toneColour(DebtEntry::statusTone(row.debt.status), role);
+                return contactDetailsToneColour(DebtEntry::statusTone(row.debt.status), role);
             }),
     };
 }
@@ -201,11 +206,11 @@ QString shareText(const Contact& contact)
     const auto labelled
         = [](const QString& label, const std::optional<QString>& value) { return value ? label + *value : QString(); };
     const QStringList lines {contact.name,
-                             labelled(tr("كود: "), contact.code),
-                             labelled(tr("هاتف: "), contact.phone),
-                             labelled(tr("جوال: "), contact.mobile),
-                             labelled(tr("بريد: "), contact.email),
-                             labelled(tr("عنوان: "), contact.address)};
+                             labelled(contactDetailsText("كود: "), contact.code),
+                             labelled(contactDetailsText("هاتف: "), contact.phone),
+                             labelled(contactDetailsText("جوال: "), contact.mobile),
+                             labelled(contactDetailsText("بريد: "), contact.email),
+                             labelled(contactDetailsText("عنوان: "), contact.address)};
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).trimmed();
 }
 
@@ -220,7 +225,7 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
     auto* column = new QVBoxLayout(content);
     column->setSpacing(ThemeData::Spacing::medium);
     if (compact) {
-        QList<QWidget*> balance {line(tr("الرصيد"))};
+        QList<QWidget*> balance {line(contactDetailsText("الرصيد"))};
         for (const CurrencyBalance& open : balances) {
             const double net = open.net();
             QLabel* figure = line(money(std::abs(net), open.currency), signTone(net), TextStyle::HeadlineLarge);
@@ -229,7 +234,8 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
             figure->setWordWrap(false);
             balance.append(figure);
             if (net != 0)
-                balance.append(line(net > 0 ? tr("له (مدين)") : tr("عليه (دائن)"), signTone(net)));
+                balance.append(
+                    line(net > 0 ? contactDetailsText("له (مدين)") : contactDetailsText("عليه (دائن)"), signTone(net)));
         }
         column->addWidget(card(balance));
         QLabel* type
@@ -241,40 +247,44 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
             const double net = open.net();
             if (!balance.isEmpty())
                 balance.append(divider());
-            balance.append(line(tr("له (مدين): ") + money(open.receivable, open.currency),
+            balance.append(line(contactDetailsText("له (مدين): ") + money(open.receivable, open.currency),
                                 open.receivable > 0 ? std::optional(Tone::Success) : std::nullopt));
-            balance.append(line(tr("عليه (دائن): ") + money(open.payable, open.currency),
+            balance.append(line(contactDetailsText("عليه (دائن): ") + money(open.payable, open.currency),
                                 open.payable > 0 ? std::optional(Tone::Danger) : std::nullopt));
-            QLabel* figure
-                = line(tr("الصافي: ") + money(std::abs(net), open.currency), signTone(net), TextStyle::TitleMedium);
+            QLabel* figure = line(contactDetailsText("الصافي: ") + money(std::abs(net), open.currency),
+                                  signTone(net),
+                                  TextStyle::TitleMedium);
             figure->setObjectName(QStringLiteral("contactNetLabel"));
             balance.append(figure);
             if (net != 0)
-                balance.append(line(net > 0 ? tr("(له)") : tr("(عليه)"), signTone(net)));
+                balance.append(
+                    line(net > 0 ? contactDetailsText("(له)") : contactDetailsText("(عليه)"), signTone(net)));
         }
         column->addWidget(card(balance));
     }
     const auto optionalMoney
         = [](double amount) { return amount > 0 ? std::optional<QString>(money(amount)) : std::nullopt; };
     const std::optional<QString> term = contact.paymentTermDays > 0
-        ? std::optional<QString>(QString::number(contact.paymentTermDays) + tr(" يوم"))
+        ? std::optional<QString>(QString::number(contact.paymentTermDays) + contactDetailsText(" يوم"))
         : std::nullopt;
     const QList<QWidget*> sections {
-        section(tr("معلومات الاتصال"),
-                {{tr("الكود"), compact ? contact.code : std::nullopt},
-                 {tr("هاتف"), contact.phone},
-                 {tr("جوال"), contact.mobile},
-                 {tr("بريد"), contact.email}},
+        section(contactDetailsText("معلومات الاتصال"),
+                {{contactDetailsText("الكود"), compact ? contact.code : std::nullopt},
+                 {contactDetailsText("هاتف"), contact.phone},
+                 {contactDetailsText("جوال"), contact.mobile},
+                 {contactDetailsText("بريد"), contact.email}},
                 true),
-        section(tr("العنوان"),
-                {{tr("عنوان"), contact.address}, {tr("مدينة"), contact.city}, {tr("دولة"), contact.country}},
+        section(contactDetailsText("العنوان"),
+                {{contactDetailsText("عنوان"), contact.address},
+                 {contactDetailsText("مدينة"), contact.city},
+                 {contactDetailsText("دولة"), contact.country}},
                 false),
-        section(tr("معلومات مالية"),
-                {{tr("الرقم الضريبي"), contact.taxNumber},
-                 {tr("حد الائتمان"), optionalMoney(contact.creditLimit)},
-                 {tr("مدة السداد"), term}},
+        section(contactDetailsText("معلومات مالية"),
+                {{contactDetailsText("الرقم الضريبي"), contact.taxNumber},
+                 {contactDetailsText("حد الائتمان"), optionalMoney(contact.creditLimit)},
+                 {contactDetailsText("مدة السداد"), term}},
                 false),
-        section(tr("ملاحظات"), {{tr("ملاحظات"), contact.notes}}, false),
+        section(contactDetailsText("ملاحظات"), {{contactDetailsText("ملاحظات"), contact.notes}}, false),
     };
     for (QWidget* part : sections) {
         if (part)

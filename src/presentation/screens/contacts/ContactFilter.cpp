@@ -10,7 +10,7 @@ namespace ledrovo::ContactFilter
 namespace
 {
 
-QString tr(const char* text)
+QString contactFilterText(const char* text)
 {
     return QCoreApplication::translate("ContactFilter", text);
 }
@@ -34,10 +34,10 @@ std::optional<QString> typeOfTab(int tabIndex)
 QString tabName(int tabIndex)
 {
     if (tabIndex == 1)
-        return tr("عملاء");
+        return contactFilterText("عملاء");
     if (tabIndex == 2)
-        return tr("موردين");
-    return tr("الكل");
+        return contactFilterText("موردين");
+    return contactFilterText("الكل");
 }
 
 bool matches(const Contact& contact, const QString& search)
@@ -53,11 +53,11 @@ bool matches(const Contact& contact, const QString& search)
 QString typeLabel(const QString& contactType)
 {
     if (contactType == QLatin1String("customer"))
-        return tr("عميل");
+        return contactFilterText("عميل");
     if (contactType == QLatin1String("vendor"))
-        return tr("مورد");
+        return contactFilterText("مورد");
     if (contactType == QLatin1String("both"))
-        return tr("عميل ومورد");
+        return contactFilterText("عميل ومورد");
     return contactType;
 }
 
@@ -85,9 +85,9 @@ QString balanceLine(const ContactWithBalance& contact)
     for (const CurrencyBalance& balance : contact.byCurrency) {
         const double net = balance.net();
         if (net > 0)
-            lines << tr("له: ") + Formatters::money(net, balance.currency);
+            lines << contactFilterText("له: ") + Formatters::money(net, balance.currency);
         else if (net < 0)
-            lines << tr("عليه: ") + Formatters::money(-net, balance.currency);
+            lines << contactFilterText("عليه: ") + Formatters::money(-net, balance.currency);
     }
     return lines.join(QStringLiteral(" · "));
 }

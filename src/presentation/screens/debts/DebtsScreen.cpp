@@ -34,7 +34,7 @@ namespace ledrovo
 namespace
 {
 
-bool isReceivable(const QString& debtType)
+bool debtsScreenIsReceivable(const QString& debtType)
 {
     return debtType == QLatin1String("receivable");
 }
@@ -184,7 +184,7 @@ std::optional<DebtWithContact> DebtsScreen::selectedDebt() const
 
 void DebtsScreen::_showKind()
 {
-    const bool isOwedToUs = isReceivable(debtType());
+    const bool isOwedToUs = debtsScreenIsReceivable(debtType());
     _totalCaption->setText(isOwedToUs ? tr("إجمالي ما لك") : tr("إجمالي ما عليك"));
     Tones::apply(_totalLabel, isOwedToUs ? Tone::Success : Tone::Danger);
     _totalIcons.at(0)->setVisible(isOwedToUs);
@@ -200,7 +200,7 @@ void DebtsScreen::_showTotals(const AsyncValue<DebtListTotals>& totals)
     // A failed or pending total hides the card; the list stays.
     _totalCard->setVisible(totals.hasData());
     if (const DebtListTotals* value = totals.valueOrNull()) {
-        const DebtType type = isReceivable(debtType()) ? DebtType::Receivable : DebtType::Payable;
+        const DebtType type = debtsScreenIsReceivable(debtType()) ? DebtType::Receivable : DebtType::Payable;
         _totalLabel->setText(DebtEntry::totalsText(DebtEntry::currencyTotals(value->openByCurrency(type))));
     }
 }

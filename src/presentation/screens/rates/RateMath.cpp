@@ -11,7 +11,7 @@ namespace ledrovo::RateMath
 namespace
 {
 
-QString tr(const char* text)
+QString rateMathText(const char* text)
 {
     return QCoreApplication::translate("RateMath", text);
 }
@@ -36,12 +36,12 @@ QString rateText(double rate, int decimals)
 QList<std::pair<QString, QString>> currencyChoices(const QList<Currency>& currencies)
 {
     QList<std::pair<QString, QString>> choices {
-        {QStringLiteral("SDG"), QStringLiteral("SDG - ") + tr("جنيه سوداني")},
-        {QStringLiteral("USD"), QStringLiteral("USD - ") + tr("دولار أمريكي")},
-        {QStringLiteral("SAR"), QStringLiteral("SAR - ") + tr("ريال سعودي")},
-        {QStringLiteral("AED"), QStringLiteral("AED - ") + tr("درهم إماراتي")},
-        {QStringLiteral("EUR"), QStringLiteral("EUR - ") + tr("يورو")},
-        {QStringLiteral("EGP"), QStringLiteral("EGP - ") + tr("جنيه مصري")},
+        {QStringLiteral("SDG"), QStringLiteral("SDG - ") + rateMathText("جنيه سوداني")},
+        {QStringLiteral("USD"), QStringLiteral("USD - ") + rateMathText("دولار أمريكي")},
+        {QStringLiteral("SAR"), QStringLiteral("SAR - ") + rateMathText("ريال سعودي")},
+        {QStringLiteral("AED"), QStringLiteral("AED - ") + rateMathText("درهم إماراتي")},
+        {QStringLiteral("EUR"), QStringLiteral("EUR - ") + rateMathText("يورو")},
+        {QStringLiteral("EGP"), QStringLiteral("EGP - ") + rateMathText("جنيه مصري")},
     };
     const int usual = static_cast<int>(choices.size());
     for (const Currency& currency : currencies) {
@@ -71,9 +71,9 @@ RateCheck checkRate(const QString& text, const QString& from, const QString& to)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
     const std::optional<double> rate = reading.amount;
     if (!rate || *rate <= 0)
-        return {std::nullopt, tr("الرجاء إدخال سعر صحيح")};
+        return {std::nullopt, rateMathText("الرجاء إدخال سعر صحيح")};
     if (from == to)
-        return {std::nullopt, tr("لا يمكن تحويل من نفس العملة")};
+        return {std::nullopt, rateMathText("لا يمكن تحويل من نفس العملة")};
     return {rate, {}};
 }
 

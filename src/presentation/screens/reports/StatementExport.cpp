@@ -15,7 +15,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString statementExportText(const char* text)
 {
     return QCoreApplication::translate("ReportsScreen", text);
 }
@@ -53,7 +53,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
 
     switch (state.tab) {
     case ReportsState::Tab::TrialBalance: {
-        TrialBalance trialBalance = shownValue(trialBalanceValue, tr("ميزان المراجعة"));
+        TrialBalance trialBalance = shownValue(trialBalanceValue, statementExportText("ميزان المراجعة"));
         // The workbook's "until" line names the day the balances run to.
         trialBalance.generatedAt = state.asOfDate;
         const auto [name, nameAr] = co_await company();
@@ -64,7 +64,7 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         co_return StatementWorkbook {bytes, QStringLiteral("ميزان_المراجعة_") + asOfText};
     }
     case ReportsState::Tab::IncomeStatement: {
-        AccountingEquation equation = shownValue(equationsValue, tr("قائمة الدخل")).incomeStatement;
+        AccountingEquation equation = shownValue(equationsValue, statementExportText("قائمة الدخل")).incomeStatement;
         DateRange period = dates.incomeRange();
         std::optional<QString> tenant = tenantId;
         const IncomeStatementRows rows = co_await ReportProviders::incomeStatementRows(database, tenant, period);
@@ -80,7 +80,8 @@ StatementExport::build(ProviderContainer& container, ReportsState state, ReportD
         co_return StatementWorkbook {bytes, QStringLiteral("قائمة_الدخل_") + asOfText};
     }
     case ReportsState::Tab::BalanceSheet: {
-        AccountingEquation equation = shownValue(equationsValue, tr("الميزانية العمومية")).balanceSheet;
+        AccountingEquation equation
+            = shownValue(equationsValue, statementExportText("الميزانية العمومية")).balanceSheet;
         std::optional<QString> tenant = tenantId;
         QDateTime balancesUntil = dates.balancesUntil;
         const BalanceSheetRows rows = co_await ReportProviders::balanceSheetRows(database, tenant, balancesUntil);

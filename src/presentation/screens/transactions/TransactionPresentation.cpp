@@ -10,7 +10,7 @@ namespace ledrovo::TransactionPresentation
 namespace
 {
 
-QString text(const char* source)
+QString transactionPresentationText(const char* source)
 {
     return QCoreApplication::translate("TransactionsScreen", source);
 }
@@ -25,11 +25,11 @@ bool contains(const std::optional<QString>& field, const QString& search)
 StatusLook statusLook(const QString& status)
 {
     if (status == QLatin1String("draft"))
-        return {text("مسودة"), Tone::Warning, IconName::Edit};
+        return {transactionPresentationText("مسودة"), Tone::Warning, IconName::Edit};
     if (status == QLatin1String("posted"))
-        return {text("مرحّل"), Tone::Success, IconName::Check};
+        return {transactionPresentationText("مرحّل"), Tone::Success, IconName::Check};
     if (status == QLatin1String("void"))
-        return {text("ملغي"), Tone::Danger, IconName::Close};
+        return {transactionPresentationText("ملغي"), Tone::Danger, IconName::Close};
     return {status, Tone::Normal, IconName::Info, false};
 }
 
@@ -37,7 +37,7 @@ QString displayNumber(const Transaction& entry)
 {
     if (entry.transactionNumber && !entry.transactionNumber->isEmpty())
         return *entry.transactionNumber;
-    return text("قيد #") + entry.id.left(8);
+    return transactionPresentationText("قيد #") + entry.id.left(8);
 }
 
 QList<Transaction> visibleRows(const QList<Transaction>& entries, const QString& search, TransactionsTab tab)

@@ -15,7 +15,7 @@ namespace ledrovo
 namespace
 {
 
-QLabel* textLabel(const QString& text, TextStyle style, const QString& objectName = {})
+QLabel* dashboardCardsTextLabel(const QString& text, TextStyle style, const QString& objectName = {})
 {
     auto* label = new QLabel(text);
     setTextStyle(label, style);
@@ -85,10 +85,10 @@ StatCard::StatCard(const Content& content, QWidget* parent)
     trendRow->addWidget(chip);
     top->addWidget(trend);
     column->addLayout(top);
-    column->addWidget(textLabel(content.value, TextStyle::TitleLarge, QStringLiteral("valueLabel")));
-    column->addWidget(textLabel(content.title, TextStyle::BodySmall));
+    column->addWidget(dashboardCardsTextLabel(content.value, TextStyle::TitleLarge, QStringLiteral("valueLabel")));
+    column->addWidget(dashboardCardsTextLabel(content.title, TextStyle::BodySmall));
     if (!content.subtitle.isEmpty())
-        column->addWidget(textLabel(content.subtitle, TextStyle::BodySmall));
+        column->addWidget(dashboardCardsTextLabel(content.subtitle, TextStyle::BodySmall));
 }
 
 MiniStatCard::MiniStatCard(
@@ -98,8 +98,8 @@ MiniStatCard::MiniStatCard(
     auto* column = new QVBoxLayout(this);
     padCard(this, column);
     column->addWidget(iconLabel(icon, 24, color));
-    column->addWidget(textLabel(value, TextStyle::TitleMedium, QStringLiteral("valueLabel")));
-    column->addWidget(textLabel(title, TextStyle::BodySmall));
+    column->addWidget(dashboardCardsTextLabel(value, TextStyle::TitleMedium, QStringLiteral("valueLabel")));
+    column->addWidget(dashboardCardsTextLabel(title, TextStyle::BodySmall));
 }
 
 AlertsWidget::AlertsWidget(const QList<DashboardAlert>& alerts, QWidget* parent)
@@ -116,7 +116,7 @@ AlertsWidget::AlertsWidget(const QList<DashboardAlert>& alerts, QWidget* parent)
     const ThemeData& theme = AppTheme::current();
     auto* header = new QHBoxLayout;
     header->addWidget(iconLabel(IconName::Warning, 20, theme.danger.foreground));
-    header->addWidget(textLabel(tr("تنبيهات"), TextStyle::TitleMedium));
+    header->addWidget(dashboardCardsTextLabel(tr("تنبيهات"), TextStyle::TitleMedium));
     header->addStretch();
     QLabel* count = badge(QString::number(alerts.size()), Tone::Danger);
     count->setObjectName(QStringLiteral("alertCountBadge"));
@@ -131,8 +131,8 @@ AlertsWidget::AlertsWidget(const QList<DashboardAlert>& alerts, QWidget* parent)
         rowLayout->setContentsMargins(0, ThemeData::Spacing::extraSmall, 0, ThemeData::Spacing::extraSmall);
         rowLayout->addWidget(iconLabel(alertIcon(alert.type), 20, alertColor(alert.type)), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(textLabel(alert.title, TextStyle::Body, QStringLiteral("alertTitleLabel")));
-        QLabel* message = textLabel(alert.message, TextStyle::BodySmall);
+        texts->addWidget(dashboardCardsTextLabel(alert.title, TextStyle::Body, QStringLiteral("alertTitleLabel")));
+        QLabel* message = dashboardCardsTextLabel(alert.message, TextStyle::BodySmall);
         message->setWordWrap(true);
         texts->addWidget(message);
         rowLayout->addLayout(texts, 1);

@@ -14,7 +14,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString dashboardTextsText(const char* text)
 {
     return QCoreApplication::translate("DashboardTexts", text);
 }
@@ -64,13 +64,17 @@ QList<DashboardAlert> alerts(const std::optional<DashboardStats>& stats)
     if (!stats)
         return raised;
     if (stats->cashBalance < 1000)
-        raised.append({tr("تحذير: رصيد منخفض"),
-                       tr("رصيدك النقدي منخفض. تأكد من متابعة التدفقات النقدية."),
+        raised.append({dashboardTextsText("تحذير: رصيد منخفض"),
+                       dashboardTextsText("رصيدك النقدي منخفض. تأكد من متابعة التدفقات النقدية."),
                        AlertType::lowBalance});
     if (stats->totalReceivables > 2 * stats->cashBalance)
-        raised.append({tr("مستحقات عالية"), tr("لديك مستحقات كبيرة. تابع تحصيلها من العملاء."), AlertType::info});
+        raised.append({dashboardTextsText("مستحقات عالية"),
+                       dashboardTextsText("لديك مستحقات كبيرة. تابع تحصيلها من العملاء."),
+                       AlertType::info});
     if (stats->netProfit < 0)
-        raised.append({tr("تحذير: خسارة"), tr("أظهرت الفترة الحالية خسارة. راجع المصروفات."), AlertType::overdue});
+        raised.append({dashboardTextsText("تحذير: خسارة"),
+                       dashboardTextsText("أظهرت الفترة الحالية خسارة. راجع المصروفات."),
+                       AlertType::overdue});
     return raised;
 }
 
@@ -88,13 +92,13 @@ QString elapsed(const QDateTime& moment, const QDateTime& now)
     const qint64 difference = microsecondsBetween(moment, now);
     const qint64 minutes = difference / microsecondsPerMinute;
     if (minutes < 1)
-        return tr("الآن");
+        return dashboardTextsText("الآن");
     if (minutes < 60)
-        return tr("منذ %1 دقيقة").arg(minutes);
+        return dashboardTextsText("منذ %1 دقيقة").arg(minutes);
     const qint64 hours = difference / microsecondsPerHour;
     if (hours > 23)
-        return tr("منذ %1 يوم").arg(difference / microsecondsPerDay);
-    return tr("منذ %1 ساعة").arg(hours);
+        return dashboardTextsText("منذ %1 يوم").arg(difference / microsecondsPerDay);
+    return dashboardTextsText("منذ %1 ساعة").arg(hours);
 }
 
 QString entryDate(const QDateTime& moment, const QDateTime& now)
@@ -105,11 +109,11 @@ QString entryDate(const QDateTime& moment, const QDateTime& now)
         return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
     const qint64 days = difference / microsecondsPerDay;
     if (days == 0)
-        return tr("اليوم %1").arg(Formatters::hoursMinutes(moment));
+        return dashboardTextsText("اليوم %1").arg(Formatters::hoursMinutes(moment));
     if (days == 1)
-        return tr("أمس");
+        return dashboardTextsText("أمس");
     if (days < 7)
-        return tr("منذ %1 أيام").arg(days);
+        return dashboardTextsText("منذ %1 أيام").arg(days);
     return Formatters::dateTime(moment, QStringLiteral("yyyy/MM/dd"));
 }
 

@@ -1,0 +1,61 @@
+# How the project's own libraries compile quickly: precompiled headers and unity batches.
+#
+# Most of a sanitized Debug build goes on two things that repeat in every source file: reading the same
+# third-party headers (Qt, the coroutine library, the JSON library), and emitting the same template
+# code (containers, coroutine frames, the typed query layer) once per object file. A precompiled header takes the
+# first away; compiling a library's sources in batches of a few files each (a unity build) emits the shared
+# templates once per batch instead of once per file.
+#
+# Only headers from outside the repository are precompiled: they change with the machine's packages alone, so a
+# warm compiler cache keeps hitting after any change to the code.
+#
+#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS])
+# UNITY compiles the target in unity batches; WIDGETS adds the widget headers to what is precompiled.
+#
+# LEDROVO_UNITY_BUILD=OFF builds each file on its own (to check that every file includes what it uses), and
+# CMake's own CMAKE_DISABLE_PRECOMPILE_HEADERS=ON leaves the precompiled headers out.
+
+option(LEDROVO_UNITY_BUILD "Compile the project's libraries in unity batches" ON)
+set(LEDROVO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+
+# The compiler cache keeps what uses a precompiled header only when told that the header may hide the time macros
+# and definitions from it, and not to refuse a header written moments before (the precompiled one is).
+if(LEDROVO_USE_CCACHE AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+endif()
+
+# Included ahead of every source file (cmake/CompilerOptions.cmake); a precompiled header has to come first, so
+# for a target with one it is the precompiled header's first line instead.
+# Named from the include path, not by its place on disk: the precompiled header's text is then the same in every
+# clone of the repository, and so is its key in the compiler cache.
+set(LEDROVO_FORCED_HEADER [["platform/services/TaskMustBeUsed.h"]])
+
+set(ledrovo_core_headers
+    <algorithm> <functional> <memory> <optional> <variant> <vector>
+    <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QPointer> <QSet> <QString> <QStringList>
+    <QVariant> <QCoro/QCoroTask> <nlohmann/json.hpp>)
+set(ledrovo_widget_headers
+    <QAbstractItemModel> <QBoxLayout> <QFrame> <QGridLayout> <QIcon> <QLabel> <QPainter> <QPushButton>
+    <QTabWidget> <QWidget>)
+
+function(ledrovo_build_quickly target)
+    cmake_parse_arguments(ARG "UNITY;WIDGETS" "" "" ${ARGN})
+    if(ARG_UNITY AND LEDROVO_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LEDROVO_UNITY_BATCH_SIZE})
+        # In a batch every source file is included by the batch's file, so the compiler takes the types a source
+        # file declares for a header's, and warns of each coroutine frame that holds a lambda or a type of the
+        # file's unnamed namespace: that a second file including the "header" would see another type. No file
+        # includes a source file but the batch, once.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    set_property(TARGET ${target} PROPERTY LEDROVO_PRECOMPILED ON)
+    set(headers ${LEDROVO_FORCED_HEADER} ${ledrovo_core_headers})
+    if(ARG_WIDGETS)
+        list(APPEND headers ${ledrovo_widget_headers})
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
