@@ -190,8 +190,8 @@ StatementTotals statementTotals(const QList<ContactStatementEntry>& rows)
         // The figures read left to right, so a minus stays in front of its number.
         const QString figures = Formatters::fixed(sum[0], 2) + QStringLiteral("  |  ") + Formatters::fixed(sum[1], 2)
             + QStringLiteral("  |  ") + Formatters::fixed(sum[2], 2);
-        lines << tr("الإجمالي") + QStringLiteral(" (") + Formatters::currencyLabel(currency) + QStringLiteral("):  ")
-                + QChar(0x2066) + figures + QChar(0x2069);
+        lines << contactDetailsText("الإجمالي") + QStringLiteral(" (") + Formatters::currencyLabel(currency)
+                + QStringLiteral("):  ") + QChar(0x2066) + figures + QChar(0x2069);
     }
     const double last = rows.isEmpty() ? 0.0 : rows.last().balance;
     const Tone tone = currencies.size() > 1 ? Tone::Normal
