@@ -206,7 +206,9 @@ TEST_P(InvoicesScreenFilter, theChipsTheStatusAndTheSearchNarrowTheTableButNotTh
         << shownNumbers(screen).join(u", "_s).toStdString();
     auto* table = screen->findChild<DataTableView*>(u"invoicesTable"_s);
     EXPECT_EQ(table->findChild<QAbstractItemView*>()->model()->rowCount(), expected.size());
-    EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), u"2 فاتورة"_s);
+    // The count follows the rows (it is read again after each change of filter) and is never narrowed by them.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"invoiceCountLabel"_s) == u"2 فاتورة"_s; }))
+        << text(screen, u"invoiceCountLabel"_s).toStdString();
     if (expected.isEmpty()) {
         EXPECT_EQ(text(screen, u"pageEmptyLabel"_s), u"لا توجد فواتير"_s);
         // The icon stands centred over the text, not at the edge of the page.
