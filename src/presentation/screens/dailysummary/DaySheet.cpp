@@ -37,6 +37,15 @@ QWidget* row(const QList<QWidget*>& start, QWidget* end)
     return box;
 }
 
+// The columns of the day's lines, a tile each.
+enum class DayLineColumn
+{
+    Description,
+    Account,
+    Amount,
+    Count,
+};
+
 } // namespace
 
 QLabel* DaySheet::styledLabel(const QString& text, TextStyle style, const QString& name, std::optional<Tone> tone)
@@ -105,20 +114,25 @@ QWidget* DaySheet::_buildTotals()
 void DaySheet::_buildLines()
 {
     using Column = ColumnDescriptor<TransactionSummary>;
-    const QList<Column> columns {
-        Column::text(tr("البيان"), [](const TransactionSummary& line) { return line.description; }),
-        Column::text(tr("الحساب"), [](const TransactionSummary& line) { return line.accountName.value_or(QString()); }),
-        Column::text(tr("المبلغ"),
-                     [](const TransactionSummary& line) { return DailySummaryNotifier::moneyText(line.amount); })
-            .withRole([](const TransactionSummary& line, int role) -> QVariant {
-                if (role != Qt::ForegroundRole)
-                    return {};
-                const ThemeData& theme = AppTheme::current();
-                return (line.isIncome ? theme.success : theme.danger).foreground;
-            }),
-    };
+    using enum DayLineColumn;
+    const QList<Column> columns = columnsInOrder<DayLineColumn, TransactionSummary>({
+        {Description, Column::text(tr("البيان"), [](const TransactionSummary& line) { return line.description; })},
+        {Account,
+         Column::text(tr("الحساب"),
+                      [](const TransactionSummary& line) { return line.accountName.value_or(QString()); })},
+        {Amount,
+         Column::text(tr("المبلغ"),
+                      [](const TransactionSummary& line) { return DailySummaryNotifier::moneyText(line.amount); })
+             .withRole([](const TransactionSummary& line, int role) -> QVariant {
+                 if (role != Qt::ForegroundRole)
+                     return {};
+                 const ThemeData& theme = AppTheme::current();
+                 return (line.isIncome ? theme.success : theme.danger).foreground;
+             })},
+    });
     _lines = new RecordTableModel<TransactionSummary>(columns, this);
-    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    auto* list
+        = new MobileListView(TileParts<DayLineColumn> {.title = Description, .subtitle = Account, .trailing = Amount});
     list->setObjectName(QStringLiteral("dayLinesList"));
     list->setRecordModel(new RecordFilterProxyModel(_lines, this));
     _linesList = list;

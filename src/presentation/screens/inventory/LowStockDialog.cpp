@@ -15,6 +15,20 @@ namespace ledrovo
 
 using namespace InventoryDialogSupport;
 
+namespace
+{
+
+// The columns of the low-stock list, a tile each.
+enum class LowStockColumn
+{
+    Name,
+    Quantity,
+    ReorderLevel,
+    Count,
+};
+
+} // namespace
+
 namespace InventoryDialogs
 {
 
@@ -24,26 +38,31 @@ QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent)
         QStringLiteral("lowStockDialog"), tr("أصناف منخفضة المخزون"), IconName::Warning, Tone::Warning, parent);
     followDirection(dialog, parent);
     using Column = ColumnDescriptor<InventoryItemWithCategory>;
-    const QList<Column> columns {
-        Column::text(tr("الاسم"),
-                     [](const InventoryItemWithCategory& row) { return InventoryList::itemName(row.item); }),
-        Column::text(tr("الكمية"),
-                     [](const InventoryItemWithCategory& row) {
-                         return tr("الكمية: ") + InventoryList::plainNumberText(row.item.quantity);
-                     }),
-        Column::text(tr("الحد"),
-                     [](const InventoryItemWithCategory& row) {
-                         return tr("الحد: ") + InventoryList::plainNumberText(row.item.reorderLevel.value_or(0.0));
-                     })
-            .withRole([](const InventoryItemWithCategory&, int role) {
-                return role == Qt::ForegroundRole ? QVariant(AppTheme::current().warning.foreground) : QVariant();
-            }),
-    };
+    using enum LowStockColumn;
+    const QList<Column> columns = columnsInOrder<LowStockColumn, InventoryItemWithCategory>({
+        {Name,
+         Column::text(tr("الاسم"),
+                      [](const InventoryItemWithCategory& row) { return InventoryList::itemName(row.item); })},
+        {Quantity,
+         Column::text(tr("الكمية"),
+                      [](const InventoryItemWithCategory& row) {
+                          return tr("الكمية: ") + InventoryList::plainNumberText(row.item.quantity);
+                      })},
+        {ReorderLevel,
+         Column::text(tr("الحد"),
+                      [](const InventoryItemWithCategory& row) {
+                          return tr("الحد: ") + InventoryList::plainNumberText(row.item.reorderLevel.value_or(0.0));
+                      })
+             .withRole([](const InventoryItemWithCategory&, int role) {
+                 return role == Qt::ForegroundRole ? QVariant(AppTheme::current().warning.foreground) : QVariant();
+             })},
+    });
     auto* model = new RecordTableModel<InventoryItemWithCategory>(columns, dialog);
     model->setRecords(std::move(items));
     auto* list = new QListView;
     list->setObjectName(QStringLiteral("lowStockListView"));
-    list->setItemDelegate(new TileDelegate(TileColumns {.title = 0, .subtitle = 1, .trailing = 2}, list));
+    list->setItemDelegate(new TileDelegate(
+        TileParts<LowStockColumn> {.title = Name, .subtitle = Quantity, .trailing = ReorderLevel}, list));
     list->setUniformItemSizes(true);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);

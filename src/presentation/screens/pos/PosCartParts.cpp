@@ -38,6 +38,14 @@ QString tr(const char* text)
     return QCoreApplication::translate("ledrovo::PosCartPanel", text);
 }
 
+// The columns of the customers a sale may go to, a tile each.
+enum class CustomerChoiceColumn
+{
+    Name,
+    Phone,
+    Count,
+};
+
 } // namespace
 
 QWidget* emptyState()
@@ -96,12 +104,16 @@ customerPicker(ProviderContainer& container, int minimumHeightPixels, std::share
     layout->addLayout(header);
 
     using Column = ColumnDescriptor<Contact>;
+    using enum CustomerChoiceColumn;
     auto* model = new RecordTableModel<Contact>(
-        {Column::text(tr("الاسم"),
-                      [](const Contact& contact) {
-                          return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
-                      }),
-         Column::text(tr("الهاتف"), [](const Contact& contact) { return contact.phone.value_or(QString()); })},
+        columnsInOrder<CustomerChoiceColumn, Contact>(
+            {{Name,
+              Column::text(tr("الاسم"),
+                           [](const Contact& contact) {
+                               return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
+                           })},
+             {Phone,
+              Column::text(tr("الهاتف"), [](const Contact& contact) { return contact.phone.value_or(QString()); })}}),
         content);
     // A sale is to a customer: suppliers and switched-off contacts are not offered. The customers are read a page
     // at a time as the list is scrolled.
@@ -117,7 +129,7 @@ customerPicker(ProviderContainer& container, int minimumHeightPixels, std::share
         return reader->contacts(query, offset, hasTenant ? count : 0);
     });
     auto* rows = new RecordFilterProxyModel(model, content);
-    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = -1});
+    auto* list = new MobileListView(TileParts<CustomerChoiceColumn> {.title = Name, .subtitle = Phone});
     list->setObjectName(QStringLiteral("customerPickerList"));
     list->setRecordModel(rows);
     list->setMinimumHeight(minimumHeightPixels);

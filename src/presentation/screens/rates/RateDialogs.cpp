@@ -52,6 +52,15 @@ struct HistoryRow
     std::optional<RateMath::Change> change;
 };
 
+// The columns of the history, a tile each: the rate, its day and the change.
+enum class RateHistoryColumn
+{
+    Rate,
+    Day,
+    Change,
+    Count,
+};
+
 // The fields of a recorded rate.
 struct RateForm
 {
@@ -196,20 +205,24 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
                                  IconName::Restore,
                                  Tone::Normal,
                                  parent);
+    using enum RateHistoryColumn;
     auto* rows = new RecordTableModel<HistoryRow>(
-        {Column::text({}, [](const HistoryRow& row) { return RateMath::rateText(row.rate.rate, 4); }),
-         Column::text({},
-                      [](const HistoryRow& row) {
-                          return Formatters::dateTime(row.rate.effectiveDate, QStringLiteral("yyyy/MM/dd"));
-                      }),
-         Column::text({}, [](const HistoryRow& row) { return row.change ? row.change->text : QString(); })
-             .withRole([](const HistoryRow& row, int role) -> QVariant {
-                 if (role != Qt::ForegroundRole || !row.change)
-                     return {};
-                 return AppTheme::current().tone(row.change->isRise ? Tone::Success : Tone::Danger).foreground;
-             })},
+        columnsInOrder<RateHistoryColumn, HistoryRow>(
+            {{Rate, Column::text({}, [](const HistoryRow& row) { return RateMath::rateText(row.rate.rate, 4); })},
+             {Day,
+              Column::text({},
+                           [](const HistoryRow& row) {
+                               return Formatters::dateTime(row.rate.effectiveDate, QStringLiteral("yyyy/MM/dd"));
+                           })},
+             {Change,
+              Column::text({}, [](const HistoryRow& row) { return row.change ? row.change->text : QString(); })
+                  .withRole([](const HistoryRow& row, int role) -> QVariant {
+                      if (role != Qt::ForegroundRole || !row.change)
+                          return {};
+                      return AppTheme::current().tone(row.change->isRise ? Tone::Success : Tone::Danger).foreground;
+                  })}}),
         dialog);
-    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    auto* list = new MobileListView(TileParts<RateHistoryColumn> {.title = Rate, .subtitle = Day, .trailing = Change});
     list->setObjectName(QStringLiteral("rateHistoryList"));
     list->setRecordModel(new RecordFilterProxyModel(rows, dialog));
     list->setMinimumSize(360, 320);

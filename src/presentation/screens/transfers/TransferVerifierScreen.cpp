@@ -3,13 +3,8 @@
 #include "gui/router/Router.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/AppBar.h"
-#include "kit/ColumnDescriptor.h"
 #include "kit/FormField.h"
-#include "kit/KitDialog.h"
 #include "kit/KitWidgets.h"
-#include "kit/MobileListView.h"
-#include "kit/RecordFilterProxyModel.h"
-#include "kit/RecordTableModel.h"
 #include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
@@ -31,15 +26,10 @@
 namespace ledrovo
 {
 
-namespace
-{
-
-QString inPounds(double amount)
+QString TransferVerifierScreen::_inPounds(double amount)
 {
     return Formatters::fixed(amount, 2) + QStringLiteral(" ج.س");
 }
-
-} // namespace
 
 TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
                                                Router& router,
@@ -68,7 +58,7 @@ TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
         auto* banner = new QWidget;
         auto* bannerLayout = new QHBoxLayout(banner);
         bannerLayout->addWidget(iconLabel(IconName::Info, 20));
-        auto* expected = new QLabel(tr("المبلغ المتوقع: ") + inPounds(*_arguments.expectedAmount));
+        auto* expected = new QLabel(tr("المبلغ المتوقع: ") + _inPounds(*_arguments.expectedAmount));
         expected->setObjectName(QStringLiteral("expectedAmountLabel"));
         setTextStyle(expected, TextStyle::TitleMedium);
         bannerLayout->addWidget(expected, 1);
@@ -235,66 +225,6 @@ QCoro::Task<> TransferVerifierScreen::verifyManualTransfer()
         break;
     }
     emit verificationFinished();
-}
-
-QCoro::Task<> TransferVerifierScreen::_showDuplicateWarning()
-{
-    auto* dialog = new KitDialog(
-        QStringLiteral("duplicateTransferDialog"), tr("تحذير: تحويل مكرر!"), IconName::Warning, Tone::Danger, this);
-    dialog->addText(tr("رقم العملية هذا تم استخدامه مسبقاً."));
-    dialog->addText(tr("قد يكون هذا محاولة احتيال. تأكد من العميل."), true);
-    dialog->addButton(QStringLiteral("understoodButton"), tr("فهمت"), KitDialog::ButtonRole::Accept);
-    co_await dialog->answer();
-}
-
-QCoro::Task<> TransferVerifierScreen::_showSuccess(BankTransaction transfer)
-{
-    auto* dialog = new KitDialog(
-        QStringLiteral("transferVerifiedDialog"), tr("تم التحقق بنجاح!"), IconName::Check, Tone::Success, this);
-    dialog->addText(tr("تم تسجيل التحويل بنجاح"));
-    const auto dataRow = [dialog](const QString& name, const QString& label, const QString& value) {
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        auto* labelText = new QLabel(label);
-        labelText->setFixedWidth(100);
-        setTextStyle(labelText, TextStyle::BodySmall);
-        rowLayout->addWidget(labelText);
-        auto* valueText = new QLabel(value);
-        valueText->setObjectName(name);
-        rowLayout->addWidget(valueText, 1);
-        dialog->addContent(row);
-    };
-    dataRow(QStringLiteral("verifiedReferenceLabel"), tr("رقم العملية"), transfer.referenceNumber);
-    dataRow(QStringLiteral("verifiedAmountLabel"), tr("المبلغ"), inPounds(transfer.amount));
-    dialog->addButton(QStringLiteral("doneButton"), tr("تم"), KitDialog::ButtonRole::Accept);
-    const QPointer<TransferVerifierScreen> self(this);
-    const bool confirmed = co_await dialog->answer();
-    if (self && confirmed)
-        _router.pop(QVariant::fromValue(transfer));
-}
-
-QCoro::Task<> TransferVerifierScreen::_showPendingDialog()
-{
-    auto* dialog
-        = new KitDialog(QStringLiteral("pendingTransfersDialog"), tr("التحويلات المعلقة"), {}, Tone::Normal, this);
-    using Column = ColumnDescriptor<BankTransaction>;
-    auto* model = new RecordTableModel<BankTransaction>(
-        {Column::text(tr("رقم العملية"), [](const BankTransaction& transfer) { return transfer.referenceNumber; }),
-         Column::text(tr("المبلغ"), [](const BankTransaction& transfer) { return inPounds(transfer.amount); }),
-         Column::text(tr("التاريخ"),
-                      [](const BankTransaction& transfer) {
-                          return Formatters::dateTime(transfer.createdAt, QStringLiteral("d/M"));
-                      })},
-        dialog);
-    model->setRecords(_pending);
-    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
-    list->setObjectName(QStringLiteral("pendingTransfersList"));
-    list->setRecordModel(new RecordFilterProxyModel(model, dialog));
-    list->setMinimumSize(360, 240);
-    dialog->addContent(list);
-    dialog->addButton(QStringLiteral("closePendingButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
-    co_await dialog->answer();
 }
 
 } // namespace ledrovo

@@ -55,9 +55,11 @@ private:
     QWidget* _buildScanTab();
     QWidget* _buildManualTab();
     void _renderPending(const AsyncValue<QList<BankTransaction>>& pending);
+    // The dialogs, in TransferVerifierDialogs.cpp.
     QCoro::Task<> _showPendingDialog();
     QCoro::Task<> _showDuplicateWarning();
     QCoro::Task<> _showSuccess(BankTransaction transfer);
+    static QString _inPounds(double amount);
 
     ProviderContainer& _container;
     Router& _router;

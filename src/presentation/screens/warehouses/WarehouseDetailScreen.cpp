@@ -59,6 +59,15 @@ QWidget* statBox(const QString& label, QLabel* value, IconName icon, Tone tone)
     return card({mark, value, caption}, tone == Tone::Danger ? Tone::Danger : Tone::Normal);
 }
 
+// The columns of the items kept here, a tile each.
+enum class WarehouseItemColumn
+{
+    QuantityAndName,
+    CodeAndUnit,
+    SellingPrice,
+    Count,
+};
+
 } // namespace
 
 WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
@@ -137,22 +146,30 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
 MobileListView* WarehouseDetailScreen::_buildItemsList()
 {
     using Column = ColumnDescriptor<InventoryItem>;
+    using enum WarehouseItemColumn;
     _items = new RecordTableModel<InventoryItem>(
-        {Column::text(tr("الصنف"),
-                      [](const InventoryItem& item) {
-                          // The whole quantity leads the row, cut towards zero.
-                          const auto whole = static_cast<qint64>(item.quantity);
-                          return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
-                      }),
-         Column::text(tr("الرمز"),
-                      [](const InventoryItem& item) {
-                          return tr("رمز: ") + item.sku + QStringLiteral(" · ") + ProductForm::unitLabel(item.unit);
-                      }),
-         Column::text(tr("سعر البيع"),
-                      [](const InventoryItem& item) { return Formatters::money(item.sellingPrice, item.currency); })},
+        columnsInOrder<WarehouseItemColumn, InventoryItem>(
+            {{QuantityAndName,
+              Column::text(tr("الصنف"),
+                           [](const InventoryItem& item) {
+                               // The whole quantity leads the row, cut towards zero.
+                               const auto whole = static_cast<qint64>(item.quantity);
+                               return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
+                           })},
+             {CodeAndUnit,
+              Column::text(tr("الرمز"),
+                           [](const InventoryItem& item) {
+                               return tr("رمز: ") + item.sku + QStringLiteral(" · ")
+                                   + ProductForm::unitLabel(item.unit);
+                           })},
+             {SellingPrice,
+              Column::text(
+                  tr("سعر البيع"),
+                  [](const InventoryItem& item) { return Formatters::money(item.sellingPrice, item.currency); })}}),
         this);
     auto* rows = new RecordFilterProxyModel(_items, this);
-    auto* list = new MobileListView(TileColumns {.title = 0, .subtitle = 1, .trailing = 2});
+    auto* list = new MobileListView(
+        TileParts<WarehouseItemColumn> {.title = QuantityAndName, .subtitle = CodeAndUnit, .trailing = SellingPrice});
     list->setObjectName(QStringLiteral("warehouseItemsList"));
     list->setRecordModel(rows);
     return list;
