@@ -1,33 +1,24 @@
 #include "kit/ListScreen.h"
 
 #include "gui/router/Router.h"
+#include "kit/PageScaffold.h"
 #include "platform/services/DetachedTask.h"
 
-#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ledrovo
 {
 
-ListScreen::ListScreen(const QString& name, const QString& title, QWidget* parent)
+ListScreen::ListScreen(const QString& name, PageScaffold* page, QWidget* parent)
     : QWidget(parent)
-    , _page(new ListPage(name, title))
+    , _listPage(page)
 {
     setObjectName(name + QStringLiteral("Screen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_page);
-}
-
-QString ListScreen::searchText() const
-{
-    return _page->searchText();
-}
-
-void ListScreen::setSearchText(const QString& text)
-{
-    _page->setSearchText(text);
+    layout->addWidget(_listPage);
 }
 
 QPushButton* ListScreen::newRecordButton(IconName icon,
@@ -41,22 +32,21 @@ QPushButton* ListScreen::newRecordButton(IconName icon,
     return button;
 }
 
-QPushButton* ListScreen::addNarrowNewButton(IconName icon,
-                                            const QString& text,
-                                            const QString& objectName,
-                                            const std::function<void()>& onNew)
+void ListScreen::addCover(QWidget* cover)
 {
-    QPushButton* button = newRecordButton(icon, text, objectName, onNew);
-    _page->addNarrowFloatingAction(button);
-    return button;
+    if (!_pages) {
+        _pages = new QStackedWidget;
+        delete layout()->replaceWidget(_listPage, _pages);
+        _pages->addWidget(_listPage);
+    }
+    cover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    _pages->addWidget(cover);
 }
 
-QLabel* ListScreen::addCountStatus(const QString& objectName, const QList<QWidget*>& end)
+void ListScreen::showCover(QWidget* cover)
 {
-    auto* count = new QLabel(QStringLiteral("..."));
-    count->setObjectName(objectName);
-    _page->setStatus({count}, end);
-    return count;
+    if (_pages)
+        _pages->setCurrentWidget(cover ? cover : _listPage);
 }
 
 void ListScreen::openPage(Router& router, const QString& path)

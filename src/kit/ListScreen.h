@@ -7,7 +7,9 @@
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
 
+#include <QLabel>
 #include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -15,47 +17,45 @@
 #include <memory>
 #include <utility>
 
-class QLabel;
-class QPushButton;
+class QStackedWidget;
 
 namespace ledrovo
 {
 
-// What every list screen sets up alike: the kit's list page over the whole screen, the buttons that start a new
-// record (in the empty state, under the list on narrow windows), the count in the status bar and the way to a
-// record's page. A list screen adds its columns, its reader, its bands and its actions.
+class PageScaffold;
+
+// What every list screen sets up alike: its page over the whole screen, the buttons that start a new record and the
+// way to a record's page. A page of the screen's own may cover the list for a while (a search with a page of its
+// own), in one stack with it. RecordListScreen (a table and tiles over a record model) and TileListScreen (a few
+// records, a tile each) give the page; a list screen adds its rows and its actions.
 class ListScreen : public QWidget
 {
     Q_OBJECT
 
-public:
-    ListPage* page() const { return _page; }
-    QString searchText() const;
-    void setSearchText(const QString& text);
-
 protected:
-    // `name` names the page's parts (see ListPage) and, with "Screen" after it, the screen itself.
-    ListScreen(const QString& name, const QString& title, QWidget* parent);
+    // `name`, with "Screen" after it, names the screen.
+    ListScreen(const QString& name, PageScaffold* page, QWidget* parent);
 
     // A push button that starts a new record, such as the one the empty state shows.
     QPushButton*
     newRecordButton(IconName icon, const QString& text, const QString& objectName, const std::function<void()>& onNew);
-    // The same under the list, in its trailing corner, on narrow windows.
-    QPushButton* addNarrowNewButton(IconName icon,
-                                    const QString& text,
-                                    const QString& objectName,
-                                    const std::function<void()>& onNew);
-    // The status bar: the count at its start, reading "..." until it is known, and `end` at its end.
-    QLabel* addCountStatus(const QString& objectName, const QList<QWidget*>& end = {});
+    // Puts `cover` in one stack with the list's page, hidden until shown; it takes the screen's size whatever it
+    // asks for, so a resize while it is open leaves it there. The screen takes it.
+    void addCover(QWidget* cover);
+    // Shows a cover added before over the list's page; nullptr shows the list's page again.
+    void showCover(QWidget* cover);
     // Opens a page of the program (a record's, a new record's) without waiting for it.
     static void openPage(Router& router, const QString& path);
 
 private:
-    ListPage* _page;
+    PageScaffold* _listPage;
+    // The list's page and its covers, once there is a cover.
+    QStackedWidget* _pages = nullptr;
 };
 
-// A list screen over records of one type: its record model (the columns and the record key) and the filter model
-// both views show.
+// A list screen over records of one type, on the kit's list page: its record model (the columns and the record key)
+// and the filter model both views show, the count in the status bar and the "new" button under the list on narrow
+// windows.
 //
 //     class ContactsScreen : public RecordListScreen<ContactWithBalance>
 //     ...
@@ -66,19 +66,20 @@ template <typename T>
 class RecordListScreen : public ListScreen
 {
 public:
+    ListPage* page() const { return _page; }
     RecordTableModel<T>* records() const { return _records; }
+    QString searchText() const { return _page->searchText(); }
+    void setSearchText(const QString& text) { _page->setSearchText(text); }
 
 protected:
+    // `name` names the page's parts (see ListPage) and, with "Screen" after it, the screen itself.
     RecordListScreen(const QString& name,
                      const QString& title,
                      QList<ColumnDescriptor<T>> columns,
                      typename RecordTableModel<T>::RecordKey key,
                      QWidget* parent)
-        : ListScreen(name, title, parent)
-        , _records(new RecordTableModel<T>(std::move(columns), this))
-        , _shown(new RecordFilterProxyModel(_records, this))
+        : RecordListScreen(new ListPage(name, title), name, std::move(columns), std::move(key), parent)
     {
-        _records->setRecordKey(std::move(key));
     }
 
     RecordFilterProxyModel* shownRecords() const { return _shown; }
@@ -86,7 +87,27 @@ protected:
     // Shows the records in the table and the tiles; `tableHidden` are the columns only the tiles read.
     void showRecordsAs(TileColumns tiles, const QList<int>& tableHidden = {})
     {
-        page()->setRecordModel(_shown, tiles, tableHidden);
+        _page->setRecordModel(_shown, tiles, tableHidden);
+    }
+
+    // A new-record button under the list, in its trailing corner, on narrow windows.
+    QPushButton* addNarrowNewButton(IconName icon,
+                                    const QString& text,
+                                    const QString& objectName,
+                                    const std::function<void()>& onNew)
+    {
+        QPushButton* button = newRecordButton(icon, text, objectName, onNew);
+        _page->addNarrowFloatingAction(button);
+        return button;
+    }
+
+    // The status bar: the count at its start, reading "..." until it is known, and `end` at its end.
+    QLabel* addCountStatus(const QString& objectName, const QList<QWidget*>& end = {})
+    {
+        auto* count = new QLabel(QStringLiteral("..."));
+        count->setObjectName(objectName);
+        _page->setStatus({count}, end);
+        return count;
     }
 
     // Feeds the records a page at a time from `reader` (its page(query, offset, count)), with the list's figures.
@@ -106,6 +127,20 @@ protected:
     }
 
 private:
+    RecordListScreen(ListPage* page,
+                     const QString& name,
+                     QList<ColumnDescriptor<T>> columns,
+                     typename RecordTableModel<T>::RecordKey key,
+                     QWidget* parent)
+        : ListScreen(name, page, parent)
+        , _page(page)
+        , _records(new RecordTableModel<T>(std::move(columns), this))
+        , _shown(new RecordFilterProxyModel(_records, this))
+    {
+        _records->setRecordKey(std::move(key));
+    }
+
+    ListPage* _page;
     RecordTableModel<T>* _records;
     RecordFilterProxyModel* _shown;
 };

@@ -1,7 +1,6 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/FilterList.h"
 #include "kit/GroupedTreeView.h"
@@ -10,7 +9,6 @@
 #include "kit/MoneyDelegate.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
-#include "platform/services/DetachedTask.h"
 #include "presentation/screens/accounts/AccountSearchPage.h"
 #include "providers/accounts/ChartOfAccountsNotifier.h"
 
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -67,45 +64,41 @@ QString shapeOf(const ChartOfAccountsState& state)
 } // namespace
 
 AccountsScreen::AccountsScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent)
+    : AccountsScreen(new ChartOfAccountsNotifier(container), router, parent)
+{
+}
+
+AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, QWidget* parent)
+    : RecordListScreen(
+        QStringLiteral("accounts"),
+        tr("الحسابات"),
+        accountColumns(chart),
+        [](const AccountLine& line) { return line.account.id; },
+        parent)
     , _router(router)
-    , _chart(new ChartOfAccountsNotifier(container))
-    , _accounts(new RecordTableModel<AccountLine>(accountColumns(_chart), this))
-    , _rows(new RecordFilterProxyModel(_accounts, this))
+    , _chart(chart)
     , _groups(newAccountGroupsModel(this))
-    , _page(new ListPage(QStringLiteral("accounts"), tr("الحسابات")))
-    , _pages(new QStackedWidget)
     , _search(new AccountSearchPage(*_chart))
 {
-    setObjectName(QStringLiteral("accountsScreen"));
     _chart->setParent(this);
-    _accounts->setRecordKey([](const AccountLine& line) { return line.account.id; });
 
     _buildWide();
     _buildNarrow();
-    _page->setRecordModel(_rows,
-                          TileParts<AccountColumn> {.title = AccountColumn::Name,
-                                                    .subtitle = AccountColumn::Code,
-                                                    .trailing = AccountColumn::Balance});
-    _addFirstButton = new QPushButton(Icons::icon(IconName::Add), tr("إضافة حساب جديد"));
-    _addFirstButton->setObjectName(QStringLiteral("addFirstAccountButton"));
-    connect(_addFirstButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
-    connect(_page, &ListPage::recordActivated, this, [this](int row) {
-        if (row >= 0 && row < _accounts->rowCount())
-            _openAccount(_accounts->record(row).account.id);
+    showRecordsAs(TileParts<AccountColumn> {
+        .title = AccountColumn::Name, .subtitle = AccountColumn::Code, .trailing = AccountColumn::Balance});
+    _addFirstButton = newRecordButton(
+        IconName::Add, tr("إضافة حساب جديد"), QStringLiteral("addFirstAccountButton"), [this] { _newAccount(); });
+    connect(page(), &ListPage::recordActivated, this, [this](int row) {
+        if (row >= 0 && row < records()->rowCount())
+            _openAccount(records()->record(row).account.id);
     });
     // The empty text differs between the widths: only the wide table is searched.
-    connect(_page, &ListPage::wideChanged, this, &AccountsScreen::_render);
+    connect(page(), &ListPage::wideChanged, this, &AccountsScreen::_render);
 
-    // The search page covers the chart while it is open; a resize meanwhile leaves it there.
-    _search->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    _pages->addWidget(_page);
-    _pages->addWidget(_search);
-    connect(_search, &AccountSearchPage::closed, this, [this] { _pages->setCurrentWidget(_page); });
+    // The search page covers the chart while it is open.
+    addCover(_search);
+    connect(_search, &AccountSearchPage::closed, this, [this] { showCover(nullptr); });
     connect(_search, &AccountSearchPage::accountChosen, this, &AccountsScreen::_openAccount);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(_pages);
 
     connect(_chart, &StateNotifierBase::stateChanged, this, &AccountsScreen::_renderChange);
     _render();
@@ -137,37 +130,37 @@ void AccountsScreen::_renderRowsInSight()
 {
     // The rows in sight at once; those of the other width on a turn of their own, so that a large chart does not
     // hold the window twice as long.
-    _renderRows(_page->isWide());
+    _renderRows(page()->isWide());
     _onNextTurn(_isOtherWidthDue, &AccountsScreen::_renderRowsOutOfSight);
 }
 
 void AccountsScreen::_renderRowsOutOfSight()
 {
-    _renderRows(!_page->isWide());
+    _renderRows(!page()->isWide());
 }
 
 void AccountsScreen::_renderRows(bool isWide)
 {
     const ChartOfAccountsState& state = _chart->state();
     if (isWide)
-        _accounts->setRecords(visibleAccountLines(state));
+        records()->setRecords(visibleAccountLines(state));
     else // merged by key: the account the user is on and the groups left open or closed stay as they were
         _groups->setTree(accountGroupsOf(state));
 }
 
 bool AccountsScreen::isDesktopLayout() const
 {
-    return _page->isWide();
+    return page()->isWide();
 }
 
 void AccountsScreen::_buildWide()
 {
-    _page->addNewAndRefreshActions(
+    page()->addNewAndRefreshActions(
         tr("حساب جديد"),
         QStringLiteral("newAccountToolButton"),
         [this] { _newAccount(); },
         [this] { _chart->refresh(); });
-    QLineEdit* searchField = _page->searchLineEdit();
+    QLineEdit* searchField = page()->searchLineEdit();
     searchField->setPlaceholderText(tr("بحث في الحسابات..."));
     // The chart is filtered in memory: every change of the text is applied at once.
     connect(searchField, &QLineEdit::textChanged, _chart, &ChartOfAccountsNotifier::setSearchText);
@@ -178,7 +171,7 @@ void AccountsScreen::_buildWide()
         const QVariant code = _typeComboBox->itemData(index);
         _chart->setTypeFilter(code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt);
     });
-    _page->addToolbarFilter(_typeComboBox);
+    page()->addToolbarFilter(_typeComboBox);
 
     _typeList = new FilterList(tr("أنواع الحسابات"), typeListWidthPixels);
     _typeList->setObjectName(QStringLiteral("accountTypeTreeCard"));
@@ -191,22 +184,22 @@ void AccountsScreen::_buildWide()
     // As high as the table beside it, with room between the two.
     sideColumn->setContentsMargins(ThemeData::Spacing::small, 0, ThemeData::Spacing::small, 0);
     sideColumn->addWidget(_typeList);
-    _page->addSidePanel(side);
+    page()->addSidePanel(side);
 
     _countLabel = new QLabel;
     _countLabel->setObjectName(QStringLiteral("accountsCountLabel"));
     _filterLabel = new QLabel;
     _filterLabel->setObjectName(QStringLiteral("accountsFilterLabel"));
-    _page->setStatus({_countLabel}, {_filterLabel});
+    page()->setStatus({_countLabel}, {_filterLabel});
 }
 
 void AccountsScreen::_buildNarrow()
 {
     // The narrow chart is searched on a page of its own.
-    _page->setNarrowSearchShown(false);
+    page()->setNarrowSearchShown(false);
     QToolButton* searchButton = iconButton(IconName::Search, tr("بحث"), QStringLiteral("accountsSearchButton"));
     connect(searchButton, &QToolButton::clicked, this, &AccountsScreen::_showSearch);
-    _page->addNarrowAction(searchButton);
+    page()->addNarrowAction(searchButton);
 
     auto* groupsTree = new GroupedTreeView(chartAccountIdRole);
     groupsTree->setObjectName(QStringLiteral("accountGroupsTreeView"));
@@ -214,13 +207,11 @@ void AccountsScreen::_buildNarrow()
     // Balances keep their sign in front inside the right-to-left list.
     groupsTree->setItemDelegateForColumn(columnIndex(AccountGroupColumn::Balance), new MoneyDelegate(groupsTree));
     connect(groupsTree, &GroupedTreeView::recordActivated, this, &AccountsScreen::_openAccount);
-    _page->setNarrowTree(groupsTree);
+    page()->setNarrowTree(groupsTree);
 
-    auto* newButton = new QPushButton(Icons::icon(IconName::Add), tr("حساب جديد"));
-    newButton->setObjectName(QStringLiteral("newAccountButton"));
-    newButton->setProperty("tone", QStringLiteral("primary"));
-    connect(newButton, &QPushButton::clicked, this, &AccountsScreen::_newAccount);
-    _page->addNarrowFloatingAction(newButton);
+    addNarrowNewButton(IconName::Add, tr("حساب جديد"), QStringLiteral("newAccountButton"), [this] {
+        _newAccount();
+    })->setProperty("tone", QStringLiteral("primary"));
 }
 
 void AccountsScreen::_render()
@@ -230,21 +221,21 @@ void AccountsScreen::_render()
     _isRenderDue = false;
     _renderRowsInSight();
 
-    const bool isSearched = _page->isWide() && !state.searchText.isEmpty();
-    _page->setEmptyState(IconName::Wallet, isSearched ? tr("لا توجد نتائج") : tr("لا توجد حسابات"), _addFirstButton);
+    const bool isSearched = page()->isWide() && !state.searchText.isEmpty();
+    page()->setEmptyState(IconName::Wallet, isSearched ? tr("لا توجد نتائج") : tr("لا توجد حسابات"), _addFirstButton);
     QString error;
     if (state.accounts.hasError() || state.types.hasError())
         error = ErrorMessages::forUser(state.accounts.hasError() ? state.accounts.error() : state.types.error());
-    _page->setSourceState(state.accounts.isLoading() || state.types.isLoading(),
-                          error.isEmpty() ? QString() : tr("خطأ: ") + error);
+    page()->setSourceState(state.accounts.isLoading() || state.types.isLoading(),
+                           error.isEmpty() ? QString() : tr("خطأ: ") + error);
 
     // The count ignores the search and the filter.
     const QList<Account>* all = state.accounts.valueOrNull();
     _countLabel->setText(all ? QString::number(all->size()) + tr(" حساب") : QStringLiteral("..."));
     _filterLabel->setVisible(state.typeFilter.has_value());
     _filterLabel->setText(state.typeFilter ? tr("تصفية: ") + *state.typeFilter : QString());
-    if (_page->searchLineEdit()->text() != state.searchText)
-        _page->searchLineEdit()->setText(state.searchText);
+    if (page()->searchLineEdit()->text() != state.searchText)
+        page()->searchLineEdit()->setText(state.searchText);
     _renderTypeFilter();
 }
 
@@ -266,18 +257,18 @@ void AccountsScreen::_renderTypeFilter()
 
 void AccountsScreen::_openAccount(const QString& accountId)
 {
-    startDetached(_router.push(QStringLiteral("/accounts/") + accountId), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/accounts/") + accountId);
 }
 
 void AccountsScreen::_newAccount()
 {
-    startDetached(_router.push(QStringLiteral("/accounts/new")), QStringLiteral("Opening a page"));
+    openPage(_router, QStringLiteral("/accounts/new"));
 }
 
 void AccountsScreen::_showSearch()
 {
     _search->start();
-    _pages->setCurrentWidget(_search);
+    showCover(_search);
 }
 
 } // namespace ledrovo

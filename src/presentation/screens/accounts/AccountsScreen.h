@@ -7,15 +7,12 @@
 // and the search button opens the account search page. The state lives in the notifier, so a change of width keeps
 // the search text and the filter; the table and the groups change by id, never by a reset.
 
-#include "kit/ListScreenParts.h"
+#include "kit/ListScreen.h"
 #include "presentation/screens/accounts/AccountChart.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace ledrovo
 {
@@ -24,7 +21,7 @@ class AccountSearchPage;
 class ChartOfAccountsNotifier;
 class FilterList;
 
-class AccountsScreen : public QWidget
+class AccountsScreen : public RecordListScreen<AccountLine>
 {
     Q_OBJECT
 
@@ -32,14 +29,16 @@ public:
     AccountsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
     ChartOfAccountsNotifier& chart() const { return *_chart; }
-    ListPage* page() const { return _page; }
     // The wide table's rows: the accounts left by the search text and the type filter.
-    RecordTableModel<AccountLine>* accountsModel() const { return _accounts; }
+    RecordTableModel<AccountLine>* accountsModel() const { return records(); }
     // The narrow chart: the account types that hold accounts, each with its accounts.
     AccountGroupsModel* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
 
 private:
+    // The chart is made first: the table's columns read the account types from it.
+    AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, QWidget* parent);
+
     void _buildWide();
     void _buildNarrow();
     void _render();
@@ -60,11 +59,7 @@ private:
 
     Router& _router;
     ChartOfAccountsNotifier* _chart;
-    RecordTableModel<AccountLine>* _accounts;
-    RecordFilterProxyModel* _rows;
     AccountGroupsModel* _groups;
-    ListPage* _page;
-    QStackedWidget* _pages;
     AccountSearchPage* _search;
 
     QComboBox* _typeComboBox = nullptr;

@@ -4,12 +4,7 @@
 // handful of stock locations, so each is one tile; a tap opens its details.
 
 #include "data/database/tables/Warehouses.h"
-#include "platform/state/AsyncValue.h"
-
-#include <QList>
-#include <QWidget>
-
-class QVBoxLayout;
+#include "kit/TileListScreen.h"
 
 namespace ledrovo
 {
@@ -17,9 +12,7 @@ namespace ledrovo
 class ProviderContainer;
 class Router;
 
-class PageScaffold;
-
-class WarehousesScreen : public QWidget
+class WarehousesScreen : public TileListScreen
 {
     Q_OBJECT
 
@@ -27,13 +20,9 @@ public:
     WarehousesScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
 private:
-    void _render(const AsyncValue<QList<Warehouse>>& warehouses);
     QWidget* _tileOf(const Warehouse& warehouse);
 
     Router& _router;
-    PageScaffold* _page = nullptr;
-    QWidget* _rows = nullptr;
-    QVBoxLayout* _rowsLayout = nullptr;
 };
 
 } // namespace ledrovo

@@ -1,0 +1,63 @@
+#include "kit/TileListScreen.h"
+
+#include "kit/FailureWording.h"
+#include "kit/KitWidgets.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ledrovo
+{
+
+TileListScreen::TileListScreen(const QString& name, const QString& title, QWidget* parent)
+    : TileListScreen(new PageScaffold(title), name, parent)
+{
+}
+
+TileListScreen::TileListScreen(PageScaffold* page, const QString& name, QWidget* parent)
+    : ListScreen(name, page, parent)
+    , _page(page)
+{
+    auto* tiles = new QWidget;
+    _tiles = new QVBoxLayout(tiles);
+    _tiles->addStretch();
+    _page->setBody(scrollingPage(tiles));
+}
+
+TileListScreen::~TileListScreen()
+{
+    if (_emptyAction && !_emptyAction->parent())
+        delete _emptyAction.data();
+}
+
+void TileListScreen::setEmptyState(IconName icon, const QString& text, QWidget* action)
+{
+    _emptyIcon = icon;
+    _emptyText = text;
+    _emptyAction = action;
+}
+
+void TileListScreen::_showFailure(const std::exception_ptr& error)
+{
+    _page->showError(QCoreApplication::translate("PageScaffold", "خطأ: ") + FailureWording::forUser(error));
+}
+
+void TileListScreen::_showTiles(const QList<QWidget*>& tiles)
+{
+    // The stretch under the tiles stays.
+    while (_tiles->count() > 1) {
+        QLayoutItem* item = _tiles->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    if (tiles.isEmpty()) {
+        _page->showEmpty(_emptyIcon, _emptyText, _emptyAction);
+        return;
+    }
+    for (int row = 0; row < tiles.size(); ++row)
+        _tiles->insertWidget(row, card({tiles.at(row)}));
+    _page->showContent();
+}
+
+} // namespace ledrovo
