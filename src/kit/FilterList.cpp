@@ -32,8 +32,22 @@ FilterList::FilterList(const QString& heading, int widthPixels, QWidget* parent)
     setFixedWidth(widthPixels);
 }
 
+bool FilterItem::operator==(const FilterItem& other) const
+{
+    const bool isSameIcon = icon.name().isEmpty() && other.icon.name().isEmpty()
+        ? icon.cacheKey() == other.icon.cacheKey()
+        : icon.name() == other.icon.name();
+    return key == other.key && objectName == other.objectName && label == other.label && count == other.count
+        && isSameIcon;
+}
+
 void FilterList::setItems(const QList<FilterItem>& items, const QString& chosenKey)
 {
+    if (_hasItems && items == _items && chosenKey == _chosenKey)
+        return;
+    _hasItems = true;
+    _items = items;
+    _chosenKey = chosenKey;
     while (QLayoutItem* item = _rows->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -19,11 +19,16 @@ struct FilterItem
     QIcon icon;
     QString label;
     int count = 0;
+
+    // Alike when everything but the icon's object is: icons compare by the drawing they name (their cache key when
+    // they name none).
+    bool operator==(const FilterItem& other) const;
 };
 
 // A card of filters beside a table on wide windows (the account types): a heading, then one row per filter with its
 // icon, its label and how many records it keeps, the chosen one marked. Each row is laid out inside its button, so
-// a long label never runs under the count. The rows are built again from the items each time they change.
+// a long label never runs under the count. The rows are built again from the items each time they change, and only
+// then: a screen may hand the same items at every render.
 //
 //     auto* types = new FilterList(tr("أنواع الحسابات"), 280);
 //     types->setItems({{.key = {}, .objectName = u"allAccountsTypeItem"_s, .icon = icon, .label = tr("الكل"),
@@ -44,6 +49,9 @@ signals:
 
 private:
     QVBoxLayout* _rows;
+    QList<FilterItem> _items;
+    QString _chosenKey;
+    bool _hasItems = false;
 };
 
 } // namespace ledrovo

@@ -11,6 +11,13 @@
 // a screen whose reads the provider graph keeps (the chart's balances, the statements) is slow only then.
 //
 //     ScreenOpeningBenchmark [--entries=100000] [--book-dir=FOLDER] [--runs=5] [--screens=/contacts,/inventory]
+//                            [--slow-events=8] [--shots=FOLDER]
+//
+// With --shots=FOLDER it keeps a picture of each screen once it has settled, at 1280 x 720 and at 500 x 800
+// (FOLDER/reports-wide.png, FOLDER/reports-narrow.png, ...), to look at what the book's figures look like there.
+//
+// With --slow-events=MS it also lists every event of the window's thread that took MS or more while a screen opened
+// (its receiver and type, the outermost event only): what to move or slice when a screen stalls the window.
 //
 // It fails when a screen shows no rows or does not settle within a minute. Read the figures from a Release build.
 
@@ -31,6 +38,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -109,6 +117,68 @@ private:
     qint64 _firstFrame = 0;
     qint64 _rowsPainted = 0;
     qint64 _lastPaint = 0;
+};
+
+// Times each event the application delivers on its thread, the outermost only, and lists those over a limit.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    void listSlowEvents(double limitMs) { _limitNs = qint64(limitMs * 1e6); }
+    void setLabel(QString label)
+    {
+        _label = std::move(label);
+        _opening.start();
+    }
+
+    // Runs `work` as if it were one event (a click that changes the route, in the program).
+    void timeOutsideEvents(const QString& name, const std::function<void()>& work)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        ++_depth;
+        work();
+        --_depth;
+        const qint64 took = clock.nsecsElapsed();
+        if (_limitNs > 0 && took >= _limitNs)
+            std::printf("  slow event %-15s %6.1f ms  %s\n", qPrintable(_label), double(took) / 1e6, qPrintable(name));
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (_limitNs <= 0 || _depth > 0)
+            return deliver(receiver, event);
+        const QString receiverName
+            = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ') + receiver->objectName();
+        const int type = int(event->type());
+        QElapsedTimer clock;
+        clock.start();
+        const bool result = deliver(receiver, event);
+        const qint64 took = clock.nsecsElapsed();
+        if (took >= _limitNs && !_label.isEmpty())
+            std::printf("  slow event %-15s at %6.1f %6.1f ms  type %d  %s\n",
+                        qPrintable(_label),
+                        double(_opening.nsecsElapsed() - took) / 1e6,
+                        double(took) / 1e6,
+                        type,
+                        qPrintable(receiverName));
+        return result;
+    }
+
+private:
+    bool deliver(QObject* receiver, QEvent* event)
+    {
+        ++_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --_depth;
+        return result;
+    }
+
+    qint64 _limitNs = 0;
+    int _depth = 0;
+    QString _label;
+    QElapsedTimer _opening;
 };
 
 struct Screen
@@ -205,10 +275,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     // As the program does, before any thread starts.
     host::LocalZone::keep();
-    QApplication application(argc, argv);
+    TimedApplication application(argc, argv);
     int entries = 100'000;
     int runs = 5;
     QString bookFolder;
+    QString shotFolder;
     QStringList only;
     for (int index = 1; index < argc; ++index) {
         if (std::strncmp(argv[index], "--entries=", 10) == 0)
@@ -219,6 +290,10 @@ int main(int argc, char** argv)
             bookFolder = QString::fromLocal8Bit(argv[index] + 11);
         else if (std::strncmp(argv[index], "--screens=", 10) == 0)
             only = QString::fromLocal8Bit(argv[index] + 10).split(QLatin1Char(','));
+        else if (std::strncmp(argv[index], "--shots=", 8) == 0)
+            shotFolder = QString::fromLocal8Bit(argv[index] + 8);
+        else if (std::strncmp(argv[index], "--slow-events=", 14) == 0)
+            application.listSlowEvents(std::atof(argv[index] + 14));
     }
 
     const ShopBook book = ShopBook::open(entries, bookFolder);
@@ -275,11 +350,14 @@ int main(int argc, char** argv)
 
             heartbeat.reset();
             paints.arm();
-            router->go(location);
+            application.setLabel(location);
+            application.timeOutsideEvents(QStringLiteral("the route's change"),
+                                          [&router, &location] { router->go(location); });
             const bool opened = settle(*database, [&paints, &screen] {
                 return paints.firstFrameNs() > 0 && (!screen.hasListRows || paints.rowsPaintedNs() > 0);
             });
             heartbeat.beat();
+            application.setLabel({});
             if (!opened) {
                 std::printf("%-15s %s within a minute\n",
                             screen.location,
@@ -316,6 +394,18 @@ int main(int argc, char** argv)
                     shown.first(),
                     stalls.first());
         std::fflush(stdout);
+        if (!shotFolder.isEmpty()) {
+            QDir().mkpath(shotFolder);
+            const QString name = location == QStringLiteral("/") ? QStringLiteral("dashboard") : location.mid(1);
+            for (const auto& [size, width] :
+                 {std::pair(QSize(1280, 720), "wide"), std::pair(QSize(500, 800), "narrow")}) {
+                window.resize(size);
+                isSound = settle(*database, [] { return true; }) && isSound;
+                window.grab().save(
+                    QDir(shotFolder).filePath(name + QStringLiteral("-%1.png").arg(QLatin1String(width))));
+            }
+            window.resize(1280, 720);
+        }
     }
 
     application.removeEventFilter(&paints);

@@ -4,6 +4,7 @@
 #include "data/database/LedgerDaySums.h"
 
 #include <QCoro/QCoroTask>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,8 +32,9 @@ constexpr int accountCount = 200;
 constexpr int postedPerDraft = 100;
 constexpr qint64 secondsBetweenEntries = 600;
 constexpr int linesPerInvoice = 3;
-// Bump when the rows written change, so that a book of an older run is not reused.
-constexpr int bookVersion = 1;
+// Bump when the rows written change, so that a book of an older run is not reused. The schema the program gives a
+// file is part of the name as well (schemaMark).
+constexpr int bookVersion = 2;
 
 // Ids that look like the program's own (random UUIDs) but are the same in every run.
 QString idOf(const char* kind, qint64 index)
@@ -422,6 +424,39 @@ void createSchema(const QString& path)
     QCoro::waitFor(database.close());
 }
 
+// The tables, indexes and triggers of a file and its version number, as one text; empty when it cannot be read.
+QByteArray schemaOf(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    QByteArray schema;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* text : {"PRAGMA user_version",
+                                 "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master "
+                                 "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"}) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    schema.append(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).append('\n');
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(connection);
+    return schema;
+}
+
+// The schema this build of the program gives a new file.
+QByteArray newSchema()
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("schema.db"));
+    createSchema(path);
+    const QByteArray schema = schemaOf(path);
+    if (schema.isEmpty())
+        throw std::runtime_error("cannot read the schema of a new book");
+    return schema;
+}
+
 // The program adds up the day sums of the days that the rows written above marked before it reads its first dated
 // statement: done here, so that no timed read pays for it once.
 void addUpDaySums(const QString& path)
@@ -451,8 +486,14 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
         = folderPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::TempLocation) : folderPath;
     QDir().mkpath(folderName);
     const QDir folder(folderName);
-    book.path = folder.filePath(QStringLiteral("ledrovo-shop-book-v%1-%2.db").arg(bookVersion).arg(entryCount));
-    if (QFile::exists(book.path) && holdsTheRowsOf(book))
+    // A book kept by a build with another schema (an older version, tables or triggers it did not have) has
+    // another name: opened by this build it would be brought up to date first, and the benchmarks would time that.
+    const QByteArray schema = newSchema();
+    const QString mark
+        = QString::fromLatin1(QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(10));
+    book.path
+        = folder.filePath(QStringLiteral("ledrovo-shop-book-v%1-%2-%3.db").arg(bookVersion).arg(mark).arg(entryCount));
+    if (QFile::exists(book.path) && holdsTheRowsOf(book) && schemaOf(book.path) == schema)
         return book;
 
     std::printf("writing the shop book of %d entries to %s ...\n", entryCount, qPrintable(book.path));

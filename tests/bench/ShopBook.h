@@ -6,9 +6,11 @@
 // 10,000 products, 25,000 stock items and 50,000 invoices of three lines each. It is written once with raw
 // SQL in one database transaction and kept in the temporary folder, so later runs reuse it:
 //
-//     const ShopBook book = ShopBook::open(100'000);   // <temp>/ledrovo-shop-book-v1-100000.db
+//     const ShopBook book = ShopBook::open(100'000);   // <temp>/ledrovo-shop-book-v2-<schema>-100000.db
 //
-// The schema and indexes come from AppDatabase (the file is opened through it before the rows go in).
+// The schema and indexes come from AppDatabase (the file is opened through it before the rows go in). <schema> marks
+// the schema this build gives a new file, so a build whose schema differs (a newer version, a table more) writes a
+// book of its own instead of timing the upgrade of an older one.
 
 #include <QDateTime>
 #include <QString>

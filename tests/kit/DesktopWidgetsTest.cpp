@@ -1,10 +1,14 @@
+#include "gui/ui/Icons.h"
 #include "kit/DesktopStatusBar.h"
 #include "kit/DesktopToolbar.h"
+#include "kit/FilterList.h"
 #include "kit/ToolbarButton.h"
 #include "kit/ToolbarSeparator.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +78,56 @@ TEST(DesktopStatusBarTest, isTwentyFourPixelsHigh)
     window.resize(600, 300);
     window.show();
     EXPECT_EQ(status->height(), DesktopStatusBar::barHeightPixels);
+}
+
+// The types beside the chart, as a screen hands them at each render: with icons made anew each time.
+QList<FilterItem> typeFilters(int assetCount, const QColor& assetColour = Qt::blue)
+{
+    return {{.key = {},
+             .objectName = QStringLiteral("allItem"),
+             .icon = Icons::icon(IconName::AccountTree),
+             .label = QStringLiteral("الكل"),
+             .count = assetCount + 3},
+            {.key = QStringLiteral("asset"),
+             .objectName = QStringLiteral("assetItem"),
+             .icon = Icons::icon(IconName::Wallet, IconStyle::Outlined, assetColour),
+             .label = QStringLiteral("الأصول"),
+             .count = assetCount}};
+}
+
+struct FilterChange
+{
+    const char* name;
+    QList<FilterItem> items;
+    QString chosenKey;
+    bool isRebuilt;
+};
+
+// Rebuilding the rows at every render costs the window a few milliseconds each time; skipping a real change would
+// show an old count, choice or icon.
+TEST(FilterList, buildsItsRowsAgainOnlyWhenWhatTheyShowChanges)
+{
+    const QList<FilterChange> changes {
+        {"the same items made anew", typeFilters(2), QString(), false},
+        {"another count", typeFilters(5), QString(), true},
+        {"another choice", typeFilters(5), QStringLiteral("asset"), true},
+        {"another colour of an icon", typeFilters(5, Qt::red), QStringLiteral("asset"), true},
+        {"the same again", typeFilters(5, Qt::red), QStringLiteral("asset"), false},
+    };
+    FilterList list(QStringLiteral("الأنواع"), 280);
+    list.setItems(typeFilters(2), QString());
+    for (const FilterChange& change : changes) {
+        const QPointer<QPushButton> before = list.findChild<QPushButton*>(QStringLiteral("assetItem"));
+        ASSERT_TRUE(before) << change.name;
+        list.setItems(change.items, change.chosenKey);
+        EXPECT_EQ(before.isNull(), change.isRebuilt) << change.name;
+        const auto* count = list.findChild<QLabel*>(QStringLiteral("assetItemCountLabel"));
+        ASSERT_NE(count, nullptr) << change.name;
+        EXPECT_EQ(count->text(), QString::number(change.items.at(1).count)) << change.name;
+        const auto* label = list.findChild<QLabel*>(QStringLiteral("assetItemLabel"));
+        ASSERT_NE(label, nullptr) << change.name;
+        EXPECT_EQ(label->font().bold(), change.chosenKey == QStringLiteral("asset")) << change.name;
+    }
 }
 
 } // namespace

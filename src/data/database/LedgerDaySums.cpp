@@ -1,7 +1,13 @@
 #include "data/database/LedgerDaySums.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
 
 namespace ledrovo
 {
@@ -10,6 +16,7 @@ namespace
 {
 
 const QString sumsTableName = QStringLiteral("ledger_day_sums");
+const QString monthsTableName = QStringLiteral("ledger_month_sums");
 
 const QStringList tableStatements {
     // Read by account and a stretch of days; a day's rows go together when it is added up again.
@@ -17,6 +24,11 @@ const QStringList tableStatements {
                    "account_id TEXT NOT NULL, day INTEGER NOT NULL, debit REAL NOT NULL, credit REAL NOT NULL, "
                    "PRIMARY KEY (account_id, day)) WITHOUT ROWID"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ledger_day_sums_day ON ledger_day_sums (day)"),
+    // Read by account and a stretch of months; a month's rows go together when it is added up again.
+    QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_month_sums ("
+                   "account_id TEXT NOT NULL, month INTEGER NOT NULL, debit REAL NOT NULL, credit REAL NOT NULL, "
+                   "PRIMARY KEY (account_id, month)) WITHOUT ROWID"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ledger_month_sums_month ON ledger_month_sums (month)"),
     QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_changed_days (day INTEGER PRIMARY KEY)"),
     // One row: the seconds added to a date (Unix seconds) before it is cut into days.
     QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_day_zone ("
@@ -50,6 +62,35 @@ QString dayOf(const QString& date)
 {
     const QString shifted = QStringLiteral("(%1 + z.utc_offset)").arg(date);
     return QStringLiteral("(%1 - ((%1 % 86400) + 86400) % 86400) / 86400").arg(shifted);
+}
+
+// Days count from 1 January 1970; a month is year * 12 + month - 1, for the years 1 to 9999.
+constexpr qint64 epochJulianDay = 2440588;
+
+qint64 dayOfDate(const QDate& date)
+{
+    return date.toJulianDay() - epochJulianDay;
+}
+
+const qint64 firstDayOfAnyMonth = dayOfDate(QDate(1, 1, 1));
+const qint64 lastDayOfAnyMonth = dayOfDate(QDate(9999, 12, 31));
+
+std::optional<qint64> monthOf(qint64 day)
+{
+    if (day < firstDayOfAnyMonth || day > lastDayOfAnyMonth)
+        return std::nullopt;
+    const QDate date = QDate::fromJulianDay(day + epochJulianDay);
+    return qint64(date.year()) * 12 + date.month() - 1;
+}
+
+qint64 firstDayOfMonth(qint64 month)
+{
+    return dayOfDate(QDate(int(month / 12), int(month % 12) + 1, 1));
+}
+
+qint64 lastDayOfMonth(qint64 month)
+{
+    return firstDayOfMonth(month + 1) - 1;
 }
 
 // Marks the days of the listed entries that are posted.
@@ -155,15 +196,98 @@ const QString addUpChangedDaysSql = QStringLiteral("INSERT INTO ledger_day_sums 
                                                    "GROUP BY c.day, l.account_id");
 const QString clearChangedDaysSql = QStringLiteral("DELETE FROM ledger_changed_days");
 
+// A month's sums: each account's days of the month in day order (through the primary key). All the accounts with days
+// in the month (a book that had no month sums), or the listed ones.
+const QString clearMonthSql = QStringLiteral("DELETE FROM ledger_month_sums WHERE month = ?");
+const QString addUpMonthSql = QStringLiteral(
+    "INSERT INTO ledger_month_sums (account_id, month, debit, credit) "
+    "SELECT account_id, ?, SUM(debit), SUM(credit) FROM ledger_day_sums "
+    "WHERE account_id IN (SELECT DISTINCT account_id FROM ledger_day_sums WHERE day >= ? AND day <= ?) "
+    "  AND day >= ? AND day <= ? "
+    "GROUP BY account_id");
+const QString clearMonthOfAccountsSql = QStringLiteral(
+    "DELETE FROM ledger_month_sums WHERE month = ? AND account_id IN (SELECT value FROM json_each(?))");
+const QString addUpMonthOfAccountsSql
+    = QStringLiteral("INSERT INTO ledger_month_sums (account_id, month, debit, credit) "
+                     "SELECT account_id, ?, SUM(debit), SUM(credit) FROM ledger_day_sums "
+                     "WHERE account_id IN (SELECT value FROM json_each(?)) AND day >= ? AND day <= ? "
+                     "GROUP BY account_id");
+const QString changedDaySumsSql = QStringLiteral("SELECT account_id, day, debit, credit FROM ledger_day_sums "
+                                                 "WHERE day IN (SELECT day FROM ledger_changed_days)");
+const QString daysWithSumsSql = QStringLiteral("SELECT DISTINCT day FROM ledger_day_sums");
+
+// Adds up again the sums of the months that hold any of the listed days.
+void addUpMonthsOf(sql::Executor& executor, const QString& daysQuery)
+{
+    QSet<qint64> months;
+    for (const sql::SqlRow& row : executor.select(daysQuery)) {
+        if (const std::optional<qint64> month = monthOf(row.read<qint64>(QStringLiteral("day"))))
+            months.insert(*month);
+    }
+    QList<qint64> ordered(months.cbegin(), months.cend());
+    std::sort(ordered.begin(), ordered.end());
+    for (const qint64 month : std::as_const(ordered)) {
+        const qint64 first = firstDayOfMonth(month);
+        const qint64 last = lastDayOfMonth(month);
+        executor.execute(clearMonthSql, sql::values(month));
+        executor.execute(addUpMonthSql, sql::values(month, first, last, first, last));
+    }
+}
+
+QString dayJsonList(const QStringList& values)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+// The sums of the days marked as changed, by account and day.
+using SumsOfDays = QHash<std::pair<QString, qint64>, LineSums>;
+
+SumsOfDays changedDaySums(sql::Executor& executor)
+{
+    SumsOfDays sums;
+    for (const sql::SqlRow& row : executor.select(changedDaySumsSql))
+        sums.insert({row.read<QString>(QStringLiteral("account_id")), row.read<qint64>(QStringLiteral("day"))},
+                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
+    return sums;
+}
+
+// Adds up again the month sums of the accounts whose sums of a day in the month differ from `before` (added, gone or
+// changed): a day added up again for one entry leaves the other accounts of the day, and their months, as they were.
+void addUpChangedMonths(sql::Executor& executor, const SumsOfDays& before, const SumsOfDays& after)
+{
+    QMap<qint64, QSet<QString>> accountsByMonth;
+    const auto note = [&accountsByMonth](const std::pair<QString, qint64>& accountDay) {
+        if (const std::optional<qint64> month = monthOf(accountDay.second))
+            accountsByMonth[*month].insert(accountDay.first);
+    };
+    for (auto day = before.cbegin(); day != before.cend(); ++day) {
+        const auto now = after.constFind(day.key());
+        if (now == after.cend() || now->debit != day->debit || now->credit != day->credit)
+            note(day.key());
+    }
+    for (auto day = after.cbegin(); day != after.cend(); ++day) {
+        if (!before.contains(day.key()))
+            note(day.key());
+    }
+    for (auto month = accountsByMonth.cbegin(); month != accountsByMonth.cend(); ++month) {
+        QStringList accounts(month->cbegin(), month->cend());
+        accounts.sort();
+        const QString ids = dayJsonList(accounts);
+        executor.execute(clearMonthOfAccountsSql, sql::values(month.key(), ids));
+        executor.execute(addUpMonthOfAccountsSql,
+                         sql::values(month.key(), ids, firstDayOfMonth(month.key()), lastDayOfMonth(month.key())));
+    }
+}
+
 const QString daysSql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
                                        "FROM ledger_day_sums "
                                        "WHERE account_id IN (SELECT value FROM json_each(?)) AND day >= ? AND day <= ? "
                                        "GROUP BY account_id");
-// Every day of each listed account: its rows in day order, through the primary key.
-const QString everyDaySql = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
-                                           "FROM ledger_day_sums "
-                                           "WHERE account_id IN (SELECT value FROM json_each(?)) "
-                                           "GROUP BY account_id");
+const QString monthsSql
+    = QStringLiteral("SELECT account_id, SUM(debit) AS debit, SUM(credit) AS credit "
+                     "FROM ledger_month_sums "
+                     "WHERE account_id IN (SELECT value FROM json_each(?)) AND month >= ? AND month <= ? "
+                     "GROUP BY account_id");
 // The lines of the marked entries that are indeed missing, by account; each entry's lines in line order.
 const QString looseLinesSql = QStringLiteral(
     "SELECT l.account_id AS account_id, SUM(l.debit) AS debit, SUM(l.credit) AS credit "
@@ -171,11 +295,6 @@ const QString looseLinesSql = QStringLiteral(
     "WHERE NOT EXISTS (SELECT 1 FROM transactions t WHERE t.id = x.transaction_id) "
     "  AND l.account_id IN (SELECT value FROM json_each(?)) "
     "GROUP BY l.account_id");
-
-QString dayJsonList(const QStringList& values)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
-}
 
 bool hasTable(sql::Executor& executor, const QString& name)
 {
@@ -202,6 +321,7 @@ qint64 utcOffset(sql::Executor& executor)
 void LedgerDaySums::prepare(sql::Executor& executor, int utcOffsetSeconds)
 {
     const bool isNew = !hasTable(executor, sumsTableName);
+    const bool hasNoMonths = !hasTable(executor, monthsTableName);
     const bool hasNoLooseEntries = !hasTable(executor, looseTableName);
     for (const QString& statement : tableStatements)
         executor.execute(statement);
@@ -215,6 +335,10 @@ void LedgerDaySums::prepare(sql::Executor& executor, int utcOffsetSeconds)
     if (isNew) {
         executor.execute(markEveryDaySql);
         bringUpToDate(executor);
+    } else if (hasNoMonths) {
+        // A file of an earlier version: its months are added up from the day sums it has. Days still marked as
+        // changed are added up again with their months on the next read.
+        executor.transaction([](sql::Executor& inside) { addUpMonthsOf(inside, daysWithSumsSql); });
     }
 }
 
@@ -226,10 +350,11 @@ bool LedgerDaySums::bringUpToDate(sql::Executor& executor)
             = executor
                   .select(QStringLiteral(
                       "SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND name IN "
-                      "('ledger_day_sums', 'ledger_changed_days', 'ledger_day_zone', 'ledger_loose_entries')"))
+                      "('ledger_day_sums', 'ledger_month_sums', 'ledger_changed_days', 'ledger_day_zone', "
+                      "'ledger_loose_entries')"))
                   .constFirst()
                   .read<qint64>(QStringLiteral("tables"));
-        const bool hasSums = sumsTables == 4;
+        const bool hasSums = sumsTables == 5;
         return hasSums
             && executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0;
     }
@@ -238,8 +363,10 @@ bool LedgerDaySums::bringUpToDate(sql::Executor& executor)
     if (executor.select(hasChangedDaysSql).constFirst().read<qint64>(QStringLiteral("has_changed_days")) == 0)
         return true;
     executor.transaction([](sql::Executor& inside) {
+        const SumsOfDays before = changedDaySums(inside);
         inside.execute(clearChangedSumsSql);
         inside.execute(addUpChangedDaysSql);
+        addUpChangedMonths(inside, before, changedDaySums(inside));
         inside.execute(clearChangedDaysSql);
     });
     return true;
@@ -248,6 +375,7 @@ bool LedgerDaySums::bringUpToDate(sql::Executor& executor)
 void LedgerDaySums::clear(sql::Executor& executor)
 {
     executor.execute(QStringLiteral("DELETE FROM ledger_day_sums"));
+    executor.execute(QStringLiteral("DELETE FROM ledger_month_sums"));
     executor.execute(clearChangedDaysSql);
     executor.execute(clearSettledLooseEntriesSql);
 }
@@ -278,31 +406,79 @@ LedgerDaySums::RangeDays LedgerDaySums::cut(sql::Executor& executor, qint64 star
     return range;
 }
 
-SumsByAccount LedgerDaySums::sumsOfDays(sql::Executor& executor, const QStringList& accountIds, RangeDays::Days days)
+LedgerDaySums::MonthCut LedgerDaySums::cutIntoMonths(RangeDays::Days days)
 {
-    SumsByAccount sums;
-    if (accountIds.isEmpty())
-        return sums;
-    for (const sql::SqlRow& row : executor.select(daysSql, sql::values(dayJsonList(accountIds), days.first, days.last)))
-        sums.insert(row.read<QString>(QStringLiteral("account_id")),
-                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
-    return sums;
+    MonthCut cut;
+    if (days.first > days.last)
+        return cut;
+    const qint64 first = std::max(days.first, firstDayOfAnyMonth);
+    const qint64 last = std::min(days.last, lastDayOfAnyMonth);
+    if (first <= last) {
+        // The first month that starts within the days and the last that ends within them.
+        qint64 firstMonth = *monthOf(first);
+        if (firstDayOfMonth(firstMonth) < first)
+            ++firstMonth;
+        qint64 lastMonth = *monthOf(last);
+        if (lastDayOfMonth(lastMonth) > last)
+            --lastMonth;
+        if (firstMonth <= lastMonth)
+            cut.months = MonthCut::Months {firstMonth, lastMonth};
+    }
+    if (!cut.months) {
+        cut.daysBefore = days;
+        return cut;
+    }
+    const qint64 monthsStart = firstDayOfMonth(cut.months->first);
+    const qint64 monthsEnd = lastDayOfMonth(cut.months->last);
+    if (days.first < monthsStart)
+        cut.daysBefore = RangeDays::Days {days.first, monthsStart - 1};
+    if (monthsEnd < days.last)
+        cut.daysAfter = RangeDays::Days {monthsEnd + 1, days.last};
+    return cut;
 }
 
-SumsByAccount LedgerDaySums::sumsOfEveryDay(sql::Executor& executor, const QStringList& accountIds)
+namespace
 {
-    SumsByAccount sums;
-    if (accountIds.isEmpty())
-        return sums;
-    const QString ids = dayJsonList(accountIds);
-    for (const sql::SqlRow& row : executor.select(everyDaySql, sql::values(ids)))
-        sums.insert(row.read<QString>(QStringLiteral("account_id")),
-                    LineSums {row.read<double>(QStringLiteral("debit")), row.read<double>(QStringLiteral("credit"))});
-    for (const sql::SqlRow& row : executor.select(looseLinesSql, sql::values(ids))) {
+
+void addRows(const QList<sql::SqlRow>& rows, SumsByAccount& sums)
+{
+    for (const sql::SqlRow& row : rows) {
         LineSums& total = sums[row.read<QString>(QStringLiteral("account_id"))];
         total.debit += row.read<double>(QStringLiteral("debit"));
         total.credit += row.read<double>(QStringLiteral("credit"));
     }
+}
+
+SumsByAccount sumsOfDaysIn(sql::Executor& executor, const QString& ids, LedgerDaySums::RangeDays::Days days)
+{
+    SumsByAccount sums;
+    const LedgerDaySums::MonthCut cut = LedgerDaySums::cutIntoMonths(days);
+    if (cut.daysBefore)
+        addRows(executor.select(daysSql, sql::values(ids, cut.daysBefore->first, cut.daysBefore->last)), sums);
+    if (cut.months)
+        addRows(executor.select(monthsSql, sql::values(ids, cut.months->first, cut.months->last)), sums);
+    if (cut.daysAfter)
+        addRows(executor.select(daysSql, sql::values(ids, cut.daysAfter->first, cut.daysAfter->last)), sums);
+    return sums;
+}
+
+} // namespace
+
+SumsByAccount LedgerDaySums::sumsOfDays(sql::Executor& executor, const QStringList& accountIds, RangeDays::Days days)
+{
+    if (accountIds.isEmpty())
+        return {};
+    return sumsOfDaysIn(executor, dayJsonList(accountIds), days);
+}
+
+SumsByAccount LedgerDaySums::sumsOfEveryDay(sql::Executor& executor, const QStringList& accountIds)
+{
+    if (accountIds.isEmpty())
+        return {};
+    const QString ids = dayJsonList(accountIds);
+    SumsByAccount sums = sumsOfDaysIn(
+        executor, ids, RangeDays::Days {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
+    addRows(executor.select(looseLinesSql, sql::values(ids)), sums);
     return sums;
 }
 
@@ -310,10 +486,18 @@ QStringList LedgerDaySums::queryPlans(sql::Executor& executor)
 {
     const QList<std::pair<QString, std::pair<QString, sql::SqlValues>>> queries {
         {QStringLiteral("days"), {daysSql, sql::values(QStringLiteral("[]"), qint64(0), qint64(0))}},
-        {QStringLiteral("every day"), {everyDaySql, sql::values(QStringLiteral("[]"))}},
+        {QStringLiteral("months"), {monthsSql, sql::values(QStringLiteral("[]"), qint64(0), qint64(0))}},
         {QStringLiteral("loose lines"), {looseLinesSql, sql::values(QStringLiteral("[]"))}},
         {QStringLiteral("changed days cleared"), {clearChangedSumsSql, sql::SqlValues {}}},
         {QStringLiteral("changed days added up"), {addUpChangedDaysSql, sql::SqlValues {}}},
+        {QStringLiteral("changed days read"), {changedDaySumsSql, sql::SqlValues {}}},
+        {QStringLiteral("changed month cleared"),
+         {clearMonthOfAccountsSql, sql::values(qint64(0), QStringLiteral("[]"))}},
+        {QStringLiteral("changed month added up"),
+         {addUpMonthOfAccountsSql, sql::values(qint64(0), QStringLiteral("[]"), qint64(0), qint64(0))}},
+        {QStringLiteral("month cleared"), {clearMonthSql, sql::values(qint64(0))}},
+        {QStringLiteral("month added up"),
+         {addUpMonthSql, sql::values(qint64(0), qint64(0), qint64(0), qint64(0), qint64(0))}},
     };
     QStringList plans;
     for (const auto& [name, query] : queries) {

@@ -18,6 +18,11 @@
 // A day runs from midnight to midnight at the UTC offset the file had when its day sums were first made, so the
 // local days the screens ask for fall on whole days. Ranges that cut a day are read exactly all the same: the parts
 // of days at their ends are read from the lines.
+//
+// The days of each calendar month are added up once more in ledger_month_sums (each account's days in day order),
+// whenever the days are: a range of many days reads its whole months there and only the days at its ends from the
+// day sums, some thirty rows per account and range instead of one per day. Months are those of the years 1 to 9999;
+// a day outside them belongs to no month and is always read as a day.
 
 #include "data/database/LedgerSums.h"
 #include "platform/sql/Executor.h"
@@ -42,7 +47,7 @@ void prepare(sql::Executor& executor, int utcOffsetSeconds);
 bool bringUpToDate(sql::Executor& executor);
 
 // The sums of each listed account over every day (after bringUpToDate), plus its lines whose entry is missing;
-// accounts without either are absent. An account's days are added in date order, then those lines.
+// accounts without either are absent. Read as sumsOfDays over all days, then those lines are added.
 SumsByAccount sumsOfEveryDay(sql::Executor& executor, const QStringList& accountIds);
 
 // Empties the day sums and the marks, for a book whose entries have all been deleted.
@@ -62,8 +67,24 @@ struct RangeDays
 };
 RangeDays cut(sql::Executor& executor, qint64 startSeconds, qint64 endSeconds);
 
-// The sums of each listed account over the whole days from first to last (after bringUpToDate), each account's
-// days added in date order; accounts without posted lines on those days are absent.
+// Whole days cut into the calendar months they cover and the days before and after those months. Without a whole
+// month among them, all of them are days before (`months` is empty).
+struct MonthCut
+{
+    struct Months
+    {
+        qint64 first = 0; // year * 12 + month - 1
+        qint64 last = 0;
+    };
+    std::optional<RangeDays::Days> daysBefore;
+    std::optional<Months> months;
+    std::optional<RangeDays::Days> daysAfter;
+};
+MonthCut cutIntoMonths(RangeDays::Days days);
+
+// The sums of each listed account over the whole days from first to last (after bringUpToDate): for each account
+// the days before the first whole month, then the whole months in order, then the days after them, each stretch read
+// in date order; accounts without posted lines on those days are absent.
 SumsByAccount sumsOfDays(sql::Executor& executor, const QStringList& accountIds, RangeDays::Days days);
 
 // The query plans of the day sums' reads and of their adding up: each row "<query>: <plan step>".

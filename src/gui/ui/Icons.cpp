@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -460,13 +461,37 @@ public:
         painter->restore();
     }
 
+    // Drawn once for each size, mode, colour and direction: the screens ask for the same few icons at every
+    // paint and every rebuild of their rows.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        QPixmap result(size);
+        const QColor color = _color.isValid() ? _color : QGuiApplication::palette().color(QPalette::WindowText);
+        const bool isMirrored = Icons::isDirectional(_name) && QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        const QString key = QStringLiteral("ledrovo-icon-%1-%2-%3-%4x%5-%6-%7")
+                                .arg(iconName())
+                                .arg(color.rgba())
+                                .arg(int(mode))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(isMirrored ? 1 : 0)
+                                .arg(int(state));
+        QPixmap result;
+        if (QPixmapCache::find(key, &result))
+            return result;
+        result = QPixmap(size);
         result.fill(Qt::transparent);
-        QPainter painter(&result);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&result);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        QPixmapCache::insert(key, result);
         return result;
+    }
+
+    // The drawing and its colour: two icons of one name draw alike.
+    QString iconName() override
+    {
+        return QStringLiteral("%1-%2-%3").arg(int(_name)).arg(int(_style)).arg(_color.isValid() ? _color.rgba() : 0);
     }
 
     QIconEngine* clone() const override { return new VectorIconEngine(_name, _style, _color); }

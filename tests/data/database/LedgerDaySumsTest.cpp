@@ -29,6 +29,17 @@ QDateTime endOfDay(int day)
     return QDate(2025, 3, day).addDays(1).startOfDay().addSecs(-1);
 }
 
+// A moment of another month of 2025.
+QDateTime on(int month, int day, int hour, int minute = 0, int second = 0)
+{
+    return QDateTime(QDate(2025, month, day), QTime(hour, minute, second));
+}
+
+QDateTime endOfMonth(int month)
+{
+    return QDate(2025, month, 1).addMonths(1).startOfDay().addSecs(-1);
+}
+
 // A book whose rows are written both through the transaction rules and as the sync pull writes them (any order,
 // straight into the tables), with the dated sums compared with the entries of each range joined to their lines.
 class DaySumsBook
@@ -131,6 +142,10 @@ QList<std::pair<const char*, DateRange>> ranges()
         {"one second", {at(4, 0), at(4, 0)}},
         {"up to the third day", {QDate(1, 1, 1).startOfDay(), endOfDay(5)}},
         {"the whole month", {QDate(2025, 3, 1).startOfDay(), endOfDay(31)}},
+        {"February to April", {QDate(2025, 2, 1).startOfDay(), endOfMonth(4)}},
+        {"mid-February to mid-April", {on(2, 14, 10), on(4, 16, 12)}},
+        {"up to the end of April", {QDate(1, 1, 1).startOfDay(), endOfMonth(4)}},
+        {"the year", {QDate(2025, 1, 1).startOfDay(), endOfMonth(12)}},
     };
 }
 
@@ -296,7 +311,48 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    [](DaySumsBook& book) {
                        book.execute(QStringLiteral("UPDATE transactions SET id = 'e2' WHERE id = 'e1'"), {});
-                   }}),
+                   }},
+        // The months' sums follow their days: the first and last moments of months, months added up before.
+        WriteCase {"postedInOtherMonths",
+                   [](DaySumsBook& book) {
+                       book.post(QStringLiteral("e1"), on(2, 27, 9), 1);
+                       book.post(QStringLiteral("e2"), on(4, 4, 9), 2);
+                   },
+                   [](DaySumsBook& book) {
+                       book.post(QStringLiteral("e3"), on(2, 28, 23, 59, 59), 4);
+                       book.post(QStringLiteral("e4"), on(4, 1, 0), 8, book.rent);
+                       book.post(QStringLiteral("e5"), on(4, 30, 12), 16);
+                       book.post(QStringLiteral("e6"), on(2, 1, 0), 32, book.rent);
+                   }},
+        WriteCase {"entryMovedToAnotherMonth",
+                   [](DaySumsBook& book) {
+                       book.post(QStringLiteral("e1"), on(2, 10, 9), 1);
+                       book.post(QStringLiteral("e2"), on(2, 11, 9), 2, book.rent);
+                       book.post(QStringLiteral("e3"), on(4, 4, 9), 4);
+                   },
+                   [](DaySumsBook& book) {
+                       book.execute(QStringLiteral("UPDATE transactions SET transaction_date = ? WHERE id = ?"),
+                                    sql::values(on(4, 20, 9), QStringLiteral("e1")));
+                   }},
+        WriteCase {"entriesOfOtherMonthsVoidedAndDeleted",
+                   [](DaySumsBook& book) {
+                       book.post(QStringLiteral("e1"), on(1, 15, 9), 1);
+                       book.post(QStringLiteral("e2"), on(2, 15, 9), 2);
+                       book.post(QStringLiteral("e3"), on(4, 2, 9), 4);
+                   },
+                   [](DaySumsBook& book) {
+                       book.execute(QStringLiteral("UPDATE transactions SET status = 'void' WHERE id = 'e1'"), {});
+                       book.execute(QStringLiteral("DELETE FROM transaction_lines WHERE transaction_id = 'e3'"), {});
+                       book.execute(QStringLiteral("DELETE FROM transactions WHERE id = 'e3'"), {});
+                   }},
+        WriteCase {
+            "linesPulledBeforeTheirEntryOfAnEarlierMonth",
+            [](DaySumsBook& book) {
+                book.post(QStringLiteral("e1"), on(4, 2, 9), 1);
+                book.writeLine(QStringLiteral("l1"), QStringLiteral("e2"), book.cash, 2, 0);
+                book.writeLine(QStringLiteral("l2"), QStringLiteral("e2"), book.rent, 0, 2);
+            },
+            [](DaySumsBook& book) { book.writeEntry(QStringLiteral("e2"), on(2, 3, 11), QStringLiteral("posted")); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct CancelCase
@@ -387,6 +443,172 @@ TEST(LedgerDaySumsCut, takesTheWholeDaysOfARangeAndReadsThePartsAtItsEnds)
     ASSERT_TRUE(oldDay.wholeDays);
     EXPECT_EQ(oldDay.wholeDays->first, oldDay.wholeDays->last);
     EXPECT_TRUE(oldDay.dayParts.isEmpty());
+}
+
+qint64 dayOf(const QDate& date)
+{
+    return date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+}
+
+qint64 monthOf(int year, int month)
+{
+    return qint64(year) * 12 + month - 1;
+}
+
+struct MonthCutCase
+{
+    const char* name;
+    LedgerDaySums::RangeDays::Days days;
+    std::optional<LedgerDaySums::RangeDays::Days> daysBefore;
+    std::optional<LedgerDaySums::MonthCut::Months> months;
+    std::optional<LedgerDaySums::RangeDays::Days> daysAfter;
+};
+
+constexpr qint64 firstDay = std::numeric_limits<qint64>::min();
+constexpr qint64 lastDay = std::numeric_limits<qint64>::max();
+
+class LedgerMonthCut : public ::testing::TestWithParam<MonthCutCase>
+{
+};
+
+TEST_P(LedgerMonthCut, readsTheWholeMonthsOfTheDaysAndTheDaysAroundThem)
+{
+    using Days = LedgerDaySums::RangeDays::Days;
+    const auto text = [](const std::optional<Days>& days) {
+        return days ? std::to_string(days->first) + ".." + std::to_string(days->last) : std::string("none");
+    };
+    const MonthCutCase& c = GetParam();
+    const LedgerDaySums::MonthCut cut = LedgerDaySums::cutIntoMonths(c.days);
+    EXPECT_EQ(text(cut.daysBefore), text(c.daysBefore));
+    EXPECT_EQ(cut.months.has_value(), c.months.has_value());
+    if (cut.months && c.months) {
+        EXPECT_EQ(cut.months->first, c.months->first);
+        EXPECT_EQ(cut.months->last, c.months->last);
+    }
+    EXPECT_EQ(text(cut.daysAfter), text(c.daysAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    LedgerMonthCut,
+    ::testing::Values(
+        MonthCutCase {"withinOneMonth",
+                      {dayOf({2025, 3, 3}), dayOf({2025, 3, 30})},
+                      LedgerDaySums::RangeDays::Days {dayOf({2025, 3, 3}), dayOf({2025, 3, 30})},
+                      std::nullopt,
+                      std::nullopt},
+        MonthCutCase {"oneWholeMonth",
+                      {dayOf({2025, 3, 1}), dayOf({2025, 3, 31})},
+                      std::nullopt,
+                      LedgerDaySums::MonthCut::Months {monthOf(2025, 3), monthOf(2025, 3)},
+                      std::nullopt},
+        MonthCutCase {"aLeapFebruary",
+                      {dayOf({2024, 2, 1}), dayOf({2024, 2, 29})},
+                      std::nullopt,
+                      LedgerDaySums::MonthCut::Months {monthOf(2024, 2), monthOf(2024, 2)},
+                      std::nullopt},
+        MonthCutCase {"aLeapFebruaryButItsLastDay",
+                      {dayOf({2024, 2, 1}), dayOf({2024, 2, 28})},
+                      LedgerDaySums::RangeDays::Days {dayOf({2024, 2, 1}), dayOf({2024, 2, 28})},
+                      std::nullopt,
+                      std::nullopt},
+        MonthCutCase {"acrossTheNewYear",
+                      {dayOf({2024, 12, 15}), dayOf({2025, 3, 10})},
+                      LedgerDaySums::RangeDays::Days {dayOf({2024, 12, 15}), dayOf({2024, 12, 31})},
+                      LedgerDaySums::MonthCut::Months {monthOf(2025, 1), monthOf(2025, 2)},
+                      LedgerDaySums::RangeDays::Days {dayOf({2025, 3, 1}), dayOf({2025, 3, 10})}},
+        MonthCutCase {"fromTheFirstDayOfTheCalendar",
+                      {dayOf({1, 1, 1}), dayOf({2025, 3, 4})},
+                      std::nullopt,
+                      LedgerDaySums::MonthCut::Months {monthOf(1, 1), monthOf(2025, 2)},
+                      LedgerDaySums::RangeDays::Days {dayOf({2025, 3, 1}), dayOf({2025, 3, 4})}},
+        // Days before the year 1 and after the year 9999 belong to no month.
+        MonthCutCase {"everyDay",
+                      {firstDay, lastDay},
+                      LedgerDaySums::RangeDays::Days {firstDay, dayOf({1, 1, 1}) - 1},
+                      LedgerDaySums::MonthCut::Months {monthOf(1, 1), monthOf(9999, 12)},
+                      LedgerDaySums::RangeDays::Days {dayOf({9999, 12, 31}) + 1, lastDay}},
+        MonthCutCase {"onlyDaysBeforeTheCalendar",
+                      {firstDay, dayOf({1, 1, 1}) - 1},
+                      LedgerDaySums::RangeDays::Days {firstDay, dayOf({1, 1, 1}) - 1},
+                      std::nullopt,
+                      std::nullopt},
+        MonthCutCase {
+            "backwards", {dayOf({2025, 3, 2}), dayOf({2025, 3, 1})}, std::nullopt, std::nullopt, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A book of an earlier version has day sums but no month sums: they are added up from its days as it opens, and a
+// day it had marked as changed is added up with its month on the first read.
+TEST(LedgerMonthSums, ofABookWithoutThemAreAddedUpWhenItOpens)
+{
+    const testsupport::TimeZoneScope localZone(zone);
+    const testsupport::TemporaryFolder folder;
+    const PathsRootScope paths(folder.path());
+    const FixedClockScope clock(LedgerBook::now());
+    const QString path = folder.filePath(QStringLiteral("book.db"));
+    const std::function<QString()> where = [path] { return path; };
+    {
+        AppDatabase database(where);
+        DaySumsBook::wait(database.getAllAccountTypes());
+        auto write = [](sql::Executor& executor) {
+            for (const auto& [id, date, amount] : {std::tuple {"e1", on(1, 10, 9), 1.0},
+                                                   {"e2", on(2, 11, 9), 2.0},
+                                                   {"e3", on(2, 12, 9), 4.0},
+                                                   {"e4", on(4, 4, 9), 8.0}}) {
+                executor.execute(QStringLiteral("INSERT INTO transactions (id, tenant_id, journal_id, "
+                                                "transaction_date, status, created_at, updated_at) "
+                                                "VALUES (?, 't', 'j', ?, 'posted', ?, ?)"),
+                                 sql::values(QString::fromLatin1(id), date, date, date));
+                executor.execute(QStringLiteral("INSERT INTO transaction_lines (id, transaction_id, account_id, "
+                                                "debit, credit) VALUES (? || 'd', ?, 'cash', ?, 0), "
+                                                "(? || 'c', ?, 'sales', 0, ?)"),
+                                 sql::values(QString::fromLatin1(id),
+                                             QString::fromLatin1(id),
+                                             amount,
+                                             QString::fromLatin1(id),
+                                             QString::fromLatin1(id),
+                                             amount));
+            }
+            LedgerDaySums::bringUpToDate(executor);
+            executor.execute(QStringLiteral("DROP TABLE ledger_month_sums"));
+            // Written after the last read: its day waits to be added up.
+            executor.execute(
+                QStringLiteral("INSERT INTO transactions (id, tenant_id, journal_id, transaction_date, "
+                               "status, created_at, updated_at) VALUES ('e5', 't', 'j', ?, 'posted', ?, ?)"),
+                sql::values(on(2, 20, 9), on(2, 20, 9), on(2, 20, 9)));
+            executor.execute(
+                QStringLiteral("INSERT INTO transaction_lines (id, transaction_id, account_id, debit, "
+                               "credit) VALUES ('e5d', 'e5', 'cash', 16, 0), ('e5c', 'e5', 'sales', 0, 16)"));
+        };
+        DaySumsBook::wait(database.run(write));
+        DaySumsBook::wait(database.close());
+    }
+
+    AppDatabase database(where);
+    const QList<std::pair<DateRange, double>> ranges {
+        {{QDate(2025, 1, 1).startOfDay(), endOfMonth(2)}, 1 + 2 + 4 + 16},
+        {{QDate(2025, 2, 1).startOfDay(), endOfMonth(4)}, 2 + 4 + 16 + 8},
+        {{QDate(1, 1, 1).startOfDay(), endOfMonth(12)}, 31},
+    };
+    for (const auto& [range, cashDebit] : ranges) {
+        auto read = [range](sql::Executor& executor) {
+            return LedgerSums::postedTotalsWithin(executor, {QStringLiteral("cash"), QStringLiteral("sales")}, range);
+        };
+        const SumsByAccount sums = DaySumsBook::wait(database.run(read));
+        EXPECT_EQ(sums.value(QStringLiteral("cash")).debit, cashDebit) << range.end.toString().toStdString();
+        EXPECT_EQ(sums.value(QStringLiteral("sales")).credit, cashDebit) << range.end.toString().toStdString();
+    }
+    auto months = [](sql::Executor& executor) {
+        return executor.select(QStringLiteral("SELECT month, debit FROM ledger_month_sums "
+                                              "WHERE account_id = 'cash' ORDER BY month"));
+    };
+    QStringList cashMonths;
+    for (const sql::SqlRow& row : DaySumsBook::wait(database.run(months)))
+        cashMonths << QStringLiteral("%1:%2")
+                          .arg(row.read<qint64>(QStringLiteral("month")) - monthOf(2025, 1))
+                          .arg(row.read<double>(QStringLiteral("debit")));
+    EXPECT_EQ(cashMonths, (QStringList {QStringLiteral("0:1"), QStringLiteral("1:22"), QStringLiteral("3:8")}));
+    DaySumsBook::wait(database.close());
 }
 
 } // namespace

@@ -94,8 +94,9 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
               u"info warehouse_id column already exists, skipping\n"
               u"info Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
-    // The 22 declared tables, the 3 of the ledger's day sums and the marks of lines without their entry.
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 26);
+    // The 22 declared tables, the 3 of the ledger's day sums, its month sums and the marks of lines without their
+    // entry.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 27);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 5);
     // The upgrade does not seed account types: the file keeps its own.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 1);
@@ -118,24 +119,39 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
     for (const sql::SqlRow& row : wait(_database->customSelect(
              u"SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"_s)))
         indexes << row.read<QString>(u"name"_s);
-    EXPECT_EQ(
-        indexes,
-        (QStringList {
-            u"contacts_tenant_name"_s,        u"debt_payments_date"_s,         u"debt_payments_debt"_s,
-            u"debts_contact_status"_s,        u"debts_tenant_totals"_s,        u"debts_tenant_type_date"_s,
-            u"inventory_items_tenant_name"_s, u"invoice_lines_invoice"_s,      u"invoices_contact"_s,
-            u"invoices_tenant_date"_s,        u"invoices_tenant_number"_s,     u"invoices_tenant_shown_status"_s,
-            u"invoices_tenant_status_date"_s, u"invoices_tenant_totals"_s,     u"ledger_day_sums_day"_s,
-            u"pending_syncs_entity"_s,        u"products_tenant_name"_s,       u"transaction_lines_account_totals"_s,
-            u"transaction_lines_entry"_s,     u"transactions_date"_s,          u"transactions_not_posted"_s,
-            u"transactions_tenant_date"_s,    u"transactions_tenant_number"_s, u"transactions_tenant_status_date"_s}));
+    EXPECT_EQ(indexes,
+              (QStringList {u"contacts_tenant_name"_s,
+                            u"debt_payments_date"_s,
+                            u"debt_payments_debt"_s,
+                            u"debts_contact_status"_s,
+                            u"debts_tenant_totals"_s,
+                            u"debts_tenant_type_date"_s,
+                            u"inventory_items_tenant_name"_s,
+                            u"invoice_lines_invoice"_s,
+                            u"invoices_contact"_s,
+                            u"invoices_tenant_date"_s,
+                            u"invoices_tenant_number"_s,
+                            u"invoices_tenant_shown_status"_s,
+                            u"invoices_tenant_status_date"_s,
+                            u"invoices_tenant_totals"_s,
+                            u"ledger_day_sums_day"_s,
+                            u"ledger_month_sums_month"_s,
+                            u"pending_syncs_entity"_s,
+                            u"products_tenant_name"_s,
+                            u"transaction_lines_account_totals"_s,
+                            u"transaction_lines_entry"_s,
+                            u"transactions_date"_s,
+                            u"transactions_not_posted"_s,
+                            u"transactions_tenant_date"_s,
+                            u"transactions_tenant_number"_s,
+                            u"transactions_tenant_status_date"_s}));
     // The tables it had keep their texts; the day sums' tables come beside them.
     QStringList tableTextsAfter;
     for (const sql::SqlRow& row : wait(_database->customSelect(
              u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ledger_%' ORDER BY name"_s)))
         tableTextsAfter << row.read<QString>(u"sql"_s);
     EXPECT_EQ(tableTextsAfter, tableTexts);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'ledger_%'"_s), 4);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'ledger_%'"_s), 5);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
     // Nothing of the creation ran on the existing file.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 0);
@@ -195,7 +211,7 @@ TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpen
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 24);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 25);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
