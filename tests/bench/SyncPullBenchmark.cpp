@@ -7,8 +7,9 @@
 //   - PlainSqlFloor: the same pull request, then the rows inserted through the SQLite C API with one
 //     prepared statement in one transaction.
 // Each reports its wall time; the ratio counter is the time over the floor measured in the same run. The
-// program's pull also reports the longest stall of the window's thread while it ran (window_stall_ms, and the
-// time the thread itself ran during that stall, stall_busy_ms) and how far the heap rose (heap_grown_mb).
+// program's pull also reports the longest stall of the window's thread over all its iterations (window_stall_ms,
+// and the time the thread itself ran during that stall, stall_busy_ms); ContactPullHeap, the same pull once more,
+// how far the heap rose (heap_grown_mb).
 
 #include "../data/sync/SyncInstallation.h"
 #include "data/sync/PullRequest.h"
@@ -158,22 +159,43 @@ void plainSqlFloor(benchmark::State& state)
     }
 }
 
+void pullContacts(NewInstallation& fresh)
+{
+    const PullGroup contacts = syncedtables::feedPulls().first();
+    waitForTask(pullGroup(fresh.installation.database(), fresh.installation.http(), fresh.run, contacts));
+}
+
 void contactPull(benchmark::State& state)
+{
+    double longestStallMs = 0.0;
+    double longestStallBusyMs = 0.0;
+    for (auto _ : state) {
+        NewInstallation fresh;
+        testsupport::EventLoopHeartbeat heartbeat;
+        const double seconds = secondsOf([&] { pullContacts(fresh); });
+        heartbeat.beat();
+        requireAllPulled(fresh.installation);
+        report(state, seconds);
+        if (heartbeat.longestMs() > longestStallMs) {
+            longestStallMs = heartbeat.longestMs();
+            longestStallBusyMs = heartbeat.longestBusyMs();
+        }
+        state.counters["window_stall_ms"] = longestStallMs;
+        state.counters["stall_busy_ms"] = longestStallBusyMs;
+    }
+}
+
+// The heap's rise during the same pull, in a run of its own: reading the heap's size every millisecond takes the
+// allocator's locks, which holds up the pull's threads and the window's thread and would colour the timings above.
+void contactPullHeap(benchmark::State& state)
 {
     for (auto _ : state) {
         NewInstallation fresh;
-        const PullGroup contacts = syncedtables::feedPulls().first();
         testsupport::HeapHighWater heap;
-        testsupport::EventLoopHeartbeat heartbeat;
-        const double seconds = secondsOf([&] {
-            waitForTask(pullGroup(fresh.installation.database(), fresh.installation.http(), fresh.run, contacts));
-        });
-        heartbeat.beat();
+        const double seconds = secondsOf([&] { pullContacts(fresh); });
         heap.sample();
         requireAllPulled(fresh.installation);
-        report(state, seconds);
-        state.counters["window_stall_ms"] = heartbeat.longestMs();
-        state.counters["stall_busy_ms"] = heartbeat.longestBusyMs();
+        state.SetIterationTime(seconds);
         state.counters["heap_grown_mb"] = heap.grownMb();
     }
 }
@@ -235,6 +257,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ContactPull", contactPull)
         ->UseManualTime()
         ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ContactPullHeap", contactPullHeap)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OneTransactionPerRow", oneTransactionPerRow)
         ->UseManualTime()

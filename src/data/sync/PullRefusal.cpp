@@ -25,6 +25,17 @@ std::string boundedUtf8(const std::string& text)
 
 } // namespace
 
+std::optional<QString> misfitOf(const sql::TableInfo& table, const sql::IntegrityReports& reports)
+{
+    if (reports.isEmpty())
+        return std::nullopt;
+    QStringList parts;
+    for (const sql::IntegrityReport& report : reports)
+        parts << report.fieldName + QStringLiteral(": ") + report.reason;
+    return ErrorMessages::bounded(table.tableName() + QStringLiteral(": ") + parts.join(QStringLiteral("; ")),
+                                  refusalReasonLimit);
+}
+
 Json boundedJson(const Json& value)
 {
     if (value.is_string())

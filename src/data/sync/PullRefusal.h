@@ -34,18 +34,14 @@ struct PullRefusal
 // The JSON value with every text longer than refusedValueLimit cut short, keys included.
 Json boundedJson(const Json& value);
 
-// Why the columns of a table refuse the row (too long, missing), by field name, or none when it fits.
+// Why the columns of a table refuse a row (too long, missing), by field name, from what its check reported, or
+// none when it fits.
+std::optional<QString> misfitOf(const sql::TableInfo& table, const sql::IntegrityReports& reports);
+
 template <typename R>
 std::optional<QString> misfitOf(const sql::Table<R>& table, const typename R::Companion& row, bool inserting)
 {
-    const sql::IntegrityReports reports = table.validateIntegrity(row, inserting);
-    if (reports.isEmpty())
-        return std::nullopt;
-    QStringList parts;
-    for (const sql::IntegrityReport& report : reports)
-        parts << report.fieldName + QStringLiteral(": ") + report.reason;
-    return ErrorMessages::bounded(table.tableName() + QStringLiteral(": ") + parts.join(QStringLiteral("; ")),
-                                  refusalReasonLimit);
+    return misfitOf(table, table.validateIntegrity(row, inserting));
 }
 
 // Keeps the refusal as an unresolved conflict inside the caller's transaction, with the server's row

@@ -1,6 +1,7 @@
 #include "data/sync/PullRequest.h"
 
 #include "data/sync/ServerJson.h"
+#include "platform/services/WorkerTask.h"
 
 #include <cstdint>
 #include <limits>
@@ -100,21 +101,27 @@ QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool t
 QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringList entityTypes, bool typeRequired)
 {
     Json answer = co_await requestPull(http, run, entityTypes);
-    QList<Json> picked;
-    // listIn checks the list; the entries are then taken from the answer itself.
-    listIn(answer, "changes");
-    const auto changes = answer.find("changes");
-    if (changes == answer.end() || changes->is_null())
-        co_return picked;
-    picked.reserve(qsizetype(changes->size()));
-    for (Json& change : *changes) {
-        if (isPicked(change, entityTypes, typeRequired))
-            picked.append(std::move(change));
-    }
+    // Picked on a worker, where the answer is also let go: thousands of entries take the window's thread longer
+    // than a frame.
+    auto picking = [answer = std::move(answer), entityTypes = std::move(entityTypes), typeRequired]() mutable {
+        QList<Json> picked;
+        // listIn checks the list; the entries are then taken from the answer itself.
+        listIn(answer, "changes");
+        const auto changes = answer.find("changes");
+        if (changes == answer.end() || changes->is_null())
+            return picked;
+        picked.reserve(qsizetype(changes->size()));
+        for (Json& change : *changes) {
+            if (isPicked(change, entityTypes, typeRequired))
+                picked.append(std::move(change));
+        }
+        return picked;
+    };
+    QList<Json> picked = co_await runInWorker(std::move(picking));
     co_return picked;
 }
 
-std::optional<ServerChange> readChange(const Json& change)
+std::optional<ServerChange> readChange(Json change)
 {
     const auto operation = change.find("operation");
     if (operation == change.end() || !operation->is_string())
@@ -123,7 +130,7 @@ std::optional<ServerChange> readChange(const Json& change)
     if (payload == change.end() || payload->is_null())
         return std::nullopt;
     serverjson::requireObject(*payload, "A change payload");
-    return ServerChange {fromUtf8(operation->get<std::string>()), *payload};
+    return ServerChange {fromUtf8(operation->get<std::string>()), std::move(*payload)};
 }
 
 std::optional<QString> deletedId(const Json& payload)

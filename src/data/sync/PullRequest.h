@@ -39,8 +39,9 @@ struct ServerChange
     Json payload {};
 };
 
-// The operation (which must be a text) and the payload of a change entry; none when it carries no payload.
-std::optional<ServerChange> readChange(const Json& change);
+// The operation (which must be a text) and the payload of a change entry, moved out of it; none when it carries
+// no payload.
+std::optional<ServerChange> readChange(Json change);
 // The "id" of a deleted row's payload, none without one.
 std::optional<QString> deletedId(const Json& payload);
 

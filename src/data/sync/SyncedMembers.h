@@ -26,13 +26,14 @@ namespace pulled
 template <typename R>
 UpsertOutcome writeRow(sql::Executor& executor,
                        const SyncedTable<R>& table,
+                       const sql::Table<R>& rows,
+                       sql::CheckedWrites& writes,
                        const QString& tenantId,
                        const ServerRow<R>& server,
                        const std::optional<R>& local)
 {
     if (server.tenantId != tenantId)
         return UpsertOutcome::OtherTenant;
-    const sql::Table<R> rows;
     const auto refuse = [&](const QString& reason) {
         recordPullRefusal(executor, PullRefusal {table.entityType, server.id, reason}, server.source);
         return UpsertOutcome::Refused;
@@ -63,7 +64,7 @@ UpsertOutcome writeRow(sql::Executor& executor,
             return refuse(*reason);
     }
     const UpsertOutcome outcome
-        = writeServerRow(executor, rows, table.entityType, tenantId, server, local, localTenant);
+        = writeServerRow(executor, rows, writes, table.entityType, tenantId, server, local, localTenant);
     const bool headerStands
         = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
     if (server.lines && server.lines->write && headerStands)
@@ -89,10 +90,12 @@ void writePage(sql::Executor& executor,
     const sql::Condition byIds {QStringLiteral("id IN (%1)").arg(placeholders.join(QLatin1Char(','))), ids};
     for (const R& local : executor.get(sql::select(rows).where(byIds)))
         stored.insert(local.id, local);
+    // The page's rows share their statements: most are written with the same columns.
+    sql::CheckedWrites writes(rows);
     for (const ServerRow<R>& server : page) {
         const auto found = stored.constFind(server.id);
         const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
-        const UpsertOutcome outcome = writeRow(executor, table, tenantId, server, local);
+        const UpsertOutcome outcome = writeRow(executor, table, rows, writes, tenantId, server, local);
         if (outcome == UpsertOutcome::Inserted) {
             R inserted;
             inserted.id = server.id;
@@ -147,8 +150,10 @@ QCoro::Task<> passOnPage(AppDatabase& database,
     taken.clear();
     QList<ServerRow<R>> page;
     if (!payloads.isEmpty()) {
-        const std::function<ServerRow<R>(const Json&)> read
-            = [&table, tenantId](const Json& payload) { return wire::readServerRow(table, payload, tenantId); };
+        // One time for the page's rows that name none, rather than a reading of the clock per row.
+        const std::function<ServerRow<R>(Json)> read = [&table, tenantId, now = Clock::now()](Json payload) {
+            return wire::readServerRow(table, std::move(payload), tenantId, now);
+        };
         page = co_await readPageInWorker<R>(std::move(payloads), read);
     }
     co_await finishWriting(writing);
@@ -186,8 +191,8 @@ QCoro::Task<> pullChangesOf(AppDatabase& database, const SyncedTable<R>& table, 
     std::optional<QCoro::Task<>> writing;
     std::exception_ptr failure;
     try {
-        for (const Json& entry : changes) {
-            std::optional<ServerChange> change = readChange(entry);
+        for (Json& entry : changes) {
+            std::optional<ServerChange> change = readChange(std::move(entry));
             if (!change)
                 continue;
             if (change->operation == QLatin1String("delete")) {

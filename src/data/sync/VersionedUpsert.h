@@ -14,6 +14,7 @@
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 #include "platform/services/WorkerTask.h"
+#include "platform/sql/CheckedWrites.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -194,10 +195,12 @@ ServerRow<R> serverRowOf(
 
 // The upsert by version of one server row inside the caller's transaction, given the stored row with its
 // id. A row whose stored copy belongs to another tenant, that names a row of another business, or that does
-// not fit its columns, is refused and kept as a conflict in the same transaction.
+// not fit its columns, is refused and kept as a conflict in the same transaction. `writes` writes the rows of
+// `table` (a page shares one).
 template <typename R>
 UpsertOutcome writeServerRow(sql::Executor& executor,
                              const sql::Table<R>& table,
+                             sql::CheckedWrites& writes,
                              const QString& entityType,
                              const QString& tenantId,
                              const ServerRow<R>& server,
@@ -213,12 +216,14 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
     if (!local) {
         if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
             return refuse(*foreign);
-        if (const std::optional<QString> misfit = misfitOf(table, server.row, true))
+        // Checked once: the write that follows takes the check's word.
+        const sql::CheckedValues values = sql::checkedValues(table, server.row, true);
+        if (const std::optional<QString> misfit = misfitOf(table, values.reports))
             return refuse(*misfit);
         if (const std::optional<QString> clash
             = uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
             return refuse(*clash);
-        executor.insert(table, server.row);
+        writes.insert(executor, values);
         return UpsertOutcome::Inserted;
     }
     const std::optional<QString> owner = localTenant ? localTenant(*local) : std::nullopt;
@@ -233,9 +238,10 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
     if (const std::optional<QString> clash
         = uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
         return refuse(*clash);
-    if (const std::optional<QString> misfit = misfitOf(table, server.overwrite, false))
+    const sql::CheckedValues values = sql::checkedValues(table, server.overwrite, false);
+    if (const std::optional<QString> misfit = misfitOf(table, values.reports))
         return refuse(*misfit);
-    executor.update(table, server.overwrite, sql::where(QStringLiteral("id = ?"), server.id));
+    writes.update(executor, values, sql::where(QStringLiteral("id = ?"), server.id));
     return UpsertOutcome::Updated;
 }
 
@@ -253,7 +259,8 @@ QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
     auto write = [table, entityType, tenantId, server, localTenant](sql::Executor& executor) {
         const std::optional<R> local
             = executor.getSingleOrNull(sql::select(table).where(QStringLiteral("id = ?"), server.id));
-        return writeServerRow(executor, table, entityType, tenantId, server, local, localTenant);
+        sql::CheckedWrites writes(table);
+        return writeServerRow(executor, table, writes, entityType, tenantId, server, local, localTenant);
     };
     co_return co_await database.transaction(std::move(write));
 }
@@ -271,16 +278,15 @@ upsertByVersion(AppDatabase& database, sql::Table<R> table, QString entityType, 
 inline constexpr qsizetype upsertPageSize = 500;
 
 // Turns a page of server payloads into rows on a worker thread: a page of hundreds takes longer than a frame.
-// `read` must be safe on any thread.
+// Each payload is handed to `read` to keep, not copied. `read` must be safe on any thread.
 template <typename R>
-QCoro::Task<QList<ServerRow<R>>> readPageInWorker(QList<Json> payloads,
-                                                  std::function<ServerRow<R>(const Json& payload)> read)
+QCoro::Task<QList<ServerRow<R>>> readPageInWorker(QList<Json> payloads, std::function<ServerRow<R>(Json payload)> read)
 {
-    auto reading = [payloads = std::move(payloads), read = std::move(read)] {
+    auto reading = [payloads = std::move(payloads), read = std::move(read)]() mutable {
         QList<ServerRow<R>> page;
         page.reserve(payloads.size());
-        for (const Json& payload : payloads)
-            page.append(read(payload));
+        for (Json& payload : payloads)
+            page.append(read(std::move(payload)));
         return page;
     };
     QList<ServerRow<R>> page = co_await runInWorker(std::move(reading));
