@@ -237,7 +237,7 @@ void WarehouseDetailScreen::_readItems(ProviderContainer& container)
     onBookChanged(container, this, StockListReader::tables(), [feed] { feed->refresh(); });
 }
 
-// A failed or unfinished read of the figures counts as no items.
+// A failed read of the figures counts as no items; a read still running leaves the figures shown.
 void WarehouseDetailScreen::_showTotals(const AsyncValue<StockListTotals>& totals)
 {
     if (totals.isLoading())
