@@ -1,6 +1,7 @@
 // How much memory the program holds while a user visits every screen of a shop-sized book (see ShopBook.h):
 // the routed application (its router and route table, as the program builds them) over a copy of the book,
-// each screen and each form opened in turn and left when its reads have come back. It prints the resident size after
+// each screen, each form, and the details and edit form of one record of each kind opened in turn and left when
+// its reads have come back. It prints the resident size after
 // each screen and the peak, and fails when the peak passes the limit.
 //
 //     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=150]
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -125,20 +127,38 @@ int main(int argc, char** argv)
                                  QStringLiteral("/daily-summary"),
                                  QStringLiteral("/exchange-rates"),
                                  QStringLiteral("/settings"),
+                                 QStringLiteral("/settings/company"),
+                                 QStringLiteral("/settings/sync"),
                                  // The forms, each with the pickers and choices it reads.
                                  QStringLiteral("/accounts/new"),
                                  QStringLiteral("/transactions/new"),
                                  QStringLiteral("/contacts/new"),
                                  QStringLiteral("/products/new"),
+                                 QStringLiteral("/warehouses/new"),
                                  QStringLiteral("/invoices/new"),
+                                 // The details of one record of each kind, and the forms that edit them.
+                                 QStringLiteral("/accounts/") + book.sampleAccountId(),
+                                 QStringLiteral("/accounts/%1/edit").arg(book.sampleAccountId()),
+                                 QStringLiteral("/transactions/") + book.sampleEntryId(),
+                                 QStringLiteral("/transactions/%1/edit").arg(book.sampleEntryId()),
+                                 QStringLiteral("/contacts/") + book.sampleContactId(),
+                                 QStringLiteral("/contacts/%1/edit").arg(book.sampleContactId()),
+                                 QStringLiteral("/products/") + book.sampleProductId(),
+                                 QStringLiteral("/products/%1/edit").arg(book.sampleProductId()),
+                                 QStringLiteral("/warehouses/") + book.sampleWarehouseId(),
+                                 QStringLiteral("/warehouses/%1/edit").arg(book.sampleWarehouseId()),
+                                 QStringLiteral("/invoices/") + book.sampleInvoiceId(),
                                  QStringLiteral("/")};
+    // Printed with ":id" for the record's id.
+    const QRegularExpression recordId(QStringLiteral("[0-9a-f]{8}-[0-9a-f-]{27}"));
     for (const QString& location : locations) {
         router->go(location);
+        const QString route = QString(location).replace(recordId, QStringLiteral(":id"));
         if (!settle(*database)) {
-            std::printf("%-16s did not settle within a minute\n", qPrintable(location));
+            std::printf("%-22s did not settle within a minute\n", qPrintable(route));
             isSettled = false;
         }
-        std::printf("%-16s %7.1f MB resident, %7.1f MB peak\n", qPrintable(location), residentMb(), peakMb());
+        std::printf("%-22s %7.1f MB resident, %7.1f MB peak\n", qPrintable(route), residentMb(), peakMb());
         std::fflush(stdout);
     }
 

@@ -549,4 +549,24 @@ QString ShopBook::sampleInvoiceId() const
     return idOf("invoice", invoiceCount / 2);
 }
 
+QString ShopBook::sampleAccountId() const
+{
+    return idOf("account", 0);
+}
+
+QString ShopBook::sampleProductId() const
+{
+    return idOf("product", productCount / 2);
+}
+
+QString ShopBook::sampleEntryId() const
+{
+    return idOf("entry", entryCount / 2);
+}
+
+QString ShopBook::sampleWarehouseId() const
+{
+    return idOf("warehouse", 0);
+}
+
 } // namespace ledrovo::bench

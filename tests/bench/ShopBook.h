@@ -44,6 +44,13 @@ struct ShopBook
     // One contact with debts and payments, and one invoice with its lines, both from the middle of the book.
     QString sampleContactId() const;
     QString sampleInvoiceId() const;
+    // One record of each other kind a details screen shows: an account with its share of the lines (every account
+    // has about as many), a product and an entry from the middle of the book, and the warehouse holding
+    // the most stock items.
+    QString sampleAccountId() const;
+    QString sampleProductId() const;
+    QString sampleEntryId() const;
+    QString sampleWarehouseId() const;
 };
 
 } // namespace ledrovo::bench

@@ -10,6 +10,7 @@
 #include "kit/DesktopToolbar.h"
 #include "kit/DetailPageFill.h"
 #include "kit/KitWidgets.h"
+#include "kit/ListFeed.h"
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
@@ -22,6 +23,9 @@
 #include "presentation/screens/contacts/ContactDetails.h"
 #include "presentation/screens/contacts/ContactFilter.h"
 #include "presentation/screens/contacts/ContactStatementPage.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/contacts/ContactProviders.h"
 
 #include <QApplication>
@@ -35,7 +39,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
 
 namespace ledrovo
@@ -52,6 +55,7 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     , _statement(new RecordTableModel<ContactStatementEntry>(ContactDetails::statementColumns(), this))
     , _debts(new RecordTableModel<DebtWithContact>(ContactDetails::debtColumns(), this))
 {
+    _debts->setRecordKey([](const DebtWithContact& row) { return row.debt.id; });
     _page = new PageScaffold(tr("جهة الاتصال"), this);
     const auto edit = [this] {
         startDetached(_router.push(QStringLiteral("/contacts/") + _contactId + QStringLiteral("/edit")),
@@ -178,12 +182,8 @@ void ContactDetailScreen::_showContact(const AsyncValue<std::optional<ContactWit
                 return;
             }
             // The contact's debts are read once there is a contact to read them for.
-            if (!_isWatchingDebts) {
-                _isWatchingDebts = true;
-                for (const QString& type : {QStringLiteral("receivable"), QStringLiteral("payable")})
-                    _container.listen(
-                        debtsProvider(type), this, [this](const auto&) { _showDebts(); }, true);
-            }
+            if (!_debtFeed)
+                _readDebts();
             _page->showContent();
             _applyLayout();
         },
@@ -191,19 +191,22 @@ void ContactDetailScreen::_showContact(const AsyncValue<std::optional<ContactWit
         [&](const QString& error) { _page->showError(QStringLiteral("Error: ") + error); });
 }
 
-void ContactDetailScreen::_showDebts()
+// The contact's own debts of both kinds, newest first, a page at a time as the table scrolls, and again after
+// every change to the debts.
+void ContactDetailScreen::_readDebts()
 {
-    QList<DebtWithContact> mine;
-    for (const QString& type : {QStringLiteral("receivable"), QStringLiteral("payable")}) {
-        for (const DebtWithContact& row : _container.read(debtsProvider(type)).valueOr({})) {
-            if (row.debt.contactId == _contactId)
-                mine.append(row);
-        }
-    }
-    std::sort(mine.begin(), mine.end(), [](const DebtWithContact& first, const DebtWithContact& second) {
-        return first.debt.debtDate > second.debt.debtDate;
-    });
-    _debts->setRecords(mine);
+    std::shared_ptr<DebtListReader> reader = _container.read(debtListReaderProvider);
+    _debtFeed = new ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>(
+        _debts,
+        [reader](DebtListQuery query, qint64 offset, int count) {
+            return reader->page(std::move(query), offset, count);
+        },
+        {},
+        {},
+        this);
+    _debtFeed->setQuery(DebtListQuery {.tenantId = _container.read(currentTenantIdProvider).value_or(QString()),
+                                       .contactId = _contactId});
+    onBookChanged(_container, this, DebtListReader::tables(), [feed = _debtFeed] { feed->refresh(); });
 }
 
 void ContactDetailScreen::_applyLayout()

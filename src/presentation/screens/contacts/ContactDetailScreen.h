@@ -28,7 +28,11 @@ class ContactStatementPage;
 class PageScaffold;
 template <typename T>
 class RecordTableModel;
+template <typename T, typename Query, typename Figures>
+class ListFeed;
 struct ContactStatementEntry;
+struct DebtListQuery;
+struct DebtListTotals;
 struct DebtWithContact;
 
 class ContactDetailScreen : public QWidget
@@ -39,6 +43,7 @@ public:
     ContactDetailScreen(ProviderContainer& container, Router& router, QString contactId, QWidget* parent = nullptr);
 
     RecordTableModel<ContactStatementEntry>* statement() const { return _statement; }
+    RecordTableModel<DebtWithContact>* debts() const { return _debts; }
     std::optional<ContactWithBalance> contact() const { return _contact; }
 
     // The wide layout never holds the window wide: it gives way to the narrow one below the desktop width.
@@ -52,7 +57,7 @@ private:
     QWidget* _buildToolbar(const std::function<void()>& edit);
     void _buildPages();
     void _showContact(const AsyncValue<std::optional<ContactWithBalance>>& contact);
-    void _showDebts();
+    void _readDebts();
     void _applyLayout();
     QCoro::Task<> _toggleActive();
     QCoro::Task<> _confirmDelete();
@@ -63,7 +68,6 @@ private:
     QString _contactId;
     std::optional<ContactWithBalance> _contact;
     bool _isDesktop = true;
-    bool _isWatchingDebts = false;
 
     PageScaffold* _page;
     QWidget* _desktopBar;
@@ -79,6 +83,7 @@ private:
     QWidget* _statusBar;
     RecordTableModel<ContactStatementEntry>* _statement;
     RecordTableModel<DebtWithContact>* _debts;
+    ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>* _debtFeed = nullptr;
 };
 
 } // namespace ledrovo

@@ -6,6 +6,7 @@
 #include "gui/ui/Icons.h"
 #include "kit/AppBar.h"
 #include "kit/KitWidgets.h"
+#include "kit/ListFeed.h"
 #include "kit/MobileListView.h"
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
@@ -13,6 +14,9 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "providers/BookChanges.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/products/ProductForm.h"
 #include "providers/warehouses/WarehouseForm.h"
@@ -131,42 +135,37 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
         this,
         [this](const AsyncValue<std::optional<Warehouse>>& warehouse) { _renderWarehouse(warehouse); },
         true);
-    // A failed or unfinished item read counts as no items.
-    container.listen(
-        inventoryItemsProvider,
-        this,
-        [this](const AsyncValue<QList<InventoryItemWithCategory>>& items) {
-            _allItems = items.valueOrNull() ? *items.valueOrNull() : QList<InventoryItemWithCategory>();
-            _renderItems();
-        },
-        true);
+    _readItems(container);
 }
 
 // The items kept here, a tile each: the whole quantity and name, the code and unit, the selling price.
 MobileListView* WarehouseDetailScreen::_buildItemsList()
 {
-    using Column = ColumnDescriptor<InventoryItem>;
+    using Column = ColumnDescriptor<InventoryItemWithCategory>;
     using enum WarehouseItemColumn;
-    _items = new RecordTableModel<InventoryItem>(
-        columnsInOrder<WarehouseItemColumn, InventoryItem>(
+    _items = new RecordTableModel<InventoryItemWithCategory>(
+        columnsInOrder<WarehouseItemColumn, InventoryItemWithCategory>(
             {{QuantityAndName,
               Column::text(tr("الصنف"),
-                           [](const InventoryItem& item) {
+                           [](const InventoryItemWithCategory& entry) {
                                // The whole quantity leads the row, cut towards zero.
-                               const auto whole = static_cast<qint64>(item.quantity);
-                               return QString::number(whole) + QStringLiteral(" × ") + item.nameAr.value_or(item.name);
+                               const auto whole = static_cast<qint64>(entry.item.quantity);
+                               return QString::number(whole) + QStringLiteral(" × ")
+                                   + entry.item.nameAr.value_or(entry.item.name);
                            })},
              {CodeAndUnit,
               Column::text(tr("الرمز"),
-                           [](const InventoryItem& item) {
-                               return tr("رمز: ") + item.sku + QStringLiteral(" · ")
-                                   + ProductForm::unitLabel(item.unit);
+                           [](const InventoryItemWithCategory& entry) {
+                               return tr("رمز: ") + entry.item.sku + QStringLiteral(" · ")
+                                   + ProductForm::unitLabel(entry.item.unit);
                            })},
              {SellingPrice,
-              Column::text(
-                  tr("سعر البيع"),
-                  [](const InventoryItem& item) { return Formatters::money(item.sellingPrice, item.currency); })}}),
+              Column::text(tr("سعر البيع"),
+                           [](const InventoryItemWithCategory& entry) {
+                               return Formatters::money(entry.item.sellingPrice, entry.item.currency);
+                           })}}),
         this);
+    _items->setRecordKey([](const InventoryItemWithCategory& entry) { return entry.item.id; });
     auto* rows = new RecordFilterProxyModel(_items, this);
     auto* list = new MobileListView(
         TileParts<WarehouseItemColumn> {.title = QuantityAndName, .subtitle = CodeAndUnit, .trailing = SellingPrice});
@@ -233,18 +232,39 @@ QWidget* WarehouseDetailScreen::_headerCardOf(const Warehouse& warehouse)
     return card(rows);
 }
 
-void WarehouseDetailScreen::_renderItems()
+// The items kept here, by name, a page at a time as the list scrolls, with their number and stock value read apart;
+// again after every change to the stock.
+void WarehouseDetailScreen::_readItems(ProviderContainer& container)
 {
-    const QList<InventoryItemWithCategory> kept = WarehouseForm::itemsIn(_allItems, _warehouseId);
-    QList<InventoryItem> items;
-    items.reserve(kept.size());
-    for (const InventoryItemWithCategory& entry : kept)
-        items.append(entry.item);
-    _countValueLabel->setText(QString::number(items.size()));
-    _valueValueLabel->setText(Formatters::fixed(WarehouseForm::stockValue(kept), 2));
-    _items->setRecords(items);
-    _noItemsCard->setVisible(items.isEmpty());
-    _itemsList->setVisible(!items.isEmpty());
+    // "No items" waits for the figures to say so.
+    _noItemsCard->hide();
+    std::shared_ptr<StockListReader> reader = container.read(stockListReaderProvider);
+    auto* feed = new ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>(
+        _items,
+        [reader](StockListQuery query, qint64 offset, int count) {
+            return reader->page(std::move(query), offset, count);
+        },
+        [reader](StockListQuery query) { return reader->totals(std::move(query)); },
+        [this](const AsyncValue<StockListTotals>& totals) { _showTotals(totals); },
+        this);
+    feed->setQuery(StockListQuery {.tenantId = container.read(currentTenantIdProvider).value_or(QString()),
+                                   .warehouseId = _warehouseId});
+    onBookChanged(container, this, StockListReader::tables(), [feed] { feed->refresh(); });
+}
+
+// A failed read of the figures counts as no items; a read still running leaves the figures shown.
+void WarehouseDetailScreen::_showTotals(const AsyncValue<StockListTotals>& totals)
+{
+    if (totals.isLoading())
+        return;
+    const StockListTotals figures = totals.valueOrNull() ? *totals.valueOrNull() : StockListTotals {};
+    double value = 0.0;
+    for (const double currencyValue : figures.valueByCurrency)
+        value += currencyValue;
+    _countValueLabel->setText(QString::number(figures.count));
+    _valueValueLabel->setText(Formatters::fixed(value, 2));
+    _noItemsCard->setVisible(figures.count == 0);
+    _itemsList->setVisible(figures.count > 0);
 }
 
 } // namespace ledrovo

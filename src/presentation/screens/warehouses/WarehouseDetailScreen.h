@@ -5,6 +5,7 @@
 
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "data/repositories/StockListReader.h"
 #include "kit/DetailScreenParts.h"
 #include "platform/state/AsyncValue.h"
 
@@ -26,7 +27,8 @@ public:
 private:
     MobileListView* _buildItemsList();
     void _renderWarehouse(const AsyncValue<std::optional<Warehouse>>& warehouse);
-    void _renderItems();
+    void _readItems(ProviderContainer& container);
+    void _showTotals(const AsyncValue<StockListTotals>& totals);
     QWidget* _headerCardOf(const Warehouse& warehouse);
 
     QString _warehouseId;
@@ -37,8 +39,7 @@ private:
     QLabel* _valueValueLabel = nullptr;
     QWidget* _noItemsCard = nullptr;
     MobileListView* _itemsList = nullptr;
-    RecordTableModel<InventoryItem>* _items = nullptr;
-    QList<InventoryItemWithCategory> _allItems;
+    RecordTableModel<InventoryItemWithCategory>* _items = nullptr;
 };
 
 } // namespace ledrovo

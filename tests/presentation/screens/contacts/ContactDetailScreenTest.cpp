@@ -68,9 +68,7 @@ protected:
     {
         EXPECT_TRUE(testsupport::waitUntil([&] {
             return container().read(contactStatementProvider(id)).hasData()
-                && container().read(debtsProvider(QStringLiteral("receivable"))).hasData()
-                && container().read(debtsProvider(QStringLiteral("payable"))).hasData()
-                && container().read(contactWithBalanceProvider(id)).hasData();
+                && container().read(contactWithBalanceProvider(id)).hasData() && database()->callsInFlight() == 0;
         }));
     }
 
@@ -159,6 +157,26 @@ TEST_F(ContactDetailScreenTest, eachCurrencyRunsItsOwnBalanceAndAPaymentSaysWhat
     EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(description) + 8) << table->columnWidth(1);
     saveScreenshots(QStringLiteral("contact-statement-currencies"));
     settle(ahmed.id);
+}
+
+// The debts tab reads the contact's own debts, not the whole book's, and follows a debt added later.
+TEST_F(ContactDetailScreenTest, theDebtsTabHoldsTheContactsOwnDebtsNewestFirstAndFollowsANewOne)
+{
+    const Contact omer = addContact({.contactType = QStringLiteral("both"), .name = QStringLiteral("Omer")});
+    const Contact sara = addContact({.contactType = QStringLiteral("customer"), .name = QStringLiteral("Sara")});
+    const Debt sold = addDebt(omer, QStringLiteral("receivable"), 1000, 5);
+    const Debt bought = addDebt(omer, QStringLiteral("payable"), 1500, 1);
+    addDebt(sara, QStringLiteral("receivable"), 700, 2);
+    auto* screen = openDetails(omer.id);
+    RecordTableModel<DebtWithContact>* debts = screen->debts();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return debts->rowCount() == 2 && !debts->isLoading(); }));
+    EXPECT_EQ(debts->rowOfKey(bought.id), 0);
+    EXPECT_EQ(debts->rowOfKey(sold.id), 1);
+
+    const Debt lent = addDebt(omer, QStringLiteral("receivable"), 300, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return debts->rowCount() == 3; }));
+    EXPECT_EQ(debts->rowOfKey(lent.id), 0);
+    settle(omer.id);
 }
 
 TEST_F(ContactDetailScreenTest, aZeroBalanceTakesNoColour)

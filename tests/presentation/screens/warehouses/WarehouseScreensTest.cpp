@@ -184,6 +184,17 @@ TEST_F(WarehouseScreensTest, theDetailCountsAndValuesTheItemsKeptInTheWarehouse)
     EXPECT_TRUE(list->model()->index(0, 0).data().toString().startsWith(u"2 "_s));
     saveScreenshots(u"warehouse-detail"_s);
 
+    // An item stored later is counted, valued and listed without opening the screen again.
+    testsupport::waitForTask(repository()->createItem(NewInventoryItem {.tenantId = tenantId(),
+                                                                        .sku = u"S4"_s,
+                                                                        .name = u"Beans"_s,
+                                                                        .warehouseId = main.id,
+                                                                        .quantity = 4.0,
+                                                                        .unitCost = 2.0}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(screen, u"itemCountLabel"_s) == u"3"_s; }));
+    EXPECT_EQ(labelText(screen, u"stockValueLabel"_s), u"35.50"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 3; }));
+
     auto* missing = new WarehouseDetailScreen(container(), router(), u"no-such-id"_s);
     show(missing);
     auto* page = missing->findChild<PageScaffold*>();
