@@ -235,14 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"📅", "📝"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-struct PhoneCase
+struct SharePhoneCase
 {
     const char* name;
     std::optional<const char*> phone;
     const char* address; // the link without its query
 };
 
-class WhatsAppAddress : public ::testing::TestWithParam<PhoneCase>
+class WhatsAppAddress : public ::testing::TestWithParam<SharePhoneCase>
 {
 };
 
@@ -262,18 +262,18 @@ TEST_P(WhatsAppAddress, carriesTheNormalisedNumberAndTheEncodedMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     WhatsAppAddress,
-    ::testing::Values(PhoneCase {"spacesAndLeadingZero", "0 12", "https://wa.me/24912"},
-                      PhoneCase {"dashesAndParentheses", "1-2 (3)", "https://wa.me/249123"},
-                      PhoneCase {"plusKeepsItsCountryCode", "+1 23", "https://wa.me/+123"},
-                      PhoneCase {"doubleZeroIsTheInternationalPrefix", "00 12", "https://wa.me/12"},
-                      PhoneCase {"doubleZeroSudan", "00249 912345678", "https://wa.me/249912345678"},
-                      PhoneCase {"alreadyWithCountryCode", "249 12", "https://wa.me/24912"},
-                      PhoneCase {"sudaneseMobile", "0912-345 678", "https://wa.me/249912345678"},
-                      PhoneCase {"charactersThatWouldChangeTheLink", "0912/../?x=1#a", "https://wa.me/2499121"},
-                      PhoneCase {"arabicIndicDigits", "٠٩١٢", "https://wa.me/249912"},
-                      PhoneCase {"emptyIsNoNumber", "", "whatsapp://send"},
-                      PhoneCase {"noDigitsIsNoNumber", "---", "whatsapp://send"},
-                      PhoneCase {"noNumber", std::nullopt, "whatsapp://send"}),
+    ::testing::Values(SharePhoneCase {"spacesAndLeadingZero", "0 12", "https://wa.me/24912"},
+                      SharePhoneCase {"dashesAndParentheses", "1-2 (3)", "https://wa.me/249123"},
+                      SharePhoneCase {"plusKeepsItsCountryCode", "+1 23", "https://wa.me/+123"},
+                      SharePhoneCase {"doubleZeroIsTheInternationalPrefix", "00 12", "https://wa.me/12"},
+                      SharePhoneCase {"doubleZeroSudan", "00249 912345678", "https://wa.me/249912345678"},
+                      SharePhoneCase {"alreadyWithCountryCode", "249 12", "https://wa.me/24912"},
+                      SharePhoneCase {"sudaneseMobile", "0912-345 678", "https://wa.me/249912345678"},
+                      SharePhoneCase {"charactersThatWouldChangeTheLink", "0912/../?x=1#a", "https://wa.me/2499121"},
+                      SharePhoneCase {"arabicIndicDigits", "٠٩١٢", "https://wa.me/249912"},
+                      SharePhoneCase {"emptyIsNoNumber", "", "whatsapp://send"},
+                      SharePhoneCase {"noDigitsIsNoNumber", "---", "whatsapp://send"},
+                      SharePhoneCase {"noNumber", std::nullopt, "whatsapp://send"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 class SharingServiceTest : public DocumentServicesFixture

@@ -24,7 +24,7 @@ using ledrovo::testing::AppDatabaseFixture;
 namespace
 {
 
-const QDateTime moment = QDateTime(QDate(2025, 1, 31), QTime(14, 5));
+const QDateTime bookFileMoment = QDateTime(QDate(2025, 1, 31), QTime(14, 5));
 
 // What the folder holds, file by file, with each file's bytes hashed: "nothing was written" in one value.
 QMap<QString, QByteArray> folderState(const QString& folder)
@@ -69,10 +69,11 @@ protected:
     // A book with a tenant, an account and the seeds, closed again.
     void writeBook()
     {
-        const auto tenant
-            = TenantsCompanion {.id = u"t1"_s, .companyName = u"Co"_s, .createdAt = moment, .updatedAt = moment};
+        const auto tenant = TenantsCompanion {
+            .id = u"t1"_s, .companyName = u"Co"_s, .createdAt = bookFileMoment, .updatedAt = bookFileMoment};
         wait(_database->insert(_database->tenants(), tenant));
-        wait(_database->insert(_database->accounts(), accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, moment)));
+        wait(
+            _database->insert(_database->accounts(), accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, bookFileMoment)));
         wait(_database->setSetting(u"t1"_s));
         _database.reset();
     }
@@ -135,8 +136,8 @@ TEST_F(BookFileTest, aDamagedBookIsToldApartLeftUntouchedAndItsBackupNamed)
     EXPECT_FALSE(hasLatinLetterOutside(shown, {databasePath(), backup})) << shown.toStdString();
 
     // A write tried all the same changes nothing either: the file is never taken for a new, empty book.
-    const auto tenant
-        = TenantsCompanion {.id = u"t2"_s, .companyName = u"New"_s, .createdAt = moment, .updatedAt = moment};
+    const auto tenant = TenantsCompanion {
+        .id = u"t2"_s, .companyName = u"New"_s, .createdAt = bookFileMoment, .updatedAt = bookFileMoment};
     EXPECT_TRUE(failureOf(book.insert(book.tenants(), tenant)).first);
     wait(book.close());
     EXPECT_EQ(folderState(Paths::documents()), before);
@@ -156,7 +157,7 @@ TEST_F(BookFileTest, aBookOfANewerVersionIsReadButNeverWritten)
     AppDatabase book;
     EXPECT_EQ(wait(book.getAllAccountTypes()).size(), 5);
     EXPECT_EQ(wait(book.getAccountsByTenant(u"t1"_s)).size(), 1);
-    EXPECT_DOUBLE_EQ(wait(book.calculateAccountBalance(u"a1"_s, BalanceBounds {.asOf = moment})), 0.0);
+    EXPECT_DOUBLE_EQ(wait(book.calculateAccountBalance(u"a1"_s, BalanceBounds {.asOf = bookFileMoment})), 0.0);
 
     const auto [failure, shown] = failureOf(book.setSetting(u"t2"_s));
     ASSERT_TRUE(failure);
@@ -197,9 +198,10 @@ TEST_F(BookFileTest, aBookThisUserCannotWriteOpensForReading)
     });
     EXPECT_EQ(wait(book.getAllAccountTypes()).size(), 5);
     EXPECT_EQ(wait(book.getCurrentTenant())->companyName, u"Co"_s);
-    EXPECT_DOUBLE_EQ(wait(book.calculateAccountBalance(
-                         u"a1"_s, BalanceBounds {.startDate = moment.addDays(-400), .endDate = moment})),
-                     0.0);
+    EXPECT_DOUBLE_EQ(
+        wait(book.calculateAccountBalance(
+            u"a1"_s, BalanceBounds {.startDate = bookFileMoment.addDays(-400), .endDate = bookFileMoment})),
+        0.0);
 
     const auto [failure, shown] = failureOf(book.setSetting(u"t2"_s));
     ASSERT_TRUE(failure);

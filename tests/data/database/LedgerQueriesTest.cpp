@@ -8,14 +8,14 @@ using ledrovo::testing::AppDatabaseFixture;
 namespace
 {
 
-const QDateTime moment = QDateTime(QDate(2025, 3, 1), QTime(0, 0));
+const QDateTime ledgerQueriesMoment = QDateTime(QDate(2025, 3, 1), QTime(0, 0));
 
 class LedgerQueriesTest : public AppDatabaseFixture
 {
 protected:
     void addAccount(const QString& id, qint64 typeId, const QString& code, const QString& tenant = u"t1"_s)
     {
-        const auto account = accountCompanion(id, tenant, typeId, code, moment);
+        const auto account = accountCompanion(id, tenant, typeId, code, ledgerQueriesMoment);
         wait(_database->insert(_database->accounts(), account));
     }
 
@@ -32,8 +32,8 @@ protected:
                                                    .journalId = u"j"_s,
                                                    .transactionDate = date,
                                                    .status = status,
-                                                   .createdAt = moment,
-                                                   .updatedAt = moment};
+                                                   .createdAt = ledgerQueriesMoment,
+                                                   .updatedAt = ledgerQueriesMoment};
         const auto debit = TransactionLinesCompanion {
             .id = id + u"-d"_s, .transactionId = id, .accountId = debitAccount, .debit = amount, .lineOrder = 1};
         const auto credit = TransactionLinesCompanion {
@@ -57,8 +57,8 @@ TEST_F(LedgerQueriesTest, balancesSitOnTheAccountsNormalSide)
 {
     addAccount(u"cash"_s, 1, u"1110"_s);
     addAccount(u"sales"_s, 4, u"4100"_s);
-    addEntry(u"e1"_s, moment, u"posted"_s, u"cash"_s, u"sales"_s, 100);
-    addEntry(u"e2"_s, moment, u"posted"_s, u"sales"_s, u"cash"_s, 30);
+    addEntry(u"e1"_s, ledgerQueriesMoment, u"posted"_s, u"cash"_s, u"sales"_s, 100);
+    addEntry(u"e2"_s, ledgerQueriesMoment, u"posted"_s, u"sales"_s, u"cash"_s, 30);
     EXPECT_DOUBLE_EQ(balance(u"cash"_s), 70);
     EXPECT_DOUBLE_EQ(balance(u"sales"_s), 70);
     EXPECT_DOUBLE_EQ(balance(u"unknown"_s), 0.0);
@@ -68,7 +68,7 @@ TEST_F(LedgerQueriesTest, draftsCountOnlyOncePosted)
 {
     addAccount(u"cash"_s, 1, u"1110"_s);
     addAccount(u"sales"_s, 4, u"4100"_s);
-    addEntry(u"e1"_s, moment, u"draft"_s, u"cash"_s, u"sales"_s, 100);
+    addEntry(u"e1"_s, ledgerQueriesMoment, u"draft"_s, u"cash"_s, u"sales"_s, 100);
     EXPECT_DOUBLE_EQ(balance(u"cash"_s), 0);
     const auto posted = TransactionsCompanion {.status = u"posted"_s};
     wait(_database->update(_database->transactions(), posted, sql::where(u"id = ?"_s, u"e1"_s)));
@@ -95,7 +95,7 @@ TEST_F(LedgerQueriesTest, anAccountWithoutItsTypeIsCreditNormal)
 {
     addAccount(u"orphan"_s, 99, u"9999"_s);
     addAccount(u"cash"_s, 1, u"1110"_s);
-    addEntry(u"e1"_s, moment, u"posted"_s, u"orphan"_s, u"cash"_s, 40);
+    addEntry(u"e1"_s, ledgerQueriesMoment, u"posted"_s, u"orphan"_s, u"cash"_s, 40);
     EXPECT_DOUBLE_EQ(balance(u"orphan"_s), -40);
 }
 
@@ -105,7 +105,7 @@ TEST_F(LedgerQueriesTest, listsAccountsByCodeAsTextWithoutDeletedOnes)
     addAccount(u"b"_s, 1, u"1000"_s);
     addAccount(u"c"_s, 1, u"300"_s);
     addAccount(u"other"_s, 1, u"100"_s, u"t2"_s);
-    const auto deleted = AccountsCompanion {.deletedAt = moment};
+    const auto deleted = AccountsCompanion {.deletedAt = ledgerQueriesMoment};
     wait(_database->update(_database->accounts(), deleted, sql::where(u"id = ?"_s, u"c"_s)));
 
     QStringList codes;
@@ -121,7 +121,12 @@ TEST_F(LedgerQueriesTest, recentEntriesIncludeDraftsButThePostedListDoesNot)
     addAccount(u"cash"_s, 1, u"1110"_s);
     addAccount(u"sales"_s, 4, u"4100"_s);
     for (int day = 1; day <= 7; ++day)
-        addEntry(u"e%1"_s.arg(day), moment.addDays(day), day % 2 ? u"posted"_s : u"draft"_s, u"cash"_s, u"sales"_s, 1);
+        addEntry(u"e%1"_s.arg(day),
+                 ledgerQueriesMoment.addDays(day),
+                 day % 2 ? u"posted"_s : u"draft"_s,
+                 u"cash"_s,
+                 u"sales"_s,
+                 1);
 
     const QList<Transaction> recent = wait(_database->getRecentTransactions(u"t1"_s));
     ASSERT_EQ(recent.size(), 5);

@@ -11,7 +11,7 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenant = QStringLiteral("tenant-a");
+const QString sumsTenant = QStringLiteral("tenant-a");
 
 enum class Status
 {
@@ -46,7 +46,7 @@ protected:
         for (int line = 0; line < entry.linesOnAccount; ++line)
             lines.append({account, entry.debit / entry.linesOnAccount, 0});
         lines.append({counter, 0, entry.debit});
-        LedgerBook::wait(book.transactionDao().createTransaction(LedgerBook::header(id, tenant, LedgerBook::now()),
+        LedgerBook::wait(book.transactionDao().createTransaction(LedgerBook::header(id, sumsTenant, LedgerBook::now()),
                                                                  LedgerBook::lineCompanions(id, lines)));
         if (entry.status == Status::Posted)
             LedgerBook::wait(book.transactionDao().postTransaction(id));
@@ -59,8 +59,8 @@ protected:
 
     LedgerBook book;
     LocalAccountingEngine engine {book.database()};
-    QString account = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
-    QString counter = book.addAccount(tenant, QStringLiteral("3100"), AccountKind::Equity);
+    QString account = book.addAccount(sumsTenant, QStringLiteral("1100"), AccountKind::Asset);
+    QString counter = book.addAccount(sumsTenant, QStringLiteral("3100"), AccountKind::Equity);
 };
 
 // Amounts are powers of two: any line counted or left out by mistake shows in the sum.
@@ -72,7 +72,7 @@ TEST_P(UnpostedEntries, leaveOutTheirLinesWhereverTheyFallAmongTheAccountsEntrie
 
     // One account alone and the whole chart take different paths to the same sums.
     EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(account)), c.postedDebit);
-    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(sumsTenant));
     const auto row = std::find_if(trialBalance.entries.cbegin(), trialBalance.entries.cend(), [](const auto& entry) {
         return entry.accountCode == QStringLiteral("1100");
     });
@@ -83,7 +83,7 @@ TEST_P(UnpostedEntries, leaveOutTheirLinesWhereverTheyFallAmongTheAccountsEntrie
         EXPECT_EQ(row->debit, c.postedDebit);
     }
     EXPECT_TRUE(trialBalance.isBalanced);
-    EXPECT_EQ(LedgerBook::wait(engine.verifyAccountingEquation(tenant)).assets, c.postedDebit);
+    EXPECT_EQ(LedgerBook::wait(engine.verifyAccountingEquation(sumsTenant)).assets, c.postedDebit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,8 +114,8 @@ class LedgerSumsTest : public ::testing::Test
 {
 protected:
     LedgerBook book;
-    QString cash = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
-    QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+    QString cash = book.addAccount(sumsTenant, QStringLiteral("1100"), AccountKind::Asset);
+    QString sales = book.addAccount(sumsTenant, QStringLiteral("4100"), AccountKind::Revenue);
 };
 
 // More unposted entries on one account than one statement reads stretches for.
@@ -131,11 +131,11 @@ TEST_F(LedgerSumsTest, anAccountWithManyDraftsCountsEveryPostedLineOnce)
         entries.append(
             {LedgerBook::date(2025, 1, 1).addDays(index), {{cash, amount, 0}, {sales, 0, amount}}, !isDraft});
     }
-    book.addEntries(tenant, entries);
+    book.addEntries(sumsTenant, entries);
 
     LocalAccountingEngine engine(book.database());
     EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), posted);
-    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+    const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(sumsTenant));
     ASSERT_EQ(trialBalance.entries.size(), 2);
     EXPECT_EQ(trialBalance.entries.at(0).debit, posted);
     EXPECT_EQ(trialBalance.entries.at(1).credit, posted);
@@ -145,15 +145,15 @@ TEST_F(LedgerSumsTest, anAccountWithManyDraftsCountsEveryPostedLineOnce)
 // balance of exactly 0 (and no trial balance row) whatever its drafts add.
 TEST_F(LedgerSumsTest, postedLinesThatCancelGiveZeroWhateverTheDraftsAdd)
 {
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 1), {{cash, 0.1, 0}, {sales, 0, 0.1}});
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 2), {{sales, 0.1, 0}, {cash, 0, 0.1}});
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 3), {{cash, 0.2, 0}, {sales, 0, 0.2}}, false);
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 1), {{cash, 0.1, 0}, {sales, 0, 0.1}});
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 2), {{sales, 0.1, 0}, {cash, 0, 0.1}});
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 3), {{cash, 0.2, 0}, {sales, 0, 0.2}}, false);
 
     LocalAccountingEngine engine(book.database());
     EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), 0.0);
     EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(sales)), 0.0);
-    EXPECT_TRUE(LedgerBook::wait(engine.getTrialBalance(tenant)).entries.isEmpty());
-    const AccountingEquation equation = LedgerBook::wait(engine.verifyAccountingEquation(tenant));
+    EXPECT_TRUE(LedgerBook::wait(engine.getTrialBalance(sumsTenant)).entries.isEmpty());
+    const AccountingEquation equation = LedgerBook::wait(engine.verifyAccountingEquation(sumsTenant));
     EXPECT_EQ(equation.assets, 0.0);
     EXPECT_EQ(equation.revenue, 0.0);
 }
@@ -161,27 +161,27 @@ TEST_F(LedgerSumsTest, postedLinesThatCancelGiveZeroWhateverTheDraftsAdd)
 struct ChartShareCase
 {
     const char* name;
-    int otherAccounts; // of another tenant in the same file
+    int otherAccounts; // of another sumsTenant in the same file
 };
 
 class ChartShare : public ::testing::TestWithParam<ChartShareCase>
 {
 };
 
-// The sums of a tenant's accounts are read in one pass over every account when it owns most of them, and
+// The sums of a sumsTenant's accounts are read in one pass over every account when it owns most of them, and
 // account by account when other tenants own most: both give the same figures, drafts left out.
 TEST_P(ChartShare, givesTheSameSumsWhicheverWayTheLinesAreRead)
 {
     LedgerBook book;
-    const QString cash = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
-    const QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+    const QString cash = book.addAccount(sumsTenant, QStringLiteral("1100"), AccountKind::Asset);
+    const QString sales = book.addAccount(sumsTenant, QStringLiteral("4100"), AccountKind::Revenue);
     const QString other = QStringLiteral("tenant-b");
     QStringList otherIds;
     for (int index = 0; index < GetParam().otherAccounts; ++index)
         otherIds << book.addAccount(other, QString::number(5000 + index), AccountKind::Expense);
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 1), {{cash, 8, 0}, {sales, 0, 8}});
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 2), {{cash, 4, 0}, {sales, 0, 4}}, false);
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 3), {{cash, 0, 2}, {sales, 2, 0}});
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 1), {{cash, 8, 0}, {sales, 0, 8}});
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 2), {{cash, 4, 0}, {sales, 0, 4}}, false);
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 3), {{cash, 0, 2}, {sales, 2, 0}});
     for (const QString& id : otherIds)
         book.addEntry(other, LedgerBook::date(2025, 1, 4), {{id, 16, 0}, {cash, 0, 16}});
 
@@ -205,11 +205,11 @@ TEST_F(LedgerSumsTest, dateRangesCountPostedEntriesOnTheirBoundsAndNothingBetwee
 {
     const DateRange march {LedgerBook::date(2025, 3, 1, 0, 0, 0), LedgerBook::date(2025, 3, 31, 23, 59, 59)};
     const DateRange may {LedgerBook::date(2025, 5, 1, 0, 0, 0), LedgerBook::date(2025, 5, 31, 23, 59, 59)};
-    book.addEntry(tenant, march.start, {{cash, 1, 0}, {sales, 0, 1}});
-    book.addEntry(tenant, march.end, {{cash, 2, 0}, {sales, 0, 2}});
-    book.addEntry(tenant, march.end.addSecs(1), {{cash, 4, 0}, {sales, 0, 4}}); // April: in no range
-    book.addEntry(tenant, may.start, {{cash, 8, 0}, {sales, 0, 8}}, false); // a draft
-    // Another tenant's entry on this tenant's account: lines count by their account.
+    book.addEntry(sumsTenant, march.start, {{cash, 1, 0}, {sales, 0, 1}});
+    book.addEntry(sumsTenant, march.end, {{cash, 2, 0}, {sales, 0, 2}});
+    book.addEntry(sumsTenant, march.end.addSecs(1), {{cash, 4, 0}, {sales, 0, 4}}); // April: in no range
+    book.addEntry(sumsTenant, may.start, {{cash, 8, 0}, {sales, 0, 8}}, false); // a draft
+    // Another sumsTenant's entry on this sumsTenant's account: lines count by their account.
     book.addEntry(QStringLiteral("tenant-b"), may.end, {{cash, 16, 0}, {sales, 0, 16}});
 
     const QList<DateRange> ranges {march, may};
@@ -250,8 +250,8 @@ protected:
     }
 
     LedgerBook book;
-    QString cash = book.addAccount(tenant, QStringLiteral("1100"), AccountKind::Asset);
-    QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+    QString cash = book.addAccount(sumsTenant, QStringLiteral("1100"), AccountKind::Asset);
+    QString sales = book.addAccount(sumsTenant, QStringLiteral("4100"), AccountKind::Revenue);
 };
 
 // Over all dates a line counts unless its entry is there and not posted. The balances are read from the day sums,
@@ -260,7 +260,7 @@ protected:
 TEST_P(LinesWithoutTheirEntry, countInTheBalancesOverAllDatesOnlyWhileTheirEntryIsMissingOrPosted)
 {
     const LooseLineCase& c = GetParam();
-    book.addEntry(tenant, LedgerBook::date(2025, 1, 1), {{cash, 1, 0}, {sales, 0, 1}});
+    book.addEntry(sumsTenant, LedgerBook::date(2025, 1, 1), {{cash, 1, 0}, {sales, 0, 1}});
     execute(QStringLiteral("INSERT INTO transaction_lines (id, transaction_id, account_id, debit, credit, line_order) "
                            "VALUES ('loose-line', 'late-entry', '%1', 64, 0, 1)")
                 .arg(cash));
@@ -272,17 +272,17 @@ TEST_P(LinesWithoutTheirEntry, countInTheBalancesOverAllDatesOnlyWhileTheirEntry
     case LooseStep::EntryNeverComes:
         break;
     case LooseStep::EntryComesPosted:
-        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("posted")));
+        execute(insertEntry.arg(sumsTenant).arg(date).arg(QStringLiteral("posted")));
         break;
     case LooseStep::EntryComesAsADraft:
-        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("draft")));
+        execute(insertEntry.arg(sumsTenant).arg(date).arg(QStringLiteral("draft")));
         break;
     case LooseStep::EntryComesThenGoesLeavingTheLine:
-        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("draft")));
+        execute(insertEntry.arg(sumsTenant).arg(date).arg(QStringLiteral("draft")));
         execute(QStringLiteral("DELETE FROM transactions WHERE id = 'late-entry'"));
         break;
     case LooseStep::EntryComesThenTakesAnotherId:
-        execute(insertEntry.arg(tenant).arg(date).arg(QStringLiteral("draft")));
+        execute(insertEntry.arg(sumsTenant).arg(date).arg(QStringLiteral("draft")));
         execute(QStringLiteral("UPDATE transactions SET id = 'renamed-entry' WHERE id = 'late-entry'"));
         break;
     }
@@ -291,8 +291,8 @@ TEST_P(LinesWithoutTheirEntry, countInTheBalancesOverAllDatesOnlyWhileTheirEntry
     // The account page, the chart and the trial balance, each read twice: a read may tidy the marks it keeps.
     for (int read = 0; read < 2; ++read) {
         EXPECT_EQ(LedgerBook::wait(engine.getAccountBalance(cash)), c.cashBalance) << read;
-        EXPECT_EQ(LedgerBook::wait(engine.getAccountBalances(tenant)).value(cash), c.cashBalance) << read;
-        const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(tenant));
+        EXPECT_EQ(LedgerBook::wait(engine.getAccountBalances(sumsTenant)).value(cash), c.cashBalance) << read;
+        const TrialBalance trialBalance = LedgerBook::wait(engine.getTrialBalance(sumsTenant));
         ASSERT_FALSE(trialBalance.entries.isEmpty());
         EXPECT_EQ(trialBalance.entries.first().debit, c.cashBalance) << read;
     }
@@ -313,18 +313,18 @@ INSTANTIATE_TEST_SUITE_P(
 // nearly cancel over several days included (its days' sums are rounded one by one, its lines are added up instead).
 TEST_F(LedgerSumsTest, theChartReadsTheBalancesEachAccountReadsAlone)
 {
-    const QString bank = book.addAccount(tenant, QStringLiteral("1200"), AccountKind::Asset);
-    const QString unused = book.addAccount(tenant, QStringLiteral("1300"), AccountKind::Asset);
+    const QString bank = book.addAccount(sumsTenant, QStringLiteral("1200"), AccountKind::Asset);
+    const QString unused = book.addAccount(sumsTenant, QStringLiteral("1300"), AccountKind::Asset);
     QList<EntrySpec> entries;
     for (int day = 0; day < 30; ++day) {
         entries.append({LedgerBook::date(2025, 1, 1).addDays(day), {{cash, 0.1, 0}, {sales, 0, 0.1}}, true});
         entries.append({LedgerBook::date(2025, 1, 1).addDays(day), {{bank, 0.7, 0}, {cash, 0, 0.7}}, day % 4 != 0});
         entries.append({LedgerBook::date(2025, 3, 1).addDays(day), {{cash, 0.7, 0}, {bank, 0, 0.7}}, day % 4 != 0});
     }
-    book.addEntries(tenant, entries);
+    book.addEntries(sumsTenant, entries);
 
     LocalAccountingEngine engine(book.database());
-    const QHash<QString, double> balances = LedgerBook::wait(engine.getAccountBalances(tenant));
+    const QHash<QString, double> balances = LedgerBook::wait(engine.getAccountBalances(sumsTenant));
     EXPECT_EQ(balances.size(), 4);
     for (const QString& account : {cash, sales, bank, unused})
         EXPECT_EQ(balances.value(account, -1.0), LedgerBook::wait(engine.getAccountBalance(account)));

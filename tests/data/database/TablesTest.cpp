@@ -9,7 +9,7 @@ using ledrovo::testing::AppDatabaseFixture;
 namespace
 {
 
-const QDateTime moment = QDateTime(QDate(2025, 1, 31), QTime(14, 5));
+const QDateTime tablesMoment = QDateTime(QDate(2025, 1, 31), QTime(14, 5));
 
 struct DdlCase
 {
@@ -104,7 +104,7 @@ const char* const missing = "This value was required, but isn't present";
 
 AccountsCompanion account()
 {
-    return AppDatabaseFixture::accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, moment);
+    return AppDatabaseFixture::accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, tablesMoment);
 }
 
 template <typename Change>
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                        .clientPayload = u"{}"_s,
                                                        .serverPayload = u"{}"_s,
                                                        .localData = u"{}"_s,
-                                                       .createdAt = moment},
+                                                       .createdAt = tablesMoment},
                                true);
                        },
                        "resolution",
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                       .entityId = QString(36, u'x'),
                                                       .operation = u"create"_s,
                                                       .payload = u"{}"_s,
-                                                      .createdAt = moment},
+                                                      .createdAt = tablesMoment},
                                true);
                        },
                        nullptr,
@@ -211,7 +211,7 @@ class StoredRows : public AppDatabaseFixture
 
 TEST_F(StoredRows, refusedWritesRunNoSqlAndCarryTheFullMessage)
 {
-    const auto tenant = TenantsCompanion {.id = u"t1"_s, .companyName = QString(256, u'x'), .createdAt = moment};
+    const auto tenant = TenantsCompanion {.id = u"t1"_s, .companyName = QString(256, u'x'), .createdAt = tablesMoment};
     const QString message = testsupport::failureMessage(_database->insert(_database->tenants(), tenant));
     EXPECT_TRUE(message.startsWith(u"Sorry, TenantsCompanion(id: Value(t1), companyName: Value(xxx"_s))
         << qPrintable(message);
@@ -233,8 +233,8 @@ TEST_F(StoredRows, fillTheSqlDefaultsOfAbsentColumns)
     EXPECT_EQ(stored.version, 1);
     EXPECT_EQ(stored.parentId, std::nullopt);
 
-    const auto tenant
-        = TenantsCompanion {.id = u"t1"_s, .companyName = u"Co"_s, .createdAt = moment, .updatedAt = moment};
+    const auto tenant = TenantsCompanion {
+        .id = u"t1"_s, .companyName = u"Co"_s, .createdAt = tablesMoment, .updatedAt = tablesMoment};
     wait(_database->insert(_database->tenants(), tenant));
     const Tenant storedTenant = wait(_database->getSingle(sql::select(_database->tenants())));
     EXPECT_EQ(storedTenant.country, u"Sudan"_s);
@@ -244,12 +244,12 @@ TEST_F(StoredRows, fillTheSqlDefaultsOfAbsentColumns)
 TEST_F(StoredRows, keepDateTimesAtTheWholeSecondAsLocalTimes)
 {
     AccountsCompanion companion = account();
-    companion.createdAt = moment.addMSecs(500);
-    companion.updatedAt = moment.addMSecs(999);
+    companion.createdAt = tablesMoment.addMSecs(500);
+    companion.updatedAt = tablesMoment.addMSecs(999);
     wait(_database->insert(_database->accounts(), companion));
     const Account stored = *wait(_database->getAccountById(u"a1"_s));
-    EXPECT_EQ(stored.createdAt, moment);
-    EXPECT_EQ(stored.updatedAt, moment);
+    EXPECT_EQ(stored.createdAt, tablesMoment);
+    EXPECT_EQ(stored.updatedAt, tablesMoment);
     EXPECT_EQ(stored.createdAt.timeSpec(), Qt::LocalTime);
     EXPECT_EQ(stored.toJson()["createdAt"].get<qint64>() % 1000, 0);
 }
@@ -257,7 +257,7 @@ TEST_F(StoredRows, keepDateTimesAtTheWholeSecondAsLocalTimes)
 TEST_F(StoredRows, readAnyNonZeroBooleanAsTrueAndRefuseItOnWrite)
 {
     wait(_database->insert(_database->accounts(), account()));
-    // The CHECK keeps 2 out; with it lifted for a moment, a stored 2 reads as true.
+    // The CHECK keeps 2 out; with it lifted for a tablesMoment, a stored 2 reads as true.
     EXPECT_EQ(testsupport::failureMessage(_database->customStatement(u"UPDATE accounts SET is_system = 2"_s)),
               u"CHECK constraint failed: is_system"_s);
     wait(_database->customStatement(u"PRAGMA ignore_check_constraints = ON; UPDATE accounts SET is_system = 2; "

@@ -8,9 +8,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
-
 class AccountRepositoryTest : public ::testing::Test
 {
 protected:

@@ -8,8 +8,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
 const QString reference = QStringLiteral("200123456789");
 
 class BankTransactionRepositoryTest : public ::testing::Test

@@ -13,8 +13,6 @@
 namespace ledrovo::testing
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
 const QString receivable = QStringLiteral("receivable");
 const QString payable = QStringLiteral("payable");
 

@@ -7,8 +7,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
 const QString usd = QStringLiteral("USD");
 const QString sdg = QStringLiteral("SDG");
 

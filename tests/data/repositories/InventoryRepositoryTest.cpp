@@ -11,9 +11,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
-
 class InventoryRepositoryTest : public ::testing::Test
 {
 protected:
@@ -150,7 +147,6 @@ TEST_P(StockMovement, setsTheItemsStockAndCostOrChangesNothing)
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,

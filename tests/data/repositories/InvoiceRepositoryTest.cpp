@@ -11,12 +11,9 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
 const QString sales = QStringLiteral("sales");
 const QString purchase = QStringLiteral("purchase");
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 InvoiceLineInput line(double quantity, double unitPrice, double discountPercent = 0.0, double taxPercent = 0.0)
 {

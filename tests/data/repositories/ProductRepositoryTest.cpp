@@ -13,9 +13,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
-
 class ProductRepositoryTest : public ::testing::Test
 {
 protected:
@@ -343,7 +340,6 @@ TEST_P(RefusedNumber, leavesTheBookAndTheQueueAsTheyWere)
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Cases,
                          RefusedNumber,

@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +25,12 @@
 
 namespace ledrovo::testing
 {
+
+// The two businesses the repository tests keep apart in one book.
+const QString tenantA = QStringLiteral("tenant-a");
+const QString tenantB = QStringLiteral("tenant-b");
+// An amount no repository may store.
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 class RepositoryBook
 {

@@ -10,9 +10,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
-const QString tenantB = QStringLiteral("tenant-b");
-
 class TransactionRepositoryTest : public ::testing::Test
 {
 protected:

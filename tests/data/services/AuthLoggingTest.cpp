@@ -13,8 +13,8 @@ namespace
 
 using testsupport::waitForTask;
 
-const QString email = QStringLiteral("huda.osman@example.com");
-const QString password = QStringLiteral("secret123");
+const QString hudaEmail = QStringLiteral("huda.osman@example.com");
+const QString hudaPassword = QStringLiteral("secret123");
 const QString fullName = QStringLiteral("Huda Osman");
 
 struct BuildCase
@@ -39,10 +39,10 @@ protected:
     {
         auto service = newService();
         ASSERT_TRUE(waitForTask(service->registerAccount(
-                                    email, password, fullName, QStringLiteral("Nile Trading"), std::nullopt))
+                                    hudaEmail, hudaPassword, fullName, QStringLiteral("Nile Trading"), std::nullopt))
                         .isSuccess);
-        ASSERT_FALSE(waitForTask(service->login(email, QStringLiteral("wrong-password"))).isSuccess);
-        ASSERT_TRUE(waitForTask(service->login(email, password)).isSuccess);
+        ASSERT_FALSE(waitForTask(service->login(hudaEmail, QStringLiteral("wrong-password"))).isSuccess);
+        ASSERT_TRUE(waitForTask(service->login(hudaEmail, hudaPassword)).isSuccess);
         tokens << *service->accessToken() << *service->refreshToken();
         ASSERT_TRUE(waitForTask(newService()->initialize()));
         server.setFault(QStringLiteral("POST"),
@@ -69,7 +69,7 @@ TEST_P(AuthLoggingTest, printsNothingPastTheLoggerAndNoPersonalData)
 
     EXPECT_EQ(capture.bypassingLines(), QStringList());
     const QStringList lines = capture.allLines();
-    for (const QString& secret : QStringList {email, fullName, password} + tokens)
+    for (const QString& secret : QStringList {hudaEmail, fullName, hudaPassword} + tokens)
         EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(secret)) << secret.toStdString();
     if (GetParam().build == AppLogger::Build::Release) {
         EXPECT_EQ(lines, QStringList());

@@ -12,7 +12,6 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenantA = QStringLiteral("tenant-a");
 const QString customerId = QStringLiteral("customer-1");
 const QString supplierId = QStringLiteral("supplier-1");
 const QString walkIn = QStringLiteral("walk-in-customer");

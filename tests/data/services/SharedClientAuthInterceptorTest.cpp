@@ -14,8 +14,8 @@ namespace
 
 using testsupport::waitForTask;
 
-const QString refreshPath = QStringLiteral("/api/v1/auth/refresh");
-const QString tenantPath = QStringLiteral("/tenant");
+const QString refreshRoute = QStringLiteral("/api/v1/auth/refresh");
+const QString tenantRoute = QStringLiteral("/tenant");
 
 // Counts sign-outs: each one removes the stored access token.
 class SignOutCountingStore : public MemorySecureStore
@@ -56,7 +56,7 @@ protected:
     std::optional<HttpException> patchTenant()
     {
         try {
-            waitForTask(client->patch(tenantPath, Json::object({{"name", "Renamed"}})));
+            waitForTask(client->patch(tenantRoute, Json::object({{"name", "Renamed"}})));
         } catch (const HttpException& error) {
             return error;
         }
@@ -68,7 +68,7 @@ protected:
     {
         std::vector<QCoro::Task<HttpResponse>> calls;
         for (int call = 0; call < count; ++call)
-            calls.push_back(client->patch(tenantPath, Json::object({{"name", "Renamed"}})));
+            calls.push_back(client->patch(tenantRoute, Json::object({{"name", "Renamed"}})));
         std::vector<std::optional<HttpException>> outcomes;
         for (QCoro::Task<HttpResponse>& call : calls) {
             try {
@@ -81,8 +81,8 @@ protected:
         return outcomes;
     }
 
-    int sends() { return server.requestCount(QStringLiteral("PATCH"), tenantPath); }
-    int refreshes() { return server.requestCount(QStringLiteral("POST"), refreshPath); }
+    int sends() { return server.requestCount(QStringLiteral("PATCH"), tenantRoute); }
+    int refreshes() { return server.requestCount(QStringLiteral("POST"), refreshRoute); }
 
     testsupport::CloudServerProcess server;
     std::shared_ptr<SignOutCountingStore> store = std::make_shared<SignOutCountingStore>();
@@ -96,7 +96,7 @@ TEST_F(SharedClientTest, signedInRequestCarriesTokenAndTenant)
 
     EXPECT_FALSE(patchTenant());
 
-    const QJsonObject headers = server.lastHeaders(QStringLiteral("PATCH"), tenantPath);
+    const QJsonObject headers = server.lastHeaders(QStringLiteral("PATCH"), tenantRoute);
     EXPECT_EQ(headers.value(QStringLiteral("authorization")).toString(),
               QStringLiteral("Bearer ") + *service->accessToken());
     EXPECT_EQ(headers.value(QStringLiteral("x-tenant-id")).toString(), service->currentTenant()->id);
@@ -108,7 +108,7 @@ TEST_F(SharedClientTest, withoutTokenNeitherHeaderIsSent)
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->statusCode(), 401);
-    const QJsonObject headers = server.lastHeaders(QStringLiteral("PATCH"), tenantPath);
+    const QJsonObject headers = server.lastHeaders(QStringLiteral("PATCH"), tenantRoute);
     EXPECT_FALSE(headers.contains(QStringLiteral("authorization")));
     EXPECT_FALSE(headers.contains(QStringLiteral("x-tenant-id")));
     EXPECT_EQ(refreshes(), 0);
@@ -125,21 +125,22 @@ TEST_F(SharedClientTest, expiredTokenIsRefreshedOnceAndTheRequestSucceeds)
     EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(sends(), 2);
     EXPECT_NE(*service->accessToken(), oldToken);
-    EXPECT_EQ(server.lastHeaders(QStringLiteral("PATCH"), tenantPath).value(QStringLiteral("authorization")).toString(),
-              QStringLiteral("Bearer ") + *service->accessToken());
+    EXPECT_EQ(
+        server.lastHeaders(QStringLiteral("PATCH"), tenantRoute).value(QStringLiteral("authorization")).toString(),
+        QStringLiteral("Bearer ") + *service->accessToken());
 }
 
 TEST_F(SharedClientTest, second401AfterARefreshGivesTheFirstError)
 {
     signIn();
     server.setFault(QStringLiteral("PATCH"),
-                    tenantPath,
+                    tenantRoute,
                     401,
                     QJsonObject {{QStringLiteral("detail"), QStringLiteral("first refusal")}},
                     0,
                     1);
     server.setFault(
-        QStringLiteral("PATCH"), tenantPath, 401, QJsonObject {{QStringLiteral("detail"), QStringLiteral("x")}}, 0, 2);
+        QStringLiteral("PATCH"), tenantRoute, 401, QJsonObject {{QStringLiteral("detail"), QStringLiteral("x")}}, 0, 2);
 
     const auto failure = patchTenant();
 
@@ -154,7 +155,7 @@ TEST_F(SharedClientTest, refusedRefreshPassesTheErrorOnAndSignsOut)
     signIn();
     server.expireAccessTokens();
     server.setFault(
-        QStringLiteral("POST"), refreshPath, 401, QJsonObject {{QStringLiteral("detail"), QStringLiteral("no")}});
+        QStringLiteral("POST"), refreshRoute, 401, QJsonObject {{QStringLiteral("detail"), QStringLiteral("no")}});
 
     const auto failure = patchTenant();
 
@@ -185,7 +186,7 @@ TEST_P(SharedClientRefusedTogether, shareOneRefresh)
     server.expireAccessTokens();
     // The refresh is answered late, so that every refusal arrives while it runs.
     server.setFault(QStringLiteral("POST"),
-                    refreshPath,
+                    refreshRoute,
                     row.refreshStatus,
                     QJsonObject {{QStringLiteral("detail"), QStringLiteral("Invalid or expired refresh token")}},
                     300);
@@ -227,7 +228,7 @@ TEST_F(SharedClientTest, lateRefusalUsesTheTokenOfTheFinishedRefresh)
     signIn();
     server.expireAccessTokens();
     // The first call to arrive is refused at once but answered late.
-    server.setFault(QStringLiteral("PATCH"), tenantPath, std::nullopt, {}, 1000);
+    server.setFault(QStringLiteral("PATCH"), tenantRoute, std::nullopt, {}, 1000);
 
     const std::vector<std::optional<HttpException>> outcomes = patchTenantTogether(2);
 

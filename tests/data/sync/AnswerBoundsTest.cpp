@@ -29,9 +29,9 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
-const QString contactsRoute = QStringLiteral("POST /api/v1/contacts");
-const QString pullRoute = QStringLiteral("POST /api/v1/sync/pull");
+using ledrovo::testing::accountEmail;
+using ledrovo::testing::contactsRoute;
+using ledrovo::testing::pullRoute;
 
 // "خطأ في الخادم" in windows-1256, as an Arabic server's error page comes.
 const QByteArray arabicPageIn1256 = "<html><body>\xCE\xD8\xC3 \xDD\xED \xC7\xE1\xCE\xC7\xCF\xE3</body></html>";

@@ -29,9 +29,9 @@ namespace
 
 using namespace std::chrono_literals;
 
-const QString email = QStringLiteral("owner@example.com");
-const QString contactsRoute = QStringLiteral("POST /api/v1/contacts");
-const QString pullRoute = QStringLiteral("POST /api/v1/sync/pull");
+using ledrovo::testing::accountEmail;
+using ledrovo::testing::contactsRoute;
+using ledrovo::testing::pullRoute;
 
 QByteArray pullAnswer(const QByteArray& currentVersion, const QByteArray& changes = "[]")
 {
@@ -234,9 +234,9 @@ TEST(HostileTrickle, theWholeRequestTimeOutEndsTheRun)
 {
     CloudServerProcess server;
     HostileServer hostile {server.port()};
-    server.registerAccount(email);
+    server.registerAccount(accountEmail);
     SyncInstallation installation {hostile.baseUrl(), {}, {}, 3000ms};
-    installation.logIn(email);
+    installation.logIn(accountEmail);
     NewContact contact {
         .tenantId = installation.tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")};
     waitForTask(installation.contacts().createContact(contact));
@@ -271,7 +271,7 @@ TEST_P(SignInAnswer, withoutAnAccessTokenIsAnInvalidAnswer)
     hostile.answerRoute(QStringLiteral("POST /api/v1/auth/login"), HostileServer::json(200, GetParam().body));
     SyncInstallation installation {hostile.baseUrl()};
 
-    const AuthResult result = waitForTask(installation.auth().login(email, QStringLiteral("secret123")));
+    const AuthResult result = waitForTask(installation.auth().login(accountEmail, QStringLiteral("secret123")));
 
     EXPECT_FALSE(result.isSuccess);
     EXPECT_EQ(result.errorMessageAr, QStringLiteral("استجابة غير صالحة من الخادم"));

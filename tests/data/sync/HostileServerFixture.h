@@ -18,6 +18,10 @@
 namespace ledrovo::testing
 {
 
+// The routes the hostile answers are set on.
+const QString contactsRoute = QStringLiteral("POST /api/v1/contacts");
+const QString pullRoute = QStringLiteral("POST /api/v1/sync/pull");
+
 class HostileServerFixture : public ::testing::Test
 {
 protected:

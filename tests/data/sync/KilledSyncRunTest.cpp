@@ -20,7 +20,7 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 const QString contactsPath = QStringLiteral("/api/v1/contacts");
 constexpr int contactCount = 30;
 
@@ -39,11 +39,11 @@ class KilledSyncRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QJsonObject tokens = server.registerAccount(email);
+        const QJsonObject tokens = server.registerAccount(accountEmail);
         accessToken = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
         // The book the killed process works on: contacts made here while signed in, waiting to be sent.
         SyncInstallation maker(server.baseUrl(), {}, bookPath);
-        maker.logIn(email);
+        maker.logIn(accountEmail);
         tenantId = maker.tenantId();
         for (int index = 0; index < contactCount; ++index) {
             NewContact contact {.tenantId = tenantId,
@@ -78,7 +78,7 @@ TEST_F(KilledSyncRunTest, aRunKilledWhilePushingLosesNothingAndTheNextRunSendsTh
     server.setFault(QStringLiteral("POST"), contactsPath, std::nullopt, {}, 150, 0);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QStringLiteral(LEDROVO_SYNC_RUN_PROGRAM), {server.baseUrl().toString(), bookPath, email});
+    run.start(QStringLiteral(LEDROVO_SYNC_RUN_PROGRAM), {server.baseUrl().toString(), bookPath, accountEmail});
     ASSERT_TRUE(run.waitForStarted());
     ASSERT_TRUE(testsupport::eventually([&] { return server.requestCount(QStringLiteral("POST"), contactsPath) >= 5; }))
         << run.readAllStandardOutput().toStdString();
@@ -89,7 +89,7 @@ TEST_F(KilledSyncRunTest, aRunKilledWhilePushingLosesNothingAndTheNextRunSendsTh
     server.resetRequestLog();
 
     SyncInstallation next(server.baseUrl(), {}, bookPath);
-    next.logIn(email);
+    next.logIn(accountEmail);
     // Every change is either on the server or still queued, and some are still queued.
     const QSet<QString> waiting = pendingContactIds(next);
     const QStringList sent = serverContactIds();

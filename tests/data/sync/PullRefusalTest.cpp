@@ -24,7 +24,7 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 const QString otherTenant = QStringLiteral("another-business");
 const QString when = QStringLiteral("2026-03-02T10:00:00.000");
 
@@ -147,8 +147,8 @@ class PullRefusalTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
-        installation.logIn(email);
+        server.registerAccount(accountEmail);
+        installation.logIn(accountEmail);
         tenantId = installation.tenantId();
     }
 

@@ -28,7 +28,7 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 
 // true: through the fault proxy, which passes every request on.
 class SyncContract : public ::testing::TestWithParam<bool>
@@ -36,12 +36,12 @@ class SyncContract : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
+        server.registerAccount(accountEmail);
         const QUrl url = GetParam() ? proxy.baseUrl() : server.baseUrl();
         first = std::make_unique<SyncInstallation>(url);
         second = std::make_unique<SyncInstallation>(url);
-        first->logIn(email);
-        second->logIn(email);
+        first->logIn(accountEmail);
+        second->logIn(accountEmail);
         tenantId = first->tenantId();
     }
 
@@ -284,7 +284,7 @@ TEST_P(TricklingServer, endsTheRunInTimeWithTheRestQueued)
 {
     const TrickleCase& limits = GetParam();
     CloudServerProcess server;
-    server.registerAccount(email);
+    server.registerAccount(accountEmail);
     HostileServer hostile(server.port());
     HostileServer::Answer slow = HostileServer::json(201, QByteArray(400, ' ') + "{}");
     slow.trickleInterval = std::chrono::milliseconds(100);
@@ -292,7 +292,7 @@ TEST_P(TricklingServer, endsTheRunInTimeWithTheRestQueued)
     SyncTimings timings;
     timings.runLimit = limits.runLimit;
     SyncInstallation installation(hostile.baseUrl(), timings, {}, limits.clientTotal);
-    installation.logIn(email);
+    installation.logIn(accountEmail);
     for (int index = 0; index < 3; ++index)
         waitForTask(installation.contacts().createContact(NewContact {.tenantId = installation.tenantId(),
                                                                       .contactType = QStringLiteral("customer"),

@@ -29,6 +29,9 @@
 namespace ledrovo::testing
 {
 
+// The account the sync tests register on the stand-in and sign in with.
+const QString accountEmail = QStringLiteral("owner@example.com");
+
 class SyncInstallation
 {
 public:

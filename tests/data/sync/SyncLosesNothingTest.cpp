@@ -22,7 +22,7 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 
 Contact addContact(SyncInstallation& installation, const QString& name)
 {
@@ -39,11 +39,11 @@ TEST(SyncPullCutTest, aPullThatLosesItsConnectionFailsTheRunAndTheNextRunAsksFro
 {
     CloudServerProcess server;
     FaultProxy proxy(server.port());
-    server.registerAccount(email);
+    server.registerAccount(accountEmail);
     SyncInstallation maker(server.baseUrl());
     SyncInstallation reader(proxy.baseUrl());
-    maker.logIn(email);
-    reader.logIn(email);
+    maker.logIn(accountEmail);
+    reader.logIn(accountEmail);
     const Contact contact = addContact(maker, QStringLiteral("Amna"));
     ASSERT_TRUE(maker.sync().success);
 
@@ -69,9 +69,9 @@ class SyncLosesNothingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
-        first.logIn(email);
-        second.logIn(email);
+        server.registerAccount(accountEmail);
+        first.logIn(accountEmail);
+        second.logIn(accountEmail);
     }
 
     void syncBoth(int rounds = 2)
@@ -278,11 +278,11 @@ TEST(SyncStockMovementCutTest, aMovementSentAgainAfterItsAnswerWasLostCountsOnce
 {
     CloudServerProcess server;
     FaultProxy proxy(server.port());
-    server.registerAccount(email);
+    server.registerAccount(accountEmail);
     SyncInstallation mover(proxy.baseUrl());
     SyncInstallation reader(server.baseUrl());
-    mover.logIn(email);
-    reader.logIn(email);
+    mover.logIn(accountEmail);
+    reader.logIn(accountEmail);
     const InventoryItem item = waitForTask(mover.inventory().createItem(NewInventoryItem {
         .tenantId = mover.tenantId(), .sku = QStringLiteral("B-1"), .name = QStringLiteral("Box"), .quantity = 30}));
     ASSERT_TRUE(mover.sync().success);
@@ -320,9 +320,9 @@ class RecordedFigures : public ::testing::TestWithParam<ServerKindCase>
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
-        first.logIn(email);
-        second.logIn(email);
+        server.registerAccount(accountEmail);
+        first.logIn(accountEmail);
+        second.logIn(accountEmail);
     }
 
     static QStringList serverArguments()

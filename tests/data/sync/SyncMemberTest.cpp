@@ -18,15 +18,15 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 
 class SyncMemberTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
-        installation.logIn(email);
+        server.registerAccount(accountEmail);
+        installation.logIn(accountEmail);
         tenantId = installation.tenantId();
     }
 

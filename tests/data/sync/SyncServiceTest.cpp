@@ -20,7 +20,7 @@ namespace
 
 using namespace std::chrono_literals;
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 
 // Short timers keep the timing cases quick; their order is what matters.
 const SyncTimings quickTimings {.startDelay = 150ms, .debounce = 100ms, .period = 60000ms, .statusInterval = 50ms};
@@ -30,8 +30,8 @@ class SyncServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
-        installation.logIn(email);
+        server.registerAccount(accountEmail);
+        installation.logIn(accountEmail);
         tenantId = installation.tenantId();
         QObject::connect(&installation.service(),
                          &SyncService::syncFinished,

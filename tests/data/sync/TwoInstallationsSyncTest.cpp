@@ -19,16 +19,16 @@ namespace ledrovo
 namespace
 {
 
-const QString email = QStringLiteral("owner@example.com");
+using ledrovo::testing::accountEmail;
 
 class TwoInstallationsSyncTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        server.registerAccount(email);
-        first.logIn(email);
-        second.logIn(email);
+        server.registerAccount(accountEmail);
+        first.logIn(accountEmail);
+        second.logIn(accountEmail);
         tenantId = first.tenantId();
     }
 

@@ -21,22 +21,22 @@ class EntityRoutesMatching : public ::testing::TestWithParam<LocationCase>
 {
 protected:
     EntityRoutesMatching()
-        : _router(RouteTable {{entityRoutes({.path = QStringLiteral("/contacts"),
-                                             .plural = QStringLiteral("contacts"),
-                                             .singular = QStringLiteral("contact"),
-                                             .list = page,
-                                             .create = page,
-                                             .details = page,
-                                             .edit = page}),
-                               entityRoutes({.path = QStringLiteral("/transactions"),
-                                             .plural = QStringLiteral("transactions"),
-                                             .singular = QStringLiteral("transaction"),
-                                             .list = page,
-                                             .create = page,
-                                             .details = page,
-                                             .edit = page,
-                                             .newName = QStringLiteral("new-transaction")})},
-                              {}})
+        : _router(ledrovo::RouteTable {{entityRoutes({.path = QStringLiteral("/contacts"),
+                                                      .plural = QStringLiteral("contacts"),
+                                                      .singular = QStringLiteral("contact"),
+                                                      .list = page,
+                                                      .create = page,
+                                                      .details = page,
+                                                      .edit = page}),
+                                        entityRoutes({.path = QStringLiteral("/transactions"),
+                                                      .plural = QStringLiteral("transactions"),
+                                                      .singular = QStringLiteral("transaction"),
+                                                      .list = page,
+                                                      .create = page,
+                                                      .details = page,
+                                                      .edit = page,
+                                                      .newName = QStringLiteral("new-transaction")})},
+                                       {}})
     {
     }
 

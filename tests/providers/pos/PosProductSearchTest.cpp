@@ -7,14 +7,14 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString tenant = QStringLiteral("tenant-shop");
+const QString shopTenant = QStringLiteral("tenant-shop");
 
 class PosProductSearchTest : public ProviderGraphFixture
 {
 protected:
     PosProductSearchTest()
     {
-        signIn().signIn(tenant);
+        signIn().signIn(shopTenant);
         add(QStringLiteral("Sugar"), QStringLiteral("سكر"), QStringLiteral("PRD0001"), QStringLiteral("6251234"));
         add(QStringLiteral("Tea"), std::nullopt, QStringLiteral("PRD0002"), std::nullopt);
         const Product hidden
@@ -28,7 +28,7 @@ protected:
                 const QString& code,
                 const std::optional<QString>& barcode)
     {
-        NewProduct product {.tenantId = tenant,
+        NewProduct product {.tenantId = shopTenant,
                             .productType = QStringLiteral("product"),
                             .name = name,
                             .nameAr = nameAr,

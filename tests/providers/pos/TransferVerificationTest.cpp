@@ -11,12 +11,12 @@ namespace
 using TransferVerification::Kind;
 using TransferVerification::TypedTransfer;
 
-const QString tenant = QStringLiteral("tenant-bank");
+const QString bankTenant = QStringLiteral("tenant-bank");
 
 class TransferVerificationTest : public ProviderGraphFixture
 {
 protected:
-    TransferVerificationTest() { signIn().signIn(tenant); }
+    TransferVerificationTest() { signIn().signIn(bankTenant); }
 
     TransferVerification::Outcome verify(const TypedTransfer& typed)
     {
@@ -82,7 +82,7 @@ TEST_F(TransferVerificationTest, storesAVerifiedManualTransferForTheInvoiceWithT
     ASSERT_EQ(rows.size(), 1);
     const BankTransaction& row = rows.first();
     EXPECT_EQ(outcome.transfer->id, row.id);
-    EXPECT_EQ(row.tenantId, tenant);
+    EXPECT_EQ(row.tenantId, bankTenant);
     EXPECT_EQ(row.referenceNumber, QStringLiteral("987654321"));
     EXPECT_EQ(row.amount, 1500.0);
     EXPECT_EQ(row.currency, QStringLiteral("SDG"));

@@ -16,7 +16,7 @@ namespace
 
 constexpr int typeCodeRole = Qt::UserRole + 2;
 
-QString tr(const char* text)
+QString accountChartText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::AccountsScreen", text);
 }
@@ -67,15 +67,16 @@ QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* cha
     using enum AccountColumn;
     return columnsInOrder<AccountColumn, AccountLine>({
         {Code,
-         Column::text(tr("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
+         Column::text(accountChartText("رقم الحساب"), [](const AccountLine& line) { return line.account.code; })
              .withRole([](const AccountLine&, int role) {
                  return role == Qt::FontRole ? QVariant(AccountBalanceText::monospaceFont()) : QVariant();
              })},
         {Name,
-         Column::text(tr("اسم الحساب"), [](const AccountLine& line) { return accountDisplayName(line.account); })
+         Column::text(accountChartText("اسم الحساب"),
+                      [](const AccountLine& line) { return accountDisplayName(line.account); })
              .withWidthShare(2)},
         {Type,
-         Column::text(tr("النوع"),
+         Column::text(accountChartText("النوع"),
                       [typeOf](const AccountLine& line) {
                           const std::optional<AccountType> type = typeOf(line);
                           return type ? type->nameAr : QStringLiteral("-");
@@ -92,7 +93,8 @@ QList<ColumnDescriptor<AccountLine>> accountColumns(ChartOfAccountsNotifier* cha
                  return {};
              })},
         {Balance,
-         AccountBalanceText::column<AccountLine>(tr("الرصيد"), [](const AccountLine& line) { return line.balance; })},
+         AccountBalanceText::column<AccountLine>(accountChartText("الرصيد"),
+                                                 [](const AccountLine& line) { return line.balance; })},
     });
 }
 
@@ -145,7 +147,7 @@ QList<FilterItem> accountTypeFilters(const ChartOfAccountsState& state)
                               .icon = Icons::icon(IconName::AccountTree,
                                                   IconStyle::Outlined,
                                                   isAllChosen ? theme.primary : theme.onSurfaceVariant),
-                              .label = tr("جميع الحسابات"),
+                              .label = accountChartText("جميع الحسابات"),
                               .count = static_cast<int>(accounts.size())}};
     for (const AccountType& type : state.types.valueOr({})) {
         const AccountTypeLook look = accountTypeLook(type.code);

@@ -24,7 +24,7 @@ namespace ledrovo
 namespace
 {
 
-constexpr int columnWidthPixels = 400;
+constexpr int registerColumnWidthPixels = 400;
 
 } // namespace
 
@@ -59,7 +59,7 @@ RegisterScreen::RegisterScreen(AuthNotifier& notifier,
 
     const QList<QWidget*> sections = _buildSections();
 
-    auto* body = new CentredColumn(columnWidthPixels, this);
+    auto* body = new CentredColumn(registerColumnWidthPixels, this);
     QVBoxLayout* column = body->column();
     column->addWidget(heading);
     column->addWidget(subtitle);

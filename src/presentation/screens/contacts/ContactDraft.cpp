@@ -61,7 +61,7 @@ void fillTexts(const ContactDraft& draft, Record& record)
     record.notes = trimmed(draft.notes);
 }
 
-QString translated(const char* text)
+QString contactDraftText(const char* text)
 {
     return QCoreApplication::translate("ContactDraft", text);
 }
@@ -71,7 +71,7 @@ QString translated(const char* text)
 std::optional<QString> ContactDraft::nameError() const
 {
     if (name.trimmed().isEmpty())
-        return translated("الاسم مطلوب");
+        return contactDraftText("الاسم مطلوب");
     return std::nullopt;
 }
 
@@ -112,9 +112,9 @@ QList<ContactDraft::FieldError> ContactDraft::errors() const
     if (credit.problem == InputLimits::AmountProblem::TooLarge)
         found.append({&ContactDraft::creditLimit, InputLimits::tooLargeAmountMessage()});
     else if (credit.problem == InputLimits::AmountProblem::NotANumber)
-        found.append({&ContactDraft::creditLimit, translated("الرجاء إدخال مبلغ صحيح")});
+        found.append({&ContactDraft::creditLimit, contactDraftText("الرجاء إدخال مبلغ صحيح")});
     if (!paymentTermDays.trimmed().isEmpty() && !typedDays(paymentTermDays))
-        found.append({&ContactDraft::paymentTermDays, translated("الرجاء إدخال عدد أيام صحيح")});
+        found.append({&ContactDraft::paymentTermDays, contactDraftText("الرجاء إدخال عدد أيام صحيح")});
     return found;
 }
 

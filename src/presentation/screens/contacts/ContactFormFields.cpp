@@ -10,7 +10,7 @@ namespace ledrovo
 namespace
 {
 
-QString translated(const char* text)
+QString contactFormFieldsText(const char* text)
 {
     return QCoreApplication::translate("ContactFormScreen", text);
 }
@@ -27,19 +27,24 @@ ContactFormFields ContactFormFields::create()
                               isLatin ? TextField::Script::Latin : TextField::Script::Native});
     };
     ContactFormFields f {};
-    f.name = field("contactName", translated("الاسم *"), translated("اسم العميل أو المورد"));
-    f.nameAr = field("contactNameAr", translated("الاسم بالعربية"), translated("اسم بديل (اختياري)"));
-    f.code = field("contactCode", translated("الكود"), translated("يُنشأ تلقائياً"), true);
-    f.phone = field("contactPhone", translated("الهاتف"), QStringLiteral("0123456789"), true);
-    f.mobile = field("contactMobile", translated("الجوال"), QStringLiteral("0912345678"), true);
-    f.email = field("contactEmail", translated("البريد الإلكتروني"), QStringLiteral("name@example.com"), true);
-    f.address = field("contactAddress", translated("العنوان"), translated("العنوان التفصيلي"));
-    f.city = field("contactCity", translated("المدينة"), translated("الخرطوم"));
-    f.country = field("contactCountry", translated("الدولة"), translated("السودان"));
-    f.taxNumber = field("contactTaxNumber", translated("الرقم الضريبي"), translated("رقم التسجيل الضريبي"), true);
-    f.creditLimit = field("contactCreditLimit", translated("حد الائتمان (ج.س)"), QStringLiteral("0.00"), true);
-    f.paymentTermDays = field("contactPaymentTerm", translated("مدة السداد (يوم)"), QStringLiteral("30"), true);
-    f.notes = field("contactNotes", translated("ملاحظات"), translated("ملاحظات إضافية..."));
+    f.name = field("contactName", contactFormFieldsText("الاسم *"), contactFormFieldsText("اسم العميل أو المورد"));
+    f.nameAr
+        = field("contactNameAr", contactFormFieldsText("الاسم بالعربية"), contactFormFieldsText("اسم بديل (اختياري)"));
+    f.code = field("contactCode", contactFormFieldsText("الكود"), contactFormFieldsText("يُنشأ تلقائياً"), true);
+    f.phone = field("contactPhone", contactFormFieldsText("الهاتف"), QStringLiteral("0123456789"), true);
+    f.mobile = field("contactMobile", contactFormFieldsText("الجوال"), QStringLiteral("0912345678"), true);
+    f.email
+        = field("contactEmail", contactFormFieldsText("البريد الإلكتروني"), QStringLiteral("name@example.com"), true);
+    f.address = field("contactAddress", contactFormFieldsText("العنوان"), contactFormFieldsText("العنوان التفصيلي"));
+    f.city = field("contactCity", contactFormFieldsText("المدينة"), contactFormFieldsText("الخرطوم"));
+    f.country = field("contactCountry", contactFormFieldsText("الدولة"), contactFormFieldsText("السودان"));
+    f.taxNumber = field(
+        "contactTaxNumber", contactFormFieldsText("الرقم الضريبي"), contactFormFieldsText("رقم التسجيل الضريبي"), true);
+    f.creditLimit
+        = field("contactCreditLimit", contactFormFieldsText("حد الائتمان (ج.س)"), QStringLiteral("0.00"), true);
+    f.paymentTermDays
+        = field("contactPaymentTerm", contactFormFieldsText("مدة السداد (يوم)"), QStringLiteral("30"), true);
+    f.notes = field("contactNotes", contactFormFieldsText("ملاحظات"), contactFormFieldsText("ملاحظات إضافية..."));
     return f;
 }
 

@@ -24,7 +24,7 @@ namespace DashboardSyncViews
 namespace
 {
 
-QString tr(const char* text)
+QString dashboardSyncViewsText(const char* text)
 {
     return QCoreApplication::translate("DashboardScreen", text);
 }
@@ -64,11 +64,13 @@ QWidget* indicator(const AsyncValue<SyncStatus>& status, QObject* context, std::
     button->setIcon(
         Icons::icon(stateIcon(sync), IconStyle::Outlined, sync.isOnline ? QColor() : theme.warning.foreground));
     // The icon alone does not say what waits: the tip gives the state and the counts of the sheet it opens.
-    QStringList tip {sync.isSyncing ? tr("جاري المزامنة...") : sync.isOnline ? tr("متصل") : tr("غير متصل")};
+    QStringList tip {sync.isSyncing      ? dashboardSyncViewsText("جاري المزامنة...")
+                         : sync.isOnline ? dashboardSyncViewsText("متصل")
+                                         : dashboardSyncViewsText("غير متصل")};
     if (sync.pendingCount > 0)
-        tip << tr("قيود معلقة: ") + QString::number(sync.pendingCount);
+        tip << dashboardSyncViewsText("قيود معلقة: ") + QString::number(sync.pendingCount);
     if (sync.conflictCount > 0)
-        tip << tr("تعارضات: ") + QString::number(sync.conflictCount);
+        tip << dashboardSyncViewsText("تعارضات: ") + QString::number(sync.conflictCount);
     // How the last run ended (the one this button started, once it finished) closes the tip.
     if (sync.lastResult)
         tip << CloudSyncNotifier::outcomeText(*sync.lastResult);
@@ -96,15 +98,16 @@ QWidget* sheetContent(const SyncStatus& sync, QObject* context, std::function<vo
     state->addWidget(iconLabel(sync.isOnline ? IconName::CloudDone : IconName::CloudOff,
                                24,
                                sync.isOnline ? theme.success.foreground : theme.warning.foreground));
-    state->addWidget(new QLabel(sync.isOnline ? tr("متصل") : tr("غير متصل")));
+    state->addWidget(new QLabel(sync.isOnline ? dashboardSyncViewsText("متصل") : dashboardSyncViewsText("غير متصل")));
     state->addStretch();
     column->addLayout(state);
-    column->addWidget(
-        smallText(tr("قيود معلقة: ") + QString::number(sync.pendingCount), QStringLiteral("pendingCountLabel")));
-    column->addWidget(
-        smallText(tr("تعارضات: ") + QString::number(sync.conflictCount), QStringLiteral("conflictCountLabel")));
+    column->addWidget(smallText(dashboardSyncViewsText("قيود معلقة: ") + QString::number(sync.pendingCount),
+                                QStringLiteral("pendingCountLabel")));
+    column->addWidget(smallText(dashboardSyncViewsText("تعارضات: ") + QString::number(sync.conflictCount),
+                                QStringLiteral("conflictCountLabel")));
     if (sync.lastSyncTime)
-        column->addWidget(smallText(tr("آخر مزامنة: ") + DashboardTexts::elapsed(*sync.lastSyncTime, Clock::now()),
+        column->addWidget(smallText(dashboardSyncViewsText("آخر مزامنة: ")
+                                        + DashboardTexts::elapsed(*sync.lastSyncTime, Clock::now()),
                                     QStringLiteral("lastSyncLabel")));
     if (sync.lastResult) {
         QLabel* outcome = smallText(CloudSyncNotifier::outcomeText(*sync.lastResult), QStringLiteral("lastRunLabel"));
@@ -112,7 +115,7 @@ QWidget* sheetContent(const SyncStatus& sync, QObject* context, std::function<vo
         Tones::apply(outcome, sync.lastResult->success ? Tone::Success : Tone::Danger);
         column->addWidget(outcome);
     }
-    auto* syncNowButton = new QPushButton(Icons::icon(IconName::Sync), tr("مزامنة الآن"));
+    auto* syncNowButton = new QPushButton(Icons::icon(IconName::Sync), dashboardSyncViewsText("مزامنة الآن"));
     syncNowButton->setObjectName(QStringLiteral("syncNowButton"));
     syncNowButton->setEnabled(sync.isOnline);
     QObject::connect(syncNowButton, &QPushButton::clicked, context, [syncNow = std::move(syncNow), syncNowButton] {
@@ -134,10 +137,10 @@ QWidget* toolbarStatus(const AsyncValue<SyncStatus>& status)
     const SyncStatus sync = status.value();
     const QColor color = sync.isOnline ? theme.success.foreground : theme.warning.foreground;
     const bool lastRunFailed = sync.lastResult && !sync.lastResult->success;
-    const QString text = sync.isSyncing ? tr("جاري المزامنة...")
-        : !sync.isOnline                ? tr("غير متصل")
-        : lastRunFailed                 ? tr("فشلت المزامنة")
-                                        : tr("متصل");
+    const QString text = sync.isSyncing ? dashboardSyncViewsText("جاري المزامنة...")
+        : !sync.isOnline                ? dashboardSyncViewsText("غير متصل")
+        : lastRunFailed                 ? dashboardSyncViewsText("فشلت المزامنة")
+                                        : dashboardSyncViewsText("متصل");
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,9 +159,10 @@ QWidget* statusBarWord(const AsyncValue<SyncStatus>& status)
     if (status.isLoading())
         return smallText(QStringLiteral("..."), QStringLiteral("statusBarSyncLabel"));
     if (status.hasError())
-        return smallText(tr("خطأ"), QStringLiteral("statusBarSyncLabel"));
+        return smallText(dashboardSyncViewsText("خطأ"), QStringLiteral("statusBarSyncLabel"));
     const bool isOnline = status.value().isOnline;
-    QLabel* label = smallText(QStringLiteral("● ") + (isOnline ? tr("متصل") : tr("غير متصل")),
+    QLabel* label = smallText(QStringLiteral("● ")
+                                  + (isOnline ? dashboardSyncViewsText("متصل") : dashboardSyncViewsText("غير متصل")),
                               QStringLiteral("statusBarSyncLabel"));
     Tones::apply(label, isOnline ? Tone::Success : Tone::Warning);
     return label;

@@ -32,7 +32,7 @@ namespace ledrovo::DebtDialogs
 namespace
 {
 
-QString tr(const char* text)
+QString debtDialogsText(const char* text)
 {
     return QCoreApplication::translate("DebtDialogs", text);
 }
@@ -77,7 +77,7 @@ QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
     } catch (const std::exception& error) {
         const QString text = ErrorMessages::report(QStringLiteral("Error sending a debt reminder"), error);
         if (anchor)
-            SnackBarMessenger::of(anchor)->showMessage(tr("خطأ: ") + text, Tone::Danger);
+            SnackBarMessenger::of(anchor)->showMessage(debtDialogsText("خطأ: ") + text, Tone::Danger);
     }
 }
 
@@ -86,12 +86,14 @@ QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
 QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString debtType)
 {
     const QDateTime opened = Clock::now();
-    auto* dialog = new KitDialog(QStringLiteral("addDebtDialog"), tr("دين جديد"), IconName::Add, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("addDebtDialog"), debtDialogsText("دين جديد"), IconName::Add, Tone::Normal, parent);
     const DebtForm form = DebtForm::create(container, debtType, opened.date());
     form.addTo(dialog);
-    dialog->addButton(QStringLiteral("addDebtDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save
-        = dialog->addButton(QStringLiteral("addDebtDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("addDebtDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("addDebtDialogAcceptButton"), debtDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, form, opened] {
@@ -101,7 +103,8 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
         std::function<QCoro::Task<>()> write
             = [debts = container.read(debtRepositoryProvider), debt = *debt] { return storeDebt(debts, debt); };
         startDetached(
-            writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error saving debt")}),
+            writeAndClose(
+                guard, save, std::move(write), {{}, debtDialogsText("خطأ: "), QStringLiteral("Error saving debt")}),
             QStringLiteral("DebtDialogs::writeAndClose"));
         return false;
     });
@@ -112,24 +115,26 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
 {
     const double remaining = debt.debt.remainingAmount;
     auto* dialog = new KitDialog(
-        QStringLiteral("recordPaymentDialog"), tr("تسجيل سداد"), IconName::Wallet, Tone::Normal, parent);
-    QWidget* left
-        = dialog->addText(tr("المبلغ المتبقي: ") + DebtEntry::amountWithCurrency(remaining, debt.debt.currency));
+        QStringLiteral("recordPaymentDialog"), debtDialogsText("تسجيل سداد"), IconName::Wallet, Tone::Normal, parent);
+    QWidget* left = dialog->addText(debtDialogsText("المبلغ المتبقي: ")
+                                    + DebtEntry::amountWithCurrency(remaining, debt.debt.currency));
     setTextStyle(left, TextStyle::TitleMedium);
-    auto* amount = new TextField({QStringLiteral("paymentAmount"), tr("مبلغ السداد"), {}, IconName::Wallet});
+    auto* amount
+        = new TextField({QStringLiteral("paymentAmount"), debtDialogsText("مبلغ السداد"), {}, IconName::Wallet});
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amount->setText(Formatters::fixed(remaining, 2));
     auto* method = choices(QStringLiteral("paymentMethodComboBox"),
-                           {{tr("نقدي"), QStringLiteral("cash")},
-                            {tr("تحويل بنكي"), QStringLiteral("bank")},
-                            {tr("موبايل موني"), QStringLiteral("mobile")}});
-    auto* notes = new TextField({QStringLiteral("paymentNotes"), tr("ملاحظات"), {}, IconName::Edit});
+                           {{debtDialogsText("نقدي"), QStringLiteral("cash")},
+                            {debtDialogsText("تحويل بنكي"), QStringLiteral("bank")},
+                            {debtDialogsText("موبايل موني"), QStringLiteral("mobile")}});
+    auto* notes = new TextField({QStringLiteral("paymentNotes"), debtDialogsText("ملاحظات"), {}, IconName::Edit});
     dialog->addContent(amount);
-    dialog->addContent(new FormField(QStringLiteral("paymentMethod"), tr("طريقة الدفع"), method));
+    dialog->addContent(new FormField(QStringLiteral("paymentMethod"), debtDialogsText("طريقة الدفع"), method));
     dialog->addContent(notes);
-    dialog->addButton(QStringLiteral("recordPaymentDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("recordPaymentDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
     QPushButton* save = dialog->addButton(
-        QStringLiteral("recordPaymentDialogAcceptButton"), tr("تسجيل"), KitDialog::ButtonRole::Accept);
+        QStringLiteral("recordPaymentDialogAcceptButton"), debtDialogsText("تسجيل"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, debtId = debt.debt.id] {
@@ -149,12 +154,13 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
         };
         std::function<QCoro::Task<>()> write
             = [payments = container.read(invoiceServiceProvider), payment] { return storePayment(payments, payment); };
-        startDetached(
-            writeAndClose(guard,
-                          save,
-                          std::move(write),
-                          {tr("تم تسجيل السداد"), tr("خطأ: "), QStringLiteral("Error recording a debt payment")}),
-            QStringLiteral("Recording a debt payment"));
+        startDetached(writeAndClose(guard,
+                                    save,
+                                    std::move(write),
+                                    {debtDialogsText("تم تسجيل السداد"),
+                                     debtDialogsText("خطأ: "),
+                                     QStringLiteral("Error recording a debt payment")}),
+                      QStringLiteral("Recording a debt payment"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -163,30 +169,34 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
 QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
 {
     auto* dialog = new KitDialog(
-        QStringLiteral("addContactDialog"), tr("إضافة جهة اتصال"), IconName::Person, Tone::Normal, parent);
-    auto* name = new TextField({QStringLiteral("quickContactName"), tr("الاسم"), {}, IconName::Person});
-    auto* phone = new TextField(
-        {QStringLiteral("quickContactPhone"), tr("رقم الهاتف"), {}, IconName::Phone, TextField::Script::Latin});
+        QStringLiteral("addContactDialog"), debtDialogsText("إضافة جهة اتصال"), IconName::Person, Tone::Normal, parent);
+    auto* name = new TextField({QStringLiteral("quickContactName"), debtDialogsText("الاسم"), {}, IconName::Person});
+    auto* phone = new TextField({QStringLiteral("quickContactPhone"),
+                                 debtDialogsText("رقم الهاتف"),
+                                 {},
+                                 IconName::Phone,
+                                 TextField::Script::Latin});
     phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     auto* type = choices(QStringLiteral("quickContactTypeComboBox"),
-                         {{tr("عميل"), QStringLiteral("customer")},
-                          {tr("مورد"), QStringLiteral("vendor")},
-                          {tr("عميل ومورد"), QStringLiteral("both")}});
+                         {{debtDialogsText("عميل"), QStringLiteral("customer")},
+                          {debtDialogsText("مورد"), QStringLiteral("vendor")},
+                          {debtDialogsText("عميل ومورد"), QStringLiteral("both")}});
     // A contact added while entering a debt is most often someone the business owes.
     type->setCurrentIndex(type->findData(QStringLiteral("vendor")));
     dialog->addContent(name);
     dialog->addContent(phone);
-    dialog->addContent(new FormField(QStringLiteral("quickContactType"), tr("النوع"), type));
-    dialog->addButton(QStringLiteral("addContactDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save
-        = dialog->addButton(QStringLiteral("addContactDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+    dialog->addContent(new FormField(QStringLiteral("quickContactType"), debtDialogsText("النوع"), type));
+    dialog->addButton(
+        QStringLiteral("addContactDialogCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("addContactDialogAcceptButton"), debtDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, name, phone, type] {
         const bool hasName = !name->text().trimmed().isEmpty();
         const std::optional<QString> nameError = hasName
             ? InputLimits::textLengthError(name->text(), textLimit<Contact>("name"))
-            : std::optional<QString>(tr("مطلوب"));
+            : std::optional<QString>(debtDialogsText("مطلوب"));
         name->setError(nameError);
         const std::optional<QString> phoneError
             = InputLimits::textLengthError(phone->text(), textLimit<Contact>("phone"));
@@ -202,9 +212,11 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
         };
         std::function<QCoro::Task<>()> write
             = [debts = container.read(debtRepositoryProvider), contact] { return storeContact(debts, contact); };
-        startDetached(
-            writeAndClose(guard, save, std::move(write), {{}, tr("خطأ: "), QStringLiteral("Error adding a contact")}),
-            QStringLiteral("DebtDialogs::writeAndClose"));
+        startDetached(writeAndClose(guard,
+                                    save,
+                                    std::move(write),
+                                    {{}, debtDialogsText("خطأ: "), QStringLiteral("Error adding a contact")}),
+                      QStringLiteral("DebtDialogs::writeAndClose"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -212,17 +224,23 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
 
 QCoro::Task<std::optional<QString>> chooseReportType(QWidget* parent)
 {
-    auto* dialog = new KitDialog(
-        QStringLiteral("debtReportDialog"), tr("تصدير تقرير الديون"), IconName::Print, Tone::Normal, parent);
-    dialog->addText(tr("اختر نوع التقرير للتصدير"));
+    auto* dialog = new KitDialog(QStringLiteral("debtReportDialog"),
+                                 debtDialogsText("تصدير تقرير الديون"),
+                                 IconName::Print,
+                                 Tone::Normal,
+                                 parent);
+    dialog->addText(debtDialogsText("اختر نوع التقرير للتصدير"));
     auto chosen = std::make_shared<QString>();
-    QPushButton* receivable = dialog->addButton(
-        QStringLiteral("debtReportReceivableButton"), tr("ديون لك (مدينون)"), KitDialog::ButtonRole::Accept);
+    QPushButton* receivable = dialog->addButton(QStringLiteral("debtReportReceivableButton"),
+                                                debtDialogsText("ديون لك (مدينون)"),
+                                                KitDialog::ButtonRole::Accept);
     Tones::apply(receivable, Tone::Success);
-    QPushButton* payable = dialog->addButton(
-        QStringLiteral("debtReportPayableButton"), tr("ديون عليك (دائنون)"), KitDialog::ButtonRole::Accept);
+    QPushButton* payable = dialog->addButton(QStringLiteral("debtReportPayableButton"),
+                                             debtDialogsText("ديون عليك (دائنون)"),
+                                             KitDialog::ButtonRole::Accept);
     Tones::apply(payable, Tone::Danger);
-    dialog->addButton(QStringLiteral("debtReportCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("debtReportCancelButton"), debtDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
     QObject::connect(receivable, &QPushButton::pressed, dialog, [chosen] { *chosen = QStringLiteral("receivable"); });
     QObject::connect(payable, &QPushButton::pressed, dialog, [chosen] { *chosen = QStringLiteral("payable"); });
     const bool accepted = co_await dialog->answer();
@@ -233,24 +251,27 @@ QCoro::Task<std::optional<QString>> chooseReportType(QWidget* parent)
 
 QCoro::Task<> showDetails(QWidget* parent, DebtWithContact debt)
 {
-    auto* dialog
-        = new KitDialog(QStringLiteral("debtDetailsDialog"), tr("تفاصيل الدين"), IconName::Info, Tone::Normal, parent);
-    dialog->addText(tr("جهة الاتصال: ") + DebtEntry::contactName(debt));
-    dialog->addText(tr("المبلغ الأصلي: ")
+    auto* dialog = new KitDialog(
+        QStringLiteral("debtDetailsDialog"), debtDialogsText("تفاصيل الدين"), IconName::Info, Tone::Normal, parent);
+    dialog->addText(debtDialogsText("جهة الاتصال: ") + DebtEntry::contactName(debt));
+    dialog->addText(debtDialogsText("المبلغ الأصلي: ")
                     + DebtEntry::amountWithCurrency(debt.debt.originalAmount, debt.debt.currency));
-    QWidget* remaining = dialog->addText(
-        tr("المبلغ المتبقي: ") + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency), true);
+    QWidget* remaining
+        = dialog->addText(debtDialogsText("المبلغ المتبقي: ")
+                              + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency),
+                          true);
     Tones::apply(remaining, DebtEntry::isPayable(debt.debt) ? Tone::Danger : Tone::Success);
     if (debt.debt.description)
-        dialog->addText(tr("الوصف: ") + *debt.debt.description);
+        dialog->addText(debtDialogsText("الوصف: ") + *debt.debt.description);
     QPushButton* remind = dialog->addButton(
-        QStringLiteral("debtReminderButton"), tr("إرسال تذكير عبر واتساب"), KitDialog::ButtonRole::Cancel);
+        QStringLiteral("debtReminderButton"), debtDialogsText("إرسال تذكير عبر واتساب"), KitDialog::ButtonRole::Cancel);
     Tones::apply(remind, Tone::Success);
     remind->setIcon(Icons::icon(IconName::Chat));
     QObject::connect(remind, &QPushButton::clicked, [anchor = QPointer<QWidget>(parent), debt] {
         startDetached(sendReminder(anchor, debt), QStringLiteral("Sending a debt reminder"));
     });
-    dialog->addButton(QStringLiteral("debtDetailsCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("debtDetailsCloseButton"), debtDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();
 }
 

@@ -11,7 +11,7 @@ namespace ledrovo::DebtEntry
 namespace
 {
 
-QString tr(const char* text)
+QString debtEntryText(const char* text)
 {
     return QCoreApplication::translate("DebtEntry", text);
 }
@@ -20,7 +20,7 @@ QString tr(const char* text)
 AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
 {
     if (text.trimmed().isEmpty())
-        return {std::nullopt, tr("مطلوب")};
+        return {std::nullopt, debtEntryText("مطلوب")};
     const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
     if (reading.problem == InputLimits::AmountProblem::TooLarge)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
@@ -28,7 +28,7 @@ AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
     if (!amount)
         return {std::nullopt, notANumber};
     if (*amount <= 0)
-        return {std::nullopt, tr("مبلغ غير صحيح")};
+        return {std::nullopt, debtEntryText("مبلغ غير صحيح")};
     return {amount, std::nullopt};
 }
 
@@ -36,14 +36,14 @@ AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
 
 AmountCheck checkDebtAmount(const QString& text)
 {
-    return checkPositiveAmount(text, tr("رقم غير صحيح"));
+    return checkPositiveAmount(text, debtEntryText("رقم غير صحيح"));
 }
 
 AmountCheck checkPaymentAmount(const QString& text, double remaining)
 {
-    const AmountCheck typed = checkPositiveAmount(text, tr("مبلغ غير صحيح"));
+    const AmountCheck typed = checkPositiveAmount(text, debtEntryText("مبلغ غير صحيح"));
     if (typed.amount && *typed.amount > remaining)
-        return {std::nullopt, tr("أكبر من المتبقي")};
+        return {std::nullopt, debtEntryText("أكبر من المتبقي")};
     return typed;
 }
 
@@ -54,7 +54,7 @@ QString amountWithCurrency(double amount, const QString& currency)
 
 QString amountInPounds(double amount)
 {
-    return Formatters::fixed(amount, 2) + tr(" ج.س");
+    return Formatters::fixed(amount, 2) + debtEntryText(" ج.س");
 }
 
 QString totalsText(const QList<CurrencyTotal>& totals)
@@ -89,7 +89,7 @@ QString day(const QDateTime& moment)
 QString contactName(const DebtWithContact& debt)
 {
     if (!debt.contact)
-        return tr("غير معروف");
+        return debtEntryText("غير معروف");
     const std::optional<QString>& nameAr = debt.contact->nameAr;
     return nameAr && !nameAr->isEmpty() ? *nameAr : debt.contact->name;
 }
@@ -105,13 +105,13 @@ QString initial(const DebtWithContact& debt)
 QString statusLabel(const QString& status)
 {
     if (status == QLatin1String("open"))
-        return tr("مفتوح");
+        return debtEntryText("مفتوح");
     if (status == QLatin1String("partial"))
-        return tr("جزئي");
+        return debtEntryText("جزئي");
     if (status == QLatin1String("paid"))
-        return tr("مسدد");
+        return debtEntryText("مسدد");
     if (status == QLatin1String("cancelled"))
-        return tr("ملغي");
+        return debtEntryText("ملغي");
     return status;
 }
 

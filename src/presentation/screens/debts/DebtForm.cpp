@@ -25,7 +25,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* text)
+QString debtFormText(const char* text)
 {
     return QCoreApplication::translate("DebtDialogs", text);
 }
@@ -51,13 +51,13 @@ DebtForm DebtForm::create(ProviderContainer& container, const QString& debtType,
     RecordPicker* picker = form.contactPicker = new RecordPicker(debtContactPages(container), QString());
     picker->setObjectName(QStringLiteral("debtContactPicker"));
     FormField* contactField = form.contactField
-        = new FormField(QStringLiteral("debtContact"), tr("جهة الاتصال"), picker);
-    contactField->setHint(tr("جاري التحميل..."));
+        = new FormField(QStringLiteral("debtContact"), debtFormText("جهة الاتصال"), picker);
+    contactField->setHint(debtFormText("جاري التحميل..."));
     QObject::connect(picker, &RecordPicker::loadFinished, contactField, [picker, contactField] {
         if (picker->loadError().isEmpty())
             contactField->setHint({});
         else
-            contactField->setError(tr("خطأ: ") + picker->loadError());
+            contactField->setError(debtFormText("خطأ: ") + picker->loadError());
     });
     onBookChanged(container, picker, {QStringLiteral("contacts")}, [picker] {
         startDetached(picker->reload(), QStringLiteral("Reading the debt's contacts again"));
@@ -65,15 +65,16 @@ DebtForm DebtForm::create(ProviderContainer& container, const QString& debtType,
 
     form.typeBox = new QComboBox;
     form.typeBox->setObjectName(QStringLiteral("debtTypeComboBox"));
-    form.typeBox->addItem(tr("لك (مدين لك)"), QStringLiteral("receivable"));
-    form.typeBox->addItem(tr("عليك (أنت مدين)"), QStringLiteral("payable"));
+    form.typeBox->addItem(debtFormText("لك (مدين لك)"), QStringLiteral("receivable"));
+    form.typeBox->addItem(debtFormText("عليك (أنت مدين)"), QStringLiteral("payable"));
     form.typeBox->setCurrentIndex(qMax(0, form.typeBox->findData(debtType)));
-    form.amount = new TextField({QStringLiteral("debtAmount"), tr("المبلغ"), tr("ج.س"), IconName::Wallet});
+    form.amount
+        = new TextField({QStringLiteral("debtAmount"), debtFormText("المبلغ"), debtFormText("ج.س"), IconName::Wallet});
     form.amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    form.description = new TextField({QStringLiteral("debtDescription"), tr("الوصف"), {}, IconName::Edit});
+    form.description = new TextField({QStringLiteral("debtDescription"), debtFormText("الوصف"), {}, IconName::Edit});
     form.debtDate = new DateField(today, QDate(2020, 1, 1), today.addDays(365));
     form.debtDate->setObjectName(QStringLiteral("debtDateField"));
-    form.dueCheck = new QCheckBox(tr("تاريخ الاستحقاق (اختياري)"));
+    form.dueCheck = new QCheckBox(debtFormText("تاريخ الاستحقاق (اختياري)"));
     form.dueCheck->setObjectName(QStringLiteral("debtDueCheckBox"));
     form.dueDate = new DateField(today.addDays(30), today, today.addDays(730));
     form.dueDate->setObjectName(QStringLiteral("debtDueDateField"));
@@ -85,10 +86,10 @@ DebtForm DebtForm::create(ProviderContainer& container, const QString& debtType,
 void DebtForm::addTo(KitDialog* dialog) const
 {
     dialog->addContent(contactField);
-    dialog->addContent(new FormField(QStringLiteral("debtType"), tr("نوع الدين"), typeBox));
+    dialog->addContent(new FormField(QStringLiteral("debtType"), debtFormText("نوع الدين"), typeBox));
     dialog->addContent(amount);
     dialog->addContent(description);
-    dialog->addContent(new FormField(QStringLiteral("debtDate"), tr("تاريخ الدين"), debtDate));
+    dialog->addContent(new FormField(QStringLiteral("debtDate"), debtFormText("تاريخ الدين"), debtDate));
     dialog->addContent(dueCheck);
     dialog->addContent(dueDate);
 }
@@ -96,7 +97,7 @@ void DebtForm::addTo(KitDialog* dialog) const
 std::optional<NewDebt> DebtForm::read(const std::optional<QString>& tenantId, const QDateTime& opened) const
 {
     const std::optional<QString> contactId = contactPicker->selectedId();
-    contactField->setError(contactId ? std::nullopt : std::optional<QString>(tr("مطلوب")));
+    contactField->setError(contactId ? std::nullopt : std::optional<QString>(debtFormText("مطلوب")));
     const DebtEntry::AmountCheck typed = DebtEntry::checkDebtAmount(amount->text());
     amount->setError(typed.error);
     const std::optional<QString> descriptionError

@@ -15,7 +15,7 @@ namespace
 
 using Column = ColumnDescriptor<DebtWithContact>;
 
-QString tr(const char* text)
+QString debtRowsText(const char* text)
 {
     return QCoreApplication::translate("DebtsScreen", text);
 }
@@ -36,19 +36,20 @@ QList<ColumnDescriptor<DebtWithContact>> columns()
 {
     using enum DebtColumn;
     return columnsInOrder<DebtColumn, DebtWithContact>({
-        {Contact, Column::text(tr("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2)},
+        {Contact, Column::text(debtRowsText("جهة الاتصال"), &DebtEntry::contactName).withWidthShare(2)},
         {Description,
-         Column::text(tr("الوصف"), [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
+         Column::text(debtRowsText("الوصف"),
+                      [](const DebtWithContact& row) { return row.debt.description.value_or(QString()); })
              .withWidthShare(3)},
-        {Date, Column::date(tr("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; })},
+        {Date, Column::date(debtRowsText("التاريخ"), [](const DebtWithContact& row) { return row.debt.debtDate; })},
         {DueDate,
-         Column::date(tr("الاستحقاق"),
+         Column::date(debtRowsText("الاستحقاق"),
                       [](const DebtWithContact& row) { return row.debt.dueDate.value_or(QDateTime()); })
              .withRole([](const DebtWithContact& row, int role) {
                  return DebtEntry::isOverdue(row.debt, Clock::now()) ? toneColour(Tone::Danger, role) : QVariant();
              })},
         {Remaining,
-         Column::text(tr("المتبقي"),
+         Column::text(debtRowsText("المتبقي"),
                       [](const DebtWithContact& row) {
                           return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
                       })
@@ -65,7 +66,8 @@ QList<ColumnDescriptor<DebtWithContact>> columns()
                  return toneColour(isReceivable(row.debt.debtType) ? Tone::Success : Tone::Danger, role);
              })},
         {Status,
-         Column::text(tr("الحالة"), [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
+         Column::text(debtRowsText("الحالة"),
+                      [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })
              .withRole([](const DebtWithContact& row, int role) {
                  return toneColour(DebtEntry::statusTone(row.debt.status), role);
              })},

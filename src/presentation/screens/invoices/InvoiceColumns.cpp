@@ -19,7 +19,7 @@ namespace
 using Column = ColumnDescriptor<InvoiceWithDetails>;
 
 // The texts keep the screen's translation context.
-QString tr(const char* text)
+QString invoiceColumnsText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::InvoicesScreen", text);
 }
@@ -59,12 +59,15 @@ QList<Column> invoiceColumns()
     using enum InvoiceColumn;
     return columnsInOrder<InvoiceColumn, InvoiceWithDetails>({
         {Number,
-         Column::text(tr("رقم الفاتورة"), [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
+         Column::text(invoiceColumnsText("رقم الفاتورة"),
+                      [](const InvoiceWithDetails& row) { return row.invoice.invoiceNumber; })
              .withWidthShare(2)},
         {Kind,
-         Column::text(
-             tr("النوع"),
-             [](const InvoiceWithDetails& row) { return InvoiceList::isSales(row.invoice) ? tr("بيع") : tr("شراء"); })
+         Column::text(invoiceColumnsText("النوع"),
+                      [](const InvoiceWithDetails& row) {
+                          return InvoiceList::isSales(row.invoice) ? invoiceColumnsText("بيع")
+                                                                   : invoiceColumnsText("شراء");
+                      })
              .withRole([](const InvoiceWithDetails& row, int role) -> QVariant {
                  const bool isSales = InvoiceList::isSales(row.invoice);
                  if (role == Qt::DecorationRole)
@@ -74,44 +77,44 @@ QList<Column> invoiceColumns()
                  return role == Qt::ForegroundRole ? toneColour(kindTone(row.invoice)) : QVariant();
              })},
         {Contact,
-         Column::text(tr("العميل/المورد"),
+         Column::text(invoiceColumnsText("العميل/المورد"),
                       [](const InvoiceWithDetails& row) {
                           return row.contact ? InvoiceList::contactName(row) : QStringLiteral("-");
                       })
              .withWidthShare(2)},
         {Date,
          Column::date(
-             tr("التاريخ"),
+             invoiceColumnsText("التاريخ"),
              [](const InvoiceWithDetails& row) { return row.invoice.invoiceDate; },
              QStringLiteral("yyyy/MM/dd"))
              .withWidthShare(2)},
-        {Amount, Column::text(tr("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole)},
+        {Amount, Column::text(invoiceColumnsText("المبلغ"), &amountText).withWidthShare(2).withRole(&amountRole)},
         {Status,
-         Column::text(tr("الحالة"),
+         Column::text(invoiceColumnsText("الحالة"),
                       [](const InvoiceWithDetails& row) { return InvoiceList::statusChipText(row.invoice); })
              .withRole([](const InvoiceWithDetails& row, int role) {
                  const Tone tone = InvoiceList::statusTone(row.invoice);
                  return role == Qt::ForegroundRole && tone != Tone::Normal ? toneColour(tone) : QVariant();
              })},
         {CardTitle,
-         Column::text(tr("رقم الفاتورة"),
+         Column::text(invoiceColumnsText("رقم الفاتورة"),
                       [](const InvoiceWithDetails& row) {
                           return (InvoiceList::isSales(row.invoice) ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
                               + row.invoice.invoiceNumber + QStringLiteral(" · ")
                               + InvoiceList::statusChipText(row.invoice);
                       })},
         {CardLine,
-         Column::text(tr("العميل"),
+         Column::text(invoiceColumnsText("العميل"),
                       [](const InvoiceWithDetails& row) {
                           QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
                               + InvoiceList::shownDate(row.invoice.invoiceDate);
                           const Invoice& invoice = row.invoice;
                           if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
-                              line += QStringLiteral(" · ") + tr("مدفوع: ")
+                              line += QStringLiteral(" · ") + invoiceColumnsText("مدفوع: ")
                                   + Formatters::fixed(std::round(invoice.paidAmount), 0);
                           return line;
                       })},
-        {CardAmount, Column::text(tr("المبلغ"), &amountText).withRole(&amountRole)},
+        {CardAmount, Column::text(invoiceColumnsText("المبلغ"), &amountText).withRole(&amountRole)},
     });
 }
 

@@ -23,7 +23,7 @@ namespace InvoiceDetailsContent
 namespace
 {
 
-QString tr(const char* text)
+QString invoiceDetailsContentText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::InvoiceDetailsSheet", text);
 }
@@ -94,8 +94,10 @@ QHBoxLayout* header(const Invoice& invoice)
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(
         iconLabel(isSales ? IconName::TrendingUp : IconName::TrendingDown, 16, theme.tone(kindTone).foreground));
-    QLabel* kind = styledLabel(
-        isSales ? tr("فاتورة مبيعات") : tr("فاتورة مشتريات"), TextStyle::Body, QStringLiteral("invoiceKindLabel"));
+    QLabel* kind = styledLabel(isSales ? invoiceDetailsContentText("فاتورة مبيعات")
+                                       : invoiceDetailsContentText("فاتورة مشتريات"),
+                               TextStyle::Body,
+                               QStringLiteral("invoiceKindLabel"));
     Tones::apply(kind, kindTone);
     kindRow->addWidget(kind);
     kindRow->addStretch();
@@ -113,14 +115,19 @@ QGridLayout* details(const InvoiceWithLines& shown)
     const Invoice& invoice = shown.invoice;
     auto* grid = new QGridLayout;
     addDetailRow(grid,
-                 tr("العميل"),
-                 shown.contact ? shown.contact->name : tr("بدون عميل"),
+                 invoiceDetailsContentText("العميل"),
+                 shown.contact ? shown.contact->name : invoiceDetailsContentText("بدون عميل"),
                  QStringLiteral("invoiceContactLabel"));
-    addDetailRow(grid, tr("التاريخ"), InvoiceList::shownDate(invoice.invoiceDate), QStringLiteral("invoiceDateLabel"));
+    addDetailRow(grid,
+                 invoiceDetailsContentText("التاريخ"),
+                 InvoiceList::shownDate(invoice.invoiceDate),
+                 QStringLiteral("invoiceDateLabel"));
     if (invoice.dueDate)
-        addDetailRow(
-            grid, tr("تاريخ الاستحقاق"), InvoiceList::shownDate(*invoice.dueDate), QStringLiteral("invoiceDueLabel"));
-    addDetailRow(grid, tr("العملة"), invoice.currency, QStringLiteral("invoiceCurrencyLabel"));
+        addDetailRow(grid,
+                     invoiceDetailsContentText("تاريخ الاستحقاق"),
+                     InvoiceList::shownDate(*invoice.dueDate),
+                     QStringLiteral("invoiceDueLabel"));
+    addDetailRow(grid, invoiceDetailsContentText("العملة"), invoice.currency, QStringLiteral("invoiceCurrencyLabel"));
     grid->setColumnStretch(1, 1);
     return grid;
 }
@@ -149,29 +156,45 @@ QFrame* lineCard(const InvoiceLine& line)
 
 void addTotals(QVBoxLayout* layout, const Invoice& invoice)
 {
-    layout->addWidget(
-        totalRow(tr("المجموع الفرعي"), invoice.subtotal, invoice.currency, QStringLiteral("subtotalLabel"), false, {}));
+    layout->addWidget(totalRow(invoiceDetailsContentText("المجموع الفرعي"),
+                               invoice.subtotal,
+                               invoice.currency,
+                               QStringLiteral("subtotalLabel"),
+                               false,
+                               {}));
     if (invoice.discountAmount > 0)
-        layout->addWidget(totalRow(tr("الخصم"),
+        layout->addWidget(totalRow(invoiceDetailsContentText("الخصم"),
                                    -invoice.discountAmount,
                                    invoice.currency,
                                    QStringLiteral("discountLabel"),
                                    false,
                                    Tone::Success));
     if (invoice.taxAmount > 0)
-        layout->addWidget(
-            totalRow(tr("الضريبة"), invoice.taxAmount, invoice.currency, QStringLiteral("taxLabel"), false, {}));
+        layout->addWidget(totalRow(invoiceDetailsContentText("الضريبة"),
+                                   invoice.taxAmount,
+                                   invoice.currency,
+                                   QStringLiteral("taxLabel"),
+                                   false,
+                                   {}));
     layout->addWidget(divider());
-    layout->addWidget(
-        totalRow(tr("الإجمالي"), invoice.totalAmount, invoice.currency, QStringLiteral("totalLabel"), true, {}));
-    layout->addWidget(totalRow(tr("المتبقي"),
+    layout->addWidget(totalRow(invoiceDetailsContentText("الإجمالي"),
+                               invoice.totalAmount,
+                               invoice.currency,
+                               QStringLiteral("totalLabel"),
+                               true,
+                               {}));
+    layout->addWidget(totalRow(invoiceDetailsContentText("المتبقي"),
                                InvoiceDetailsActions::remaining(invoice),
                                invoice.currency,
                                QStringLiteral("remainingLabel"),
                                true,
                                Tone::Warning));
-    layout->addWidget(totalRow(
-        tr("المدفوع"), invoice.paidAmount, invoice.currency, QStringLiteral("paidLabel"), false, Tone::Success));
+    layout->addWidget(totalRow(invoiceDetailsContentText("المدفوع"),
+                               invoice.paidAmount,
+                               invoice.currency,
+                               QStringLiteral("paidLabel"),
+                               false,
+                               Tone::Success));
 }
 
 } // namespace
@@ -182,7 +205,7 @@ QStackedWidget* waitingPages()
     auto* waiting = new QWidget;
     auto* waitingLayout = new QVBoxLayout(waiting);
     waitingLayout->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
-    auto* missing = new QLabel(tr("لم يتم العثور على الفاتورة"));
+    auto* missing = new QLabel(invoiceDetailsContentText("لم يتم العثور على الفاتورة"));
     missing->setObjectName(QStringLiteral("invoiceMissingLabel"));
     missing->setAlignment(Qt::AlignCenter);
     pages->addWidget(waiting);
@@ -202,16 +225,17 @@ QWidget* build(const InvoiceWithLines& shown)
     layout->addWidget(divider());
     layout->addLayout(details(shown));
     layout->addWidget(divider());
-    layout->addWidget(styledLabel(tr("البنود"), TextStyle::TitleMedium));
+    layout->addWidget(styledLabel(invoiceDetailsContentText("البنود"), TextStyle::TitleMedium));
     if (shown.lines.isEmpty())
-        layout->addWidget(styledLabel(tr("لا توجد بنود"), TextStyle::Body, QStringLiteral("invoiceNoLinesLabel")));
+        layout->addWidget(styledLabel(
+            invoiceDetailsContentText("لا توجد بنود"), TextStyle::Body, QStringLiteral("invoiceNoLinesLabel")));
     for (const InvoiceLine& line : shown.lines)
         layout->addWidget(lineCard(line));
     layout->addWidget(divider());
     addTotals(layout, invoice);
 
     if (invoice.notes && !invoice.notes->isEmpty()) {
-        layout->addWidget(styledLabel(tr("ملاحظات"), TextStyle::SectionHeader));
+        layout->addWidget(styledLabel(invoiceDetailsContentText("ملاحظات"), TextStyle::SectionHeader));
         layout->addWidget(styledLabel(*invoice.notes, TextStyle::Body, QStringLiteral("invoiceNotesLabel"), true));
     }
     layout->addStretch();

@@ -18,7 +18,7 @@ namespace ledrovo::QuickInvoiceLine
 namespace
 {
 
-QString tr(const char* text)
+QString quickInvoiceLineText(const char* text)
 {
     return QuickInvoiceDialog::tr(text);
 }
@@ -51,19 +51,21 @@ PickerPageLoader stockItemPages(ProviderContainer& container, ShownItems shown)
 
 QCoro::Task<std::optional<QuickInvoiceDraft::Line>> ask(QWidget* parent, PickerPageLoader itemPages, ShownItems shown)
 {
-    auto* dialog
-        = new KitDialog(QStringLiteral("invoiceLineDialog"), tr("إضافة بند"), std::nullopt, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("invoiceLineDialog"), quickInvoiceLineText("إضافة بند"), std::nullopt, Tone::Normal, parent);
     // The stock items are read a page at a time, and searched in the book as the user types.
     auto* itemBox = new RecordPicker(itemPages, QString());
     itemBox->setObjectName(QStringLiteral("lineItemComboBox"));
-    itemBox->setPlaceholderText(tr("اختر صنف (اختياري)"));
-    itemBox->lineEdit()->setPlaceholderText(tr("اختر صنف (اختياري)"));
-    dialog->addContent(new FormField(QStringLiteral("lineItem"), tr("اختر صنف (اختياري)"), itemBox));
-    auto* description = new TextField({QStringLiteral("lineDescription"), tr("الوصف *")});
-    auto* quantity = new TextField({QStringLiteral("lineQuantity"), tr("الكمية"), {}, {}, TextField::Script::Latin});
+    itemBox->setPlaceholderText(quickInvoiceLineText("اختر صنف (اختياري)"));
+    itemBox->lineEdit()->setPlaceholderText(quickInvoiceLineText("اختر صنف (اختياري)"));
+    dialog->addContent(new FormField(QStringLiteral("lineItem"), quickInvoiceLineText("اختر صنف (اختياري)"), itemBox));
+    auto* description = new TextField({QStringLiteral("lineDescription"), quickInvoiceLineText("الوصف *")});
+    auto* quantity = new TextField(
+        {QStringLiteral("lineQuantity"), quickInvoiceLineText("الكمية"), {}, {}, TextField::Script::Latin});
     quantity->setText(QStringLiteral("1"));
     quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* price = new TextField({QStringLiteral("linePrice"), tr("السعر *"), {}, {}, TextField::Script::Latin});
+    auto* price = new TextField(
+        {QStringLiteral("linePrice"), quickInvoiceLineText("السعر *"), {}, {}, TextField::Script::Latin});
     price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* amounts = new QWidget;
     auto* amountsLayout = new QHBoxLayout(amounts);
@@ -72,8 +74,10 @@ QCoro::Task<std::optional<QuickInvoiceDraft::Line>> ask(QWidget* parent, PickerP
     amountsLayout->addWidget(price);
     dialog->addContent(description);
     dialog->addContent(amounts);
-    dialog->addButton(QStringLiteral("invoiceLineCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    dialog->addButton(QStringLiteral("invoiceLineAddButton"), tr("إضافة"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("invoiceLineCancelButton"), quickInvoiceLineText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("invoiceLineAddButton"), quickInvoiceLineText("إضافة"), KitDialog::ButtonRole::Accept);
 
     // A chosen item fills the description and the price; both stay editable and the item stays chosen.
     QObject::connect(itemBox,

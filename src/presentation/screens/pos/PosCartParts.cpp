@@ -33,7 +33,7 @@ namespace PosCartParts
 namespace
 {
 
-QString tr(const char* text)
+QString posCartPartsText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::PosCartPanel", text);
 }
@@ -55,11 +55,11 @@ QWidget* emptyState()
     emptyLayout->addStretch();
     emptyLayout->addWidget(
         iconLabel(IconName::Inventory, 64, AppTheme::current().onSurfaceVariant), 0, Qt::AlignCenter);
-    auto* emptyTitle = new QLabel(tr("السلة فارغة"));
+    auto* emptyTitle = new QLabel(posCartPartsText("السلة فارغة"));
     emptyTitle->setObjectName(QStringLiteral("emptyCartLabel"));
     setTextStyle(emptyTitle, TextStyle::TitleMedium);
     emptyLayout->addWidget(emptyTitle, 0, Qt::AlignCenter);
-    auto* emptyHint = new QLabel(tr("اضغط على منتج لإضافته"));
+    auto* emptyHint = new QLabel(posCartPartsText("اضغط على منتج لإضافته"));
     setTextStyle(emptyHint, TextStyle::BodySmall);
     emptyLayout->addWidget(emptyHint, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
@@ -93,11 +93,11 @@ customerPicker(ProviderContainer& container, int minimumHeightPixels, std::share
     content->setObjectName(QStringLiteral("customerPickerSheet"));
     auto* layout = new QVBoxLayout(content);
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(tr("اختر العميل"));
+    auto* title = new QLabel(posCartPartsText("اختر العميل"));
     setTextStyle(title, TextStyle::TitleMedium);
     header->addWidget(title);
     header->addStretch();
-    auto* walkIn = new QPushButton(tr("عميل عادي"));
+    auto* walkIn = new QPushButton(posCartPartsText("عميل عادي"));
     walkIn->setObjectName(QStringLiteral("walkInCustomerButton"));
     walkIn->setFlat(true);
     header->addWidget(walkIn);
@@ -108,12 +108,13 @@ customerPicker(ProviderContainer& container, int minimumHeightPixels, std::share
     auto* model = new RecordTableModel<Contact>(
         columnsInOrder<CustomerChoiceColumn, Contact>(
             {{Name,
-              Column::text(tr("الاسم"),
+              Column::text(posCartPartsText("الاسم"),
                            [](const Contact& contact) {
                                return contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
                            })},
              {Phone,
-              Column::text(tr("الهاتف"), [](const Contact& contact) { return contact.phone.value_or(QString()); })}}),
+              Column::text(posCartPartsText("الهاتف"),
+                           [](const Contact& contact) { return contact.phone.value_or(QString()); })}}),
         content);
     // A sale is to a customer: suppliers and switched-off contacts are not offered. The customers are read a page
     // at a time as the list is scrolled.
@@ -123,7 +124,7 @@ customerPicker(ProviderContainer& container, int minimumHeightPixels, std::share
         .tenantId = tenantId.value_or(QString()), .contactType = ContactType::Customer, .isActive = true};
     model->setRecordKey([](const Contact& contact) { return contact.id; });
     QObject::connect(model, &RecordTableModelBase::loadFailed, content, [content](const QString& message) {
-        SnackBarMessenger::of(content)->showMessage(tr("خطأ: ") + message, Tone::Danger);
+        SnackBarMessenger::of(content)->showMessage(posCartPartsText("خطأ: ") + message, Tone::Danger);
     });
     model->setLoader([reader, query, hasTenant = tenantId.has_value()](qint64 offset, int count) {
         return reader->contacts(query, offset, hasTenant ? count : 0);
@@ -160,10 +161,15 @@ QWidget* lineOptions(const PosCartItem& item)
                   tile, &ListTile::clicked, content, [content, value] { BottomSheet::of(content)->close(value); });
               layout->addWidget(tile);
           };
-    option(QStringLiteral("editQuantityTile"), IconName::Edit, tr("تعديل الكمية"), Quantity, Tone::Normal);
-    option(QStringLiteral("addDiscountTile"), IconName::TrendingDown, tr("إضافة خصم"), Discount, Tone::Normal);
-    option(QStringLiteral("changePriceTile"), IconName::Currency, tr("تغيير السعر"), Price, Tone::Normal);
-    option(QStringLiteral("removeLineTile"), IconName::Delete, tr("حذف"), -1, Tone::Danger);
+    option(
+        QStringLiteral("editQuantityTile"), IconName::Edit, posCartPartsText("تعديل الكمية"), Quantity, Tone::Normal);
+    option(QStringLiteral("addDiscountTile"),
+           IconName::TrendingDown,
+           posCartPartsText("إضافة خصم"),
+           Discount,
+           Tone::Normal);
+    option(QStringLiteral("changePriceTile"), IconName::Currency, posCartPartsText("تغيير السعر"), Price, Tone::Normal);
+    option(QStringLiteral("removeLineTile"), IconName::Delete, posCartPartsText("حذف"), -1, Tone::Danger);
     return content;
 }
 
@@ -174,24 +180,24 @@ FormDialog* lineValueDialog(const PosCartItem& item, int which, std::shared_ptr<
     QString label;
     QString suffix;
     QString prefilled;
-    QString acceptLabel = tr("تحديث");
+    QString acceptLabel = posCartPartsText("تحديث");
     if (which == Quantity) {
         name = QStringLiteral("quantity");
-        title = tr("تعديل الكمية");
-        label = tr("الكمية");
+        title = posCartPartsText("تعديل الكمية");
+        label = posCartPartsText("الكمية");
         // Decimals stay: 2.5 shows as 2.5, 3 as 3.
         prefilled = PosCartLine::quantityText(item.quantity);
     } else if (which == Discount) {
         name = QStringLiteral("discount");
-        title = tr("إضافة خصم");
-        label = tr("نسبة الخصم %");
+        title = posCartPartsText("إضافة خصم");
+        label = posCartPartsText("نسبة الخصم %");
         suffix = QStringLiteral("%");
         prefilled = Formatters::shortest(item.discount);
-        acceptLabel = tr("تطبيق");
+        acceptLabel = posCartPartsText("تطبيق");
     } else {
         name = QStringLiteral("price");
-        title = tr("تغيير السعر");
-        label = tr("السعر");
+        title = posCartPartsText("تغيير السعر");
+        label = posCartPartsText("السعر");
         suffix = Formatters::currencyLabel(item.product.currency);
         prefilled = Formatters::shortest(item.unitPrice);
     }

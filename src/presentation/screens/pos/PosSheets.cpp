@@ -29,7 +29,7 @@ namespace PosSheets
 namespace
 {
 
-QString tr(const char* text)
+QString posSheetsText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::PosScreen", text);
 }
@@ -38,12 +38,12 @@ QString tr(const char* text)
 
 AppBar* appBar(QObject* context, std::function<void()> openInvoices)
 {
-    auto* bar = new AppBar(tr("نقطة البيع"));
+    auto* bar = new AppBar(posSheetsText("نقطة البيع"));
     bar->setObjectName(QStringLiteral("appBar"));
     auto* invoices = new QToolButton;
     invoices->setObjectName(QStringLiteral("mobileInvoicesButton"));
     invoices->setIcon(Icons::icon(IconName::ReceiptLong));
-    invoices->setToolTip(tr("الفواتير"));
+    invoices->setToolTip(posSheetsText("الفواتير"));
     QObject::connect(invoices, &QToolButton::clicked, context, std::move(openInvoices));
     bar->addAction(invoices);
     return bar;
@@ -57,13 +57,13 @@ QWidget* desktopToolbar(QObject* context,
     auto* backButton = new QToolButton;
     backButton->setObjectName(QStringLiteral("backButton"));
     backButton->setIcon(Icons::icon(IconName::ArrowBack));
-    backButton->setToolTip(tr("رجوع"));
+    backButton->setToolTip(posSheetsText("رجوع"));
     QObject::connect(backButton, &QToolButton::clicked, context, std::move(back));
-    auto* title = new QLabel(tr("نقطة البيع"));
+    auto* title = new QLabel(posSheetsText("نقطة البيع"));
     setTextStyle(title, TextStyle::TitleMedium);
-    auto* barcodeButton = new ToolbarButton(IconName::Search, tr("مسح باركود"), std::move(barcode));
+    auto* barcodeButton = new ToolbarButton(IconName::Search, posSheetsText("مسح باركود"), std::move(barcode));
     barcodeButton->setObjectName(QStringLiteral("barcodeToolButton"));
-    auto* invoicesButton = new ToolbarButton(IconName::ReceiptLong, tr("الفواتير"), std::move(invoices));
+    auto* invoicesButton = new ToolbarButton(IconName::ReceiptLong, posSheetsText("الفواتير"), std::move(invoices));
     invoicesButton->setObjectName(QStringLiteral("invoicesToolButton"));
     return new DesktopToolbar({backButton}, title, {barcodeButton, invoicesButton});
 }
@@ -90,14 +90,14 @@ QWidget* productDetails(const Product& product)
         line->addWidget(shown);
         layout->addLayout(line);
     };
-    row(tr("السعر"), Formatters::money(product.unitPrice, product.currency, 0));
+    row(posSheetsText("السعر"), Formatters::money(product.unitPrice, product.currency, 0));
     if (product.trackInventory)
-        row(tr("المخزون"), Formatters::fixed(product.stockQuantity, 0));
+        row(posSheetsText("المخزون"), Formatters::fixed(product.stockQuantity, 0));
     if (product.code)
-        row(tr("الكود"), *product.code);
+        row(posSheetsText("الكود"), *product.code);
     if (product.barcode)
-        row(tr("الباركود"), *product.barcode);
-    auto* add = new QPushButton(Icons::icon(IconName::Add), tr("إضافة للسلة"));
+        row(posSheetsText("الباركود"), *product.barcode);
+    auto* add = new QPushButton(Icons::icon(IconName::Add), posSheetsText("إضافة للسلة"));
     add->setObjectName(QStringLiteral("addToCartButton"));
     QObject::connect(add, &QPushButton::clicked, content, [content] { BottomSheet::of(content)->close(true); });
     layout->addWidget(add);
@@ -107,11 +107,11 @@ QWidget* productDetails(const Product& product)
 FormDialog* barcodeDialog(std::shared_ptr<QString> typed, QWidget* parent)
 {
     auto* field = new TextField(
-        {QStringLiteral("barcode"), tr("أدخل الباركود"), {}, IconName::Search, TextField::Script::Latin});
+        {QStringLiteral("barcode"), posSheetsText("أدخل الباركود"), {}, IconName::Search, TextField::Script::Latin});
     auto* dialog = new FormDialog(
         QStringLiteral("barcode"),
-        tr("مسح باركود"),
-        tr("بحث"),
+        posSheetsText("مسح باركود"),
+        posSheetsText("بحث"),
         field,
         [field, typed] {
             *typed = field->text();
@@ -124,15 +124,18 @@ FormDialog* barcodeDialog(std::shared_ptr<QString> typed, QWidget* parent)
 
 KitDialog* saleSuccessDialog(const PosSaleResult& result, QWidget* parent)
 {
-    auto* dialog = new KitDialog(
-        QStringLiteral("saleSuccessDialog"), tr("تمت العملية بنجاح!"), IconName::Check, Tone::Success, parent);
+    auto* dialog = new KitDialog(QStringLiteral("saleSuccessDialog"),
+                                 posSheetsText("تمت العملية بنجاح!"),
+                                 IconName::Check,
+                                 Tone::Success,
+                                 parent);
     if (result.invoiceNumber) {
-        QWidget* number = dialog->addText(tr("رقم الفاتورة: ") + *result.invoiceNumber);
+        QWidget* number = dialog->addText(posSheetsText("رقم الفاتورة: ") + *result.invoiceNumber);
         number->setObjectName(QStringLiteral("saleInvoiceNumberLabel"));
     }
-    dialog->addText(tr("هل تريد طباعة الإيصال؟"));
-    dialog->addButton(QStringLiteral("newSaleButton"), tr("بيع جديد"), KitDialog::ButtonRole::Cancel);
-    dialog->addButton(QStringLiteral("printReceiptButton"), tr("طباعة"), KitDialog::ButtonRole::Accept)
+    dialog->addText(posSheetsText("هل تريد طباعة الإيصال؟"));
+    dialog->addButton(QStringLiteral("newSaleButton"), posSheetsText("بيع جديد"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(QStringLiteral("printReceiptButton"), posSheetsText("طباعة"), KitDialog::ButtonRole::Accept)
         ->setIcon(Icons::icon(IconName::Print));
     return dialog;
 }

@@ -19,7 +19,7 @@ namespace ledrovo
 namespace
 {
 
-QString tr(const char* source)
+QString productDetailBarsText(const char* source)
 {
     return QCoreApplication::translate("ledrovo::ProductDetailScreen", source);
 }
@@ -44,14 +44,15 @@ ProductDetailBars::ProductDetailBars(const Actions& actions)
     centreRow->addWidget(_titleLabel);
     centreRow->addWidget(_codeLabel);
     centreRow->addStretch();
-    auto* deleteButton = new ToolbarButton(IconName::Delete, tr("حذف"), actions.remove);
+    auto* deleteButton = new ToolbarButton(IconName::Delete, productDetailBarsText("حذف"), actions.remove);
     deleteButton->setObjectName(QStringLiteral("deleteToolButton"));
-    auto* editToolButton = new ToolbarButton(IconName::Edit, tr("تعديل"), actions.edit, QStringLiteral("Ctrl+E"));
+    auto* editToolButton
+        = new ToolbarButton(IconName::Edit, productDetailBarsText("تعديل"), actions.edit, QStringLiteral("Ctrl+E"));
     editToolButton->setObjectName(QStringLiteral("editToolButton"));
-    _toggleToolButton = new ToolbarButton(IconName::Close, tr("تعطيل"), actions.toggle);
+    _toggleToolButton = new ToolbarButton(IconName::Close, productDetailBarsText("تعطيل"), actions.toggle);
     _toggleToolButton->setObjectName(QStringLiteral("toggleToolButton"));
     _toggleToolButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    _toolbar = new DesktopToolbar({new ToolbarButton(IconName::ArrowBack, tr("رجوع"), actions.back),
+    _toolbar = new DesktopToolbar({new ToolbarButton(IconName::ArrowBack, productDetailBarsText("رجوع"), actions.back),
                                    new ToolbarSeparator,
                                    editToolButton,
                                    deleteButton},
@@ -76,7 +77,7 @@ void ProductDetailBars::show(const Product& product)
     _titleLabel->setText(ProductDetail::displayName(product));
     _codeLabel->setText(product.code.value_or(QString()));
     _codeLabel->setVisible(product.code.has_value());
-    _toggleToolButton->setText(product.isActive ? tr("تعطيل") : tr("تفعيل"));
+    _toggleToolButton->setText(product.isActive ? productDetailBarsText("تعطيل") : productDetailBarsText("تفعيل"));
     _toggleToolButton->setToolTip(_toggleToolButton->text());
     _toggleToolButton->setIcon(Icons::icon(product.isActive ? IconName::Close : IconName::Check));
     const ThemeData& theme = AppTheme::current();
@@ -84,11 +85,11 @@ void ProductDetailBars::show(const Product& product)
                                             IconStyle::Outlined,
                                             product.isActive ? theme.success.foreground : theme.onSurfaceVariant)
                                     .pixmap(16, 16));
-    _statusLabel->setText(product.isActive ? tr("نشط") : tr("غير نشط"));
+    _statusLabel->setText(product.isActive ? productDetailBarsText("نشط") : productDetailBarsText("غير نشط"));
     Tones::apply(_statusLabel, product.isActive ? Tone::Success : Tone::Normal);
     // Isolated, the date and the time keep their left-to-right order inside the Arabic line.
-    _updatedLabel->setText(tr("آخر تحديث: ") + QChar(0x2066) + ProductDetail::dateTimeText(product.updatedAt)
-                           + QChar(0x2069));
+    _updatedLabel->setText(productDetailBarsText("آخر تحديث: ") + QChar(0x2066)
+                           + ProductDetail::dateTimeText(product.updatedAt) + QChar(0x2069));
 }
 
 } // namespace ledrovo

@@ -20,7 +20,7 @@ namespace ledrovo::ProductDetailPanels
 namespace
 {
 
-QString tr(const char* source)
+QString productDetailPanelsText(const char* source)
 {
     return QCoreApplication::translate("ledrovo::ProductDetailScreen", source);
 }
@@ -189,7 +189,7 @@ void addPanelPrices(QList<QWidget*>& parts, const Product& product)
     const ThemeData& theme = AppTheme::current();
     auto* price = new TintedBox(theme.success.foreground);
     price->setObjectName(QStringLiteral("priceBox"));
-    price->addWidget(styled(text(tr("سعر البيع")), TextStyle::BodySmall, Tone::Success));
+    price->addWidget(styled(text(productDetailPanelsText("سعر البيع")), TextStyle::BodySmall, Tone::Success));
     price->addWidget(bold(styled(text(money(product.unitPrice, product.currency), QStringLiteral("panelPriceLabel")),
                                  TextStyle::TitleLarge,
                                  Tone::Success)));
@@ -200,12 +200,12 @@ void addPanelPrices(QList<QWidget*>& parts, const Product& product)
         figureRow->setContentsMargins({});
         auto* cost = new TintedBox(theme.onSurfaceVariant);
         cost->setObjectName(QStringLiteral("costBox"));
-        cost->addWidget(styled(text(tr("التكلفة")), TextStyle::BodySmall));
+        cost->addWidget(styled(text(productDetailPanelsText("التكلفة")), TextStyle::BodySmall));
         cost->addWidget(bold(text(Formatters::fixed(product.costPrice, 2), QStringLiteral("panelCostLabel"))));
         const Tone tone = ProductDetail::panelMarginTone(*margin);
         auto* marginBox = new TintedBox(theme.tone(tone).foreground);
         marginBox->setObjectName(QStringLiteral("marginBox"));
-        marginBox->addWidget(styled(text(tr("الهامش")), TextStyle::BodySmall, tone));
+        marginBox->addWidget(styled(text(productDetailPanelsText("الهامش")), TextStyle::BodySmall, tone));
         marginBox->addWidget(bold(styled(text(ProductDetail::marginText(*margin), QStringLiteral("panelMarginLabel")),
                                          TextStyle::TitleMedium,
                                          tone)));
@@ -225,7 +225,7 @@ QWidget* panelStock(const Product& product)
     auto* stockLine = new QWidget;
     auto* stockRow = new QHBoxLayout(stockLine);
     stockRow->setContentsMargins({});
-    stockRow->addWidget(text(tr("الكمية المتاحة")));
+    stockRow->addWidget(text(productDetailPanelsText("الكمية المتاحة")));
     stockRow->addStretch();
     QLabel* quantity = bold(styled(text(whole(product.stockQuantity), QStringLiteral("panelStockLabel")),
                                    TextStyle::TitleLarge,
@@ -235,7 +235,7 @@ QWidget* panelStock(const Product& product)
     stockRow->addWidget(quantity);
     stock->addWidget(stockLine);
     if (isLow)
-        stock->addWidget(lowStockNotice(tr("المخزون منخفض!"), 0.2));
+        stock->addWidget(lowStockNotice(productDetailPanelsText("المخزون منخفض!"), 0.2));
     return stock;
 }
 
@@ -248,29 +248,35 @@ QWidget* infoPanel(const Product& product)
     parts.append(divider());
     parts.append(infoRow(QStringLiteral("panelUnit"),
                          IconName::Storage,
-                         tr("الوحدة"),
+                         productDetailPanelsText("الوحدة"),
                          text(ProductForm::unitLabel(product.unit)),
                          true));
     if (product.category)
-        parts.append(
-            infoRow(QStringLiteral("panelCategory"), IconName::Filter, tr("الفئة"), text(*product.category), true));
+        parts.append(infoRow(QStringLiteral("panelCategory"),
+                             IconName::Filter,
+                             productDetailPanelsText("الفئة"),
+                             text(*product.category),
+                             true));
     if (product.taxRate > 0)
         parts.append(infoRow(QStringLiteral("panelTax"),
                              IconName::ReceiptLong,
-                             tr("الضريبة"),
+                             productDetailPanelsText("الضريبة"),
                              text(Formatters::shortest(product.taxRate) + QLatin1Char('%')),
                              true));
     if (product.barcode)
-        parts.append(
-            infoRow(QStringLiteral("panelBarcode"), IconName::Search, tr("الباركود"), text(*product.barcode), true));
+        parts.append(infoRow(QStringLiteral("panelBarcode"),
+                             IconName::Search,
+                             productDetailPanelsText("الباركود"),
+                             text(*product.barcode),
+                             true));
     if (ProductDetail::showsStock(product)) {
         parts.append(divider());
-        parts.append(heading(tr("المخزون")));
+        parts.append(heading(productDetailPanelsText("المخزون")));
         parts.append(panelStock(product));
     }
     if (product.notes && !product.notes->isEmpty()) {
         parts.append(divider());
-        parts.append(heading(tr("ملاحظات")));
+        parts.append(heading(productDetailPanelsText("ملاحظات")));
         parts.append(text(*product.notes, QStringLiteral("panelNotesLabel")));
     }
     return column(parts);

@@ -18,7 +18,7 @@ namespace ledrovo::ProductDetailPanels
 namespace
 {
 
-QString tr(const char* source)
+QString productLinkedInfoText(const char* source)
 {
     return QCoreApplication::translate("ledrovo::ProductDetailScreen", source);
 }
@@ -36,7 +36,7 @@ QWidget* accountLink(ProviderContainer& container,
     line->setContentsMargins(0, ThemeData::Spacing::small, 0, ThemeData::Spacing::small);
     line->addWidget(text(label), 1);
     if (!accountId) {
-        line->addWidget(dimmed(text(tr("غير محدد"), name + QStringLiteral("NoneLabel"))));
+        line->addWidget(dimmed(text(productLinkedInfoText("غير محدد"), name + QStringLiteral("NoneLabel"))));
         return row;
     }
     auto* spinner = new CircularProgressIndicator;
@@ -77,43 +77,49 @@ additionalInfo(const Product& product, ProviderContainer& container, std::functi
 {
     QList<QWidget*> parts;
     if (product.description && !product.description->isEmpty()) {
-        parts.append(heading(tr("الوصف")));
+        parts.append(heading(productLinkedInfoText("الوصف")));
         parts.append(card({column({text(*product.description, QStringLiteral("descriptionLabel"))}, 0, false)}));
     }
-    parts.append(heading(tr("الحسابات المرتبطة")));
-    QList<QWidget*> links {
-        accountLink(
-            container, openAccount, QStringLiteral("revenueAccount"), tr("حساب الإيرادات"), product.revenueAccountId),
-        divider(),
-        accountLink(
-            container, openAccount, QStringLiteral("expenseAccount"), tr("حساب المصروفات"), product.expenseAccountId)};
+    parts.append(heading(productLinkedInfoText("الحسابات المرتبطة")));
+    QList<QWidget*> links {accountLink(container,
+                                       openAccount,
+                                       QStringLiteral("revenueAccount"),
+                                       productLinkedInfoText("حساب الإيرادات"),
+                                       product.revenueAccountId),
+                           divider(),
+                           accountLink(container,
+                                       openAccount,
+                                       QStringLiteral("expenseAccount"),
+                                       productLinkedInfoText("حساب المصروفات"),
+                                       product.expenseAccountId)};
     if (isGoods(product)) {
         links.append(divider());
         links.append(accountLink(container,
                                  openAccount,
                                  QStringLiteral("inventoryAccount"),
-                                 tr("حساب المخزون"),
+                                 productLinkedInfoText("حساب المخزون"),
                                  product.inventoryAccountId));
     }
     parts.append(card({column(links, 0, false)}));
-    parts.append(heading(tr("معلومات النظام")));
-    parts.append(card({column({infoRow(QStringLiteral("createdAt"),
-                                       IconName::Calendar,
-                                       tr("تاريخ الإنشاء"),
-                                       text(ProductDetail::dateText(product.createdAt)),
-                                       false),
-                               infoRow(QStringLiteral("updatedAt"),
-                                       IconName::Refresh,
-                                       tr("آخر تحديث"),
-                                       text(ProductDetail::dateText(product.updatedAt)),
-                                       false),
-                               infoRow(QStringLiteral("syncState"),
-                                       IconName::Sync,
-                                       tr("حالة المزامنة"),
-                                       text(product.isSynced ? tr("متزامن") : tr("في انتظار المزامنة")),
-                                       false)},
-                              0,
-                              false)}));
+    parts.append(heading(productLinkedInfoText("معلومات النظام")));
+    parts.append(card({column(
+        {infoRow(QStringLiteral("createdAt"),
+                 IconName::Calendar,
+                 productLinkedInfoText("تاريخ الإنشاء"),
+                 text(ProductDetail::dateText(product.createdAt)),
+                 false),
+         infoRow(QStringLiteral("updatedAt"),
+                 IconName::Refresh,
+                 productLinkedInfoText("آخر تحديث"),
+                 text(ProductDetail::dateText(product.updatedAt)),
+                 false),
+         infoRow(QStringLiteral("syncState"),
+                 IconName::Sync,
+                 productLinkedInfoText("حالة المزامنة"),
+                 text(product.isSynced ? productLinkedInfoText("متزامن") : productLinkedInfoText("في انتظار المزامنة")),
+                 false)},
+        0,
+        false)}));
     return column(parts);
 }
 

@@ -18,7 +18,7 @@ namespace ledrovo::ProductDetailPanels
 namespace
 {
 
-QString tr(const char* source)
+QString productMobileCardsText(const char* source)
 {
     return QCoreApplication::translate("ledrovo::ProductDetailScreen", source);
 }
@@ -35,7 +35,9 @@ QFrame* headerCard(const Product& product)
     headerRow->addWidget(avatar);
     auto* kindColumn = new QVBoxLayout;
     kindColumn->addWidget(
-        bold(inKindColour(text(isGoods(product) ? tr("منتج") : tr("خدمة"), QStringLiteral("kindLabel")), product)));
+        bold(inKindColour(text(isGoods(product) ? productMobileCardsText("منتج") : productMobileCardsText("خدمة"),
+                               QStringLiteral("kindLabel")),
+                          product)));
     if (product.code) {
         QLabel* code = dimmed(text(*product.code, QStringLiteral("codeLabel")));
         code->setProperty("monospace", true);
@@ -43,8 +45,8 @@ QFrame* headerCard(const Product& product)
         kindColumn->addWidget(code, 0, Qt::AlignLeading);
     }
     headerRow->addLayout(kindColumn, 1);
-    QLabel* state
-        = badge(product.isActive ? tr("نشط") : tr("غير نشط"), product.isActive ? Tone::Success : Tone::Normal);
+    QLabel* state = badge(product.isActive ? productMobileCardsText("نشط") : productMobileCardsText("غير نشط"),
+                          product.isActive ? Tone::Success : Tone::Normal);
     state->setObjectName(QStringLiteral("activeBadge"));
     headerRow->addWidget(state);
     QFrame* frame = card({column({headerLine}, 0, false)});
@@ -57,18 +59,18 @@ QFrame* pricesCard(const Product& product)
     QList<QWidget*> prices {
         infoRow(QStringLiteral("unitPrice"),
                 IconName::Wallet,
-                tr("سعر البيع"),
+                productMobileCardsText("سعر البيع"),
                 bold(styled(text(money(product.unitPrice, product.currency)), TextStyle::TitleMedium, Tone::Success)),
                 false)};
     if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
         prices.append(infoRow(QStringLiteral("costPrice"),
                               IconName::Wallet,
-                              tr("سعر التكلفة"),
+                              productMobileCardsText("سعر التكلفة"),
                               text(money(product.costPrice, product.currency)),
                               false));
         prices.append(infoRow(QStringLiteral("margin"),
                               IconName::TrendingUp,
-                              tr("هامش الربح"),
+                              productMobileCardsText("هامش الربح"),
                               bold(styled(text(ProductDetail::marginText(*margin)),
                                           TextStyle::TitleMedium,
                                           ProductDetail::cardMarginTone(product))),
@@ -77,10 +79,10 @@ QFrame* pricesCard(const Product& product)
     if (product.taxRate > 0)
         prices.append(infoRow(QStringLiteral("taxRate"),
                               IconName::ReceiptLong,
-                              tr("نسبة الضريبة"),
+                              productMobileCardsText("نسبة الضريبة"),
                               text(Formatters::fixed(product.taxRate, 1) + QLatin1Char('%')),
                               false));
-    return titledCard(QStringLiteral("prices"), tr("الأسعار"), prices);
+    return titledCard(QStringLiteral("prices"), productMobileCardsText("الأسعار"), prices);
 }
 
 // For goods that track stock: the quantity turns orange at or below the reorder level.
@@ -93,42 +95,64 @@ QFrame* stockCard(const Product& product)
                       isLow ? std::optional<Tone>(Tone::Warning) : std::nullopt));
     if (!isLow)
         quantity->setProperty("textColor", QStringLiteral("primary"));
-    QList<QWidget*> stock {
-        infoRow(QStringLiteral("stockQuantity"), IconName::Inventory, tr("الكمية المتاحة"), quantity, false)};
+    QList<QWidget*> stock {infoRow(QStringLiteral("stockQuantity"),
+                                   IconName::Inventory,
+                                   productMobileCardsText("الكمية المتاحة"),
+                                   quantity,
+                                   false)};
     if (product.reorderLevel)
         stock.append(
             infoRow(QStringLiteral("reorderLevel"),
                     IconName::Warning,
-                    tr("حد إعادة الطلب"),
+                    productMobileCardsText("حد إعادة الطلب"),
                     text(whole(*product.reorderLevel) + QLatin1Char(' ') + ProductForm::unitLabel(product.unit)),
                     false));
     if (isLow)
-        stock.append(lowStockNotice(tr("المخزون منخفض - يجب إعادة الطلب"), 0.1));
-    return titledCard(QStringLiteral("stock"), tr("المخزون"), stock);
+        stock.append(lowStockNotice(productMobileCardsText("المخزون منخفض - يجب إعادة الطلب"), 0.1));
+    return titledCard(QStringLiteral("stock"), productMobileCardsText("المخزون"), stock);
 }
 
 QFrame* detailsCard(const Product& product)
 {
     QList<QWidget*> details;
     if (product.nameAr)
-        details.append(
-            infoRow(QStringLiteral("nameAr"), IconName::Language, tr("الاسم بالعربية"), text(*product.nameAr), false));
-    details.append(
-        infoRow(QStringLiteral("name"), IconName::Language, tr("الاسم بالإنجليزية"), text(product.name), false));
-    details.append(infoRow(
-        QStringLiteral("unit"), IconName::Storage, tr("الوحدة"), text(ProductForm::unitLabel(product.unit)), false));
+        details.append(infoRow(QStringLiteral("nameAr"),
+                               IconName::Language,
+                               productMobileCardsText("الاسم بالعربية"),
+                               text(*product.nameAr),
+                               false));
+    details.append(infoRow(QStringLiteral("name"),
+                           IconName::Language,
+                           productMobileCardsText("الاسم بالإنجليزية"),
+                           text(product.name),
+                           false));
+    details.append(infoRow(QStringLiteral("unit"),
+                           IconName::Storage,
+                           productMobileCardsText("الوحدة"),
+                           text(ProductForm::unitLabel(product.unit)),
+                           false));
     if (product.category && !product.category->isEmpty())
-        details.append(
-            infoRow(QStringLiteral("category"), IconName::Filter, tr("الفئة"), text(*product.category), false));
+        details.append(infoRow(QStringLiteral("category"),
+                               IconName::Filter,
+                               productMobileCardsText("الفئة"),
+                               text(*product.category),
+                               false));
     if (product.barcode)
-        details.append(
-            infoRow(QStringLiteral("barcode"), IconName::Search, tr("الباركود"), text(*product.barcode), false));
+        details.append(infoRow(QStringLiteral("barcode"),
+                               IconName::Search,
+                               productMobileCardsText("الباركود"),
+                               text(*product.barcode),
+                               false));
     if (product.description && !product.description->isEmpty())
-        details.append(
-            infoRow(QStringLiteral("description"), IconName::Info, tr("الوصف"), text(*product.description), false));
+        details.append(infoRow(QStringLiteral("description"),
+                               IconName::Info,
+                               productMobileCardsText("الوصف"),
+                               text(*product.description),
+                               false));
     if (product.notes && !product.notes->isEmpty())
-        details.append(infoRow(QStringLiteral("notes"), IconName::Edit, tr("ملاحظات"), text(*product.notes), false));
-    return titledCard(QStringLiteral("details"), tr("تفاصيل"), details);
+        details.append(infoRow(
+            QStringLiteral("notes"), IconName::Edit, productMobileCardsText("ملاحظات"), text(*product.notes), false));
+    return titledCard(QStringLiteral("details"), productMobileCardsText("تفاصيل"), details);
 }
 
 } // namespace

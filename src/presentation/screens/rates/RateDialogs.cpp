@@ -35,7 +35,7 @@ namespace ledrovo::RateDialogs
 namespace
 {
 
-QString tr(const char* text)
+QString rateDialogsText(const char* text)
 {
     return QCoreApplication::translate("RateDialogs", text);
 }
@@ -95,9 +95,9 @@ QWidget* currencyPair(ProviderContainer& container, KitDialog* dialog, const Rat
     QObject::connect(form.toBox, &QComboBox::currentIndexChanged, dialog, showHint);
     auto* pair = new QWidget;
     auto* pairLayout = new QHBoxLayout(pair);
-    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), tr("من"), form.fromBox));
+    pairLayout->addWidget(new FormField(QStringLiteral("rateFrom"), rateDialogsText("من"), form.fromBox));
     pairLayout->addWidget(new QLabel(QStringLiteral("←")));
-    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), tr("إلى"), form.toBox));
+    pairLayout->addWidget(new FormField(QStringLiteral("rateTo"), rateDialogsText("إلى"), form.toBox));
     return pair;
 }
 
@@ -108,14 +108,15 @@ RateForm rateForm(ProviderContainer& container, KitDialog* dialog, QString from,
     form.fromBox->setObjectName(QStringLiteral("rateFromComboBox"));
     form.toBox = new QComboBox;
     form.toBox->setObjectName(QStringLiteral("rateToComboBox"));
-    form.rate = new TextField({QStringLiteral("rateValue"), tr("السعر *"), {}, std::nullopt, TextField::Script::Latin});
+    form.rate = new TextField(
+        {QStringLiteral("rateValue"), rateDialogsText("السعر *"), {}, std::nullopt, TextField::Script::Latin});
     form.rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     form.day = new DateField(today, QDate(2020, 1, 1), today);
     form.day->setObjectName(QStringLiteral("rateDateField"));
-    form.notes = new TextField({QStringLiteral("rateNotes"), tr("ملاحظات (اختياري)")});
+    form.notes = new TextField({QStringLiteral("rateNotes"), rateDialogsText("ملاحظات (اختياري)")});
     dialog->addContent(currencyPair(container, dialog, form, std::move(from), std::move(to)));
     dialog->addContent(form.rate);
-    dialog->addContent(new FormField(QStringLiteral("rateDate"), tr("تاريخ السعر"), form.day));
+    dialog->addContent(new FormField(QStringLiteral("rateDate"), rateDialogsText("تاريخ السعر"), form.day));
     dialog->addContent(form.notes);
     return form;
 }
@@ -152,12 +153,13 @@ readRate(const RateForm& form, QWidget* messageAnchor, const std::optional<QStri
 QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString from, QString to)
 {
     const QDateTime opened = Clock::now();
-    auto* dialog
-        = new KitDialog(QStringLiteral("addRateDialog"), tr("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
+    auto* dialog = new KitDialog(
+        QStringLiteral("addRateDialog"), rateDialogsText("تسجيل سعر صرف"), IconName::Currency, Tone::Normal, parent);
     const RateForm form = rateForm(container, dialog, std::move(from), std::move(to), opened.date());
-    dialog->addButton(QStringLiteral("addRateDialogCancelButton"), tr("إلغاء"), KitDialog::ButtonRole::Cancel);
-    QPushButton* save
-        = dialog->addButton(QStringLiteral("addRateDialogAcceptButton"), tr("حفظ"), KitDialog::ButtonRole::Accept);
+    dialog->addButton(
+        QStringLiteral("addRateDialogCancelButton"), rateDialogsText("إلغاء"), KitDialog::ButtonRole::Cancel);
+    QPushButton* save = dialog->addButton(
+        QStringLiteral("addRateDialogAcceptButton"), rateDialogsText("حفظ"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
     QPointer<QWidget> screen(parent);
@@ -169,12 +171,13 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
         std::function<QCoro::Task<>()> write = [currencies = container.read(currencyRepositoryProvider), row = *row] {
             return storeRate(currencies, row);
         };
-        startDetached(
-            writeAndClose(guard,
-                          save,
-                          std::move(write),
-                          {tr("تم تسجيل سعر الصرف"), tr("خطأ: "), QStringLiteral("Error recording an exchange rate")}),
-            QStringLiteral("Recording an exchange rate"));
+        startDetached(writeAndClose(guard,
+                                    save,
+                                    std::move(write),
+                                    {rateDialogsText("تم تسجيل سعر الصرف"),
+                                     rateDialogsText("خطأ: "),
+                                     QStringLiteral("Error recording an exchange rate")}),
+                      QStringLiteral("Recording an exchange rate"));
         return false;
     });
     co_return co_await dialog->answer();
@@ -187,13 +190,14 @@ QCoro::Task<> showDetails(QWidget* parent, ExchangeRate rate)
                                  IconName::Currency,
                                  Tone::Normal,
                                  parent);
-    dialog->addText(tr("السعر") + QStringLiteral(": ") + RateMath::rateText(rate.rate, 4));
-    dialog->addText(tr("التاريخ") + QStringLiteral(": ")
+    dialog->addText(rateDialogsText("السعر") + QStringLiteral(": ") + RateMath::rateText(rate.rate, 4));
+    dialog->addText(rateDialogsText("التاريخ") + QStringLiteral(": ")
                     + Formatters::dateTime(rate.effectiveDate, QStringLiteral("yyyy/MM/dd HH:mm")));
-    dialog->addText(tr("المصدر") + QStringLiteral(": ") + rate.source.value_or(tr("يدوي")));
+    dialog->addText(rateDialogsText("المصدر") + QStringLiteral(": ") + rate.source.value_or(rateDialogsText("يدوي")));
     if (rate.notes && !rate.notes->isEmpty())
-        dialog->addText(tr("ملاحظات") + QStringLiteral(": ") + *rate.notes);
-    dialog->addButton(QStringLiteral("rateDetailsCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+        dialog->addText(rateDialogsText("ملاحظات") + QStringLiteral(": ") + *rate.notes);
+    dialog->addButton(
+        QStringLiteral("rateDetailsCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();
 }
 
@@ -201,7 +205,7 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
 {
     using Column = ColumnDescriptor<HistoryRow>;
     auto* dialog = new KitDialog(QStringLiteral("rateHistoryDialog"),
-                                 tr("سجل أسعار ") + RateMath::pairTitle(from, to),
+                                 rateDialogsText("سجل أسعار ") + RateMath::pairTitle(from, to),
                                  IconName::Restore,
                                  Tone::Normal,
                                  parent);
@@ -226,17 +230,18 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
     list->setObjectName(QStringLiteral("rateHistoryList"));
     list->setRecordModel(new RecordFilterProxyModel(rows, dialog));
     list->setMinimumSize(360, 320);
-    auto* empty = new QLabel(tr("لا يوجد سجل لهذه العملات"));
+    auto* empty = new QLabel(rateDialogsText("لا يوجد سجل لهذه العملات"));
     empty->setObjectName(QStringLiteral("rateHistoryEmptyLabel"));
     empty->setAlignment(Qt::AlignCenter);
     empty->hide();
     dialog->addContent(list);
     dialog->addContent(empty);
-    dialog->addButton(QStringLiteral("rateHistoryCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
+    dialog->addButton(
+        QStringLiteral("rateHistoryCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
 
     const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
     if (!tenantId) {
-        empty->setText(tr("لا يوجد مستخدم"));
+        empty->setText(rateDialogsText("لا يوجد مستخدم"));
         list->hide();
         empty->show();
     } else {

@@ -23,7 +23,7 @@ namespace
 
 using Spacing = ThemeData::Spacing;
 
-QString tr(const char* text)
+QString settingsEntriesText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::SettingsScreen", text);
 }
@@ -48,10 +48,10 @@ QLabel* centredLabel(const QString& text, TextStyle style)
 
 ListTile* businessTile(SettingsScreen& screen, bool isDesktop, const QString& tenantLine)
 {
-    auto* tile = new ListTile(IconName::Business, tr("النشاط التجاري"), tenantLine);
+    auto* tile = new ListTile(IconName::Business, settingsEntriesText("النشاط التجاري"), tenantLine);
     tile->setObjectName(isDesktop ? QStringLiteral("desktopBusinessTile") : QStringLiteral("mobileBusinessTile"));
     // A green pill on the desktop; on mobile bold text on the primary container.
-    QLabel* active = badge(tr("نشط"), isDesktop ? Tone::Success : Tone::Normal);
+    QLabel* active = badge(settingsEntriesText("نشط"), isDesktop ? Tone::Success : Tone::Normal);
     active->setObjectName(QStringLiteral("activeBadgeLabel"));
     tile->setTrailing(active);
     QObject::connect(
@@ -61,7 +61,8 @@ ListTile* businessTile(SettingsScreen& screen, bool isDesktop, const QString& te
 
 ListTile* companySettingsTile(QObject* context, std::function<void()> open)
 {
-    auto* tile = new ListTile(IconName::Settings, tr("إعدادات الشركة"), tr("تعديل معلومات الشركة والشعار"));
+    auto* tile = new ListTile(
+        IconName::Settings, settingsEntriesText("إعدادات الشركة"), settingsEntriesText("تعديل معلومات الشركة والشعار"));
     tile->setObjectName(QStringLiteral("companySettingsTile"));
     tile->setTrailing(ListTile::chevron());
     QObject::connect(tile, &ListTile::clicked, context, std::move(open));
@@ -71,18 +72,19 @@ ListTile* companySettingsTile(QObject* context, std::function<void()> open)
 ListTile* themeTile(QWidget* host)
 {
     const bool isDark = AppTheme::current().isDark;
-    auto* tile = new ListTile(
-        isDark ? IconName::DarkMode : IconName::LightMode, tr("الوضع الداكن"), isDark ? tr("مفعّل") : tr("معطّل"));
+    auto* tile = new ListTile(isDark ? IconName::DarkMode : IconName::LightMode,
+                              settingsEntriesText("الوضع الداكن"),
+                              isDark ? settingsEntriesText("مفعّل") : settingsEntriesText("معطّل"));
     tile->setObjectName(QStringLiteral("darkModeTile"));
     auto* themeSwitch = new Switch;
     themeSwitch->setObjectName(QStringLiteral("darkModeSwitch"));
-    themeSwitch->setAccessibleName(tr("الوضع الداكن"));
+    themeSwitch->setAccessibleName(settingsEntriesText("الوضع الداكن"));
     themeSwitch->setChecked(isDark);
     // Switching themes is not offered yet: the switch keeps showing the theme in force.
     QObject::connect(themeSwitch, &Switch::toggled, host, [host, themeSwitch] {
         const QSignalBlocker blocker(themeSwitch);
         themeSwitch->setChecked(AppTheme::current().isDark);
-        SnackBarMessenger::of(host)->showMessage(tr("سيتم تفعيل تبديل المظهر قريباً"));
+        SnackBarMessenger::of(host)->showMessage(settingsEntriesText("سيتم تفعيل تبديل المظهر قريباً"));
     });
     QObject::connect(tile, &ListTile::clicked, themeSwitch, &Switch::toggle);
     tile->setTrailing(themeSwitch);
@@ -99,7 +101,9 @@ ListTile* linkTile(const QString& objectName, const QString& title, IconName ico
 
 ListTile* supportTile(SettingsScreen& screen, bool isDesktop)
 {
-    auto* tile = new ListTile(IconName::Support, tr("الدعم الفني"), isDesktop ? QString() : tr("تواصل معنا"));
+    auto* tile = new ListTile(IconName::Support,
+                              settingsEntriesText("الدعم الفني"),
+                              isDesktop ? QString() : settingsEntriesText("تواصل معنا"));
     tile->setObjectName(QStringLiteral("supportTile"));
     if (isDesktop)
         tile->setTrailing(ListTile::chevron());
@@ -109,7 +113,10 @@ ListTile* supportTile(SettingsScreen& screen, bool isDesktop)
 
 ListTile* logoutTile(SettingsScreen& screen, bool isDesktop)
 {
-    auto* tile = new ListTile(IconName::Logout, tr("تسجيل الخروج"), tr("الخروج من حسابك الحالي"), Tone::Danger);
+    auto* tile = new ListTile(IconName::Logout,
+                              settingsEntriesText("تسجيل الخروج"),
+                              settingsEntriesText("الخروج من حسابك الحالي"),
+                              Tone::Danger);
     tile->setObjectName(QStringLiteral("logoutTile"));
     if (isDesktop)
         tile->setTrailing(ListTile::chevron());
@@ -124,9 +131,9 @@ QWidget* aboutCard(SettingsScreen& screen, const QString& versionText)
     auto* column = new QVBoxLayout(about);
     setUniformMargins(column, Spacing::large);
     column->addWidget(iconLabel(IconName::MenuBook, 64, AppTheme::current().primary), 0, Qt::AlignHCenter);
-    column->addWidget(centredLabel(tr("ليدروفي"), TextStyle::TitleLarge));
-    column->addWidget(centredLabel(tr("نظام المحاسبة للتجار"), TextStyle::Body));
-    QLabel* version = centredLabel(tr("الإصدار ") + versionText, TextStyle::BodySmall);
+    column->addWidget(centredLabel(settingsEntriesText("ليدروفي"), TextStyle::TitleLarge));
+    column->addWidget(centredLabel(settingsEntriesText("نظام المحاسبة للتجار"), TextStyle::Body));
+    QLabel* version = centredLabel(settingsEntriesText("الإصدار ") + versionText, TextStyle::BodySmall);
     version->setObjectName(QStringLiteral("aboutVersionLabel"));
     QObject::connect(&screen, &SettingsScreen::versionChanged, version, [version](const QString& text) {
         version->setText(QCoreApplication::translate("ledrovo::SettingsScreen", "الإصدار ") + text);
@@ -141,14 +148,14 @@ QWidget* profileCard(SettingsScreen& screen, const QString& userLine)
     auto* column = new QVBoxLayout(profile);
     setUniformMargins(column, Spacing::large);
     column->addWidget(iconLabel(IconName::Person, 96, AppTheme::current().onSurfaceVariant), 0, Qt::AlignHCenter);
-    column->addWidget(centredLabel(tr("المستخدم"), TextStyle::TitleLarge));
+    column->addWidget(centredLabel(settingsEntriesText("المستخدم"), TextStyle::TitleLarge));
     QLabel* kind = centredLabel(userLine, TextStyle::Body);
     kind->setObjectName(QStringLiteral("profileUserLabel"));
     kind->setProperty("textColor", QStringLiteral("dimmed"));
     QObject::connect(&screen, &SettingsScreen::userLineChanged, kind, &QLabel::setText);
     column->addWidget(kind);
-    auto* edit
-        = new QPushButton(Icons::icon(IconName::Edit, IconStyle::Outlined, AppTheme::current().primary), tr("تعديل"));
+    auto* edit = new QPushButton(Icons::icon(IconName::Edit, IconStyle::Outlined, AppTheme::current().primary),
+                                 settingsEntriesText("تعديل"));
     edit->setObjectName(QStringLiteral("editProfileButton"));
     edit->setProperty("variant", QStringLiteral("outlined"));
     column->addWidget(edit, 0, Qt::AlignHCenter);
@@ -157,10 +164,11 @@ QWidget* profileCard(SettingsScreen& screen, const QString& userLine)
 
 QList<QWidget*> preferenceTiles()
 {
-    auto* language = new ListTile(IconName::Language, tr("اللغة"), tr("العربية"));
+    auto* language = new ListTile(IconName::Language, settingsEntriesText("اللغة"), settingsEntriesText("العربية"));
     language->setObjectName(QStringLiteral("languageTile"));
     language->setTrailing(iconLabel(IconName::Check, 20, AppTheme::current().success.foreground));
-    auto* currency = new ListTile(IconName::Currency, tr("العملة الافتراضية"), tr("جنيه سوداني (SDG)"));
+    auto* currency = new ListTile(
+        IconName::Currency, settingsEntriesText("العملة الافتراضية"), settingsEntriesText("جنيه سوداني (SDG)"));
     currency->setObjectName(QStringLiteral("currencyTile"));
     currency->setTrailing(ListTile::chevron());
     return {language, currency};
@@ -168,17 +176,19 @@ QList<QWidget*> preferenceTiles()
 
 QList<QWidget*> dangerZone(SettingsScreen& screen)
 {
-    QLabel* dangerHeading = wrappedLabel(tr("منطقة الخطر"), QStringLiteral("dangerZoneLabel"));
+    QLabel* dangerHeading = wrappedLabel(settingsEntriesText("منطقة الخطر"), QStringLiteral("dangerZoneLabel"));
     Tones::apply(dangerHeading, Tone::Danger);
     setTextStyle(dangerHeading, TextStyle::TitleMedium);
-    auto* deleteAccount = new ListTile(
-        IconName::Warning, tr("حذف الحساب نهائياً"), tr("سيتم حذف جميع بياناتك ولا يمكن التراجع"), Tone::Danger);
+    auto* deleteAccount = new ListTile(IconName::Warning,
+                                       settingsEntriesText("حذف الحساب نهائياً"),
+                                       settingsEntriesText("سيتم حذف جميع بياناتك ولا يمكن التراجع"),
+                                       Tone::Danger);
     deleteAccount->setObjectName(QStringLiteral("desktopDeleteAccountTile"));
     QObject::connect(deleteAccount, &ListTile::clicked, &screen, &SettingsScreen::showDeleteAccountDialog);
-    QLabel* warning = wrappedLabel(tr("⚠️ تحذير: حذف الحساب سيؤدي إلى:\n"
-                                      "• حذف جميع الفواتير والمعاملات\n"
-                                      "• حذف جميع العملاء والموردين\n"
-                                      "• لا يمكن استرجاع البيانات بعد الحذف"),
+    QLabel* warning = wrappedLabel(settingsEntriesText("⚠️ تحذير: حذف الحساب سيؤدي إلى:\n"
+                                                       "• حذف جميع الفواتير والمعاملات\n"
+                                                       "• حذف جميع العملاء والموردين\n"
+                                                       "• لا يمكن استرجاع البيانات بعد الحذف"),
                                    QStringLiteral("deleteAccountWarningLabel"));
     setTextStyle(warning, TextStyle::BodySmall);
     Tones::apply(warning, Tone::Danger);

@@ -17,7 +17,7 @@ namespace SyncCardParts
 namespace
 {
 
-QString tr(const char* text)
+QString syncCardPartsText(const char* text)
 {
     return QCoreApplication::translate("ledrovo::CloudSyncScreen", text);
 }
@@ -49,10 +49,10 @@ QWidget* padded(const QList<QWidget*>& widgets)
 
 QWidget* infoCard()
 {
-    auto* text
-        = new QLabel(tr("تتم المزامنة تلقائياً كل 5 دقائق عند الاتصال بالإنترنت. يمكنك أيضاً المزامنة يدوياً في أي وقت."));
+    auto* text = new QLabel(syncCardPartsText(
+        "تتم المزامنة تلقائياً كل 5 دقائق عند الاتصال بالإنترنت. يمكنك أيضاً المزامنة يدوياً في أي وقت."));
     text->setWordWrap(true);
-    return card({title(IconName::Info, tr("معلومات المزامنة")), padded({text})});
+    return card({title(IconName::Info, syncCardPartsText("معلومات المزامنة")), padded({text})});
 }
 
 } // namespace SyncCardParts

@@ -13,7 +13,7 @@ using namespace ledrovo::testing;
 namespace
 {
 
-const QString tenant = QStringLiteral("tenant-a");
+const QString transactionTenant = QStringLiteral("tenant-a");
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
@@ -42,8 +42,8 @@ class CreateTransactionRules : public ::testing::TestWithParam<LineSetCase>
 {
 protected:
     LedgerBook book;
-    QString cash = book.addAccount(tenant, QStringLiteral("1110"), AccountKind::Asset);
-    QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+    QString cash = book.addAccount(transactionTenant, QStringLiteral("1110"), AccountKind::Asset);
+    QString sales = book.addAccount(transactionTenant, QStringLiteral("4100"), AccountKind::Revenue);
 };
 
 TEST_P(CreateTransactionRules, refusesMalformedOrUnbalancedLinesAndWritesNothing)
@@ -57,7 +57,7 @@ TEST_P(CreateTransactionRules, refusesMalformedOrUnbalancedLinesAndWritesNothing
     Refusal refusal = Refusal::None;
     std::string message;
     try {
-        book.wait(book.transactionDao().createTransaction(LedgerBook::header(id, tenant, LedgerBook::now()),
+        book.wait(book.transactionDao().createTransaction(LedgerBook::header(id, transactionTenant, LedgerBook::now()),
                                                           LedgerBook::lineCompanions(id, specs)));
     } catch (const UnbalancedTransactionException& error) {
         refusal = Refusal::Unbalanced;
@@ -147,8 +147,8 @@ protected:
     }
 
     LedgerBook book;
-    QString cash = book.addAccount(tenant, QStringLiteral("1110"), AccountKind::Asset);
-    QString sales = book.addAccount(tenant, QStringLiteral("4100"), AccountKind::Revenue);
+    QString cash = book.addAccount(transactionTenant, QStringLiteral("1110"), AccountKind::Asset);
+    QString sales = book.addAccount(transactionTenant, QStringLiteral("4100"), AccountKind::Revenue);
 };
 
 TEST_F(TransactionDaoTest, aLineThatCannotBeStoredRollsBackTheWholeEntry)
@@ -157,7 +157,8 @@ TEST_F(TransactionDaoTest, aLineThatCannotBeStoredRollsBackTheWholeEntry)
         const QString id = newId();
         QList<TransactionLinesCompanion> lines = LedgerBook::lineCompanions(id, {{cash, 100, 0}, {sales, 0, 100}});
         breakLine(lines[1]);
-        book.wait(book.transactionDao().createTransaction(LedgerBook::header(id, tenant, LedgerBook::now()), lines));
+        book.wait(book.transactionDao().createTransaction(LedgerBook::header(id, transactionTenant, LedgerBook::now()),
+                                                          lines));
     };
     // A line stored beside the rules takes the id that the entry's second line will repeat.
     book.wait(book.database().insert(book.database().transactionLines(),
@@ -179,7 +180,8 @@ TEST_F(TransactionDaoTest, aLineThatCannotBeStoredRollsBackTheWholeEntry)
 
 TEST_F(TransactionDaoTest, postingSetsPostedNowAndClearsSynced)
 {
-    const QString id = book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}}, false);
+    const QString id
+        = book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}}, false);
     book.wait(book.transactionDao().markAsSynced(id, 7));
     book.clock().advanceMs(65'000);
 
@@ -196,7 +198,8 @@ TEST_F(TransactionDaoTest, postingSetsPostedNowAndClearsSynced)
 
 TEST_F(TransactionDaoTest, postingTwiceIsRefusedAndKeepsTheFirstPostingTime)
 {
-    const QString id = book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}});
+    const QString id
+        = book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}});
     book.clock().advanceMs(3'600'000);
 
     try {
@@ -210,7 +213,8 @@ TEST_F(TransactionDaoTest, postingTwiceIsRefusedAndKeepsTheFirstPostingTime)
 
 TEST_F(TransactionDaoTest, ofTwoPostsStartedTogetherExactlyOneSucceeds)
 {
-    const QString id = book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}}, false);
+    const QString id
+        = book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}}, false);
     int succeeded = 0;
     int refused = 0;
     auto post = [&]() -> QCoro::Task<> {
@@ -244,8 +248,8 @@ TEST_F(TransactionDaoTest, postingADraftWhoseStoredLinesDoNotBalanceLeavesItADra
 {
     // Lines written past the rules, as a pull from the server could.
     const QString id = newId();
-    book.wait(
-        book.database().insert(book.database().transactions(), LedgerBook::header(id, tenant, LedgerBook::now())));
+    book.wait(book.database().insert(book.database().transactions(),
+                                     LedgerBook::header(id, transactionTenant, LedgerBook::now())));
     for (const TransactionLinesCompanion& line : LedgerBook::lineCompanions(id, {{cash, 100, 0}, {sales, 0, 90}}))
         book.wait(book.database().insert(book.database().transactionLines(), line));
 
@@ -262,7 +266,8 @@ TEST_F(TransactionDaoTest, postingADraftWhoseStoredLinesDoNotBalanceLeavesItADra
 
 TEST_F(TransactionDaoTest, markAsSyncedChangesOnlyTheSyncColumns)
 {
-    const QString id = book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}});
+    const QString id
+        = book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 1), {{cash, 100, 0}, {sales, 0, 100}});
     Transaction expected = *entry(id);
 
     book.wait(book.transactionDao().markAsSynced(id, 1741600000123));
@@ -278,7 +283,8 @@ TEST_F(TransactionDaoTest, linesComeBackInLineOrder)
     QList<TransactionLinesCompanion> lines
         = LedgerBook::lineCompanions(id, {{cash, 30, 0}, {sales, 0, 100}, {cash, 70, 0}});
     std::swap(lines[0], lines[2]); // inserted 3, 2, 1
-    book.wait(book.transactionDao().createTransaction(LedgerBook::header(id, tenant, LedgerBook::now()), lines));
+    book.wait(
+        book.transactionDao().createTransaction(LedgerBook::header(id, transactionTenant, LedgerBook::now()), lines));
 
     const QList<TransactionLine> stored = book.wait(book.transactionDao().getTransactionLines(id));
     ASSERT_EQ(stored.size(), 3);
@@ -293,19 +299,21 @@ TEST_F(TransactionDaoTest, getTransactionsIncludesBothBoundsAndAnyStatus)
     const QDateTime monthStart = LedgerBook::date(2025, 3, 1, 0, 0, 0);
     const QDateTime monthEnd = LedgerBook::date(2025, 3, 31, 23, 59, 59);
     const QList<LineSpec> lines {{cash, 10, 0}, {sales, 0, 10}};
-    book.addEntry(tenant, monthStart.addSecs(-1), lines);
-    const QString first = book.addEntry(tenant, monthStart, lines);
-    const QString draft = book.addEntry(tenant, LedgerBook::date(2025, 3, 15), lines, false);
-    const QString last = book.addEntry(tenant, monthEnd, lines);
-    book.addEntry(tenant, monthEnd.addSecs(1), lines);
+    book.addEntry(transactionTenant, monthStart.addSecs(-1), lines);
+    const QString first = book.addEntry(transactionTenant, monthStart, lines);
+    const QString draft = book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 15), lines, false);
+    const QString last = book.addEntry(transactionTenant, monthEnd, lines);
+    book.addEntry(transactionTenant, monthEnd.addSecs(1), lines);
     book.addEntry(QStringLiteral("tenant-b"), LedgerBook::date(2025, 3, 15), lines);
 
     QStringList ids;
-    for (const Transaction& row : book.wait(book.transactionDao().getTransactions(tenant, monthStart, monthEnd)))
+    for (const Transaction& row :
+         book.wait(book.transactionDao().getTransactions(transactionTenant, monthStart, monthEnd)))
         ids << row.id;
     EXPECT_EQ(ids, QStringList({last, draft, first}));
 
-    const QList<Transaction> instant = book.wait(book.transactionDao().getTransactions(tenant, monthStart, monthStart));
+    const QList<Transaction> instant
+        = book.wait(book.transactionDao().getTransactions(transactionTenant, monthStart, monthStart));
     ASSERT_EQ(instant.size(), 1);
     EXPECT_EQ(instant[0].id, first);
 }
@@ -316,19 +324,19 @@ TEST_F(TransactionDaoTest, watchedEntriesAreTheFiftyNewestOfTheStatusAndFollowWr
     QList<EntrySpec> entries;
     for (int day = 1; day <= 55; ++day)
         entries.append({LedgerBook::date(2025, 1, 1).addDays(day), lines, day % 5 != 0});
-    book.addEntries(tenant, entries);
+    book.addEntries(transactionTenant, entries);
 
     QObject context;
     QList<Transaction> posted;
     int postedResults = 0;
     QList<Transaction> all;
     book.transactionDao().watchTransactions(
-        tenant, QStringLiteral("posted"), &context, [&](const QList<Transaction>& rows) {
+        transactionTenant, QStringLiteral("posted"), &context, [&](const QList<Transaction>& rows) {
             posted = rows;
             ++postedResults;
         });
     book.transactionDao().watchTransactions(
-        tenant, std::nullopt, &context, [&](const QList<Transaction>& rows) { all = rows; });
+        transactionTenant, std::nullopt, &context, [&](const QList<Transaction>& rows) { all = rows; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return postedResults == 1 && !all.isEmpty(); }));
 
     ASSERT_EQ(posted.size(), 44); // 55 entries, every fifth a draft
@@ -337,7 +345,7 @@ TEST_F(TransactionDaoTest, watchedEntriesAreTheFiftyNewestOfTheStatusAndFollowWr
     EXPECT_EQ(all.first().transactionDate, LedgerBook::date(2025, 1, 1).addDays(55));
     EXPECT_EQ(all.last().transactionDate, LedgerBook::date(2025, 1, 1).addDays(6));
 
-    book.addEntry(tenant, LedgerBook::date(2025, 6, 1), lines);
+    book.addEntry(transactionTenant, LedgerBook::date(2025, 6, 1), lines);
     ASSERT_TRUE(testsupport::waitUntil([&] { return posted.size() == 45; }));
     EXPECT_EQ(posted.first().transactionDate, LedgerBook::date(2025, 6, 1));
 }
@@ -352,16 +360,18 @@ TEST_F(TransactionDaoTest, journalsOfATenantAreTheLiveOnesByCode)
                                   .createdAt = LedgerBook::now(),
                                   .updatedAt = LedgerBook::now()};
     };
-    book.wait(book.transactionDao().insertJournal(journal(QStringLiteral("j-sales"), tenant, QStringLiteral("SJ"))));
-    book.wait(book.transactionDao().insertJournal(journal(QStringLiteral("j-general"), tenant, QStringLiteral("GJ"))));
+    book.wait(book.transactionDao().insertJournal(
+        journal(QStringLiteral("j-sales"), transactionTenant, QStringLiteral("SJ"))));
+    book.wait(book.transactionDao().insertJournal(
+        journal(QStringLiteral("j-general"), transactionTenant, QStringLiteral("GJ"))));
     book.wait(book.transactionDao().insertJournal(
         journal(QStringLiteral("j-other"), QStringLiteral("t-b"), QStringLiteral("AJ"))));
-    JournalsCompanion deleted = journal(QStringLiteral("j-old"), tenant, QStringLiteral("AA"));
+    JournalsCompanion deleted = journal(QStringLiteral("j-old"), transactionTenant, QStringLiteral("AA"));
     deleted.deletedAt = LedgerBook::now();
     book.wait(book.transactionDao().insertJournal(deleted));
 
     QStringList codes;
-    for (const Journal& row : book.wait(book.transactionDao().getJournalsByTenant(tenant)))
+    for (const Journal& row : book.wait(book.transactionDao().getJournalsByTenant(transactionTenant)))
         codes << row.code;
     EXPECT_EQ(codes, QStringList({QStringLiteral("GJ"), QStringLiteral("SJ")}));
     EXPECT_EQ(book.wait(book.transactionDao().getJournalById(QStringLiteral("j-old")))->code, QStringLiteral("AA"));

@@ -30,8 +30,8 @@ Account account(const char* code, const char* nameEn, std::optional<const char*>
     return row;
 }
 
-const QList<AccountType> types {type(1, "asset"), type(2, "liability"), type(4, "revenue"), type(5, "expense")};
-const QList<Account> chart {
+const QList<AccountType> chartTypes {type(1, "asset"), type(2, "liability"), type(4, "revenue"), type(5, "expense")};
+const QList<Account> stateChart {
     account("1100", "Cash", "النقدية", 1),
     account("1200", "Bank", std::nullopt, 1),
     account("2100", "Loans", "القروض", 2),
@@ -58,7 +58,7 @@ TEST_P(AccountFilter, keepsTheAccountsOfTheTypeThatContainTheText)
     const std::optional<QString> typeCode
         = c.typeCode ? std::optional<QString>(QString::fromUtf8(*c.typeCode)) : std::nullopt;
     QStringList codes;
-    for (const Account& kept : filterAccounts(chart, types, QString::fromUtf8(c.searchText), typeCode))
+    for (const Account& kept : filterAccounts(stateChart, chartTypes, QString::fromUtf8(c.searchText), typeCode))
         codes.append(kept.code);
     EXPECT_EQ(codes, c.codes);
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AccountCounts, countsEachTypeInOnePass)
 {
-    const QHash<qint64, int> counts = countAccountsByType(chart);
+    const QHash<qint64, int> counts = countAccountsByType(stateChart);
     EXPECT_EQ(counts.value(1), 2);
     EXPECT_EQ(counts.value(4), 2);
     EXPECT_EQ(counts.value(3), 0);
@@ -90,8 +90,8 @@ TEST(AccountCounts, countsEachTypeInOnePass)
 
 TEST(AccountDisplayName, fallsBackToTheEnglishName)
 {
-    EXPECT_EQ(accountDisplayName(chart.at(0)), QStringLiteral("النقدية"));
-    EXPECT_EQ(accountDisplayName(chart.at(1)), QStringLiteral("Bank"));
+    EXPECT_EQ(accountDisplayName(stateChart.at(0)), QStringLiteral("النقدية"));
+    EXPECT_EQ(accountDisplayName(stateChart.at(1)), QStringLiteral("Bank"));
 }
 
 struct DraftCase

@@ -24,7 +24,7 @@ namespace
 
 using namespace Qt::StringLiterals;
 
-QString text(QWidget* shown, const QString& name)
+QString sheetText(QWidget* shown, const QString& name)
 {
     auto* label = shown->findChild<QLabel*>(name);
     return label ? label->text() : QString();
@@ -85,12 +85,12 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidWithItsEntryAndIts
     const qsizetype entriesBefore = rowsOf(database()->transactions());
 
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
-    EXPECT_EQ(text(sheet, u"invoiceStatusLabel"_s), u"جزئي"_s);
-    EXPECT_EQ(text(sheet, u"invoiceKindLabel"_s), u"فاتورة مبيعات"_s);
-    EXPECT_EQ(text(sheet, u"remainingLabel"_s), u"70.00 ج.س"_s);
-    EXPECT_EQ(text(sheet, u"paidLabel"_s), u"30.00 ج.س"_s);
-    EXPECT_EQ(text(sheet, u"discountLabel"_s), u"-11.11 ج.س"_s);
-    EXPECT_TRUE(text(sheet, u"taxLabel"_s).isEmpty()) << "no tax row for a tax of 0";
+    EXPECT_EQ(sheetText(sheet, u"invoiceStatusLabel"_s), u"جزئي"_s);
+    EXPECT_EQ(sheetText(sheet, u"invoiceKindLabel"_s), u"فاتورة مبيعات"_s);
+    EXPECT_EQ(sheetText(sheet, u"remainingLabel"_s), u"70.00 ج.س"_s);
+    EXPECT_EQ(sheetText(sheet, u"paidLabel"_s), u"30.00 ج.س"_s);
+    EXPECT_EQ(sheetText(sheet, u"discountLabel"_s), u"-11.11 ج.س"_s);
+    EXPECT_TRUE(sheetText(sheet, u"taxLabel"_s).isEmpty()) << "no tax row for a tax of 0";
     for (const QString& name : {u"verifyTransferButton"_s,
                                 u"recordPaymentButton"_s,
                                 u"markPaidButton"_s,
@@ -109,7 +109,7 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidWithItsEntryAndIts
         amount->clear();
         QTest::keyClicks(amount, bad);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        EXPECT_EQ(text(dialog, u"paymentAmountErrorLabel"_s), u"الرجاء إدخال مبلغ صحيح"_s) << bad.toStdString();
+        EXPECT_EQ(sheetText(dialog, u"paymentAmountErrorLabel"_s), u"الرجاء إدخال مبلغ صحيح"_s) << bad.toStdString();
         EXPECT_EQ(openDialog(u"invoicePaymentDialog"_s), dialog);
     }
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 30.0);
@@ -147,7 +147,7 @@ TEST_F(InvoiceDetailsSheetTest, markingPaidPaysWhatIsLeftAndLeavesOnlyTheDocumen
 {
     const Invoice invoice = sell(u"walk-in-customer"_s, 100);
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
-    EXPECT_EQ(text(sheet, u"invoiceContactLabel"_s), u"بدون عميل"_s);
+    EXPECT_EQ(sheetText(sheet, u"invoiceContactLabel"_s), u"بدون عميل"_s);
     QSignalSpy closing(sheet, &InvoiceDetailsSheet::closeRequested);
     auto* markPaid = button(sheet, u"markPaidButton"_s);
     QTest::mouseClick(markPaid, Qt::LeftButton);
@@ -159,7 +159,7 @@ TEST_F(InvoiceDetailsSheetTest, markingPaidPaysWhatIsLeftAndLeavesOnlyTheDocumen
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 100.0);
 
     testsupport::waitForTask(sheet->reload());
-    EXPECT_EQ(text(sheet, u"remainingLabel"_s), u"0.00 ج.س"_s);
+    EXPECT_EQ(sheetText(sheet, u"remainingLabel"_s), u"0.00 ج.س"_s);
     EXPECT_EQ(button(sheet, u"recordPaymentButton"_s), nullptr);
     EXPECT_EQ(button(sheet, u"verifyTransferButton"_s), nullptr);
     EXPECT_NE(button(sheet, u"shareInvoiceButton"_s), nullptr);
@@ -228,7 +228,7 @@ TEST_F(InvoiceDetailsSheetTest, anInvoiceWithoutLinesStillMakesADocumentAndShare
     const NewInvoice empty {.tenantId = tenantId(), .invoiceType = u"sales"_s, .invoiceDate = now()};
     const Invoice invoice = testsupport::waitForTask(container().read(invoiceRepositoryProvider)->createInvoice(empty));
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
-    EXPECT_EQ(text(sheet, u"invoiceNoLinesLabel"_s), u"لا توجد بنود"_s);
+    EXPECT_EQ(sheetText(sheet, u"invoiceNoLinesLabel"_s), u"لا توجد بنود"_s);
 
     QTest::mouseClick(button(sheet, u"exportPdfButton"_s), Qt::LeftButton);
     ASSERT_TRUE(
@@ -278,8 +278,8 @@ TEST_F(InvoiceDetailsSheetTest, aDollarInvoiceShowsItsTotalsInDollarsAndMarkingI
         = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(sale));
     InvoiceDetailsSheet* sheet = openSheet(invoice.id);
     for (const QString& name : {u"subtotalLabel"_s, u"totalLabel"_s, u"remainingLabel"_s})
-        EXPECT_EQ(text(sheet, name), u"10.00 USD"_s) << name.toStdString();
-    EXPECT_EQ(text(sheet, u"paidLabel"_s), u"0.00 USD"_s);
+        EXPECT_EQ(sheetText(sheet, name), u"10.00 USD"_s) << name.toStdString();
+    EXPECT_EQ(sheetText(sheet, u"paidLabel"_s), u"0.00 USD"_s);
     saveScreenshots(u"invoice-sheet-usd"_s);
 
     // One click does not settle the invoice: the question comes first, and "إلغاء" leaves it as it was.
@@ -312,7 +312,7 @@ TEST_F(InvoiceDetailsSheetTest, anUnknownInvoiceSaysItWasNotFound)
     show(sheet, mobileSize);
     ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.count() == 1; }));
     EXPECT_TRUE(sheet->findChild<QLabel*>(u"invoiceMissingLabel"_s)->isVisible());
-    EXPECT_EQ(text(sheet, u"invoiceMissingLabel"_s), u"لم يتم العثور على الفاتورة"_s);
+    EXPECT_EQ(sheetText(sheet, u"invoiceMissingLabel"_s), u"لم يتم العثور على الفاتورة"_s);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ namespace ledrovo::testing
 namespace
 {
 
-QDateTime at(int year, int month, int day, int hour = 12)
+QDateTime reportAt(int year, int month, int day, int hour = 12)
 {
     return {QDate(year, month, day), QTime(hour, 0)};
 }
@@ -95,10 +95,10 @@ protected:
         _sales = addAccount(
             QStringLiteral("4100"), QStringLiteral("revenue"), QStringLiteral("Sales"), QStringLiteral("المبيعات"));
         _rent = addAccount(QStringLiteral("5100"), QStringLiteral("expense"), QStringLiteral("Rent"));
-        addEntry(at(2025, 2, 10), _cash, _sales, 300);
-        addEntry(at(2025, 3, 15), _cash, _sales, 200);
-        addEntry(at(2025, 3, 20), _rent, _cash, 40);
-        addEntry(at(2025, 7, 1), _cash, _sales, 1000);
+        addEntry(reportAt(2025, 2, 10), _cash, _sales, 300);
+        addEntry(reportAt(2025, 3, 15), _cash, _sales, 200);
+        addEntry(reportAt(2025, 3, 20), _rent, _cash, 40);
+        addEntry(reportAt(2025, 7, 1), _cash, _sales, 1000);
     }
 
     QString labelText(const QString& name)
@@ -124,14 +124,14 @@ TEST_F(ReportsScreenTest, theTrialBalanceLeavesOutEntriesAfterTheChosenDate)
     auto* screen = open<ReportsScreen>();
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("1,500.00"))) << "up to today";
 
-    screen->reports().chooseDate(at(2025, 6, 30, 0));
+    screen->reports().chooseDate(reportAt(2025, 6, 30, 0));
     EXPECT_TRUE(shows(QStringLiteral("reportHeaderLabel"), QStringLiteral("حتى 30 يونيو 2025")));
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("500.00")));
     EXPECT_EQ(labelText(QStringLiteral("totalDebitLabel")), QStringLiteral("500.00"));
     EXPECT_EQ(labelText(QStringLiteral("balanceStatusLabel")), QStringLiteral("الميزان متوازن ✓"));
 
     // An entry posted while the screen is open, later on the chosen day itself, counts at once.
-    addEntry(at(2025, 6, 30, 18), _cash, _sales, 25);
+    addEntry(reportAt(2025, 6, 30, 18), _cash, _sales, 25);
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("525.00")));
 
     // The totals row is the table's own footer: each sum stands under its column, at either width.
@@ -161,13 +161,13 @@ TEST_F(ReportsScreenTest, statementsFollowAnEntryPostedWhileTheScreenIsOpen)
     seedSales();
     auto* screen = open<ReportsScreen>();
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("1,500.00")));
-    screen->reports().choosePeriod(at(2025, 3, 1, 0), at(2025, 3, 31, 0));
+    screen->reports().choosePeriod(reportAt(2025, 3, 1, 0), reportAt(2025, 3, 31, 0));
     screen->reports().selectTab(ReportsState::Tab::BalanceSheet);
     EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("1,460.00")));
 
     const Account capital = addAccount(
         QStringLiteral("3100"), QStringLiteral("equity"), QStringLiteral("Capital"), QStringLiteral("رأس المال"));
-    addEntry(at(2025, 7, 2), _cash, capital, 1000);
+    addEntry(reportAt(2025, 7, 2), _cash, capital, 1000);
 
     EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("2,460.00")));
     screen->reports().selectTab(ReportsState::Tab::TrialBalance);
@@ -181,7 +181,7 @@ TEST_F(ReportsScreenTest, theIncomeStatementOfAPeriodLeavesOutEntriesBeforeIt)
     screen->reports().selectTab(ReportsState::Tab::IncomeStatement);
     EXPECT_TRUE(shows(QStringLiteral("revenueAmountLabel"), QStringLiteral("1,500.00"))) << "the year to today";
 
-    screen->reports().choosePeriod(at(2025, 3, 1, 0), at(2025, 3, 31, 0));
+    screen->reports().choosePeriod(reportAt(2025, 3, 1, 0), reportAt(2025, 3, 31, 0));
     EXPECT_TRUE(shows(QStringLiteral("reportHeaderLabel"), QStringLiteral("من 1 مارس 2025 إلى 31 مارس 2025")));
     EXPECT_TRUE(shows(QStringLiteral("revenueAmountLabel"), QStringLiteral("200.00")));
     EXPECT_EQ(labelText(QStringLiteral("expensesAmountLabel")), QStringLiteral("40.00"));
@@ -200,8 +200,8 @@ TEST_F(ReportsScreenTest, aLossShowsItsAmountWithoutSignAndTheEquationWithIt)
     const Account cash = addAccount(QStringLiteral("1100"), QStringLiteral("asset"), QStringLiteral("Cash"));
     const Account sales = addAccount(QStringLiteral("4100"), QStringLiteral("revenue"), QStringLiteral("Sales"));
     const Account rent = addAccount(QStringLiteral("5100"), QStringLiteral("expense"), QStringLiteral("Rent"));
-    addEntry(at(2025, 5, 2), cash, sales, 30);
-    addEntry(at(2025, 5, 3), rent, cash, 80);
+    addEntry(reportAt(2025, 5, 2), cash, sales, 30);
+    addEntry(reportAt(2025, 5, 3), rent, cash, 80);
     auto* screen = open<ReportsScreen>();
     screen->reports().selectTab(ReportsState::Tab::IncomeStatement);
     EXPECT_TRUE(shows(QStringLiteral("netResultTitleLabel"), QStringLiteral("صافي الخسارة")));
@@ -252,7 +252,7 @@ TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
     QTest::mouseClick(screen->openPicker()->findChild<QPushButton*>(QStringLiteral("thisMonthChip")), Qt::LeftButton);
     EXPECT_TRUE(testsupport::waitUntil([screen] { return screen->openPicker() == nullptr; }));
     deliverPostedEvents();
-    EXPECT_EQ(screen->reports().state().asOfDate, at(2025, 7, 31, 0));
+    EXPECT_EQ(screen->reports().state().asOfDate, reportAt(2025, 7, 31, 0));
     EXPECT_EQ(labelText(QStringLiteral("reportHeaderLabel")), QStringLiteral("حتى 31 يوليو 2025"));
 
     // Opened again, the calendar stays inside its range: today, not the end of the month.
@@ -264,7 +264,7 @@ TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
     // Closed without a choice, nothing changes.
     BottomSheet::of(screen->openPicker())->close();
     deliverPostedEvents();
-    EXPECT_EQ(screen->reports().state().asOfDate, at(2025, 7, 31, 0));
+    EXPECT_EQ(screen->reports().state().asOfDate, reportAt(2025, 7, 31, 0));
 }
 
 TEST_F(ReportsScreenTest, theExportMenuSpeaksArabic)
@@ -291,7 +291,7 @@ TEST_F(ReportsScreenTest, thePeriodButtonChangesThePeriodShownAndBack)
     EXPECT_EQ(button->text(), QStringLiteral("تاريخ واحد"));
     // With no period chosen the button shows one: the as-of month up to the as-of day, not the year as before.
     EXPECT_EQ(labelText(QStringLiteral("reportHeaderLabel")), QStringLiteral("من 1 يوليو 2025 إلى 3 يوليو 2025"));
-    EXPECT_EQ(screen->reports().dates().periodStart, at(2025, 7, 1, 0));
+    EXPECT_EQ(screen->reports().dates().periodStart, reportAt(2025, 7, 1, 0));
     EXPECT_NE(screen->reports().dates().periodStart, yearToDate.periodStart);
     EXPECT_EQ(screen->reports().state().asOfDate, now());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -315,8 +315,8 @@ TEST_P(ReportsWorkbookTest, savesTheFiguresOfTheShownDatesAndSharesTheFile)
 {
     seedSales();
     auto* screen = open<ReportsScreen>();
-    screen->reports().chooseDate(at(2025, 6, 30, 0));
-    screen->reports().choosePeriod(at(2025, 3, 1, 0), at(2025, 3, 31, 0));
+    screen->reports().chooseDate(reportAt(2025, 6, 30, 0));
+    screen->reports().choosePeriod(reportAt(2025, 3, 1, 0), reportAt(2025, 3, 31, 0));
     screen->reports().selectTab(GetParam().tab);
     EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("500.00")));
     EXPECT_TRUE(shows(QStringLiteral("revenueAmountLabel"), QStringLiteral("200.00")));

@@ -52,7 +52,7 @@ entry(const char* id, std::optional<QString> number, std::optional<QString> desc
     return row;
 }
 
-const QList<Transaction> book {
+const QList<Transaction> presentedBook {
     entry("aaaaaaaa-1111", QStringLiteral("JE-0001"), QStringLiteral("Rent March"), "posted", 1),
     entry("bbbbbbbb-2222", std::nullopt, QStringLiteral("Office paper"), "draft", 5),
     entry("cccccccc-3333", QStringLiteral("JE-0003"), std::nullopt, "void", 3),
@@ -75,7 +75,8 @@ TEST_P(VisibleRows, keepTheSearchedEntriesOfTheTabNewestFirst)
 {
     const RowsCase& row = GetParam();
     QStringList ids;
-    for (const Transaction& kept : TransactionPresentation::visibleRows(book, QString::fromUtf8(row.search), row.tab))
+    for (const Transaction& kept :
+         TransactionPresentation::visibleRows(presentedBook, QString::fromUtf8(row.search), row.tab))
         ids.append(kept.id.left(1));
     EXPECT_EQ(ids, row.ids);
 }
@@ -95,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST(DisplayNumber, anEntryWithoutNumberShowsTheStartOfItsId)
 {
-    EXPECT_EQ(TransactionPresentation::displayNumber(book[1]), QStringLiteral("قيد #bbbbbbbb"));
-    EXPECT_EQ(TransactionPresentation::displayNumber(book[0]), QStringLiteral("JE-0001"));
+    EXPECT_EQ(TransactionPresentation::displayNumber(presentedBook[1]), QStringLiteral("قيد #bbbbbbbb"));
+    EXPECT_EQ(TransactionPresentation::displayNumber(presentedBook[0]), QStringLiteral("JE-0001"));
 }
 
 } // namespace
