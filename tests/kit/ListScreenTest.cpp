@@ -17,7 +17,7 @@ namespace ledrovo
 namespace
 {
 
-struct Shelf
+struct ListedShelf
 {
     QString name;
 };
@@ -31,9 +31,9 @@ public:
         setEmptyState(IconName::Storage, QStringLiteral("لا توجد رفوف"), emptyAction);
     }
 
-    void showShelves(const AsyncValue<QList<Shelf>>& shelves)
+    void showShelves(const AsyncValue<QList<ListedShelf>>& shelves)
     {
-        showTiles<Shelf>(shelves, [](const Shelf& shelf) {
+        showTiles<ListedShelf>(shelves, [](const ListedShelf& shelf) {
             auto* tile = new QLabel(shelf.name);
             tile->setObjectName(QStringLiteral("shelfTile"));
             return tile;
@@ -49,12 +49,12 @@ public:
     }
 };
 
-AsyncValue<QList<Shelf>> shelves(const QStringList& names)
+AsyncValue<QList<ListedShelf>> shelves(const QStringList& names)
 {
-    QList<Shelf> list;
+    QList<ListedShelf> list;
     for (const QString& name : names)
         list.append({name});
-    return AsyncValue<QList<Shelf>>::data(list);
+    return AsyncValue<QList<ListedShelf>>::data(list);
 }
 
 TEST(TileListScreenTest, followsTheStateOfTheRecordsAndReplacesTheTilesOfTheLastShowing)
@@ -66,7 +66,7 @@ TEST(TileListScreenTest, followsTheStateOfTheRecordsAndReplacesTheTilesOfTheLast
     EXPECT_EQ(screen.objectName(), QStringLiteral("shelvesScreen"));
     PageScaffold* page = screen.page();
 
-    screen.showShelves(AsyncValue<QList<Shelf>>::loading());
+    screen.showShelves(AsyncValue<QList<ListedShelf>>::loading());
     EXPECT_EQ(page->state(), PageScaffold::State::Loading);
 
     screen.showShelves(shelves({QStringLiteral("A"), QStringLiteral("B")}));
@@ -75,7 +75,7 @@ TEST(TileListScreenTest, followsTheStateOfTheRecordsAndReplacesTheTilesOfTheLast
     const QPointer<QLabel> firstTile = screen.findChild<QLabel*>(QStringLiteral("shelfTile"));
 
     // A failed read keeps the tiles behind the error; the next answer replaces them.
-    screen.showShelves(AsyncValue<QList<Shelf>>::error(std::make_exception_ptr(std::runtime_error("disk"))));
+    screen.showShelves(AsyncValue<QList<ListedShelf>>::error(std::make_exception_ptr(std::runtime_error("disk"))));
     EXPECT_EQ(page->state(), PageScaffold::State::Error);
     EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("pageErrorLabel"))->text().startsWith(QStringLiteral("خطأ: ")));
     screen.showShelves(shelves({QStringLiteral("C")}));
@@ -104,15 +104,16 @@ TEST(TileListScreenTest, anEmptyStatesActionNeverShownGoesWithTheScreen)
     EXPECT_FALSE(addFirst);
 }
 
-class CoveredScreen : public RecordListScreen<Shelf>
+class CoveredScreen : public RecordListScreen<ListedShelf>
 {
 public:
     CoveredScreen()
         : RecordListScreen(
             QStringLiteral("covered"),
             QStringLiteral("مغطاة"),
-            {ColumnDescriptor<Shelf>::text(QStringLiteral("الاسم"), [](const Shelf& shelf) { return shelf.name; })},
-            [](const Shelf& shelf) { return shelf.name; },
+            {ColumnDescriptor<ListedShelf>::text(QStringLiteral("الاسم"),
+                                                 [](const ListedShelf& shelf) { return shelf.name; })},
+            [](const ListedShelf& shelf) { return shelf.name; },
             nullptr)
         , cover(new QWidget)
     {

@@ -245,7 +245,7 @@ TEST_F(SyncMemberTest, payloadsAreChangedForTheServerOnTheWay)
               contact.id);
 }
 
-struct ForeignRowCase
+struct MemberForeignRowCase
 {
     const char* name;
     // The tenant the server's copy names, and the tenant of a local row with the same id (none: no such row).
@@ -253,7 +253,7 @@ struct ForeignRowCase
     bool localRowOfOtherTenant;
 };
 
-class SyncMemberForeignRow : public SyncMemberTest, public ::testing::WithParamInterface<ForeignRowCase>
+class SyncMemberForeignRow : public SyncMemberTest, public ::testing::WithParamInterface<MemberForeignRowCase>
 {
 };
 
@@ -261,17 +261,17 @@ class SyncMemberForeignRow : public SyncMemberTest, public ::testing::WithParamI
 // overwrite another tenant's row in the same file, changes nothing.
 TEST_P(SyncMemberForeignRow, isNotWritten)
 {
-    const ForeignRowCase& row = GetParam();
-    const QString otherTenant = QStringLiteral("another-business");
+    const MemberForeignRowCase& row = GetParam();
+    const QString foreignTenant = QStringLiteral("another-business");
     QString id = QStringLiteral("shared-id");
     if (row.localRowOfOtherTenant) {
         NewContact theirs {
-            .tenantId = otherTenant, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Theirs")};
+            .tenantId = foreignTenant, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Theirs")};
         id = waitForTask(installation.contacts().createContact(theirs)).id;
         waitForTask(installation.database().customStatement(QStringLiteral("DELETE FROM pending_syncs")));
     }
     const QJsonObject payload {{QStringLiteral("id"), id},
-                               {QStringLiteral("tenant_id"), row.serverNamesOtherTenant ? otherTenant : tenantId},
+                               {QStringLiteral("tenant_id"), row.serverNamesOtherTenant ? foreignTenant : tenantId},
                                {QStringLiteral("contact_type"), QStringLiteral("customer")},
                                {QStringLiteral("name"), QStringLiteral("From the server")},
                                {QStringLiteral("version"), 9}};
@@ -288,7 +288,7 @@ TEST_P(SyncMemberForeignRow, isNotWritten)
     const std::optional<Contact> stored = waitForTask(installation.contacts().getContact(id));
     if (row.localRowOfOtherTenant) {
         ASSERT_TRUE(stored.has_value());
-        EXPECT_EQ(stored->tenantId, otherTenant);
+        EXPECT_EQ(stored->tenantId, foreignTenant);
         EXPECT_EQ(stored->name, QStringLiteral("Theirs"));
     } else {
         EXPECT_FALSE(stored.has_value());
@@ -297,8 +297,8 @@ TEST_P(SyncMemberForeignRow, isNotWritten)
 
 INSTANTIATE_TEST_SUITE_P(Cases,
                          SyncMemberForeignRow,
-                         ::testing::Values(ForeignRowCase {"serverNamesAnotherTenant", true, false},
-                                           ForeignRowCase {"localRowBelongsToAnotherTenant", false, true}),
+                         ::testing::Values(MemberForeignRowCase {"serverNamesAnotherTenant", true, false},
+                                           MemberForeignRowCase {"localRowBelongsToAnotherTenant", false, true}),
                          [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 } // namespace
