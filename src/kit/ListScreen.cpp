@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ledrovo
 {
 
@@ -32,15 +34,43 @@ QPushButton* ListScreen::newRecordButton(IconName icon,
     return button;
 }
 
+void ListScreen::_ensurePages()
+{
+    if (_pages)
+        return;
+    _pages = new QStackedWidget;
+    delete layout()->replaceWidget(_listPage, _pages);
+    _pages->addWidget(_listPage);
+}
+
 void ListScreen::addCover(QWidget* cover)
 {
-    if (!_pages) {
-        _pages = new QStackedWidget;
-        delete layout()->replaceWidget(_listPage, _pages);
-        _pages->addWidget(_listPage);
-    }
+    _ensurePages();
     cover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     _pages->addWidget(cover);
+}
+
+int ListScreen::addCoverOnFirstShow(std::function<QWidget*()> make)
+{
+    // The stack is made now: made on first show, it would take the list's page away from the screen while it shows.
+    _ensurePages();
+    _lazyCovers.append(LazyCover {.make = std::move(make)});
+    return int(_lazyCovers.size()) - 1;
+}
+
+QWidget* ListScreen::cover(int index)
+{
+    LazyCover& lazy = _lazyCovers[index];
+    if (!lazy.built) {
+        lazy.built = std::exchange(lazy.make, nullptr)();
+        addCover(lazy.built);
+    }
+    return lazy.built;
+}
+
+bool ListScreen::isCoverBuilt(int index) const
+{
+    return _lazyCovers.at(index).built != nullptr;
 }
 
 void ListScreen::showCover(QWidget* cover)

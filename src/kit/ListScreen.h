@@ -44,13 +44,29 @@ protected:
     void addCover(QWidget* cover);
     // Shows a cover added before over the list's page; nullptr shows the list's page again.
     void showCover(QWidget* cover);
+    // A cover that `make` builds the first time it is asked for (see cover()), so that a page the user may never
+    // open costs the screen's opening nothing; otherwise like one added with addCover. Its number names it.
+    int addCoverOnFirstShow(std::function<QWidget*()> make);
+    // The cover numbered `index`, built now if it was not yet; it stays hidden until shown.
+    QWidget* cover(int index);
+    // Whether the cover numbered `index` has been built.
+    bool isCoverBuilt(int index) const;
     // Opens a page of the program (a record's, a new record's) without waiting for it.
     static void openPage(Router& router, const QString& path);
 
 private:
     PageScaffold* _listPage;
+    void _ensurePages();
+
     // The list's page and its covers, once there is a cover.
     QStackedWidget* _pages = nullptr;
+    // The covers built on first show: what builds each and, once built, the cover itself.
+    struct LazyCover
+    {
+        std::function<QWidget*()> make;
+        QWidget* built = nullptr;
+    };
+    QList<LazyCover> _lazyCovers;
 };
 
 // A list screen over records of one type, on the kit's list page: its record model (the columns and the record key)

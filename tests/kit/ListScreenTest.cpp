@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,63 @@ TEST(ListScreenTest, aCoverShowsOverTheListOnlyWhenAskedAndTakesTheScreensSize)
     screen.showCover(nullptr);
     EXPECT_TRUE(screen.page()->isVisible());
     EXPECT_FALSE(screen.cover->isVisible());
+}
+
+class LazilyCoveredScreen : public RecordListScreen<Shelf>
+{
+public:
+    LazilyCoveredScreen()
+        : RecordListScreen(
+            QStringLiteral("lazy"),
+            QStringLiteral("مغطاة"),
+            {ColumnDescriptor<Shelf>::text(QStringLiteral("الاسم"), [](const Shelf& shelf) { return shelf.name; })},
+            [](const Shelf& shelf) { return shelf.name; },
+            nullptr)
+    {
+        search = addCoverOnFirstShow([this] {
+            ++builds;
+            // Content that asks for more room than the window has.
+            auto* built = new QWidget;
+            auto* wide = new QLabel(QStringLiteral("بحث"));
+            wide->setMinimumSize(2000, 2000);
+            (new QVBoxLayout(built))->addWidget(wide);
+            return built;
+        });
+    }
+
+    using ListScreen::cover;
+    using ListScreen::isCoverBuilt;
+    using ListScreen::showCover;
+    int search = -1;
+    int builds = 0;
+};
+
+TEST(ListScreenTest, aCoverBuiltOnFirstShowIsBuiltOnceAndOpensAtTheScreensSize)
+{
+    QPointer<QWidget> built;
+    {
+        LazilyCoveredScreen screen;
+        screen.resize(500, 600);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        EXPECT_FALSE(screen.isCoverBuilt(screen.search));
+        EXPECT_EQ(screen.builds, 0) << "opening the screen builds no cover";
+
+        // Built while the screen shows: it still covers the whole screen, and the list's page stays where it was.
+        built = screen.cover(screen.search);
+        EXPECT_FALSE(built->isVisible()) << "built, not shown";
+        screen.showCover(built);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return built->size() == screen.size(); }))
+            << built->width() << "x" << built->height() << " in " << screen.width() << "x" << screen.height();
+        EXPECT_FALSE(screen.page()->isVisible());
+        EXPECT_LT(screen.minimumSizeHint().width(), 2000) << "a cover leaves the screen's size alone";
+
+        screen.showCover(nullptr);
+        EXPECT_TRUE(screen.page()->isVisible());
+        EXPECT_EQ(screen.cover(screen.search), built.data());
+        EXPECT_EQ(screen.builds, 1) << "shown again, the cover is the one built before";
+    }
+    EXPECT_TRUE(built.isNull()) << "the screen takes the cover it built";
 }
 
 } // namespace

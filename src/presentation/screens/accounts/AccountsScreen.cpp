@@ -78,7 +78,6 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
     , _router(router)
     , _chart(chart)
     , _groups(newAccountGroupsModel(this))
-    , _search(new AccountSearchPage(*_chart))
 {
     _chart->setParent(this);
 
@@ -95,10 +94,13 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
     // The empty text differs between the widths: only the wide table is searched.
     connect(page(), &ListPage::wideChanged, this, &AccountsScreen::_render);
 
-    // The search page covers the chart while it is open.
-    addCover(_search);
-    connect(_search, &AccountSearchPage::closed, this, [this] { showCover(nullptr); });
-    connect(_search, &AccountSearchPage::accountChosen, this, &AccountsScreen::_openAccount);
+    // The search page covers the chart while it is open; it is built when first opened.
+    _searchCover = addCoverOnFirstShow([this] {
+        auto* search = new AccountSearchPage(*_chart);
+        connect(search, &AccountSearchPage::closed, this, [this] { showCover(nullptr); });
+        connect(search, &AccountSearchPage::accountChosen, this, &AccountsScreen::_openAccount);
+        return search;
+    });
 
     connect(_chart, &StateNotifierBase::stateChanged, this, &AccountsScreen::_renderChange);
     _render();
@@ -267,8 +269,9 @@ void AccountsScreen::_newAccount()
 
 void AccountsScreen::_showSearch()
 {
-    _search->start();
-    showCover(_search);
+    auto* search = static_cast<AccountSearchPage*>(cover(_searchCover));
+    search->start();
+    showCover(search);
 }
 
 } // namespace ledrovo

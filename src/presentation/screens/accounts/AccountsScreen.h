@@ -17,7 +17,6 @@ class QPushButton;
 namespace ledrovo
 {
 
-class AccountSearchPage;
 class ChartOfAccountsNotifier;
 class FilterList;
 
@@ -60,7 +59,8 @@ private:
     Router& _router;
     ChartOfAccountsNotifier* _chart;
     AccountGroupsModel* _groups;
-    AccountSearchPage* _search;
+    // The number of the search page's cover.
+    int _searchCover = -1;
 
     QComboBox* _typeComboBox = nullptr;
     FilterList* _typeList = nullptr;

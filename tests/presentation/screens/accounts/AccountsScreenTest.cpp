@@ -357,6 +357,8 @@ TEST_F(AccountsScreenTest, theSearchPageFindsByNameRegardlessOfCase)
 {
     seedChart();
     AccountsScreen* screen = openChart(mobileSize);
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("accountSearchPage")), nullptr)
+        << "the search page is built when it is first opened, not with the screen";
     QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("accountsSearchButton")), Qt::LeftButton);
     auto* query = screen->findChild<QLineEdit*>(QStringLiteral("accountSearchLineEdit"));
     ASSERT_TRUE(query->isVisible());
@@ -365,6 +367,16 @@ TEST_F(AccountsScreenTest, theSearchPageFindsByNameRegardlessOfCase)
     EXPECT_GT(query->width(), mobileSize.width() / 2) << query->width();
     EXPECT_GT(query->width(), query->fontMetrics().horizontalAdvance(query->placeholderText()) + 16);
     saveScreenshots(QStringLiteral("accounts-search"));
+    // Closed and opened again: the chart shows again, and then the same page with an empty query.
+    QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("accountSearchBackButton")), Qt::LeftButton);
+    EXPECT_FALSE(query->isVisible());
+    EXPECT_TRUE(screen->page()->isVisible());
+    saveScreenshots(QStringLiteral("accounts-search-closed"));
+    query->setText(QStringLiteral("left over"));
+    QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("accountsSearchButton")), Qt::LeftButton);
+    ASSERT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("accountSearchLineEdit")), query);
+    EXPECT_TRUE(query->isVisible());
+    EXPECT_TRUE(query->text().isEmpty());
     auto* results = screen->findChild<PageScaffold*>(QStringLiteral("accountSearchResults"));
     EXPECT_EQ(results->state(), PageScaffold::State::Empty);
 
