@@ -150,15 +150,16 @@ TEST(ListScreenTest, aCoverShowsOverTheListOnlyWhenAskedAndTakesTheScreensSize)
     EXPECT_FALSE(screen.cover->isVisible());
 }
 
-class LazilyCoveredScreen : public RecordListScreen<Shelf>
+class LazilyCoveredScreen : public RecordListScreen<ListedShelf>
 {
 public:
     LazilyCoveredScreen()
         : RecordListScreen(
             QStringLiteral("lazy"),
             QStringLiteral("مغطاة"),
-            {ColumnDescriptor<Shelf>::text(QStringLiteral("الاسم"), [](const Shelf& shelf) { return shelf.name; })},
-            [](const Shelf& shelf) { return shelf.name; },
+            {ColumnDescriptor<ListedShelf>::text(QStringLiteral("الاسم"),
+                                                 [](const ListedShelf& shelf) { return shelf.name; })},
+            [](const ListedShelf& shelf) { return shelf.name; },
             nullptr)
     {
         search = addCoverOnFirstShow([this] {
