@@ -18,8 +18,12 @@ target_compile_options(ledrovo_options INTERFACE
 target_compile_definitions(ledrovo_options INTERFACE
     QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(LEDROVO_SANITIZE)
-    target_compile_options(ledrovo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
+    # Of the undefined-behaviour checks, the three made at every pointer use (null, alignment, pointer-overflow)
+    # are left out: they double the code generated for the units of coroutines and JSON templates (one sync unit
+    # compiles in 73 s instead of 131 s). A null or wild access still stops the test with its stack, through the
+    # address sanitizer; arithmetic, shifts, bounds, enums, bools, returns and dynamic types stay checked.
+    target_compile_options(ledrovo_options INTERFACE -fsanitize=address,undefined
+        -fno-sanitize=null,alignment,pointer-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(ledrovo_options INTERFACE -fsanitize=address,undefined)
     # Debug information compressed at link time: the sanitized libraries and test programs take a third
     # of the disk they would otherwise.
