@@ -84,9 +84,10 @@ int main(int argc, char** argv)
                 container.overrideWith(databaseProvider, [database](Ref&) { return database; });
                 container.overrideWith(signedInTenantIdProvider,
                                        [tenant = book.tenantId](Ref&) { return std::optional<QString>(tenant); });
-                Router router(RouteTable {
-                    {{QStringLiteral("/"), QStringLiteral("home"), [](const RouteState&) { return new QWidget; }}},
-                    {}});
+                Router router(RouteTable {{{QStringLiteral("/"),
+                                            QStringLiteral("home"),
+                                            [](const RouteState&, QWidget* parent) { return new QWidget(parent); }}},
+                                          {}});
                 state.ResumeTiming();
                 auto screen = std::make_unique<AccountDetailScreen>(container, router, book.cashAccountId);
                 screen->resize(1280, 720);

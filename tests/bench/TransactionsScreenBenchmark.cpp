@@ -100,7 +100,9 @@ void settleTenant(ProviderContainer& container)
 
 RouteTable emptyRoutes()
 {
-    return RouteTable {{{QStringLiteral("/"), QStringLiteral("home"), [](const RouteState&) { return new QWidget; }}},
+    return RouteTable {{{QStringLiteral("/"),
+                         QStringLiteral("home"),
+                         [](const RouteState&, QWidget* parent) { return new QWidget(parent); }}},
                        {}};
 }
 

@@ -14,12 +14,14 @@ class RouterShell;
 
 // One entry of a route table: a path pattern ("/accounts", ":id", "edit"), a name and the page it builds.
 // Children take paths relative to their parent; siblings are tried in declaration order, so declare "new"
-// before ":id".
+// before ":id". The builder makes the page a child of `parent` (the widget it will be shown in, or none).
 struct Route
 {
+    using Builder = std::function<QWidget*(const RouteState&, QWidget* parent)>;
+
     QString path;
     QString name;
-    std::function<QWidget*(const RouteState&)> builder;
+    Builder builder;
     QList<Route> routes = {};
 };
 

@@ -168,10 +168,12 @@ Router::Page Router::buildPage(const Match& match)
     Page page;
     page.state = match.state;
     page.isInShell = match.isInShell;
+    QWidget* parent = _pageParentOf ? _pageParentOf(match.isInShell) : nullptr;
     if (!match.route)
-        page.widget = new NotFoundPage(match.state.error, [this] { go(QStringLiteral("/")); });
+        page.widget = new NotFoundPage(
+            match.state.error, [this] { go(QStringLiteral("/")); }, parent);
     else if (match.route->builder)
-        page.widget = match.route->builder(match.state);
+        page.widget = match.route->builder(match.state, parent);
     return page;
 }
 

@@ -56,6 +56,11 @@ public:
     RouteState currentState() const;
     const RouteTable& table() const { return _table; }
 
+    // Where pages will be shown, asked for each page before it is built: the page is built inside it. Under a
+    // style sheet a widget moved to new parents is styled again, whole, so a page built alone and moved in
+    // afterwards would be styled twice. Cleared with an empty function.
+    void setPageParents(std::function<QWidget*(bool isInShell)> parentOf) { _pageParentOf = std::move(parentOf); }
+
     // The pages a location opens, parents first; empty when no route matches. For tests and tools.
     QList<RouteState> match(const QString& location) const;
 
@@ -84,6 +89,7 @@ private:
     bool mayLeaveTop(std::function<void()> retry);
 
     RouteTable _table;
+    std::function<QWidget*(bool isInShell)> _pageParentOf;
     QList<Page> _stack;
 };
 

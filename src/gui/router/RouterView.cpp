@@ -38,12 +38,15 @@ RouterView::RouterView(Router& router, QWidget* parent)
     connect(_backAction, &QAction::triggered, this, &RouterView::goBack);
     // The mouse's back button reaches whichever widget is under the pointer; the view hears it on the way.
     QCoreApplication::instance()->installEventFilter(this);
+    router.setPageParents([this](bool isInShell) { return pageHost(isInShell); });
     connect(&router, &Router::stackChanged, this, &RouterView::showStack);
     showStack();
 }
 
 RouterView::~RouterView()
 {
+    if (_router)
+        _router->setPageParents({});
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
@@ -118,6 +121,15 @@ QWidget* RouterView::currentPage() const
     return _router->stack().last().widget;
 }
 
+QWidget* RouterView::pageHost(bool isInShell)
+{
+    if (isInShell && !_shell && _router && _router->table().shell.builder) {
+        _shell = _router->table().shell.builder();
+        _layout->addWidget(_shell);
+    }
+    return isInShell && _shell ? static_cast<QWidget*>(_shell->pageHost()) : this;
+}
+
 void RouterView::showStack()
 {
     if (!_router || _router->stack().isEmpty())
@@ -125,17 +137,13 @@ void RouterView::showStack()
     for (const Router::Page& page : _router->stack()) {
         if (!page.widget)
             continue;
-        if (page.isInShell && !_shell && _router->table().shell.builder) {
-            _shell = _router->table().shell.builder();
-            _layout->addWidget(_shell);
-        }
-        QWidget* host = page.isInShell && _shell ? static_cast<QWidget*>(_shell->pageHost()) : this;
-        if (page.widget->parentWidget() == host)
-            continue;
-        if (host == this)
-            _layout->addWidget(page.widget);
-        else
+        QWidget* host = pageHost(page.isInShell);
+        if (host == this) {
+            if (_layout->indexOf(page.widget) < 0)
+                _layout->addWidget(page.widget);
+        } else if (_shell->pageHost()->indexOf(page.widget) < 0) {
             _shell->pageHost()->addWidget(page.widget);
+        }
     }
     _backAction->setEnabled(_router->canPop());
     for (qsizetype depth = 0; depth < _router->stack().size(); ++depth) {

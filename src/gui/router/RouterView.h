@@ -40,6 +40,8 @@ protected:
 
 private:
     void showStack();
+    // The widget a page is shown in: the shell's page host (the shell built on the first such page), or the view.
+    QWidget* pageHost(bool isInShell);
     void goBack();
     // Gives the page a visible back button once; shown only while the page is not the first.
     void showBackButton(QWidget* page, bool isVisible);

@@ -46,7 +46,7 @@ namespace AppRouter
 namespace
 {
 
-using Builder = std::function<QWidget*(const RouteState&)>;
+using Builder = Route::Builder;
 
 } // namespace
 
@@ -54,152 +54,195 @@ RouteTable routeTable(ProviderContainer& container)
 {
     const auto router = [&container]() -> Router& { return *container.read(appRouterProvider); };
 
-    const Builder invoiceForm = [&container, router](const RouteState& state) {
-        return new ledrovo::InvoiceFormScreen(container, router(), RouteArguments::id(state));
+    const Builder invoiceForm = [&container, router](const RouteState& state, QWidget* parent) {
+        return new ledrovo::InvoiceFormScreen(container, router(), RouteArguments::id(state), std::nullopt, parent);
     };
 
     RouteTable table;
     table.routes = {
         {QStringLiteral("/splash"),
          QStringLiteral("splash"),
-         [router](const RouteState&) { return new SplashScreen(router()); }},
+         [router](const RouteState&, QWidget* parent) {
+             return new SplashScreen(router(), SplashScreen::defaultDelayMs, parent);
+         }},
         {QStringLiteral("/login"),
          QStringLiteral("login"),
-         [router](const RouteState&) { return new PlaceholderLoginScreen(router()); }},
+         [router](const RouteState&, QWidget* parent) { return new PlaceholderLoginScreen(router(), parent); }},
         {QStringLiteral("/register"),
          QStringLiteral("register"),
-         [](const RouteState&) { return new PlaceholderRegisterScreen; }},
+         [](const RouteState&, QWidget* parent) { return new PlaceholderRegisterScreen(parent); }},
     };
     table.shell.builder = [router] { return new MainShell(router()); };
     table.shell.routes = {
         {QStringLiteral("/"),
          QStringLiteral("dashboard"),
-         [&container, router](const RouteState&) { return new ledrovo::DashboardScreen(container, router()); }},
-        entityRoutes({.path = QStringLiteral("/accounts"),
-                      .plural = QStringLiteral("accounts"),
-                      .singular = QStringLiteral("account"),
-                      .list = [&container,
-                               router](const RouteState&) { return new ledrovo::AccountsScreen(container, router()); },
-                      .create = [&container, router](
-                                    const RouteState&) { return new ledrovo::NewAccountScreen(container, router()); },
-                      .details =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::AccountDetailScreen(container, router(), RouteArguments::id(state));
-                          },
-                      .edit =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::EditAccountScreen(container, router(), RouteArguments::id(state));
-                          }}),
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::DashboardScreen(container, router(), parent);
+         }},
         entityRoutes(
-            {.path = QStringLiteral("/transactions"),
-             .plural = QStringLiteral("transactions"),
-             .singular = QStringLiteral("transaction"),
-             .list
-             = [&container, router](const RouteState&) { return new ledrovo::TransactionsScreen(container, router()); },
+            {.path = QStringLiteral("/accounts"),
+             .plural = QStringLiteral("accounts"),
+             .singular = QStringLiteral("account"),
+             .list = [&container,
+                      router](const RouteState&,
+                              QWidget* parent) { return new ledrovo::AccountsScreen(container, router(), parent); },
              .create = [&container,
-                        router](const RouteState&) { return new ledrovo::TransactionFormScreen(container, router()); },
+                        router](const RouteState&,
+                                QWidget* parent) { return new ledrovo::NewAccountScreen(container, router(), parent); },
              .details =
-                 [&container, router](const RouteState& state) {
-                     return new ledrovo::TransactionDetailScreen(container, router(), RouteArguments::id(state));
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::AccountDetailScreen(container, router(), RouteArguments::id(state), parent);
                  },
              .edit =
-                 [&container, router](const RouteState& state) {
-                     return new ledrovo::TransactionFormScreen(container, router(), RouteArguments::id(state));
-                 },
-             .newName = QStringLiteral("new-transaction")}),
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::EditAccountScreen(container, router(), RouteArguments::id(state), parent);
+                 }}),
+        entityRoutes({.path = QStringLiteral("/transactions"),
+                      .plural = QStringLiteral("transactions"),
+                      .singular = QStringLiteral("transaction"),
+                      .list =
+                          [&container, router](const RouteState&, QWidget* parent) {
+                              return new ledrovo::TransactionsScreen(container, router(), parent);
+                          },
+                      .create =
+                          [&container, router](const RouteState&, QWidget* parent) {
+                              return new ledrovo::TransactionFormScreen(container, router(), std::nullopt, parent);
+                          },
+                      .details =
+                          [&container, router](const RouteState& state, QWidget* parent) {
+                              return new ledrovo::TransactionDetailScreen(
+                                  container, router(), RouteArguments::id(state), parent);
+                          },
+                      .edit =
+                          [&container, router](const RouteState& state, QWidget* parent) {
+                              return new ledrovo::TransactionFormScreen(
+                                  container, router(), RouteArguments::id(state), parent);
+                          },
+                      .newName = QStringLiteral("new-transaction")}),
         {QStringLiteral("/reports"),
          QStringLiteral("reports"),
-         [&container, router](const RouteState&) { return new ledrovo::ReportsScreen(container, router()); }},
-        entityRoutes({.path = QStringLiteral("/contacts"),
-                      .plural = QStringLiteral("contacts"),
-                      .singular = QStringLiteral("contact"),
-                      .list = [&container,
-                               router](const RouteState&) { return new ledrovo::ContactsScreen(container, router()); },
-                      .create = [&container, router](
-                                    const RouteState&) { return new ledrovo::ContactFormScreen(container, router()); },
-                      .details =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::ContactDetailScreen(container, router(), RouteArguments::id(state));
-                          },
-                      .edit =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::ContactFormScreen(container, router(), RouteArguments::id(state));
-                          }}),
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::ReportsScreen(container, router(), parent);
+         }},
+        entityRoutes(
+            {.path = QStringLiteral("/contacts"),
+             .plural = QStringLiteral("contacts"),
+             .singular = QStringLiteral("contact"),
+             .list = [&container,
+                      router](const RouteState&,
+                              QWidget* parent) { return new ledrovo::ContactsScreen(container, router(), parent); },
+             .create =
+                 [&container, router](const RouteState&, QWidget* parent) {
+                     return new ledrovo::ContactFormScreen(container, router(), std::nullopt, parent);
+                 },
+             .details =
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::ContactDetailScreen(container, router(), RouteArguments::id(state), parent);
+                 },
+             .edit =
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::ContactFormScreen(container, router(), RouteArguments::id(state), parent);
+                 }}),
         {QStringLiteral("/debts"),
          QStringLiteral("debts"),
-         [&container, router](const RouteState&) { return new ledrovo::DebtsScreen(container, router()); }},
-        entityRoutes({.path = QStringLiteral("/products"),
-                      .plural = QStringLiteral("products"),
-                      .singular = QStringLiteral("product"),
-                      .list = [&container,
-                               router](const RouteState&) { return new ledrovo::ProductsScreen(container, router()); },
-                      .create = [&container, router](
-                                    const RouteState&) { return new ledrovo::ProductFormScreen(container, router()); },
-                      .details =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::ProductDetailScreen(container, router(), RouteArguments::id(state));
-                          },
-                      .edit =
-                          [&container, router](const RouteState& state) {
-                              return new ledrovo::ProductFormScreen(container, router(), RouteArguments::id(state));
-                          }}),
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::DebtsScreen(container, router(), parent);
+         }},
+        entityRoutes(
+            {.path = QStringLiteral("/products"),
+             .plural = QStringLiteral("products"),
+             .singular = QStringLiteral("product"),
+             .list = [&container,
+                      router](const RouteState&,
+                              QWidget* parent) { return new ledrovo::ProductsScreen(container, router(), parent); },
+             .create =
+                 [&container, router](const RouteState&, QWidget* parent) {
+                     return new ledrovo::ProductFormScreen(container, router(), std::nullopt, parent);
+                 },
+             .details =
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::ProductDetailScreen(container, router(), RouteArguments::id(state), parent);
+                 },
+             .edit =
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::ProductFormScreen(container, router(), RouteArguments::id(state), parent);
+                 }}),
         {QStringLiteral("/daily-summary"),
          QStringLiteral("daily-summary"),
-         [&container, router](const RouteState&) { return new ledrovo::DailySummaryScreen(container, router()); }},
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::DailySummaryScreen(container, router(), parent);
+         }},
         {QStringLiteral("/inventory"),
          QStringLiteral("inventory"),
-         [&container, router](const RouteState&) { return new ledrovo::InventoryScreen(container, router()); }},
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::InventoryScreen(container, router(), parent);
+         }},
         entityRoutes(
             {.path = QStringLiteral("/warehouses"),
              .plural = QStringLiteral("warehouses"),
              .singular = QStringLiteral("warehouse"),
-             .list
-             = [&container, router](const RouteState&) { return new ledrovo::WarehousesScreen(container, router()); },
-             .create = [&container,
-                        router](const RouteState&) { return new ledrovo::WarehouseFormScreen(container, router()); },
+             .list = [&container,
+                      router](const RouteState&,
+                              QWidget* parent) { return new ledrovo::WarehousesScreen(container, router(), parent); },
+             .create =
+                 [&container, router](const RouteState&, QWidget* parent) {
+                     return new ledrovo::WarehouseFormScreen(container, router(), std::nullopt, parent);
+                 },
              .details =
-                 [&container, router](const RouteState& state) {
-                     return new ledrovo::WarehouseDetailScreen(container, router(), RouteArguments::id(state));
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::WarehouseDetailScreen(container, router(), RouteArguments::id(state), parent);
                  },
              .edit =
-                 [&container, router](const RouteState& state) {
-                     return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state));
+                 [&container, router](const RouteState& state, QWidget* parent) {
+                     return new ledrovo::WarehouseFormScreen(container, router(), RouteArguments::id(state), parent);
                  }}),
         // "invoice-details" and "invoice-edit" open the same form with the invoice id.
         entityRoutes({.path = QStringLiteral("/invoices"),
                       .plural = QStringLiteral("invoices"),
                       .singular = QStringLiteral("invoice"),
-                      .list = [&container,
-                               router](const RouteState&) { return new ledrovo::InvoicesScreen(container, router()); },
+                      .list =
+                          [&container, router](const RouteState&, QWidget* parent) {
+                              return new ledrovo::InvoicesScreen(container, router(), parent);
+                          },
                       .create =
-                          [&container, router](const RouteState& state) {
+                          [&container, router](const RouteState& state, QWidget* parent) {
                               return new ledrovo::InvoiceFormScreen(
-                                  container, router(), std::nullopt, RouteArguments::invoiceType(state));
+                                  container, router(), std::nullopt, RouteArguments::invoiceType(state), parent);
                           },
                       .details = invoiceForm,
                       .edit = invoiceForm}),
         {QStringLiteral("/pos"),
          QStringLiteral("pos"),
-         [&container, router](const RouteState&) { return new ledrovo::PosScreen(container, router()); }},
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::PosScreen(container, router(), parent);
+         }},
         {QStringLiteral("/exchange-rates"),
          QStringLiteral("exchange-rates"),
-         [&container, router](const RouteState&) { return new ledrovo::ExchangeRatesScreen(container, router()); }},
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::ExchangeRatesScreen(container, router(), parent);
+         }},
         {QStringLiteral("/verify-transfer"),
          QStringLiteral("verify-transfer"),
-         [&container, router](const RouteState& state) {
+         [&container, router](const RouteState& state, QWidget* parent) {
              const RouteArguments::TransferVerifier transfer = RouteArguments::transferVerifier(state);
              return new ledrovo::TransferVerifierScreen(
-                 container, router(), {transfer.invoiceId, transfer.debtId, transfer.expectedAmount});
+                 container, router(), {transfer.invoiceId, transfer.debtId, transfer.expectedAmount}, parent);
          }},
         {QStringLiteral("/settings"),
          QStringLiteral("settings"),
-         [&container, router](const RouteState&) { return new ledrovo::SettingsScreen(container, router()); },
+         [&container, router](const RouteState&, QWidget* parent) {
+             return new ledrovo::SettingsScreen(container, router(), parent);
+         },
          {{QStringLiteral("company"),
            QStringLiteral("company-settings"),
-           [&container, router](const RouteState&) { return new ledrovo::CompanySettingsScreen(container, router()); }},
+           [&container, router](const RouteState&, QWidget* parent) {
+               return new ledrovo::CompanySettingsScreen(container, router(), parent);
+           }},
           {QStringLiteral("sync"),
            QStringLiteral("cloud-sync"),
-           [&container, router](const RouteState&) { return new ledrovo::CloudSyncScreen(container, router()); }}}},
+           [&container, router](const RouteState&, QWidget* parent) {
+               return new ledrovo::CloudSyncScreen(container, router(), parent);
+           }}}},
     };
     return table;
 }

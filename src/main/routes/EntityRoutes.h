@@ -17,7 +17,7 @@ namespace ledrovo
 //                                             .create = newContact, .details = contactDetails, .edit = editContact}));
 struct EntityRoutes
 {
-    using Builder = std::function<QWidget*(const RouteState&)>;
+    using Builder = Route::Builder;
 
     QString path;
     // The list route's name.

@@ -24,9 +24,9 @@ using namespace ledrovo;
 namespace
 {
 
-QWidget* labelPage(const RouteState& state)
+QWidget* labelPage(const RouteState& state, QWidget* parent)
 {
-    auto* page = new QLabel(state.name);
+    auto* page = new QLabel(state.name, parent);
     page->setObjectName(state.name);
     return page;
 }
@@ -82,6 +82,30 @@ TEST(RouterMatching, decodesParametersAndQuery)
     EXPECT_EQ(state.queryParameter(QStringLiteral("type")), QStringLiteral("sales"));
     EXPECT_EQ(state.queryParameter(QStringLiteral("note")), QStringLiteral("ب"));
     EXPECT_EQ(state.queryParameter(QStringLiteral("missing")), std::nullopt);
+}
+
+TEST(RouterPageParents, buildsEachPageInsideTheWidgetThatShowsItWhileAViewShowsThem)
+{
+    QList<const QWidget*> parents;
+    const Route::Builder recordingPage = [&parents](const RouteState& state, QWidget* parent) {
+        parents.append(parent);
+        return labelPage(state, parent);
+    };
+    Router router {RouteTable {
+        {{QStringLiteral("/login"), QStringLiteral("login"), recordingPage}},
+        {[] { return new RecordingShell; }, {{QStringLiteral("/"), QStringLiteral("home"), recordingPage}}}}};
+    {
+        RouterView view {router};
+        router.go(QStringLiteral("/login"));
+        router.go(QStringLiteral("/"));
+        ASSERT_TRUE(view.shell());
+        EXPECT_EQ(parents, (QList<const QWidget*> {&view, view.shell()->pageHost()}));
+        EXPECT_EQ(view.currentPage()->objectName(), QStringLiteral("home"));
+    }
+    // The view is gone with its pages: the router builds the next one on its own and does not ask the view.
+    router.go(QStringLiteral("/login"));
+    EXPECT_EQ(parents.size(), 3);
+    EXPECT_EQ(parents.last(), nullptr);
 }
 
 class RouterNavigation : public ::testing::Test
@@ -250,9 +274,9 @@ TEST_F(RouterNavigation, observersHearPushReplaceAndPop)
 }
 
 // Pages as screens build them: a title bar named "appBar" over a field, or a plain column.
-QWidget* pageWithAppBar(const RouteState& state)
+QWidget* pageWithAppBar(const RouteState& state, QWidget* parent)
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(parent);
     page->setObjectName(state.name);
     auto* appBar = new QFrame(page);
     appBar->setObjectName(QStringLiteral("appBar"));
@@ -266,18 +290,18 @@ QWidget* pageWithAppBar(const RouteState& state)
     return page;
 }
 
-QWidget* plainColumnPage(const RouteState& state)
+QWidget* plainColumnPage(const RouteState& state, QWidget* parent)
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(parent);
     page->setObjectName(state.name);
     auto* column = new QVBoxLayout(page);
     column->addWidget(new QLineEdit(page));
     return page;
 }
 
-QWidget* pageWithOwnBackButton(const RouteState& state)
+QWidget* pageWithOwnBackButton(const RouteState& state, QWidget* parent)
 {
-    QWidget* page = pageWithAppBar(state);
+    QWidget* page = pageWithAppBar(state, parent);
     auto* own = new QToolButton(page->findChild<QFrame*>(QStringLiteral("appBar")));
     own->setObjectName(QStringLiteral("registerBackButton"));
     page->findChild<QFrame*>(QStringLiteral("appBar"))->layout()->addWidget(own);

@@ -40,7 +40,7 @@ protected:
     {
     }
 
-    static QWidget* page(const RouteState&) { return new QWidget; }
+    static QWidget* page(const RouteState&, QWidget* parent) { return new QWidget(parent); }
 
     Router _router;
 };

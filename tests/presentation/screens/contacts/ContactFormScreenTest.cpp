@@ -262,12 +262,16 @@ class ContactFormLeavingTest : public ContactFormScreenTest
 protected:
     void SetUp() override
     {
-        _formRouter = std::make_unique<Router>(RouteTable {
-            {{QStringLiteral("/"), QStringLiteral("home"), [](const RouteState&) { return new QWidget; }},
-             {QStringLiteral("/contacts/new"),
-              QStringLiteral("contact-new"),
-              [this](const RouteState&) { return new ContactFormScreen(container(), *_formRouter, std::nullopt); }}},
-            {}});
+        _formRouter = std::make_unique<Router>(
+            RouteTable {{{QStringLiteral("/"),
+                          QStringLiteral("home"),
+                          [](const RouteState&, QWidget* parent) { return new QWidget(parent); }},
+                         {QStringLiteral("/contacts/new"),
+                          QStringLiteral("contact-new"),
+                          [this](const RouteState&, QWidget*) {
+                              return new ContactFormScreen(container(), *_formRouter, std::nullopt);
+                          }}},
+                        {}});
         auto* view = new RouterView(*_formRouter);
         show(view, desktopSize);
         window().activateWindow();

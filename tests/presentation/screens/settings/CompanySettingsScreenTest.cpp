@@ -231,10 +231,10 @@ TEST_F(CompanySettingsScreenTest, canBeLeftWithItsBackButtonOrEscape)
     Router router {RouteTable {
         {{QStringLiteral("/settings"),
           QStringLiteral("settings"),
-          [](const RouteState&) { return new QWidget; },
+          [](const RouteState&, QWidget* parent) { return new QWidget(parent); },
           {{QStringLiteral("company"),
             QStringLiteral("company-settings"),
-            [this, &router](const RouteState&) { return new CompanySettingsScreen(*_container, router); }}}}},
+            [this, &router](const RouteState&, QWidget*) { return new CompanySettingsScreen(*_container, router); }}}}},
         {}}};
     auto* view = new RouterView(router, &_window);
     _window.layout()->addWidget(view);

@@ -108,8 +108,10 @@ protected:
     testsupport::CloudServerProcess _server;
     std::shared_ptr<AuthService> _account;
     std::unique_ptr<ProviderContainer> _container = std::make_unique<ProviderContainer>();
-    Router _router {RouteTable {
-        {{QStringLiteral("/"), QStringLiteral("dashboard"), [](const RouteState&) { return new QWidget; }}}, {}}};
+    Router _router {RouteTable {{{QStringLiteral("/"),
+                                  QStringLiteral("dashboard"),
+                                  [](const RouteState&, QWidget* parent) { return new QWidget(parent); }}},
+                                {}}};
     QWidget _window;
     SnackBarMessenger* _messenger;
 };

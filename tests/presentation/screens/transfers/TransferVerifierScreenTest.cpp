@@ -60,10 +60,10 @@ protected:
 TEST_F(TransferVerifierScreenTest, aVerifiedTransferIsStoredAndHandedBackToTheScreenThatAsked)
 {
     Router router {
-        RouteTable {{{u"/"_s, u"home"_s, [](const RouteState&) { return new QWidget; }},
+        RouteTable {{{u"/"_s, u"home"_s, [](const RouteState&, QWidget* parent) { return new QWidget(parent); }},
                      {u"/verify-transfer"_s,
                       u"verify-transfer"_s,
-                      [this, &router](const RouteState& state) {
+                      [this, &router](const RouteState& state, QWidget*) {
                           const RouteArguments::TransferVerifier transfer = RouteArguments::transferVerifier(state);
                           return new TransferVerifierScreen(
                               container(), router, {transfer.invoiceId, transfer.debtId, transfer.expectedAmount});
