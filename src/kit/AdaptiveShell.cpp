@@ -1,6 +1,7 @@
 #include "kit/AdaptiveShell.h"
 
 #include "gui/theme/AppTheme.h"
+#include "gui/ui/Tone.h"
 #include "kit/ResponsiveContext.h"
 
 #include <QCoreApplication>
@@ -30,11 +31,8 @@ QFrame* divider(QWidget* parent, bool isVertical = false)
 
 void setSelectedProperty(QWidget* widget, bool isSelected)
 {
-    if (widget->property("selected").toBool() == isSelected)
-        return;
-    widget->setProperty("selected", isSelected);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    if (widget->property("selected").toBool() != isSelected)
+        Tones::setStyleProperty(widget, "selected", isSelected);
 }
 
 } // namespace

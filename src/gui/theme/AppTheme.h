@@ -137,9 +137,6 @@ QString styleSheet(const ThemeData& theme, double textScale, const QString& comb
 // The rules of styleSheet() that a window's first frame draws with, in the same order: the base rules, the snack-bar
 // messenger and the sign-in check's page.
 QString firstFrameStyleSheet(const ThemeData& theme, double textScale);
-// The rules of styleSheet() that a window's first frame draws with, in the same order: the base rules, the snack-bar
-// messenger and the sign-in check's page.
-QString firstFrameStyleSheet(const ThemeData& theme, double textScale);
 // Base text size in pixels before scaling.
 constexpr int bodyTextPixels = ThemeData::textPixels(TextStyle::Body);
 

@@ -35,7 +35,10 @@ void setStyleProperty(QWidget* widget, const char* property, const QVariant& val
     if (widget->property(property) == value)
         return;
     widget->setProperty(property, value);
-    // Style sheets read dynamic properties only when a widget is polished.
+    // Style sheets read dynamic properties only when a widget is polished. One not polished yet will be when it
+    // is first shown: polishing it here would only style it twice (a style sheet's rules are matched again).
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();

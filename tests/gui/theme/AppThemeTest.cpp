@@ -55,6 +55,12 @@ TEST_P(ThemeTones, labelsButtonsAndTheMessengerTakeTheTonesColours)
     label.ensurePolished();
     EXPECT_EQ(label.palette().color(QPalette::WindowText), colors.foreground);
 
+    // A label already styled takes the tone at once.
+    QLabel styled(QStringLiteral("نشط"));
+    styled.ensurePolished();
+    Tones::apply(&styled, GetParam().tone);
+    EXPECT_EQ(styled.palette().color(QPalette::WindowText), colors.foreground);
+
     QPushButton button(QStringLiteral("حذف"));
     Tones::apply(&button, GetParam().tone);
     button.ensurePolished();
