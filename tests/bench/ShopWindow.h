@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's window over a copy of the shop book, signed in as the book's business, at 1280×720 and right
-// to left, as the screen benchmarks show it:
+// to left, in the program's fonts, palette and style sheet, as the screen benchmarks show it:
 //
 //     ShopWindow shop(book.copyInto(folder));
 //     shop.router->go(QStringLiteral("/contacts"));
@@ -13,10 +13,13 @@
 #include "data/database/AppDatabase.h"
 #include "gui/router/Router.h"
 #include "gui/router/RouterView.h"
+#include "gui/theme/AppTheme.h"
+#include "gui/ui/AppFonts.h"
 #include "main/routes/AppRouter.h"
 #include "platform/state/ProviderContainer.h"
 #include "providers/DatabaseProviders.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QVBoxLayout>
@@ -39,6 +42,10 @@ struct ShopWindow
         });
         const QString tenant = ShopBook::tenantId;
         container->overrideWith(signedInTenantIdProvider, [tenant](Ref&) { return std::optional<QString>(tenant); });
+        if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            AppFonts::loadCairo();
+            AppTheme::apply(*application, AppTheme::light(), 1.0);
+        }
         database = container->read(databaseProvider);
         router = container->read(appRouterProvider);
         window.setLayoutDirection(Qt::RightToLeft);

@@ -27,7 +27,9 @@ namespace
 RouteTable placeholderRoutes()
 {
     // The screens under test are opened directly; the router only needs somewhere to go back to.
-    return RouteTable {{{QStringLiteral("/"), QStringLiteral("home"), [](const RouteState&) { return new QWidget; }}},
+    return RouteTable {{{QStringLiteral("/"),
+                         QStringLiteral("home"),
+                         [](const RouteState&, QWidget* parent) { return new QWidget(parent); }}},
                        {}};
 }
 
