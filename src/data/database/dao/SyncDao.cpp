@@ -24,18 +24,29 @@ QString tenantOfJsonSql(const QString& column)
     return QStringLiteral("CASE WHEN json_valid(%1) THEN json_extract(%1, '$.tenant_id') END").arg(column);
 }
 
-// The tenant of each queued record: its row's, or the payload's when the row is gone.
-const QString tenantPendingCountSql
-    = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs AS p WHERE p.id <= ?2 AND COALESCE(%1, %2) = ?1")
-          .arg(syncedtables::tenantOfRecordSql(QStringLiteral("p.entity_type"), QStringLiteral("p.entity_id")),
-               tenantOfJsonSql(QStringLiteral("p.payload")));
+// The tenant of each queued record: its row's, or the payload's when the row is gone. Built on first use: it walks
+// every synced table, which would otherwise run while the program loads, before its first frame.
+const QString& tenantPendingCountSql()
+{
+    static const QString sql
+        = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs AS p WHERE p.id <= ?2 AND COALESCE(%1, %2) = ?1")
+              .arg(syncedtables::tenantOfRecordSql(QStringLiteral("p.entity_type"), QStringLiteral("p.entity_id")),
+                   tenantOfJsonSql(QStringLiteral("p.payload")));
+    return sql;
+}
+
 // The tenant of each conflict: its row's, or the one the server's or the local copy names.
-const QString tenantConflictsCondition
-    = QStringLiteral("is_resolved = 0 AND COALESCE(%1, %2, %3) = ?")
-          .arg(syncedtables::tenantOfRecordSql(QStringLiteral("sync_conflicts.entity_type"),
-                                               QStringLiteral("sync_conflicts.entity_id")),
-               tenantOfJsonSql(QStringLiteral("sync_conflicts.server_payload")),
-               tenantOfJsonSql(QStringLiteral("sync_conflicts.local_data")));
+const QString& tenantConflictsCondition()
+{
+    static const QString condition
+        = QStringLiteral("is_resolved = 0 AND COALESCE(%1, %2, %3) = ?")
+              .arg(syncedtables::tenantOfRecordSql(QStringLiteral("sync_conflicts.entity_type"),
+                                                   QStringLiteral("sync_conflicts.entity_id")),
+                   tenantOfJsonSql(QStringLiteral("sync_conflicts.server_payload")),
+                   tenantOfJsonSql(QStringLiteral("sync_conflicts.local_data")));
+    return condition;
+}
+
 const QString unresolvedConflictCountSql
     = QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE is_resolved = 0");
 
@@ -168,7 +179,7 @@ QCoro::Task<qint64> SyncDao::getPendingSyncCount()
 QCoro::Task<qint64> SyncDao::getPendingSyncCount(QString tenantId, qint64 upToId)
 {
     sql::SqlValues arguments = sql::values(tenantId, upToId);
-    const QList<sql::SqlRow> rows = co_await _database.customSelect(tenantPendingCountSql, std::move(arguments));
+    const QList<sql::SqlRow> rows = co_await _database.customSelect(tenantPendingCountSql(), std::move(arguments));
     co_return countOf(rows);
 }
 
@@ -195,7 +206,7 @@ sql::Subscription* SyncDao::watchPendingSyncCount(QObject* context,
                                                   std::function<void(const QString&)> onError) const
 {
     return _database.watchCustom(
-        tenantPendingCountSql,
+        tenantPendingCountSql(),
         sql::values(tenantId, std::numeric_limits<qint64>::max()),
         context,
         [onData = std::move(onData)](const QList<sql::SqlRow>& rows) { onData(countOf(rows)); },
@@ -230,7 +241,7 @@ QCoro::Task<qint64> SyncDao::getUnresolvedConflictCount(QString tenantId)
 {
     sql::SqlValues arguments = sql::values(tenantId);
     const QList<sql::SqlRow> rows = co_await _database.customSelect(
-        QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE ") + tenantConflictsCondition,
+        QStringLiteral("SELECT COUNT(*) AS count FROM sync_conflicts WHERE ") + tenantConflictsCondition(),
         std::move(arguments));
     co_return countOf(rows);
 }
@@ -238,7 +249,7 @@ QCoro::Task<qint64> SyncDao::getUnresolvedConflictCount(QString tenantId)
 QCoro::Task<QList<SyncConflict>> SyncDao::getUnresolvedConflicts(QString tenantId, int limit)
 {
     auto select = sql::select(_syncConflicts)
-                      .where(tenantConflictsCondition, tenantId)
+                      .where(tenantConflictsCondition(), tenantId)
                       .orderBy(QStringLiteral("created_at DESC, rowid DESC"))
                       .limit(limit);
     co_return co_await _database.get(std::move(select));
