@@ -69,6 +69,9 @@ bool settle(const AppDatabase& database)
             return false;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The screens a route left are deleted later, as the program's event loop would; outside a running loop
+        // only this deletes them, and a screen left standing would be counted in every figure after it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (database.callsInFlight() == 0)
             ++quietPasses;
         else {
