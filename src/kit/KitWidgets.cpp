@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -52,12 +54,52 @@ QFrame* card(const QList<QWidget*>& content, Tone tone)
     return frame;
 }
 
+namespace
+{
+
+// Hands a scroll area the content it waits for when the area itself is first styled, in the window it shows in.
+// A scroll area shows its content, and so styles it, the moment it is given it; a page given its content before it
+// is placed would have every widget of that content styled there and then, and again at each move into its parents.
+class ContentOnFirstPolish : public QObject
+{
+public:
+    ContentOnFirstPolish(QScrollArea* area, QWidget* content)
+        : QObject(area)
+        , _content(content)
+    {
+        area->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* area = static_cast<QScrollArea*>(watched);
+            area->removeEventFilter(this);
+            // Content set by hand meanwhile replaces it, as a second setWidget would.
+            if (_content && !area->widget())
+                area->setWidget(_content);
+            else
+                delete _content;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> _content;
+};
+
+} // namespace
+
 QScrollArea* scrollingPage(QWidget* content)
 {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    // Kept hidden under the area until then, so that it goes with the area and can be found in it.
+    content->setParent(scroll);
+    content->hide();
+    new ContentOnFirstPolish(scroll, content);
     return scroll;
 }
 

@@ -31,7 +31,8 @@ void setUniformMargins(QLayout* layout, int pixels);
 QFrame* divider();
 // A rounded card holding the widgets in a column without gaps; a danger card has a tinted ground.
 QFrame* card(const QList<QWidget*>& content, Tone tone = Tone::Normal);
-// A frameless scroll area that fits the content to its width.
+// A frameless scroll area that fits the content to its width. The content is set in the area when the area is
+// first styled (shown, or sized), so that it is styled once, where it shows; until then it waits hidden under it.
 QScrollArea* scrollingPage(QWidget* content);
 // An icon drawn at a fixed size, in the colour asked for (the text colour when none is given).
 QLabel* iconLabel(IconName icon, int sizePixels, const QColor& color = {});

@@ -1,0 +1,125 @@
+// A scrolling page is styled once, in the window it shows in, however many parents it is placed under before; its
+// content can be found in it from the start and shows when the page does.
+
+#include "kit/KitWidgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ledrovo::testing
+{
+namespace
+{
+
+// Under a style sheet, every styling of a widget reaches the style beneath the sheet's.
+class PolishCounter : public QProxyStyle
+{
+public:
+    PolishCounter()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void polish(QWidget* widget) override
+    {
+        if (widget->objectName() == QStringLiteral("counted"))
+            ++polishes;
+        QProxyStyle::polish(widget);
+    }
+    using QProxyStyle::polish;
+
+    int polishes = 0;
+};
+
+class ScrollingPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        _oldSheet = qApp->styleSheet();
+        _counter = new PolishCounter;
+        QApplication::setStyle(_counter);
+        qApp->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    }
+
+    void TearDown() override
+    {
+        qApp->setStyleSheet(_oldSheet);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+
+    // A page built alone and placed under two more parents, as screens build theirs.
+    static QWidget* nestedPage(QLabel* label)
+    {
+        auto* content = new QWidget;
+        auto* rows = new QVBoxLayout(content);
+        rows->addWidget(label);
+        QScrollArea* scroll = scrollingPage(content);
+        auto* middle = new QWidget;
+        (new QVBoxLayout(middle))->addWidget(scroll);
+        auto* outer = new QWidget;
+        (new QVBoxLayout(outer))->addWidget(middle);
+        return outer;
+    }
+
+    PolishCounter* _counter = nullptr;
+
+private:
+    QString _oldSheet;
+};
+
+TEST_F(ScrollingPage, stylesItsContentOnceWhereItShows)
+{
+    auto* label = new QLabel(QStringLiteral("الرصيد"));
+    label->setObjectName(QStringLiteral("counted"));
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(nestedPage(label));
+    window.resize(300, 200);
+    window.show();
+
+    EXPECT_EQ(_counter->polishes, 1);
+    EXPECT_TRUE(label->isVisible());
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), label->parentWidget());
+}
+
+TEST_F(ScrollingPage, holdsItsContentBeforeItShowsAndGivesWayToContentSetLater)
+{
+    auto* content = new QLabel(QStringLiteral("قبل"));
+    content->setObjectName(QStringLiteral("first"));
+    std::unique_ptr<QScrollArea> scroll(scrollingPage(content));
+    // Found in the page before it is shown, and hidden until then.
+    EXPECT_EQ(scroll->findChild<QLabel*>(QStringLiteral("first")), content);
+    EXPECT_FALSE(content->isVisible());
+
+    // Content set by hand before the page shows takes the place of the first, which goes.
+    QPointer<QLabel> first(content);
+    auto* later = new QLabel(QStringLiteral("بعد"));
+    scroll->setWidget(later);
+    scroll->resize(200, 100);
+    scroll->show();
+    EXPECT_EQ(scroll->widget(), later);
+    EXPECT_TRUE(later->isVisible());
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(ScrollingPage, neverShownTakesItsContentWithItWhenDeleted)
+{
+    auto* content = new QLabel(QStringLiteral("غير معروض"));
+    QPointer<QLabel> watched(content);
+    delete scrollingPage(content);
+    EXPECT_TRUE(watched.isNull());
+}
+
+} // namespace
+} // namespace ledrovo::testing
