@@ -1,6 +1,7 @@
 #include "kit/AppBar.h"
 
 #include "gui/ui/Icons.h"
+#include "gui/ui/Tone.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ AppBar::AppBar(const QString& title, QWidget* parent)
     setObjectName(QStringLiteral("appBar"));
     _titleLabel->setObjectName(QStringLiteral("appBarTitleLabel"));
     _titleLabel->setAlignment(Qt::AlignCenter);
+    Tones::setGround(_titleLabel, QStringLiteral("appBar"));
     _leadingBalance->setFixedWidth(0);
     _trailingBalance->setFixedWidth(0);
     auto* row = new QHBoxLayout(this);
@@ -43,6 +45,7 @@ void AppBar::setTitle(const QString& title)
 
 void AppBar::addAction(QWidget* action)
 {
+    Tones::setGround(action, QStringLiteral("appBar"));
     auto* row = static_cast<QHBoxLayout*>(layout());
     // A field that grows (a search box) takes the room of a bar without a title, instead of its bare size hint
     // with the empty title stretched beside it.
@@ -64,6 +67,7 @@ QToolButton* AppBar::addBackButton(const QString& objectName)
     button->setIcon(Icons::icon(IconName::ArrowBack, IconStyle::Outlined, palette().color(QPalette::WindowText)));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tr("رجوع"));
+    Tones::setGround(button, QStringLiteral("appBar"));
     connect(button, &QToolButton::clicked, this, &AppBar::backRequested);
     static_cast<QHBoxLayout*>(layout())->insertWidget(0, button);
     return button;

@@ -1,5 +1,7 @@
 #include "kit/DesktopStatusBar.h"
 
+#include "gui/ui/Tone.h"
+
 #include <QHBoxLayout>
 
 namespace ledrovo
@@ -15,11 +17,15 @@ DesktopStatusBar::DesktopStatusBar(const QList<QWidget*>& start, const QList<QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(16);
-    for (QWidget* widget : start)
+    for (QWidget* widget : start) {
+        Tones::setGround(widget, QStringLiteral("statusBar"));
         row->addWidget(widget);
+    }
     row->addStretch(1);
-    for (QWidget* widget : end)
+    for (QWidget* widget : end) {
+        Tones::setGround(widget, QStringLiteral("statusBar"));
         row->addWidget(widget);
+    }
 }
 
 } // namespace ledrovo

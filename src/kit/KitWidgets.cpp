@@ -1,11 +1,11 @@
 #include "kit/KitWidgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -101,6 +101,14 @@ QScrollArea* scrollingPage(QWidget* content)
     content->hide();
     new ContentOnFirstPolish(scroll, content);
     return scroll;
+}
+
+void setVisibleWhenPlaced(QWidget* widget, bool isVisible)
+{
+    if (widget->parentWidget() || !isVisible)
+        widget->setVisible(isVisible);
+    else
+        widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
 }
 
 QLabel* iconLabel(IconName icon, int sizePixels, const QColor& color)

@@ -34,6 +34,10 @@ QFrame* card(const QList<QWidget*>& content, Tone tone = Tone::Normal);
 // A frameless scroll area that fits the content to its width. The content is set in the area when the area is
 // first styled (shown, or sized), so that it is styled once, where it shows; until then it waits hidden under it.
 QScrollArea* scrollingPage(QWidget* content);
+// Shows or hides a widget that may not have been placed yet (an empty state's action the page places later). Shown
+// without a parent it would open as a window of its own; instead it is only no longer marked hidden, and shows with
+// the parent it is given.
+void setVisibleWhenPlaced(QWidget* widget, bool isVisible);
 // An icon drawn at a fixed size, in the colour asked for (the text colour when none is given).
 QLabel* iconLabel(IconName icon, int sizePixels, const QColor& color = {});
 // A search field with the search icon at its start and the hint given; named searchLineEdit unless named otherwise.

@@ -201,7 +201,8 @@ void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, c
 {
     Q_ASSERT(!_rows);
     _rows = rows;
-    _table = new DataTableView;
+    // Made in their stack: a view made alone styles its scroll bars at once, and again when it moves in.
+    _table = new DataTableView(_views);
     _table->setObjectName(_name + QStringLiteral("Table"));
     _table->setRecordModel(rows);
     for (int column : tableHidden)
@@ -212,7 +213,7 @@ void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, c
     _views->addWidget(_table);
     connect(_table, &DataTableView::recordActivated, this, &ListPage::recordActivated);
     if (!_narrowTree) {
-        _list = new MobileListView(tiles);
+        _list = new MobileListView(tiles, _views);
         _list->setObjectName(_name + QStringLiteral("List"));
         _list->setRecordModel(rows);
         _list->setSelectionModel(_selection);

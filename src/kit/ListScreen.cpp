@@ -13,14 +13,16 @@
 namespace ledrovo
 {
 
-ListScreen::ListScreen(const QString& name, PageScaffold* page, QWidget* parent)
+ListScreen::ListScreen(const QString& name, const PageMaker& makePage, QWidget* parent)
     : QWidget(parent)
-    , _listPage(page)
+    , _pages(new QStackedWidget(this))
+    , _listPage(makePage(_pages))
 {
     setObjectName(name + QStringLiteral("Screen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_listPage);
+    layout->addWidget(_pages);
+    _pages->addWidget(_listPage);
 }
 
 QPushButton* ListScreen::newRecordButton(IconName icon,
@@ -34,26 +36,14 @@ QPushButton* ListScreen::newRecordButton(IconName icon,
     return button;
 }
 
-void ListScreen::_ensurePages()
-{
-    if (_pages)
-        return;
-    _pages = new QStackedWidget;
-    delete layout()->replaceWidget(_listPage, _pages);
-    _pages->addWidget(_listPage);
-}
-
 void ListScreen::addCover(QWidget* cover)
 {
-    _ensurePages();
     cover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     _pages->addWidget(cover);
 }
 
 int ListScreen::addCoverOnFirstShow(std::function<QWidget*()> make)
 {
-    // The stack is made now: made on first show, it would take the list's page away from the screen while it shows.
-    _ensurePages();
     _lazyCovers.append(LazyCover {.make = std::move(make)});
     return int(_lazyCovers.size()) - 1;
 }
@@ -75,8 +65,7 @@ bool ListScreen::isCoverBuilt(int index) const
 
 void ListScreen::showCover(QWidget* cover)
 {
-    if (_pages)
-        _pages->setCurrentWidget(cover ? cover : _listPage);
+    _pages->setCurrentWidget(cover ? cover : _listPage);
 }
 
 void ListScreen::openPage(Router& router, const QString& path)

@@ -33,8 +33,14 @@ class ListScreen : public QWidget
     Q_OBJECT
 
 protected:
-    // `name`, with "Screen" after it, names the screen.
-    ListScreen(const QString& name, PageScaffold* page, QWidget* parent);
+    // Builds the list's page inside the screen (one made alone and moved in would be styled again with everything
+    // it holds by then).
+    using PageMaker = std::function<PageScaffold*(QWidget* parent)>;
+
+    // `name`, with "Screen" after it, names the screen; `makePage` builds the list's page under the parent given.
+    ListScreen(const QString& name, const PageMaker& makePage, QWidget* parent);
+
+    PageScaffold* listPage() const { return _listPage; }
 
     // A push button that starts a new record, such as the one the empty state shows.
     QPushButton*
@@ -55,11 +61,9 @@ protected:
     static void openPage(Router& router, const QString& path);
 
 private:
+    // The list's page and its covers.
+    QStackedWidget* _pages;
     PageScaffold* _listPage;
-    void _ensurePages();
-
-    // The list's page and its covers, once there is a cover.
-    QStackedWidget* _pages = nullptr;
     // The covers built on first show: what builds each and, once built, the cover itself.
     struct LazyCover
     {
@@ -94,8 +98,13 @@ protected:
                      QList<ColumnDescriptor<T>> columns,
                      typename RecordTableModel<T>::RecordKey key,
                      QWidget* parent)
-        : RecordListScreen(new ListPage(name, title), name, std::move(columns), std::move(key), parent)
+        : ListScreen(
+            name, [&name, &title](QWidget* host) { return new ListPage(name, title, host); }, parent)
+        , _page(static_cast<ListPage*>(listPage()))
+        , _records(new RecordTableModel<T>(std::move(columns), this))
+        , _shown(new RecordFilterProxyModel(_records, this))
     {
+        _records->setRecordKey(std::move(key));
     }
 
     RecordFilterProxyModel* shownRecords() const { return _shown; }
@@ -143,19 +152,6 @@ protected:
     }
 
 private:
-    RecordListScreen(ListPage* page,
-                     const QString& name,
-                     QList<ColumnDescriptor<T>> columns,
-                     typename RecordTableModel<T>::RecordKey key,
-                     QWidget* parent)
-        : ListScreen(name, page, parent)
-        , _page(page)
-        , _records(new RecordTableModel<T>(std::move(columns), this))
-        , _shown(new RecordFilterProxyModel(_records, this))
-    {
-        _records->setRecordKey(std::move(key));
-    }
-
     ListPage* _page;
     RecordTableModel<T>* _records;
     RecordFilterProxyModel* _shown;

@@ -59,6 +59,7 @@ ListTile::ListTile(IconName icon, const QString& title, const QString& subtitle,
     row->setSpacing(ThemeData::Spacing::large);
     row->addWidget(_iconLabel);
     row->addLayout(texts, 1);
+    Tones::setGround(this, QStringLiteral("listTile"));
 }
 
 QWidget* ListTile::chevron()
@@ -82,8 +83,10 @@ void ListTile::setTrailing(QWidget* trailing)
 {
     delete _trailing;
     _trailing = trailing;
-    if (trailing)
+    if (trailing) {
+        Tones::setGround(trailing, QStringLiteral("listTile"));
         static_cast<QHBoxLayout*>(layout())->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
 }
 
 void ListTile::setSubtitle(const QString& subtitle, Tone tone)

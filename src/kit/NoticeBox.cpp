@@ -24,6 +24,7 @@ NoticeBox::NoticeBox(const QString& name, Tone tone, QWidget* parent)
     row->setSpacing(ThemeData::Spacing::small);
     row->addWidget(iconLabel(icon, 24, AppTheme::current().tone(tone).foreground), 0, Qt::AlignTop);
     row->addWidget(_textLabel, 1);
+    Tones::setGround(this, QStringLiteral("noticeBox"));
     hide();
 }
 

@@ -38,6 +38,7 @@ QWidget* centredPage(const QString& objectName, const QList<QWidget*>& content, 
             column->addWidget(widget, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
+    Tones::setGround(page, QStringLiteral("emptyState"));
     return page;
 }
 

@@ -11,13 +11,9 @@ namespace ledrovo
 {
 
 TileListScreen::TileListScreen(const QString& name, const QString& title, QWidget* parent)
-    : TileListScreen(new PageScaffold(title), name, parent)
-{
-}
-
-TileListScreen::TileListScreen(PageScaffold* page, const QString& name, QWidget* parent)
-    : ListScreen(name, page, parent)
-    , _page(page)
+    : ListScreen(
+        name, [&title](QWidget* host) { return new PageScaffold(title, host); }, parent)
+    , _page(listPage())
 {
     auto* tiles = new QWidget;
     _tiles = new QVBoxLayout(tiles);

@@ -63,8 +63,6 @@ protected:
     }
 
 private:
-    TileListScreen(PageScaffold* page, const QString& name, QWidget* parent);
-
     void _showFailure(const std::exception_ptr& error);
     void _showTiles(const QList<QWidget*>& tiles);
 

@@ -304,13 +304,13 @@ QLabel[badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; background: 
 )")},
         {false, QStringLiteral(R"(
 #appBar { background: %APPBAR_BG%; border-bottom: 1px solid %OUTLINE_VARIANT%; min-height: 56px; max-height: 56px; }
-#appBar QLabel { color: %APPBAR_FG%; font-size: %TITLE%; font-weight: 700; }
-#appBar QLabel[badge="true"] { font-size: %SMALL%; color: %ON_PRIMARY_CONTAINER%; }
-#appBar QLabel[badge="true"][tone="warning"] { color: %ON_WARNING_CONTAINER%; }
-#appBar QLabel[badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; }
-#appBar QToolButton { background: transparent; border: 2px solid transparent; border-radius: 20px; padding: 6px; }
-#appBar QToolButton:hover { background: %PRIMARY_HOVER_TINT%; }
-#appBar QToolButton:focus { border-color: %FOCUS%; }
+#appBar QLabel[ground="appBar"] { color: %APPBAR_FG%; font-size: %TITLE%; font-weight: 700; }
+#appBar QLabel[ground="appBar"][badge="true"] { font-size: %SMALL%; color: %ON_PRIMARY_CONTAINER%; }
+#appBar QLabel[ground="appBar"][badge="true"][tone="warning"] { color: %ON_WARNING_CONTAINER%; }
+#appBar QLabel[ground="appBar"][badge="true"][tone="danger"] { color: %ON_DANGER_CONTAINER%; }
+#appBar QToolButton[ground="appBar"] { background: transparent; border: 2px solid transparent; border-radius: 20px; padding: 6px; }
+#appBar QToolButton[ground="appBar"]:hover { background: %PRIMARY_HOVER_TINT%; }
+#appBar QToolButton[ground="appBar"]:focus { border-color: %FOCUS%; }
 QFrame[pageState="busy"] { background: %BUSY_SCRIM%; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
@@ -381,12 +381,12 @@ QFrame[listTile="true"] { background: transparent; border: 2px solid transparent
 QFrame[listTile="true"]:hover { background: %PRIMARY_CONTAINER_HALF%; }
 QFrame[listTile="true"]:focus { border-color: %FOCUS%; }
 QFrame[listTile="true"] QLabel[tileRole="subtitle"] { color: %ON_SURFACE_VARIANT%; font-size: %SMALL%; }
-QFrame[listTile="true"][tone="danger"] QLabel { color: %DANGER%; }
+QFrame[listTile="true"][tone="danger"] QLabel[ground="listTile"] { color: %DANGER%; }
 QFrame[listTile="true"][tone="danger"] QLabel[tileRole="subtitle"] { color: %DANGER%; }
 QFrame[listTile="true"] QLabel[tileRole="subtitle"][tone="success"] { color: %SUCCESS%; }
 QFrame[listTile="true"] QLabel[tileRole="subtitle"][tone="warning"] { color: %WARNING%; }
 QFrame[listTile="true"] QLabel[tileRole="subtitle"][tone="danger"] { color: %DANGER%; }
-QFrame[emptyState="true"] QLabel { color: %ON_SURFACE_VARIANT%; }
+QFrame[emptyState="true"] QLabel[ground="emptyState"] { color: %ON_SURFACE_VARIANT%; }
 
 QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }
 QScrollBar:vertical:hover { width: 8px; }
@@ -425,25 +425,23 @@ QFrame[toolbarSeparator="true"] { background: %OUTLINE_VARIANT%; min-width: 1px;
     max-height: 24px; }
 #desktopStatusBar { background: %CONTAINER_LOW%; border-top: 1px solid %OUTLINE_VARIANT%; min-height: 24px;
     max-height: 24px; }
-#desktopStatusBar QLabel { color: %ON_SURFACE_VARIANT%; font-size: %STATUS%; }
+#desktopStatusBar QLabel[ground="statusBar"] { color: %ON_SURFACE_VARIANT%; font-size: %STATUS%; }
 
-#dataTableHeader { background: %CONTAINER_LOW%; border-bottom: 1px solid %OUTLINE_VARIANT%; }
-#dataTableHeader QLabel { font-weight: 600; }
-QFrame[dataTableRow="even"] { background: %SURFACE%; border-bottom: 1px solid %OUTLINE_HALF%; }
-QFrame[dataTableRow="odd"] { background: %CONTAINER_LOWEST%; border-bottom: 1px solid %OUTLINE_HALF%; }
-QFrame[dataTableRow]:hover { background: %CONTAINER_HIGHEST%; }
 
 )")},
         {true, QStringLiteral(R"(
 #snackBarMessenger { background: %SNACK_BG%; border-radius: 4px; }
-#snackBarMessenger QLabel { color: %SNACK_TEXT%; }
-#snackBarMessenger QPushButton { background: transparent; color: %SNACK_ACTION%; }
+#snackBarMessenger QLabel[ground="snackBar"] { color: %SNACK_TEXT%; }
+#snackBarMessenger QPushButton[ground="snackBar"] { background: transparent; color: %SNACK_ACTION%; }
 #snackBarMessenger[tone="success"] { background: %SUCCESS%; }
 #snackBarMessenger[tone="warning"] { background: %WARNING%; }
 #snackBarMessenger[tone="danger"] { background: %DANGER%; }
-#snackBarMessenger[tone="success"] QLabel, #snackBarMessenger[tone="success"] QPushButton { color: %ON_SUCCESS%; }
-#snackBarMessenger[tone="warning"] QLabel, #snackBarMessenger[tone="warning"] QPushButton { color: %ON_WARNING%; }
-#snackBarMessenger[tone="danger"] QLabel, #snackBarMessenger[tone="danger"] QPushButton { color: %ON_DANGER%; }
+#snackBarMessenger[tone="success"] QLabel[ground="snackBar"],
+#snackBarMessenger[tone="success"] QPushButton[ground="snackBar"] { color: %ON_SUCCESS%; }
+#snackBarMessenger[tone="warning"] QLabel[ground="snackBar"],
+#snackBarMessenger[tone="warning"] QPushButton[ground="snackBar"] { color: %ON_WARNING%; }
+#snackBarMessenger[tone="danger"] QLabel[ground="snackBar"],
+#snackBarMessenger[tone="danger"] QPushButton[ground="snackBar"] { color: %ON_DANGER%; }
 )")},
         {false, QStringLiteral(R"(
 QDialog { background: %SURFACE%; }
@@ -459,20 +457,20 @@ QDialog[overlaid="true"] { background: %SURFACE%; border: 1px solid %OUTLINE_VAR
 )")},
         {true, QStringLiteral(R"(
 #authLoadingScreen { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %PRIMARY%, stop: 1 %PRIMARY_80%); }
-#authLoadingScreen QLabel { color: %ON_PRIMARY%; background: transparent; }
+#authLoadingScreen QLabel[ground="loadingScreen"] { color: %ON_PRIMARY%; background: transparent; }
 #authLoadingScreen QLabel#loadingBrandLabel { font-size: %HEADLINE%; font-weight: 700; }
-#authLoadingScreen QLabel[dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
+#authLoadingScreen QLabel[ground="loadingScreen"][dimmed="true"] { color: %ON_PRIMARY_DIMMED%; }
 #authLoadingScreen QLabel#loadingTextLabel { font-size: %SMALL%; }
 )")},
         {false, QStringLiteral(R"(
 QFrame[noticeBox="true"] { background: %PRIMARY_CONTAINER%; border: 1px solid %PRIMARY%; border-radius: 8px; }
-QFrame[noticeBox="true"] QLabel { color: %ON_PRIMARY_CONTAINER%; background: transparent; border: none; }
+QFrame[noticeBox="true"] QLabel[ground="noticeBox"] { color: %ON_PRIMARY_CONTAINER%; background: transparent; border: none; }
 QFrame[noticeBox="true"][tone="danger"] { background: %DANGER_CONTAINER%; border-color: %DANGER%; }
-QFrame[noticeBox="true"][tone="danger"] QLabel { color: %ON_DANGER_CONTAINER%; }
+QFrame[noticeBox="true"][tone="danger"] QLabel[ground="noticeBox"] { color: %ON_DANGER_CONTAINER%; }
 QFrame[noticeBox="true"][tone="warning"] { background: %WARNING_CONTAINER%; border-color: %WARNING%; }
-QFrame[noticeBox="true"][tone="warning"] QLabel { color: %ON_WARNING_CONTAINER%; }
+QFrame[noticeBox="true"][tone="warning"] QLabel[ground="noticeBox"] { color: %ON_WARNING_CONTAINER%; }
 QFrame[noticeBox="true"][tone="success"] { background: %SUCCESS_CONTAINER%; border-color: %SUCCESS%; }
-QFrame[noticeBox="true"][tone="success"] QLabel { color: %SUCCESS%; }
+QFrame[noticeBox="true"][tone="success"] QLabel[ground="noticeBox"] { color: %SUCCESS%; }
 )")},
     }};
     return parts;

@@ -1,5 +1,7 @@
 #include "gui/ui/SnackBarMessenger.h"
 
+#include "gui/ui/Tone.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +25,7 @@ SnackBarMessenger::SnackBarMessenger(QWidget* parent)
     layout->setContentsMargins(16, 12, 8, 12);
     layout->addWidget(_textLabel, 1);
     layout->addWidget(_actionButton);
+    Tones::setGround(this, QStringLiteral("snackBar"));
     setMinimumWidth(280);
     setMaximumWidth(560);
     hide();

@@ -1,5 +1,7 @@
 #include "gui/ui/Tone.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -42,6 +44,17 @@ void setStyleProperty(QWidget* widget, const char* property, const QVariant& val
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void setGround(QWidget* widget, const QString& ground)
+{
+    const auto mark = [&ground](QWidget* marked) { setStyleProperty(marked, "ground", ground); };
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+        mark(widget);
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        mark(label);
+    for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+        mark(button);
 }
 
 } // namespace Tones

@@ -30,6 +30,11 @@ QString name(Tone tone);
 void apply(QWidget* widget, Tone tone);
 // Sets any dynamic property the style sheet matches and restyles the widget.
 void setStyleProperty(QWidget* widget, const char* property, const QVariant& value);
+// Marks the widget, and the labels and buttons inside it, as standing on `ground`: a part of the window whose texts
+// the style sheet styles apart ("appBar", "statusBar", "snackBar", "noticeBox", "emptyState", "listTile",
+// "loadingScreen"). The sheet's rules for them name the mark ("#appBar QLabel[ground=\"appBar\"]"), so that only
+// marked widgets are matched against their ancestors, not every label of the window each time one is styled.
+void setGround(QWidget* widget, const QString& ground);
 
 } // namespace Tones
 

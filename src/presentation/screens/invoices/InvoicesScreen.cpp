@@ -2,6 +2,7 @@
 
 #include "gui/ui/Icons.h"
 #include "kit/KitParts.h"
+#include "kit/KitWidgets.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/invoices/InvoiceColumns.h"
@@ -57,8 +58,10 @@ InvoicesScreen::InvoicesScreen(ProviderContainer& container, Router& router, QWi
         _filter.searchText = text;
         _readFiltered();
     });
-    connect(page(), &ListPage::wideChanged, this, [this](bool isWide) { _quickCreateButton->setVisible(isWide); });
-    _quickCreateButton->setVisible(page()->isWide());
+    connect(page(), &ListPage::wideChanged, this, [this](bool isWide) {
+        setVisibleWhenPlaced(_quickCreateButton, isWide);
+    });
+    setVisibleWhenPlaced(_quickCreateButton, page()->isWide());
     // A payment, a status change or a new invoice anywhere moves the rows read so far and the totals.
     onBookChanged(_container, this, InvoiceListReader::tables(), [this] { _feed->refresh(); });
     setStatusFilter(_filter.status);

@@ -227,7 +227,7 @@ void ProductsScreen::_showEmptyState()
     QString text = tr("لا توجد منتجات أو خدمات");
     if (!isWide && _typeFilter != QLatin1String("all"))
         text = _typeFilter == QLatin1String("product") ? tr("لا توجد منتجات") : tr("لا توجد خدمات");
-    _emptyAddButton->setVisible(isWide);
+    setVisibleWhenPlaced(_emptyAddButton, isWide);
     page()->setEmptyState(IconName::Inventory, text, _emptyAddButton);
 }
 

@@ -182,7 +182,8 @@ void TransactionsScreen::_watchTab()
 
 void TransactionsScreen::_showEmptyState()
 {
-    _emptyAddButton->setVisible(page()->isWide());
+    // The page places the button when the list first turns out empty.
+    setVisibleWhenPlaced(_emptyAddButton, page()->isWide());
     page()->setEmptyState(IconName::ReceiptLong, tr(emptyTexts[index(_tab)]), _emptyAddButton);
 }
 

@@ -54,6 +54,7 @@ QWidget* buildLoadingScreen()
     column->addSpacing(16);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch();
+    Tones::setGround(screen, QStringLiteral("loadingScreen"));
     return screen;
 }
 

@@ -1,9 +1,10 @@
 // A scrolling page is styled once, in the window it shows in, however many parents it is placed under before; its
-// content can be found in it from the start and shows when the page does.
+// content can be found in it from the start and shows when the page does. A widget placed later shows with its page.
 
 #include "kit/KitWidgets.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProxyStyle>
@@ -119,6 +120,28 @@ TEST_F(ScrollingPage, neverShownTakesItsContentWithItWhenDeleted)
     QPointer<QLabel> watched(content);
     delete scrollingPage(content);
     EXPECT_TRUE(watched.isNull());
+}
+
+// An action shown before its page places it never opens as a window of its own, and takes the visibility last asked
+// for once placed.
+TEST(VisibleWhenPlaced, showsWithItsParentAndNeverAsAWindow)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    window.show();
+    for (const bool isVisible : {true, false}) {
+        SCOPED_TRACE(isVisible);
+        auto* action = new QLabel(QStringLiteral("قيد جديد"));
+        // Hidden first, then asked for as the window turns wide or narrow.
+        setVisibleWhenPlaced(action, false);
+        setVisibleWhenPlaced(action, isVisible);
+        EXPECT_FALSE(action->isVisible());
+        EXPECT_FALSE(action->testAttribute(Qt::WA_WState_Created));
+        column->addWidget(action);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(action->isVisible(), isVisible);
+        EXPECT_FALSE(action->isWindow());
+    }
 }
 
 } // namespace
