@@ -30,9 +30,9 @@ Qt::Alignment startAlignment()
 ListTile::ListTile(IconName icon, const QString& title, const QString& subtitle, Tone tone, QWidget* parent)
     : QFrame(parent)
     , _tone(tone)
-    , _iconLabel(new QLabel)
-    , _titleLabel(new QLabel(title))
-    , _subtitleLabel(new QLabel)
+    , _iconLabel(new QLabel(this))
+    , _titleLabel(new QLabel(title, this))
+    , _subtitleLabel(new QLabel(this))
 {
     setProperty("listTile", true);
     if (tone != Tone::Normal)
@@ -40,14 +40,12 @@ ListTile::ListTile(IconName icon, const QString& title, const QString& subtitle,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     _iconLabel->setFixedSize(listTileIconPixels, listTileIconPixels);
-    setIcon(icon);
     _titleLabel->setObjectName(QStringLiteral("listTileTitleLabel"));
     _titleLabel->setAlignment(startAlignment());
     _subtitleLabel->setObjectName(QStringLiteral("listTileSubtitleLabel"));
     _subtitleLabel->setProperty("tileRole", QStringLiteral("subtitle"));
     _subtitleLabel->setWordWrap(true);
     _subtitleLabel->setAlignment(startAlignment());
-    setSubtitle(subtitle);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -60,6 +58,9 @@ ListTile::ListTile(IconName icon, const QString& title, const QString& subtitle,
     row->addWidget(_iconLabel);
     row->addLayout(texts, 1);
     Tones::setGround(this, QStringLiteral("listTile"));
+    // Once the labels are in the tile: shown or hidden alone, the subtitle would open as a window of its own.
+    setIcon(icon);
+    setSubtitle(subtitle);
 }
 
 QWidget* ListTile::chevron()

@@ -98,15 +98,17 @@ void SectionedPage::_carryLeadingItems(const QList<std::pair<QWidget*, bool>>& i
 
 QWidget* SectionedPage::_buildDesktop()
 {
+    // Built from the page down, each part in its place before it is filled: a part filled alone and then moved in
+    // would have what it shows at once (the stack's first section) styled again with every move.
     auto* desktop = new QWidget(this);
     desktop->setObjectName(QStringLiteral("sectionedPageDesktop"));
     auto* title = new QLabel(_title);
     title->setObjectName(QStringLiteral("sectionedPageTitleLabel"));
     setTextStyle(title, TextStyle::TitleMedium);
-    auto* toolbar = new DesktopToolbar({}, title, {});
+    auto* toolbar = new DesktopToolbar({}, title, {}, desktop);
     _bar = toolbar->bar();
 
-    auto* sidebar = new QFrame;
+    auto* sidebar = new QFrame(desktop);
     sidebar->setObjectName(QStringLiteral("sectionSidebar"));
     sidebar->setProperty("card", true);
     sidebar->setFixedWidth(sidebarWidthPixels);
@@ -114,11 +116,29 @@ QWidget* SectionedPage::_buildDesktop()
     setUniformMargins(sidebarColumn, Spacing::small);
     sidebarColumn->setSpacing(Spacing::extraSmall);
 
-    _desktopStack = new QStackedWidget;
+    auto* content = new QFrame(desktop);
+    content->setObjectName(QStringLiteral("sectionContentCard"));
+    content->setProperty("card", true);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    _desktopStack = new QStackedWidget(content);
     _desktopStack->setObjectName(QStringLiteral("sectionStack"));
+    contentLayout->addWidget(_desktopStack);
+
+    auto* row = new QHBoxLayout;
+    setUniformMargins(row, Spacing::large);
+    row->setSpacing(Spacing::large);
+    row->addWidget(sidebar);
+    row->addWidget(content, 1);
+    auto* column = new QVBoxLayout(desktop);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(toolbar);
+    column->addLayout(row, 1);
+
     for (int index = 0; index < _sections.size(); ++index) {
         const PageSection& section = _sections.at(index);
-        const QList<QWidget*> content = section.content ? section.content(Form::Desktop) : QList<QWidget*> {};
+        const QList<QWidget*> sectionContent = section.content ? section.content(Form::Desktop) : QList<QWidget*> {};
         auto* page = new QWidget;
         auto* pageColumn = new QVBoxLayout(page);
         setUniformMargins(pageColumn, Spacing::extraLarge);
@@ -126,13 +146,13 @@ QWidget* SectionedPage::_buildDesktop()
         auto* headline = new QLabel(section.title);
         setTextStyle(headline, TextStyle::TitleLarge);
         pageColumn->addWidget(headline);
-        for (QWidget* widget : content)
+        for (QWidget* widget : sectionContent)
             pageColumn->addWidget(widget);
         pageColumn->addStretch(1);
         QScrollArea* scroll = scrollingPage(page);
         scroll->setObjectName(section.name + QStringLiteral("Section"));
         _desktopStack->addWidget(scroll);
-        if (content.isEmpty()) {
+        if (sectionContent.isEmpty()) {
             _sidebarItems.append(nullptr);
             continue;
         }
@@ -152,24 +172,6 @@ QWidget* SectionedPage::_buildDesktop()
         _sidebarItems.append(item);
     }
     sidebarColumn->addStretch(1);
-
-    auto* content = new QFrame;
-    content->setObjectName(QStringLiteral("sectionContentCard"));
-    content->setProperty("card", true);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(_desktopStack);
-
-    auto* row = new QHBoxLayout;
-    setUniformMargins(row, Spacing::large);
-    row->setSpacing(Spacing::large);
-    row->addWidget(sidebar);
-    row->addWidget(content, 1);
-    auto* column = new QVBoxLayout(desktop);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(toolbar);
-    column->addLayout(row, 1);
     return desktop;
 }
 

@@ -63,8 +63,8 @@ ContactFormScreen::ContactFormScreen(ProviderContainer& container,
     QList<QWidget*> parts {_types};
     parts.append(_buildTextSections());
     parts.append(_buildActiveRow());
-    _activeRow->setVisible(isEdit);
     _place(parts, _buildButtons(isEdit));
+    _activeRow->setVisible(isEdit);
 
     new FormGuard(this, {_saveButton});
     connect(_cancelButton, &QPushButton::clicked, this, [this] { _router.pop(); });

@@ -65,6 +65,7 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     _notesSection = sectionCard(QStringLiteral("notes"), tr("ملاحظات"), IconName::Edit, {_fields->notes});
     _buildSaveButtons();
     _buildPage();
+    _typeSection->setVisible(!_productId);
 
     connect(_notifier, &StateNotifierBase::stateChanged, this, &ProductFormScreen::_render);
     _fields->fill(_notifier->state().draft);
@@ -111,7 +112,6 @@ void ProductFormScreen::_buildTypeSection()
     cardRow->addWidget(_goodsCard);
     cardRow->addWidget(_serviceCard);
     _typeSection = sectionCard(QStringLiteral("productType"), tr("نوع العنصر"), IconName::Inventory, {cards});
-    _typeSection->setVisible(!_productId);
 }
 
 void ProductFormScreen::_buildBasicsSection()
@@ -256,12 +256,13 @@ void ProductFormScreen::_applyLayout()
     _page->setAppBarVisible(!_isDesktop);
     _desktopBar->setVisible(_isDesktop);
     _bottomSaveButton->setVisible(!_isDesktop);
-    _accountsSection->setVisible(_isDesktop);
     _trackSubtitleLabel->setVisible(_isDesktop);
     if (_isDesktop)
         _columns->showTwo({_basicsSection, _stockSection}, {_pricesSection, _accountsSection, _notesSection});
     else
         _columns->showOne({_basicsSection, _pricesSection, _stockSection, _notesSection, _accountsSection});
+    // Once placed: shown alone, the section would open as a window of its own.
+    _accountsSection->setVisible(_isDesktop);
     _fields->applyLayout(_isDesktop);
     _render();
 }

@@ -1,9 +1,11 @@
 // Every screen of the application, opened with a seeded book on a wide window that is then narrowed to 500 pixels
 // in one step (as restoring a maximised window does), fits that width: no layout of the wide page holds the window
-// wider before the page hears that it is narrow, so the window is as narrow as the user made it.
+// wider before the page hears that it is narrow, so the window is as narrow as the user made it. Nor does any part of
+// a screen show as a window of its own on the way (a part shown before it was placed).
 
 #include "AppWalkFixture.h"
 
+#include <QApplication>
 #include <QLayout>
 
 namespace ledrovo::testing
@@ -40,8 +42,36 @@ protected:
     }
 };
 
+// The plain windows shown while it watches, other than `main` (dialogs, menus and tool tips are windows of their own
+// by design).
+class StrayWindows : public QObject
+{
+public:
+    explicit StrayWindows(const QWidget& main)
+        : _main(main)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StrayWindows() override { qApp->removeEventFilter(this); }
+
+    const QStringList& shown() const { return _shown; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget != &_main && widget->windowType() == Qt::Window)
+            _shown << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+        return false;
+    }
+
+private:
+    const QWidget& _main;
+    QStringList _shown;
+};
+
 TEST_P(NarrowWalk, fitsAWindowFiveHundredPixelsWide)
 {
+    StrayWindows strays(window());
     start(desktopSize);
     appRouter().go(locationOf(GetParam()));
     settleScreen();
@@ -52,6 +82,7 @@ TEST_P(NarrowWalk, fitsAWindowFiveHundredPixelsWide)
     const int width = mobileSize.width();
     EXPECT_LE(minimumWidthOf(&window()), width) << widestParts(&window(), width).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window().width(), width);
+    EXPECT_TRUE(strays.shown().isEmpty()) << strays.shown().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, NarrowWalk, ::testing::ValuesIn(everyRoute()), [](const auto& row) {
