@@ -207,6 +207,9 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
     const QPointer<KitDialog> guard(dialog);
     const QPointer<QWidget> opener(parent);
     const ItemForm form = itemForm();
+    // The parts are placed before the lists are watched: the first answer shows or hides some of them at once, and
+    // one shown before it is placed would open as a window of its own.
+    QWidget* column = form.column();
     QObject::connect(form.addWarehouseFirst, &QPushButton::clicked, dialog, [guard, opener, &container] {
         if (guard)
             guard->reject();
@@ -224,7 +227,6 @@ QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent)
         [form](const AsyncValue<QList<InventoryCategory>>& rows) { showCategories(form, rows); },
         true);
 
-    QWidget* column = form.column();
     QScrollArea* scrolling = scrollingPage(column);
     scrolling->setMinimumHeight(qMin(520, column->sizeHint().height()));
     dialog->addContent(scrolling);

@@ -17,6 +17,7 @@
 #include "support/DatabaseIdle.h"
 #include "support/WaitForTask.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 namespace ledrovo::testing
@@ -188,6 +189,25 @@ void AppWalkFixture::settleScreen()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+StrayWindows::StrayWindows(const QWidget& main)
+    : _main(main)
+{
+    qApp->installEventFilter(this);
+}
+
+StrayWindows::~StrayWindows()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool StrayWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && widget && widget != &_main && widget->windowType() == Qt::Window)
+        _shown << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+    return false;
 }
 
 } // namespace ledrovo::testing

@@ -9,6 +9,7 @@
 #include "gui/router/RouterView.h"
 #include "support/ScreenFixture.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -39,6 +40,23 @@ void PrintTo(const WalkCase& c, std::ostream* out);
 
 // Every route a user reaches, the records' pages and forms included.
 const std::vector<WalkCase>& everyRoute();
+
+// The plain windows shown while it watches, other than `main`: a part of a screen shown before it was placed
+// opens as one. Dialogs, menus and tool tips are windows of their own by design and are not counted.
+class StrayWindows : public QObject
+{
+public:
+    explicit StrayWindows(const QWidget& main);
+    ~StrayWindows() override;
+
+    const QStringList& shown() const { return _shown; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const QWidget& _main;
+    QStringList _shown;
+};
 
 class AppWalkFixture : public testsupport::ScreenFixture
 {

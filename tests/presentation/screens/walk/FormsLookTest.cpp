@@ -1,6 +1,7 @@
 // Pictures of every form and form dialog over the walk's seeded book, something typed into the first field, at
 // 1280×720 and 500×800, for a person to compare before and after a change to the forms. Runs only when
-// LEDROVO_SCREENSHOT_DIR names the folder to write them to.
+// LEDROVO_SCREENSHOT_DIR names the folder to write them to. Without pictures, the dialogs are still opened and
+// worked at both sizes, to see that none shows a part of itself as a window of its own.
 
 #include "AppWalkFixture.h"
 #include "platform/services/DetachedTask.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 namespace ledrovo::testing
 {
@@ -100,6 +102,43 @@ void PrintTo(const DialogCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// Every form dialog, opened over the dashboard.
+const std::vector<DialogCase>& everyDialog()
+{
+    static const std::vector<DialogCase> dialogs {DialogCase {"addDebt",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(DebtDialogs::addDebt(c, p, QStringLiteral("receivable")),
+                                                    QStringLiteral("d"));
+                                  }},
+                      DialogCase {"addDebtContact",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(DebtDialogs::addContact(c, p), QStringLiteral("d"));
+                                  }},
+                      DialogCase {"addRate",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(
+                                          RateDialogs::addRate(c, p, QStringLiteral("USD"), QStringLiteral("SDG")),
+                                          QStringLiteral("d"));
+                                  }},
+                      DialogCase {"addItem",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(InventoryDialogs::addItem(c, p), QStringLiteral("d"));
+                                  }},
+                      DialogCase {"warehouses",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(InventoryDialogs::warehouses(c, p), QStringLiteral("d"));
+                                  }},
+                      DialogCase {"categories",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(InventoryDialogs::categories(c, p), QStringLiteral("d"));
+                                  }},
+                      DialogCase {"quickInvoice",
+                                  [](ProviderContainer& c, QWidget* p) {
+                                      startDetached(openQuickInvoice(c, p), QStringLiteral("d"));
+                                  }}};
+    return dialogs;
+}
+
 class DialogsLook : public AppWalkFixture, public ::testing::WithParamInterface<DialogCase>
 {
 };
@@ -135,41 +174,41 @@ TEST_P(DialogsLook, savesTheDialogOverTheWindowAtBothSizes)
     settleScreen();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs,
-    DialogsLook,
-    ::testing::Values(DialogCase {"addDebt",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(DebtDialogs::addDebt(c, p, QStringLiteral("receivable")),
-                                                    QStringLiteral("d"));
-                                  }},
-                      DialogCase {"addDebtContact",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(DebtDialogs::addContact(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"addRate",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(
-                                          RateDialogs::addRate(c, p, QStringLiteral("USD"), QStringLiteral("SDG")),
-                                          QStringLiteral("d"));
-                                  }},
-                      DialogCase {"addItem",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(InventoryDialogs::addItem(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"warehouses",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(InventoryDialogs::warehouses(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"categories",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(InventoryDialogs::categories(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"quickInvoice",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(openQuickInvoice(c, p), QStringLiteral("d"));
-                                  }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogsLook, ::testing::ValuesIn(everyDialog()), [](const auto& row) {
+    return std::string(row.param.name);
+});
+
+// Opening a dialog and working it at both sizes shows no part of it as a window of its own (a part shown before it
+// was placed); runs without pictures.
+class DialogsOpen : public DialogsLook
+{
+};
+
+TEST_P(DialogsOpen, showNoPartAsAWindowOfItsOwn)
+{
+    StrayWindows strays(window());
+    start(desktopSize);
+    GetParam().open(container(), currentPage());
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([this, &dialog] {
+        for (QDialog* shown : window().findChildren<QDialog*>()) {
+            if (shown->isVisible())
+                dialog = shown;
+        }
+        return dialog != nullptr;
+    }));
+    settleScreen();
+    typeIntoFirstField(dialog);
+    resizeTo(mobileSize);
+    settleScreen();
+    dialog->reject();
+    settleScreen();
+    EXPECT_TRUE(strays.shown().isEmpty()) << strays.shown().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogsOpen, ::testing::ValuesIn(everyDialog()), [](const auto& row) {
+    return std::string(row.param.name);
+});
 
 } // namespace
 } // namespace ledrovo::testing

@@ -5,7 +5,6 @@
 
 #include "AppWalkFixture.h"
 
-#include <QApplication>
 #include <QLayout>
 
 namespace ledrovo::testing
@@ -40,33 +39,6 @@ protected:
     {
         return qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
     }
-};
-
-// The plain windows shown while it watches, other than `main` (dialogs, menus and tool tips are windows of their own
-// by design).
-class StrayWindows : public QObject
-{
-public:
-    explicit StrayWindows(const QWidget& main)
-        : _main(main)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~StrayWindows() override { qApp->removeEventFilter(this); }
-
-    const QStringList& shown() const { return _shown; }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && widget && widget != &_main && widget->windowType() == Qt::Window)
-            _shown << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
-        return false;
-    }
-
-private:
-    const QWidget& _main;
-    QStringList _shown;
 };
 
 TEST_P(NarrowWalk, fitsAWindowFiveHundredPixelsWide)
