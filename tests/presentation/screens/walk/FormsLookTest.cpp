@@ -141,24 +141,34 @@ const std::vector<DialogCase>& everyDialog()
 
 class DialogsLook : public AppWalkFixture, public ::testing::WithParamInterface<DialogCase>
 {
+protected:
+    // Opens the dialog over the dashboard of a wide window and types into its first field; null when none opened.
+    QDialog* openAndType()
+    {
+        start(desktopSize);
+        GetParam().open(container(), currentPage());
+        QDialog* dialog = nullptr;
+        const bool isOpen = testsupport::waitUntil([this, &dialog] {
+            for (QDialog* shown : window().findChildren<QDialog*>()) {
+                if (shown->isVisible())
+                    dialog = shown;
+            }
+            return dialog != nullptr;
+        });
+        if (!isOpen)
+            return nullptr;
+        settleScreen();
+        typeIntoFirstField(dialog);
+        return dialog;
+    }
 };
 
 TEST_P(DialogsLook, savesTheDialogOverTheWindowAtBothSizes)
 {
     if (shotsFolder().isEmpty())
         GTEST_SKIP() << "set LEDROVO_SCREENSHOT_DIR to save the dialogs' pictures";
-    start(desktopSize);
-    GetParam().open(container(), currentPage());
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([this, &dialog] {
-        for (QDialog* shown : window().findChildren<QDialog*>()) {
-            if (shown->isVisible())
-                dialog = shown;
-        }
-        return dialog != nullptr;
-    }));
-    settleScreen();
-    typeIntoFirstField(dialog);
+    QDialog* dialog = openAndType();
+    ASSERT_TRUE(dialog);
     settleScreen();
     for (const QSize size : {desktopSize, mobileSize}) {
         resizeTo(size);
@@ -187,18 +197,8 @@ class DialogsOpen : public DialogsLook
 TEST_P(DialogsOpen, showNoPartAsAWindowOfItsOwn)
 {
     StrayWindows strays(window());
-    start(desktopSize);
-    GetParam().open(container(), currentPage());
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([this, &dialog] {
-        for (QDialog* shown : window().findChildren<QDialog*>()) {
-            if (shown->isVisible())
-                dialog = shown;
-        }
-        return dialog != nullptr;
-    }));
-    settleScreen();
-    typeIntoFirstField(dialog);
+    QDialog* dialog = openAndType();
+    ASSERT_TRUE(dialog);
     resizeTo(mobileSize);
     settleScreen();
     dialog->reject();
