@@ -73,9 +73,7 @@ StatCard::StatCard(const Content& content, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(iconLabel(content.icon, 20, content.color));
     top->addStretch();
-    auto* trend = new QWidget;
-    auto* trendRow = new QHBoxLayout(trend);
-    trendRow->setContentsMargins(0, 0, 0, 0);
+    auto* trendRow = new QHBoxLayout;
     trendRow->setSpacing(ThemeData::Spacing::extraSmall);
     const ThemeData& theme = AppTheme::current();
     const QColor trendColor = content.isTrendUp ? theme.success.foreground : theme.danger.foreground;
@@ -83,7 +81,7 @@ StatCard::StatCard(const Content& content, QWidget* parent)
     QLabel* chip = badge(content.trend, content.isTrendUp ? Tone::Success : Tone::Danger);
     chip->setObjectName(QStringLiteral("trendBadge"));
     trendRow->addWidget(chip);
-    top->addWidget(trend);
+    top->addLayout(trendRow);
     column->addLayout(top);
     column->addWidget(dashboardCardsTextLabel(content.value, TextStyle::TitleLarge, QStringLiteral("valueLabel")));
     column->addWidget(dashboardCardsTextLabel(content.title, TextStyle::BodySmall));
