@@ -19,7 +19,6 @@ namespace ledrovo
 
 // What the dashboard's body shows in place of its page of figures (DashboardPage below): a spinner while the figures
 // are read, the failure with a way to try again when they never were; and the card of a book without entries.
-
 namespace DashboardSections
 {
 
