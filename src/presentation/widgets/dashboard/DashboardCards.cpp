@@ -73,7 +73,9 @@ StatCard::StatCard(const Content& content, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(iconLabel(content.icon, 20, content.color));
     top->addStretch();
-    auto* trendRow = new QHBoxLayout;
+    auto* trend = new QWidget;
+    auto* trendRow = new QHBoxLayout(trend);
+    trendRow->setContentsMargins(0, 0, 0, 0);
     trendRow->setSpacing(ThemeData::Spacing::extraSmall);
     const ThemeData& theme = AppTheme::current();
     const QColor trendColor = content.isTrendUp ? theme.success.foreground : theme.danger.foreground;
@@ -81,7 +83,7 @@ StatCard::StatCard(const Content& content, QWidget* parent)
     QLabel* chip = badge(content.trend, content.isTrendUp ? Tone::Success : Tone::Danger);
     chip->setObjectName(QStringLiteral("trendBadge"));
     trendRow->addWidget(chip);
-    top->addLayout(trendRow);
+    top->addWidget(trend);
     column->addLayout(top);
     column->addWidget(dashboardCardsTextLabel(content.value, TextStyle::TitleLarge, QStringLiteral("valueLabel")));
     column->addWidget(dashboardCardsTextLabel(content.title, TextStyle::BodySmall));
