@@ -160,6 +160,9 @@ void DashboardScreen::_build()
 {
     _isDesktopLayout = ResponsiveContext(width()).useDesktopLayout();
     if (_frame) {
+        // The page goes at once: taken out of the tree with the rest, its shortcuts and figures would all be styled
+        // again on the way out. A new width handles no click of theirs.
+        delete _pageArea;
         _column->removeWidget(_frame);
         retire(_frame);
     }
