@@ -24,6 +24,7 @@
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 #include "providers/dailysummary/DailySummaryProviders.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,8 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
     , _day(Clock::now())
 {
     setObjectName(QStringLiteral("dailySummaryScreen"));
-    auto* page = new PageScaffold(tr("الكشف اليومي"), this);
+    // The page's own states (loading, failure) stand below the day band, which stays in each of them.
+    _states = new PageScaffold(tr("الكشف اليومي"), this);
     auto* pdfButton = iconButton(IconName::Print, tr("تصدير PDF"), QStringLiteral("pdfExportButton"));
     auto* shareButton = iconButton(IconName::Share, tr("مشاركة"), QStringLiteral("shareButton"));
     connect(pdfButton, &QToolButton::clicked, this, [this] {
@@ -53,8 +55,8 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
     connect(shareButton, &QToolButton::clicked, this, [this] {
         startDetached(shareViaWhatsApp(), QStringLiteral("DailySummaryScreen::shareViaWhatsApp"));
     });
-    page->addAction(pdfButton);
-    page->addAction(shareButton);
+    _states->addAction(pdfButton);
+    _states->addAction(shareButton);
 
     // The day band: the next day first in reading order, the date in the middle, the day before last.
     auto* nextButton = iconButton(IconName::ArrowBack, tr("اليوم التالي"), QStringLiteral("nextDayButton"));
@@ -82,24 +84,15 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
     bandLayout->addWidget(dateButton, 1);
     bandLayout->addWidget(previousButton);
 
-    _states = new PageScaffold(QString());
-    _states->setAppBarVisible(false);
+    _states->addHeader(band);
+    _states->addHeader(divider());
     // A busy day (many rates, payments in several currencies) is taller than the window: the sheet scrolls, and
     // its lines keep room for a few of them instead of being squeezed to one.
     _sheet = new DaySheet;
     _states->setBody(scrollingPage(_sheet));
-
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(band);
-    bodyLayout->addWidget(divider());
-    bodyLayout->addWidget(_states, 1);
-    page->setBody(body);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    layout->addWidget(_states);
 
     connect(&_day, &StateNotifierBase::stateChanged, this, &DailySummaryScreen::_renderDay);
     _renderDay();
@@ -108,6 +101,16 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer& container, Router&, QW
 DailySummaryScreen::~DailySummaryScreen()
 {
     disconnect(_watch);
+}
+
+bool DailySummaryScreen::event(QEvent* event)
+{
+    // The page styled its body's frame when it was built, so styling the screen stops there and does not reach
+    // the sheet's scroll area: left to itself, the area would be styled after the sheet it holds, and the sheet
+    // styled again as the area takes it in. Styled with the screen, the sheet is styled once, in its place.
+    if (event->type() == QEvent::Polish)
+        _states->body()->ensurePolished();
+    return QWidget::event(event);
 }
 
 void DailySummaryScreen::_renderDay()

@@ -39,6 +39,9 @@ public:
     QCoro::Task<> exportPdf();
     QCoro::Task<> shareViaWhatsApp();
 
+protected:
+    bool event(QEvent* event) override;
+
 signals:
     // The PDF export ended: its sheet is open or its failure shown.
     void pdfExportFinished();

@@ -69,12 +69,10 @@ DaySheet::DaySheet(QWidget* parent)
 
     _buildLines();
 
-    _ratesHeading = styledLabel(tr("أسعار الصرف"), TextStyle::TitleMedium, QStringLiteral("ratesHeadingLabel"));
-    auto* rates = new QWidget;
-    _rates = new QVBoxLayout(rates);
+    // Its rates: the heading comes with the first day that has some.
+    _ratesBox = new QWidget;
+    _rates = new QVBoxLayout(_ratesBox);
     _rates->setContentsMargins(0, 0, 0, 0);
-
-    _buildDebts();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(
@@ -84,10 +82,20 @@ DaySheet::DaySheet(QWidget* parent)
     layout->addWidget(_netCard);
     layout->addWidget(_transactionsHeading);
     layout->addWidget(_linesList, 1);
-    layout->addWidget(_noLines, 1);
-    layout->addWidget(_ratesHeading);
-    layout->addWidget(rates);
-    layout->addWidget(_debts);
+    layout->addWidget(_ratesBox);
+}
+
+void DaySheet::_place(QWidget* part, std::initializer_list<QWidget*> later, int stretch)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    int index = column->count();
+    for (QWidget* next : later) {
+        if (next) {
+            index = column->indexOf(next);
+            break;
+        }
+    }
+    column->insertWidget(index, part, stretch);
 }
 
 QWidget* DaySheet::_buildTotals()
@@ -137,7 +145,10 @@ void DaySheet::_buildLines()
     list->setRecordModel(new RecordFilterProxyModel(_lines, this));
     _linesList = list;
     _transactionsHeading = styledLabel({}, TextStyle::TitleMedium, QStringLiteral("transactionsHeadingLabel"));
+}
 
+void DaySheet::_buildNoLines()
+{
     _noLines = new QWidget;
     auto* noLinesLayout = new QVBoxLayout(_noLines);
     auto* inbox = iconLabel(IconName::Inventory, 64);
@@ -149,6 +160,7 @@ void DaySheet::_buildLines()
     noLinesLayout->addWidget(inbox);
     noLinesLayout->addWidget(noLinesText);
     noLinesLayout->addStretch();
+    _place(_noLines, {_ratesHeading, _ratesBox}, 1);
 }
 
 void DaySheet::_buildDebts()
@@ -165,6 +177,7 @@ void DaySheet::_buildDebts()
     _otherCurrencyRows = new QVBoxLayout(otherCurrencies);
     _otherCurrencyRows->setContentsMargins(0, 0, 0, 0);
     debtsLayout->addWidget(card({_collectedRow, _paidRow, otherCurrencies}));
+    _place(_debts, {});
 }
 
 void DaySheet::render(const DailySummaryData& summary)
@@ -186,7 +199,11 @@ void DaySheet::render(const DailySummaryData& summary)
     const int shownLines = static_cast<int>(qMin<qsizetype>(summary.transactions.size(), minimumShownLines));
     _linesList->setMinimumHeight(
         shownLines > 0 ? shownLines * _linesList->sizeHintForRow(0) + 2 * _linesList->frameWidth() : 0);
-    _noLines->setVisible(summary.transactions.isEmpty());
+    // The parts a day may not need are built the first time one does: most days have no rates and no debts paid.
+    if (summary.transactions.isEmpty() && !_noLines)
+        _buildNoLines();
+    if (_noLines)
+        _noLines->setVisible(summary.transactions.isEmpty());
 
     while (QLayoutItem* item = _rates->takeAt(0)) {
         delete item->widget();
@@ -197,10 +214,20 @@ void DaySheet::render(const DailySummaryData& summary)
         tile->setTrailing(styledLabel(Formatters::fixed(rate.rate, 2), TextStyle::TitleMedium));
         _rates->addWidget(tile);
     }
-    _ratesHeading->setVisible(!summary.exchangeRates.isEmpty());
+    if (!summary.exchangeRates.isEmpty() && !_ratesHeading) {
+        _ratesHeading = styledLabel(tr("أسعار الصرف"), TextStyle::TitleMedium, QStringLiteral("ratesHeadingLabel"));
+        _place(_ratesHeading, {_ratesBox});
+    }
+    if (_ratesHeading)
+        _ratesHeading->setVisible(!summary.exchangeRates.isEmpty());
 
-    _debts->setVisible(summary.collected > 0 || summary.paidOut > 0 || !summary.collectedInOtherCurrencies.isEmpty()
-                       || !summary.paidOutInOtherCurrencies.isEmpty());
+    const bool hasDebts = summary.collected > 0 || summary.paidOut > 0 || !summary.collectedInOtherCurrencies.isEmpty()
+        || !summary.paidOutInOtherCurrencies.isEmpty();
+    if (hasDebts && !_debts)
+        _buildDebts();
+    if (!_debts)
+        return;
+    _debts->setVisible(hasDebts);
     _collectedRow->setVisible(summary.collected > 0);
     _collectedLabel->setText(DailySummaryNotifier::moneyText(summary.collected));
     _paidRow->setVisible(summary.paidOut > 0);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <optional>
 
 class QFrame;
@@ -36,7 +37,10 @@ public:
 private:
     QWidget* _buildTotals();
     void _buildLines();
+    void _buildNoLines();
     void _buildDebts();
+    // A part built when first needed, put before the first of `later` that stands already (else last).
+    void _place(QWidget* part, std::initializer_list<QWidget*> later, int stretch = 0);
 
     QLabel* _revenueLabel;
     QLabel* _expensesLabel;
@@ -46,16 +50,17 @@ private:
     QLabel* _transactionsHeading;
     RecordTableModel<TransactionSummary>* _lines;
     MobileListView* _linesList;
-    QWidget* _noLines;
-    QLabel* _ratesHeading;
+    QWidget* _noLines = nullptr;
+    QLabel* _ratesHeading = nullptr;
+    QWidget* _ratesBox;
     QVBoxLayout* _rates;
-    QWidget* _debts;
-    QWidget* _collectedRow;
-    QLabel* _collectedLabel;
-    QWidget* _paidRow;
+    QWidget* _debts = nullptr;
+    QWidget* _collectedRow = nullptr;
+    QLabel* _collectedLabel = nullptr;
+    QWidget* _paidRow = nullptr;
     // One row per other currency a debt was paid in that day.
-    QVBoxLayout* _otherCurrencyRows;
-    QLabel* _paidLabel;
+    QVBoxLayout* _otherCurrencyRows = nullptr;
+    QLabel* _paidLabel = nullptr;
 };
 
 } // namespace ledrovo

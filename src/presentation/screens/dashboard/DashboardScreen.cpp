@@ -3,11 +3,9 @@
 #include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/BottomSheet.h"
-#include "gui/ui/CircularProgressIndicator.h"
 #include "kit/DesktopStatusBar.h"
 #include "kit/DesktopToolbar.h"
 #include "kit/KitWidgets.h"
-#include "kit/NoticeBox.h"
 #include "kit/PageScaffold.h"
 #include "kit/ResponsiveContext.h"
 #include "kit/ToolbarButton.h"
@@ -18,8 +16,7 @@
 #include "presentation/screens/dashboard/DashboardShortcuts.h"
 #include "presentation/screens/dashboard/DashboardSyncViews.h"
 #include "presentation/widgets/dashboard/DashboardActions.h"
-#include "presentation/widgets/dashboard/DashboardCards.h"
-#include "presentation/widgets/dashboard/DashboardCharts.h"
+#include "presentation/widgets/dashboard/DashboardTexts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
 #include "providers/sync/CloudSyncNotifier.h"
@@ -32,10 +29,12 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace ledrovo
 {
@@ -54,6 +53,23 @@ QCoro::Task<> runSync(std::shared_ptr<SyncService> sync)
     co_await sync->forceSync();
 }
 
+// Out of the tree at once (it may still be handling the click that led here), deleted later.
+void retire(QWidget* widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+// A small part of a bar in place of the one before, where that one stood.
+void replace(QWidget*& slot, QWidget* next)
+{
+    QWidget* old = std::exchange(slot, next);
+    // The item that held the old one is ours to delete.
+    delete old->parentWidget()->layout()->replaceWidget(old, next);
+    retire(old);
+}
+
 } // namespace
 
 DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -66,12 +82,12 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, Router& router, Q
     setObjectName(QStringLiteral("dashboardScreen"));
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    _listeners = {_container.listen(dashboardNotifierProvider, this, [this](const DashboardState&) { _render(); }),
-                  _container.listen(syncStatusProvider, this, [this](const AsyncValue<SyncStatus>&) { _render(); })};
+    _listeners = {_container.listen(dashboardNotifierProvider, this, [this](const DashboardState&) { _showState(); }),
+                  _container.listen(syncStatusProvider, this, [this](const AsyncValue<SyncStatus>&) { _showSync(); })};
     // A notifier built for this screen is reading already; one kept from an earlier visit holds what it read
     // then, and is read again when the screen shows.
     _loadOnShow = !_container.notifier(dashboardNotifierProvider).state().isLoading;
-    _render();
+    _build();
 }
 
 void DashboardScreen::showEvent(QShowEvent* event)
@@ -116,12 +132,15 @@ QCoro::Task<> DashboardScreen::_reloadThenSync()
     DashboardNotifier& notifier = _container.notifier(dashboardNotifierProvider);
     std::shared_ptr<SyncService> sync = _container.read(syncServiceProvider);
     _isReloading = true;
+    if (_refreshButton)
+        _refreshButton->setEnabled(false);
     co_await notifier.loadDashboard();
     if (self)
         co_await sync->forceSync();
     if (self) {
         _isReloading = false;
-        _render();
+        if (_refreshButton)
+            _refreshButton->setEnabled(true);
     }
 }
 
@@ -129,7 +148,7 @@ void DashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (ResponsiveContext(event->size().width()).useDesktopLayout() != _isDesktopLayout)
-        _render();
+        _build();
 }
 
 void DashboardScreen::_open(const QString& path)
@@ -137,36 +156,111 @@ void DashboardScreen::_open(const QString& path)
     startDetached(pushRoute(_router, path), QStringLiteral("Opening ") + path);
 }
 
-void DashboardScreen::_render()
+void DashboardScreen::_build()
 {
-    const DashboardState state = _container.read(dashboardNotifierProvider);
     _isDesktopLayout = ResponsiveContext(width()).useDesktopLayout();
-    QWidget* next = _isDesktopLayout ? _desktopLayout(state) : _mobileLayout(state);
-    if (_content) {
-        // Out of the tree at once (the old layout may still be handling the click that led here), deleted later.
-        _column->removeWidget(_content);
-        _content->hide();
-        _content->setParent(nullptr);
-        _content->deleteLater();
+    if (_frame) {
+        // The page goes at once: taken out of the tree with the rest, its shortcuts and figures would all be styled
+        // again on the way out. A new width handles no click of theirs.
+        delete _pageArea;
+        _column->removeWidget(_frame);
+        retire(_frame);
     }
-    _content = next;
-    _column->addWidget(_content);
+    _pageArea = nullptr;
+    _page = nullptr;
+    _notice = nullptr;
+    _syncIndicator = nullptr;
+    _toolbarSync = nullptr;
+    _statusBarSync = nullptr;
+    _lastRefreshLabel = nullptr;
+    _recentCountLabel = nullptr;
+    _refreshButton = nullptr;
+    _frame = _isDesktopLayout ? _desktopFrame() : _mobileFrame();
+    _column->addWidget(_frame);
+    _showState();
 }
 
-QWidget* DashboardScreen::_sections(const DashboardState& state, bool isDesktop)
+void DashboardScreen::_showState()
 {
-    if (state.isLoading)
-        return DashboardSections::loading();
+    if (!_body)
+        return;
+    const DashboardState state = _container.read(dashboardNotifierProvider);
+    if (_lastRefreshLabel) {
+        const QString refreshed
+            = state.lastRefresh ? DashboardTexts::elapsed(*state.lastRefresh, Clock::now()) : tr("لم يتم التحديث");
+        _lastRefreshLabel->setText(tr("آخر تحديث: ") + refreshed);
+        _recentCountLabel->setText(QString::number(state.transactions.size()) + tr(" قيد حديث"));
+        _recentCountLabel->setVisible(!state.transactions.isEmpty());
+    }
+    ++_showing;
+    if (!_page) {
+        // Built with the frame, and styled with it when the screen first shows, while the figures are read.
+        const DashboardShortcuts::Opener open = [this](const QString& path) { return [this, path] { _open(path); }; };
+        _page = DashboardPage::inScrollArea(
+            _isDesktopLayout, DashboardShortcuts::shortcuts(_isDesktopLayout, open), &_pageArea);
+        _pageArea->hide();
+        _body->addWidget(_pageArea, 1);
+    }
+    if (state.isLoading) {
+        _showInBody(DashboardSections::loading());
+        return;
+    }
     // Figures never read are not zero: a book that could not be read says so, with a way to try again.
-    if (state.error && !state.stats)
-        return DashboardSections::failure(*state.error, [this] {
+    if (state.error && !state.stats) {
+        _showInBody(DashboardSections::failure(*state.error, [this] {
             if (!_container.read(currentTenantIdProvider))
                 _container.invalidate(tenantInitializerProvider);
             refresh();
-        });
-    const DashboardShortcuts::Opener open = [this](const QString& path) { return [this, path] { _open(path); }; };
-    return DashboardSections::page(
-        state, isDesktop, DashboardShortcuts::shortcuts(isDesktop, open), _recentSection(state));
+        }));
+        return;
+    }
+    QList<std::function<void()>> steps = _page->figureSteps(state, [this, state] { return _recentSection(state); });
+    if (_pageArea->isHidden()) {
+        _buildThenShow(_showing, std::move(steps));
+        return;
+    }
+    // A page in sight takes the new figures at once.
+    for (const std::function<void()>& step : steps)
+        step();
+    _showInBody(nullptr);
+}
+
+// The sections of a page of figures are built and styled one per event, out of sight, then the page shows in place
+// of the spinner.
+void DashboardScreen::_buildThenShow(quint64 showing, QList<std::function<void()>> steps)
+{
+    if (showing != _showing)
+        return;
+    if (steps.isEmpty()) {
+        _showInBody(nullptr);
+        return;
+    }
+    steps.takeFirst()();
+    QTimer::singleShot(0, this, [this, showing, steps] { _buildThenShow(showing, steps); });
+}
+
+void DashboardScreen::_showInBody(QWidget* notice)
+{
+    if (_notice) {
+        // It may be handling the click that led here (the failure's "try again").
+        _body->removeWidget(_notice);
+        retire(_notice);
+    }
+    _notice = notice;
+    if (notice)
+        _body->addWidget(notice, 1);
+    _pageArea->setVisible(!notice);
+}
+
+void DashboardScreen::_showSync()
+{
+    const AsyncValue<SyncStatus> status = _container.read(syncStatusProvider);
+    if (_syncIndicator)
+        replace(_syncIndicator, DashboardSyncViews::indicator(status, this, [this] { _showSyncSheet(); }));
+    if (_toolbarSync)
+        replace(_toolbarSync, DashboardSyncViews::toolbarStatus(status));
+    if (_statusBarSync)
+        replace(_statusBarSync, DashboardSyncViews::statusBarWord(status));
 }
 
 QWidget* DashboardScreen::_recentSection(const DashboardState& state)
@@ -177,8 +271,9 @@ QWidget* DashboardScreen::_recentSection(const DashboardState& state)
     return DashboardSections::noEntriesCard(this, [this] { _open(QStringLiteral("/transactions/new")); });
 }
 
-QWidget* DashboardScreen::_desktopLayout(const DashboardState& state)
+QWidget* DashboardScreen::_desktopFrame()
 {
+    const AsyncValue<SyncStatus> status = _container.read(syncStatusProvider);
     auto* screen = new QWidget;
     auto* column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -190,7 +285,8 @@ QWidget* DashboardScreen::_desktopLayout(const DashboardState& state)
     setTextStyle(titleLabel, TextStyle::TitleMedium);
     titleRow->addWidget(titleLabel);
     titleRow->addStretch();
-    titleRow->addWidget(_toolbarSyncStatus());
+    _toolbarSync = DashboardSyncViews::toolbarStatus(status);
+    titleRow->addWidget(_toolbarSync);
     auto* newEntry = new ToolbarButton(
         IconName::Add,
         tr("قيد جديد"),
@@ -208,22 +304,21 @@ QWidget* DashboardScreen::_desktopLayout(const DashboardState& state)
     settings->setObjectName(QStringLiteral("settingsToolbarButton"));
     column->addWidget(
         new DesktopToolbar({newEntry, newInvoice, new ToolbarSeparator, refreshButton}, title, {settings}));
-    column->addWidget(_sections(state, true), 1);
-    const QString refreshed
-        = state.lastRefresh ? DashboardTexts::elapsed(*state.lastRefresh, Clock::now()) : tr("لم يتم التحديث");
-    QList<QWidget*> start {
-        DashboardSyncViews::smallText(tr("آخر تحديث: ") + refreshed, QStringLiteral("lastRefreshLabel"))};
-    if (!state.transactions.isEmpty())
-        start.append(DashboardSyncViews::smallText(QString::number(state.transactions.size()) + tr(" قيد حديث"),
-                                                   QStringLiteral("recentCountLabel")));
-    column->addWidget(new DesktopStatusBar(start, {_statusBarSync()}));
+    _body = new QVBoxLayout;
+    column->addLayout(_body, 1);
+    _lastRefreshLabel = DashboardSyncViews::smallText({}, QStringLiteral("lastRefreshLabel"));
+    _recentCountLabel = DashboardSyncViews::smallText({}, QStringLiteral("recentCountLabel"));
+    _statusBarSync = DashboardSyncViews::statusBarWord(status);
+    column->addWidget(new DesktopStatusBar({_lastRefreshLabel, _recentCountLabel}, {_statusBarSync}));
     return screen;
 }
 
-QWidget* DashboardScreen::_mobileLayout(const DashboardState& state)
+QWidget* DashboardScreen::_mobileFrame()
 {
     auto* page = new PageScaffold(tr("ليدروفي"));
-    page->addAction(_syncIndicator());
+    _syncIndicator
+        = DashboardSyncViews::indicator(_container.read(syncStatusProvider), this, [this] { _showSyncSheet(); });
+    page->addAction(_syncIndicator);
     auto* refreshButton = new QToolButton;
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setIcon(Icons::icon(IconName::Refresh));
@@ -234,6 +329,7 @@ QWidget* DashboardScreen::_mobileLayout(const DashboardState& state)
         startDetached(_reloadThenSync(), QStringLiteral("Refreshing the dashboard"));
     });
     page->addAction(refreshButton);
+    _refreshButton = refreshButton;
     auto* settings = new QToolButton;
     settings->setObjectName(QStringLiteral("settingsButton"));
     settings->setIcon(Icons::icon(IconName::Settings));
@@ -244,7 +340,8 @@ QWidget* DashboardScreen::_mobileLayout(const DashboardState& state)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(_sections(state, false), 1);
+    _body = new QVBoxLayout;
+    column->addLayout(_body, 1);
     // The sheet outlives a new layout of the page; the choices reach the screen only while it is there.
     const auto guardedOpen = [self = QPointer<DashboardScreen>(this)](const QString& path) {
         return [self, path] {
@@ -265,11 +362,6 @@ QWidget* DashboardScreen::_mobileLayout(const DashboardState& state)
     return page;
 }
 
-QWidget* DashboardScreen::_syncIndicator()
-{
-    return DashboardSyncViews::indicator(_container.read(syncStatusProvider), this, [this] { _showSyncSheet(); });
-}
-
 void DashboardScreen::_showSyncSheet()
 {
     const AsyncValue<SyncStatus> status = _container.read(syncStatusProvider);
@@ -284,16 +376,6 @@ void DashboardScreen::_showSyncSheet()
             co_await BottomSheet::show(anchor, sheetContent);
         }(QPointer<DashboardScreen>(this), content),
         QStringLiteral("Showing the sync state"));
-}
-
-QWidget* DashboardScreen::_toolbarSyncStatus()
-{
-    return DashboardSyncViews::toolbarStatus(_container.read(syncStatusProvider));
-}
-
-QWidget* DashboardScreen::_statusBarSync()
-{
-    return DashboardSyncViews::statusBarWord(_container.read(syncStatusProvider));
 }
 
 } // namespace ledrovo

@@ -8,17 +8,23 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ledrovo
 {
 
+class DashboardPage;
 class ProviderContainer;
 class Router;
 
 // The home screen: the month's figures, alerts, the two charts, the latest entries, the sync state and the
 // shortcuts to every work screen. Desktop layout from 1200 pixels, one column below. Its state lives in the
-// dashboard notifier and the sync status; the widgets are built again from them on every change.
+// dashboard notifier and the sync status. The frame of the layout (its bars and shortcuts) is built once; a change
+// of either state changes only what shows it.
 class DashboardScreen : public QWidget
 {
     Q_OBJECT
@@ -36,14 +42,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void _render();
-    QWidget* _desktopLayout(const DashboardState& state);
-    QWidget* _mobileLayout(const DashboardState& state);
-    QWidget* _sections(const DashboardState& state, bool isDesktop);
+    // The frame of the layout the width asks for, then both states in it.
+    void _build();
+    void _showState();
+    void _showSync();
+    QWidget* _desktopFrame();
+    QWidget* _mobileFrame();
+    void _showInBody(QWidget* notice);
+    void _buildThenShow(quint64 showing, QList<std::function<void()>> steps);
     QWidget* _recentSection(const DashboardState& state);
-    QWidget* _syncIndicator();
-    QWidget* _toolbarSyncStatus();
-    QWidget* _statusBarSync();
     void _open(const QString& path);
     void _startSync();
     QCoro::Task<> _reloadThenSync();
@@ -54,7 +61,23 @@ private:
     QPointer<ProviderContainer> _containerAlive;
     Router& _router;
     QVBoxLayout* _column;
-    QWidget* _content = nullptr;
+    QWidget* _frame = nullptr;
+    // Where the page of figures, or what stands in its place, goes.
+    QVBoxLayout* _body = nullptr;
+    QScrollArea* _pageArea = nullptr;
+    DashboardPage* _page = nullptr;
+    // The spinner or the failure, in place of the page.
+    QWidget* _notice = nullptr;
+    // What shows the sync state: the indicator of the app bar (mobile); the word of the toolbar and of the status
+    // bar (desktop).
+    QWidget* _syncIndicator = nullptr;
+    QWidget* _toolbarSync = nullptr;
+    QWidget* _statusBarSync = nullptr;
+    QLabel* _lastRefreshLabel = nullptr;
+    QLabel* _recentCountLabel = nullptr;
+    QWidget* _refreshButton = nullptr;
+    // Counts the states shown, so that the steps of one left over when the next came stop.
+    quint64 _showing = 0;
     QList<QMetaObject::Connection> _listeners;
     bool _isDesktopLayout = false;
     bool _isReloading = false;

@@ -6,6 +6,7 @@
 #include "kit/NoticeBox.h"
 #include "presentation/widgets/dashboard/DashboardCards.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
+#include "presentation/widgets/dashboard/ExpensePieChart.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -15,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace ledrovo
-{
-
-namespace DashboardSections
 {
 
 namespace
@@ -42,12 +40,19 @@ QList<ExpenseCategory> expenseCategories(const QList<ExpenseBreakdown>& expenses
     return categories;
 }
 
-QWidget* row(const QList<std::pair<QWidget*, int>>& items, int gap)
+QHBoxLayout* rowLayout(QWidget* holder, int gap = rowGapPixels)
 {
-    auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(gap);
+    return layout;
+}
+
+// Widgets side by side, each at the top of the row; the missing ones are left out.
+QWidget* row(const QList<std::pair<QWidget*, int>>& items, int gap = rowGapPixels)
+{
+    auto* holder = new QWidget;
+    QHBoxLayout* layout = rowLayout(holder, gap);
     for (const auto& [widget, stretch] : items) {
         if (widget)
             layout->addWidget(widget, stretch, Qt::AlignTop);
@@ -55,32 +60,10 @@ QWidget* row(const QList<std::pair<QWidget*, int>>& items, int gap)
     return holder;
 }
 
-// Figures read before a failed reading are shown as they were, under the failure.
-void addLaterFailure(QVBoxLayout* column, const std::optional<QString>& error)
-{
-    if (!error)
-        return;
-    auto* notice = new NoticeBox(QStringLiteral("dashboardError"), Tone::Danger);
-    notice->setMessage(*error);
-    column->addWidget(notice);
-}
-
-// The page in the middle of the width, scrolling up and down only.
-QWidget* centredScrolling(QWidget* page)
-{
-    auto* centred = new QWidget;
-    auto* centring = new QHBoxLayout(centred);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch();
-    centring->addWidget(page, 100);
-    centring->addStretch();
-    QScrollArea* scroll = scrollingPage(centred);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setObjectName(QStringLiteral("dashboardScrollArea"));
-    return scroll;
-}
-
 } // namespace
+
+namespace DashboardSections
+{
 
 QWidget* loading()
 {
@@ -111,39 +94,6 @@ QWidget* failure(const QString& message, std::function<void()> retry)
     return holder;
 }
 
-QWidget* page(const DashboardState& state, bool isDesktop, const QList<QuickAction>& actions, QWidget* recent)
-{
-    QWidget* metrics = DashboardCards::metricsSection(state.stats);
-    QWidget* chart = state.chartData.isEmpty() ? nullptr : new RevenueExpenseChart(monthlyData(state.chartData));
-    QWidget* pie = state.expenses.isEmpty() ? nullptr : new ExpensePieChart(expenseCategories(state.expenses));
-    QWidget* alerts = DashboardCards::alertsSection(state.stats);
-
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    const int margin = isDesktop ? rowGapPixels : ThemeData::Spacing::large;
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(isDesktop ? rowGapPixels : ThemeData::Spacing::large);
-    addLaterFailure(column, state.error);
-    if (isDesktop) {
-        page->setMaximumWidth(desktopContentMaximumWidth);
-        column->addWidget(row({{metrics, 2}, {DashboardActions::quickActionsCard(actions), 1}}, rowGapPixels));
-        if (chart && pie)
-            column->addWidget(row({{chart, 1}, {pie, 1}}, rowGapPixels));
-        else if (chart || pie)
-            column->addWidget(chart ? chart : pie);
-        column->addWidget(row({{alerts, 1}, {recent, 2}}, rowGapPixels));
-    } else {
-        column->addWidget(metrics);
-        column->addWidget(DashboardActions::quickActionsRow(actions));
-        for (QWidget* section : {chart, pie, alerts})
-            if (section)
-                column->addWidget(section);
-        column->addWidget(recent);
-    }
-    column->addStretch();
-    return centredScrolling(page);
-}
-
 QWidget* noEntriesCard(QObject* context, std::function<void()> addFirst)
 {
     auto* empty = new QLabel(QCoreApplication::translate("DashboardScreen", "لا توجد عمليات بعد"));
@@ -163,5 +113,105 @@ QWidget* noEntriesCard(QObject* context, std::function<void()> addFirst)
 }
 
 } // namespace DashboardSections
+
+DashboardPage* DashboardPage::inScrollArea(bool isDesktop, const QList<QuickAction>& actions, QScrollArea** area)
+{
+    auto* page = new DashboardPage(isDesktop, actions);
+    // In the middle of the width, scrolling up and down only.
+    auto* centred = new QWidget;
+    auto* centring = new QHBoxLayout(centred);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch();
+    centring->addWidget(page, 100);
+    centring->addStretch();
+    QScrollArea* scroll = scrollingPage(centred);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setObjectName(QStringLiteral("dashboardScrollArea"));
+    *area = scroll;
+    return page;
+}
+
+DashboardPage::DashboardPage(bool isDesktop, const QList<QuickAction>& actions)
+    : _isDesktop(isDesktop)
+    , _column(new QVBoxLayout(this))
+{
+    const int margin = isDesktop ? rowGapPixels : ThemeData::Spacing::large;
+    _column->setContentsMargins(margin, margin, margin, margin);
+    _column->setSpacing(isDesktop ? rowGapPixels : ThemeData::Spacing::large);
+    if (isDesktop) {
+        setMaximumWidth(desktopContentMaximumWidth);
+        auto* top = new QWidget;
+        _topRow = rowLayout(top);
+        _topRow->addWidget(DashboardActions::quickActionsCard(actions), 1, Qt::AlignTop);
+        _column->addWidget(top);
+    } else {
+        _column->addWidget(DashboardActions::quickActionsRow(actions));
+    }
+    _column->addStretch();
+}
+
+void DashboardPage::_keep(QWidget* section)
+{
+    _sections.append(section);
+    section->ensurePolished();
+}
+
+void DashboardPage::_put(QWidget* section)
+{
+    _column->insertWidget(_at++, section);
+    _keep(section);
+}
+
+QList<std::function<void()>> DashboardPage::figureSteps(const DashboardState& state, std::function<QWidget*()> recent)
+{
+    // Nothing in these sections reads the figures again by itself, so none of them is running when they go.
+    for (const QPointer<QWidget>& section : std::as_const(_sections))
+        delete section.data();
+    _sections.clear();
+    _at = 0;
+    QList<std::function<void()>> steps {[this, state] {
+        if (state.error) {
+            auto* notice = new NoticeBox(QStringLiteral("dashboardError"), Tone::Danger);
+            notice->setMessage(*state.error);
+            _put(notice);
+        }
+        QWidget* metrics = DashboardCards::metricsSection(state.stats);
+        if (_isDesktop) {
+            _topRow->insertWidget(0, metrics, 2, Qt::AlignTop);
+            _keep(metrics);
+        } else {
+            _put(metrics);
+        }
+        // Past the shortcuts (on the desktop, the row of the figures and the shortcuts).
+        ++_at;
+    }};
+    const auto chart = [months = state.chartData]() -> QWidget* {
+        return months.isEmpty() ? nullptr : new RevenueExpenseChart(monthlyData(months));
+    };
+    const auto pie = [expenses = state.expenses]() -> QWidget* {
+        return expenses.isEmpty() ? nullptr : new ExpensePieChart(expenseCategories(expenses));
+    };
+    const auto alerts = [stats = state.stats] { return DashboardCards::alertsSection(stats); };
+    if (_isDesktop) {
+        steps.append([this, chart, pie] {
+            QWidget* left = chart();
+            QWidget* right = pie();
+            if (left && right)
+                _put(row({{left, 1}, {right, 1}}));
+            else if (left || right)
+                _put(left ? left : right);
+        });
+        steps.append([this, alerts, recent] { _put(row({{alerts(), 1}, {recent(), 2}})); });
+        return steps;
+    }
+    const QList<std::function<QWidget*()>> sections {chart, pie, alerts, std::move(recent)};
+    for (const std::function<QWidget*()>& section : sections) {
+        steps.append([this, section] {
+            if (QWidget* built = section())
+                _put(built);
+        });
+    }
+    return steps;
+}
 
 } // namespace ledrovo

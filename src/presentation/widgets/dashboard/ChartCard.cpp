@@ -46,17 +46,15 @@ QLabel* swatch(const QColor& color)
     return square;
 }
 
-QWidget* legendEntry(const QColor& color, const QString& text)
+QHBoxLayout* legendEntry(const QColor& color, const QString& text)
 {
-    auto* entry = new QWidget;
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
     row->setSpacing(ThemeData::Spacing::extraSmall);
     row->addWidget(swatch(color));
     auto* label = new QLabel(text);
     setTextStyle(label, TextStyle::BodySmall);
     row->addWidget(label);
-    return entry;
+    return row;
 }
 
 void fillEmpty(QFrame* card, IconName icon, const QString& text)

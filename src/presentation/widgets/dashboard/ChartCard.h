@@ -9,6 +9,7 @@
 #include <QString>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -26,7 +27,7 @@ QLabel* title(const QString& text);
 // A legend's square of colour.
 QLabel* swatch(const QColor& color);
 // A legend entry: the square of colour and its small text.
-QWidget* legendEntry(const QColor& color, const QString& text);
+QHBoxLayout* legendEntry(const QColor& color, const QString& text);
 // The card of a chart with nothing to draw: the chart's icon over a short text, as high as a chart's plot.
 void fillEmpty(QFrame* card, IconName icon, const QString& text);
 

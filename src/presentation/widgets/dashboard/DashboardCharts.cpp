@@ -190,8 +190,8 @@ RevenueExpenseChart::RevenueExpenseChart(QList<MonthlyData> months, QWidget* par
     auto* header = new QHBoxLayout;
     header->addWidget(ChartCard::title(tr("الإيرادات والمصروفات")));
     header->addStretch();
-    header->addWidget(ChartCard::legendEntry(revenueColor(), tr("الإيرادات")));
-    header->addWidget(ChartCard::legendEntry(expenseColor(), tr("المصروفات")));
+    header->addLayout(ChartCard::legendEntry(revenueColor(), tr("الإيرادات")));
+    header->addLayout(ChartCard::legendEntry(expenseColor(), tr("المصروفات")));
     column->addLayout(header);
     _plot = new RevenueExpensePlot(std::move(months));
     column->addWidget(_plot);

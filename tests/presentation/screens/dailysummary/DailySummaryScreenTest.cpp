@@ -7,8 +7,10 @@
 #include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
+#include "presentation/screens/dashboard/StylingCounter.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -92,6 +94,21 @@ TEST_F(DailySummaryScreenTest, aDayOf150EntriesCountsEveryOneAndOnlyThatDay)
     EXPECT_EQ(labelText(QStringLiteral("transactionsHeadingLabel")), QStringLiteral("المعاملات (300)"));
     EXPECT_EQ(labelText(QStringLiteral("netTitleLabel")), QStringLiteral("صافي الربح"));
     EXPECT_EQ(labelText(QStringLiteral("netAmountLabel")), QStringLiteral("1500.00 ج.س"));
+}
+
+// Opened as the router opens a screen (built, put in the window and shown in one go), the page is styled once,
+// where it shows: its frame, the day band and the figures, through the opening and the day's figures coming in.
+TEST_F(DailySummaryScreenTest, opensStylingEachPartOnce)
+{
+    addEntry(on(3, 8), _cash, _sales, 7000, QStringLiteral("بيع"));
+    auto* counter = new StylingCounter;
+    QApplication::setStyle(counter);
+    window().layout()->addWidget(new DailySummaryScreen(container(), router()));
+    window().resize(desktopSize);
+    window().show();
+    EXPECT_TRUE(shows(QStringLiteral("revenueLabel"), QStringLiteral("7000.00 ج.س")));
+    for (const char* name : {"pageScaffold", "pageBusyVeil", "dayDateButton", "revenueLabel", "dayLinesList"})
+        EXPECT_EQ(counter->stylings.value(QString::fromLatin1(name)), 1) << name;
 }
 
 // Revenue is what the revenue accounts gained that day, expenses what the expense accounts took; a draft, a void

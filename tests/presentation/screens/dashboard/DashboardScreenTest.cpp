@@ -4,6 +4,7 @@
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
 #include "gui/ui/BottomSheet.h"
+#include "presentation/screens/dashboard/StylingCounter.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
@@ -27,6 +28,7 @@ namespace ledrovo
 namespace
 {
 
+using ledrovo::testing::StylingCounter;
 using testsupport::ScreenFixture;
 using testsupport::waitForTask;
 using testsupport::waitUntil;
@@ -124,6 +126,11 @@ protected:
         return !state.isLoading && state.lastRefresh && container().read(syncStatusProvider).hasData();
     }
 
+    static bool isWaiting(const QWidget* screen)
+    {
+        return screen->findChild<QWidget*>(QStringLiteral("dashboardProgressIndicator")) != nullptr;
+    }
+
     void seedBook()
     {
         const std::shared_ptr<AppDatabase> book = database();
@@ -136,8 +143,8 @@ protected:
         // new one while the first one's reads still run).
         EXPECT_TRUE(waitUntil([this] { return container().read(currentTenantIdProvider).has_value(); }));
         auto* screen = open<DashboardScreen>(size);
-        // The load and the sync counts have ended.
-        EXPECT_TRUE(waitUntil([this] { return isIdle(); }))
+        // The load and the sync counts have ended, and the figures stand in place of the spinner.
+        EXPECT_TRUE(waitUntil([this, screen] { return isIdle() && !isWaiting(screen); }))
             << container().read(dashboardNotifierProvider).error.value_or(QStringLiteral("no error")).toStdString();
         EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("dashboardProgressIndicator")), nullptr);
         return screen;
@@ -210,6 +217,30 @@ TEST_F(DashboardScreenTest, comingBackToTheDashboardReadsTheFiguresAgain)
     };
     EXPECT_TRUE(waitUntil(revenueShown));
     EXPECT_TRUE(waitUntil([this] { return isIdle(); }));
+}
+
+// Styling is what a screen's opening costs most: the bars and the shortcuts are styled once, through the load and
+// the sync counts that follow it and through a reading on coming back; the figures once per reading.
+TEST_F(DashboardScreenTest, aReadingStylesOnlyTheFiguresAnew)
+{
+    auto* counter = new StylingCounter;
+    QApplication::setStyle(counter);
+    auto* screen = openLoaded(mobileSize);
+    for (const char* name : {"settingsButton", "refreshButton", "posActionButton", "quickAddButton", "revenueStatCard"})
+        EXPECT_EQ(counter->stylings.value(QString::fromLatin1(name)), 1) << name;
+
+    screen->hide();
+    seedBook();
+    screen->show();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto* card = screen->findChild<QWidget*>(QStringLiteral("revenueStatCard"));
+        const auto* value = card ? card->findChild<QLabel*>(QStringLiteral("valueLabel")) : nullptr;
+        return isIdle() && !isWaiting(screen) && value && value->text() == QStringLiteral("85,250.50 ج.س");
+    }));
+    for (const char* name : {"settingsButton", "refreshButton", "posActionButton", "quickAddButton"})
+        EXPECT_EQ(counter->stylings.value(QString::fromLatin1(name)), 1) << name;
+    EXPECT_EQ(counter->stylings.value(QStringLiteral("revenueStatCard")), 2);
+    EXPECT_EQ(counter->stylings.value(QStringLiteral("recentEntryRow")), 5);
 }
 
 // Each showing reads the figures once: the first from the notifier the screen builds, each return from a screen
