@@ -96,8 +96,10 @@ QScrollArea* scrollingPage(QWidget* content)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // Kept hidden under the area until then, so that it goes with the area and can be found in it.
-    content->setParent(scroll);
+    // Kept hidden where the area will show it until then, so that it goes with the area, can be found in it, and is
+    // not moved again when set: each widget also styles itself at the next turn of the event loop, and one styled
+    // there would be styled anew by a move.
+    content->setParent(scroll->viewport());
     content->hide();
     new ContentOnFirstPolish(scroll, content);
     return scroll;

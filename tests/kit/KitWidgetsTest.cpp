@@ -94,6 +94,30 @@ TEST_F(ScrollingPage, stylesItsContentOnceWhereItShows)
     EXPECT_EQ(scroll->widget(), label->parentWidget());
 }
 
+// A page put under a part already styled (a screen's body while it shows its loading state) is styled once too,
+// though each of its widgets asks to be styled at the next turn of the event loop.
+TEST_F(ScrollingPage, stylesItsContentOnceUnderAStyledHiddenPart)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* body = new QWidget;
+    column->addWidget(body);
+    auto* bodyColumn = new QVBoxLayout(body);
+    window.resize(300, 200);
+    window.show();
+    body->hide();
+
+    auto* label = new QLabel(QStringLiteral("الرصيد"));
+    label->setObjectName(QStringLiteral("counted"));
+    bodyColumn->addWidget(nestedPage(label));
+    QCoreApplication::sendPostedEvents();
+    body->show();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(_counter->polishes, 1);
+    EXPECT_TRUE(label->isVisible());
+}
+
 TEST_F(ScrollingPage, holdsItsContentBeforeItShowsAndGivesWayToContentSetLater)
 {
     auto* content = new QLabel(QStringLiteral("قبل"));

@@ -40,11 +40,6 @@ QString whole(double amount)
     return Formatters::fixed(amount, 0);
 }
 
-QString withCurrency(double amount)
-{
-    return Formatters::money(amount, QStringLiteral("SDG"), 0);
-}
-
 } // namespace
 
 PosCartPanel::PosCartPanel(ProviderContainer& container, QWidget* parent)
@@ -160,16 +155,16 @@ void PosCartPanel::_render(const PosCartState& cart)
         delete item;
     }
     _totalsLayout->addWidget(
-        PosCartParts::totalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), withCurrency(cart.subtotal())));
+        PosCartParts::totalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), PosCartParts::withCurrency(cart.subtotal())));
     if (cart.itemDiscounts() > 0)
         _totalsLayout->addWidget(PosCartParts::totalRow(
-            QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + withCurrency(cart.itemDiscounts())));
+            QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + PosCartParts::withCurrency(cart.itemDiscounts())));
     if (cart.totalTax() > 0)
         _totalsLayout->addWidget(
-            PosCartParts::totalRow(QStringLiteral("tax"), tr("الضريبة"), withCurrency(cart.totalTax())));
+            PosCartParts::totalRow(QStringLiteral("tax"), tr("الضريبة"), PosCartParts::withCurrency(cart.totalTax())));
     _totalsLayout->addWidget(divider());
     _totalsLayout->addWidget(
-        PosCartParts::totalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), withCurrency(cart.grandTotal()), true));
+        PosCartParts::totalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), PosCartParts::withCurrency(cart.grandTotal()), true));
     _payButton->setLabel(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
     _payButton->setBusy(cart.isProcessing);
     _footer->setVisible(hasLines);

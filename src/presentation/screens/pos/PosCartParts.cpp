@@ -30,6 +30,11 @@ namespace ledrovo
 namespace PosCartParts
 {
 
+QString withCurrency(double amount)
+{
+    return Formatters::money(amount, QStringLiteral("SDG"), 0);
+}
+
 namespace
 {
 

@@ -26,6 +26,8 @@ enum LineValue
     Price,
 };
 
+// An amount of the sale in whole pounds, with the currency.
+QString withCurrency(double amount);
 // What the panel shows in place of the lines while the cart is empty.
 QWidget* emptyState();
 // A totals row: the label and, at the far end, the amount (named `name` + "Label"), both bold for the grand total.

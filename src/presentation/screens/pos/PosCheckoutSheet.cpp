@@ -7,6 +7,7 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "presentation/screens/pos/PosCartParts.h"
 #include "providers/pos/PosCheckout.h"
 #include "providers/pos/PosProviders.h"
 
@@ -27,11 +28,6 @@ namespace
 const QStringList methods {PaymentMethod::cash, PaymentMethod::card, PaymentMethod::bankak, PaymentMethod::credit};
 const QList<IconName> methodIcons {
     IconName::Wallet, IconName::AccountBalance, IconName::Smartphone, IconName::Calendar};
-
-QString withCurrency(double amount)
-{
-    return Formatters::money(amount, QStringLiteral("SDG"), 0);
-}
 
 } // namespace
 
@@ -74,7 +70,7 @@ void PosCheckoutSheet::_addHeading(QVBoxLayout* layout)
 
     auto* dueLabel = new QLabel(tr("المبلغ المطلوب"));
     dueLabel->setAlignment(Qt::AlignCenter);
-    auto* dueAmount = new QLabel(withCurrency(_snapshot.grandTotal()));
+    auto* dueAmount = new QLabel(PosCartParts::withCurrency(_snapshot.grandTotal()));
     dueAmount->setObjectName(QStringLiteral("amountDueLabel"));
     dueAmount->setAlignment(Qt::AlignCenter);
     setTextStyle(dueAmount, TextStyle::HeadlineLarge);
@@ -165,7 +161,7 @@ void PosCheckoutSheet::_refresh()
     _cashPart->setVisible(isCash);
     const double change
         = PosCheckout::change(PosCheckout::receivedAmount(_receivedEdit->text()), _snapshot.grandTotal());
-    _changeLabel->setText(withCurrency(change));
+    _changeLabel->setText(PosCartParts::withCurrency(change));
     _changeBox->setVisible(change > 0);
     _completeButton->setBusy(_isProcessing);
     _completeButton->setEnabled(canComplete());
