@@ -154,17 +154,19 @@ void PosCartPanel::_render(const PosCartState& cart)
         delete item->widget();
         delete item;
     }
-    _totalsLayout->addWidget(
-        PosCartParts::totalRow(QStringLiteral("subtotal"), tr("المجموع الفرعي"), PosCartParts::withCurrency(cart.subtotal())));
+    _totalsLayout->addWidget(PosCartParts::totalRow(
+        QStringLiteral("subtotal"), tr("المجموع الفرعي"), PosCartParts::withCurrency(cart.subtotal())));
     if (cart.itemDiscounts() > 0)
-        _totalsLayout->addWidget(PosCartParts::totalRow(
-            QStringLiteral("discounts"), tr("الخصومات"), QStringLiteral("-") + PosCartParts::withCurrency(cart.itemDiscounts())));
+        _totalsLayout->addWidget(
+            PosCartParts::totalRow(QStringLiteral("discounts"),
+                                   tr("الخصومات"),
+                                   QStringLiteral("-") + PosCartParts::withCurrency(cart.itemDiscounts())));
     if (cart.totalTax() > 0)
         _totalsLayout->addWidget(
             PosCartParts::totalRow(QStringLiteral("tax"), tr("الضريبة"), PosCartParts::withCurrency(cart.totalTax())));
     _totalsLayout->addWidget(divider());
-    _totalsLayout->addWidget(
-        PosCartParts::totalRow(QStringLiteral("grandTotal"), tr("الإجمالي"), PosCartParts::withCurrency(cart.grandTotal()), true));
+    _totalsLayout->addWidget(PosCartParts::totalRow(
+        QStringLiteral("grandTotal"), tr("الإجمالي"), PosCartParts::withCurrency(cart.grandTotal()), true));
     _payButton->setLabel(tr("الدفع (") + whole(cart.grandTotal()) + QLatin1Char(')'));
     _payButton->setBusy(cart.isProcessing);
     _footer->setVisible(hasLines);

@@ -105,37 +105,35 @@ void PrintTo(const DialogCase& c, std::ostream* out)
 // Every form dialog, opened over the dashboard.
 const std::vector<DialogCase>& everyDialog()
 {
-    static const std::vector<DialogCase> dialogs {DialogCase {"addDebt",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(DebtDialogs::addDebt(c, p, QStringLiteral("receivable")),
-                                                    QStringLiteral("d"));
-                                  }},
-                      DialogCase {"addDebtContact",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(DebtDialogs::addContact(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"addRate",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(
-                                          RateDialogs::addRate(c, p, QStringLiteral("USD"), QStringLiteral("SDG")),
-                                          QStringLiteral("d"));
-                                  }},
-                      DialogCase {"addItem",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(InventoryDialogs::addItem(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"warehouses",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(InventoryDialogs::warehouses(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"categories",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(InventoryDialogs::categories(c, p), QStringLiteral("d"));
-                                  }},
-                      DialogCase {"quickInvoice",
-                                  [](ProviderContainer& c, QWidget* p) {
-                                      startDetached(openQuickInvoice(c, p), QStringLiteral("d"));
-                                  }}};
+    static const std::vector<DialogCase> dialogs {
+        DialogCase {"addDebt",
+                    [](ProviderContainer& c, QWidget* p) {
+                        startDetached(DebtDialogs::addDebt(c, p, QStringLiteral("receivable")), QStringLiteral("d"));
+                    }},
+        DialogCase {"addDebtContact",
+                    [](ProviderContainer& c, QWidget* p) {
+                        startDetached(DebtDialogs::addContact(c, p), QStringLiteral("d"));
+                    }},
+        DialogCase {"addRate",
+                    [](ProviderContainer& c, QWidget* p) {
+                        startDetached(RateDialogs::addRate(c, p, QStringLiteral("USD"), QStringLiteral("SDG")),
+                                      QStringLiteral("d"));
+                    }},
+        DialogCase {"addItem",
+                    [](ProviderContainer& c, QWidget* p) {
+                        startDetached(InventoryDialogs::addItem(c, p), QStringLiteral("d"));
+                    }},
+        DialogCase {"warehouses",
+                    [](ProviderContainer& c, QWidget* p) {
+                        startDetached(InventoryDialogs::warehouses(c, p), QStringLiteral("d"));
+                    }},
+        DialogCase {"categories",
+                    [](ProviderContainer& c, QWidget* p) {
+                        startDetached(InventoryDialogs::categories(c, p), QStringLiteral("d"));
+                    }},
+        DialogCase {"quickInvoice", [](ProviderContainer& c, QWidget* p) {
+                        startDetached(openQuickInvoice(c, p), QStringLiteral("d"));
+                    }}};
     return dialogs;
 }
 
