@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace ledrovo
 {
@@ -33,6 +34,8 @@ public:
     // The narrow chart: the account types that hold accounts, each with its accounts.
     AccountGroupsModel* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
+    // Whether the screen is still building and drawing its parts, one a turn of the event loop, as it opens.
+    bool isOpening() const { return !_openingSteps.isEmpty(); }
 
 private:
     // The chart is made first: the table's columns read the account types from it.
@@ -40,7 +43,11 @@ private:
 
     void _buildWide();
     void _buildNarrow();
+    // The narrow tree, then the table and the tiles: the page needs the tree first.
+    void _buildViews();
     void _render();
+    // All the render but the type filters.
+    void _renderPage();
     // Renders a change of the chart at once, but balances that arrive in one turn of the event loop once, on the
     // next turn: the chart's state changes once per account when its balances are asked for.
     void _renderChange();
@@ -59,6 +66,9 @@ private:
     Router& _router;
     ChartOfAccountsNotifier* _chart;
     AccountGroupsModel* _groups;
+    // The parts of the screen still to build or draw while it opens, one a turn (see the constructor).
+    QList<void (AccountsScreen::*)()> _openingSteps;
+    QTimer* _opening;
     // The number of the search page's cover.
     int _searchCover = -1;
 
