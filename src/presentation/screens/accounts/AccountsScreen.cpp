@@ -199,6 +199,8 @@ void AccountsScreen::_buildWide()
     _typeComboBox = new QComboBox;
     _typeComboBox->setObjectName(QStringLiteral("accountTypeFilterComboBox"));
     _typeComboBox->setPlaceholderText(tr("جميع الأنواع"));
+    // Shown with the types, and sized to them when it first shows.
+    _typeComboBox->hide();
     connect(_typeComboBox, &QComboBox::activated, this, [this](int index) {
         const QVariant code = _typeComboBox->itemData(index);
         _chart->setTypeFilter(code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt);

@@ -67,8 +67,8 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     _watchedDates = _reports.dates();
     _watchStatements();
     _render();
-    // The tabs are filled after the screen's first frame, one a turn, the one in sight first: built all at once, with
-    // the statements' figures, they would hold the window several frames long.
+    // The tabs are filled after the screen's first frame, over the next turns, the one in sight first: built all at
+    // once, with the statements' figures, they would hold the window several frames long.
     _tabBuilder = new QTimer(this);
     _tabBuilder->setSingleShot(true);
     connect(_tabBuilder, &QTimer::timeout, this, &ReportsScreen::_buildNextTab);
@@ -153,7 +153,11 @@ void ReportsScreen::_buildNextTab()
     StatementTab* next = _statementTab(_tabs->currentIndex());
     for (int index = 0; next->isBuilt() && index < _tabs->count(); ++index)
         next = _statementTab(index);
-    next->buildStep();
+    // The tab in sight whole, so that the window paints it once; those behind it in two turns each.
+    if (next->isVisible())
+        next->build();
+    else
+        next->buildStep();
     for (int index = 0; index < _tabs->count(); ++index) {
         if (!_statementTab(index)->isBuilt()) {
             _tabBuilder->start(0);

@@ -56,8 +56,8 @@ private:
     void _buildHeader(QVBoxLayout* column);
     void _buildTabs(QVBoxLayout* column);
     StatementTab* _statementTab(int index) const;
-    // Builds a part of the tab in sight, or of the first one not built yet, and comes back on the next turn for the
-    // rest.
+    // Builds the tab in sight, or the next part of the first tab behind it not built yet, and comes back on the next
+    // turn for the rest.
     void _buildNextTab();
     void _render();
     void _watchStatements();
