@@ -49,7 +49,8 @@ private:
     // All the render but the type filters.
     void _renderPage();
     // Renders a change of the chart at once, but balances that arrive in one turn of the event loop once, on the
-    // next turn: the chart's state changes once per account when its balances are asked for.
+    // next turn: the chart's state changes once per account when its balances are asked for. While the screen opens,
+    // its steps draw the change.
     void _renderChange();
     // Runs `step` once on the next turn of the event loop, however often it is asked for before; `isDue` marks it.
     void _onNextTurn(bool& isDue, void (AccountsScreen::*step)());

@@ -153,6 +153,8 @@ void ReportsScreen::_buildNextTab()
     StatementTab* next = _statementTab(_tabs->currentIndex());
     for (int index = 0; next->isBuilt() && index < _tabs->count(); ++index)
         next = _statementTab(index);
+    if (next->isBuilt())
+        return;
     // The tab in sight whole, so that the window paints it once; those behind it in two turns each.
     if (next->isVisible())
         next->build();

@@ -93,7 +93,7 @@ void StatementTab::buildStep()
             ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
         _column->setSpacing(ThemeData::Spacing::medium);
         buildBody();
-        // Shown now with all it holds, in the tab in sight, so that the window paints it once.
+        // Shown now with all it holds, so that a tab in sight is painted once, whole.
         _scaffold->show();
     } else {
         _isBuilt = true;
