@@ -1,11 +1,11 @@
 #include "kit/KitWidgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
