@@ -111,9 +111,12 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
 
     // The screen opens over its first turns of the event loop, a part a turn, so that none holds the window long: the
     // bars, the filters' card and the status first, loading; then the table and the narrow tree; then what the chart
-    // already holds, and its type filters last.
+    // already holds, and its type filters last, the drop-down and then the card's rows.
     page()->setSourceState(true);
-    _openingSteps = {&AccountsScreen::_buildViews, &AccountsScreen::_renderPage, &AccountsScreen::_renderTypeFilter};
+    _openingSteps = {&AccountsScreen::_buildViews,
+                     &AccountsScreen::_renderPage,
+                     &AccountsScreen::_renderTypeFilter,
+                     &AccountsScreen::_renderTypeList};
     _opening->setSingleShot(true);
     connect(_opening, &QTimer::timeout, this, [this] {
         (this->*_openingSteps.takeFirst())();
@@ -134,7 +137,8 @@ void AccountsScreen::_renderChange()
 {
     // While the screen opens, its steps draw the chart as it stands by then.
     if (isOpening()) {
-        for (const auto step : {&AccountsScreen::_renderPage, &AccountsScreen::_renderTypeFilter}) {
+        for (const auto step :
+             {&AccountsScreen::_renderPage, &AccountsScreen::_renderTypeFilter, &AccountsScreen::_renderTypeList}) {
             if (!_openingSteps.contains(step))
                 _openingSteps.append(step);
         }
@@ -151,11 +155,13 @@ void AccountsScreen::_onNextTurn(bool& isDue, void (AccountsScreen::*step)())
 {
     if (std::exchange(isDue, true))
         return;
-    // A timer, not a queued call: the window paints what changed before it fires.
-    QTimer::singleShot(1, this, [this, &isDue, step] {
-        if (std::exchange(isDue, false))
-            (this->*step)();
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this, &isDue, step] {
+            if (std::exchange(isDue, false))
+                (this->*step)();
+        },
+        Qt::QueuedConnection);
 }
 
 void AccountsScreen::_renderRowsInSight()
@@ -252,6 +258,7 @@ void AccountsScreen::_render()
 {
     _renderPage();
     _renderTypeFilter();
+    _renderTypeList();
 }
 
 void AccountsScreen::_renderPage()
@@ -291,6 +298,11 @@ void AccountsScreen::_renderTypeFilter()
     }
     _typeComboBox->setVisible(state.types.hasData());
     _typeComboBox->setCurrentIndex(state.typeFilter ? _typeComboBox->findData(*state.typeFilter) : 0);
+}
+
+void AccountsScreen::_renderTypeList()
+{
+    const ChartOfAccountsState& state = _chart->state();
     _typeList->setItems(accountTypeFilters(state), state.typeFilter.value_or(QString()));
 }
 

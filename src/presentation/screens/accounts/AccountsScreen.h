@@ -59,7 +59,9 @@ private:
     void _renderRowsOutOfSight();
     // The rows of the wide table or of the narrow tree.
     void _renderRows(bool isWide);
+    // The type drop-down of the toolbar, and the rows of the types' card.
     void _renderTypeFilter();
+    void _renderTypeList();
     void _openAccount(const QString& accountId);
     void _newAccount();
     void _showSearch();
