@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -78,23 +79,12 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
     , _router(router)
     , _chart(chart)
     , _groups(newAccountGroupsModel(this))
+    , _opening(new QTimer(this))
 {
     _chart->setParent(this);
-
-    _buildWide();
-    _buildNarrow();
-    showRecordsAs(TileParts<AccountColumn> {
-        .title = AccountColumn::Name, .subtitle = AccountColumn::Code, .trailing = AccountColumn::Balance});
-    _addFirstButton = newRecordButton(
-        IconName::Add, tr("إضافة حساب جديد"), QStringLiteral("addFirstAccountButton"), [this] { _newAccount(); });
-    connect(page(), &ListPage::recordActivated, this, [this](int row) {
-        if (row >= 0 && row < records()->rowCount())
-            _openAccount(records()->record(row).account.id);
-    });
-    // The empty text differs between the widths: only the wide table is searched.
-    connect(page(), &ListPage::wideChanged, this, &AccountsScreen::_render);
-
-    // The search page covers the chart while it is open; it is built when first opened.
+    // The search page covers the chart while it is open; it is built when first opened. Its stack is made first, so
+    // that the list's page is in the place it stays before it is filled: a part styled before it is placed is styled
+    // again, with all its children, at each move into a new parent.
     _searchCover = addCoverOnFirstShow([this] {
         auto* search = new AccountSearchPage(*_chart);
         connect(search, &AccountSearchPage::closed, this, [this] { showCover(nullptr); });
@@ -102,12 +92,58 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
         return search;
     });
 
+    _buildWide();
+    _addFirstButton = newRecordButton(
+        IconName::Add, tr("إضافة حساب جديد"), QStringLiteral("addFirstAccountButton"), [this] { _newAccount(); });
+    // Held by the page from the start, so that it goes with the screen even if the chart never turns out empty.
+    page()->setEmptyState(IconName::Wallet, tr("لا توجد حسابات"), _addFirstButton);
+    connect(page(), &ListPage::recordActivated, this, [this](int row) {
+        if (row >= 0 && row < records()->rowCount())
+            _openAccount(records()->record(row).account.id);
+    });
+    // The empty text differs between the widths: only the wide table is searched. The page hears its width when it
+    // is first shown, while the screen is still opening.
+    connect(page(), &ListPage::wideChanged, this, [this] {
+        if (!isOpening())
+            _render();
+    });
     connect(_chart, &StateNotifierBase::stateChanged, this, &AccountsScreen::_renderChange);
-    _render();
+
+    // The screen opens over its first turns of the event loop, a part a turn, so that none holds the window long: the
+    // bars, the filters' card and the status first, loading; then the table and the narrow tree; then what the chart
+    // already holds, and its type filters last, the drop-down and then the card's rows.
+    page()->setSourceState(true);
+    _openingSteps = {&AccountsScreen::_buildViews,
+                     &AccountsScreen::_renderPage,
+                     &AccountsScreen::_renderTypeFilter,
+                     &AccountsScreen::_renderTypeList};
+    _opening->setSingleShot(true);
+    connect(_opening, &QTimer::timeout, this, [this] {
+        (this->*_openingSteps.takeFirst())();
+        if (!_openingSteps.isEmpty())
+            _opening->start(0);
+    });
+    _opening->start(0);
+}
+
+void AccountsScreen::_buildViews()
+{
+    _buildNarrow();
+    showRecordsAs(TileParts<AccountColumn> {
+        .title = AccountColumn::Name, .subtitle = AccountColumn::Code, .trailing = AccountColumn::Balance});
 }
 
 void AccountsScreen::_renderChange()
 {
+    // While the screen opens, its steps draw the chart as it stands by then.
+    if (isOpening()) {
+        for (const auto step :
+             {&AccountsScreen::_renderPage, &AccountsScreen::_renderTypeFilter, &AccountsScreen::_renderTypeList}) {
+            if (!_openingSteps.contains(step))
+                _openingSteps.append(step);
+        }
+        return;
+    }
     if (_renderedShape != shapeOf(_chart->state())) {
         _render();
         return;
@@ -169,6 +205,8 @@ void AccountsScreen::_buildWide()
     _typeComboBox = new QComboBox;
     _typeComboBox->setObjectName(QStringLiteral("accountTypeFilterComboBox"));
     _typeComboBox->setPlaceholderText(tr("جميع الأنواع"));
+    // Shown with the types, and sized to them when it first shows.
+    _typeComboBox->hide();
     connect(_typeComboBox, &QComboBox::activated, this, [this](int index) {
         const QVariant code = _typeComboBox->itemData(index);
         _chart->setTypeFilter(code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt);
@@ -218,6 +256,13 @@ void AccountsScreen::_buildNarrow()
 
 void AccountsScreen::_render()
 {
+    _renderPage();
+    _renderTypeFilter();
+    _renderTypeList();
+}
+
+void AccountsScreen::_renderPage()
+{
     const ChartOfAccountsState& state = _chart->state();
     _renderedShape = shapeOf(state);
     _isRenderDue = false;
@@ -238,7 +283,6 @@ void AccountsScreen::_render()
     _filterLabel->setText(state.typeFilter ? tr("تصفية: ") + *state.typeFilter : QString());
     if (page()->searchLineEdit()->text() != state.searchText)
         page()->searchLineEdit()->setText(state.searchText);
-    _renderTypeFilter();
 }
 
 void AccountsScreen::_renderTypeFilter()
@@ -254,6 +298,11 @@ void AccountsScreen::_renderTypeFilter()
     }
     _typeComboBox->setVisible(state.types.hasData());
     _typeComboBox->setCurrentIndex(state.typeFilter ? _typeComboBox->findData(*state.typeFilter) : 0);
+}
+
+void AccountsScreen::_renderTypeList()
+{
+    const ChartOfAccountsState& state = _chart->state();
     _typeList->setItems(accountTypeFilters(state), state.typeFilter.value_or(QString()));
 }
 

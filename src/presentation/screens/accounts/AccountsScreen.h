@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace ledrovo
 {
@@ -33,6 +34,8 @@ public:
     // The narrow chart: the account types that hold accounts, each with its accounts.
     AccountGroupsModel* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
+    // Whether the screen is still building and drawing its parts, one a turn of the event loop, as it opens.
+    bool isOpening() const { return !_openingSteps.isEmpty(); }
 
 private:
     // The chart is made first: the table's columns read the account types from it.
@@ -40,9 +43,14 @@ private:
 
     void _buildWide();
     void _buildNarrow();
+    // The narrow tree, then the table and the tiles: the page needs the tree first.
+    void _buildViews();
     void _render();
+    // All the render but the type filters.
+    void _renderPage();
     // Renders a change of the chart at once, but balances that arrive in one turn of the event loop once, on the
-    // next turn: the chart's state changes once per account when its balances are asked for.
+    // next turn: the chart's state changes once per account when its balances are asked for. While the screen opens,
+    // its steps draw the change.
     void _renderChange();
     // Runs `step` once on the next turn of the event loop, however often it is asked for before; `isDue` marks it.
     void _onNextTurn(bool& isDue, void (AccountsScreen::*step)());
@@ -51,7 +59,9 @@ private:
     void _renderRowsOutOfSight();
     // The rows of the wide table or of the narrow tree.
     void _renderRows(bool isWide);
+    // The type drop-down of the toolbar, and the rows of the types' card.
     void _renderTypeFilter();
+    void _renderTypeList();
     void _openAccount(const QString& accountId);
     void _newAccount();
     void _showSearch();
@@ -59,6 +69,9 @@ private:
     Router& _router;
     ChartOfAccountsNotifier* _chart;
     AccountGroupsModel* _groups;
+    // The parts of the screen still to build or draw while it opens, one a turn (see the constructor).
+    QList<void (AccountsScreen::*)()> _openingSteps;
+    QTimer* _opening;
     // The number of the search page's cover.
     int _searchCover = -1;
 

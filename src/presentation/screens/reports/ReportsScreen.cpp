@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,21 +44,22 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     , _reports(Clock::now())
 {
     setObjectName(QStringLiteral("reportsScreen"));
+    // Built from the top down, each part placed before it is filled: a part styled before it is placed would be
+    // styled again, with all its children, at each move into a new parent.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* page = new PageScaffold(tr("التقارير المالية"), this);
+    layout->addWidget(page);
     _buildActions(page);
 
     auto* body = new QWidget;
+    page->setBody(body);
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(_buildHeader());
+    _buildHeader(bodyLayout);
     bodyLayout->addWidget(divider());
-    bodyLayout->addWidget(_buildTabs(), 1);
-    page->setBody(body);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    _buildTabs(bodyLayout);
 
     connect(&_reports, &StateNotifierBase::stateChanged, this, &ReportsScreen::_render);
     // An entry, an invoice or a payment posted while the screen is open, or before it opened again, moves the
@@ -65,6 +67,12 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     _watchedDates = _reports.dates();
     _watchStatements();
     _render();
+    // The tabs are filled after the screen's first frame, over the next turns, the one in sight first: built all at
+    // once, with the statements' figures, they would hold the window several frames long.
+    _tabBuilder = new QTimer(this);
+    _tabBuilder->setSingleShot(true);
+    connect(_tabBuilder, &QTimer::timeout, this, &ReportsScreen::_buildNextTab);
+    _tabBuilder->start(0);
 }
 
 // The date of the statements, and their export.
@@ -92,47 +100,72 @@ void ReportsScreen::_buildActions(PageScaffold* page)
 }
 
 // The header: what the statements cover, and the switch between one date and the chosen period.
-QWidget* ReportsScreen::_buildHeader()
+void ReportsScreen::_buildHeader(QVBoxLayout* column)
 {
-    _headerLabel = new QLabel;
-    _headerLabel->setObjectName(QStringLiteral("reportHeaderLabel"));
-    setTextStyle(_headerLabel, TextStyle::TitleMedium);
-    _periodModeButton = new QPushButton;
-    _periodModeButton->setObjectName(QStringLiteral("periodModeButton"));
-    _periodModeButton->setProperty("variant", QStringLiteral("text"));
-    connect(_periodModeButton, &QPushButton::clicked, this, [this] { _reports.togglePeriodMode(); });
     auto* header = new QWidget;
+    column->addWidget(header);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(
         ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
     headerLayout->addWidget(iconLabel(IconName::Calendar, 20));
+    _headerLabel = new QLabel;
+    _headerLabel->setObjectName(QStringLiteral("reportHeaderLabel"));
+    setTextStyle(_headerLabel, TextStyle::TitleMedium);
     headerLayout->addWidget(_headerLabel, 1);
+    _periodModeButton = new QPushButton;
+    _periodModeButton->setObjectName(QStringLiteral("periodModeButton"));
+    _periodModeButton->setProperty("variant", QStringLiteral("text"));
+    connect(_periodModeButton, &QPushButton::clicked, this, [this] { _reports.togglePeriodMode(); });
     headerLayout->addWidget(_periodModeButton);
-    return header;
 }
 
-QWidget* ReportsScreen::_buildTabs()
+void ReportsScreen::_buildTabs(QVBoxLayout* column)
 {
-    _trialBalanceTab = new TrialBalanceTab;
-    _incomeStatementTab = new IncomeStatementTab;
-    _balanceSheetTab = new BalanceSheetTab;
     _tabs = new QTabWidget;
     _tabs->setObjectName(QStringLiteral("reportTabWidget"));
+    column->addWidget(_tabs, 1);
+    _trialBalanceTab = new TrialBalanceTab;
     _tabs->addTab(_trialBalanceTab, Icons::icon(IconName::Gavel), tr("ميزان المراجعة"));
+    _incomeStatementTab = new IncomeStatementTab;
     _tabs->addTab(_incomeStatementTab, Icons::icon(IconName::BarChart), tr("قائمة الدخل"));
+    _balanceSheetTab = new BalanceSheetTab;
     _tabs->addTab(_balanceSheetTab, Icons::icon(IconName::Wallet), tr("الميزانية"));
     connect(_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        // A tab the user turns to before its turn came is built at once.
+        _statementTab(index)->build();
         _reports.selectTab(static_cast<ReportsState::Tab>(index));
     });
 
     // A retry computes the statements of the dates shown again; the three tabs share one read.
-    for (StatementTab* tab : {static_cast<StatementTab*>(_trialBalanceTab),
-                              static_cast<StatementTab*>(_incomeStatementTab),
-                              static_cast<StatementTab*>(_balanceSheetTab)})
-        connect(tab, &StatementTab::retryRequested, this, [this] {
+    for (int index = 0; index < _tabs->count(); ++index)
+        connect(_statementTab(index), &StatementTab::retryRequested, this, [this] {
             _container.refresh(reportStatementsProvider(_watchedDates));
         });
-    return _tabs;
+}
+
+StatementTab* ReportsScreen::_statementTab(int index) const
+{
+    return static_cast<StatementTab*>(_tabs->widget(index));
+}
+
+void ReportsScreen::_buildNextTab()
+{
+    StatementTab* next = _statementTab(_tabs->currentIndex());
+    for (int index = 0; next->isBuilt() && index < _tabs->count(); ++index)
+        next = _statementTab(index);
+    if (next->isBuilt())
+        return;
+    // The tab in sight whole, so that the window paints it once; those behind it in two turns each.
+    if (next->isVisible())
+        next->build();
+    else
+        next->buildStep();
+    for (int index = 0; index < _tabs->count(); ++index) {
+        if (!_statementTab(index)->isBuilt()) {
+            _tabBuilder->start(0);
+            return;
+        }
+    }
 }
 
 ReportsScreen::~ReportsScreen()

@@ -13,7 +13,9 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ledrovo
 {
@@ -25,6 +27,7 @@ class BalanceSheetTab;
 class IncomeStatementTab;
 class PageScaffold;
 class PeriodPickerSheet;
+class StatementTab;
 class TrialBalanceTab;
 
 class ReportsScreen : public QWidget
@@ -50,8 +53,12 @@ signals:
 
 private:
     void _buildActions(PageScaffold* page);
-    QWidget* _buildHeader();
-    QWidget* _buildTabs();
+    void _buildHeader(QVBoxLayout* column);
+    void _buildTabs(QVBoxLayout* column);
+    StatementTab* _statementTab(int index) const;
+    // Builds the tab in sight, or the next part of the first tab behind it not built yet, and comes back on the next
+    // turn for the rest.
+    void _buildNextTab();
     void _render();
     void _watchStatements();
 
@@ -66,6 +73,7 @@ private:
     IncomeStatementTab* _incomeStatementTab;
     BalanceSheetTab* _balanceSheetTab;
     QPointer<PeriodPickerSheet> _picker;
+    QTimer* _tabBuilder;
 };
 
 } // namespace ledrovo

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace ledrovo
 {
@@ -67,19 +68,58 @@ QWidget* overAmount(const QString& label, double amount, const QString& name)
 
 StatementTab::StatementTab(const QString& name, QWidget* parent)
     : QWidget(parent)
-    , _scaffold(new PageScaffold(QString(), this))
 {
     setObjectName(name);
-    _scaffold->setAppBarVisible(false);
-    auto* body = new QWidget;
-    _column = new QVBoxLayout(body);
-    _column->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    _column->setSpacing(ThemeData::Spacing::medium);
-    _scaffold->setBody(body);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_scaffold);
+}
+
+void StatementTab::build()
+{
+    while (!_isBuilt)
+        buildStep();
+}
+
+void StatementTab::buildStep()
+{
+    if (!_scaffold) {
+        _scaffold = new PageScaffold(QString(), this);
+        _scaffold->setAppBarVisible(false);
+        layout()->addWidget(_scaffold);
+        auto* body = new QWidget;
+        _scaffold->setBody(body);
+        _column = new QVBoxLayout(body);
+        _column->setContentsMargins(
+            ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
+        _column->setSpacing(ThemeData::Spacing::medium);
+        buildBody();
+        // Shown now with all it holds, so that a tab in sight is painted once, whole.
+        _scaffold->show();
+    } else {
+        _isBuilt = true;
+        if (const std::function<void()> draw = std::exchange(_waitingDraw, nullptr))
+            draw();
+    }
+    _styleNow();
+}
+
+void StatementTab::whenBuilt(std::function<void()> draw)
+{
+    if (!isBuilt()) {
+        _waitingDraw = std::move(draw);
+        return;
+    }
+    draw();
+    _styleNow();
+}
+
+void StatementTab::_styleNow()
+{
+    // In this turn, each widget once. Left to the turns after, each new widget would be styled at its own request,
+    // a hidden tab's all in one go at the next layout, and a scrolling page's content before its page takes it, and
+    // so again when it does. A widget styled before is passed over.
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->ensurePolished();
 }
 
 QString StatementTab::amountText(double amount)
@@ -134,6 +174,11 @@ IncomeStatementTab::IncomeStatementTab(QWidget* parent)
 }
 
 void IncomeStatementTab::showValue(const AsyncValue<std::optional<ReportEquations>>& value)
+{
+    whenBuilt([this, value] { _draw(value); });
+}
+
+void IncomeStatementTab::_draw(const AsyncValue<std::optional<ReportEquations>>& value)
 {
     if (!showState(value))
         return;
@@ -194,6 +239,11 @@ BalanceSheetTab::BalanceSheetTab(QWidget* parent)
 }
 
 void BalanceSheetTab::showValue(const AsyncValue<std::optional<ReportEquations>>& value)
+{
+    whenBuilt([this, value] { _draw(value); });
+}
+
+void BalanceSheetTab::_draw(const AsyncValue<std::optional<ReportEquations>>& value)
 {
     if (!showState(value))
         return;

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -22,7 +23,9 @@ class PageScaffold;
 template <typename T>
 class RecordTableModel;
 
-// The shared frame of a tab: the states around a body that the tab fills for each value.
+// The shared frame of a tab: the states around a body that the tab fills for each value. The frame is made when
+// the screen builds the tab (build()): the one in sight first, the others on later turns of the event loop, so that
+// the screen's first frame does not wait for tabs nobody has looked at yet. A value given before then waits for it.
 class StatementTab : public QWidget
 {
     Q_OBJECT
@@ -30,7 +33,11 @@ class StatementTab : public QWidget
 public:
     explicit StatementTab(const QString& name, QWidget* parent = nullptr);
 
-    PageScaffold* scaffold() const { return _scaffold; }
+    bool isBuilt() const { return _isBuilt; }
+    // Makes the frame and the body's own widgets, each in the parent it stays in, and draws the value waiting.
+    void build();
+    // The same in two turns' work: the frame first, then the value.
+    void buildStep();
 
     // What the tabs' figures share: an amount as the statements show it, a label given its name, a label centred.
     static QString amountText(double amount);
@@ -41,6 +48,10 @@ signals:
     void retryRequested();
 
 protected:
+    // The widgets the body keeps through every value (the trial balance's table), made once with the frame.
+    virtual void buildBody() { }
+    // Draws now once the tab is built, or when it is: only the last value given before then is drawn.
+    void whenBuilt(std::function<void()> draw);
     // Shows the loading, error or "no data" state and answers false, or shows the body and answers true.
     template <typename T>
     bool showState(const AsyncValue<std::optional<T>>& value)
@@ -69,9 +80,13 @@ private:
     void _showLoading();
     void _showNoData();
     void _showBody();
+    // Styles what the tab holds now.
+    void _styleNow();
 
-    PageScaffold* _scaffold;
-    QVBoxLayout* _column;
+    PageScaffold* _scaffold = nullptr;
+    QVBoxLayout* _column = nullptr;
+    std::function<void()> _waitingDraw;
+    bool _isBuilt = false;
 };
 
 // The columns of the trial balance table.
@@ -93,13 +108,18 @@ public:
 
     void showValue(const AsyncValue<std::optional<TrialBalance>>& value);
 
+protected:
+    void buildBody() override;
+
 private:
+    void _draw(const AsyncValue<std::optional<TrialBalance>>& value);
+
     RecordTableModel<TrialBalanceEntry>* _rows;
-    QWidget* _table;
-    QWidget* _emptyRows;
-    QLabel* _totalDebitLabel;
-    QLabel* _totalCreditLabel;
-    QLabel* _statusLabel;
+    QWidget* _table = nullptr;
+    QWidget* _emptyRows = nullptr;
+    QLabel* _totalDebitLabel = nullptr;
+    QLabel* _totalCreditLabel = nullptr;
+    QLabel* _statusLabel = nullptr;
 };
 
 class IncomeStatementTab : public StatementTab
@@ -110,6 +130,9 @@ public:
     explicit IncomeStatementTab(QWidget* parent = nullptr);
 
     void showValue(const AsyncValue<std::optional<ReportEquations>>& value);
+
+private:
+    void _draw(const AsyncValue<std::optional<ReportEquations>>& value);
 };
 
 class BalanceSheetTab : public StatementTab
@@ -120,6 +143,9 @@ public:
     explicit BalanceSheetTab(QWidget* parent = nullptr);
 
     void showValue(const AsyncValue<std::optional<ReportEquations>>& value);
+
+private:
+    void _draw(const AsyncValue<std::optional<ReportEquations>>& value);
 };
 
 } // namespace ledrovo

@@ -42,11 +42,10 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
         {Credit, side(tr("دائن"), &TrialBalanceEntry::credit)},
     });
     _rows = new RecordTableModel<TrialBalanceEntry>(columns, this);
-    auto* table = new DataTableView;
-    table->setObjectName(QStringLiteral("trialBalanceTable"));
-    table->setRecordModel(new RecordFilterProxyModel(_rows, this));
-    _table = table;
+}
 
+void TrialBalanceTab::buildBody()
+{
     _totalDebitLabel = named(textLabel({}, TextStyle::TitleMedium, Tone::Danger), QStringLiteral("totalDebitLabel"));
     _totalCreditLabel = named(textLabel({}, TextStyle::TitleMedium, Tone::Success), QStringLiteral("totalCreditLabel"));
     _statusLabel = centred(named(textLabel({}), QStringLiteral("balanceStatusLabel")));
@@ -60,8 +59,16 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
         figureLayout->addWidget(centred(amount));
         figuresLayout->addWidget(figure, 1);
     }
+    column()->addWidget(card({figures, divider(), _statusLabel}));
+
+    auto* table = new DataTableView(column()->parentWidget());
+    table->setObjectName(QStringLiteral("trialBalanceTable"));
+    column()->addWidget(table, 1);
+    table->setRecordModel(new RecordFilterProxyModel(_rows, this));
+    _table = table;
 
     _emptyRows = new QWidget;
+    column()->addWidget(_emptyRows, 1);
     auto* emptyLayout = new QVBoxLayout(_emptyRows);
     auto* emptyIcon = iconLabel(IconName::Gavel, 64);
     emptyIcon->setAlignment(Qt::AlignCenter);
@@ -69,13 +76,14 @@ TrialBalanceTab::TrialBalanceTab(QWidget* parent)
     emptyLayout->addWidget(emptyIcon);
     emptyLayout->addWidget(centred(named(textLabel(tr("لا توجد أرصدة")), QStringLiteral("noBalancesLabel"))));
     emptyLayout->addStretch();
-
-    column()->addWidget(card({figures, divider(), _statusLabel}));
-    column()->addWidget(_table, 1);
-    column()->addWidget(_emptyRows, 1);
 }
 
 void TrialBalanceTab::showValue(const AsyncValue<std::optional<TrialBalance>>& value)
+{
+    whenBuilt([this, value] { _draw(value); });
+}
+
+void TrialBalanceTab::_draw(const AsyncValue<std::optional<TrialBalance>>& value)
 {
     if (!showState(value))
         return;

@@ -11,6 +11,7 @@
 #include "kit/RecordTableModel.h"
 #include "kit/RecordTreeModel.h"
 #include "kit/TileDelegate.h"
+#include "presentation/screens/reports/StylingCount.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/ChartOfAccountsNotifier.h"
 
@@ -38,6 +39,8 @@ protected:
     {
         auto* screen = open<AccountsScreen>(size);
         EXPECT_TRUE(testsupport::waitUntil([screen] {
+            if (screen->isOpening())
+                return false;
             const ChartOfAccountsState& state = screen->chart().state();
             if (!state.accounts.hasData() || !state.types.hasData())
                 return false;
@@ -133,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Balances asked for again several times in one go change the chart each time: the table takes them in one
 // render on the next turn, not one render per change while the window waits (a large chart stalled it).
+// The screen opens a part a turn, each part placed before it is filled: what it builds around the kit's page is
+// styled once, where it shows, and the chart reaches its rows and type filters as the screen settles.
+TEST_F(AccountsScreenTest, opensInStepsStylingItsPartsOnce)
+{
+    seedChart();
+    const StylingCount styled;
+    AccountsScreen* screen = openChart();
+    EXPECT_FALSE(screen->isOpening());
+    EXPECT_EQ(tableCodes(screen).size(), 6);
+    ASSERT_NE(screen->findChild<QPushButton*>(QStringLiteral("assetTypeItem")), nullptr);
+    for (const char* name : {"accountTypeTreeCard",
+                             "accountTypesPanel",
+                             "accountsCountLabel",
+                             "accountTypeFilterComboBox",
+                             "accountsTable",
+                             "accountGroupsTreeView"})
+        EXPECT_EQ(styled.of(QString::fromLatin1(name)), 1) << name;
+}
+
 TEST_F(AccountsScreenTest, balancesAskedForTogetherRenderOnce)
 {
     seedChart();

@@ -4,6 +4,7 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "LedgerScreenFixture.h"
+#include "StylingCount.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/TotalsFooter.h"
@@ -220,6 +221,51 @@ TEST_F(ReportsScreenTest, anEmptyBookShowsNoBalancesAndABalancedZero)
     EXPECT_TRUE(shows(QStringLiteral("netResultTitleLabel"), QStringLiteral("صافي الربح")))
         << labelText(QStringLiteral("netResultTitleLabel")).toStdString();
     EXPECT_TRUE(window().findChild<QLabel*>(QStringLiteral("noBalancesLabel"))->isVisible());
+}
+
+// The tabs are filled after the screen's first frame, a part a turn, each part placed before it is filled: every
+// widget is styled once, where it shows, whichever tab is in sight, and turning to a tab styles nothing again. (A
+// label that takes a tone with its figures, such as the balance's status, is styled again for the tone.)
+TEST_F(ReportsScreenTest, fillsItsTabsInStepsStylingEachWidgetOnce)
+{
+    seedSales();
+    const StylingCount styled;
+    auto* screen = open<ReportsScreen>();
+    auto* tabs = window().findChild<QTabWidget*>(QStringLiteral("reportTabWidget"));
+    // The frame shows at once; the tab in sight is built before those behind it.
+    EXPECT_NE(window().findChild<QWidget*>(QStringLiteral("periodModeButton")), nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([tabs] { return tabs->widget(0)->findChild<QWidget*>() != nullptr; }));
+    EXPECT_TRUE(shows(QStringLiteral("totalCreditLabel"), QStringLiteral("1,500.00")));
+    EXPECT_TRUE(shows(QStringLiteral("revenueAmountLabel"), QStringLiteral("1,500.00")));
+    EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("1,460.00")));
+    for (const ReportsState::Tab tab : {ReportsState::Tab::BalanceSheet, ReportsState::Tab::IncomeStatement}) {
+        screen->reports().selectTab(tab);
+        QCoreApplication::processEvents();
+    }
+    for (const char* name : {"reportHeaderLabel",
+                             "periodModeButton",
+                             "reportTabWidget",
+                             "totalDebitLabel",
+                             "trialBalanceTable",
+                             "noBalancesLabel",
+                             "revenueAmountLabel",
+                             "equationLineLabel",
+                             "assetsTotalLabel",
+                             "equationStatusLabel"})
+        EXPECT_EQ(styled.of(QString::fromLatin1(name)), 1) << name;
+}
+
+// A tab the user turns to before its turn came shows at once.
+TEST_F(ReportsScreenTest, aTabTurnedToBeforeItsTurnIsBuiltAtOnce)
+{
+    seedSales();
+    auto* screen = new ReportsScreen(container(), router());
+    show(screen);
+    screen->reports().selectTab(ReportsState::Tab::BalanceSheet);
+    auto* balanceSheet = window().findChild<QWidget*>(QStringLiteral("balanceSheetTab"));
+    EXPECT_NE(balanceSheet->findChild<QWidget*>(QStringLiteral("pageScaffold")), nullptr);
+    EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("1,460.00")));
+    EXPECT_TRUE(window().findChild<QLabel*>(QStringLiteral("assetsTotalLabel"))->isVisible());
 }
 
 TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
