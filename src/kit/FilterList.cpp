@@ -54,7 +54,9 @@ void FilterList::setItems(const QList<FilterItem>& items, const QString& chosenK
     }
     for (const FilterItem& filter : items) {
         const bool isChosen = filter.key == chosenKey;
-        auto* item = new QPushButton;
+        // Made in the list: its height is measured below, which styles its labels, and a row styled alone would
+        // be styled again when placed.
+        auto* item = new QPushButton(_rows->parentWidget());
         item->setObjectName(filter.objectName);
         item->setProperty("sectionItem", true);
         item->setProperty("selected", isChosen);

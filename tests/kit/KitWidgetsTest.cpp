@@ -3,11 +3,12 @@
 
 #include "kit/KitWidgets.h"
 
+#include "support/StylingCount.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -20,34 +21,13 @@ namespace ledrovo::testing
 namespace
 {
 
-// Under a style sheet, every styling of a widget reaches the style beneath the sheet's.
-class PolishCounter : public QProxyStyle
-{
-public:
-    PolishCounter()
-        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-    {
-    }
-
-    void polish(QWidget* widget) override
-    {
-        if (widget->objectName() == QStringLiteral("counted"))
-            ++polishes;
-        QProxyStyle::polish(widget);
-    }
-    using QProxyStyle::polish;
-
-    int polishes = 0;
-};
-
 class ScrollingPage : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         _oldSheet = qApp->styleSheet();
-        _counter = new PolishCounter;
-        QApplication::setStyle(_counter);
+        _styled = std::make_unique<StylingCount>();
         qApp->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
     }
 
@@ -71,7 +51,9 @@ protected:
         return outer;
     }
 
-    PolishCounter* _counter = nullptr;
+    int countedStylings() const { return _styled->of(QStringLiteral("counted")); }
+
+    std::unique_ptr<StylingCount> _styled;
 
 private:
     QString _oldSheet;
@@ -87,7 +69,7 @@ TEST_F(ScrollingPage, stylesItsContentOnceWhereItShows)
     window.resize(300, 200);
     window.show();
 
-    EXPECT_EQ(_counter->polishes, 1);
+    EXPECT_EQ(countedStylings(), 1);
     EXPECT_TRUE(label->isVisible());
     auto* scroll = window.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
@@ -114,7 +96,7 @@ TEST_F(ScrollingPage, stylesItsContentOnceUnderAStyledHiddenPart)
     body->show();
     QCoreApplication::sendPostedEvents();
 
-    EXPECT_EQ(_counter->polishes, 1);
+    EXPECT_EQ(countedStylings(), 1);
     EXPECT_TRUE(label->isVisible());
 }
 

@@ -11,9 +11,9 @@
 #include "kit/RecordTableModel.h"
 #include "kit/RecordTreeModel.h"
 #include "kit/TileDelegate.h"
-#include "presentation/screens/reports/StylingCount.h"
 #include "providers/DataProviders.h"
 #include "providers/accounts/ChartOfAccountsNotifier.h"
+#include "support/StylingCount.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

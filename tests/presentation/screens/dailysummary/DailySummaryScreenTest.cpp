@@ -7,8 +7,8 @@
 #include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/services/Paths.h"
-#include "presentation/screens/dashboard/StylingCounter.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
+#include "support/StylingCount.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -101,14 +101,13 @@ TEST_F(DailySummaryScreenTest, aDayOf150EntriesCountsEveryOneAndOnlyThatDay)
 TEST_F(DailySummaryScreenTest, opensStylingEachPartOnce)
 {
     addEntry(on(3, 8), _cash, _sales, 7000, QStringLiteral("بيع"));
-    auto* counter = new StylingCounter;
-    QApplication::setStyle(counter);
+    const StylingCount styled;
     window().layout()->addWidget(new DailySummaryScreen(container(), router()));
     window().resize(desktopSize);
     window().show();
     EXPECT_TRUE(shows(QStringLiteral("revenueLabel"), QStringLiteral("7000.00 ج.س")));
     for (const char* name : {"pageScaffold", "pageBusyVeil", "dayDateButton", "revenueLabel", "dayLinesList"})
-        EXPECT_EQ(counter->stylings.value(QString::fromLatin1(name)), 1) << name;
+        EXPECT_EQ(styled.of(QString::fromLatin1(name)), 1) << name;
 }
 
 // Revenue is what the revenue accounts gained that day, expenses what the expense accounts took; a draft, a void

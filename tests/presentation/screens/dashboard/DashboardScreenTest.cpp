@@ -4,13 +4,13 @@
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
 #include "gui/ui/BottomSheet.h"
-#include "presentation/screens/dashboard/StylingCounter.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
 #include "providers/sync/CloudSyncNotifier.h"
 #include "providers/sync/SyncProviders.h"
 #include "support/ScreenFixture.h"
+#include "support/StylingCount.h"
 #include "support/WaitForTask.h"
 
 #include <QAbstractButton>
@@ -28,7 +28,7 @@ namespace ledrovo
 namespace
 {
 
-using ledrovo::testing::StylingCounter;
+using ledrovo::testing::StylingCount;
 using testsupport::ScreenFixture;
 using testsupport::waitForTask;
 using testsupport::waitUntil;
@@ -223,11 +223,10 @@ TEST_F(DashboardScreenTest, comingBackToTheDashboardReadsTheFiguresAgain)
 // the sync counts that follow it and through a reading on coming back; the figures once per reading.
 TEST_F(DashboardScreenTest, aReadingStylesOnlyTheFiguresAnew)
 {
-    auto* counter = new StylingCounter;
-    QApplication::setStyle(counter);
+    const StylingCount styled;
     auto* screen = openLoaded(mobileSize);
     for (const char* name : {"settingsButton", "refreshButton", "posActionButton", "quickAddButton", "revenueStatCard"})
-        EXPECT_EQ(counter->stylings.value(QString::fromLatin1(name)), 1) << name;
+        EXPECT_EQ(styled.of(QString::fromLatin1(name)), 1) << name;
 
     screen->hide();
     seedBook();
@@ -238,9 +237,9 @@ TEST_F(DashboardScreenTest, aReadingStylesOnlyTheFiguresAnew)
         return isIdle() && !isWaiting(screen) && value && value->text() == QStringLiteral("85,250.50 ج.س");
     }));
     for (const char* name : {"settingsButton", "refreshButton", "posActionButton", "quickAddButton"})
-        EXPECT_EQ(counter->stylings.value(QString::fromLatin1(name)), 1) << name;
-    EXPECT_EQ(counter->stylings.value(QStringLiteral("revenueStatCard")), 2);
-    EXPECT_EQ(counter->stylings.value(QStringLiteral("recentEntryRow")), 5);
+        EXPECT_EQ(styled.of(QString::fromLatin1(name)), 1) << name;
+    EXPECT_EQ(styled.of(QStringLiteral("revenueStatCard")), 2);
+    EXPECT_EQ(styled.of(QStringLiteral("recentEntryRow")), 5);
 }
 
 // Each showing reads the figures once: the first from the notifier the screen builds, each return from a screen

@@ -4,7 +4,6 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "LedgerScreenFixture.h"
-#include "StylingCount.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/TotalsFooter.h"
@@ -12,6 +11,7 @@
 #include "platform/services/Paths.h"
 #include "presentation/screens/reports/PeriodPickerSheet.h"
 #include "presentation/screens/reports/StatementTabs.h"
+#include "support/StylingCount.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>

@@ -496,7 +496,8 @@ TEST_F(PartlyPaidInvoiceDocument, printsWhatWasPaidAndWhatRemainsFromTheSheet)
         << messenger().currentText().toStdString();
     click(QStringLiteral("pdfSaveButton"));
     const QString path = Paths::documents() + QLatin1Char('/') + PdfService::invoiceFileName(paid.invoiceNumber);
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(path); })) << messenger().currentText().toStdString();
+    // The file stands empty for a moment before the written one takes its place (it gives the new file its mode).
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(path).size() > 0; })) << messenger().currentText().toStdString();
 
     // Compared without blanks, direction marks and vowel marks, the reader's presentation forms folded back.
     const auto folded = [](const QString& shown) {
