@@ -6,7 +6,8 @@
 //   been answered (the dashboard, the daily summary, the reports, the accounts);
 // - its floor: that first frame plus the same rows read plainly (PlainReader.h) just before, on a connection of
 //   its own;
-// - the longest stall of the window's thread while it opened (support/EventLoopHeartbeat.h).
+// - the longest stall of the window's thread while it opened (support/EventLoopHeartbeat.h), and how much of it the
+//   thread spent on a processor: on a loaded machine the rest is waiting for one.
 // It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own:
 // a screen whose reads the provider graph keeps (the chart's balances, the statements) is slow only then.
 //
@@ -41,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,7 +149,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (_limitNs <= 0 || _depth > 0)
+        // The workers' events run on threads of their own: only the window's thread stalls the window.
+        if (_limitNs <= 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        if (_depth > 0)
             return deliver(receiver, event);
         const QString receiverName
             = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ') + receiver->objectName();
@@ -319,8 +324,8 @@ int main(int argc, char** argv)
     application.installEventFilter(&paints);
     testsupport::EventLoopHeartbeat heartbeat;
 
-    std::printf("%-15s %9s %9s %9s %9s %18s %9s %16s %15s   (medians of %d runs, ms; ratio = shown / (frame + read); "
-                "stall: median (longest); first: the first opening's shown and stall)\n",
+    std::printf("%-15s %9s %9s %9s %9s %18s %9s %23s %15s   (medians of %d runs, ms; ratio = shown / (frame + read); "
+                "stall: median (longest, its processor time); first: the first opening's shown and stall)\n",
                 "screen",
                 "frame",
                 "read",
@@ -335,7 +340,7 @@ int main(int argc, char** argv)
         const QString location = QString::fromLatin1(screen.location);
         if (!only.isEmpty() && !only.contains(location))
             continue;
-        QList<double> frames, reads, floors, shown, ratios, stalls;
+        QList<double> frames, reads, floors, shown, ratios, stalls, stallsBusy;
         for (int run = 0; run < runs; ++run) {
             router->go(neutral);
             isSound = settle(*database, [] { return true; }) && isSound;
@@ -373,13 +378,15 @@ int main(int argc, char** argv)
             shown << shownMs;
             ratios << shownMs / (frameMs + readMs);
             stalls << heartbeat.longestMs();
+            stallsBusy << heartbeat.longestBusyMs();
         }
         if (shown.isEmpty())
             continue;
         QList<double> overRead;
         for (qsizetype run = 0; run < shown.size(); ++run)
             overRead << shown.at(run) / reads.at(run);
-        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f) %7.1f /%6.1f\n",
+        const qsizetype longest = std::max_element(stalls.cbegin(), stalls.cend()) - stalls.cbegin();
+        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f, %5.1f) %7.1f /%6.1f\n",
                     screen.location,
                     median(frames),
                     median(reads),
@@ -390,7 +397,8 @@ int main(int argc, char** argv)
                     *std::max_element(ratios.cbegin(), ratios.cend()),
                     median(overRead),
                     median(stalls),
-                    *std::max_element(stalls.cbegin(), stalls.cend()),
+                    stalls.at(longest),
+                    stallsBusy.at(longest),
                     shown.first(),
                     stalls.first());
         std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModelBase.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
+#include "presentation/screens/invoices/InvoiceStatsStrip.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "support/DatabaseIdle.h"
@@ -161,6 +162,21 @@ TEST_F(InvoicesScreenTest, theTotalsKeepEachCurrencyOnALineOfItsOwnAtBothWidths)
     resizeTo(mobileSize);
     EXPECT_EQ(text(screen, u"salesStatLabel"_s), u"28000 ج.س\n10.00 USD"_s);
     EXPECT_EQ(text(screen, u"outstandingStatLabel"_s), u"لك: 28000 ج.س\nلك: 10.00 USD\nعليك: 10000 ج.س"_s);
+}
+
+// The figures arrive after the rows: the band they fill keeps its height, so the rows below do not jump.
+TEST_F(InvoicesScreenTest, theFiguresBandKeepsItsHeightWhenTheFiguresArrive)
+{
+    auto* strip = new InvoiceStatsStrip;
+    show(strip);
+    const int waiting = strip->sizeHint().height();
+    InvoiceListTotals totals;
+    totals.groups.append(InvoiceTotalsGroup {
+        .kind = u"sales"_s, .status = u"paid"_s, .currency = u"SDG"_s, .count = 1, .total = 100, .paid = 100});
+    strip->showStats(AsyncValue<InvoiceListTotals>::data(totals));
+    QApplication::processEvents();
+    EXPECT_EQ(strip->findChild<QLabel*>(u"totalSalesLabel"_s)->text(), u"100 ج.س"_s);
+    EXPECT_EQ(strip->sizeHint().height(), waiting);
 }
 
 struct ScreenFilterCase
