@@ -21,7 +21,6 @@ DataTableView::DataTableView(QWidget* parent)
     : QWidget(parent)
     , _table(new QTableView(this))
     , _moneyDelegate(new MoneyDelegate(this))
-    , _footer(new TotalsFooter(this))
 {
     _table->setObjectName(QStringLiteral("recordTableView"));
     _table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,13 +42,11 @@ DataTableView::DataTableView(QWidget* parent)
     _table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     _table->installEventFilter(this);
     _table->viewport()->installEventFilter(this);
-    _footer->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(_table, 1);
-    layout->addWidget(_footer);
 
     // After the view has asked the model to sort (queued behind it): a paged list takes only the orders its reader
     // knows, and the arrow goes back to the order the rows are in when the column was not one of them.
@@ -65,12 +62,6 @@ DataTableView::DataTableView(QWidget* parent)
             header->setSortIndicator(_model->shownSortColumn(), _model->shownSortOrder());
         },
         Qt::QueuedConnection);
-    connect(_table->horizontalHeader(), &QHeaderView::sectionResized, _footer, [this](int section, int, int size) {
-        _footer->resizeSection(section, size);
-    });
-    connect(_table->horizontalScrollBar(), &QScrollBar::valueChanged, _footer, [this] {
-        _footer->setOffset(_table->horizontalHeader()->offset());
-    });
     connect(_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (_model && index.isValid())
             emit recordActivated(_model->sourceRow(index));
@@ -84,7 +75,8 @@ void DataTableView::setRecordModel(RecordFilterProxyModel* model)
     _model = model;
     _table->setSortingEnabled(false);
     _table->setModel(model);
-    _footer->setSourceModel(model);
+    if (_footer)
+        _footer->setSourceModel(model);
     if (model) {
         // Start in the loader's order (the proxy's, when it was sorted before); sorting is the user's choice.
         _table->horizontalHeader()->setSortIndicator(model->sortColumn(), model->sortOrder());
@@ -119,10 +111,28 @@ void DataTableView::_configureColumns()
         const auto kind = static_cast<ColumnKind>(
             _model->headerData(column, Qt::Horizontal, RecordTableModelBase::KindRole).toInt());
         _table->setItemDelegateForColumn(column, kind == ColumnKind::Money ? _moneyDelegate : nullptr);
+        if (!_footer && _model->headerData(column, Qt::Horizontal, RecordTableModelBase::TotalledRole).toBool())
+            _makeFooter();
     }
-    _footer->setVisible(_footer->hasTotals());
+    if (_footer)
+        _footer->setVisible(_footer->hasTotals());
     _shareWidth();
     _alignFooter();
+}
+
+// The footer is a scroll area of its own, styled with the table: a table without totals goes without it.
+void DataTableView::_makeFooter()
+{
+    _footer = new TotalsFooter(this);
+    _footer->hide();
+    layout()->addWidget(_footer);
+    connect(_table->horizontalHeader(), &QHeaderView::sectionResized, _footer, [this](int section, int, int size) {
+        _footer->resizeSection(section, size);
+    });
+    connect(_table->horizontalScrollBar(), &QScrollBar::valueChanged, _footer, [this] {
+        _footer->setOffset(_table->horizontalHeader()->offset());
+    });
+    _footer->setSourceModel(_model);
 }
 
 void DataTableView::_shareWidth()
@@ -148,7 +158,8 @@ void DataTableView::_shareWidth()
             continue;
         const int size = column == lastShown ? width - given : width * shares.at(column) / totalShare;
         _table->horizontalHeader()->resizeSection(column, size);
-        _footer->resizeSection(column, size);
+        if (_footer)
+            _footer->resizeSection(column, size);
         given += size;
     }
 }
@@ -156,6 +167,8 @@ void DataTableView::_shareWidth()
 void DataTableView::_alignFooter()
 {
     // The footer's sections start where the table's viewport starts, whichever side the scroll bar is on.
+    if (!_footer)
+        return;
     const QRect area = _table->viewport()->geometry();
     const QPoint origin = _table->mapTo(this, area.topLeft());
     _footer->setEdgeMargins(origin.x(), width() - origin.x() - area.width());

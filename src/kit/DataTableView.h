@@ -34,6 +34,7 @@ public:
     void setRecordModel(RecordFilterProxyModel* model);
     RecordFilterProxyModel* recordModel() const { return _model; }
     QTableView* tableView() const { return _table; }
+    // Made when a column is first totalled: none for a table that never totals one.
     TotalsFooter* totalsFooter() const { return _footer; }
 
 signals:
@@ -45,6 +46,7 @@ protected:
 
 private:
     void _configureColumns();
+    void _makeFooter();
     void _alignFooter();
     // Gives each column its share of the width, as its descriptor asks.
     void _shareWidth();
@@ -52,7 +54,7 @@ private:
     RecordFilterProxyModel* _model = nullptr;
     QTableView* _table;
     MoneyDelegate* _moneyDelegate;
-    TotalsFooter* _footer;
+    TotalsFooter* _footer = nullptr;
 };
 
 } // namespace ledrovo

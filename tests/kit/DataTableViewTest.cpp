@@ -116,11 +116,17 @@ TEST_F(DataTableViewTest, aTableWithoutTotalledColumnsHasNoFooter)
     SaleModel model(
         {ColumnDescriptor<Sale>::text(QStringLiteral("العميل"), [](const Sale& sale) { return sale.customer; })});
     RecordFilterProxyModel proxy(&model);
-    _table->setRecordModel(&proxy);
+    auto* table = new DataTableView(&_window);
+    _window.layout()->addWidget(table);
+    table->setRecordModel(&proxy);
     showWindow();
-    EXPECT_FALSE(_table->totalsFooter()->isVisible());
-    _table->setRecordModel(&_proxy);
-    EXPECT_TRUE(_table->totalsFooter()->isVisible());
+    EXPECT_EQ(table->totalsFooter(), nullptr);
+    table->setRecordModel(&_proxy);
+    ASSERT_NE(table->totalsFooter(), nullptr);
+    EXPECT_TRUE(table->totalsFooter()->isVisible());
+    // Back to columns without totals: the footer made for the others goes out of sight.
+    table->setRecordModel(&proxy);
+    EXPECT_FALSE(table->totalsFooter()->isVisible());
 }
 
 // The footer's sections sit under the table's columns, whichever side the scroll bar takes.
