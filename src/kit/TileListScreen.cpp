@@ -13,12 +13,11 @@ namespace ledrovo
 TileListScreen::TileListScreen(const QString& name, const QString& title, QWidget* parent)
     : ListScreen(
         name, [&title](QWidget* host) { return new PageScaffold(title, host); }, parent)
-    , _page(listPage())
 {
     auto* tiles = new QWidget;
     _tiles = new QVBoxLayout(tiles);
     _tiles->addStretch();
-    _page->setBody(scrollingPage(tiles));
+    listPage()->setBody(scrollingPage(tiles));
 }
 
 TileListScreen::~TileListScreen()
@@ -36,7 +35,7 @@ void TileListScreen::setEmptyState(IconName icon, const QString& text, QWidget* 
 
 void TileListScreen::_showFailure(const std::exception_ptr& error)
 {
-    _page->showError(QCoreApplication::translate("PageScaffold", "خطأ: ") + FailureWording::forUser(error));
+    listPage()->showError(QCoreApplication::translate("PageScaffold", "خطأ: ") + FailureWording::forUser(error));
 }
 
 void TileListScreen::_showTiles(const QList<QWidget*>& tiles)
@@ -48,12 +47,12 @@ void TileListScreen::_showTiles(const QList<QWidget*>& tiles)
         delete item;
     }
     if (tiles.isEmpty()) {
-        _page->showEmpty(_emptyIcon, _emptyText, _emptyAction);
+        listPage()->showEmpty(_emptyIcon, _emptyText, _emptyAction);
         return;
     }
     for (int row = 0; row < tiles.size(); ++row)
         _tiles->insertWidget(row, card({tiles.at(row)}));
-    _page->showContent();
+    listPage()->showContent();
 }
 
 } // namespace ledrovo

@@ -35,7 +35,7 @@ class TileListScreen : public ListScreen
 public:
     ~TileListScreen() override;
 
-    PageScaffold* page() const { return _page; }
+    PageScaffold* page() const { return listPage(); }
 
 protected:
     TileListScreen(const QString& name, const QString& title, QWidget* parent);
@@ -48,7 +48,7 @@ protected:
     void showTiles(const AsyncValue<QList<T>>& records, const std::function<QWidget*(const T&)>& tileOf)
     {
         if (records.isLoading()) {
-            _page->showLoading();
+            listPage()->showLoading();
             return;
         }
         if (records.hasError()) {
@@ -66,7 +66,6 @@ private:
     void _showFailure(const std::exception_ptr& error);
     void _showTiles(const QList<QWidget*>& tiles);
 
-    PageScaffold* _page;
     QVBoxLayout* _tiles;
     IconName _emptyIcon = IconName::Info;
     QString _emptyText;

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -79,7 +78,7 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
     , _router(router)
     , _chart(chart)
     , _groups(newAccountGroupsModel(this))
-    , _opening(new QTimer(this))
+    , _opening(new TurnSteps(this))
 {
     _chart->setParent(this);
     // The search page covers the chart while it is open; it is built when first opened. Its stack is made first, so
@@ -113,17 +112,16 @@ AccountsScreen::AccountsScreen(ChartOfAccountsNotifier* chart, Router& router, Q
     // bars, the filters' card and the status first, loading; then the table and the narrow tree; then what the chart
     // already holds, and its type filters last, the drop-down and then the card's rows.
     page()->setSourceState(true);
-    _openingSteps = {&AccountsScreen::_buildViews,
-                     &AccountsScreen::_renderPage,
-                     &AccountsScreen::_renderTypeFilter,
-                     &AccountsScreen::_renderTypeList};
-    _opening->setSingleShot(true);
-    connect(_opening, &QTimer::timeout, this, [this] {
-        (this->*_openingSteps.takeFirst())();
-        if (!_openingSteps.isEmpty())
-            _opening->start(0);
-    });
-    _opening->start(0);
+    _opening->add([this] { _buildViews(); });
+    _addRenderSteps();
+}
+
+void AccountsScreen::_addRenderSteps()
+{
+    // Each once: a step still waiting draws the chart as it stands by the time it runs.
+    _opening->addOnce(int(RenderStep::Page), [this] { _renderPage(); });
+    _opening->addOnce(int(RenderStep::TypeFilter), [this] { _renderTypeFilter(); });
+    _opening->addOnce(int(RenderStep::TypeList), [this] { _renderTypeList(); });
 }
 
 void AccountsScreen::_buildViews()
@@ -137,11 +135,7 @@ void AccountsScreen::_renderChange()
 {
     // While the screen opens, its steps draw the chart as it stands by then.
     if (isOpening()) {
-        for (const auto step :
-             {&AccountsScreen::_renderPage, &AccountsScreen::_renderTypeFilter, &AccountsScreen::_renderTypeList}) {
-            if (!_openingSteps.contains(step))
-                _openingSteps.append(step);
-        }
+        _addRenderSteps();
         return;
     }
     if (_renderedShape != shapeOf(_chart->state())) {

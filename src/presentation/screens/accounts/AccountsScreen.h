@@ -8,12 +8,12 @@
 // the search text and the filter; the table and the groups change by id, never by a reset.
 
 #include "kit/ListScreen.h"
+#include "kit/TurnSteps.h"
 #include "presentation/screens/accounts/AccountChart.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace ledrovo
 {
@@ -35,7 +35,7 @@ public:
     AccountGroupsModel* groupsModel() const { return _groups; }
     bool isDesktopLayout() const;
     // Whether the screen is still building and drawing its parts, one a turn of the event loop, as it opens.
-    bool isOpening() const { return !_openingSteps.isEmpty(); }
+    bool isOpening() const { return _opening->isPending(); }
 
 private:
     // The chart is made first: the table's columns read the account types from it.
@@ -45,6 +45,14 @@ private:
     void _buildNarrow();
     // The narrow tree, then the table and the tiles: the page needs the tree first.
     void _buildViews();
+    // The parts of a render, each a step of the opening of its own.
+    enum class RenderStep
+    {
+        Page = 1,
+        TypeFilter,
+        TypeList,
+    };
+    void _addRenderSteps();
     void _render();
     // All the render but the type filters.
     void _renderPage();
@@ -70,8 +78,7 @@ private:
     ChartOfAccountsNotifier* _chart;
     AccountGroupsModel* _groups;
     // The parts of the screen still to build or draw while it opens, one a turn (see the constructor).
-    QList<void (AccountsScreen::*)()> _openingSteps;
-    QTimer* _opening;
+    TurnSteps* _opening;
     // The number of the search page's cover.
     int _searchCover = -1;
 

@@ -10,6 +10,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/PageScaffold.h"
 #include "kit/ProgressDialog.h"
+#include "kit/TurnSteps.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/Providers.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,10 +69,8 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     _render();
     // The tabs are filled after the screen's first frame, over the next turns, the one in sight first: built all at
     // once, with the statements' figures, they would hold the window several frames long.
-    _tabBuilder = new QTimer(this);
-    _tabBuilder->setSingleShot(true);
-    connect(_tabBuilder, &QTimer::timeout, this, &ReportsScreen::_buildNextTab);
-    _tabBuilder->start(0);
+    _tabTurns = new TurnSteps(this);
+    _tabTurns->add([this] { _buildNextTab(); });
 }
 
 // The date of the statements, and their export.
@@ -162,7 +160,7 @@ void ReportsScreen::_buildNextTab()
         next->buildStep();
     for (int index = 0; index < _tabs->count(); ++index) {
         if (!_statementTab(index)->isBuilt()) {
-            _tabBuilder->start(0);
+            _tabTurns->add([this] { _buildNextTab(); });
             return;
         }
     }

@@ -13,7 +13,6 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -29,6 +28,7 @@ class PageScaffold;
 class PeriodPickerSheet;
 class StatementTab;
 class TrialBalanceTab;
+class TurnSteps;
 
 class ReportsScreen : public QWidget
 {
@@ -73,7 +73,7 @@ private:
     IncomeStatementTab* _incomeStatementTab;
     BalanceSheetTab* _balanceSheetTab;
     QPointer<PeriodPickerSheet> _picker;
-    QTimer* _tabBuilder;
+    TurnSteps* _tabTurns;
 };
 
 } // namespace ledrovo
