@@ -212,14 +212,8 @@ void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, c
     _table->tableView()->setSelectionModel(_selection);
     _views->addWidget(_table);
     connect(_table, &DataTableView::recordActivated, this, &ListPage::recordActivated);
-    if (!_narrowTree) {
-        _list = new MobileListView(tiles, _views);
-        _list->setObjectName(_name + QStringLiteral("List"));
-        _list->setRecordModel(rows);
-        _list->setSelectionModel(_selection);
-        _views->addWidget(_list);
-        connect(_list, &MobileListView::recordActivated, this, &ListPage::recordActivated);
-    }
+    // The tiles are made when a narrow window first asks for them (list()).
+    _tiles = tiles;
 
     RecordTableModelBase* records = rows->recordModel();
     connect(records, &RecordTableModelBase::recordsChanged, this, &ListPage::showRecords);
@@ -227,6 +221,19 @@ void ListPage::setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, c
     connect(records, &RecordTableModelBase::loadFailed, this, &ListPage::showRecords);
     _layOut();
     showRecords();
+}
+
+MobileListView* ListPage::list()
+{
+    if (_list || _narrowTree || !_rows)
+        return _list;
+    _list = new MobileListView(_tiles, _views);
+    _list->setObjectName(_name + QStringLiteral("List"));
+    _list->setRecordModel(_rows);
+    _list->setSelectionModel(_selection);
+    _views->addWidget(_list);
+    connect(_list, &MobileListView::recordActivated, this, &ListPage::recordActivated);
+    return _list;
 }
 
 void ListPage::setNarrowTree(GroupedTreeView* tree)

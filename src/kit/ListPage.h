@@ -98,7 +98,9 @@ public:
     void setRecordModel(RecordFilterProxyModel* rows, TileColumns tiles, const QList<int>& tableHidden = {});
     RecordFilterProxyModel* recordModel() const { return _rows; }
     DataTableView* table() const { return _table; }
-    MobileListView* list() const { return _list; }
+    // The tiles of narrow windows, made the first time they are asked for: a page that opens wide styles none of
+    // them. nullptr beside a narrow tree.
+    MobileListView* list();
     // On narrow windows a grouped tree in place of the tiles, over a model of its own (set on the tree first): the
     // page's states follow the tree's rows there, and the record the user is on passes between the table and the
     // tree by its key (the record model's KeyRole, the tree's key role) when the width changes. The screen hears the
@@ -162,6 +164,7 @@ private:
     QStackedWidget* _views;
     RecordFilterProxyModel* _rows = nullptr;
     DataTableView* _table = nullptr;
+    TileColumns _tiles;
     MobileListView* _list = nullptr;
     GroupedTreeView* _narrowTree = nullptr;
     QItemSelectionModel* _selection = nullptr;

@@ -76,7 +76,7 @@ void ListPage::_layOut()
         _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_narrowTree));
         _carryCurrentRecord(isWide);
     } else if (_table) {
-        _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(_list));
+        _views->setCurrentWidget(isWide ? static_cast<QWidget*>(_table) : static_cast<QWidget*>(list()));
         // The list shows one column of the row: the current row stays, on the column the list shows.
         const QModelIndex current = _selection->currentIndex();
         if (current.isValid()) {

@@ -4,6 +4,7 @@
 #include "gui/ui/CircularProgressIndicator.h"
 #include "kit/AppBar.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,9 @@ PageScaffold::PageScaffold(const QString& title, QWidget* parent)
     auto* spinner = new CircularProgressIndicator;
     spinner->setObjectName(QStringLiteral("pageLoadingIndicator"));
     _emptyIconLabel->setObjectName(QStringLiteral("pageEmptyIconLabel"));
+    // The icon's size whether it is drawn yet or not, so that drawing it moves nothing.
+    _emptyIconLabel->setFixedSize(emptyIconPixels, emptyIconPixels);
+    _emptyIconLabel->installEventFilter(this);
     _emptyTextLabel->setObjectName(QStringLiteral("pageEmptyLabel"));
     _emptyTextLabel->setAlignment(Qt::AlignCenter);
     _emptyTextLabel->setWordWrap(true);
@@ -147,8 +151,9 @@ void PageScaffold::showLoading()
 
 void PageScaffold::showEmpty(IconName icon, const QString& text, QWidget* action)
 {
-    _emptyIconLabel->setPixmap(
-        Icons::icon(icon, IconStyle::Outlined, AppTheme::current().onSurfaceVariant).pixmap(64, 64));
+    _emptyIconToDraw = icon;
+    if (_emptyIconLabel->isVisible())
+        _drawEmptyIcon();
     _emptyTextLabel->setText(text);
     if (_emptyAction != action) {
         delete _emptyAction;
@@ -157,6 +162,22 @@ void PageScaffold::showEmpty(IconName icon, const QString& text, QWidget* action
             static_cast<QVBoxLayout*>(_stack->widget(2)->layout())->insertWidget(3, action, 0, Qt::AlignHCenter);
     }
     _setState(State::Empty);
+}
+
+bool PageScaffold::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _emptyIconLabel && event->type() == QEvent::Show)
+        _drawEmptyIcon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageScaffold::_drawEmptyIcon()
+{
+    if (!_emptyIconToDraw)
+        return;
+    _emptyIconLabel->setPixmap(Icons::icon(*_emptyIconToDraw, IconStyle::Outlined, AppTheme::current().onSurfaceVariant)
+                                   .pixmap(emptyIconPixels, emptyIconPixels));
+    _emptyIconToDraw.reset();
 }
 
 void PageScaffold::showError(const QString& text, std::function<void()> retry)

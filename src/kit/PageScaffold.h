@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -65,8 +66,15 @@ public:
     void setBusy(bool isBusy);
     bool isBusy() const { return _isBusy; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    static constexpr int emptyIconPixels = 64;
+
     void _setState(State state);
+    // The empty state's icon, drawn when it first shows: most lists are empty only until their first read answers.
+    void _drawEmptyIcon();
 
     AppBar* _appBar;
     QStackedWidget* _stack;
@@ -76,6 +84,7 @@ private:
     QWidget* _body = nullptr;
     QWidget* _busyVeil;
     QLabel* _emptyIconLabel;
+    std::optional<IconName> _emptyIconToDraw;
     QLabel* _emptyTextLabel;
     QWidget* _emptyAction = nullptr;
     QLabel* _errorTextLabel;

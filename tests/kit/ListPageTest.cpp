@@ -110,6 +110,27 @@ TEST_F(ListPageTest, theWidthSwitchFiresOnlyWhenTheWindowCrossesTheDesktopBound)
     EXPECT_TRUE(page->searchLineEdit()->isVisible());
 }
 
+// Opened on a wide window, a page makes the narrow window's tiles only when the window first narrows.
+TEST_F(ListPageTest, aPageOpenedWideMakesItsTilesWhenTheWindowFirstNarrows)
+{
+    model->setRecords(numberedSales(30));
+    QWidget wide;
+    wide.resize(1280, 720);
+    auto* opened = new ListPage(QStringLiteral("wideSales"), QStringLiteral("المبيعات"), &wide);
+    (new QVBoxLayout(&wide))->addWidget(opened);
+    opened->setRecordModel(new RecordFilterProxyModel(model, opened), TileColumns {.title = 0, .trailing = 1});
+    wide.show();
+    ASSERT_TRUE(opened->isWide());
+    EXPECT_EQ(opened->findChild<MobileListView*>(), nullptr);
+
+    wide.resize(500, 800);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(opened->isWide());
+    ASSERT_EQ(opened->findChildren<MobileListView*>().size(), 1);
+    EXPECT_TRUE(opened->list()->isVisible());
+    EXPECT_EQ(opened->list()->model()->rowCount(), 30);
+}
+
 TEST_F(ListPageTest, theCurrentRowAndSelectionSurviveAResizeAndADataChangeWithoutAReset)
 {
     model->setRecords(numberedSales(40));

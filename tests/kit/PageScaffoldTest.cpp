@@ -40,6 +40,31 @@ TEST(PageScaffoldTest, theBodyKeepsWhatWasTypedThroughLoadingEmptyAndErrorStates
     EXPECT_EQ(name->text(), QStringLiteral("أحمد"));
 }
 
+TEST(PageScaffoldTest, theEmptyIconIsDrawnWhenItsPageShowsAndTakesNoRoomOfItsOwn)
+{
+    PageScaffold page(QStringLiteral("المنتجات"));
+    page.setBody(new QWidget);
+    page.resize(600, 400);
+    auto* icon = page.findChild<QLabel*>(QStringLiteral("pageEmptyIconLabel"));
+
+    // Empty before the page shows, and loading again by then: the icon is never drawn.
+    page.showEmpty(IconName::Inventory, QStringLiteral("لا توجد منتجات"));
+    EXPECT_TRUE(icon->pixmap().isNull());
+    page.showLoading();
+    page.show();
+    EXPECT_TRUE(icon->pixmap().isNull());
+    const QSize place = icon->size();
+
+    page.showEmpty(IconName::Inventory, QStringLiteral("لا توجد منتجات"));
+    ASSERT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(icon->size(), place);
+    EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), place);
+    const qint64 first = icon->pixmap().cacheKey();
+    // Shown already, another icon is drawn at once.
+    page.showEmpty(IconName::People, QStringLiteral("لا توجد جهات اتصال"));
+    EXPECT_NE(icon->pixmap().cacheKey(), first);
+}
+
 TEST(PageScaffoldTest, theErrorStateOffersRetryOnlyWithACallback)
 {
     PageScaffold page(QStringLiteral("الحسابات"));

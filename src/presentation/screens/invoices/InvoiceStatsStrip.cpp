@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -61,18 +62,19 @@ InvoiceStatsStrip::InvoiceStatsStrip(QWidget* parent)
         setTextStyle(value, TextStyle::TitleMedium);
         Tones::apply(value, figure.tone);
         _figures.append(value);
-        auto* text = new QWidget;
-        auto* textLayout = new QVBoxLayout(text);
-        textLayout->setContentsMargins(0, 0, 0, 0);
-        textLayout->setSpacing(0);
-        textLayout->addWidget(caption);
-        textLayout->addWidget(value);
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(iconLabel(figure.icon, 20, AppTheme::current().tone(figure.tone).foreground));
-        rowLayout->addWidget(text);
-        layout->addWidget(card({row}));
+        // Layouts, not widgets, hold the icon beside the two lines: every widget costs the page's opening its styling.
+        auto* lines = new QVBoxLayout;
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(0);
+        lines->addWidget(caption);
+        lines->addWidget(value);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+        row->addWidget(iconLabel(figure.icon, 20, AppTheme::current().tone(figure.tone).foreground));
+        row->addLayout(lines);
+        QFrame* figureCard = card({});
+        static_cast<QBoxLayout*>(figureCard->layout())->addLayout(row);
+        layout->addWidget(figureCard);
     }
     layout->addStretch();
     const struct

@@ -3,6 +3,7 @@
 #include "gui/ui/Icons.h"
 #include "kit/KitParts.h"
 #include "kit/KitWidgets.h"
+#include "kit/PartOnFirstShow.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/invoices/InvoiceColumns.h"
@@ -88,22 +89,35 @@ void InvoicesScreen::_buildFilters()
     page()->addNarrowAction(statusMenuButton);
 }
 
-// The kind: tabs on narrow windows, the cards of the figures strip on wide ones.
+// The kind: tabs on narrow windows, the cards of the figures strip on wide ones. The narrow parts are made when a
+// narrow window first shows them.
 void InvoicesScreen::_buildBands()
 {
-    _tabBar = new QTabBar;
-    _tabBar->setObjectName(QStringLiteral("invoiceKindTabBar"));
-    _tabBar->addTab(Icons::icon(IconName::ReceiptLong), tr("الكل"));
-    _tabBar->addTab(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
-    _tabBar->addTab(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
-    _tabBar->setExpanding(true);
-    _tabBar->setUsesScrollButtons(true);
-    connect(
-        _tabBar, &QTabBar::currentChanged, this, [this](int index) { setKind(static_cast<InvoiceList::Kind>(index)); });
-    page()->addBand(_tabBar, ListPage::Width::Narrow);
+    _narrowTabs = new PartOnFirstShow([this](QWidget* parent) { return _makeKindTabs(parent); });
+    page()->addBand(_narrowTabs, ListPage::Width::Narrow);
     page()->addBand(_desktopStats = new InvoiceStatsStrip, ListPage::Width::Wide);
     connect(_desktopStats, &InvoiceStatsStrip::kindChosen, this, &InvoicesScreen::setKind);
-    page()->addBand(_mobileStats = new InvoiceStatsCard, ListPage::Width::Narrow);
+    _narrowStats = new PartOnFirstShow([this](QWidget* parent) {
+        auto* card = new InvoiceStatsCard(parent);
+        card->showStats(_totals);
+        return card;
+    });
+    page()->addBand(_narrowStats, ListPage::Width::Narrow);
+}
+
+QTabBar* InvoicesScreen::_makeKindTabs(QWidget* parent)
+{
+    auto* tabs = new QTabBar(parent);
+    tabs->setObjectName(QStringLiteral("invoiceKindTabBar"));
+    tabs->addTab(Icons::icon(IconName::ReceiptLong), tr("الكل"));
+    tabs->addTab(Icons::icon(IconName::TrendingUp), tr("مبيعات"));
+    tabs->addTab(Icons::icon(IconName::TrendingDown), tr("مشتريات"));
+    tabs->setExpanding(true);
+    tabs->setUsesScrollButtons(true);
+    tabs->setCurrentIndex(static_cast<int>(_filter.kind));
+    connect(
+        tabs, &QTabBar::currentChanged, this, [this](int index) { setKind(static_cast<InvoiceList::Kind>(index)); });
+    return tabs;
 }
 
 void InvoicesScreen::_buildList()
@@ -132,8 +146,8 @@ void InvoicesScreen::setKind(InvoiceList::Kind kind)
 {
     const int position = static_cast<int>(kind);
     _desktopStats->setKind(kind);
-    if (_tabBar->currentIndex() != position)
-        _tabBar->setCurrentIndex(position);
+    if (auto* tabs = _narrowTabs->part<QTabBar>(); tabs && tabs->currentIndex() != position)
+        tabs->setCurrentIndex(position);
     if (_filter.kind == kind)
         return;
     _filter.kind = kind;
@@ -173,8 +187,10 @@ void InvoicesScreen::_renderTotals(const AsyncValue<InvoiceListTotals>& totals)
     // The count ignores every filter.
     _countLabel->setText(totals.hasData() ? QString::number(totals.value().count()) + tr(" فاتورة")
                                           : QStringLiteral("..."));
+    _totals = totals;
     _desktopStats->showStats(totals);
-    _mobileStats->showStats(totals);
+    if (auto* card = _narrowStats->part<InvoiceStatsCard>())
+        card->showStats(totals);
 }
 
 void InvoicesScreen::_readFiltered()

@@ -25,8 +25,8 @@ class QTabBar;
 namespace ledrovo
 {
 
-class InvoiceStatsCard;
 class InvoiceStatsStrip;
+class PartOnFirstShow;
 
 class InvoicesScreen : public RecordListScreen<InvoiceWithDetails>
 {
@@ -46,6 +46,7 @@ public:
 private:
     void _buildFilters();
     void _buildBands();
+    QTabBar* _makeKindTabs(QWidget* parent);
     void _buildList();
     void _openNew();
     void _renderTotals(const AsyncValue<InvoiceListTotals>& totals);
@@ -57,10 +58,12 @@ private:
     InvoiceList::Filter _filter;
 
     ListFeed<InvoiceWithDetails, InvoiceListQuery, InvoiceListTotals>* _feed;
-    QTabBar* _tabBar = nullptr;
+    // The narrow window's kind tabs and figures card, made when first shown.
+    PartOnFirstShow* _narrowTabs = nullptr;
+    PartOnFirstShow* _narrowStats = nullptr;
+    AsyncValue<InvoiceListTotals> _totals = AsyncValue<InvoiceListTotals>::loading();
     QComboBox* _statusBox = nullptr;
     InvoiceStatsStrip* _desktopStats = nullptr;
-    InvoiceStatsCard* _mobileStats = nullptr;
     QPushButton* _quickCreateButton = nullptr;
     QLabel* _countLabel = nullptr;
     QLabel* _filterLabel = nullptr;

@@ -254,7 +254,8 @@ TEST_F(InvoicesScreenTest, theKindTheStatusAndTheSearchSurviveANarrowingWindowWh
     sell(u"walk-in-customer"_s, 100);
     const Invoice purchase = buy(u"walk-in-customer"_s, 50, 1);
     auto* screen = open<InvoicesScreen>();
-    QAbstractItemModelTester cardsTester(screen->findChild<MobileListView*>(u"invoicesList"_s)->model());
+    // The rows both views show, tiles and table.
+    QAbstractItemModelTester rowsTester(screen->findChild<ListPage*>(u"invoicesPage"_s)->recordModel());
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 2; }));
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
     screen->setStatusFilter(u"draft"_s);
@@ -279,6 +280,34 @@ TEST_F(InvoicesScreenTest, theKindTheStatusAndTheSearchSurviveANarrowingWindowWh
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNumbers(screen) == QStringList {purchase.invoiceNumber}; }));
     EXPECT_TRUE(screen->findChild<MobileListView*>(u"invoicesList"_s)->isVisible());
     EXPECT_FALSE(screen->findChild<QPushButton*>(u"quickCreateButton"_s)->isVisible());
+}
+
+// Built inside a wide window, as the program builds it, the screen makes the narrow window's tabs, figures card and
+// tiles only when the window first narrows; they show the kind chosen and the figures read before.
+TEST_F(InvoicesScreenTest, theNarrowPartsAreMadeWhenTheWindowFirstNarrowsAndShowWhatCameBefore)
+{
+    sell(u"walk-in-customer"_s, 100);
+    buy(u"walk-in-customer"_s, 50, 1);
+    window().resize(desktopSize);
+    auto* screen = new InvoicesScreen(container(), router(), &window());
+    show(screen);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return text(screen, u"totalSalesLabel"_s) == u"100 ج.س"_s; }));
+    QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
+    EXPECT_EQ(screen->findChild<QTabBar*>(u"invoiceKindTabBar"_s), nullptr);
+    EXPECT_EQ(screen->findChild<QWidget*>(u"invoiceStatsHolder"_s), nullptr);
+    EXPECT_EQ(screen->findChild<MobileListView*>(), nullptr);
+
+    resizeTo(mobileSize);
+    auto* tabs = screen->findChild<QTabBar*>(u"invoiceKindTabBar"_s);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(text(screen, u"salesStatLabel"_s), u"100 ج.س"_s);
+    EXPECT_EQ(text(screen, u"purchasesStatLabel"_s), u"50 ج.س"_s);
+    EXPECT_TRUE(screen->findChild<MobileListView*>(u"invoicesList"_s)->isVisible());
+    // The tabs choose the kind as the chips do.
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(screen->filter().kind, InvoiceList::Kind::sales);
 }
 
 TEST_F(InvoicesScreenTest, theQuickCreateDialogStoresADraftWithNoEntryAndNoDebt)
