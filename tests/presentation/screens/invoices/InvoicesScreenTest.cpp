@@ -293,6 +293,7 @@ TEST_F(InvoicesScreenTest, theNarrowPartsAreMadeWhenTheWindowFirstNarrowsAndShow
     show(screen);
     ASSERT_TRUE(testsupport::waitUntil([&] { return text(screen, u"totalSalesLabel"_s) == u"100 ج.س"_s; }));
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isRead(screen) && screen->shownInvoices().size() == 1; }));
     EXPECT_EQ(screen->findChild<QTabBar*>(u"invoiceKindTabBar"_s), nullptr);
     EXPECT_EQ(screen->findChild<QWidget*>(u"invoiceStatsHolder"_s), nullptr);
     EXPECT_EQ(screen->findChild<MobileListView*>(), nullptr);
