@@ -51,11 +51,8 @@ PageScaffold::PageScaffold(const QString& title, QWidget* parent)
     , _stack(new QStackedWidget(this))
     , _middle(new QHBoxLayout)
     , _bodyHost(new QWidget(_stack))
-    , _busyVeil(new QFrame(_bodyHost))
     , _emptyIconLabel(new QLabel)
     , _emptyTextLabel(new QLabel)
-    , _errorTextLabel(new QLabel)
-    , _retryButton(new QPushButton(tr("إعادة المحاولة")))
 {
     setObjectName(QStringLiteral("pageScaffold"));
     _stack->setObjectName(QStringLiteral("pageStateStack"));
@@ -72,28 +69,11 @@ PageScaffold::PageScaffold(const QString& title, QWidget* parent)
     _emptyTextLabel->setObjectName(QStringLiteral("pageEmptyLabel"));
     _emptyTextLabel->setAlignment(Qt::AlignCenter);
     _emptyTextLabel->setWordWrap(true);
-    _errorTextLabel->setObjectName(QStringLiteral("pageErrorLabel"));
-    _errorTextLabel->setAlignment(Qt::AlignCenter);
-    _errorTextLabel->setWordWrap(true);
-    Tones::apply(_errorTextLabel, Tone::Danger);
-    _retryButton->setObjectName(QStringLiteral("pageRetryButton"));
-    _retryButton->setProperty("variant", QStringLiteral("outlined"));
-    connect(_retryButton, &QPushButton::clicked, this, [this] {
-        if (_retry)
-            _retry();
-    });
-
     _stack->addWidget(_bodyHost);
-    _stack->addWidget(centredPage(QStringLiteral("pageLoadingState"), {spinner}, _stack));
-    _stack->addWidget(centredPage(QStringLiteral("pageEmptyState"), {_emptyIconLabel, _emptyTextLabel}, _stack));
-    _stack->addWidget(centredPage(QStringLiteral("pageErrorState"), {_errorTextLabel, _retryButton}, _stack));
-
-    _busyVeil->setObjectName(QStringLiteral("pageBusyVeil"));
-    _busyVeil->setProperty("pageState", QStringLiteral("busy"));
-    auto* veilLayout = new QVBoxLayout(_busyVeil);
-    veilLayout->addWidget(new CircularProgressIndicator(_busyVeil), 0, Qt::AlignCenter);
-    _busyVeil->hide();
-    bodyLayout->addWidget(_busyVeil, 0, 0);
+    _loadingPage = centredPage(QStringLiteral("pageLoadingState"), {spinner}, _stack);
+    _stack->addWidget(_loadingPage);
+    _emptyPage = centredPage(QStringLiteral("pageEmptyState"), {_emptyIconLabel, _emptyTextLabel}, _stack);
+    _stack->addWidget(_emptyPage);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +95,8 @@ void PageScaffold::setBody(QWidget* body)
     delete _body;
     _body = body;
     static_cast<QGridLayout*>(_bodyHost->layout())->addWidget(body, 0, 0);
-    _busyVeil->raise();
+    if (_busyVeil)
+        _busyVeil->raise();
 }
 
 void PageScaffold::addAction(QWidget* action)
@@ -182,6 +163,7 @@ void PageScaffold::_drawEmptyIcon()
 
 void PageScaffold::showError(const QString& text, std::function<void()> retry)
 {
+    _makeErrorPage();
     _errorTextLabel->setText(text);
     _retry = std::move(retry);
     _retryButton->setVisible(static_cast<bool>(_retry));
@@ -191,6 +173,9 @@ void PageScaffold::showError(const QString& text, std::function<void()> retry)
 void PageScaffold::setBusy(bool isBusy)
 {
     _isBusy = isBusy;
+    if (!isBusy && !_busyVeil)
+        return;
+    _makeBusyVeil();
     _busyVeil->setVisible(isBusy);
     _busyVeil->raise();
 }
@@ -198,7 +183,53 @@ void PageScaffold::setBusy(bool isBusy)
 void PageScaffold::_setState(State state)
 {
     _state = state;
-    _stack->setCurrentIndex(static_cast<int>(state));
+    switch (state) {
+    case State::Content:
+        _stack->setCurrentWidget(_bodyHost);
+        break;
+    case State::Loading:
+        _stack->setCurrentWidget(_loadingPage);
+        break;
+    case State::Empty:
+        _stack->setCurrentWidget(_emptyPage);
+        break;
+    case State::Error:
+        _stack->setCurrentWidget(_errorPage);
+        break;
+    }
+}
+
+void PageScaffold::_makeErrorPage()
+{
+    if (_errorPage)
+        return;
+    _errorTextLabel = new QLabel;
+    _errorTextLabel->setObjectName(QStringLiteral("pageErrorLabel"));
+    _errorTextLabel->setAlignment(Qt::AlignCenter);
+    _errorTextLabel->setWordWrap(true);
+    Tones::apply(_errorTextLabel, Tone::Danger);
+    _retryButton = new QPushButton(tr("إعادة المحاولة"));
+    _retryButton->setObjectName(QStringLiteral("pageRetryButton"));
+    _retryButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(_retryButton, &QPushButton::clicked, this, [this] {
+        if (_retry)
+            _retry();
+    });
+    _errorPage = centredPage(QStringLiteral("pageErrorState"), {_errorTextLabel, _retryButton}, _stack);
+    _stack->addWidget(_errorPage);
+}
+
+void PageScaffold::_makeBusyVeil()
+{
+    if (_busyVeil)
+        return;
+    _busyVeil = new QFrame(_bodyHost);
+    _busyVeil->setObjectName(QStringLiteral("pageBusyVeil"));
+    _busyVeil->setProperty("pageState", QStringLiteral("busy"));
+    auto* veilLayout = new QVBoxLayout(_busyVeil);
+    veilLayout->addWidget(new CircularProgressIndicator(_busyVeil), 0, Qt::AlignCenter);
+    _busyVeil->hide();
+    static_cast<QGridLayout*>(_bodyHost->layout())->addWidget(_busyVeil, 0, 0);
 }
 
 } // namespace ledrovo

@@ -75,6 +75,9 @@ private:
     void _setState(State state);
     // The empty state's icon, drawn when it first shows: most lists are empty only until their first read answers.
     void _drawEmptyIcon();
+    // The error page and the busy veil, made the first time they are needed: most pages never show them.
+    void _makeErrorPage();
+    void _makeBusyVeil();
 
     AppBar* _appBar;
     QStackedWidget* _stack;
@@ -82,13 +85,16 @@ private:
     QHBoxLayout* _middle;
     QWidget* _bodyHost;
     QWidget* _body = nullptr;
-    QWidget* _busyVeil;
+    QWidget* _loadingPage;
+    QWidget* _emptyPage;
+    QWidget* _errorPage = nullptr;
+    QWidget* _busyVeil = nullptr;
     QLabel* _emptyIconLabel;
     std::optional<IconName> _emptyIconToDraw;
     QLabel* _emptyTextLabel;
     QWidget* _emptyAction = nullptr;
-    QLabel* _errorTextLabel;
-    QPushButton* _retryButton;
+    QLabel* _errorTextLabel = nullptr;
+    QPushButton* _retryButton = nullptr;
     std::function<void()> _retry;
     State _state = State::Content;
     bool _isBusy = false;

@@ -70,9 +70,12 @@ TEST(PageScaffoldTest, theErrorStateOffersRetryOnlyWithACallback)
     PageScaffold page(QStringLiteral("الحسابات"));
     page.setBody(new QWidget);
     page.show();
-    auto* retry = page.findChild<QPushButton*>(QStringLiteral("pageRetryButton"));
+    // Made with the first error: most pages never show one.
+    EXPECT_EQ(page.findChild<QPushButton*>(QStringLiteral("pageRetryButton")), nullptr);
 
     page.showError(QStringLiteral("تعذّر التحميل"));
+    auto* retry = page.findChild<QPushButton*>(QStringLiteral("pageRetryButton"));
+    ASSERT_NE(retry, nullptr);
     EXPECT_FALSE(retry->isVisible());
 
     int retries = 0;

@@ -106,7 +106,7 @@ TEST_F(DailySummaryScreenTest, opensStylingEachPartOnce)
     window().resize(desktopSize);
     window().show();
     EXPECT_TRUE(shows(QStringLiteral("revenueLabel"), QStringLiteral("7000.00 ج.س")));
-    for (const char* name : {"pageScaffold", "pageBusyVeil", "dayDateButton", "revenueLabel", "dayLinesList"})
+    for (const char* name : {"pageScaffold", "pageEmptyState", "dayDateButton", "revenueLabel", "dayLinesList"})
         EXPECT_EQ(styled.of(QString::fromLatin1(name)), 1) << name;
 }
 
