@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace ledrovo
 {
 
@@ -183,20 +185,9 @@ void PageScaffold::setBusy(bool isBusy)
 void PageScaffold::_setState(State state)
 {
     _state = state;
-    switch (state) {
-    case State::Content:
-        _stack->setCurrentWidget(_bodyHost);
-        break;
-    case State::Loading:
-        _stack->setCurrentWidget(_loadingPage);
-        break;
-    case State::Empty:
-        _stack->setCurrentWidget(_emptyPage);
-        break;
-    case State::Error:
-        _stack->setCurrentWidget(_errorPage);
-        break;
-    }
+    // In the order of the states.
+    const std::array<QWidget*, 4> pages {_bodyHost, _loadingPage, _emptyPage, _errorPage};
+    _stack->setCurrentWidget(pages.at(static_cast<std::size_t>(state)));
 }
 
 void PageScaffold::_makeErrorPage()
