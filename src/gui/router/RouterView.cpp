@@ -38,6 +38,9 @@ RouterView::RouterView(Router& router, QWidget* parent)
     connect(_backAction, &QAction::triggered, this, &RouterView::goBack);
     // The mouse's back button reaches whichever widget is under the pointer; the view hears it on the way.
     QCoreApplication::instance()->installEventFilter(this);
+    _drawTurn.setSingleShot(true);
+    _drawTurn.setInterval(0);
+    connect(&_drawTurn, &QTimer::timeout, this, [this] { setUpdatesEnabled(true); });
     router.setPageParents([this](bool isInShell) { return pageHost(isInShell); });
     connect(&router, &Router::stackChanged, this, &RouterView::showStack);
     showStack();
@@ -121,6 +124,20 @@ QWidget* RouterView::currentPage() const
     return _router->stack().last().widget;
 }
 
+QWidget* RouterView::shownPage() const
+{
+    QWidget* shown = _layout->currentWidget();
+    return shown && shown == _shell ? _shell->pageHost()->currentWidget() : shown;
+}
+
+void RouterView::drawInNextTurn()
+{
+    if (!isVisible() || _drawTurn.isActive())
+        return;
+    setUpdatesEnabled(false);
+    _drawTurn.start();
+}
+
 QWidget* RouterView::pageHost(bool isInShell)
 {
     if (isInShell && !_shell && _router && _router->table().shell.builder) {
@@ -153,6 +170,8 @@ void RouterView::showStack()
     const Router::Page& top = _router->stack().last();
     if (!top.widget)
         return;
+    if (top.widget != shownPage())
+        drawInNextTurn();
     if (top.isInShell && _shell) {
         _shell->setLocation(top.state);
         _shell->pageHost()->setCurrentWidget(top.widget);

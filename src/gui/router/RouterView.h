@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -40,6 +41,12 @@ protected:
 
 private:
     void showStack();
+    // The page shown now: the view's own, or the shell's.
+    QWidget* shownPage() const;
+    // A page just built and shown is drawn in a later turn of the event loop than the one that built it: the
+    // window answers what came in meanwhile (a key, the pointer) between the two, and neither holds it as long as
+    // both. The view keeps its last picture until then.
+    void drawInNextTurn();
     // The widget a page is shown in: the shell's page host (the shell built on the first such page), or the view.
     QWidget* pageHost(bool isInShell);
     void goBack();
@@ -50,6 +57,7 @@ private:
     QStackedLayout* _layout;
     QPointer<RouterShell> _shell;
     QAction* _backAction;
+    QTimer _drawTurn;
 };
 
 } // namespace ledrovo

@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace ledrovo;
 
@@ -318,6 +320,73 @@ public:
         column->addWidget(pageHost());
     }
 };
+
+// Paint events that reach the widgets named, and the turn of a zero-interval timer, in the order they came.
+class PaintAndTurnLog : public QObject
+{
+public:
+    explicit PaintAndTurnLog(QStringList names)
+        : _names(std::move(names))
+    {
+        _turns.setSingleShot(true);
+        _turns.setInterval(0);
+        connect(&_turns, &QTimer::timeout, this, [this] { entries.append(QStringLiteral("turn")); });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintAndTurnLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void startTurns() { _turns.start(); }
+    qsizetype firstOf(const QString& entry) const { return entries.indexOf(entry); }
+
+    QStringList entries;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && _names.contains(watched->objectName()))
+            entries.append(QStringLiteral("paint ") + watched->objectName());
+        return false;
+    }
+
+private:
+    QStringList _names;
+    QTimer _turns;
+};
+
+// The turn that builds a page does not also draw it: the window's timers and input get a turn between the two,
+// so that opening a screen holds the window for the longer of them, not for both. The page is drawn in the
+// end, and the view goes on drawing after it.
+TEST(RouterDrawing, aNewPageIsDrawnInALaterTurnThanTheOneThatBuiltIt)
+{
+    QWidget window;
+    Router router {RouteTable {{},
+                               {[] { return new LaidOutShell; },
+                                {{QStringLiteral("/"), QStringLiteral("home"), labelPage},
+                                 {QStringLiteral("/items"), QStringLiteral("items"), labelPage}}}}};
+    auto* view = new RouterView(router, &window);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(view);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    router.go(QStringLiteral("/"));
+    PaintAndTurnLog log({QStringLiteral("home"), QStringLiteral("items")});
+    ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint home")) >= 0; }));
+
+    log.entries.clear();
+    router.go(QStringLiteral("/items"));
+    log.startTurns();
+    ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint items")) >= 0; }));
+    const qsizetype firstTurn = log.firstOf(QStringLiteral("turn"));
+    EXPECT_GE(firstTurn, 0);
+    EXPECT_LT(firstTurn, log.firstOf(QStringLiteral("paint items")))
+        << log.entries.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(view->updatesEnabled());
+
+    log.entries.clear();
+    static_cast<QLabel*>(view->currentPage())->setText(QStringLiteral("changed"));
+    EXPECT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint items")) >= 0; }));
+}
 
 // A router view in a shown, active window, driven through the window as a user drives it.
 class BackNavigation : public ::testing::Test
