@@ -1,5 +1,7 @@
 #include "kit/TurnSteps.h"
 
+#include <QEvent>
+
 #include <algorithm>
 #include <utility>
 
@@ -26,13 +28,33 @@ void TurnSteps::addOnce(int key, std::function<void()> step)
     if (isWaiting)
         return;
     _steps.append({.key = key, .run = std::move(step)});
-    _turn.start();
+    if (!_holder)
+        _turn.start();
 }
 
 void TurnSteps::clear()
 {
     _steps.clear();
     _turn.stop();
+}
+
+void TurnSteps::holdUntilPainted(QWidget* widget)
+{
+    _holder = widget;
+    _turn.stop();
+    widget->installEventFilter(this);
+}
+
+bool TurnSteps::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _holder && event->type() == QEvent::Paint) {
+        _holder->removeEventFilter(this);
+        _holder = nullptr;
+        // The first step runs in a turn after the one that paints.
+        if (!_steps.isEmpty())
+            _turn.start();
+    }
+    return false;
 }
 
 void TurnSteps::_runNext()

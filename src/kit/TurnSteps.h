@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -29,6 +31,12 @@ public:
     // Drops the steps still waiting: what they were for has changed.
     void clear();
     bool isPending() const { return !_steps.isEmpty(); }
+    // Runs no step before `widget` is first painted, so that what the steps build comes after the first frame
+    // that shows it rather than in it, however soon that frame comes.
+    void holdUntilPainted(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Step
@@ -41,6 +49,7 @@ private:
 
     QList<Step> _steps;
     QTimer _turn;
+    QPointer<QWidget> _holder;
 };
 
 } // namespace ledrovo

@@ -1,7 +1,11 @@
 #include "kit/TurnSteps.h"
 
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,41 @@ TEST(TurnSteps, aKeyedStepWaitsOnceAndClearDropsWhatWaits)
     turn();
     EXPECT_EQ(drawn, 2);
     EXPECT_FALSE(steps->isPending());
+}
+
+// A screen whose steps fill what its first frame leaves out: they wait for that frame however long it takes to come,
+// and its paint is not held up by them.
+TEST(TurnSteps, heldStepsRunInTheTurnsAfterTheWidgetIsFirstPainted)
+{
+    QWidget window;
+    window.resize(120, 80);
+    auto* steps = new TurnSteps(&window);
+    steps->holdUntilPainted(&window);
+    bool isPainted = false;
+    QStringList ran;
+    steps->add([&ran, &isPainted] { ran << (isPainted ? QStringLiteral("after") : QStringLiteral("before")); });
+    steps->add([&ran] { ran << QStringLiteral("second"); });
+    turn();
+    turn();
+    EXPECT_TRUE(ran.isEmpty()) << "the widget was never shown";
+
+    struct PaintWatch : QObject
+    {
+        bool* isPainted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *isPainted = true;
+            return false;
+        }
+    } watch;
+    watch.isPainted = &isPainted;
+    window.installEventFilter(&watch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::waitUntil([&ran] { return ran.size() == 2; }));
+    EXPECT_EQ(ran, (QStringList {QStringLiteral("after"), QStringLiteral("second")}));
+    window.removeEventFilter(&watch);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ ReportsScreen::ReportsScreen(ProviderContainer& container, Router&, QWidget* par
     // The tabs are filled after the screen's first frame, over the next turns, the one in sight first: built all at
     // once, with the statements' figures, they would hold the window several frames long.
     _tabTurns = new TurnSteps(this);
+    _tabTurns->holdUntilPainted(_tabs->tabBar());
     _tabTurns->add([this] { _buildNextTab(); });
 }
 

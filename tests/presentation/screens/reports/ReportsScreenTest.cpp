@@ -265,7 +265,9 @@ TEST_F(ReportsScreenTest, aTabTurnedToBeforeItsTurnIsBuiltAtOnce)
     auto* balanceSheet = window().findChild<QWidget*>(QStringLiteral("balanceSheetTab"));
     EXPECT_NE(balanceSheet->findChild<QWidget*>(QStringLiteral("pageScaffold")), nullptr);
     EXPECT_TRUE(shows(QStringLiteral("assetsTotalLabel"), QStringLiteral("1,460.00")));
-    EXPECT_TRUE(window().findChild<QLabel*>(QStringLiteral("assetsTotalLabel"))->isVisible());
+    // A page placed in a shown tab shows at the next turn.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [this] { return window().findChild<QLabel*>(QStringLiteral("assetsTotalLabel"))->isVisible(); }));
 }
 
 TEST_F(ReportsScreenTest, thePickerOpensOnTodayAndItsChipsActByMode)
