@@ -32,7 +32,8 @@ public:
     void clear();
     bool isPending() const { return !_steps.isEmpty(); }
     // Runs no step before `widget` is first painted, so that what the steps build comes after the first frame
-    // that shows it rather than in it, however soon that frame comes.
+    // that shows it rather than in it, however soon that frame comes. A widget that never shows holds them for
+    // good: name one that every width shows.
     void holdUntilPainted(QWidget* widget);
 
 protected:
