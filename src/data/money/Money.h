@@ -62,11 +62,21 @@ inline bool isSettled(double total, double paid, int decimals)
     return smallestUnits(total - paid, decimals) <= 0.0;
 }
 
+// The ledger carries no currency of its own: it is kept in the book's currency and every screen, report and
+// document shows it with these decimals, so entries, trial balances and the accounting equation balance at them.
+inline constexpr int ledgerDecimals = defaultDecimals;
+
 // An entry balances when its debits and its credits, each rounded to the currency's smallest unit, are the same:
 // 10.0005 against 10 balances (both read 10.00), 10.004 against 10.006 does not (10.00 and 10.01).
 inline bool isBalanced(double totalDebit, double totalCredit, int decimals)
 {
     return smallestUnits(totalDebit, decimals) == smallestUnits(totalCredit, decimals);
+}
+
+// How far apart the two sides are as isBalanced sees them: 0 exactly when they balance (10.004 against 10.006: 0.01).
+inline double imbalance(double totalDebit, double totalCredit, int decimals)
+{
+    return std::abs(rounded(totalDebit, decimals) - rounded(totalCredit, decimals));
 }
 
 // One invoice or sale line as it is typed: the discount is a percentage of quantity × unit price, the tax a

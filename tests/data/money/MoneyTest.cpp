@@ -1,7 +1,6 @@
 #include "data/money/Money.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace ledrovo
@@ -59,16 +58,16 @@ TEST_P(MoneySettling, isSettledWhenNothingIsLeftAtTheSmallestUnit)
     EXPECT_DOUBLE_EQ(Money::remaining(c.total, c.paid, c.decimals), c.remaining);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases,
-    MoneySettling,
-    ::testing::Values(SettlingCase {"oneAfterSeventyAndThirty", 1.00 - 0.70, 0.30, 2, true, 0.0},
-                      SettlingCase {"thousandAfterTwoPayments", 1000.0 - 700.10, 299.90, 2, true, 0.0},
-                      SettlingCase {"aCentLeft", 1.00, 0.99, 2, false, 0.01},
-                      SettlingCase {"halfACentLeftIsACent", 1.00, 0.995, 2, false, 0.01},
-                      SettlingCase {"overpaid", 1.00, 1.50, 2, true, 0.0},
-                      SettlingCase {"wholeCurrencyHalfLeft", 100.0, 99.6, 0, true, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         MoneySettling,
+                         ::testing::Values(SettlingCase {"oneAfterSeventyAndThirty", 1.00 - 0.70, 0.30, 2, true, 0.0},
+                                           SettlingCase {
+                                               "thousandAfterTwoPayments", 1000.0 - 700.10, 299.90, 2, true, 0.0},
+                                           SettlingCase {"aCentLeft", 1.00, 0.99, 2, false, 0.01},
+                                           SettlingCase {"halfACentLeftIsACent", 1.00, 0.995, 2, false, 0.01},
+                                           SettlingCase {"overpaid", 1.00, 1.50, 2, true, 0.0},
+                                           SettlingCase {"wholeCurrencyHalfLeft", 100.0, 99.6, 0, true, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BalanceCase
 {
@@ -126,20 +125,21 @@ TEST_P(MoneyInvoice, linesAreRoundedBeforeTheyAreAdded)
     EXPECT_DOUBLE_EQ(totals.total, c.totals.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases,
-    MoneyInvoice,
-    ::testing::Values(
-        InvoiceCase {"threeHalfCentLines",
-                     {{1, 0.005, 0, 0}, {1, 0.005, 0, 0}, {1, 0.005, 0, 0}},
-                     {0.01, 0, 0, 0.01},
-                     {0.03, 0, 0, 0.03}},
-        InvoiceCase {"tenPercentOff12345", {{1, 123.45, 10, 0}}, {123.45, 12.35, 0, 111.10}, {123.45, 12.35, 0, 111.10}},
-        InvoiceCase {"taxOnWhatTheDiscountLeaves",
-                     {{3, 33.33, 10, 15}, {2, 0.125, 0, 0}},
-                     {99.99, 10.0, 13.5, 103.49},
-                     {100.24, 10.0, 13.5, 103.74}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         MoneyInvoice,
+                         ::testing::Values(InvoiceCase {"threeHalfCentLines",
+                                                        {{1, 0.005, 0, 0}, {1, 0.005, 0, 0}, {1, 0.005, 0, 0}},
+                                                        {0.01, 0, 0, 0.01},
+                                                        {0.03, 0, 0, 0.03}},
+                                           InvoiceCase {"tenPercentOff12345",
+                                                        {{1, 123.45, 10, 0}},
+                                                        {123.45, 12.35, 0, 111.10},
+                                                        {123.45, 12.35, 0, 111.10}},
+                                           InvoiceCase {"taxOnWhatTheDiscountLeaves",
+                                                        {{3, 33.33, 10, 15}, {2, 0.125, 0, 0}},
+                                                        {99.99, 10.0, 13.5, 103.49},
+                                                        {100.24, 10.0, 13.5, 103.74}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ledrovo
