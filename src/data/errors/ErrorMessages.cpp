@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace ledrovo
 {

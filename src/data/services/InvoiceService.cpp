@@ -919,11 +919,10 @@ QCoro::Task<Invoice> InvoiceService::markPaid(QString invoiceId, QString payment
 
 QCoro::Task<Invoice> InvoiceService::postDraft(QString invoiceId)
 {
-    return _database.transaction([books = Books(_database, _invoices, _transactions, _accounts),
-                                  invoiceId = std::move(invoiceId),
-                                  now = Clock::now()](sql::Executor& executor) {
-        return books.postDraft(executor, invoiceId, now);
-    });
+    return _database.transaction(
+        [books = Books(_database, _invoices, _transactions, _accounts),
+         invoiceId = std::move(invoiceId),
+         now = Clock::now()](sql::Executor& executor) { return books.postDraft(executor, invoiceId, now); });
 }
 
 QCoro::Task<DebtPayment> InvoiceService::recordDebtPayment(NewDebtPayment payment)

@@ -543,7 +543,8 @@ void InvoiceFormNotifier::setLineNumber(int position, InvoiceFormField field, co
     const QString text = typed;
     // Text that is no number, or a number out of the field's bounds, is refused where it was typed and blocks the
     // save; meanwhile the totals count the field's blank value. An empty field is the blank value.
-    const amountchecks::TypedAmount typedAmount = amountchecks::readTyped(amountFieldOf(field), text, blankValue(field));
+    const amountchecks::TypedAmount typedAmount
+        = amountchecks::readTyped(amountFieldOf(field), text, blankValue(field));
     const double value = typedAmount.value.value_or(blankValue(field));
     const std::optional<QString> error = typedAmount.refusal;
     _editLine(position, [&](InvoiceFormLine& line, const InvoiceFormState&) {

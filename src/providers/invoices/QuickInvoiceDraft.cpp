@@ -63,9 +63,9 @@ QuickInvoiceDraft::TypedLine QuickInvoiceDraft::readLine(const std::optional<QSt
         typed.priceError = quickInvoiceDraftText("الرجاء ملء الحقول المطلوبة");
     else
         unitPrice = readAmount(AmountField::UnitPrice, price, typed.priceError);
-    const std::optional<double> count
-        = quantity.trimmed().isEmpty() ? std::optional<double>(1.0)
-                                       : readAmount(AmountField::Quantity, quantity, typed.quantityError);
+    const std::optional<double> count = quantity.trimmed().isEmpty()
+        ? std::optional<double>(1.0)
+        : readAmount(AmountField::Quantity, quantity, typed.quantityError);
     if (typed.descriptionError || !count || !unitPrice)
         return typed;
     typed.line = Line {.itemId = itemId, .description = description, .quantity = *count, .unitPrice = *unitPrice};

@@ -84,8 +84,8 @@ TransactionFormNotifier::TransactionFormNotifier(ProviderContainer& container,
                                                  QObject* parent)
     : StateNotifier(TransactionFormState {.transactionDate = Clock::now(),
                                           .lines = {{}, {}},
-                                          .errorMessage = storedEntryId ? std::optional<QString>(storedEntryRefusal())
-                                                                        : std::nullopt,
+                                          .errorMessage
+                                          = storedEntryId ? std::optional<QString>(storedEntryRefusal()) : std::nullopt,
                                           .storedEntryId = storedEntryId})
     , _container(container)
 {
@@ -94,8 +94,7 @@ TransactionFormNotifier::TransactionFormNotifier(ProviderContainer& container,
 
 QString TransactionFormNotifier::storedEntryRefusal()
 {
-    return QCoreApplication::translate("TransactionFormScreen",
-                                       "القيد محفوظ ولا يُعدَّل: يُصحَّح بقيد جديد من قائمة القيود");
+    return QCoreApplication::translate("TransactionFormScreen", "القيد محفوظ ولا يُعدَّل: يُصحَّح بقيد جديد من قائمة القيود");
 }
 
 void TransactionFormNotifier::setTransactionDate(const QDateTime& date)

@@ -279,10 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "Credit limit must be between -10^12 and 10^12"},
         RefusedCase {"createWithNegativeCreditLimit",
                      [](ContactRepository& repository, const Contact&) {
-                         RepositoryBook::wait(repository.createContact(NewContact {.tenantId = tenantA,
-                                                                                   .contactType = QStringLiteral("vendor"),
-                                                                                   .name = QStringLiteral("X"),
-                                                                                   .creditLimit = -500}));
+                         RepositoryBook::wait(
+                             repository.createContact(NewContact {.tenantId = tenantA,
+                                                                  .contactType = QStringLiteral("vendor"),
+                                                                  .name = QStringLiteral("X"),
+                                                                  .creditLimit = -500}));
                      },
                      "Credit limit must not be negative"},
         RefusedCase {"updateToNegativeCreditLimit",

@@ -352,10 +352,11 @@ TEST_F(DebtRepositoryTest, aContactAddedThroughTheContactRepositoryIsListedAmong
     ASSERT_EQ(listed.latest->size(), 2) << "inactive contacts are listed here";
     const int emissions = listed.emissions;
 
-    const Contact added = RepositoryBook::wait(contacts.createContact(NewContact {.tenantId = tenantA,
-                                                                              .contactType = QStringLiteral("vendor"),
-                                                                              .name = QStringLiteral("بدر"),
-                                                                              .phone = QStringLiteral("0999")}));
+    const Contact added
+        = RepositoryBook::wait(contacts.createContact(NewContact {.tenantId = tenantA,
+                                                                  .contactType = QStringLiteral("vendor"),
+                                                                  .name = QStringLiteral("بدر"),
+                                                                  .phone = QStringLiteral("0999")}));
 
     EXPECT_EQ(RepositoryBook::wait(debts.getContact(added.id)), std::optional(added));
     ASSERT_TRUE(listed.waitForMoreThan(emissions));

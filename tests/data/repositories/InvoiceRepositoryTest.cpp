@@ -145,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLineCase {"negativeDiscount", line(1, 10, -5), "السطر 2 من الفاتورة: الخصم بين 0 و 100 %"},
         RefusedLineCase {"nanDiscount", line(1, 10, nan), "السطر 2 من الفاتورة: الخصم: قيمة رقمية غير صالحة"},
         RefusedLineCase {"negativeTax", line(1, 10, 0, -5), "السطر 2 من الفاتورة: الضريبة لا تكون سالبة"},
-        RefusedLineCase {
-            "infiniteTax", line(1, 10, 0, infinity), "السطر 2 من الفاتورة: الضريبة: قيمة رقمية غير صالحة"},
+        RefusedLineCase {"infiniteTax", line(1, 10, 0, infinity), "السطر 2 من الفاتورة: الضريبة: قيمة رقمية غير صالحة"},
         RefusedLineCase {"quantityPastTheAmountBound",
                          line(1e200, 1e200),
                          "السطر 2 من الفاتورة: الكمية: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},

@@ -1180,8 +1180,8 @@ protected:
             RepositoryBook::wait(book.service().markPaid(invoice.id));
             break;
         case DraftPaymentRoad::OnItsDebt:
-            RepositoryBook::wait(book.service().recordDebtPayment(NewDebtPayment {
-                .debtId = *invoice.debtId, .amount = 30, .paymentMethod = QStringLiteral("cash")}));
+            RepositoryBook::wait(book.service().recordDebtPayment(
+                NewDebtPayment {.debtId = *invoice.debtId, .amount = 30, .paymentMethod = QStringLiteral("cash")}));
             break;
         }
     }

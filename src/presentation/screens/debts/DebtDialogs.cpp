@@ -211,8 +211,9 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
             .name = name->text(),
             .phone = unlessEmpty(phone->text()),
         };
-        std::function<QCoro::Task<>()> write
-            = [contacts = container.read(contactRepositoryProvider), contact] { return storeContact(contacts, contact); };
+        std::function<QCoro::Task<>()> write = [contacts = container.read(contactRepositoryProvider), contact] {
+            return storeContact(contacts, contact);
+        };
         startDetached(writeAndClose(guard,
                                     save,
                                     std::move(write),

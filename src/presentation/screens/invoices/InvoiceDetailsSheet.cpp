@@ -261,7 +261,8 @@ QCoro::Task<> InvoiceDetailsSheet::postDraft()
     QPointer<InvoiceDetailsSheet> self(this);
     std::function<QCoro::Task<>()> write = [actions = _actions] { return storePosting(actions); };
     QPushButton* button = _postButton;
-    WriteMessages messages {tr("تم ترحيل الفاتورة وإنشاء القيد المحاسبي"), tr("خطأ: "), QStringLiteral("Error posting a draft invoice")};
+    WriteMessages messages {
+        tr("تم ترحيل الفاتورة وإنشاء القيد المحاسبي"), tr("خطأ: "), QStringLiteral("Error posting a draft invoice")};
     const bool posted = co_await runWrite(button, std::move(write), std::move(messages));
     if (posted && self)
         co_await self->reload();

@@ -1,9 +1,9 @@
 #pragma once
 
 // One invoice with its lines, totals and the actions on it: post it when it is a draft, verify a bank transfer and
-// record it, record a payment by hand, mark it paid, share it, export it as a PDF. It reads the stored invoice each time it is
-// shown; an action that ends it asks its holder (a dialog, a bottom sheet or a page) to close it. What happens
-// after it closed is told on the snack bar of the screen that opened it.
+// record it, record a payment by hand, mark it paid, share it, export it as a PDF. It reads the stored invoice each
+// time it is shown; an action that ends it asks its holder (a dialog, a bottom sheet or a page) to close it. What
+// happens after it closed is told on the snack bar of the screen that opened it.
 //
 //     InvoiceDetailsSheet::showDialog(container, router, this, invoiceId);        // desktop
 //     InvoiceDetailsSheet::showBottomSheet(container, router, this, invoiceId);   // mobile

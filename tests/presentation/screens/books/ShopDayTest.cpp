@@ -19,8 +19,8 @@
 #include "presentation/screens/debts/DebtsScreen.h"
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
-#include "presentation/screens/reports/ReportsScreen.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
+#include "presentation/screens/reports/ReportsScreen.h"
 #include "providers/DataProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/dailysummary/DailySummaryProviders.h"
@@ -431,7 +431,6 @@ INSTANTIATE_TEST_SUITE_P(Roads,
                                            RoadCase {"twoPlaces", Road::TwoPlaces}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-
 // --- A purchase saved as a draft, posted from its sheet -------------------------------------------------------
 
 TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigureEverywhere)
@@ -440,15 +439,16 @@ TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigur
     const Contact nile = testsupport::waitForTask(contacts.createContact(
         {.tenantId = tenantId(), .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Nile Traders")}));
     const auto purchase = [&](double price, bool posted) {
-        return testsupport::waitForTask(container().read(invoiceServiceProvider)
-                                            ->createPurchaseInvoice(InvoicePostingRequest {
-                                                .tenantId = tenantId(),
-                                                .contactId = nile.id,
-                                                .invoiceDate = now().addDays(-1),
-                                                .lines = {InvoiceLineInput {.description = QStringLiteral("دقيق"),
-                                                                            .quantity = 1,
-                                                                            .unitPrice = price}},
-                                                .createAccountingEntry = posted}));
+        return testsupport::waitForTask(
+            container()
+                .read(invoiceServiceProvider)
+                ->createPurchaseInvoice(InvoicePostingRequest {
+                    .tenantId = tenantId(),
+                    .contactId = nile.id,
+                    .invoiceDate = now().addDays(-1),
+                    .lines
+                    = {InvoiceLineInput {.description = QStringLiteral("دقيق"), .quantity = 1, .unitPrice = price}},
+                    .createAccountingEntry = posted}));
     };
     purchase(12000, true);
     const Invoice draft = purchase(40000, false);
