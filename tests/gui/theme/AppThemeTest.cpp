@@ -6,17 +6,21 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -84,6 +88,65 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            ToneCase {"darkWarning", true, Tone::Warning},
                                            ToneCase {"darkDanger", true, Tone::Danger}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A widget that no rule of the style sheet colours.
+struct PlainWidgetCase
+{
+    const char* name;
+    bool isDark;
+    std::function<QWidget*(QWidget* parent)> make;
+};
+
+class ThemeBodyColour : public ::testing::TestWithParam<PlainWidgetCase>
+{
+protected:
+    void SetUp() override { AppTheme::apply(*qApp, GetParam().isDark ? AppTheme::dark() : AppTheme::light(), 1.0); }
+    void TearDown() override
+    {
+        qApp->setStyleSheet({});
+        AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+        qApp->setStyleSheet({});
+    }
+};
+
+// Such a widget writes in the body colour whether it is enabled or not, with placeholders at half its strength, and
+// takes it from the palette it inherits: the style sheet makes it no palette of its own (a rule that gave every
+// widget its colour did, on every widget made, and an editable drop-down kept part of it after it went).
+TEST_P(ThemeBodyColour, aWidgetNoRuleColoursWritesInTheBodyColourItInherits)
+{
+    const ThemeData& theme = AppTheme::current();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QWidget* widget = GetParam().make(&window);
+    column->addWidget(widget);
+    window.show();
+    widget->ensurePolished();
+
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette)) << "a palette of its own";
+    QColor placeholder = theme.onSurface;
+    placeholder.setAlpha(128);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QPalette palette = widget->palette();
+        EXPECT_EQ(palette.color(group, QPalette::WindowText), theme.onSurface) << int(group);
+        EXPECT_EQ(palette.color(group, QPalette::Text), theme.onSurface) << int(group);
+        EXPECT_EQ(palette.color(group, QPalette::ButtonText), theme.onSurface) << int(group);
+        EXPECT_EQ(palette.color(group, QPalette::PlaceholderText), placeholder) << int(group);
+    }
+    widget->setEnabled(false);
+    EXPECT_EQ(widget->palette().color(QPalette::WindowText), theme.onSurface) << "disabled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ThemeBodyColour,
+    ::testing::Values(
+        PlainWidgetCase {"lightFrame", false, [](QWidget* parent) { return new QFrame(parent); }},
+        PlainWidgetCase {"lightLabel", false, [](QWidget* parent) { return new QLabel(QStringLiteral("نص"), parent); }},
+        PlainWidgetCase {"darkLabel", true, [](QWidget* parent) { return new QLabel(QStringLiteral("نص"), parent); }},
+        PlainWidgetCase {
+            "lightCheckBox", false, [](QWidget* parent) { return new QCheckBox(QStringLiteral("نعم"), parent); }},
+        PlainWidgetCase {"darkToolButton", true, [](QWidget* parent) { return new QToolButton(parent); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AppThemeTest, everyToneIsTellableFromTheOthersAndFromItsGroundInBothThemes)
 {
