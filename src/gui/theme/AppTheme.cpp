@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -55,6 +56,19 @@ class AppStyle : public QProxyStyle
 {
 public:
     static constexpr const char* marker = "ledrovoAppStyle";
+
+    using QProxyStyle::polish;
+
+    // Every label shows its text as plain text, tool tips included: a name, a code or a note a user typed is drawn
+    // as typed, never read as markup ("<b>…</b>" would show in bold and lose its brackets). A label made for markup
+    // says so with setTextFormat(Qt::RichText) and keeps it.
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+    }
 
     int
     styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override

@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 using namespace ledrovo;
@@ -297,3 +299,62 @@ TEST(AppThemeTest, aWideRightToLeftButtonCentresItsIconAndTextTogether)
 }
 
 } // namespace
+
+// Under the theme every label reads its text as plain text, so text a user typed shows as typed: the markup's
+// brackets stay and nothing turns bold. A label made for markup keeps the format it asked for.
+struct LabelFormatCase
+{
+    const char* name;
+    std::optional<Qt::TextFormat> asked;
+    Qt::TextFormat shown;
+};
+
+class LabelFormats : public ::testing::TestWithParam<LabelFormatCase>
+{
+protected:
+    void SetUp() override { AppTheme::apply(*qApp, AppTheme::light(), 1.0); }
+    void TearDown() override { qApp->setStyleSheet({}); }
+};
+
+TEST_P(LabelFormats, showUserTextAsTyped)
+{
+    const QString typed = QStringLiteral("<b>html</b> & <i>TAX</i>");
+    QWidget window;
+    auto* label = new QLabel(typed);
+    if (GetParam().asked)
+        label->setTextFormat(*GetParam().asked);
+    (new QVBoxLayout(&window))->addWidget(label);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->textFormat(), GetParam().shown);
+    EXPECT_EQ(label->text(), typed);
+    // Text given after the label is on screen is read the same way.
+    label->setText(typed + QStringLiteral("<br>"));
+    EXPECT_EQ(label->textFormat(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LabelFormats,
+                         ::testing::Values(LabelFormatCase {"unspecified", std::nullopt, Qt::PlainText},
+                                           LabelFormatCase {"automatic", Qt::AutoText, Qt::PlainText},
+                                           LabelFormatCase {"askedForMarkup", Qt::RichText, Qt::RichText}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A tool tip (a table cell's, a button's) is a label too: the name in it shows with its brackets.
+TEST(AppThemeTest, aToolTipShowsUserTextAsTyped)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QString typed = QStringLiteral("<b>html</b>");
+    QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), typed, &window);
+    QApplication::processEvents();
+    auto* tip = window.findChild<QLabel*>(QStringLiteral("qtooltip_label"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tip->text(), typed);
+    QToolTip::hideText();
+    qApp->setStyleSheet({});
+}
