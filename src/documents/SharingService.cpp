@@ -5,6 +5,7 @@
 #include "gui/desktop/Share.h"
 #include "gui/desktop/UrlLauncher.h"
 #include "platform/services/Clock.h"
+#include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 
 namespace ledrovo
@@ -164,10 +165,43 @@ QString SharingService::normalizePhoneNumber(const QString& phoneNumber)
     return digits;
 }
 
+SharingService::WhatsAppRecipient SharingService::whatsAppRecipient(const std::optional<QString>& phoneNumber)
+{
+    if (!phoneNumber)
+        return {};
+    const QString phone = phoneNumber->trimmed();
+    int digits = 0;
+    bool hasOtherCharacters = false;
+    for (qsizetype index = 0; index < phone.size(); ++index) {
+        const QChar character = phone.at(index);
+        const char16_t code = character.unicode();
+        const bool isDigit = (code >= u'0' && code <= u'9') || (code >= 0x0660 && code <= 0x0669)
+            || (code >= 0x06F0 && code <= 0x06F9);
+        if (isDigit)
+            ++digits;
+        else if (!(character.isSpace() || code == u'-' || code == u'(' || code == u')' || (code == u'+' && index == 0)
+                   || BidiText::isDirectionControl(character)))
+            hasOtherCharacters = true;
+    }
+    if (digits == 0 && !hasOtherCharacters)
+        return {};
+    const QString shown = QStringLiteral("«") + BidiText::leftToRight(phone) + QStringLiteral("»");
+    if (hasOtherCharacters)
+        return {.refusal = QStringLiteral("لم تُوجَّه الرسالة إلى أحد: الهاتف %1 ليس رقماً واحداً، ففيه حروف أو رموز ليست "
+                                          "من رقم الهاتف. اختر المستلم بنفسك.")
+                               .arg(shown)};
+    const QString number = normalizePhoneNumber(phone);
+    if (number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0) > maximumPhoneDigits)
+        return {.refusal = QStringLiteral("لم تُوجَّه الرسالة إلى أحد: الهاتف %1 ليس رقماً واحداً، ففيه أرقام أكثر "
+                                          "مما في رقم هاتف واحد. اختر المستلم بنفسك.")
+                               .arg(shown)};
+    return {.number = number};
+}
+
 QUrl SharingService::whatsAppUrl(const QString& message, const std::optional<QString>& phoneNumber)
 {
     const QByteArray encodedMessage = QUrl::toPercentEncoding(message);
-    const QString number = phoneNumber ? normalizePhoneNumber(*phoneNumber) : QString();
+    const QString number = whatsAppRecipient(phoneNumber).number;
     const QByteArray address = number.isEmpty()
         ? QByteArrayLiteral("whatsapp://send?text=")
         : QByteArrayLiteral("https://wa.me/") + number.toLatin1() + QByteArrayLiteral("?text=");
@@ -177,6 +211,13 @@ QUrl SharingService::whatsAppUrl(const QString& message, const std::optional<QSt
 // Neither the message nor the link (which carries it) is logged: it holds the customer's name and amounts.
 QCoro::Task<> SharingService::_shareViaWhatsApp(QString message, std::optional<QString> phoneNumber)
 {
+    const WhatsAppRecipient recipient = whatsAppRecipient(phoneNumber);
+    if (!recipient.refusal.isEmpty()) {
+        // Not sent to a number the phone does not hold: the user reads why and picks the recipient.
+        const QString subject;
+        co_await DocumentFiles::share().shareText(message, subject, recipient.refusal);
+        co_return;
+    }
     const QUrl url = whatsAppUrl(message, phoneNumber);
     UrlLauncher& launcher = DocumentFiles::urlLauncher();
     const bool canOpen = co_await launcher.canLaunch(url);

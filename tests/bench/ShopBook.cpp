@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerDaySums.h"
+#include "platform/sql/Executor.h"
 
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
@@ -506,6 +507,8 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
     sqlite3* connection = nullptr;
     if (sqlite3_open_v2(partial.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the shop book");
+    // The book's indexes on codes are built on the program's own SQL functions.
+    sql::Executor::addFunctions(connection);
     try {
         execute(connection, "PRAGMA synchronous = OFF");
         execute(connection, "BEGIN");

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SharePhoneCase {"doubleZeroSudan", "00249 912345678", "https://wa.me/249912345678"},
                       SharePhoneCase {"alreadyWithCountryCode", "249 12", "https://wa.me/24912"},
                       SharePhoneCase {"sudaneseMobile", "0912-345 678", "https://wa.me/249912345678"},
-                      SharePhoneCase {"charactersThatWouldChangeTheLink", "0912/../?x=1#a", "https://wa.me/2499121"},
+                      SharePhoneCase {"charactersThatWouldChangeTheLink", "0912/../?x=1#a", "whatsapp://send"},
                       SharePhoneCase {"arabicIndicDigits", "٠٩١٢", "https://wa.me/249912"},
                       SharePhoneCase {"emptyIsNoNumber", "", "whatsapp://send"},
                       SharePhoneCase {"noDigitsIsNoNumber", "---", "whatsapp://send"},
@@ -279,6 +279,61 @@ INSTANTIATE_TEST_SUITE_P(
 class SharingServiceTest : public DocumentServicesFixture
 {
 };
+
+// A contact's telephone as people type it: one number is addressed; anything else addresses no one, and the
+// message goes to the share dialog with a notice that names the phone and says why.
+struct RecipientCase
+{
+    const char* name;
+    const char* phone;
+    const char* address; // the link opened; nullptr: refused, the message is in the share dialog
+    const char* why; // words of the notice when refused
+};
+void PrintTo(const RecipientCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WhatsAppRecipientTable : public SharingServiceTest, public ::testing::WithParamInterface<RecipientCase>
+{
+};
+
+TEST_P(WhatsAppRecipientTable, addressesOneNumberOrNoOne)
+{
+    const RecipientCase& c = GetParam();
+    const QString phone = QString::fromUtf8(c.phone);
+    waitForTask(SharingService::shareInvoiceViaWhatsApp(fixedInvoice(), phone));
+    if (c.address) {
+        ASSERT_EQ(launcher().launchedUrls().size(), 1);
+        EXPECT_EQ(launcher().launchedUrls().constFirst().toString(QUrl::RemoveQuery), QString::fromUtf8(c.address));
+        EXPECT_TRUE(share().requests().isEmpty());
+        EXPECT_TRUE(SharingService::whatsAppRecipient(phone).refusal.isEmpty());
+        return;
+    }
+    EXPECT_TRUE(launcher().launchedUrls().isEmpty()) << "nothing is sent to a number the phone does not hold";
+    ASSERT_EQ(share().requests().size(), 1);
+    const ShareRequest& request = share().requests().constFirst();
+    EXPECT_EQ(request.text, SharingService::formatInvoiceMessage(fixedInvoice()));
+    EXPECT_TRUE(request.notice.contains(phone)) << request.notice.toStdString();
+    EXPECT_TRUE(request.notice.contains(QString::fromUtf8(c.why))) << request.notice.toStdString();
+    EXPECT_TRUE(SharingService::whatsAppRecipient(phone).number.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    WhatsAppRecipientTable,
+    ::testing::Values(
+        RecipientCase {"internationalWithBlanks", "+249 912 345 678", "https://wa.me/+249912345678", nullptr},
+        RecipientCase {"arabicIndicDigits", "٠٩١٢٣٤٥٦٧٨", "https://wa.me/249912345678", nullptr},
+        RecipientCase {"doubleZeroPrefix", "00249 (912) 345-678", "https://wa.me/249912345678", nullptr},
+        RecipientCase {"lettersInside", "0912abc345", nullptr, "حروف أو رموز"},
+        RecipientCase {"extension", "0912345678 ext 12", nullptr, "حروف أو رموز"},
+        RecipientCase {"twoNumbersWithASlash", "0912345678 / 0923456789", nullptr, "حروف أو رموز"},
+        RecipientCase {"twoNumbersWithAComma", "0912345678، 0923456789", nullptr, "حروف أو رموز"},
+        RecipientCase {"twoNumbersWithABlank", "0912345678 0923456789", nullptr, "أرقام أكثر"},
+        RecipientCase {"twoNumbersOnTwoLines", "0912345678\n0923456789", nullptr, "أرقام أكثر"},
+        RecipientCase {"plusInTheMiddle", "0912+345678", nullptr, "حروف أو رموز"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SharingServiceTest, invoiceGoesToTheGivenNumberThroughWhatsApp)
 {

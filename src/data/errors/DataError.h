@@ -53,6 +53,9 @@ enum class DataErrorKind
     InvoiceWithoutContact, // a draft without a customer or supplier cannot be posted
     ProductCodeTaken,
     BarcodeTaken,
+    SkuTaken, // another stock item of the tenant has the SKU, compared in its normal form
+    WarehouseCodeTaken, // another warehouse of the tenant has the code, compared in its normal form
+    TransferReferenceUsed, // the tenant recorded a transfer with this operation number, compared in its normal form
     ServerAnswerInvalid, // the server answered with something that is no valid record
     RecordUnsendable, // a queued record that cannot be sent as it stands
     NoDataYet, // a document asked for before its figures have arrived

@@ -295,6 +295,12 @@ QString forDataError(const DataErrorInfo& error)
         return QStringLiteral("رمز المنتج مستخدم لمنتج آخر");
     case DataErrorKind::BarcodeTaken:
         return QStringLiteral("الباركود مستخدم لمنتج آخر");
+    case DataErrorKind::SkuTaken:
+        return QStringLiteral("رمز الصنف مستخدم لصنف آخر");
+    case DataErrorKind::WarehouseCodeTaken:
+        return QStringLiteral("رمز المستودع مستخدم لمستودع آخر");
+    case DataErrorKind::TransferReferenceUsed:
+        return QStringLiteral("رقم العملية هذا تم استخدامه مسبقاً.");
     case DataErrorKind::ServerAnswerInvalid:
         return QStringLiteral("استجابة غير صالحة من الخادم");
     case DataErrorKind::RecordUnsendable:

@@ -1,13 +1,27 @@
 #include "data/repositories/BankTransactionRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/CodeChecks.h"
 #include "platform/services/Clock.h"
+#include "platform/text/IdentifyingText.h"
 
 #include <QUuid>
 
 namespace ledrovo
 {
+
+namespace
+{
+
+bool isUsed(sql::Executor& executor, const QString& tenantId, const QString& referenceNumber)
+{
+    return codechecks::isTaken(
+        executor, QStringLiteral("bank_transactions"), QStringLiteral("reference_number"), tenantId, referenceNumber);
+}
+
+} // namespace
 
 BankTransactionRepository::BankTransactionRepository(AppDatabase& database)
     : _database(database)
@@ -42,7 +56,13 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
         .deletedAt = std::optional<QDateTime>(),
         .verifiedAt = std::optional<QDateTime>(),
     };
-    return _database.run([table = _database.bankTransactions(), row, id](sql::Executor& executor) {
+    return _database.transaction([table = _database.bankTransactions(),
+                                  row,
+                                  id,
+                                  tenantId = transfer.tenantId,
+                                  reference = transfer.referenceNumber](sql::Executor& executor) {
+        if (isUsed(executor, tenantId, reference))
+            throw DataRefusal(DataErrorKind::TransferReferenceUsed, "Transfer reference already recorded");
         executor.insert(table, row);
         return executor.getSingle(sql::select(table).where(QStringLiteral("id = ?"), id));
     });
@@ -51,14 +71,24 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
 QCoro::Task<std::optional<BankTransaction>> BankTransactionRepository::getByReferenceNumber(QString tenantId,
                                                                                             QString referenceNumber)
 {
-    return _database.getSingleOrNull(
-        sql::select(_database.bankTransactions())
-            .where(QStringLiteral("tenant_id = ? AND reference_number = ?"), tenantId, referenceNumber));
+    // The oldest, should a book from before references were compared this way hold one typed two ways.
+    return _database.run([table = _database.bankTransactions(), tenantId, referenceNumber](sql::Executor& executor) {
+        const QList<BankTransaction> found = executor.get(
+            sql::select(table)
+                .where(QStringLiteral("tenant_id = ? AND ") + IdentifyingText::sqlOf(QStringLiteral("reference_number"))
+                           + QStringLiteral(" = ?"),
+                       tenantId,
+                       IdentifyingText::normalForm(referenceNumber))
+                .orderBy(QStringLiteral("created_at ASC, rowid ASC"))
+                .limit(1));
+        return found.isEmpty() ? std::optional<BankTransaction>() : std::optional<BankTransaction>(found.first());
+    });
 }
 
 QCoro::Task<bool> BankTransactionRepository::isReferenceUsed(QString tenantId, QString referenceNumber)
 {
-    co_return (co_await getByReferenceNumber(tenantId, referenceNumber)).has_value();
+    return _database.run(
+        [tenantId, referenceNumber](sql::Executor& executor) { return isUsed(executor, tenantId, referenceNumber); });
 }
 
 QCoro::Task<QList<BankTransaction>> BankTransactionRepository::getPendingTransactions(QString tenantId)

@@ -33,10 +33,13 @@ public:
     explicit BankTransactionRepository(AppDatabase& database);
 
     // Stores the transfer as "verified" by hand, in "SDG". A reference number the tenant already
-    // has is refused by the database (SqlException) and nothing is stored.
+    // has, compared in its normal form (IdentifyingText), is refused (DataErrorKind::TransferReferenceUsed) in the
+    // same database transaction, and nothing is stored.
     QCoro::Task<BankTransaction> createTransaction(NewBankTransaction transfer);
-    // The tenant's row with exactly this reference (case and blanks count), deleted or not.
+    // The tenant's row whose reference has the normal form of this one (IdentifyingText: other digits, blanks,
+    // invisible and direction characters and wide forms do not count; letter case does), deleted or not.
     QCoro::Task<std::optional<BankTransaction>> getByReferenceNumber(QString tenantId, QString referenceNumber);
+    // Whether getByReferenceNumber finds a row.
     QCoro::Task<bool> isReferenceUsed(QString tenantId, QString referenceNumber);
     // The tenant's transfers waiting for verification, newest first.
     QCoro::Task<QList<BankTransaction>> getPendingTransactions(QString tenantId);

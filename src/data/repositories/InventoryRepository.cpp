@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/CodeChecks.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/sync/PullRequest.h"
@@ -66,6 +67,16 @@ sql::Condition warehouseCondition(const QString& warehouseId, const std::optiona
     if (tenantId)
         return sql::where(QStringLiteral("id = ? AND tenant_id = ?"), warehouseId, *tenantId);
     return sql::where(QStringLiteral("id = ?"), warehouseId);
+}
+
+// Another warehouse of the tenant whose code has the same normal form refuses the code.
+void requireFreeWarehouseCode(sql::Executor& executor,
+                              const QString& tenantId,
+                              const QString& code,
+                              const QString& ownId = {})
+{
+    if (codechecks::isTaken(executor, QStringLiteral("warehouses"), QStringLiteral("code"), tenantId, code, ownId))
+        throw DataRefusal(DataErrorKind::WarehouseCodeTaken, "Warehouse code already in use");
 }
 
 WarehousesCompanion warehouseUpdateColumns(const WarehouseUpdate& update, const QDateTime& now)
@@ -180,7 +191,12 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
     };
     PendingChange change {
         id, itemEntity, stockCreateOperation, wire::queuedCreate(syncedtables::inventoryItems(), row), now};
-    auto write = [items = _database.inventoryItems(), row](sql::Executor& executor) { executor.insert(items, row); };
+    auto write =
+        [items = _database.inventoryItems(), row, tenantId = item.tenantId, sku = item.sku](sql::Executor& executor) {
+            if (codechecks::isTaken(executor, QStringLiteral("inventory_items"), QStringLiteral("sku"), tenantId, sku))
+                throw DataRefusal(DataErrorKind::SkuTaken, "SKU already in use");
+            executor.insert(items, row);
+        };
     const InventoryItemsTable items = _database.inventoryItems();
     QCoro::Task<InventoryItem> stored = writeQueued(_database, _syncDao, items, std::move(change), std::move(write));
     co_return co_await std::move(stored);
@@ -234,6 +250,7 @@ QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehou
         PendingChange {
             id, warehouseEntity, stockCreateOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
         [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
+            requireFreeWarehouseCode(executor, warehouse.tenantId, warehouse.code);
             if (warehouse.isDefault)
                 clearDefaults(executor, warehouses, warehouse.tenantId);
             executor.insert(warehouses, row);
@@ -249,6 +266,8 @@ QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
                 sql::select(warehouses).where(warehouseCondition(update.warehouseId, update.tenantId)));
             if (!stored)
                 throw DataRefusal(DataErrorKind::WarehouseNotFound, warehouseNotFoundMessage);
+            if (update.code)
+                requireFreeWarehouseCode(executor, stored->tenantId, *update.code, stored->id);
             if (update.isDefault)
                 clearDefaults(executor, warehouses, stored->tenantId);
             const WarehousesCompanion changes = warehouseUpdateColumns(update, now);

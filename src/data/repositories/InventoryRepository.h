@@ -124,13 +124,15 @@ public:
     QCoro::Task<InventoryMovement> recordMovement(NewStockMovement movement);
 
     // Stores an active, tracked item in "piece" and "SDG" and queues ("inventory_item", "create"),
-    // both or neither. A SKU the tenant already uses is refused by the database.
+    // both or neither. A SKU whose normal form (IdentifyingText) another item of the tenant's has, deleted or not,
+    // is refused (DataErrorKind::SkuTaken) and nothing is written.
     QCoro::Task<InventoryItem> createItem(NewInventoryItem item);
     // Stores a category and queues ("inventory_category", "create"), both or neither.
     QCoro::Task<InventoryCategory> createCategory(NewInventoryCategory category);
     // Stores a warehouse and queues ("warehouse", "create"). A default warehouse first takes the
     // flag off the tenant's other warehouses; all of it commits together or not at all, so a
-    // refused insert (a code the tenant already uses) leaves the old default in place.
+    // refused insert leaves the old default in place. A code whose normal form (IdentifyingText) another warehouse
+    // of the tenant's has is refused (DataErrorKind::WarehouseCodeTaken), on an update too.
     QCoro::Task<Warehouse> createWarehouse(NewWarehouse warehouse);
     // Writes the given fields and the default flag (updated now, not synced) and queues
     // ("warehouse", "update"), all in one transaction; making it the default takes the flag off

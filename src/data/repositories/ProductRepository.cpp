@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/CodeChecks.h"
 #include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductFieldTaken.h"
@@ -14,6 +15,7 @@
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
+#include "platform/text/IdentifyingText.h"
 
 #include <QUuid>
 
@@ -91,26 +93,25 @@ void checkNumbers(const ProductUpdate& update)
 }
 
 // A code is the tenant's once any of its products holds it, deleted ones included (the unique key counts them
-// too); a barcode only while a live product holds it, since the barcode lookup reads live products. An empty
-// barcode stands for none and is never compared.
+// too); a barcode only while a live product holds it, since the barcode lookup reads live products. Both compare
+// normal forms (codechecks). A barcode that is blank once normalised stands for none and is never compared.
 void requireFreeCodeAndBarcode(sql::Executor& executor,
                                const QString& tenantId,
                                const QString& ownId,
                                const std::optional<QString>& code,
                                const std::optional<QString>& barcode)
 {
-    if (code
-        && !executor
-                .select(QStringLiteral("SELECT 1 FROM products WHERE tenant_id = ? AND code = ? AND id <> ? LIMIT 1"),
-                        sql::values(tenantId, *code, ownId))
-                .isEmpty())
+    const QString products = QStringLiteral("products");
+    if (code && codechecks::isTaken(executor, products, QStringLiteral("code"), tenantId, *code, ownId))
         throw ProductFieldTaken(ProductFieldTaken::Field::Code);
-    if (barcode && !barcode->isEmpty()
-        && !executor
-                .select(QStringLiteral("SELECT 1 FROM products WHERE tenant_id = ? AND barcode = ? AND id <> ? "
-                                       "AND deleted_at IS NULL LIMIT 1"),
-                        sql::values(tenantId, *barcode, ownId))
-                .isEmpty())
+    if (barcode && !IdentifyingText::normalForm(*barcode).isEmpty()
+        && codechecks::isTaken(executor,
+                               products,
+                               QStringLiteral("barcode"),
+                               tenantId,
+                               *barcode,
+                               ownId,
+                               QStringLiteral("deleted_at IS NULL")))
         throw ProductFieldTaken(ProductFieldTaken::Field::Barcode);
 }
 
@@ -294,8 +295,23 @@ QCoro::Task<QList<Product>> ProductRepository::getProducts(QString tenantId)
 
 QCoro::Task<std::optional<Product>> ProductRepository::getProductByBarcode(QString tenantId, QString barcode)
 {
-    return _database.getSingleOrNull(
-        liveProductsOf(_database.products(), tenantId).where(QStringLiteral("barcode = ?"), barcode));
+    const QString normal = IdentifyingText::normalForm(barcode);
+    if (normal.isEmpty())
+        co_return std::nullopt;
+    QCoro::Task<QList<Product>> reading
+        = _database.get(liveProductsOf(_database.products(), tenantId)
+                            .where(IdentifyingText::sqlOf(QStringLiteral("barcode")) + QStringLiteral(" = ?"), normal));
+    const QList<Product> found = co_await std::move(reading);
+    // A book from before barcodes were compared this way may hold the same barcode typed two ways: the one typed
+    // as scanned is the answer; two of them are as before.
+    QList<Product> exact;
+    for (const Product& product : found)
+        if (product.barcode == barcode)
+            exact.append(product);
+    const QList<Product>& candidates = exact.isEmpty() ? found : exact;
+    if (candidates.size() > 1)
+        throw std::runtime_error("Several products have this barcode");
+    co_return candidates.isEmpty() ? std::nullopt : std::optional<Product>(candidates.first());
 }
 
 QCoro::Task<QStringList> ProductRepository::getCategories(QString tenantId)

@@ -221,7 +221,8 @@ public:
         const bool sales = InvoiceRepository::isSalesType(type);
 
         if (request.createAccountingEntry && invoice.totalAmount > 0.0) {
-            requireFixedAccounts(executor, entryAccounts(sales, invoice) + alsoNeeded, invoice.tenantId);
+            // A payment made with the sale comes first: its money account is where the sale ends.
+            requireFixedAccounts(executor, alsoNeeded + entryAccounts(sales, invoice), invoice.tenantId);
             const LedgerRate rate = ledgerRate(executor, invoice, invoice.invoiceDate);
             const std::optional<QString> contactName = readContactName(executor, request.contactId);
             const QString entryId = postInvoiceEntry(executor, sales, contactName, invoice, rate, now);
@@ -668,15 +669,25 @@ private:
     }
 
     // Checks every fixed account an operation is about to post to before anything is posted, so that
-    // one refusal names all that is wrong or missing (see fixedAccountProblem).
+    // one refusal names all that is wrong or missing (see fixedAccountProblem), in the order given: where the
+    // money goes first. Accounts missing beside the user's own accounts of their type are named once per type,
+    // the first needed: the user's own account stands for one of them (a cash account 1000 for the cash, not
+    // for the receivables a counter sale only passes through), and once it takes that fixed code the others of
+    // its type are made as needed.
     void requireFixedAccounts(sql::Executor& executor,
                               const QList<const FixedAccount*>& needed,
                               const QString& tenantId) const
     {
         QList<FixedAccountProblem> problems;
         for (const FixedAccount* fixed : needed) {
-            if (const std::optional<FixedAccountProblem> problem = fixedAccountProblem(executor, *fixed, tenantId);
-                problem && !problems.contains(*problem))
+            const std::optional<FixedAccountProblem> problem = fixedAccountProblem(executor, *fixed, tenantId);
+            if (!problem || problems.contains(*problem))
+                continue;
+            const bool missingOfANamedType
+                = !problem->storedType && std::any_of(problems.cbegin(), problems.cend(), [&](const auto& named) {
+                      return !named.storedType && named.neededType == problem->neededType;
+                  });
+            if (!missingOfANamedType)
                 problems.append(*problem);
         }
         if (!problems.isEmpty())

@@ -47,6 +47,11 @@ public:
     // SQLite's directory for temporary files; process-wide, set before the file opens.
     static void setTemporaryDirectory(const QString& path);
 
+    // Gives a connection the program's own SQL functions, which the book's indexes are built on:
+    // identifying_form(text), IdentifyingText::normalForm of the text (NULL stays NULL). open() does it; a
+    // connection made another way that writes the book's tables must do it too.
+    static void addFunctions(sqlite3* connection);
+
     // Custom statements. `execute` runs every statement of the text (arguments bind to the
     // first), `select` one statement and returns its rows.
     void execute(const QString& sql, const SqlValues& arguments = {});

@@ -1,9 +1,11 @@
 #include "providers/transfers/TransferVerification.h"
 
 #include "data/database/tables/TextLimits.h"
+#include "data/errors/DataError.h"
 #include "data/errors/ErrorMessages.h"
 #include "platform/services/AppLogger.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/IdentifyingText.h"
 #include "platform/text/InputLimits.h"
 #include "providers/RepositoryProviders.h"
 
@@ -15,7 +17,8 @@ namespace ledrovo::TransferVerification
 QCoro::Task<Outcome> verify(ProviderContainer& container, TypedTransfer typed)
 {
     const QString reference = typed.referenceText.trimmed();
-    if (reference.size() < minimumReferenceLength)
+    // Counted as compared: a blank or an invisible character is no character of the number.
+    if (IdentifyingText::normalForm(reference).size() < minimumReferenceLength)
         co_return Outcome {.kind = Kind::InvalidReference};
     const std::optional<double> amount = Formatters::parseTypedAmount(typed.amountText);
     if (!amount || *amount <= 0.0)
@@ -53,6 +56,10 @@ QCoro::Task<Outcome> verify(ProviderContainer& container, TypedTransfer typed)
         const BankTransaction stored = co_await transfers->createTransaction(std::move(transfer));
         co_return Outcome {.kind = Kind::Stored, .transfer = stored};
     } catch (const std::exception& error) {
+        // The same number stored by a press that ran alongside this one since the check.
+        if (const DataErrorInfo* refusal = dataErrorOf(error);
+            refusal && refusal->kind() == DataErrorKind::TransferReferenceUsed)
+            co_return Outcome {.kind = Kind::Duplicate};
         co_return Outcome {.kind = Kind::Failed,
                            .errorText
                            = ErrorMessages::report(QStringLiteral("Storing a verified transfer failed"), error)};

@@ -1,8 +1,9 @@
 #pragma once
 
 // The check of a customer's bank transfer typed in by hand: the operation number and the amount are
-// checked, a number the tenant recorded before is refused as a possible fraud, and otherwise the transfer
-// is stored as verified by hand. The screen only shows the outcome.
+// checked, a number the tenant recorded before, however it is typed (other digits, blanks, invisible characters:
+// IdentifyingText), is refused as a possible fraud, and otherwise the transfer is stored as verified by hand, as
+// typed. The screen only shows the outcome.
 //
 //     const TransferVerification::Outcome outcome = co_await TransferVerification::verify(container, typed);
 //     if (outcome.kind == TransferVerification::Kind::Stored) showSuccess(*outcome.transfer);
@@ -22,7 +23,8 @@ class ProviderContainer;
 namespace ledrovo::TransferVerification
 {
 
-// Operation numbers shorter than this, after trimming, are refused; any characters count.
+// Operation numbers shorter than this in their normal form are refused; any characters but blanks and invisible
+// ones count.
 inline constexpr int minimumReferenceLength = 9;
 
 struct TypedTransfer

@@ -1,4 +1,5 @@
 #include "RepositoryBook.h"
+#include "data/errors/DataError.h"
 #include "platform/sql/SqlError.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,13 @@ TEST_F(BankTransactionRepositoryTest, refusesAReferenceTheTenantAlreadyHasButNot
 {
     recordTransfer(tenantA, reference);
 
-    EXPECT_THROW(recordTransfer(tenantA, reference), sql::SqlException);
+    try {
+        recordTransfer(tenantA, reference);
+        ADD_FAILURE() << "a second transfer with the reference was stored";
+    } catch (const std::exception& error) {
+        ASSERT_NE(dataErrorOf(error), nullptr) << error.what();
+        EXPECT_EQ(dataErrorOf(error)->kind(), DataErrorKind::TransferReferenceUsed);
+    }
     EXPECT_EQ(book.countRows(QStringLiteral("bank_transactions")), 1);
     EXPECT_FALSE(RepositoryBook::wait(book.bankTransactions().isReferenceUsed(tenantB, reference)));
 
@@ -80,7 +87,7 @@ class ReferenceCheck : public BankTransactionRepositoryTest, public ::testing::W
 {
 };
 
-TEST_P(ReferenceCheck, comparesTheReferenceExactly)
+TEST_P(ReferenceCheck, comparesTheReferenceInItsNormalForm)
 {
     recordTransfer(tenantA, QStringLiteral("TRX200123456"));
 
@@ -94,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          ReferenceCheck,
                          ::testing::Values(ReferenceCase {"same", u"TRX200123456", true},
                                            ReferenceCase {"otherCase", u"trx200123456", false},
-                                           ReferenceCase {"surroundingBlanks", u" TRX200123456 ", false},
+                                           ReferenceCase {"surroundingBlanks", u" TRX200123456 ", true},
+                                           ReferenceCase {"blanksAndOtherDigits", u"TRX ٢٠٠ ١٢٣ ٤٥٦", true},
                                            ReferenceCase {"prefixOnly", u"TRX20012345", false}),
                          [](const auto& row) { return std::string(row.param.name); });
 

@@ -1,6 +1,7 @@
 #include "data/repositories/InventoryRepository.h"
 
 #include "RepositoryBook.h"
+#include "data/errors/DataError.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -293,6 +294,68 @@ TEST_F(InventoryRepositoryTest, aSkuTheTenantHoldsIsRefusedAndNothingIsQueued)
     EXPECT_EQ(queued(), before);
     EXPECT_NO_THROW(addItem(QStringLiteral("SKU-1"), 1.0, 1.0, std::nullopt, std::nullopt, tenantB));
 }
+
+// A SKU or warehouse code typed another way than one the tenant holds is the same code: refused by name.
+struct StockCodeCase
+{
+    const char* name;
+    const char* sku; // another spelling of "SKU-1"
+    const char* typed; // another spelling of "WH-1"
+};
+void PrintTo(const StockCodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StockCodeSpelling : public InventoryRepositoryTest, public ::testing::WithParamInterface<StockCodeCase>
+{
+};
+
+TEST_P(StockCodeSpelling, isTheCodeTheTenantHolds)
+{
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    addItem(QStringLiteral("SKU-1"), 1.0, 1.0);
+    const Warehouse main = addWarehouse(QStringLiteral("WH-1"), true);
+    const Warehouse other = addWarehouse(QStringLiteral("WH-2"), false);
+    const qint64 before = queued();
+
+    auto refusalOf = [](const std::function<void()>& write) -> std::optional<DataErrorKind> {
+        try {
+            write();
+        } catch (const std::exception& error) {
+            if (const DataErrorInfo* refusal = dataErrorOf(error))
+                return refusal->kind();
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(refusalOf([&] { addItem(QString::fromUtf8(GetParam().sku), 1.0, 1.0); }), DataErrorKind::SkuTaken);
+    EXPECT_EQ(refusalOf([&] { addWarehouse(typed, false); }), DataErrorKind::WarehouseCodeTaken);
+    WarehouseUpdate renamed;
+    renamed.warehouseId = other.id;
+    renamed.code = typed;
+    EXPECT_EQ(refusalOf([&] { RepositoryBook::wait(inventory.updateWarehouse(renamed)); }),
+              DataErrorKind::WarehouseCodeTaken);
+    EXPECT_EQ(queued(), before);
+    EXPECT_EQ(RepositoryBook::wait(inventory.getWarehouse(other.id))->code, QStringLiteral("WH-2"));
+
+    // A warehouse keeps its own code however it is typed again, and another tenant may hold it.
+    WarehouseUpdate same;
+    same.warehouseId = main.id;
+    same.isDefault = true;
+    same.code = typed;
+    EXPECT_NO_THROW(RepositoryBook::wait(inventory.updateWarehouse(same)));
+    EXPECT_NO_THROW(addWarehouse(typed, false, tenantB));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         StockCodeSpelling,
+                         ::testing::Values(StockCodeCase {"zeroWidthSpace", "SKU\u200b-1", "WH-\u200b1"},
+                                           StockCodeCase {"fullwidth", "ＳＫＵ－１", "ＷＨ－１"},
+                                           StockCodeCase {"blanks", "SKU - 1", "WH - 1"},
+                                           StockCodeCase {"directionMarks", "\u2067SKU-1\u2069", "\u200eWH-1\u200f"},
+                                           StockCodeCase {"otherDigits", "SKU-۱", "WH-١"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InventoryRepositoryTest, createCategoryQueuesItsFiveKeys)
 {

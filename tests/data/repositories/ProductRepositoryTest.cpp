@@ -302,6 +302,79 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// ---- One code however it is typed ---------------------------------------------------------
+
+// A code or barcode typed another way than one the tenant holds: shown alike, or the same number in other digits.
+struct SpellingCase
+{
+    const char* name;
+    const char* typed; // another spelling of "A1" (code) and of "123456789" (barcode)
+    const char* typedBarcode;
+};
+void PrintTo(const SpellingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SpellingCase codeSpellings[] = {
+    {"zeroWidthSpace", "A\u200b1", "123456789\u200b"},
+    {"fullwidth", "Ａ１", "１２３４５６７８９"},
+    {"blanks", " A 1", "123 456 789"},
+    {"directionMarks", "\u200fA1\u200e", "\u2066123456789\u2069"},
+    {"otherDigits", "A١", "١٢٣٤٥٦٧٨٩"},
+};
+
+class CodeSpelling : public ProductRepositoryTest, public ::testing::WithParamInterface<SpellingCase>
+{
+};
+
+TEST_P(CodeSpelling, isTheCodeAndBarcodeAnotherProductHolds)
+{
+    NewProduct first = goodsWith(QStringLiteral("A1"), QStringLiteral("123456789"));
+    const Product held = create(first);
+    const QString typedCode = QString::fromUtf8(GetParam().typed);
+    const QString typedBarcode = QString::fromUtf8(GetParam().typedBarcode);
+
+    std::optional<ProductFieldTaken::Field> refused;
+    try {
+        createWith(products, typedCode, {});
+    } catch (const ProductFieldTaken& taken) {
+        refused = taken.field();
+    }
+    EXPECT_EQ(refused, ProductFieldTaken::Field::Code);
+    refused.reset();
+    try {
+        createWith(products, {}, typedBarcode);
+    } catch (const ProductFieldTaken& taken) {
+        refused = taken.field();
+    }
+    EXPECT_EQ(refused, ProductFieldTaken::Field::Barcode);
+    EXPECT_EQ(book.countRows(QStringLiteral("products")), 1);
+
+    const std::optional<Product> found = RepositoryBook::wait(products.getProductByBarcode(tenantA, typedBarcode));
+    ASSERT_TRUE(found.has_value()) << "a barcode typed another way finds its product";
+    EXPECT_EQ(found->id, held.id);
+}
+
+// Stored as typed, and the plain spelling is the one refused afterwards.
+TEST_P(CodeSpelling, isStoredAsTypedAndHoldsTheCode)
+{
+    const QString typedCode = QString::fromUtf8(GetParam().typed);
+    const Product held = create(goodsWith(typedCode, {}));
+    EXPECT_EQ(stored(held.id).code, std::optional<QString>(typedCode));
+    EXPECT_THROW(createWith(products, QStringLiteral("A1"), {}), ProductFieldTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodeSpelling, ::testing::ValuesIn(codeSpellings), [](const auto& row) {
+    return std::string(row.param.name);
+});
+
+TEST_F(ProductRepositoryTest, codesThatDifferInLetterCaseAreTwoCodes)
+{
+    add(QStringLiteral("Upper"), QStringLiteral("AB1"));
+    EXPECT_NO_THROW(add(QStringLiteral("Lower"), QStringLiteral("ab1")));
+}
+
 // ---- Numbers that are refused -------------------------------------------------------------
 
 struct NumberCase

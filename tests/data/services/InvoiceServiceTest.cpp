@@ -340,6 +340,68 @@ INSTANTIATE_TEST_SUITE_P(
             "ownSalesAccountUnderAnotherCode", {{"4100", "revenue", "المبيعات"}}, false, "4000", "«إيرادات المبيعات»"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A refusal names the accounts the sale needs, where its money goes first: a chart that keeps its own cash
+// account 1000 is asked for the cash account 1100 by a counter sale, for the receivables 1200 by a sale on credit.
+struct CounterSaleCase
+{
+    const char* name;
+    QList<ChartAccount> chart;
+    bool paysAtTheCounter;
+    QStringList named; // the codes the message names
+    QStringList notNamed;
+};
+void PrintTo(const CounterSaleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CounterSaleRefusal : public InvoiceServiceTest, public ::testing::WithParamInterface<CounterSaleCase>
+{
+};
+
+TEST_P(CounterSaleRefusal, namesOnlyTheAccountsTheSaleNeedsFirst)
+{
+    const CounterSaleCase& c = GetParam();
+    for (const ChartAccount& account : c.chart)
+        book.addAccount(tenantA,
+                        QString::fromLatin1(account.code),
+                        QString::fromLatin1(account.typeCode),
+                        QString::fromUtf8(account.name),
+                        QString::fromUtf8(account.name));
+    std::optional<InvoicePaymentRequest> payment;
+    if (c.paysAtTheCounter)
+        payment = InvoicePaymentRequest {.tenantId = tenantA, .amount = 100, .paymentMethod = QStringLiteral("cash")};
+    const QString message = shownRefusal(
+        [&] { RepositoryBook::wait(book.service().recordSale(request(walkIn, {line(1, 100)}), payment)); });
+
+    ASSERT_FALSE(message.isEmpty());
+    for (const QString& code : c.named)
+        EXPECT_TRUE(message.contains(code)) << message.toStdString();
+    for (const QString& code : c.notNamed)
+        EXPECT_FALSE(message.contains(code)) << message.toStdString();
+    EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 0);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CounterSaleRefusal,
+    ::testing::Values(
+        CounterSaleCase {"ownCashAccountAndACounterSale", {{"1000", "asset", "الصندوق"}}, true, {"1100"}, {"1200"}},
+        CounterSaleCase {"ownCashAccountAndASaleOnCredit", {{"1000", "asset", "الصندوق"}}, false, {"1200"}, {"1100"}},
+        CounterSaleCase {"ownCashAndSalesAccounts",
+                         {{"1000", "asset", "الصندوق"}, {"4100", "revenue", "المبيعات"}},
+                         true,
+                         {"1100", "4000"},
+                         {"1200"}},
+        // Once the cash account is there beside the user's own, what is still missing is named.
+        CounterSaleCase {"cashMadeBesideTheOwnAccount",
+                         {{"1000", "asset", "الصندوق"}, {"1100", "asset", "الخزنة"}},
+                         true,
+                         {"1200"},
+                         {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(InvoiceServiceTest, aMissingAccountTypeFailsAndLeavesNothing)
 {
     RepositoryBook::wait(

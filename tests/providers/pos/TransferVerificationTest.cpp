@@ -104,6 +104,77 @@ TEST_F(TransferVerificationTest, aReferenceRecordedBeforeIsADuplicateForTheSameT
     EXPECT_EQ(stored().size(), 2);
 }
 
+// One transfer typed every way a receipt, a keyboard or a paste gives it: the first is stored as typed, every other
+// spelling is the same operation and refused.
+struct SpellingCase
+{
+    const char* name;
+    const char* reference;
+};
+void PrintTo(const SpellingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SpellingCase transferSpellings[] = {
+    {"arabicIndicDigits", "١٢٣٤٥٦٧٨٩"},
+    {"easternArabicIndicDigits", "۱۲۳۴۵۶۷۸۹"},
+    {"groupedWithBlanks", "123 456 789"},
+    {"noBreakSpaces", "123\u00a0456\u00a0789"},
+    {"zeroWidthSpaceAfter", "123456789\u200b"},
+    {"zeroWidthJoinerInside", "1234\u200d56789"},
+    {"directionMarks", "\u200f123456789\u200e"},
+    {"isolated", "\u2066123456789\u2069"},
+    {"fullwidthDigits", "１２３４５６７８９"},
+    {"byteOrderMarkFirst", "\ufeff123456789"},
+};
+
+class TransferSpelling : public TransferVerificationTest, public ::testing::WithParamInterface<SpellingCase>
+{
+};
+
+TEST_P(TransferSpelling, isTheTransferRecordedBefore)
+{
+    const QString typed = QString::fromUtf8(GetParam().reference);
+    ASSERT_EQ(verify({.referenceText = QStringLiteral("123456789"), .amountText = QStringLiteral("100")}).kind,
+              Kind::Stored);
+
+    EXPECT_EQ(verify({.referenceText = typed, .amountText = QStringLiteral("100")}).kind, Kind::Duplicate);
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().constFirst().referenceNumber, QStringLiteral("123456789"));
+}
+
+// The other way round: the first spelling is kept as typed and refuses the plain one.
+TEST_P(TransferSpelling, isStoredAsTypedAndRefusesThePlainOne)
+{
+    const QString typed = QString::fromUtf8(GetParam().reference);
+    ASSERT_EQ(verify({.referenceText = typed, .amountText = QStringLiteral("100")}).kind, Kind::Stored);
+
+    EXPECT_EQ(verify({.referenceText = QStringLiteral("123456789"), .amountText = QStringLiteral("100")}).kind,
+              Kind::Duplicate);
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().constFirst().referenceNumber, typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransferSpelling, ::testing::ValuesIn(transferSpellings), [](const auto& row) {
+    return std::string(row.param.name);
+});
+
+// Letters keep their case, and a number of eight digits padded to nine characters with invisible ones is short.
+TEST_F(TransferVerificationTest, caseCountsAndInvisibleCharactersAreNoPartOfTheLength)
+{
+    EXPECT_EQ(verify({.referenceText = QStringLiteral("12345678\u200b"), .amountText = QStringLiteral("10")}).kind,
+              Kind::InvalidReference);
+    EXPECT_EQ(verify({.referenceText = QStringLiteral("1234 5678"), .amountText = QStringLiteral("10")}).kind,
+              Kind::InvalidReference);
+    ASSERT_EQ(verify({.referenceText = QStringLiteral("TRX123456"), .amountText = QStringLiteral("10")}).kind,
+              Kind::Stored);
+    EXPECT_EQ(verify({.referenceText = QStringLiteral("trx123456"), .amountText = QStringLiteral("10")}).kind,
+              Kind::Stored);
+    EXPECT_EQ(verify({.referenceText = QStringLiteral("ＴＲＸ１２３４５６"), .amountText = QStringLiteral("10")}).kind,
+              Kind::Duplicate);
+}
+
 TEST_F(TransferVerificationTest, withoutATenantNothingIsStoredOrSaid)
 {
     signIn().signOut();

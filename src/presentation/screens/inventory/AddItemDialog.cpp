@@ -184,10 +184,12 @@ bool saveItem(ProviderContainer& container, QPointer<KitDialog> guard, QPushButt
     if (!errors.isEmpty() || !tenantId)
         return false;
     const NewInventoryItem item = AddItemForm::newItem(draft, *tenantId);
-    std::function<QCoro::Task<>()> write
+    std::function<QCoro::Task<>()> store
         = [repository = container.read(inventoryRepositoryProvider), item, providers = &container] {
               return storeItem(repository, item, providers);
           };
+    std::function<QCoro::Task<>()> write
+        = [store, field = QPointer<TextField>(form.sku)] { return writeCode(store, field); };
     startDetached(writeAndClose(guard,
                                 add,
                                 std::move(write),

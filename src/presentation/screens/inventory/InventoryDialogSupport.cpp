@@ -1,5 +1,7 @@
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 
+#include "data/errors/DataError.h"
+#include "data/errors/ErrorMessages.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/KitDialog.h"
 #include "kit/TextField.h"
@@ -77,6 +79,19 @@ SnackBarMessenger* messengerOf(QWidget* widget)
     while (outermost->parentWidget())
         outermost = outermost->parentWidget()->window();
     return SnackBarMessenger::of(outermost);
+}
+
+QCoro::Task<> writeCode(std::function<QCoro::Task<>()> write, QPointer<TextField> codeField)
+{
+    try {
+        co_await write();
+    } catch (const std::exception& error) {
+        const DataErrorInfo* refusal = dataErrorOf(error);
+        if (codeField && refusal
+            && (refusal->kind() == DataErrorKind::SkuTaken || refusal->kind() == DataErrorKind::WarehouseCodeTaken))
+            codeField->setError(ErrorMessages::forUser(error));
+        throw;
+    }
 }
 
 } // namespace InventoryDialogSupport

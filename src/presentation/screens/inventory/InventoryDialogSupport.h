@@ -47,6 +47,9 @@ std::optional<QString> selectedData(const QComboBox* box);
 void followDirection(QWidget* dialog, const QWidget* parent);
 // The main window's messenger: a dialog is a window of its own, without one.
 SnackBarMessenger* messengerOf(QWidget* widget);
+// Runs the write; a refusal of a code another row holds (a SKU, a warehouse code) is also told under the code's
+// field, when it is still shown. The refusal goes on to the caller, which tells it as every failure.
+QCoro::Task<> writeCode(std::function<QCoro::Task<>()> write, QPointer<TextField> codeField);
 } // namespace InventoryDialogSupport
 
 } // namespace ledrovo

@@ -185,10 +185,12 @@ void addWarehouse(ProviderContainer& container, const WarehouseQuickForm& quick)
     if (!tenantId)
         return;
     const NewWarehouse warehouse = QuickStockForms::newWarehouse(fields, *tenantId);
-    std::function<QCoro::Task<>()> write
+    std::function<QCoro::Task<>()> store
         = [repository = container.read(inventoryRepositoryProvider), warehouse, providers = &container] {
               return storeNew(repository, warehouse, providers);
           };
+    std::function<QCoro::Task<>()> write
+        = [store, field = QPointer<TextField>(quick.code)] { return writeCode(store, field); };
     const auto run = [](QPointer<QWidget> formShown,
                         QPushButton* button,
                         std::function<QCoro::Task<>()> add,

@@ -17,6 +17,7 @@
 #include "kit/WriteAction.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "presentation/screens/inventory/InventoryDialogSupport.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/inventory/InventoryProviders.h"
 
@@ -196,9 +197,12 @@ QCoro::Task<> WarehouseFormScreen::_save()
         messages.success = tr("تم إنشاء المستودع بنجاح");
         messages.logContext = QStringLiteral("Error creating warehouse");
     }
+    // A code another warehouse holds is also told under the code's field.
+    std::function<QCoro::Task<>()> checked
+        = [write, field = QPointer<TextField>(_codeField)] { return InventoryDialogSupport::writeCode(write, field); };
     const QPointer<WarehouseFormScreen> self(this);
     QPushButton* button = _saveButton;
-    const bool isSaved = co_await runWrite(button, write, messages);
+    const bool isSaved = co_await runWrite(button, checked, messages);
     if (isSaved && self)
         self->_router.pop();
 }

@@ -1,5 +1,6 @@
 #include "presentation/widgets/documents/ShareOptionsSheet.h"
 
+#include "documents/SharingService.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/Icons.h"
 #include "platform/text/BidiText.h"
@@ -87,7 +88,8 @@ ShareOptionsSheet::ShareOptionsSheet(const std::optional<QString>& phoneNumber, 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shareOptionsSheet"));
-    const bool hasNumber = phoneNumber && !phoneNumber->isEmpty();
+    // A phone that is not one number addresses no one (SharingService::whatsAppRecipient says why when sending).
+    const bool hasNumber = !SharingService::whatsAppRecipient(phoneNumber).number.isEmpty();
     QPushButton* whatsApp
         = entryButton(this,
                       QStringLiteral("shareWhatsAppButton"),

@@ -293,7 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    u"النص أطول من المسموح به: 255 حرفاً على الأكثر"_s,
                                    u"شاي"_s},
                       RefusalCase {"duplicateCode", "productCode", u"P-1"_s, u"الكود مستخدم بالفعل"_s},
-                      RefusalCase {"duplicateBarcode", "productBarcode", u"111"_s, u"الباركود مستخدم بالفعل"_s}),
+                      RefusalCase {"duplicateBarcode", "productBarcode", u"111"_s, u"الباركود مستخدم بالفعل"_s},
+                      // The same code typed so that it looks alike, or in other digits.
+                      RefusalCase {"codeWithAZeroWidthSpace", "productCode", u"P-\u200b1"_s, u"الكود مستخدم بالفعل"_s},
+                      RefusalCase {"fullwidthCode", "productCode", u"Ｐ－１"_s, u"الكود مستخدم بالفعل"_s},
+                      RefusalCase {"barcodeInArabicDigits", "productBarcode", u"١١١"_s, u"الباركود مستخدم بالفعل"_s}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Editing ------------------------------------------------------------------------------

@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShareOptionCase {"whatsAppToANumber", "0912345678", "إرسال إلى 0912345678", "shareWhatsAppButton", "whatsApp"},
         ShareOptionCase {"whatsAppWithoutNumber", std::nullopt, "اختيار جهة اتصال", "shareWhatsAppButton", "whatsApp"},
-        ShareOptionCase {"emptyNumberIsNone", "", "اختيار جهة اتصال", "shareOtherAppButton", "other"}),
+        ShareOptionCase {"emptyNumberIsNone", "", "اختيار جهة اتصال", "shareOtherAppButton", "other"},
+        ShareOptionCase {
+            "notOneNumberIsNone", "0912345678 ext 12", "اختيار جهة اتصال", "shareWhatsAppButton", "whatsApp"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace
