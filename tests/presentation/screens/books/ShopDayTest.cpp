@@ -435,6 +435,11 @@ INSTANTIATE_TEST_SUITE_P(Roads,
 
 TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigureEverywhere)
 {
+    // The shop keeps its purchases in the account the posting uses, beside its rent.
+    addAccount(QStringLiteral("5000"),
+               QStringLiteral("expense"),
+               QStringLiteral("Purchases/Expenses"),
+               QStringLiteral("المشتريات/المصروفات"));
     ContactRepository contacts(*database());
     const Contact nile = testsupport::waitForTask(contacts.createContact(
         {.tenantId = tenantId(), .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Nile Traders")}));

@@ -263,7 +263,8 @@ TEST_F(DebtsScreenTest, aQuickContactIsStoredAsAVendorAndOfferedForTheNextDebt)
     EXPECT_EQ(queued[0].operation, QStringLiteral("create"));
     const auto keysOf = [](const QString& payload) {
         QStringList keys;
-        for (const auto& [key, value] : Json::parse(payload.toStdString()).items())
+        const Json parsed = Json::parse(payload.toStdString());
+        for (const auto& [key, value] : parsed.items())
             keys.append(QString::fromStdString(key));
         return keys;
     };
