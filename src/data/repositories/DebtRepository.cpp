@@ -2,7 +2,9 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "data/repositories/ContactRepository.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -48,14 +50,6 @@ void checkDebtType(const QString& type)
         throw InvalidInput(DataErrorKind::UnknownValue,
                            "Unknown debt type: \"" + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
                                + "\" (expected receivable or payable)");
-}
-
-// Exact comparisons: any amount left above 0, however small, keeps the debt owed.
-DebtStatus statusAfterPayment(double remaining, double original)
-{
-    if (remaining <= 0.0)
-        return DebtStatus::Paid;
-    return remaining < original ? DebtStatus::Partial : DebtStatus::Open;
 }
 
 // What the tenant's live debts of the type still leave open, summed per currency.
@@ -161,6 +155,16 @@ QCoro::Task<DebtPayment> DebtRepository::recordPayment(NewDebtPayment payment)
     co_return co_await _database.transaction(std::move(write));
 }
 
+DebtAfterPayment DebtRepository::afterPayment(const Debt& debt, double amount, int decimals)
+{
+    const double remaining = Money::remaining(debt.remainingAmount, amount, decimals);
+    if (Money::isSettled(debt.remainingAmount, amount, decimals))
+        return {0.0, DebtStatus::Paid};
+    const bool lowered
+        = Money::smallestUnits(remaining, decimals) < Money::smallestUnits(debt.originalAmount, decimals);
+    return {remaining, lowered ? DebtStatus::Partial : DebtStatus::Open};
+}
+
 DebtPayment
 DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& payment, const QDateTime& now) const
 {
@@ -182,10 +186,11 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
         .createdAt = now,
     };
     executor.insert(_database.debtPayments(), row);
-    const double remaining = debt->remainingAmount - payment.amount;
+    const DebtAfterPayment after = afterPayment(
+        *debt, payment.amount, CurrencyRepository::decimalsOf(executor, _database.currencies(), debt->currency));
     const DebtsCompanion lowered {
-        .remainingAmount = remaining >= 0.0 ? remaining : 0.0,
-        .status = debtStatusText(statusAfterPayment(remaining, debt->originalAmount)),
+        .remainingAmount = after.remainingAmount,
+        .status = debtStatusText(after.status),
         .updatedAt = now,
         .isSynced = false,
     };
@@ -236,32 +241,6 @@ QCoro::Task<std::optional<Contact>> DebtRepository::getContact(QString id)
 {
     auto query = sql::select(_database.contacts()).where(QStringLiteral("id = ?"), id);
     co_return co_await _database.getSingleOrNull(std::move(query));
-}
-
-QCoro::Task<Contact> DebtRepository::createContact(QuickContact contact)
-{
-    checkContactType(contact.contactType);
-    const QString id = newDebtRowId();
-    const QDateTime now = Clock::now();
-    const ContactsCompanion row {
-        .id = id,
-        .tenantId = contact.tenantId,
-        .name = contact.name,
-        .contactType = contact.contactType,
-        .phone = contact.phone,
-        .email = std::optional<QString>(),
-        .address = std::optional<QString>(),
-        .notes = std::optional<QString>(),
-        .createdAt = now,
-        .updatedAt = now,
-    };
-    auto write = [contacts = _database.contacts(), sync = _syncDao, row, id, now](sql::Executor& executor) {
-        executor.insert(contacts, row);
-        const Contact stored = executor.getSingle(sql::select(contacts).where(QStringLiteral("id = ?"), id));
-        sync.addPendingSync(executor, id, QStringLiteral("contact"), debtCreateOperation, wire::rowJson(stored), now);
-        return stored;
-    };
-    co_return co_await _database.transaction(std::move(write));
 }
 
 QCoro::Task<QList<PaymentWithDebt>>

@@ -55,19 +55,21 @@ struct NewDebtPayment
     QDateTime paymentDate {};
 };
 
-// The arguments of DebtRepository::createContact.
-struct QuickContact
+// What a payment leaves of a debt: the remainder rounded to the debt's currency, never below 0, and its status.
+struct DebtAfterPayment
 {
-    QString tenantId {};
-    // "customer", "vendor" or "both".
-    QString contactType {};
-    QString name {};
-    std::optional<QString> phone {};
+    double remainingAmount = 0.0;
+    DebtStatus status = DebtStatus::Open;
 };
 
 class DebtRepository
 {
 public:
+    // "paid" once nothing is left at the smallest unit of the debt's currency (1.00 paid 0.70 and then 0.30),
+    // "partial" while something is left below the original amount, else "open". The one rule for every payment on
+    // a debt, the invoices' included.
+    static DebtAfterPayment afterPayment(const Debt& debt, double amount, int decimals);
+
     // Without an HTTP client the repository works locally only.
     explicit DebtRepository(AppDatabase& database, HttpClient* http = nullptr);
 
@@ -108,9 +110,6 @@ public:
                                      std::function<void(const QList<Contact>&)> onData,
                                      std::function<void(const QString&)> onError = {}) const;
     QCoro::Task<std::optional<Contact>> getContact(QString id);
-    // Stores an active contact without a code and queues ("contact", "create"), both or neither. An
-    // unknown type is refused.
-    QCoro::Task<Contact> createContact(QuickContact contact);
 
     // The payments of the tenant's debts dated from `start` (inclusive) to `end` (exclusive), newest
     // first, each with its debt; deleted payments and debts are not left out.

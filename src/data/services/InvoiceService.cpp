@@ -3,7 +3,9 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/DebtRepository.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 #include "platform/text/Formatters.h"
@@ -106,10 +108,6 @@ QList<const FixedAccount*> paymentAccounts(bool sales, const QString& paymentMet
 {
     return {&moneyAccountFor(paymentMethod), sales ? &receivablesAccount : &payablesAccount};
 }
-// Invoice amounts are kept to the cent: a payment within half a cent of what remains settles it,
-// and one more than half a cent above it is refused.
-constexpr double settleTolerance = 0.005;
-
 void checkPaymentAmount(double amount)
 {
     if (!std::isfinite(amount) || amount <= 0.0)
@@ -118,8 +116,6 @@ void checkPaymentAmount(double amount)
         throw InvalidInput(DataErrorKind::AmountTooLarge, "Amount must be at most 10^12");
 }
 const QString openDebtStatus = QStringLiteral("open");
-const QString partialDebtStatus = QStringLiteral("partial");
-const QString paidDebtStatus = QStringLiteral("paid");
 
 QString salesInvoiceTitle(const QString& number)
 {
@@ -129,13 +125,6 @@ QString salesInvoiceTitle(const QString& number)
 QString purchaseInvoiceTitle(const QString& number)
 {
     return QStringLiteral("فاتورة شراء رقم ") + number;
-}
-
-// Rounds to the cent the nearest way; the nudge keeps a half that the double holds as 0.4999… rounding up.
-double roundToCents(double amount)
-{
-    const double cents = amount * 100.0;
-    return std::round(cents + (cents >= 0.0 ? 1e-7 : -1e-7)) / 100.0;
 }
 
 // A rate as the entry's description shows it: up to six decimals, without trailing zeros ("2600", "0.000385").
@@ -150,13 +139,17 @@ QString rateText(double rate)
 }
 
 // How an invoice's amounts reach the ledger, which is kept in the book's own currency: as they are, or,
-// for an invoice in another currency, converted at a day's rate and rounded to the cent.
+// for an invoice in another currency, converted at a day's rate and rounded to the book currency's decimals.
 struct LedgerRate
 {
     std::optional<QString> foreignCurrency; // none for an invoice in the book's currency
     double rate = 1.0; // what one unit of the foreign currency is worth in the book's
+    int bookDecimals = Money::defaultDecimals;
 
-    double toBook(double amount) const { return foreignCurrency ? roundToCents(amount * rate) : amount; }
+    double toBook(double amount) const
+    {
+        return foreignCurrency ? Money::rounded(amount * rate, bookDecimals) : amount;
+    }
 
     // What the entry's description adds so that the invoice's own amount stays readable:
     // " (10.00 USD × 2600)"; nothing for an amount in the book's currency.
@@ -245,12 +238,69 @@ public:
                              const QDateTime& now) const
     {
         const Invoice invoice = readInvoice(executor, invoiceId);
-        if (invoice.totalAmount - invoice.paidAmount > settleTolerance) {
+        if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, decimalsOf(executor, invoice))) {
             const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
             const QString debtId = createDebt(executor, contactId, invoice, sales, now);
             _invoices.linkDebt(executor, invoice.id, debtId, now);
         }
         return readInvoice(executor, invoiceId);
+    }
+
+    // Posts a draft: the entry "حفظ وترحيل" would have posted, dated as the invoice, and its debt for whatever is
+    // unpaid when it has none yet. A copy whose entry came from another installation without its link is linked to
+    // that entry, never posted twice.
+    Invoice postDraft(sql::Executor& executor, const QString& invoiceId, const QDateTime& now) const
+    {
+        const Invoice invoice = readInvoice(executor, invoiceId);
+        if (invoice.deletedAt)
+            throw DataRefusal(DataErrorKind::InvoiceNotFound, "Invoice not found");
+        if (invoice.transactionId)
+            throw DataRefusal(DataErrorKind::InvoiceAlreadyPosted, "The invoice is already posted");
+        if (const std::optional<QString> entryId = entryOf(executor, invoice)) {
+            _invoices.linkTransaction(executor, invoice.id, *entryId, now);
+            return readInvoice(executor, invoice.id);
+        }
+        if (!invoice.contactId || invoice.contactId->isEmpty())
+            throw DataRefusal(DataErrorKind::InvoiceWithoutContact, "An invoice without a contact cannot be posted");
+        const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
+        if (invoice.totalAmount > 0.0) {
+            requireFixedAccounts(executor, entryAccounts(sales, invoice), invoice.tenantId);
+            const LedgerRate rate = ledgerRate(executor, invoice, invoice.invoiceDate);
+            const std::optional<QString> contactName = readContactName(executor, *invoice.contactId);
+            const QString entryId = postInvoiceEntry(executor, sales, contactName, invoice, rate, now);
+            _invoices.linkTransaction(executor, invoice.id, entryId, now);
+        }
+        if (invoice.debtId)
+            return readInvoice(executor, invoice.id);
+        return addDebtForUnpaid(executor, *invoice.contactId, invoice.id, now);
+    }
+
+    // The posted entry of an invoice: the one it is linked to or, for a copy whose link did not come with it from
+    // another installation, the entry of its journal under its number.
+    std::optional<QString> entryOf(sql::Executor& executor, const Invoice& invoice) const
+    {
+        if (invoice.transactionId)
+            return invoice.transactionId;
+        const FixedJournal& journal
+            = InvoiceRepository::isSalesType(invoice.invoiceType) ? salesJournal : purchaseJournal;
+        const QList<Transaction> found = executor.get(
+            sql::select(_database.transactions())
+                .where(QStringLiteral("tenant_id = ? AND reference = ? AND status = ? AND deleted_at IS NULL AND "
+                                      "journal_id IN (SELECT id FROM journals WHERE tenant_id = ? AND code = ?)"),
+                       invoice.tenantId,
+                       invoice.invoiceNumber,
+                       entryStatusText(EntryStatus::Posted),
+                       invoice.tenantId,
+                       journal.code)
+                .orderBy(QStringLiteral("created_at ASC, rowid ASC"))
+                .limit(1));
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found.first().id);
+    }
+
+    // A draft with something to post: it takes no payment until it is posted.
+    bool awaitsPosting(sql::Executor& executor, const Invoice& invoice) const
+    {
+        return invoice.totalAmount > 0.0 && !entryOf(executor, invoice);
     }
 
     Invoice readInvoice(sql::Executor& executor, const QString& invoiceId) const
@@ -275,8 +325,12 @@ public:
     {
         checkPaymentAmount(payment.amount);
         const double remaining = invoice.totalAmount - invoice.paidAmount;
-        if (payment.amount > remaining + settleTolerance)
+        // A payment may pass what remains by less than half of the currency's smallest unit.
+        if (!Money::isZero(std::max(0.0, payment.amount - remaining), decimalsOf(executor, invoice)))
             throw PaymentAboveRemainingException(remaining, invoice.currency);
+        // Paid before it is posted, the money would leave receivables or payables that the invoice never reached.
+        if (awaitsPosting(executor, invoice))
+            throw DataRefusal(DataErrorKind::InvoiceNotPosted, "A draft invoice takes no payment until it is posted");
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
         const QDateTime paidAt = payment.paymentDate.value_or(now);
         const LedgerRate rate = ledgerRate(executor, invoice, paidAt);
@@ -305,7 +359,7 @@ public:
     {
         const Invoice invoice = readInvoice(executor, invoiceId);
         const double remaining = invoice.totalAmount - invoice.paidAmount;
-        if (remaining > settleTolerance) {
+        if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, decimalsOf(executor, invoice))) {
             const InvoicePaymentRequest payment {
                 .tenantId = invoice.tenantId,
                 .invoiceId = invoice.id,
@@ -359,12 +413,12 @@ public:
                                                     paysNow ? paymentAccounts(true, payment->paymentMethod)
                                                             : QList<const FixedAccount*> {});
         if (payment) {
-            // The cart's total may differ from the invoice's cent-rounded total by a little: the
-            // customer paid the sale, so the invoice is paid as it stands.
+            // A payment that leaves nothing of the total pays the invoice as it stands.
             InvoicePaymentRequest onInvoice = *payment;
             onInvoice.invoiceId = invoice.id;
             const double asked = invoice.totalAmount;
-            onInvoice.amount = payment->amount > asked - 0.01 ? asked : payment->amount;
+            onInvoice.amount
+                = Money::isSettled(asked, payment->amount, decimalsOf(executor, invoice)) ? asked : payment->amount;
             if (onInvoice.amount > 0.0)
                 payInvoice(executor, invoice, onInvoice, now);
         }
@@ -386,13 +440,20 @@ private:
     LedgerRate ledgerRate(sql::Executor& executor, const Invoice& invoice, const QDateTime& day) const
     {
         const QString book = bookCurrency(executor, invoice.tenantId);
+        const int bookDecimals = CurrencyRepository::decimalsOf(executor, _database.currencies(), book);
         if (invoice.currency.isEmpty() || invoice.currency == book)
-            return {};
+            return LedgerRate {.foreignCurrency = std::nullopt, .rate = 1.0, .bookDecimals = bookDecimals};
         const QList<ExchangeRate> dayRates = _rates.getRatesForDate(executor, invoice.tenantId, day);
         const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, invoice.currency, book);
         if (!rate)
             throw MissingRateException(invoice.currency, book, day);
-        return LedgerRate {.foreignCurrency = invoice.currency, .rate = *rate};
+        return LedgerRate {.foreignCurrency = invoice.currency, .rate = *rate, .bookDecimals = bookDecimals};
+    }
+
+    // The decimals of the invoice's own currency.
+    int decimalsOf(sql::Executor& executor, const Invoice& invoice) const
+    {
+        return CurrencyRepository::decimalsOf(executor, _database.currencies(), invoice.currency);
     }
 
     std::optional<QString> readContactName(sql::Executor& executor, const QString& contactId) const
@@ -417,7 +478,7 @@ private:
             return {invoice.totalAmount, invoice.subtotal - invoice.discountAmount, invoice.taxAmount};
         const double total = rate.toBook(invoice.totalAmount);
         const double tax = rate.toBook(invoice.taxAmount);
-        return {total, roundToCents(total - tax), tax};
+        return {total, Money::rounded(total - tax, rate.bookDecimals), tax};
     }
 
     // Posts the entry of a sales or purchase invoice; returns its id.
@@ -496,9 +557,10 @@ private:
     {
         double money = 0.0;
         double cleared = 0.0;
+        int bookDecimals = Money::defaultDecimals;
 
         // Above 0 when the money is worth more than it clears.
-        double difference() const { return roundToCents(money - cleared); }
+        double difference() const { return Money::rounded(money - cleared, bookDecimals); }
     };
 
     Settlement settlementOf(
@@ -506,25 +568,28 @@ private:
     {
         const double money = rate.toBook(amount);
         const std::optional<double> booked
-            = rate.foreignCurrency ? bookedTotal(executor, invoice, sales) : std::optional<double>();
+            = rate.foreignCurrency ? bookedTotal(executor, invoice, sales, rate.bookDecimals) : std::optional<double>();
         if (!booked || invoice.totalAmount <= 0.0)
-            return {money, money};
+            return {money, money, rate.bookDecimals};
         // Cleared so far and after this payment, each as the share of the entry's amount that the invoice's paid
         // sum stands for: the payment that settles the invoice clears whatever is left of it, to the cent.
         const double invoiceRate = *booked / invoice.totalAmount;
         const double paidAfter = invoice.paidAmount + amount;
-        const double clearedBefore = roundToCents(invoice.paidAmount * invoiceRate);
-        const double clearedAfter
-            = paidAfter >= invoice.totalAmount - settleTolerance ? *booked : roundToCents(paidAfter * invoiceRate);
-        const double cleared = roundToCents(clearedAfter - clearedBefore);
+        const int decimals = rate.bookDecimals;
+        const double clearedBefore = Money::rounded(invoice.paidAmount * invoiceRate, decimals);
+        const double clearedAfter = Money::isSettled(invoice.totalAmount, paidAfter, decimalsOf(executor, invoice))
+            ? *booked
+            : Money::rounded(paidAfter * invoiceRate, decimals);
+        const double cleared = Money::rounded(clearedAfter - clearedBefore, decimals);
         // Paid at the rate the invoice was posted at: the same figure on both sides.
-        const bool sameRate = std::abs(rate.toBook(invoice.totalAmount) - *booked) < settleTolerance;
-        return {sameRate ? cleared : money, cleared};
+        const bool sameRate = Money::isZero(rate.toBook(invoice.totalAmount) - *booked, decimals);
+        return {sameRate ? cleared : money, cleared, decimals};
     }
 
     // What the invoice's own entry put into receivables (a sale) or payables (a purchase), in the book's
     // currency; none for an invoice without an entry (a draft).
-    std::optional<double> bookedTotal(sql::Executor& executor, const Invoice& invoice, bool sales) const
+    std::optional<double>
+    bookedTotal(sql::Executor& executor, const Invoice& invoice, bool sales, int bookDecimals) const
     {
         if (!invoice.transactionId)
             return std::nullopt;
@@ -538,7 +603,7 @@ private:
         double booked = 0.0;
         for (const TransactionLine& line : lines)
             booked += sales ? line.debit - line.credit : line.credit - line.debit;
-        return booked > 0.0 ? std::optional<double>(roundToCents(booked)) : std::nullopt;
+        return booked > 0.0 ? std::optional<double>(Money::rounded(booked, bookDecimals)) : std::nullopt;
     }
 
     // Returns the entry's id.
@@ -770,11 +835,11 @@ private:
             = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), debtId));
         if (!debt)
             return std::nullopt;
-        const double remaining = debt->remainingAmount - payment.amount;
-        const bool settled = remaining <= settleTolerance;
+        const DebtAfterPayment after = DebtRepository::afterPayment(
+            *debt, payment.amount, CurrencyRepository::decimalsOf(executor, _database.currencies(), debt->currency));
         const DebtsCompanion changes {
-            .remainingAmount = settled ? 0.0 : remaining,
-            .status = settled ? paidDebtStatus : partialDebtStatus,
+            .remainingAmount = after.remainingAmount,
+            .status = debtStatusText(after.status),
             .updatedAt = now,
         };
         executor.update(_database.debts(), changes, sql::where(QStringLiteral("id = ?"), debtId));
@@ -855,6 +920,14 @@ QCoro::Task<Invoice> InvoiceService::markPaid(QString invoiceId, QString payment
                                   now = Clock::now()](sql::Executor& executor) {
         return books.markPaid(executor, invoiceId, paymentMethod, now);
     });
+}
+
+QCoro::Task<Invoice> InvoiceService::postDraft(QString invoiceId)
+{
+    return _database.transaction(
+        [books = Books(_database, _invoices, _transactions, _accounts),
+         invoiceId = std::move(invoiceId),
+         now = Clock::now()](sql::Executor& executor) { return books.postDraft(executor, invoiceId, now); });
 }
 
 QCoro::Task<DebtPayment> InvoiceService::recordDebtPayment(NewDebtPayment payment)

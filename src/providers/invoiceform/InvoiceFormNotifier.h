@@ -13,6 +13,7 @@
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/Invoices.h"
 #include "data/database/tables/Products.h"
+#include "data/money/Money.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/state/StateNotifier.h"
 
@@ -59,11 +60,9 @@ struct InvoiceFormLine
     // The chosen product is priced in another currency and its price waits for the day's exchange rate.
     bool awaitsRate = false;
 
-    // No rounding at any step; the tax is charged on what is left after the discount, as the repository does.
-    double gross() const { return quantity * unitPrice; }
-    double discountAmount() const { return gross() * (discountPercent / 100.0); }
-    double taxAmount() const { return (gross() - discountAmount()) * (taxPercent / 100.0); }
-    double total() const { return gross() - discountAmount() + taxAmount(); }
+    // The line's gross, discount, tax and total as the invoice stores them (Money::lineAmounts).
+    Money::LineAmounts amounts() const;
+    double total() const { return amounts().total; }
 
     QString text(InvoiceFormField field) const;
     std::optional<QString> error(InvoiceFormField field) const;
@@ -108,10 +107,12 @@ struct InvoiceFormState
     std::optional<Contact> chosenContact() const;
     std::optional<Product> product(const QString& productId) const;
 
-    double subtotal() const;
-    double totalDiscount() const;
-    double totalTax() const;
-    double total() const;
+    // The totals of the lines as typed, as the invoice stores them (Money::invoiceTotals).
+    Money::InvoiceTotals totals() const;
+    double subtotal() const { return totals().subtotal; }
+    double totalDiscount() const { return totals().discount; }
+    double totalTax() const { return totals().tax; }
+    double total() const { return totals().total; }
 };
 
 // What a save came to when it did not throw. A refused save stores nothing; its message is for the snack bar
@@ -163,8 +164,9 @@ public:
     // A product shown among the choices fills the line at once; another is read from the book first.
     void chooseProduct(int position, const std::optional<QString>& productId);
     void setLineDescription(int position, const QString& description);
-    // Text that does not read as a number gives the field's blank value (quantity 1, the others 0). A negative
-    // quantity, price or tax, or a discount outside 0–100 %, is refused next to its field.
+    // An empty field gives its blank value (quantity 1, the others 0). Text that does not read as a number, a
+    // negative quantity, price or tax, or a discount outside 0–100 % is refused next to its field with a sentence
+    // naming it (amountchecks, the repository's own bounds) and blocks the save.
     void setLineNumber(int position, InvoiceFormField field, const QString& text);
 
     // A page of the choices, by name: the active contacts the invoice's type offers, or the active products, whose
@@ -175,7 +177,10 @@ public:
 
     // Checks the form and stores the invoice through the posting service, with its journal entry unless
     // `asDraft`. Does nothing while a save runs. A failure of the service is rethrown; the form keeps its values.
+    // A form opened on a stored invoice stores nothing (the book changes no stored invoice): it answers
+    // storedInvoiceRefusal(), and the layouts offer no save.
     QCoro::Task<InvoiceSaveOutcome> save(bool asDraft);
+    static QString storedInvoiceRefusal();
 
 signals:
     // The book's contacts or products were written: the choices shown are read again.

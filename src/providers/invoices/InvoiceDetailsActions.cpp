@@ -1,5 +1,6 @@
 #include "providers/invoices/InvoiceDetailsActions.h"
 
+#include "data/money/Money.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
@@ -70,6 +71,13 @@ QCoro::Task<Invoice> InvoiceDetailsActions::markAsPaid()
     co_return co_await payments->markPaid(invoiceId);
 }
 
+QCoro::Task<Invoice> InvoiceDetailsActions::postDraft()
+{
+    std::shared_ptr<InvoiceService> posting = _payments;
+    QString invoiceId = _invoiceId;
+    co_return co_await posting->postDraft(invoiceId);
+}
+
 QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
 {
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
@@ -83,12 +91,17 @@ QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
 
 double InvoiceDetailsActions::remaining(const Invoice& invoice)
 {
-    return invoice.totalAmount - invoice.paidAmount;
+    return Money::remaining(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals);
 }
 
 bool InvoiceDetailsActions::takesPayments(const Invoice& invoice)
 {
     return invoice.status != InvoiceRepository::paidStatus && invoice.status != QLatin1String("cancelled");
+}
+
+bool InvoiceDetailsActions::isUnpostedDraft(const Invoice& invoice)
+{
+    return InvoiceRepository::shownStatus(invoice) == InvoiceRepository::draftStatus && invoice.totalAmount > 0.0;
 }
 
 InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(const QString& text)

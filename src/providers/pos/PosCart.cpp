@@ -1,6 +1,8 @@
 #include "providers/pos/PosCart.h"
 
 #include "data/errors/DataError.h"
+#include "data/repositories/AmountChecks.h"
+#include "providers/pos/PosCheckout.h"
 
 #include <QCoreApplication>
 
@@ -24,28 +26,19 @@ QString PaymentMethod::label(const QString& method)
     return method;
 }
 
-double PosCartState::subtotal() const
+// A sale is invoiced in the book's default currency, of Money::defaultDecimals, as the invoice repository rounds it.
+Money::LineAmounts PosCartItem::amounts() const
 {
-    double sum = 0.0;
-    for (const PosCartItem& item : items)
-        sum += item.grossAmount();
-    return sum;
+    return Money::lineAmounts(figures(), Money::defaultDecimals);
 }
 
-double PosCartState::itemDiscounts() const
+Money::InvoiceTotals PosCartState::totals() const
 {
-    double sum = 0.0;
+    QList<Money::LineFigures> lines;
+    lines.reserve(items.size());
     for (const PosCartItem& item : items)
-        sum += item.discountAmount();
-    return sum;
-}
-
-double PosCartState::totalTax() const
-{
-    double sum = 0.0;
-    for (const PosCartItem& item : items)
-        sum += item.taxAmount();
-    return sum;
+        lines.append(item.figures());
+    return Money::invoiceTotals(lines, Money::defaultDecimals);
 }
 
 int PosCartState::itemCount() const
@@ -58,8 +51,7 @@ int PosCartState::itemCount() const
 
 double PosCartState::change() const
 {
-    const double total = grandTotal();
-    return amountReceived > total ? amountReceived - total : 0.0;
+    return PosCheckout::change(amountReceived, grandTotal());
 }
 
 const PosCartItem* PosCartState::itemOf(const QString& productId) const
@@ -137,24 +129,30 @@ void PosCartNotifier::updateQuantity(const QString& productId, double quantity)
     setState(std::move(next));
 }
 
-void PosCartNotifier::updateItemPrice(const QString& productId, double price)
+std::optional<QString> PosCartNotifier::updateItemPrice(const QString& productId, double price)
 {
+    if (std::optional<QString> refused = amountchecks::refusal(AmountField::UnitPrice, price))
+        return refused;
     const int index = _indexOf(productId);
     if (index < 0)
-        return;
+        return std::nullopt;
     PosCartState next = state();
     next.items[index].unitPrice = price;
     setState(std::move(next));
+    return std::nullopt;
 }
 
-void PosCartNotifier::updateItemDiscount(const QString& productId, double percent)
+std::optional<QString> PosCartNotifier::updateItemDiscount(const QString& productId, double percent)
 {
+    if (std::optional<QString> refused = amountchecks::refusal(AmountField::DiscountPercent, percent))
+        return refused;
     const int index = _indexOf(productId);
     if (index < 0)
-        return;
+        return std::nullopt;
     PosCartState next = state();
-    next.items[index].discount = std::clamp(percent, 0.0, 100.0);
+    next.items[index].discount = percent;
     setState(std::move(next));
+    return std::nullopt;
 }
 
 void PosCartNotifier::setCustomer(const std::optional<QString>& customerId, const std::optional<QString>& customerName)

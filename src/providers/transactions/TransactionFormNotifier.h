@@ -46,11 +46,13 @@ struct TransactionFormState
     std::optional<QString> journalId {};
     // A draft this form stored whose posting then failed; the next save posts it instead of storing another.
     std::optional<QString> storedDraftId {};
+    // The stored entry the form was opened on: the book changes no stored entry, so such a form saves nothing.
+    std::optional<QString> storedEntryId {};
 
     double totalDebit() const;
     double totalCredit() const;
-    // Balanced when the totals differ by less than 0.001 and something is debited. The stored entry must also
-    // pass the repository's own, stricter test (0.0001).
+    // Balanced when something is debited and the totals balance by the rule the save checks (Money::isBalanced at
+    // the ledger's decimals).
     bool isBalanced() const;
 };
 
@@ -59,10 +61,14 @@ class TransactionFormNotifier : public StateNotifier<TransactionFormState>
     Q_OBJECT
 
 public:
-    static constexpr double balanceTolerance = 0.001;
     static constexpr int minimumLines = 2;
 
-    explicit TransactionFormNotifier(ProviderContainer& container, QObject* parent = nullptr);
+    // Opened on a stored entry, the form offers no save: saving answers none and tells storedEntryRefusal().
+    explicit TransactionFormNotifier(ProviderContainer& container,
+                                     std::optional<QString> storedEntryId = std::nullopt,
+                                     QObject* parent = nullptr);
+
+    static QString storedEntryRefusal();
 
     void setTransactionDate(const QDateTime& date);
     void setDescription(const QString& text);

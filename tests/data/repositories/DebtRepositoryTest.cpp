@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
     DebtPaymentStatus,
     ::testing::Values(PaymentCase {"exactlyTheRemainder", 100.0, {{100.0, 0.0, "paid"}}},
                       PaymentCase {"moreThanTheRemainder", 100.0, {{150.0, 0.0, "paid"}}},
-                      PaymentCase {"leavesHalfACent", 100.0, {{99.995, 100.0 - 99.995, "partial"}}},
+                      PaymentCase {"leavesHalfACent", 100.0, {{99.995, 0.01, "partial"}}},
+                      PaymentCase {"seventyThenThirtyOfOne", 1.00, {{0.70, 0.30, "partial"}, {0.30, 0.0, "paid"}}},
+                      PaymentCase {
+                          "thousandInTwoPayments", 1000.0, {{700.10, 299.90, "partial"}, {299.90, 0.0, "paid"}}},
                       PaymentCase {"thirtyThenSeventy", 100.0, {{30.0, 70.0, "partial"}, {70.0, 0.0, "paid"}}},
                       PaymentCase {"onAPaidDebt", 50.0, {{50.0, 0.0, "paid"}, {5.0, 0.0, "paid"}}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -262,6 +265,17 @@ TEST_F(DebtRepositoryTest, aNewDebtIsOpenAndQueuedWithoutIdOrTenant)
 
 // ---- Totals and lists ----
 
+TEST_F(DebtRepositoryTest, aDebtPaidInPiecesLeavesNothingOwed)
+{
+    const Debt debt = addDebt(amna, receivable, 1.00);
+    pay(debt, 0.70);
+    pay(debt, 0.30);
+    EXPECT_TRUE(RepositoryBook::wait(debts.getTotalReceivables(tenantA)).isEmpty());
+    const QList<ContactStatementEntry> statement = RepositoryBook::wait(contacts.getContactStatement(amna.id));
+    ASSERT_EQ(statement.size(), 3);
+    EXPECT_EQ(statement.last().balance, 0.0);
+}
+
 TEST_F(DebtRepositoryTest, totalsSumWhatOpenAndPartialDebtsLeave)
 {
     EXPECT_TRUE(RepositoryBook::wait(debts.getTotalReceivables(tenantA)).isEmpty());
@@ -342,7 +356,7 @@ TEST_F(DebtRepositoryTest, paymentsOfARangeIncludeTheStartAndExcludeTheEnd)
 
 // ---- Contacts of the debts screen ----
 
-TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuedForTheServer)
+TEST_F(DebtRepositoryTest, aContactAddedThroughTheContactRepositoryIsListedAmongTheDebtsContactsAtOnce)
 {
     RepositoryBook::wait(
         contacts.toggleActive(addContact(tenantA, QStringLiteral("vendor"), QStringLiteral("Zed")).id));
@@ -350,36 +364,18 @@ TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuedForTheServer)
     debts.watchContacts(tenantA, &context, listed.listener());
     ASSERT_TRUE(listed.waitForMoreThan(0));
     ASSERT_EQ(listed.latest->size(), 2) << "inactive contacts are listed here";
-    const qint64 queuedBefore = book.countRows(QStringLiteral("pending_syncs"));
     const int emissions = listed.emissions;
 
-    const Contact quick
-        = RepositoryBook::wait(debts.createContact(QuickContact {.tenantId = tenantA,
-                                                                 .contactType = QStringLiteral("vendor"),
-                                                                 .name = QStringLiteral("بدر"),
-                                                                 .phone = QStringLiteral("0999")}));
+    const Contact added
+        = RepositoryBook::wait(contacts.createContact(NewContact {.tenantId = tenantA,
+                                                                  .contactType = QStringLiteral("vendor"),
+                                                                  .name = QStringLiteral("بدر"),
+                                                                  .phone = QStringLiteral("0999")}));
 
-    EXPECT_EQ(quick.contactType, QStringLiteral("vendor"));
-    EXPECT_EQ(quick.code, std::nullopt);
-    EXPECT_EQ(quick.phone, QStringLiteral("0999"));
-    EXPECT_TRUE(quick.isActive);
-    EXPECT_EQ(RepositoryBook::wait(debts.getContact(quick.id)), std::optional(quick));
-    // Queued like any other contact, so the server and the other installations get it.
-    ASSERT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore + 1);
-    const PendingSync record = book.pendingSyncs().last();
-    EXPECT_EQ(record.entityId, quick.id);
-    EXPECT_EQ(record.entityType, QStringLiteral("contact"));
-    EXPECT_EQ(record.operation, QStringLiteral("create"));
+    EXPECT_EQ(RepositoryBook::wait(debts.getContact(added.id)), std::optional(added));
     ASSERT_TRUE(listed.waitForMoreThan(emissions));
     EXPECT_EQ(namesOf(*listed.latest),
               (QStringList {QStringLiteral("Amna"), QStringLiteral("Zed"), QStringLiteral("بدر")}));
-
-    EXPECT_EQ(thrownMessage([&] {
-                  RepositoryBook::wait(debts.createContact(QuickContact {
-                      .tenantId = tenantA, .contactType = QStringLiteral("supplier"), .name = QStringLiteral("X")}));
-              }),
-              "Unknown contact type: \"supplier\" (expected customer, vendor or both)");
-    EXPECT_EQ(book.countRows(QStringLiteral("contacts")), 3);
 }
 
 } // namespace

@@ -263,10 +263,14 @@ void InvoiceFormLayout::render()
     }
     _totalsCard->render(state);
 
-    // Both saves wait while one runs: a second press would store a second invoice.
+    // Both saves wait while one runs: a second press would store a second invoice. A stored invoice is shown, not
+    // saved again.
     _postButton->setBusy(state.isSaving);
-    if (_draftButton)
+    _postButton->setVisible(state.isNew());
+    if (_draftButton) {
         _draftButton->setEnabled(!state.isSaving);
+        _draftButton->setVisible(state.isNew());
+    }
 }
 
 } // namespace ledrovo

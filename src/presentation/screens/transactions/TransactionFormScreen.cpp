@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 
 #include "data/errors/ErrorMessages.h"
+#include "data/money/Money.h"
 #include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
@@ -73,7 +74,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     : QWidget(parent)
     , _container(container)
     , _router(router)
-    , _notifier(new TransactionFormNotifier(container, this))
+    , _notifier(new TransactionFormNotifier(container, id, this))
     , _accounts(new PickerItemModel(this))
 {
     setObjectName(QStringLiteral("transactionFormScreen"));
@@ -255,12 +256,15 @@ void TransactionFormScreen::_render()
     _balanceLabel->setText(isBalanced ? tr("القيد متوازن ✓") : tr("القيد غير متوازن!"));
     Tones::apply(_balanceLabel, isBalanced ? Tone::Success : Tone::Danger);
     _differenceLabel->setVisible(!isBalanced);
-    _differenceLabel->setText(tr("الفرق: ") + Formatters::grouped(std::abs(debit - credit), 2));
+    _differenceLabel->setText(tr("الفرق: ")
+                              + Formatters::grouped(Money::imbalance(debit, credit, Money::ledgerDecimals), 2));
     Tones::setStyleProperty(_totalsCard, "tone", Tones::name(isBalanced ? Tone::Success : Tone::Danger));
 
     _appBarSaveButton->setEnabled(!form.isSaving);
     _draftButton->setEnabled(!form.isSaving);
     _postButton->setEnabled(!form.isSaving && isBalanced);
+    for (QPushButton* save : {_appBarSaveButton, _draftButton, _postButton})
+        save->setVisible(!form.storedEntryId);
 }
 
 void TransactionFormScreen::_save(QPushButton* pressed, bool asDraft)

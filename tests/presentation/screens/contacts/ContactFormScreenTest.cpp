@@ -209,9 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFieldCase {"creditLimitOfTwentyDigits",
                           "contactCreditLimit",
                           QStringLiteral("12345678901234567890"),
-                          "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                          "حد الائتمان: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+        RefusedFieldCase {"creditLimitNotANumber",
+                          "contactCreditLimit",
+                          QStringLiteral("abc"),
+                          "حد الائتمان: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"},
         RefusedFieldCase {
-            "creditLimitNotANumber", "contactCreditLimit", QStringLiteral("abc"), "الرجاء إدخال مبلغ صحيح"},
+            "negativeCreditLimit", "contactCreditLimit", QStringLiteral("-500"), "حد الائتمان لا يكون سالباً"},
         RefusedFieldCase {
             "paymentTermNotWhole", "contactPaymentTerm", QStringLiteral("30.5"), "الرجاء إدخال عدد أيام صحيح"}),
     [](const ::testing::TestParamInfo<RefusedFieldCase>& row) { return std::string(row.param.name); });
