@@ -8,7 +8,8 @@
 //     prepared statement in one transaction.
 // Each reports its wall time; the ratio counter is the time over the floor measured in the same run. The
 // program's pull also reports the longest stall of the window's thread over all its iterations (window_stall_ms,
-// and the time the thread itself ran during that stall, stall_busy_ms); ContactPullHeap, the same pull once more,
+// and the time the thread itself ran during that stall, stall_busy_ms; stall_to_frame, that stall over the 16 ms of
+// a frame); ContactPullHeap, the same pull once more,
 // how far the heap rose (heap_grown_mb).
 
 #include "../data/sync/SyncInstallation.h"
@@ -182,6 +183,7 @@ void contactPull(benchmark::State& state)
         }
         state.counters["window_stall_ms"] = longestStallMs;
         state.counters["stall_busy_ms"] = longestStallBusyMs;
+        state.counters["stall_to_frame"] = longestStallMs / 16.0;
     }
 }
 

@@ -2,19 +2,30 @@
 // book of its own holding the same kind of changes under new ids:
 //   - ContactPush: the contact member's push as the program runs it (the records and their tenants in one
 //     read, the bookkeeping written a batch of records per database transaction);
-//   - SendAndMarkFloor: the same requests sent one after another through the same client, then the queue
-//     emptied and the rows marked synced in one transaction through the SQLite C API.
-// Each reports its wall time; the ratio counter is the time over the floor measured in the same run.
+//   - PlainFloor: the same requests written plainly one after another on one kept-alive connection (a socket,
+//     the request's bytes, the answer read by its length), then the queue emptied and the rows marked synced in
+//     one transaction through the SQLite C API;
+//   - SendAndMarkFloor: the same, with the requests sent through the program's own client.
+// Each reports its wall time; the ratio counter is the time over the plain floor measured in the same run. The
+// program's push also reports the longest stall of the window's thread over its iterations (window_stall_ms)
+// and that stall over the 16 ms of a frame (stall_to_frame).
 //
-//     SyncPushBenchmark [--changes=N]
+// WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
+// records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
+// the run's time and the longest stall of the window's thread over the 16 ms of a frame.
+//
+//     SyncPushBenchmark [--changes=N] [--run-records=N]
 
 #include "../data/sync/SyncInstallation.h"
+#include "data/repositories/TransactionLineInput.h"
 #include "data/sync/SyncedTables.h"
+#include "support/EventLoopHeartbeat.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,14 +38,23 @@ namespace
 {
 
 int changeCount = 10'000;
+int runRecordCount = 30'000;
 const QString email = QStringLiteral("owner@example.com");
+// The business of the whole runs, whose pulls hold only what those runs pushed.
+const QString runEmail = QStringLiteral("busy@example.com");
 
 struct Bench
 {
     testsupport::CloudServerProcess server;
+    QByteArray accessToken;
     double floorSeconds = 0.0;
 
-    Bench() { server.registerAccount(email); }
+    Bench()
+    {
+        const QJsonObject tokens = server.registerAccount(email);
+        accessToken = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
+        server.registerAccount(runEmail);
+    }
 };
 
 Bench& bench()
@@ -58,10 +78,12 @@ struct QueuedBook
 {
     SyncInstallation installation {bench().server.baseUrl()};
     SyncRun run;
+    int queuedContacts = 0;
 
-    QueuedBook()
+    explicit QueuedBook(int contacts = changeCount, const QString& account = email)
+        : queuedContacts(contacts)
     {
-        installation.logIn(email);
+        installation.logIn(account);
         installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts"));
         run.tenantId = installation.tenantId();
         run.deviceId = QStringLiteral("bench-device");
@@ -79,7 +101,7 @@ struct QueuedBook
                              "SELECT 'contact', id, 'create', json_object('id', id, 'contact_type', contact_type, "
                              "'code', code, 'name', name, 'city', city, 'credit_limit', credit_limit, 'is_active', "
                              "json('true')), 0 FROM contacts ORDER BY rowid;")
-                  .arg(changeCount)
+                  .arg(queuedContacts)
                   .arg(QString::fromUtf8(tenant))
                   .toUtf8();
         execute(connection, "BEGIN");
@@ -91,7 +113,8 @@ struct QueuedBook
     void requireAllSent()
     {
         if (installation.count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")) != 0
-            || installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE is_synced = 1")) != changeCount)
+            || installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE is_synced = 1"))
+                != queuedContacts)
             throw std::runtime_error("the push did not send every change");
     }
 };
@@ -111,6 +134,76 @@ void report(benchmark::State& state, double seconds)
         state.counters["ratio_to_floor"] = seconds / bench().floorSeconds;
 }
 
+// The queue emptied and every row marked synced in one transaction.
+void markAllSent(QueuedBook& book)
+{
+    sqlite3* connection = nullptr;
+    const QByteArray path = book.installation.databasePath().toUtf8();
+    sqlite3_open(path.constData(), &connection);
+    execute(connection, "BEGIN");
+    execute(connection, "DELETE FROM pending_syncs");
+    execute(connection, "UPDATE contacts SET is_synced = 1");
+    execute(connection, "COMMIT");
+    sqlite3_close(connection);
+}
+
+// One HTTP/1.1 connection kept open, each request written whole and its answer read by its length.
+class PlainConnection
+{
+public:
+    explicit PlainConnection(quint16 port)
+    {
+        _socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!_socket.waitForConnected(5000))
+            throw std::runtime_error("no connection to the stand-in");
+    }
+
+    void post(const QByteArray& path, const QByteArray& body, const QByteArray& token, const QByteArray& tenant)
+    {
+        const QByteArray request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token
+            + "\r\nX-Tenant-ID: " + tenant + "\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        _socket.write(request);
+        QByteArray answer;
+        qsizetype headerEnd = -1;
+        qsizetype length = -1;
+        while (headerEnd < 0 || answer.size() < headerEnd + 4 + length) {
+            if (!_socket.waitForReadyRead(30000))
+                throw std::runtime_error("the stand-in did not answer");
+            answer += _socket.readAll();
+            if (headerEnd < 0 && (headerEnd = answer.indexOf("\r\n\r\n")) >= 0) {
+                const qsizetype field = answer.toLower().indexOf("content-length:");
+                length = field >= 0
+                    ? answer.mid(field + 15, answer.indexOf("\r\n", field) - field - 15).trimmed().toLongLong()
+                    : 0;
+            }
+        }
+        if (!answer.startsWith("HTTP/1.1 201"))
+            throw std::runtime_error("the stand-in refused a create: " + answer.left(200).toStdString());
+    }
+
+private:
+    QTcpSocket _socket;
+};
+
+void plainFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QueuedBook book;
+        const QList<PendingSync> queued = book.installation.pending();
+        const double seconds = secondsOf([&] {
+            PlainConnection connection(bench().server.port());
+            const QByteArray tenant = book.run.tenantId.toUtf8();
+            for (const PendingSync& record : queued)
+                connection.post("/api/v1/contacts", record.payload.toUtf8(), bench().accessToken, tenant);
+            markAllSent(book);
+        });
+        book.requireAllSent();
+        bench().floorSeconds = seconds;
+        report(state, seconds);
+    }
+}
+
 void sendAndMarkFloor(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -124,31 +217,89 @@ void sendAndMarkFloor(benchmark::State& state)
                 request.body = Json::parse(record.payload.toStdString());
                 waitForTask(book.installation.http().send(std::move(request)));
             }
-            sqlite3* connection = nullptr;
-            const QByteArray path = book.installation.databasePath().toUtf8();
-            sqlite3_open(path.constData(), &connection);
-            execute(connection, "BEGIN");
-            execute(connection, "DELETE FROM pending_syncs");
-            execute(connection, "UPDATE contacts SET is_synced = 1");
-            execute(connection, "COMMIT");
-            sqlite3_close(connection);
+            markAllSent(book);
         });
         book.requireAllSent();
-        bench().floorSeconds = seconds;
         report(state, seconds);
     }
 }
 
 void contactPush(benchmark::State& state)
 {
+    double longestStallMs = 0.0;
     for (auto _ : state) {
         QueuedBook book;
         AppDatabase& database = book.installation.database();
         const PushMember contacts = pushMemberOf(database, syncedtables::contacts());
+        testsupport::EventLoopHeartbeat heartbeat;
         const double seconds
             = secondsOf([&] { waitForTask(runPushLoop(database, book.installation.http(), book.run, contacts)); });
+        heartbeat.beat();
         book.requireAllSent();
         report(state, seconds);
+        longestStallMs = std::max(longestStallMs, heartbeat.longestMs());
+        state.counters["window_stall_ms"] = longestStallMs;
+        state.counters["stall_to_frame"] = longestStallMs / 16.0;
+    }
+}
+
+// The entries of a busy day queued beside the contacts: a journal, two accounts and `count` posted two-line
+// entries, each queued as its create and its posting, written in one database transaction as the program writes
+// them.
+void queueEntries(QueuedBook& book, int count)
+{
+    const qint64 accountType = book.installation.count(QStringLiteral("SELECT id FROM account_types LIMIT 1"));
+    const QString tenant = book.run.tenantId;
+    AccountRepository& accounts = book.installation.accounts();
+    TransactionRepository& transactions = book.installation.transactions();
+    auto write = [&accounts, &transactions, accountType, tenant, count](sql::Executor& executor) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const Account cash = accounts.createAccount(executor,
+                                                    NewAccount {.tenantId = tenant,
+                                                                .accountTypeId = accountType,
+                                                                .code = QStringLiteral("9101"),
+                                                                .nameEn = QStringLiteral("Till")},
+                                                    now);
+        const Account sales = accounts.createAccount(executor,
+                                                     NewAccount {.tenantId = tenant,
+                                                                 .accountTypeId = accountType,
+                                                                 .code = QStringLiteral("9102"),
+                                                                 .nameEn = QStringLiteral("Sales")},
+                                                     now);
+        const Journal journal = transactions.createJournal(
+            executor,
+            NewJournal {.tenantId = tenant, .code = QStringLiteral("DAY"), .nameEn = QStringLiteral("Day")},
+            now);
+        for (int index = 0; index < count; ++index) {
+            const NewTransaction sale {.tenantId = tenant,
+                                       .journalId = journal.id,
+                                       .transactionDate = now,
+                                       .description = QStringLiteral("Sale %1").arg(index),
+                                       .lines = {TransactionLineInput {.accountId = cash.id, .debit = 25.0},
+                                                 TransactionLineInput {.accountId = sales.id, .credit = 25.0}}};
+            const TransactionWithLines created = transactions.createTransaction(executor, sale, now);
+            transactions.postTransaction(executor, created.transaction.id, now);
+        }
+    };
+    waitForTask(book.installation.database().transaction(std::move(write)));
+}
+
+void wholeRunStall(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const int entries = runRecordCount / 6;
+        QueuedBook book(runRecordCount - 2 * entries, runEmail);
+        queueEntries(book, entries);
+        testsupport::EventLoopHeartbeat heartbeat;
+        SyncResult result;
+        const double seconds = secondsOf([&] { result = book.installation.sync(); });
+        heartbeat.beat();
+        if (!result.success)
+            throw std::runtime_error("the run failed: " + result.message.toStdString());
+        state.SetIterationTime(seconds);
+        state.counters["records"] = double(runRecordCount);
+        state.counters["window_stall_ms"] = heartbeat.longestMs();
+        state.counters["stall_to_frame"] = heartbeat.longestMs() / 16.0;
     }
 }
 
@@ -161,8 +312,14 @@ int main(int argc, char** argv)
         const QByteArray argument(argv[index]);
         if (argument.startsWith("--changes="))
             changeCount = argument.mid(int(qstrlen("--changes="))).toInt();
+        if (argument.startsWith("--run-records="))
+            runRecordCount = argument.mid(int(qstrlen("--run-records="))).toInt();
     }
     benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("PlainFloor", plainFloor)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SendAndMarkFloor", sendAndMarkFloor)
         ->UseManualTime()
         ->Iterations(3)
@@ -170,6 +327,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ContactPush", contactPush)
         ->UseManualTime()
         ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WholeRunStall", wholeRunStall)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

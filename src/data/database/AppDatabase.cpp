@@ -59,6 +59,22 @@ QList<const sql::TableInfo*> AppDatabase::allSchemaEntities() const
             &_bankTransactions};
 }
 
+namespace
+{
+
+// SQLite's auto_vacuum mode that keeps free pages until asked to give them back.
+constexpr qint64 incrementalVacuum = 2;
+// Free pages an older book holds before it is rewritten to give them back: the rewrite copies the whole file once.
+constexpr qint64 olderBookRewriteBytes = 1024 * 1024;
+
+qint64 pragmaValue(sql::Executor& executor, const QString& name)
+{
+    const QList<sql::SqlRow> rows = executor.select(QStringLiteral("PRAGMA ") + name);
+    return rows.isEmpty() ? 0 : sql::ColumnType<qint64>::fromSql(rows.first().value(0));
+}
+
+} // namespace
+
 void AppDatabase::createSchema(sql::Executor& executor) const
 {
     for (const sql::TableInfo* table : allSchemaEntities())
@@ -125,6 +141,25 @@ void AppDatabase::completeSchema(sql::Executor& executor) const
     // Days are cut at the local zone's offset of the moment the file first gets its day sums.
     LedgerDaySums::prepare(executor, QDateTime::fromSecsSinceEpoch(Clock::now().toSecsSinceEpoch()).offsetFromUtc());
     InvoiceSums::prepare(executor);
+}
+
+QCoro::Task<> AppDatabase::giveBackFreePages()
+{
+    auto giveBack = [](sql::Executor& executor) {
+        const qint64 freePages = pragmaValue(executor, QStringLiteral("freelist_count"));
+        if (freePages == 0)
+            return;
+        if (pragmaValue(executor, QStringLiteral("auto_vacuum")) == incrementalVacuum) {
+            executor.execute(QStringLiteral("PRAGMA incremental_vacuum"));
+            return;
+        }
+        if (freePages * pragmaValue(executor, QStringLiteral("page_size")) < olderBookRewriteBytes)
+            return;
+        // The mode of an older book changes only by rewriting it, which also gives its free pages back.
+        executor.execute(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
+        executor.execute(QStringLiteral("VACUUM"));
+    };
+    co_await run(std::move(giveBack));
 }
 
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const

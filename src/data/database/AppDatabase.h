@@ -99,6 +99,9 @@ public:
     // Empties every table and inserts the seed account types (ids 1 to 5 again) and currencies,
     // as one database transaction: all of it happens, or nothing and the error is thrown.
     QCoro::Task<> deleteAllData();
+    // Gives the file's free pages back to the disk (what a push took out of the queue, for one), on the
+    // database's worker. A book made before its pages could be given back is rewritten once to allow it.
+    QCoro::Task<> giveBackFreePages();
 
     // The account's balance on its normal side from its posted lines; 0.0 for an unknown account.
     QCoro::Task<double> calculateAccountBalance(QString accountId, BalanceBounds bounds = {});

@@ -180,7 +180,7 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
 // out naming the account the server has.
 QCoro::Task<> AccountRepository::applyServerSnapshot(Json answer, QString tenantId)
 {
-    const Json accounts = serverjson::listOf(answer, "accounts");
+    const Json& accounts = serverjson::listOf(answer, "accounts");
     for (const Json& account : accounts)
         co_await _upsertFromServer(account, tenantId);
 }

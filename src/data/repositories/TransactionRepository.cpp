@@ -10,6 +10,7 @@
 #include "data/sync/SyncedTables.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
+#include "platform/services/WorkerTask.h"
 
 #include <QUuid>
 
@@ -25,6 +26,8 @@ const QString transactionEntity = QStringLiteral("transaction");
 const QString journalEntity = QStringLiteral("journal");
 const QString transactionCreateOperation = QStringLiteral("create");
 const QString postOperation = QStringLiteral("post");
+// Journals or entries of a pull's answer written per database transaction.
+constexpr std::size_t snapshotPageSize = 200;
 
 QString newTransactionRowId()
 {
@@ -295,13 +298,36 @@ QCoro::Task<AccountingEquation> TransactionRepository::verifyAccountingEquation(
 
 QCoro::Task<> TransactionRepository::applyServerSnapshot(Json answer, QString tenantId)
 {
-    // Journals first: the entries name them.
-    const Json journals = serverjson::listOf(answer, "journals");
-    for (const Json& journal : journals)
-        co_await _applyJournal(journal, tenantId);
-    const Json entries = serverjson::listOf(answer, "transactions");
-    for (const Json& entry : entries)
-        co_await _applyTransaction(entry, tenantId);
+    // Read, written and let go off the window's thread, a page of rows per database transaction: an answer of
+    // thousands of entries would hold the window for frames, and other reads of the book go on between pages.
+    // Journals first: the entries name them. The lists stay where they are in the answer, which this frame keeps
+    // until every page is written.
+    std::exception_ptr failure;
+    try {
+        const Json* journals = &serverjson::listOf(answer, "journals");
+        const Json* entries = &serverjson::listOf(answer, "transactions");
+        for (const Json* list : {journals, entries}) {
+            const bool isEntries = list == entries;
+            for (std::size_t from = 0; from < list->size(); from += snapshotPageSize) {
+                auto page = [this, list, from, isEntries, tenantId](sql::Executor& executor) {
+                    const std::size_t end = std::min(list->size(), from + snapshotPageSize);
+                    for (std::size_t index = from; index < end; ++index) {
+                        if (isEntries)
+                            _applyTransaction(executor, (*list)[index], tenantId);
+                        else
+                            _applyJournal(executor, (*list)[index], tenantId);
+                    }
+                };
+                co_await _database.transaction(std::move(page));
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto releasing = [released = std::move(answer)]() mutable { released = Json(); };
+    co_await runInWorker(std::move(releasing));
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<bool> TransactionRepository::giveWayToServerJournal(PendingSync record, Json answer, QString tenantId)
@@ -334,11 +360,11 @@ QCoro::Task<bool> TransactionRepository::giveWayToServerJournal(PendingSync reco
 
 // A journal made elsewhere is added; one known here keeps its local form (one of another business is kept as
 // a conflict). A journal made here under the same code that the server never took gives way to it.
-QCoro::Task<> TransactionRepository::_applyJournal(Json journal, QString tenantId)
+void TransactionRepository::_applyJournal(sql::Executor& inPage, const Json& journal, const QString& tenantId) const
 {
     const std::optional<JournalsCompanion> row = serverJournalRow(journal, tenantId);
     if (!row)
-        co_return;
+        return;
     auto write = [&database = _database, row = *row, journal](sql::Executor& executor) {
         const JournalsTable& journals = database.journals();
         const QString id = row.id.value();
@@ -363,17 +389,17 @@ QCoro::Task<> TransactionRepository::_applyJournal(Json journal, QString tenantI
         }
         executor.insert(journals, row);
     };
-    co_await _database.transaction(std::move(write));
+    write(inPage);
 }
 
 // An entry made elsewhere is added with its lines; one known here only follows its posting (status and time).
-QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenantId)
+void TransactionRepository::_applyTransaction(sql::Executor& inPage, const Json& entry, const QString& tenantId) const
 {
     using namespace serverjson;
     requireObject(entry, "A server entry");
     const QString id = requiredText(entry, "id");
     if (requiredText(entry, "tenant_id") != tenantId)
-        co_return;
+        return;
     const QDateTime now = Clock::now();
     const QString status = textOr(entry, "status", QStringLiteral("draft"));
     const std::optional<QDateTime> postedAt = optionalTime(entry, "posted_at");
@@ -395,7 +421,7 @@ QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenan
         .isSynced = true,
     };
     QList<TransactionLinesCompanion> lines;
-    const Json serverLines = listOf(entry, "lines");
+    const Json& serverLines = listOf(entry, "lines");
     for (const Json& line : serverLines) {
         requireObject(line, "A server entry line");
         lines.append(TransactionLinesCompanion {
@@ -443,7 +469,7 @@ QCoro::Task<> TransactionRepository::_applyTransaction(Json entry, QString tenan
                   executor.update(transactions, posted, sql::where(QStringLiteral("id = ?"), id));
               }
           };
-    co_await _database.transaction(std::move(write));
+    write(inPage);
 }
 
 } // namespace ledrovo

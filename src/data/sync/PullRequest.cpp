@@ -1,5 +1,6 @@
 #include "data/sync/PullRequest.h"
 
+#include "data/sync/RunRequest.h"
 #include "data/sync/ServerJson.h"
 #include "platform/services/WorkerTask.h"
 
@@ -8,24 +9,6 @@
 
 namespace ledrovo
 {
-
-namespace
-{
-
-// The list under `key` where it stands in the answer, not a copy of it: a pull's answer holds thousands of
-// rows. Missing or null is empty; anything else but a list fails as serverjson::listOf does.
-const Json& listIn(const Json& object, const char* key)
-{
-    static const Json empty = Json::array();
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return empty;
-    if (!found->is_array())
-        serverjson::listOf(object, key);
-    return *found;
-}
-
-} // namespace
 
 qint64 checkedVersion(const Json& value, qint64 sinceVersion)
 {
@@ -57,8 +40,7 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     request.method = "POST";
     request.path = QStringLiteral("/api/v1/sync/pull");
     request.body = std::move(body);
-    request.totalTimeout = run.requestBudget(http.options().totalTimeout);
-    HttpResponse response = co_await http.send(std::move(request));
+    HttpResponse response = co_await sendInRun(http, run, std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
     if (current != answer.end() && !current->is_null()) {
@@ -91,7 +73,7 @@ bool isPicked(const Json& change, const QStringList& entityTypes, bool typeRequi
 QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired)
 {
     QList<Json> picked;
-    for (const Json& change : listIn(answer, "changes")) {
+    for (const Json& change : serverjson::listOf(answer, "changes")) {
         if (isPicked(change, entityTypes, typeRequired))
             picked.append(change);
     }
@@ -105,8 +87,8 @@ QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringL
     // than a frame.
     auto picking = [answer = std::move(answer), entityTypes = std::move(entityTypes), typeRequired]() mutable {
         QList<Json> picked;
-        // listIn checks the list; the entries are then taken from the answer itself.
-        listIn(answer, "changes");
+        // listOf checks the list; the entries are then taken from the answer itself.
+        serverjson::listOf(answer, "changes");
         const auto changes = answer.find("changes");
         if (changes == answer.end() || changes->is_null())
             return picked;
@@ -141,16 +123,15 @@ std::optional<QString> deletedId(const Json& payload)
     return fromUtf8(id->get<std::string>());
 }
 
-QCoro::Task<QList<Json>> requestList(HttpClient& http, const SyncRun& run, QString path, QUrlQuery query)
+QCoro::Task<QList<Json>> requestList(HttpClient& http, SyncRun& run, QString path, QUrlQuery query)
 {
     query.addQueryItem(QStringLiteral("page_size"), QStringLiteral("100"));
     HttpRequest request;
     request.path = std::move(path);
     request.query = std::move(query);
-    request.totalTimeout = run.requestBudget(http.options().totalTimeout);
-    HttpResponse response = co_await http.send(std::move(request));
+    HttpResponse response = co_await sendInRun(http, run, std::move(request));
     serverjson::requireObject(response.body, "The list answer");
-    listIn(response.body, "items");
+    serverjson::listOf(response.body, "items");
     QList<Json> items;
     const auto found = response.body.find("items");
     if (found == response.body.end() || found->is_null())

@@ -46,7 +46,7 @@ std::optional<ServerChange> readChange(Json change);
 std::optional<QString> deletedId(const Json& payload);
 
 // GET `path` with "page_size" = 100 (and `query`): the answer's "items", moved out of it. A failure throws and
-// fails the run. The request waits no longer than what is left of the run's time.
-QCoro::Task<QList<Json>> requestList(HttpClient& http, const SyncRun& run, QString path, QUrlQuery query);
+// fails the run. The request waits no longer than what is left of the run's wait.
+QCoro::Task<QList<Json>> requestList(HttpClient& http, SyncRun& run, QString path, QUrlQuery query);
 
 } // namespace ledrovo

@@ -2,10 +2,13 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
+#include "data/sync/RunRequest.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
+#include "platform/services/WorkerTask.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 namespace ledrovo
 {
@@ -119,12 +122,8 @@ Json differingColumns(const QStringList& columns, const Json& sent, const Json& 
 
 // Sends the differing columns as an update of the row just created; when that cannot go now, the update
 // waits in the queue like any other.
-QCoro::Task<> reassert(SyncDao& syncDao,
-                       HttpClient& http,
-                       const SyncRun& run,
-                       const PushMember& member,
-                       PendingSync record,
-                       Json differing)
+QCoro::Task<>
+reassert(SyncDao& syncDao, HttpClient& http, SyncRun& run, const PushMember& member, PendingSync record, Json differing)
 {
     PendingSync update = record;
     update.operation = QStringLiteral("update");
@@ -136,8 +135,7 @@ QCoro::Task<> reassert(SyncDao& syncDao,
         call.method = request->method;
         call.path = request->path;
         call.body = request->body;
-        call.totalTimeout = run.requestBudget(http.options().totalTimeout);
-        const HttpResponse answer = co_await http.send(std::move(call));
+        const HttpResponse answer = co_await sendInRun(http, run, std::move(call));
         if (confirmsTheRow(answer, update))
             co_return;
         AppLogger::w(QStringLiteral("Sync: the answer to the update of %1 %2 is not the row; the update waits")
@@ -155,7 +153,7 @@ QCoro::Task<> reassert(SyncDao& syncDao,
 // Sends what the server's copy of a just-created row lacks of the local row (columns a create leaves for
 // the server to default, such as a stock quantity or a paid amount).
 QCoro::Task<> reassertMissing(
-    SyncDao& syncDao, HttpClient& http, const SyncRun& run, const PushMember& member, PendingSync record, Json held)
+    SyncDao& syncDao, HttpClient& http, SyncRun& run, const PushMember& member, PendingSync record, Json held)
 {
     if (member.reassertedColumns.isEmpty() || !member.readRow)
         co_return;
@@ -237,15 +235,31 @@ QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, 
     co_await database.transaction(std::move(write));
 }
 
-// Sends one request within what is left of the run's time.
-QCoro::Task<HttpResponse> sendWithin(HttpClient& http, const SyncRun& run, PushRequest request)
+// The ids of the creates among records [from, to), whose rows the loop reads ahead.
+QStringList createdIds(const QList<PendingSync>& records, qsizetype from, qsizetype to)
+{
+    QStringList ids;
+    for (qsizetype index = from; index < to; ++index) {
+        if (records.at(index).operation == createOperation)
+            ids.append(records.at(index).entityId);
+    }
+    return ids;
+}
+
+std::optional<Json> rowAhead(const QHash<QString, Json>& rowsAhead, const QString& id)
+{
+    const auto found = rowsAhead.constFind(id);
+    return found != rowsAhead.cend() ? std::optional<Json>(*found) : std::nullopt;
+}
+
+// Sends one request of the run.
+QCoro::Task<HttpResponse> sendWithin(HttpClient& http, SyncRun& run, PushRequest request)
 {
     HttpRequest call;
     call.method = request.method;
     call.path = request.path;
     call.body = request.body;
-    call.totalTimeout = run.requestBudget(http.options().totalTimeout);
-    co_return co_await http.send(std::move(call));
+    co_return co_await sendInRun(http, run, std::move(call));
 }
 
 } // namespace
@@ -257,11 +271,15 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
     // Only the signed-in tenant's records travel under its header; the others wait for their own.
     const QString tenantSql = member.tenantSql;
     const QString tenantId = run.tenantId;
-    const QList<PendingSync> records = co_await syncDao.getPendingSyncsOfTenant(entityType, tenantSql, tenantId);
+    QList<PendingSync> records = co_await syncDao.getPendingSyncsOfTenant(entityType, tenantSql, tenantId);
 
     if (!member.traceName.isEmpty())
         AppLogger::d(QStringLiteral("%1: Found %2 pending syncs").arg(member.traceName).arg(records.size()));
     QList<Bookkeeping> done;
+    // The rows of the creates up to `aheadUntil`, read in one go; read again after a member settled a conflict
+    // itself, which may have changed rows.
+    QHash<QString, Json> rowsAhead;
+    qsizetype aheadUntil = 0;
     // Written at least this often, so a run killed half-way sends again only what it sent last.
     QElapsedTimer sinceWritten;
     sinceWritten.start();
@@ -273,6 +291,11 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                 || (!done.isEmpty() && sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
                 co_await writeBookkeeping(database, member, done);
                 sinceWritten.restart();
+            }
+            if (member.readRows && index >= aheadUntil) {
+                aheadUntil = std::min(records.size(), index + pushRowsAhead);
+                QStringList ids = createdIds(records, index, aheadUntil);
+                rowsAhead = co_await member.readRows(std::move(ids));
             }
             const PendingSync& record = records.at(index);
             const QString entityId = record.entityId;
@@ -301,7 +324,11 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
             if (!unsendable && record.operation == createOperation) {
                 const QString rowId = entityId;
                 if (member.readRow) {
-                    std::optional<Json> row = co_await member.readRow(rowId);
+                    std::optional<Json> row;
+                    if (member.readRows)
+                        row = rowAhead(rowsAhead, rowId);
+                    else
+                        row = co_await member.readRow(rowId);
                     if (row) {
                         for (const QString& column : member.notCompleted)
                             row->erase(toUtf8(column));
@@ -436,6 +463,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                         }
                         if (isSettled) {
                             done.append(Bookkeeping {record.id, entityId, false, std::nullopt});
+                            aheadUntil = 0;
                         } else {
                             AppLogger::w(
                                 QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(entityType, record.operation),
@@ -462,6 +490,12 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
     }
     // What was sent is written down even when the loop ends on a failure of its own.
     co_await writeBookkeeping(database, member, done);
+    // Let go on a worker: a queue of a busy day holds tens of thousands of payloads.
+    auto releasing = [released = std::move(records), ahead = std::move(rowsAhead)]() mutable {
+        released.clear();
+        ahead.clear();
+    };
+    co_await runInWorker(std::move(releasing));
     if (escaped)
         std::rethrow_exception(escaped);
     co_return finished;

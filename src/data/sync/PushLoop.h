@@ -60,6 +60,8 @@ struct PushMember
     // The row as it stands, in its wire form: a create carries every column the queued payload does
     // not name (a number, a stock quantity, a paid amount given after the create was queued).
     RowReader readRow {};
+    // The same rows, many in one read: the loop reads the rows of the creates ahead of it a page at a time.
+    RowsReader readRows {};
     // The row's child lines, in order, and the payload key of their list: each line sent carries the
     // columns the queued one lacks, its id first of all, so both sides keep one id per line.
     ChildrenReader readChildren {};
@@ -96,6 +98,8 @@ struct PushMember
 // record waits to be written.
 inline constexpr qsizetype pushBookkeepingBatch = 200;
 inline constexpr std::chrono::milliseconds pushBookkeepingInterval {250};
+// Creates whose rows the loop reads in one go, ahead of sending them.
+inline constexpr qsizetype pushRowsAhead = 100;
 // POST on the base path to create, PATCH and DELETE on the base path and the id; other operations send nothing.
 std::optional<PushRequest> standardRequest(const QString& basePath, const PendingSync& record, const Json& payload);
 // A member with the standard requests on `basePath` and 409 as its only conflict.

@@ -7,6 +7,8 @@
 #include "data/sync/WireRow.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -15,6 +17,8 @@ namespace ledrovo
 {
 
 using RowReader = std::function<QCoro::Task<std::optional<Json>>(QString id)>;
+// The rows of many ids in one read, by id; an id without a row is left out.
+using RowsReader = std::function<QCoro::Task<QHash<QString, Json>>(QStringList ids)>;
 using ChildrenReader = std::function<QCoro::Task<QList<Json>>(QString parentId)>;
 
 template <typename R>
@@ -25,6 +29,26 @@ QCoro::Task<std::optional<Json>> readWireRow(AppDatabase& database, sql::Table<R
     if (!row)
         co_return std::nullopt;
     co_return wire::rowJson(*row);
+}
+
+template <typename R>
+QCoro::Task<QHash<QString, Json>> readWireRows(AppDatabase& database, sql::Table<R> table, QStringList ids)
+{
+    QHash<QString, Json> found;
+    if (ids.isEmpty())
+        co_return found;
+    QStringList marks;
+    sql::SqlValues arguments;
+    for (const QString& id : std::as_const(ids)) {
+        marks.append(QStringLiteral("?"));
+        arguments.append(sql::toSql(id));
+    }
+    auto query = sql::select(table).where(
+        sql::Condition {QStringLiteral("id IN (%1)").arg(marks.join(QLatin1Char(','))), std::move(arguments)});
+    const QList<R> rows = co_await database.get(std::move(query));
+    for (const R& row : rows)
+        found.insert(row.id, wire::rowJson(row));
+    co_return found;
 }
 
 // The child rows of one parent, in their order. `parentColumn` and `orderColumn` are SQL names of the
@@ -45,6 +69,12 @@ template <typename R>
 RowReader rowReader(AppDatabase& database, const sql::Table<R>& table)
 {
     return [&database, table](QString id) { return readWireRow(database, table, std::move(id)); };
+}
+
+template <typename R>
+RowsReader rowsReader(AppDatabase& database, const sql::Table<R>& table)
+{
+    return [&database, table](QStringList ids) { return readWireRows(database, table, std::move(ids)); };
 }
 
 template <typename R>

@@ -130,11 +130,12 @@ qint64 versionOf(const Json& object)
     return version;
 }
 
-Json listOf(const Json& object, const char* key)
+const Json& listOf(const Json& object, const char* key)
 {
+    static const Json empty = Json::array();
     const Json* value = presentValue(object, key);
     if (!value)
-        return Json::array();
+        return empty;
     if (!value->is_array())
         fail(key, "a list");
     return *value;

@@ -43,7 +43,8 @@ std::optional<QDateTime> optionalTime(const Json& object, const char* key);
 QDateTime requiredTime(const Json& object, const char* key);
 // "version", or 1 when it is missing or null.
 qint64 versionOf(const Json& object);
-// The list under `key`; a missing or null one is empty, anything else but a list a failure.
-Json listOf(const Json& object, const char* key);
+// The list under `key` where it stands in the object, not a copy of it (an answer may hold thousands of rows); a
+// missing or null one is empty, anything else but a list a failure.
+const Json& listOf(const Json& object, const char* key);
 
 } // namespace ledrovo::serverjson

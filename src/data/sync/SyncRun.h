@@ -33,7 +33,10 @@ struct SyncRun
     bool timedOut = false;
     // Records the server refused that were set aside as conflicts in this run.
     qint64 refusedCount = 0;
-    // When the run gives up: no request of it waits past this, whatever the server does.
+    // How long the run waits for the server to answer at all: every answer gives it this long again, so a run
+    // ends when the server stops answering, never because a server answering in time had much to take.
+    std::chrono::milliseconds patience {std::chrono::milliseconds::max()};
+    // When the run gives up unless an answer comes first; no request of it waits past this.
     QDeadlineTimer deadline {QDeadlineTimer::Forever};
     // Why the first record that stayed queued in this run did, when the server answered something that
     // does not confirm it (a page that is not the row, a redirect); told with the run's outcome.
@@ -42,8 +45,20 @@ struct SyncRun
     // them, wait for the next run.
     QSet<QString> heldBackIds {};
 
+    // Starts the run's wait for an answer, of `wait` at most.
+    void waitAtMost(std::chrono::milliseconds wait)
+    {
+        patience = wait;
+        noteAnswer();
+    }
+    // The server answered: the run may wait its whole patience again.
+    void noteAnswer()
+    {
+        if (patience != std::chrono::milliseconds::max())
+            deadline = QDeadlineTimer(patience);
+    }
     // The longest a request of the run may take from now: the client's own bound, or what is left of the
-    // run's time when that is less (never below a second, so a request still gets a chance to answer).
+    // run's wait when that is less (never below a second, so a request still gets a chance to answer).
     std::chrono::milliseconds requestBudget(std::chrono::milliseconds clientBound) const
     {
         if (deadline.isForever())

@@ -130,6 +130,18 @@ void stopIfGone(const std::weak_ptr<int>& alive)
         throw SyncStopped();
 }
 
+// The pages a run freed (the queue's records the pushes took out, rows the pulls rewrote) go back to the disk at
+// its end, off the window's thread, so the book does not keep the size of the longest queue it ever held. A
+// failure here costs the run nothing.
+QCoro::Task<> giveBackQueueSpace(AppDatabase& database)
+{
+    try {
+        co_await database.giveBackFreePages();
+    } catch (const std::exception& error) {
+        AppLogger::w(QStringLiteral("Sync: the queue's free space could not be given back"), error);
+    }
+}
+
 // The conflicts a status names at most.
 constexpr int shownConflicts = 5;
 
@@ -310,6 +322,8 @@ QCoro::Task<SyncResult> SyncService::sync()
             if (self)
                 result.waitingCount = co_await _waitingAfterFailure(run);
         }
+        if (self)
+            co_await giveBackQueueSpace(_database);
     }
     if (self) {
         _lastResult = result;
@@ -355,7 +369,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         co_return failure(SyncFailure::NoBusiness, QStringLiteral("No tenant selected"));
 
     run.tenantId = _account.tenantId();
-    run.deadline = QDeadlineTimer(_timings.runLimit);
+    run.waitAtMost(_timings.answerWait);
     const QString tenantId = run.tenantId;
     run.deviceId = co_await _account.deviceId();
     stopIfGone(alive);
@@ -379,8 +393,8 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     co_await _pushChanges(run);
     stopIfGone(alive);
     if (run.timedOut || run.isOverdue()) {
-        // The server answers too slowly for a run to finish: what was sent stays sent, the rest waits, and the
-        // pulls wait for a run the server answers in time.
+        // The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for
+        // a run the server answers.
         run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
         stopIfGone(alive);
         AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
@@ -467,15 +481,16 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
 {
     const std::weak_ptr<int> alive = _lifetime;
     const std::shared_ptr<Members> members = _members;
-    // Past the run's time the pulls wait for the next run, which asks again from where this one started.
+    // A server that stopped answering leaves the pulls to the next run, which asks again from where this one
+    // started.
     const auto overdue = [&run] {
         if (run.isOverdue())
             throw std::runtime_error("the server did not answer in time");
     };
     const QStringList accountTypes {QStringLiteral("account")};
-    const Json accounts = co_await requestPull(_http, run, accountTypes);
+    Json accounts = co_await requestPull(_http, run, accountTypes);
     stopIfGone(alive);
-    co_await members->accounts.applyServerSnapshot(accounts, run.tenantId);
+    co_await members->accounts.applyServerSnapshot(std::move(accounts), run.tenantId);
     stopIfGone(alive);
     overdue();
     for (const PullGroup& group : syncedtables::feedPulls()) {
@@ -484,9 +499,10 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
         overdue();
     }
     const QStringList entryTypes {QStringLiteral("transaction"), QStringLiteral("journal")};
-    const Json entries = co_await requestPull(_http, run, entryTypes);
+    // Moved, never copied: the answer may hold every entry of a busy day.
+    Json entries = co_await requestPull(_http, run, entryTypes);
     stopIfGone(alive);
-    co_await members->transactions.applyServerSnapshot(entries, run.tenantId);
+    co_await members->transactions.applyServerSnapshot(std::move(entries), run.tenantId);
 }
 
 QCoro::Task<SyncStatus> SyncService::getStatus()

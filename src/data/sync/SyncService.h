@@ -37,8 +37,9 @@ struct SyncTimings
     std::chrono::milliseconds debounce {1000};
     std::chrono::milliseconds period {300000};
     std::chrono::milliseconds statusInterval {10000};
-    // The longest one run goes on, whatever the server does: no request of it waits past this.
-    std::chrono::milliseconds runLimit {120000};
+    // The longest a run waits for the server to answer: a run ends when the server has answered nothing for
+    // this long, however long a server that keeps answering takes over all it has to take.
+    std::chrono::milliseconds answerWait {120000};
 };
 
 class SyncService : public QObject

@@ -229,7 +229,7 @@ QCoro::Task<> pullChangesOf(AppDatabase& database, const SyncedTable<R>& table, 
 
 // GET on the table's base path (its list), each of the answer's "items" upserted as a change is.
 template <typename R>
-QCoro::Task<> pullListOf(AppDatabase& database, HttpClient& http, const SyncRun& run, const SyncedTable<R>& table)
+QCoro::Task<> pullListOf(AppDatabase& database, HttpClient& http, SyncRun& run, const SyncedTable<R>& table)
 {
     QUrlQuery query;
     for (const auto& [key, value] : table.listQuery)
@@ -279,7 +279,7 @@ struct SyncedMember
     std::function<PushMember(AppDatabase& database)> pushMember {};
     std::function<QCoro::Task<>(AppDatabase& database, QString tenantId, QList<Json> changes)> applyChanges {};
     // Empty for a table without a list.
-    std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, const SyncRun& run)> pullList {};
+    std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, SyncRun& run)> pullList {};
     // requeueUnsynced for the table.
     std::function<void(sql::Executor& executor, const SyncDao& sync, const QString& tenantId)> requeue {};
 };
@@ -298,7 +298,7 @@ SyncedMember syncedMember(const SyncedTable<R>& table)
         requeueUnsynced(executor, table, sync, tenantId);
     };
     if (table.listed) {
-        member.pullList = [&table](AppDatabase& database, HttpClient& http, const SyncRun& run) {
+        member.pullList = [&table](AppDatabase& database, HttpClient& http, SyncRun& run) {
             return pullListOf(database, http, run, table);
         };
     }

@@ -535,6 +535,7 @@ PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
     member.dropsRecord = statusesDrop(table.conflictStatuses);
     member.stopKinds = table.stopKinds;
     member.readRow = rowReader(database, rows);
+    member.readRows = rowsReader(database, rows);
     member.reassertedColumns = table.reasserted;
     member.notCompleted = table.notCompleted;
     if (table.children) {

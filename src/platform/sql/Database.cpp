@@ -214,6 +214,10 @@ void Database::openSchema(Executor& executor) const
         // A current file opened for reading: it has what the opens that wrote it added.
         return;
     }
+    // A new file gives back the pages it frees when asked to (PRAGMA incremental_vacuum): set before its first
+    // page is written, which the transaction below does, and of no effect on a file that has tables.
+    if (stored == 0)
+        executor.execute(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
     executor.transaction([this](Executor& opened) {
         const int storedInside = opened.userVersion();
         const int wantedInside = schemaVersion();

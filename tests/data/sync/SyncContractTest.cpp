@@ -290,7 +290,7 @@ TEST_P(TricklingServer, endsTheRunInTimeWithTheRestQueued)
     slow.trickleInterval = std::chrono::milliseconds(100);
     hostile.answerRoute(QStringLiteral("POST /api/v1/contacts"), slow);
     SyncTimings timings;
-    timings.runLimit = limits.runLimit;
+    timings.answerWait = limits.runLimit;
     SyncInstallation installation(hostile.baseUrl(), timings, {}, limits.clientTotal);
     installation.logIn(accountEmail);
     for (int index = 0; index < 3; ++index)
@@ -314,6 +314,64 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TrickleCase {"eachAnswerTimesOut", std::chrono::milliseconds(1500), std::chrono::milliseconds(120000)},
         TrickleCase {"theRunsTimeIsUp", std::chrono::milliseconds(30000), std::chrono::milliseconds(2000)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A run waits for the server's answers, not for the whole run: a server that keeps answering takes as long as
+// its queue needs, and one that stops answering (here in the pull) ends the run about one wait after its last
+// answer, with the version of the pulls left where it was.
+struct AnswerWaitCase
+{
+    const char* name;
+    QString method;
+    QString path;
+    int delayMs;
+    int times;
+    bool runCompletes;
+};
+
+class AnswerWait : public ::testing::TestWithParam<AnswerWaitCase>
+{
+};
+
+TEST_P(AnswerWait, endsARunOnlyWhenTheServerStopsAnswering)
+{
+    const AnswerWaitCase& pace = GetParam();
+    const std::chrono::milliseconds wait(3000);
+    constexpr int queued = 12;
+    CloudServerProcess server;
+    server.registerAccount(accountEmail);
+    SyncTimings timings;
+    timings.answerWait = wait;
+    SyncInstallation installation(server.baseUrl(), timings);
+    installation.logIn(accountEmail);
+    for (int index = 0; index < queued; ++index)
+        waitForTask(installation.contacts().createContact(NewContact {.tenantId = installation.tenantId(),
+                                                                      .contactType = QStringLiteral("customer"),
+                                                                      .name = QStringLiteral("C%1").arg(index)}));
+    server.setFault(pace.method, pace.path, std::nullopt, {}, pace.delayMs, pace.times);
+    QElapsedTimer clock;
+    clock.start();
+    const SyncResult run = installation.sync();
+    const qint64 took = clock.elapsed();
+    EXPECT_EQ(run.success, pace.runCompletes) << run.message.toStdString();
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);
+    const qint64 stored = installation.count(
+        QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key LIKE '%sync_version%' AND value <> '0'"));
+    if (pace.runCompletes) {
+        EXPECT_GT(took, wait.count()) << "the pushes should take longer than one wait";
+        EXPECT_EQ(stored, 1) << "the pulls ran and stored the version they reached";
+    } else {
+        EXPECT_LT(took, queued * 50 + wait.count() + 2500);
+        EXPECT_EQ(stored, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers,
+    AnswerWait,
+    ::testing::Values(
+        AnswerWaitCase {"aSteadyServerTakesAPushLongerThanTheWait", "POST", "/api/v1/contacts", 400, 0, true},
+        AnswerWaitCase {"aServerThatStopsAnsweringInThePull", "POST", "/api/v1/sync/pull", 20000, 1, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

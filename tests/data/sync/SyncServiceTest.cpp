@@ -205,6 +205,26 @@ TEST_F(SyncServiceTest, aRecordThatCanNeverBeSentIsSetAsideAsAConflict)
     EXPECT_TRUE(installation.sync().success);
 }
 
+// The pages the pushed records filled go back to the disk within the run: the book does not keep the size of its
+// longest queue.
+TEST_F(SyncServiceTest, aPushGivesTheQueuesPagesBackToTheDisk)
+{
+    const QString note(1900, QChar(0x0628));
+    for (int index = 0; index < 30; ++index) {
+        NewContact contact {.tenantId = tenantId,
+                            .contactType = QStringLiteral("customer"),
+                            .name = QStringLiteral("C%1").arg(index),
+                            .notes = note};
+        waitForTask(installation.contacts().createContact(contact));
+    }
+
+    ASSERT_TRUE(installation.sync().success);
+
+    EXPECT_TRUE(installation.pending().isEmpty());
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT auto_vacuum FROM pragma_auto_vacuum")), 2);
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT freelist_count FROM pragma_freelist_count")), 0);
+}
+
 // A file of an older version may hold movements queued as records of their own: they are not sent, their items
 // go again with their counts, and nothing stays waiting.
 TEST_F(SyncServiceTest, movementsQueuedByAnOlderVersionSendTheirItemsInstead)
