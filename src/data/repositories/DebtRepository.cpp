@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/ContactRepository.h"
+#include "data/repositories/PaymentSettlement.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -48,14 +49,6 @@ void checkDebtType(const QString& type)
         throw InvalidInput(DataErrorKind::UnknownValue,
                            "Unknown debt type: \"" + ErrorMessages::bounded(type, quotedValueLimit).toStdString()
                                + "\" (expected receivable or payable)");
-}
-
-// Exact comparisons: any amount left above 0, however small, keeps the debt owed.
-DebtStatus statusAfterPayment(double remaining, double original)
-{
-    if (remaining <= 0.0)
-        return DebtStatus::Paid;
-    return remaining < original ? DebtStatus::Partial : DebtStatus::Open;
 }
 
 // What the tenant's live debts of the type still leave open, summed per currency.
@@ -182,14 +175,10 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
         .createdAt = now,
     };
     executor.insert(_database.debtPayments(), row);
-    const double remaining = debt->remainingAmount - payment.amount;
-    const DebtsCompanion lowered {
-        .remainingAmount = remaining >= 0.0 ? remaining : 0.0,
-        .status = debtStatusText(statusAfterPayment(remaining, debt->originalAmount)),
-        .updatedAt = now,
-        .isSynced = false,
-    };
-    executor.update(_database.debts(), lowered, sql::where(QStringLiteral("id = ?"), payment.debtId));
+    const DebtsCompanion touched {.updatedAt = now, .isSynced = false};
+    executor.update(_database.debts(), touched, sql::where(QStringLiteral("id = ?"), payment.debtId));
+    // What remains, here and on the invoice the debt was made for, is what the payments it holds leave.
+    settlePayments(executor, {payment.debtId}, now);
 
     // The debt's new remainder is not queued: the server lowers it from the payment.
     const Json payload = wire::queuedCreate(syncedtables::debtPayments(), row);

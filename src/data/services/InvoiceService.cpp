@@ -4,6 +4,7 @@
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/PaymentSettlement.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 #include "platform/text/Formatters.h"
@@ -118,8 +119,6 @@ void checkPaymentAmount(double amount)
         throw InvalidInput(DataErrorKind::AmountTooLarge, "Amount must be at most 10^12");
 }
 const QString openDebtStatus = QStringLiteral("open");
-const QString partialDebtStatus = QStringLiteral("partial");
-const QString paidDebtStatus = QStringLiteral("paid");
 
 QString salesInvoiceTitle(const QString& number)
 {
@@ -286,10 +285,18 @@ public:
             needed.append(&exchangeAccount);
         requireFixedAccounts(executor, needed, invoice.tenantId);
 
-        PaymentOutcome outcome {_invoices.recordPayment(executor, invoice.id, payment.amount, now), std::nullopt};
+        // An invoice with its debt is paid through the debt: its paid amount follows from the debt's payments
+        // (PaymentSettlement.h), which reach every installation as records of their own.
+        const bool throughDebt = invoice.debtId
+            && executor.count(sql::select(_database.debts()).where(QStringLiteral("id = ?"), *invoice.debtId)) > 0;
+        PaymentOutcome outcome {invoice, std::nullopt};
+        if (!throughDebt)
+            outcome.invoice = _invoices.recordPayment(executor, invoice.id, payment.amount, now);
         const QString entryId = postPaymentEntry(executor, invoice, sales, payment, rate, settlement, paidAt, now);
-        if (invoice.debtId)
+        if (throughDebt) {
             outcome.debtPaymentId = payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
+            outcome.invoice = readInvoice(executor, invoice.id);
+        }
         return outcome;
     }
 
@@ -770,14 +777,6 @@ private:
             = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), debtId));
         if (!debt)
             return std::nullopt;
-        const double remaining = debt->remainingAmount - payment.amount;
-        const bool settled = remaining <= settleTolerance;
-        const DebtsCompanion changes {
-            .remainingAmount = settled ? 0.0 : remaining,
-            .status = settled ? paidDebtStatus : partialDebtStatus,
-            .updatedAt = now,
-        };
-        executor.update(_database.debts(), changes, sql::where(QStringLiteral("id = ?"), debtId));
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const DebtPaymentsCompanion row {
             .id = id,
@@ -794,6 +793,7 @@ private:
             = executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
         _syncDao.addPendingSync(
             executor, id, QStringLiteral("debt_payment"), QStringLiteral("create"), wire::rowJson(stored), now);
+        settlePayments(executor, {debtId}, now);
         return id;
     }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// What a debt still asks and what the invoice it was made for has been paid follow from the debt's payments,
+// and from nothing else: the debt's remainder is its original amount less the live payments it holds (never
+// below 0), the invoice's paid amount its total less that remainder. Every book works both out alike from the
+// same payment rows, however the payments reached it (taken here, or pulled from the server after another
+// installation took them), so no running total of one installation can overwrite another's payments.
+//
+//     settlePayments(executor, {debtId}, now);        // after a payment is written here
+//     settleBusinessPayments(executor, tenantId, now); // after a pull wrote debts, payments and invoices
+
+#include "data/database/tables/Debts.h"
+#include "platform/sql/Executor.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace ledrovo
+{
+
+// A debt's status once `remaining` of `original` is left: nothing left is "paid", something below the
+// original "partial", the original or more "open".
+DebtStatus debtStatusFor(double remaining, double original);
+
+// The status an invoice in `current` takes once `paid` of `total` is paid: "paid" once nothing is left,
+// "partial" while something was paid, otherwise "unpaid" for one that was paid before (a payment taken back),
+// else as it is. A status outside the payment's ("draft" with nothing paid, "cancelled") stays as it is.
+QString invoiceStatusFor(double paid, double total, const QString& current);
+
+// Writes each debt's remainder and status, and the paid amount and status of the invoices made for it, from
+// its payments, inside the caller's transaction. Rows whose figures already agree are not written; a row
+// that is written gets `now` as its update time. Neither queues anything: the payments travel themselves.
+void settlePayments(sql::Executor& executor, const QStringList& debtIds, const QDateTime& now);
+// The same for every debt of the business.
+void settleBusinessPayments(sql::Executor& executor, const QString& tenantId, const QDateTime& now);
+
+} // namespace ledrovo
