@@ -1,5 +1,6 @@
 #include "documents/PdfService.h"
 
+#include "data/money/Money.h"
 #include "documents/DocumentFiles.h"
 #include "gui/desktop/Share.h"
 #include "gui/pdf/PdfFonts.h"
@@ -100,8 +101,11 @@ QByteArray renderPages(const Theme& theme, Elements content, const QString& titl
     return PdfPage::render(document);
 }
 
-// Below half a hundredth a remaining amount prints as 0.00: such a debt or invoice is settled.
-constexpr double settledTolerance = 0.005;
+// A debt or an invoice is settled by Money's rule at the decimals the documents print.
+bool isSettledOnPaper(double total, double paid)
+{
+    return Money::isSettled(total, paid, Money::defaultDecimals);
+}
 
 // --- Invoice -----------------------------------------------------------------------------------------------
 
@@ -155,7 +159,7 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
     }
     company.append(column(companyLines, CrossAlignment::leading));
 
-    const bool isPartlyPaid = !invoice.isPaid && invoice.paid > 0 && remainingOf(invoice) > settledTolerance;
+    const bool isPartlyPaid = !invoice.isPaid && invoice.paid > 0 && !isSettledOnPaper(invoice.total, invoice.paid);
     const QString status = invoice.isPaid ? QStringLiteral("مدفوعة")
         : isPartlyPaid                    ? QStringLiteral("مدفوعة جزئياً")
                                           : QStringLiteral("غير مدفوعة");
@@ -249,7 +253,7 @@ ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
                              theme.style(11, false, QColor(0x2E, 0x7D, 0x32)),
                              value(invoice.paid),
                              0));
-        if (remainingOf(invoice) > settledTolerance)
+        if (!isSettledOnPaper(invoice.total, invoice.paid))
             rows.append(totalRow(theme.style(11, true),
                                  QStringLiteral("المتبقي"),
                                  theme.style(11, true, QColor(0xE6, 0x51, 0x00)),
@@ -396,7 +400,7 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
 
 bool isOwed(const DebtPdfData& debt)
 {
-    return debt.remainingAmount > settledTolerance && debt.status != QLatin1String("paid")
+    return !isSettledOnPaper(debt.remainingAmount, 0.0) && debt.status != QLatin1String("paid")
         && debt.status != QLatin1String("cancelled");
 }
 

@@ -1,5 +1,6 @@
 #include "documents/SharingService.h"
 
+#include "data/money/Money.h"
 #include "documents/DocumentFiles.h"
 #include "gui/desktop/Share.h"
 #include "gui/desktop/UrlLauncher.h"
@@ -16,9 +17,6 @@ const QString separatorLine = QString(18, QChar(0x2501));
 const QString itemRule = QString(17, QChar(0x2500));
 const QString closingLine = QStringLiteral("📱 _ليدروفو - نظام المحاسبة الذكي_");
 const QString countryCode = QStringLiteral("249");
-
-// Below half a hundredth an amount prints as 0.00: such a remainder of a paid invoice is no remainder.
-constexpr double displayTolerance = 0.005;
 
 QString sharingServiceMoney(double amount)
 {
@@ -137,7 +135,7 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
     if (invoice.paidAmount > 0) {
         lines << QStringLiteral("   ✅ المدفوع: ") + sharingServiceMoney(invoice.paidAmount) + currency;
         const double remaining = invoice.totalAmount - invoice.paidAmount;
-        if (remaining > displayTolerance)
+        if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals))
             lines << QStringLiteral("   ⏳ المتبقي: ") + sharingServiceMoney(remaining) + currency;
     }
     lines << QString() << separatorLine << closingLine;

@@ -13,7 +13,7 @@ struct AccountingEquation
     double revenue = 0.0;
     double expenses = 0.0;
     double netIncome = 0.0; // revenue − expenses
-    bool isBalanced = true; // |difference| below reportTolerance
+    bool isBalanced = true; // Money::isBalanced of the two sides
     double difference = 0.0; // assets − (liabilities + equity + netIncome)
 
     bool operator==(const AccountingEquation&) const = default;

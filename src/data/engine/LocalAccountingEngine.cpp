@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerSums.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <cmath>
@@ -78,11 +79,6 @@ readAccountTotals(AppDatabase& database, QString tenantId, std::optional<DateRan
     co_return co_await database.run(std::move(read));
 }
 
-bool isWithinReportTolerance(double difference)
-{
-    return std::abs(difference) < LocalAccountingEngine::reportTolerance;
-}
-
 TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts);
 AccountingEquation equationOf(const QList<AccountTotals>& accounts);
 
@@ -156,7 +152,8 @@ TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
         trialBalance.totalCredit += entry.credit;
         trialBalance.entries.append(std::move(entry));
     }
-    trialBalance.isBalanced = isWithinReportTolerance(trialBalance.totalDebit - trialBalance.totalCredit);
+    trialBalance.isBalanced
+        = Money::isBalanced(trialBalance.totalDebit, trialBalance.totalCredit, Money::ledgerDecimals);
     trialBalance.generatedAt = Clock::now();
     return trialBalance;
 }
@@ -261,7 +258,8 @@ AccountingEquation equationOf(const QList<AccountTotals>& accounts)
     }
     equation.netIncome = equation.revenue - equation.expenses;
     equation.difference = equation.assets - (equation.liabilities + equation.equity + equation.netIncome);
-    equation.isBalanced = isWithinReportTolerance(equation.difference);
+    equation.isBalanced = Money::isBalanced(
+        equation.assets, equation.liabilities + equation.equity + equation.netIncome, Money::ledgerDecimals);
     return equation;
 }
 } // namespace

@@ -33,9 +33,6 @@ struct DatedStatements
 class LocalAccountingEngine
 {
 public:
-    // The trial balance and the equation balance when their two sides differ by less than this.
-    static constexpr double reportTolerance = 0.01;
-
     explicit LocalAccountingEngine(AppDatabase& database);
 
     // Over all posted entries; 0.0 for an unknown account.

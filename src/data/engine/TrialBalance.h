@@ -25,7 +25,7 @@ struct TrialBalance
     QList<TrialBalanceEntry> entries;
     double totalDebit = 0.0;
     double totalCredit = 0.0;
-    bool isBalanced = true; // the two totals differ by less than reportTolerance
+    bool isBalanced = true; // Money::isBalanced of the two totals
     QDateTime generatedAt;
 
     bool operator==(const TrialBalance&) const = default;

@@ -2,7 +2,9 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "data/repositories/AmountChecks.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -37,6 +39,7 @@ struct StatementTables
 {
     DebtsTable debts;
     DebtPaymentsTable payments;
+    CurrenciesTable currencies;
 };
 
 QString newContactRowId()
@@ -212,10 +215,14 @@ readContactStatement(sql::Executor& executor, const StatementTables& tables, con
         lines.begin(), lines.end(), [](const ContactStatementEntry& first, const ContactStatementEntry& second) {
             return first.date < second.date;
         });
+    // Each running balance is kept to its currency's smallest unit, so that a debt paid off in pieces reads 0.
     QHash<QString, double> balances;
+    QHash<QString, int> decimals;
     for (ContactStatementEntry& line : lines) {
+        if (!decimals.contains(line.currency))
+            decimals.insert(line.currency, CurrencyRepository::decimalsOf(executor, tables.currencies, line.currency));
         double& balance = balances[line.currency];
-        balance += line.debit - line.credit;
+        balance = Money::rounded(balance + line.debit - line.credit, decimals.value(line.currency));
         line.balance = balance;
     }
     return lines;
@@ -372,7 +379,7 @@ sql::Subscription* ContactRepository::watchContactStats(const QString& tenantId,
 
 QCoro::Task<QList<ContactStatementEntry>> ContactRepository::getContactStatement(QString contactId)
 {
-    auto read = [tables = StatementTables {_database.debts(), _database.debtPayments()},
+    auto read = [tables = StatementTables {_database.debts(), _database.debtPayments(), _database.currencies()},
                  contactId](sql::Executor& executor) { return readContactStatement(executor, tables, contactId); };
     co_return co_await _database.run(std::move(read));
 }
@@ -384,9 +391,8 @@ ContactRepository::watchContactStatement(const QString& contactId,
                                          std::function<void(const QString&)> onError) const
 {
     std::function<QList<ContactStatementEntry>(sql::Executor&)> read
-        = [tables = StatementTables {_database.debts(), _database.debtPayments()}, contactId](sql::Executor& executor) {
-              return readContactStatement(executor, tables, contactId);
-          };
+        = [tables = StatementTables {_database.debts(), _database.debtPayments(), _database.currencies()},
+           contactId](sql::Executor& executor) { return readContactStatement(executor, tables, contactId); };
     return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));
 }
 

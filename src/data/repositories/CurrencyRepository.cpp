@@ -1,6 +1,7 @@
 #include "data/repositories/CurrencyRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/money/Money.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/sync/PullRequest.h"
@@ -122,6 +123,13 @@ QList<ExchangeRate>
 CurrencyRepository::getRatesForDate(sql::Executor& executor, const QString& tenantId, const QDateTime& date) const
 {
     return executor.get(ratesOfDay(_database, tenantId, date));
+}
+
+int CurrencyRepository::decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code)
+{
+    const std::optional<Currency> currency
+        = executor.getSingleOrNull(sql::select(currencies).where(QStringLiteral("code = ?"), code));
+    return currency ? Money::usableDecimals(currency->decimals) : Money::defaultDecimals;
 }
 
 std::optional<double> CurrencyRepository::rateBetween(const QList<ExchangeRate>& rates,

@@ -64,6 +64,9 @@ public:
     // when there is none.
     static std::optional<double>
     rateBetween(const QList<ExchangeRate>& rates, const QString& fromCurrency, const QString& toCurrency);
+    // The decimals of the currency's row (its smallest unit), which every rule of Money takes; Money::defaultDecimals
+    // for a currency the book does not list or whose stored decimals are out of range.
+    static int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code);
     // Rates recorded (created) in the day's window whatever their effective date, deleted ones
     // included, newest first.
     QCoro::Task<QList<ExchangeRate>> getRatesByDate(QString tenantId, QDateTime date);

@@ -2,7 +2,9 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "data/repositories/ContactRepository.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/PaymentSettlement.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
@@ -152,6 +154,16 @@ QCoro::Task<DebtPayment> DebtRepository::recordPayment(NewDebtPayment payment)
         return repository.recordPayment(executor, payment, now);
     };
     co_return co_await _database.transaction(std::move(write));
+}
+
+DebtAfterPayment DebtRepository::afterPayment(const Debt& debt, double amount, int decimals)
+{
+    const double remaining = Money::remaining(debt.remainingAmount, amount, decimals);
+    if (Money::isSettled(debt.remainingAmount, amount, decimals))
+        return {0.0, DebtStatus::Paid};
+    const bool lowered
+        = Money::smallestUnits(remaining, decimals) < Money::smallestUnits(debt.originalAmount, decimals);
+    return {remaining, lowered ? DebtStatus::Partial : DebtStatus::Open};
 }
 
 DebtPayment

@@ -65,9 +65,21 @@ struct QuickContact
     std::optional<QString> phone {};
 };
 
+// What a payment leaves of a debt: the remainder rounded to the debt's currency, never below 0, and its status.
+struct DebtAfterPayment
+{
+    double remainingAmount = 0.0;
+    DebtStatus status = DebtStatus::Open;
+};
+
 class DebtRepository
 {
 public:
+    // "paid" once nothing is left at the smallest unit of the debt's currency (1.00 paid 0.70 and then 0.30),
+    // "partial" while something is left below the original amount, else "open". The one rule for every payment on
+    // a debt, the invoices' included.
+    static DebtAfterPayment afterPayment(const Debt& debt, double amount, int decimals);
+
     // Without an HTTP client the repository works locally only.
     explicit DebtRepository(AppDatabase& database, HttpClient* http = nullptr);
 

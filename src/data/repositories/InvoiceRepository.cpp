@@ -2,6 +2,8 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
@@ -37,73 +39,23 @@ QString newInvoiceRowId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// Rounds to the currency's smallest unit. The nudge keeps a half that the double holds as
-// 0.4999… (1.005 × 100) rounding up, as it was typed.
-double roundToDecimals(double value, int decimals)
+Money::LineFigures figuresOf(const InvoiceLineInput& line)
 {
-    const double factor = std::pow(10.0, decimals);
-    const double scaled = value * factor;
-    return std::round(scaled + (scaled >= 0.0 ? 1e-7 : -1e-7)) / factor;
+    return {line.quantity, line.unitPrice, line.discountPercent, line.taxPercent};
 }
 
-// The amounts of one line, each rounded to the currency's decimals, so that the invoice, its
-// entry, its debt, the document and the workbook all carry the same figures, and the line totals
-// add up to the invoice's total.
-struct LineAmounts
+Money::InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines, int decimals)
 {
-    double gross = 0.0;
-    double discount = 0.0;
-    double tax = 0.0;
-    double lineTotal = 0.0;
-};
-
-LineAmounts amountsOf(const InvoiceLineInput& line, int decimals)
-{
-    LineAmounts amounts;
-    amounts.gross = roundToDecimals(line.quantity * line.unitPrice, decimals);
-    amounts.discount = roundToDecimals(line.discountPercent / 100.0 * amounts.gross, decimals);
-    amounts.tax = roundToDecimals((amounts.gross - amounts.discount) * (line.taxPercent / 100.0), decimals);
-    amounts.lineTotal = roundToDecimals(amounts.gross - amounts.discount + amounts.tax, decimals);
-    return amounts;
-}
-
-struct InvoiceTotals
-{
-    double subtotal = 0.0;
-    double discount = 0.0;
-    double tax = 0.0;
-    double total = 0.0;
-};
-
-InvoiceTotals totalsOf(const QList<InvoiceLineInput>& lines, int decimals)
-{
-    InvoiceTotals totals;
-    for (const InvoiceLineInput& line : lines) {
-        const LineAmounts amounts = amountsOf(line, decimals);
-        totals.subtotal += amounts.gross;
-        totals.discount += amounts.discount;
-        totals.tax += amounts.tax;
-    }
-    totals.subtotal = roundToDecimals(totals.subtotal, decimals);
-    totals.discount = roundToDecimals(totals.discount, decimals);
-    totals.tax = roundToDecimals(totals.tax, decimals);
-    totals.total = roundToDecimals(totals.subtotal - totals.discount + totals.tax, decimals);
+    QList<Money::LineFigures> figures;
+    figures.reserve(lines.size());
+    for (const InvoiceLineInput& line : lines)
+        figures.append(figuresOf(line));
+    const Money::InvoiceTotals totals = Money::invoiceTotals(figures, decimals);
     // Bounded lines can still multiply past the amount bound.
     if (!InputLimits::isWithinAmountBound(totals.subtotal) || !InputLimits::isWithinAmountBound(totals.tax)
         || !InputLimits::isWithinAmountBound(totals.total))
         throw InvalidInput(DataErrorKind::InvoiceTotalsTooLarge, "Invoice totals are too large");
     return totals;
-}
-
-// The decimals of the invoice's currency; 2 for a currency the book does not list.
-int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code)
-{
-    constexpr int defaultDecimals = 2;
-    const std::optional<Currency> currency
-        = executor.getSingleOrNull(sql::select(currencies).where(QStringLiteral("code = ?"), code));
-    if (!currency || currency->decimals < 0 || currency->decimals > 6)
-        return defaultDecimals;
-    return static_cast<int>(currency->decimals);
 }
 
 std::string lineError(qsizetype index, const char* problem)
@@ -181,8 +133,8 @@ QCoro::Task<Invoice> InvoiceRepository::createInvoice(NewInvoice invoice)
 Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoice& invoice, const QDateTime& now) const
 {
     checkLines(invoice.lines);
-    const int decimals = decimalsOf(executor, _database.currencies(), invoice.currency);
-    const InvoiceTotals totals = totalsOf(invoice.lines, decimals);
+    const int decimals = CurrencyRepository::decimalsOf(executor, _database.currencies(), invoice.currency);
+    const Money::InvoiceTotals totals = totalsOf(invoice.lines, decimals);
     const QString type = isSalesType(invoice.invoiceType) ? salesType : invoice.invoiceType;
     const QString id = newInvoiceRowId();
 
@@ -221,7 +173,7 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
                 .unitPrice = line.unitPrice,
                 .discountPercent = line.discountPercent,
                 .taxPercent = line.taxPercent,
-                .lineTotal = amountsOf(line, decimals).lineTotal,
+                .lineTotal = Money::lineAmounts(figuresOf(line), decimals).total,
                 .lineOrder = lineOrder++,
                 .accountId = line.accountId,
             };
@@ -287,8 +239,8 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
     const Invoice invoice = readInvoice(executor, invoiceId);
     const double paid = invoice.paidAmount + amount;
     QString status = invoice.status;
-    // Amounts are kept to the cent: what is left below half a cent is settled.
-    if (paid >= invoice.totalAmount - 0.005)
+    const int decimals = CurrencyRepository::decimalsOf(executor, _database.currencies(), invoice.currency);
+    if (Money::isSettled(invoice.totalAmount, paid, decimals))
         status = paidStatus;
     else if (paid > 0.0)
         status = partialStatus;

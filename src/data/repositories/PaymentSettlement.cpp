@@ -1,5 +1,8 @@
 #include "data/repositories/PaymentSettlement.h"
 
+#include "data/money/Money.h"
+#include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 
 #include <algorithm>
@@ -15,25 +18,32 @@ namespace
 void settleWhere(sql::Executor& executor, const QString& condition, const sql::SqlValues& values, const QDateTime& now)
 {
     const QString debtsSql
-        = QStringLiteral(
-              "SELECT debts.id AS id, debts.original_amount AS original_amount, debts.remaining_amount AS "
-              "remaining_amount, "
-              "debts.status AS status, (SELECT COALESCE(SUM(debt_payments.amount), 0) FROM debt_payments WHERE "
-              "debt_payments.debt_id = debts.id AND debt_payments.deleted_at IS NULL) AS paid FROM debts WHERE %1")
+        = QStringLiteral("SELECT debts.id AS id, debts.original_amount AS original_amount, "
+                         "debts.remaining_amount AS remaining_amount, debts.status AS status, debts.currency "
+                         "AS currency, (SELECT COALESCE(SUM(debt_payments.amount), 0) FROM debt_payments "
+                         "WHERE debt_payments.debt_id = debts.id AND debt_payments.deleted_at IS NULL) AS "
+                         "paid FROM debts WHERE %1")
               .arg(condition);
-    for (const sql::SqlRow& debt : executor.select(debtsSql, values)) {
-        const QString id = debt.read<QString>(QStringLiteral("id"));
-        const double original = debt.read<double>(QStringLiteral("original_amount"));
-        const double remaining = std::max(0.0, original - debt.read<double>(QStringLiteral("paid")));
-        const QString current = debt.read<QString>(QStringLiteral("status"));
+    const CurrenciesTable currencies;
+    for (const sql::SqlRow& row : executor.select(debtsSql, values)) {
+        const QString id = row.read<QString>(QStringLiteral("id"));
+        const int decimals
+            = CurrencyRepository::decimalsOf(executor, currencies, row.read<QString>(QStringLiteral("currency")));
+        Debt debt;
+        debt.originalAmount = row.read<double>(QStringLiteral("original_amount"));
+        debt.remainingAmount = debt.originalAmount;
+        // The whole of what was paid, taken from the original amount as one payment.
+        const DebtAfterPayment after
+            = DebtRepository::afterPayment(debt, row.read<double>(QStringLiteral("paid")), decimals);
+        const QString current = row.read<QString>(QStringLiteral("status"));
         // A status the server gave outside the payment's words ("cancelled") is its own.
         const bool paymentStatus = current == debtStatusText(DebtStatus::Open)
             || current == debtStatusText(DebtStatus::Partial) || current == debtStatusText(DebtStatus::Paid);
-        const QString status = paymentStatus ? debtStatusText(debtStatusFor(remaining, original)) : current;
-        if (remaining != debt.read<double>(QStringLiteral("remaining_amount")) || status != current) {
+        const QString status = paymentStatus ? debtStatusText(after.status) : current;
+        if (after.remainingAmount != row.read<double>(QStringLiteral("remaining_amount")) || status != current) {
             executor.execute(
                 QStringLiteral("UPDATE debts SET remaining_amount = ?, status = ?, updated_at = ? WHERE id = ?"),
-                sql::values(remaining, status, now, id));
+                sql::values(after.remainingAmount, status, now, id));
         }
         const QList<sql::SqlRow> invoices = executor.select(
             QStringLiteral("SELECT id, total_amount, paid_amount, status FROM invoices WHERE debt_id = ? AND "
@@ -41,9 +51,9 @@ void settleWhere(sql::Executor& executor, const QString& condition, const sql::S
             sql::values(id));
         for (const sql::SqlRow& invoice : invoices) {
             const double total = invoice.read<double>(QStringLiteral("total_amount"));
-            const double paid = std::max(0.0, total - remaining);
+            const double paid = std::max(0.0, Money::rounded(total - after.remainingAmount, decimals));
             const QString was = invoice.read<QString>(QStringLiteral("status"));
-            const QString invoiceStatus = invoiceStatusFor(paid, total, was);
+            const QString invoiceStatus = invoiceStatusFor(paid, total, was, decimals);
             if (paid == invoice.read<double>(QStringLiteral("paid_amount")) && invoiceStatus == was)
                 continue;
             executor.execute(
@@ -55,21 +65,14 @@ void settleWhere(sql::Executor& executor, const QString& condition, const sql::S
 
 } // namespace
 
-DebtStatus debtStatusFor(double remaining, double original)
-{
-    if (remaining <= 0.0)
-        return DebtStatus::Paid;
-    return remaining < original ? DebtStatus::Partial : DebtStatus::Open;
-}
-
-QString invoiceStatusFor(double paid, double total, const QString& current)
+QString invoiceStatusFor(double paid, double total, const QString& current, int decimals)
 {
     const bool payable = current == InvoiceRepository::draftStatus || current == QLatin1String("pending")
         || current == InvoiceRepository::unpaidStatus || current == InvoiceRepository::partialStatus
         || current == InvoiceRepository::paidStatus;
     if (!payable)
         return current;
-    if (paid > 0.0 && paid >= total)
+    if (paid > 0.0 && Money::isSettled(total, paid, decimals))
         return InvoiceRepository::paidStatus;
     if (paid > 0.0)
         return InvoiceRepository::partialStatus;

@@ -1,10 +1,10 @@
 #pragma once
 
 // What a debt still asks and what the invoice it was made for has been paid follow from the debt's payments,
-// and from nothing else: the debt's remainder is its original amount less the live payments it holds (never
-// below 0), the invoice's paid amount its total less that remainder. Every book works both out alike from the
-// same payment rows, however the payments reached it (taken here, or pulled from the server after another
-// installation took them), so no running total of one installation can overwrite another's payments.
+// and from nothing else: the debt's remainder is its original amount less the live payments it holds, by the
+// money rules (DebtRepository::afterPayment), the invoice's paid amount its total less that remainder. Every book works
+// both out alike from the same payment rows, however the payments reached it (taken here, or pulled from the server
+// after another installation took them), so no running total of one installation can overwrite another's payments.
 //
 //     settlePayments(executor, {debtId}, now);        // after a payment is written here
 //     settleBusinessPayments(executor, tenantId, now); // after a pull wrote debts, payments and invoices
@@ -18,14 +18,11 @@
 namespace ledrovo
 {
 
-// A debt's status once `remaining` of `original` is left: nothing left is "paid", something below the
-// original "partial", the original or more "open".
-DebtStatus debtStatusFor(double remaining, double original);
-
-// The status an invoice in `current` takes once `paid` of `total` is paid: "paid" once nothing is left,
+// The status an invoice in `current` takes once `paid` of `total` is paid (in a currency of `decimals`): "paid"
+// once nothing is left (Money::isSettled),
 // "partial" while something was paid, otherwise "unpaid" for one that was paid before (a payment taken back),
 // else as it is. A status outside the payment's ("draft" with nothing paid, "cancelled") stays as it is.
-QString invoiceStatusFor(double paid, double total, const QString& current);
+QString invoiceStatusFor(double paid, double total, const QString& current, int decimals);
 
 // Writes each debt's remainder and status, and the paid amount and status of the invoices made for it, from
 // its payments, inside the caller's transaction. Rows whose figures already agree are not written; a row

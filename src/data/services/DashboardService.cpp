@@ -4,6 +4,7 @@
 #include "data/database/LedgerSums.h"
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <algorithm>
@@ -19,12 +20,11 @@ namespace
 constexpr int chartMonths = 6;
 constexpr int entryIdPrefixLength = 8;
 
-// A figure smaller than this counts as nothing: the report tolerance, so that a leftover of
-// floating-point addition never reads as a month's revenue (growth from 1e-17 to 500) or
-// as an expense slice.
+// A figure that is nothing at the ledger's smallest unit, so that a leftover of floating-point addition never
+// reads as a month's revenue (growth from 1e-17 to 500) or as an expense slice.
 bool isNothing(double amount)
 {
-    return std::abs(amount) < LocalAccountingEngine::reportTolerance;
+    return Money::isZero(amount, Money::ledgerDecimals);
 }
 
 // A calendar month in local time: its first day at 00:00:00 to its last day at 23:59:59, both

@@ -3,7 +3,9 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/DataError.h"
+#include "data/money/Money.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/DebtRepository.h"
 #include "data/repositories/PaymentSettlement.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
@@ -107,10 +109,6 @@ QList<const FixedAccount*> paymentAccounts(bool sales, const QString& paymentMet
 {
     return {&moneyAccountFor(paymentMethod), sales ? &receivablesAccount : &payablesAccount};
 }
-// Invoice amounts are kept to the cent: a payment within half a cent of what remains settles it,
-// and one more than half a cent above it is refused.
-constexpr double settleTolerance = 0.005;
-
 void checkPaymentAmount(double amount)
 {
     if (!std::isfinite(amount) || amount <= 0.0)
@@ -130,13 +128,6 @@ QString purchaseInvoiceTitle(const QString& number)
     return QStringLiteral("فاتورة شراء رقم ") + number;
 }
 
-// Rounds to the cent the nearest way; the nudge keeps a half that the double holds as 0.4999… rounding up.
-double roundToCents(double amount)
-{
-    const double cents = amount * 100.0;
-    return std::round(cents + (cents >= 0.0 ? 1e-7 : -1e-7)) / 100.0;
-}
-
 // A rate as the entry's description shows it: up to six decimals, without trailing zeros ("2600", "0.000385").
 QString rateText(double rate)
 {
@@ -149,13 +140,17 @@ QString rateText(double rate)
 }
 
 // How an invoice's amounts reach the ledger, which is kept in the book's own currency: as they are, or,
-// for an invoice in another currency, converted at a day's rate and rounded to the cent.
+// for an invoice in another currency, converted at a day's rate and rounded to the book currency's decimals.
 struct LedgerRate
 {
     std::optional<QString> foreignCurrency; // none for an invoice in the book's currency
     double rate = 1.0; // what one unit of the foreign currency is worth in the book's
+    int bookDecimals = Money::defaultDecimals;
 
-    double toBook(double amount) const { return foreignCurrency ? roundToCents(amount * rate) : amount; }
+    double toBook(double amount) const
+    {
+        return foreignCurrency ? Money::rounded(amount * rate, bookDecimals) : amount;
+    }
 
     // What the entry's description adds so that the invoice's own amount stays readable:
     // " (10.00 USD × 2600)"; nothing for an amount in the book's currency.
@@ -244,7 +239,7 @@ public:
                              const QDateTime& now) const
     {
         const Invoice invoice = readInvoice(executor, invoiceId);
-        if (invoice.totalAmount - invoice.paidAmount > settleTolerance) {
+        if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, decimalsOf(executor, invoice))) {
             const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
             const QString debtId = createDebt(executor, contactId, invoice, sales, now);
             _invoices.linkDebt(executor, invoice.id, debtId, now);
@@ -274,7 +269,8 @@ public:
     {
         checkPaymentAmount(payment.amount);
         const double remaining = invoice.totalAmount - invoice.paidAmount;
-        if (payment.amount > remaining + settleTolerance)
+        // A payment may pass what remains by less than half of the currency's smallest unit.
+        if (!Money::isZero(std::max(0.0, payment.amount - remaining), decimalsOf(executor, invoice)))
             throw PaymentAboveRemainingException(remaining, invoice.currency);
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
         const QDateTime paidAt = payment.paymentDate.value_or(now);
@@ -312,7 +308,7 @@ public:
     {
         const Invoice invoice = readInvoice(executor, invoiceId);
         const double remaining = invoice.totalAmount - invoice.paidAmount;
-        if (remaining > settleTolerance) {
+        if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, decimalsOf(executor, invoice))) {
             const InvoicePaymentRequest payment {
                 .tenantId = invoice.tenantId,
                 .invoiceId = invoice.id,
@@ -366,12 +362,12 @@ public:
                                                     paysNow ? paymentAccounts(true, payment->paymentMethod)
                                                             : QList<const FixedAccount*> {});
         if (payment) {
-            // The cart's total may differ from the invoice's cent-rounded total by a little: the
-            // customer paid the sale, so the invoice is paid as it stands.
+            // A payment that leaves nothing of the total pays the invoice as it stands.
             InvoicePaymentRequest onInvoice = *payment;
             onInvoice.invoiceId = invoice.id;
             const double asked = invoice.totalAmount;
-            onInvoice.amount = payment->amount > asked - 0.01 ? asked : payment->amount;
+            onInvoice.amount
+                = Money::isSettled(asked, payment->amount, decimalsOf(executor, invoice)) ? asked : payment->amount;
             if (onInvoice.amount > 0.0)
                 payInvoice(executor, invoice, onInvoice, now);
         }
@@ -393,13 +389,20 @@ private:
     LedgerRate ledgerRate(sql::Executor& executor, const Invoice& invoice, const QDateTime& day) const
     {
         const QString book = bookCurrency(executor, invoice.tenantId);
+        const int bookDecimals = CurrencyRepository::decimalsOf(executor, _database.currencies(), book);
         if (invoice.currency.isEmpty() || invoice.currency == book)
-            return {};
+            return LedgerRate {.foreignCurrency = std::nullopt, .rate = 1.0, .bookDecimals = bookDecimals};
         const QList<ExchangeRate> dayRates = _rates.getRatesForDate(executor, invoice.tenantId, day);
         const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, invoice.currency, book);
         if (!rate)
             throw MissingRateException(invoice.currency, book, day);
-        return LedgerRate {.foreignCurrency = invoice.currency, .rate = *rate};
+        return LedgerRate {.foreignCurrency = invoice.currency, .rate = *rate, .bookDecimals = bookDecimals};
+    }
+
+    // The decimals of the invoice's own currency.
+    int decimalsOf(sql::Executor& executor, const Invoice& invoice) const
+    {
+        return CurrencyRepository::decimalsOf(executor, _database.currencies(), invoice.currency);
     }
 
     std::optional<QString> readContactName(sql::Executor& executor, const QString& contactId) const
@@ -424,7 +427,7 @@ private:
             return {invoice.totalAmount, invoice.subtotal - invoice.discountAmount, invoice.taxAmount};
         const double total = rate.toBook(invoice.totalAmount);
         const double tax = rate.toBook(invoice.taxAmount);
-        return {total, roundToCents(total - tax), tax};
+        return {total, Money::rounded(total - tax, rate.bookDecimals), tax};
     }
 
     // Posts the entry of a sales or purchase invoice; returns its id.
@@ -503,9 +506,10 @@ private:
     {
         double money = 0.0;
         double cleared = 0.0;
+        int bookDecimals = Money::defaultDecimals;
 
         // Above 0 when the money is worth more than it clears.
-        double difference() const { return roundToCents(money - cleared); }
+        double difference() const { return Money::rounded(money - cleared, bookDecimals); }
     };
 
     Settlement settlementOf(
@@ -513,25 +517,28 @@ private:
     {
         const double money = rate.toBook(amount);
         const std::optional<double> booked
-            = rate.foreignCurrency ? bookedTotal(executor, invoice, sales) : std::optional<double>();
+            = rate.foreignCurrency ? bookedTotal(executor, invoice, sales, rate.bookDecimals) : std::optional<double>();
         if (!booked || invoice.totalAmount <= 0.0)
-            return {money, money};
+            return {money, money, rate.bookDecimals};
         // Cleared so far and after this payment, each as the share of the entry's amount that the invoice's paid
         // sum stands for: the payment that settles the invoice clears whatever is left of it, to the cent.
         const double invoiceRate = *booked / invoice.totalAmount;
         const double paidAfter = invoice.paidAmount + amount;
-        const double clearedBefore = roundToCents(invoice.paidAmount * invoiceRate);
-        const double clearedAfter
-            = paidAfter >= invoice.totalAmount - settleTolerance ? *booked : roundToCents(paidAfter * invoiceRate);
-        const double cleared = roundToCents(clearedAfter - clearedBefore);
+        const int decimals = rate.bookDecimals;
+        const double clearedBefore = Money::rounded(invoice.paidAmount * invoiceRate, decimals);
+        const double clearedAfter = Money::isSettled(invoice.totalAmount, paidAfter, decimalsOf(executor, invoice))
+            ? *booked
+            : Money::rounded(paidAfter * invoiceRate, decimals);
+        const double cleared = Money::rounded(clearedAfter - clearedBefore, decimals);
         // Paid at the rate the invoice was posted at: the same figure on both sides.
-        const bool sameRate = std::abs(rate.toBook(invoice.totalAmount) - *booked) < settleTolerance;
-        return {sameRate ? cleared : money, cleared};
+        const bool sameRate = Money::isZero(rate.toBook(invoice.totalAmount) - *booked, decimals);
+        return {sameRate ? cleared : money, cleared, decimals};
     }
 
     // What the invoice's own entry put into receivables (a sale) or payables (a purchase), in the book's
     // currency; none for an invoice without an entry (a draft).
-    std::optional<double> bookedTotal(sql::Executor& executor, const Invoice& invoice, bool sales) const
+    std::optional<double>
+    bookedTotal(sql::Executor& executor, const Invoice& invoice, bool sales, int bookDecimals) const
     {
         if (!invoice.transactionId)
             return std::nullopt;
@@ -545,7 +552,7 @@ private:
         double booked = 0.0;
         for (const TransactionLine& line : lines)
             booked += sales ? line.debit - line.credit : line.credit - line.debit;
-        return booked > 0.0 ? std::optional<double>(roundToCents(booked)) : std::nullopt;
+        return booked > 0.0 ? std::optional<double>(Money::rounded(booked, bookDecimals)) : std::nullopt;
     }
 
     // Returns the entry's id.

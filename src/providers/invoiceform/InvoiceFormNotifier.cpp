@@ -172,33 +172,20 @@ std::optional<Product> InvoiceFormState::product(const QString& productId) const
     return found == chosenProducts.cend() ? std::nullopt : std::optional<Product>(*found);
 }
 
-double InvoiceFormState::subtotal() const
+// The currencies the form offers are the book's seeded ones, each of Money::defaultDecimals: the invoice repository
+// rounds with the same decimals when it stores the lines.
+Money::LineAmounts InvoiceFormLine::amounts() const
 {
-    double sum = 0.0;
-    for (const InvoiceFormLine& line : lines)
-        sum += line.gross();
-    return sum;
+    return Money::lineAmounts({quantity, unitPrice, discountPercent, taxPercent}, Money::defaultDecimals);
 }
 
-double InvoiceFormState::totalDiscount() const
+Money::InvoiceTotals InvoiceFormState::totals() const
 {
-    double sum = 0.0;
+    QList<Money::LineFigures> typed;
+    typed.reserve(lines.size());
     for (const InvoiceFormLine& line : lines)
-        sum += line.discountAmount();
-    return sum;
-}
-
-double InvoiceFormState::totalTax() const
-{
-    double sum = 0.0;
-    for (const InvoiceFormLine& line : lines)
-        sum += line.taxAmount();
-    return sum;
-}
-
-double InvoiceFormState::total() const
-{
-    return subtotal() - totalDiscount() + totalTax();
+        typed.append({line.quantity, line.unitPrice, line.discountPercent, line.taxPercent});
+    return Money::invoiceTotals(typed, Money::defaultDecimals);
 }
 
 InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,

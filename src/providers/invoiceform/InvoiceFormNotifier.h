@@ -13,6 +13,7 @@
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/Invoices.h"
 #include "data/database/tables/Products.h"
+#include "data/money/Money.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/state/StateNotifier.h"
 
@@ -59,11 +60,9 @@ struct InvoiceFormLine
     // The chosen product is priced in another currency and its price waits for the day's exchange rate.
     bool awaitsRate = false;
 
-    // No rounding at any step; the tax is charged on what is left after the discount, as the repository does.
-    double gross() const { return quantity * unitPrice; }
-    double discountAmount() const { return gross() * (discountPercent / 100.0); }
-    double taxAmount() const { return (gross() - discountAmount()) * (taxPercent / 100.0); }
-    double total() const { return gross() - discountAmount() + taxAmount(); }
+    // The line's gross, discount, tax and total as the invoice stores them (Money::lineAmounts).
+    Money::LineAmounts amounts() const;
+    double total() const { return amounts().total; }
 
     QString text(InvoiceFormField field) const;
     std::optional<QString> error(InvoiceFormField field) const;
@@ -108,10 +107,12 @@ struct InvoiceFormState
     std::optional<Contact> chosenContact() const;
     std::optional<Product> product(const QString& productId) const;
 
-    double subtotal() const;
-    double totalDiscount() const;
-    double totalTax() const;
-    double total() const;
+    // The totals of the lines as typed, as the invoice stores them (Money::invoiceTotals).
+    Money::InvoiceTotals totals() const;
+    double subtotal() const { return totals().subtotal; }
+    double totalDiscount() const { return totals().discount; }
+    double totalTax() const { return totals().tax; }
+    double total() const { return totals().total; }
 };
 
 // What a save came to when it did not throw. A refused save stores nothing; its message is for the snack bar

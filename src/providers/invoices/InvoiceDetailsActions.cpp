@@ -1,5 +1,6 @@
 #include "providers/invoices/InvoiceDetailsActions.h"
 
+#include "data/money/Money.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
@@ -83,7 +84,7 @@ QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
 
 double InvoiceDetailsActions::remaining(const Invoice& invoice)
 {
-    return invoice.totalAmount - invoice.paidAmount;
+    return Money::remaining(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals);
 }
 
 bool InvoiceDetailsActions::takesPayments(const Invoice& invoice)

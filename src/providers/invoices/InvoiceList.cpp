@@ -1,5 +1,6 @@
 #include "providers/invoices/InvoiceList.h"
 
+#include "data/money/Money.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/text/Formatters.h"
 
@@ -134,7 +135,7 @@ QStringList linesOf(const QMap<QString, double>& byCurrency, const QString& pref
     std::stable_partition(codes.begin(), codes.end(), [](const QString& code) { return code == pounds; });
     for (const QString& code : codes) {
         const double amount = byCurrency.value(code);
-        if (std::abs(amount) >= 0.005)
+        if (!Money::isZero(amount, Money::defaultDecimals))
             lines << prefix + wholeAmount(amount, code);
     }
     return lines;

@@ -1,6 +1,7 @@
 #include "providers/pos/PosCart.h"
 
 #include "data/errors/DataError.h"
+#include "providers/pos/PosCheckout.h"
 
 #include <QCoreApplication>
 
@@ -24,28 +25,19 @@ QString PaymentMethod::label(const QString& method)
     return method;
 }
 
-double PosCartState::subtotal() const
+// A sale is invoiced in the book's default currency, of Money::defaultDecimals, as the invoice repository rounds it.
+Money::LineAmounts PosCartItem::amounts() const
 {
-    double sum = 0.0;
-    for (const PosCartItem& item : items)
-        sum += item.grossAmount();
-    return sum;
+    return Money::lineAmounts(figures(), Money::defaultDecimals);
 }
 
-double PosCartState::itemDiscounts() const
+Money::InvoiceTotals PosCartState::totals() const
 {
-    double sum = 0.0;
+    QList<Money::LineFigures> lines;
+    lines.reserve(items.size());
     for (const PosCartItem& item : items)
-        sum += item.discountAmount();
-    return sum;
-}
-
-double PosCartState::totalTax() const
-{
-    double sum = 0.0;
-    for (const PosCartItem& item : items)
-        sum += item.taxAmount();
-    return sum;
+        lines.append(item.figures());
+    return Money::invoiceTotals(lines, Money::defaultDecimals);
 }
 
 int PosCartState::itemCount() const
@@ -58,8 +50,7 @@ int PosCartState::itemCount() const
 
 double PosCartState::change() const
 {
-    const double total = grandTotal();
-    return amountReceived > total ? amountReceived - total : 0.0;
+    return PosCheckout::change(amountReceived, grandTotal());
 }
 
 const PosCartItem* PosCartState::itemOf(const QString& productId) const

@@ -9,6 +9,7 @@
 //     container.read(posCartProvider).grandTotal();   // the invoice the sale makes has this total
 
 #include "data/database/tables/Products.h"
+#include "data/money/Money.h"
 #include "platform/state/StateNotifier.h"
 
 #include <QList>
@@ -38,12 +39,15 @@ struct PosCartItem
     double unitPrice = 0.0;
     double discount = 0.0; // percent, 0 to 100
 
-    double grossAmount() const { return unitPrice * quantity; }
-    double discountAmount() const { return grossAmount() * (discount / 100.0); }
+    // The line as the sale's invoice stores it (Money::lineAmounts). The tax rate is the product row's: the line
+    // keeps no copy of its own.
+    Money::LineFigures figures() const { return {quantity, unitPrice, discount, product.taxRate}; }
+    Money::LineAmounts amounts() const;
+    double grossAmount() const { return amounts().gross; }
+    double discountAmount() const { return amounts().discount; }
     // Before tax, as the cart shows it.
-    double total() const { return grossAmount() - discountAmount(); }
-    // The tax rate is the product row's: the line keeps no copy of its own.
-    double taxAmount() const { return total() * (product.taxRate / 100.0); }
+    double total() const { return amounts().gross - amounts().discount; }
+    double taxAmount() const { return amounts().tax; }
 };
 
 struct PosCartState
@@ -56,12 +60,13 @@ struct PosCartState
     bool isProcessing = false;
 
     bool isEmpty() const { return items.isEmpty(); }
-    double subtotal() const;
-    double itemDiscounts() const;
-    double totalAfterDiscounts() const { return subtotal() - itemDiscounts(); }
-    double totalTax() const;
-    // The same per-line rule as the posting service, so the invoice of a sale has this total.
-    double grandTotal() const { return totalAfterDiscounts() + totalTax(); }
+    // The sale's invoice totals as the invoice repository stores them (Money::invoiceTotals).
+    Money::InvoiceTotals totals() const;
+    double subtotal() const { return totals().subtotal; }
+    double itemDiscounts() const { return totals().discount; }
+    double totalAfterDiscounts() const { return totals().subtotal - totals().discount; }
+    double totalTax() const { return totals().tax; }
+    double grandTotal() const { return totals().total; }
     // The quantities truncated to whole numbers line by line: 2.5 counts 2.
     int itemCount() const;
     double change() const;

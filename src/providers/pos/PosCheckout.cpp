@@ -1,5 +1,6 @@
 #include "providers/pos/PosCheckout.h"
 
+#include "data/money/Money.h"
 #include "platform/text/Formatters.h"
 #include "providers/pos/PosCart.h"
 
@@ -10,7 +11,7 @@ namespace ledrovo::PosCheckout
 
 QString initialReceivedText(double grandTotal)
 {
-    const bool isWhole = std::abs(grandTotal - std::round(grandTotal)) < amountTolerance;
+    const bool isWhole = Money::isZero(grandTotal - std::round(grandTotal), Money::defaultDecimals);
     return Formatters::fixed(grandTotal, isWhole ? 0 : 2);
 }
 
@@ -21,7 +22,7 @@ double receivedAmount(const QString& text)
 
 double change(double received, double grandTotal)
 {
-    return received > grandTotal + amountTolerance ? received - grandTotal : 0.0;
+    return Money::remaining(received, grandTotal, Money::defaultDecimals);
 }
 
 bool canComplete(const QString& method, double received, double grandTotal, bool isProcessing)
@@ -29,7 +30,7 @@ bool canComplete(const QString& method, double received, double grandTotal, bool
     if (isProcessing)
         return false;
     if (method == PaymentMethod::cash)
-        return received >= grandTotal - amountTolerance;
+        return Money::isSettled(grandTotal, received, Money::defaultDecimals);
     return true;
 }
 

@@ -9,14 +9,11 @@
 namespace ledrovo::PosCheckout
 {
 
-// Amounts closer than half of the smallest coin count as equal, so a typed 118.17 covers a total that the
-// line arithmetic made 118.17000000000002.
-inline constexpr double amountTolerance = 0.005;
-
 // The grand total as the cashier would type it: whole when it is whole, else with 2 decimals.
 QString initialReceivedText(double grandTotal);
 // The field read as an amount; 0 when it is not one.
 double receivedAmount(const QString& text);
+// What is handed back, to the currency's smallest unit: nothing unless the received amount passes the total.
 double change(double received, double grandTotal);
 bool canComplete(const QString& method, double received, double grandTotal, bool isProcessing);
 // What the sale records as handed over: the field for cash, the exact total for card and bank, the field for

@@ -3,6 +3,7 @@
 #include "data/database/tables/TextLimits.h"
 #include "data/errors/DataError.h"
 #include "data/errors/ErrorMessages.h"
+#include "data/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
@@ -76,7 +77,7 @@ double TransactionFormState::totalCredit() const
 bool TransactionFormState::isBalanced() const
 {
     const double debit = totalDebit();
-    return std::abs(debit - totalCredit()) < TransactionFormNotifier::balanceTolerance && debit > 0;
+    return debit > 0 && Money::isBalanced(debit, totalCredit(), Money::ledgerDecimals);
 }
 
 TransactionFormNotifier::TransactionFormNotifier(ProviderContainer& container, QObject* parent)

@@ -49,8 +49,8 @@ struct TransactionFormState
 
     double totalDebit() const;
     double totalCredit() const;
-    // Balanced when the totals differ by less than 0.001 and something is debited. The stored entry must also
-    // pass the repository's own, stricter test (0.0001).
+    // Balanced when something is debited and the totals balance by the rule the save checks (Money::isBalanced at
+    // the ledger's decimals).
     bool isBalanced() const;
 };
 
@@ -59,7 +59,6 @@ class TransactionFormNotifier : public StateNotifier<TransactionFormState>
     Q_OBJECT
 
 public:
-    static constexpr double balanceTolerance = 0.001;
     static constexpr int minimumLines = 2;
 
     explicit TransactionFormNotifier(ProviderContainer& container, QObject* parent = nullptr);

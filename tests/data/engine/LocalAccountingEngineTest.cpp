@@ -185,14 +185,19 @@ TEST_F(LocalAccountingEngineTest, theEquationSumsBalancesByTypeAndReportsItsDiff
     EXPECT_FALSE(off.isBalanced);
 }
 
-TEST_F(LocalAccountingEngineTest, aDifferenceBelowOneCentCountsAsBalanced)
+TEST_F(LocalAccountingEngineTest, aDifferenceBelowHalfACentCountsAsBalancedAndOneOfNearlyACentDoesNot)
 {
     const QString foreign = book.addAccount(otherTenant, QStringLiteral("3100"), AccountKind::Equity);
-    book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 0.009, 0}, {foreign, 0, 0.009}});
-
-    EXPECT_NEAR(equation().difference, 0.009, 1e-12);
+    book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 0.004, 0}, {foreign, 0, 0.004}});
+    EXPECT_NEAR(equation().difference, 0.004, 1e-12);
     EXPECT_TRUE(equation().isBalanced);
     EXPECT_TRUE(trialBalance().isBalanced);
+
+    // 0.009 reads 0.01 on every screen: the same rule as an entry's.
+    book.addEntry(tenant, LedgerBook::date(2025, 3, 2), {{cash, 0.005, 0}, {foreign, 0, 0.005}});
+    EXPECT_NEAR(equation().difference, 0.009, 1e-12);
+    EXPECT_FALSE(equation().isBalanced);
+    EXPECT_FALSE(trialBalance().isBalanced);
 }
 
 TEST_F(LocalAccountingEngineTest, theLedgerRunsOldestFirstOverTheAccountsOwnPostedLines)

@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
     DebtPaymentStatus,
     ::testing::Values(PaymentCase {"exactlyTheRemainder", 100.0, {{100.0, 0.0, "paid"}}},
                       PaymentCase {"moreThanTheRemainder", 100.0, {{150.0, 0.0, "paid"}}},
-                      PaymentCase {"leavesHalfACent", 100.0, {{99.995, 100.0 - 99.995, "partial"}}},
+                      PaymentCase {"leavesHalfACent", 100.0, {{99.995, 0.01, "partial"}}},
+                      PaymentCase {"seventyThenThirtyOfOne", 1.00, {{0.70, 0.30, "partial"}, {0.30, 0.0, "paid"}}},
+                      PaymentCase {
+                          "thousandInTwoPayments", 1000.0, {{700.10, 299.90, "partial"}, {299.90, 0.0, "paid"}}},
                       PaymentCase {"thirtyThenSeventy", 100.0, {{30.0, 70.0, "partial"}, {70.0, 0.0, "paid"}}},
                       PaymentCase {"onAPaidDebt", 50.0, {{50.0, 0.0, "paid"}, {5.0, 0.0, "paid"}}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -261,6 +264,17 @@ TEST_F(DebtRepositoryTest, aNewDebtIsOpenAndQueuedWithoutIdOrTenant)
 }
 
 // ---- Totals and lists ----
+
+TEST_F(DebtRepositoryTest, aDebtPaidInPiecesLeavesNothingOwed)
+{
+    const Debt debt = addDebt(amna, receivable, 1.00);
+    pay(debt, 0.70);
+    pay(debt, 0.30);
+    EXPECT_TRUE(RepositoryBook::wait(debts.getTotalReceivables(tenantA)).isEmpty());
+    const QList<ContactStatementEntry> statement = RepositoryBook::wait(contacts.getContactStatement(amna.id));
+    ASSERT_EQ(statement.size(), 3);
+    EXPECT_EQ(statement.last().balance, 0.0);
+}
 
 TEST_F(DebtRepositoryTest, totalsSumWhatOpenAndPartialDebtsLeave)
 {

@@ -189,6 +189,59 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("بيع من نقطة البيع"), QStringLiteral("طريقة الدفع: بنكك")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct CartLineCase
+{
+    double unitPrice;
+    double discountPercent;
+};
+
+struct ShownCartCase
+{
+    const char* name;
+    std::vector<CartLineCase> lines;
+    double grandTotal;
+};
+
+class CartShowsWhatIsSaved : public PosSaleTest, public ::testing::WithParamInterface<ShownCartCase>
+{
+};
+
+TEST_P(CartShowsWhatIsSaved, itsTotalsAndLinesAreTheStoredInvoicesAndThePaymentSettlesIt)
+{
+    for (const CartLineCase& line : GetParam().lines) {
+        Product product;
+        product.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        product.tenantId = tenant;
+        product.name = QStringLiteral("Item");
+        product.unitPrice = line.unitPrice;
+        cart().addProduct(product);
+        cart().updateItemDiscount(product.id, line.discountPercent);
+    }
+    const PosCartState shown = cart().state();
+    EXPECT_DOUBLE_EQ(shown.grandTotal(), GetParam().grandTotal);
+
+    const std::optional<PosSaleResult> result = sell(QStringLiteral("card"), shown.grandTotal());
+    ASSERT_TRUE(result && result->success);
+    const Invoice invoice = invoices().first();
+    EXPECT_EQ(invoice.subtotal, shown.subtotal());
+    EXPECT_EQ(invoice.discountAmount, shown.itemDiscounts());
+    EXPECT_EQ(invoice.taxAmount, shown.totalTax());
+    EXPECT_EQ(invoice.totalAmount, shown.grandTotal());
+    EXPECT_EQ(invoice.status, QStringLiteral("paid"));
+    const QList<InvoiceLine> lines
+        = wait(database().get(sql::select(database().invoiceLines()).orderBy(QStringLiteral("line_order ASC"))));
+    ASSERT_EQ(lines.size(), shown.items.size());
+    for (qsizetype index = 0; index < lines.size(); ++index)
+        EXPECT_EQ(lines.at(index).lineTotal, shown.items.at(index).amounts().total) << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CartShowsWhatIsSaved,
+    ::testing::Values(ShownCartCase {"threeHalfCentLines", {{0.005, 0}, {0.005, 0}, {0.005, 0}}, 0.03},
+                      ShownCartCase {"tenPercentOff12345", {{123.45, 10}}, 111.10}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(PosSaleTest, aCreditSaleForACustomerLeavesADraftAndAnOpenDebtForTheWholeTotal)
 {
     fillCart();

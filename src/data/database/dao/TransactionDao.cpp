@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/TransactionExceptions.h"
+#include "data/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/text/InputLimits.h"
 
@@ -35,8 +36,8 @@ double amountOf(const sql::Value<double>& slot)
 
 void checkBalance(const Totals& totals)
 {
-    // Written so that a NaN total counts as unbalanced.
-    if (!(std::abs(totals.debit - totals.credit) <= TransactionDao::balanceTolerance))
+    // A NaN total never balances.
+    if (!Money::isBalanced(totals.debit, totals.credit, Money::ledgerDecimals))
         throw UnbalancedTransactionException(totals.debit, totals.credit);
 }
 

@@ -21,12 +21,9 @@ class AppDatabase;
 class TransactionDao
 {
 public:
-    // An entry balances when its total debit and total credit differ by at most this much
-    // (a difference of exactly 0.0001 passes).
-    static constexpr double balanceTolerance = 0.0001;
-
     explicit TransactionDao(AppDatabase& database);
 
+    // An entry balances by Money::isBalanced at the ledger's decimals (10.0005 against 10 does, 10.01 does not).
     // Checks the lines, then stores the header and the lines in one database transaction: all of
     // it or none. Refusals are TransactionValidationException or UnbalancedTransactionException.
     QCoro::Task<> createTransaction(TransactionsCompanion header, QList<TransactionLinesCompanion> lines);

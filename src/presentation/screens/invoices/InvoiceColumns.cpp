@@ -1,5 +1,6 @@
 #include "presentation/screens/invoices/InvoiceColumns.h"
 
+#include "data/money/Money.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "platform/text/Formatters.h"
@@ -109,7 +110,8 @@ QList<Column> invoiceColumns()
                           QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
                               + InvoiceList::shownDate(row.invoice.invoiceDate);
                           const Invoice& invoice = row.invoice;
-                          if (invoice.paidAmount > 0 && invoice.paidAmount < invoice.totalAmount)
+                          if (invoice.paidAmount > 0
+                              && !Money::isSettled(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals))
                               line += QStringLiteral(" · ") + invoiceColumnsText("مدفوع: ")
                                   + Formatters::fixed(std::round(invoice.paidAmount), 0);
                           return line;

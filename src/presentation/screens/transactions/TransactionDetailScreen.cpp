@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "data/errors/ErrorMessages.h"
+#include "data/money/Money.h"
 #include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
@@ -195,8 +196,8 @@ void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<Transact
         credit += line.credit;
     }
     _lines->setRecords(rows);
-    const double difference = std::abs(debit - credit);
-    const bool isBalanced = difference < balanceTolerance;
+    const double difference = Money::imbalance(debit, credit, Money::ledgerDecimals);
+    const bool isBalanced = Money::isBalanced(debit, credit, Money::ledgerDecimals);
     _unbalancedLabel->setVisible(!isBalanced);
     _totalDebitLabel->setText(tr("إجمالي المدين:") + QStringLiteral(" ") + Formatters::fixed(debit, 2));
     _totalCreditLabel->setText(tr("إجمالي الدائن:") + QStringLiteral(" ") + Formatters::fixed(credit, 2));

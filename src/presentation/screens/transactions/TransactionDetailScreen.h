@@ -32,9 +32,6 @@ class TransactionDetailScreen : public QWidget
     Q_OBJECT
 
 public:
-    // An entry balances here when its totals differ by less than 0.01, as the trial balance tests.
-    static constexpr double balanceTolerance = 0.01;
-
     TransactionDetailScreen(ProviderContainer& container, Router& router, QString id, QWidget* parent = nullptr);
 
     RecordTableModel<DetailLine>* linesModel() const { return _lines; }

@@ -1,6 +1,7 @@
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 
 #include "data/errors/ErrorMessages.h"
+#include "data/money/Money.h"
 #include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
@@ -255,7 +256,8 @@ void TransactionFormScreen::_render()
     _balanceLabel->setText(isBalanced ? tr("القيد متوازن ✓") : tr("القيد غير متوازن!"));
     Tones::apply(_balanceLabel, isBalanced ? Tone::Success : Tone::Danger);
     _differenceLabel->setVisible(!isBalanced);
-    _differenceLabel->setText(tr("الفرق: ") + Formatters::grouped(std::abs(debit - credit), 2));
+    _differenceLabel->setText(tr("الفرق: ")
+                              + Formatters::grouped(Money::imbalance(debit, credit, Money::ledgerDecimals), 2));
     Tones::setStyleProperty(_totalsCard, "tone", Tones::name(isBalanced ? Tone::Success : Tone::Danger));
 
     _appBarSaveButton->setEnabled(!form.isSaving);

@@ -1,6 +1,6 @@
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
-#include "data/engine/LocalAccountingEngine.h"
+#include "data/money/Money.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
@@ -51,9 +51,9 @@ QString growth(double percent)
 
 QString margin(double netProfit, double totalRevenue)
 {
-    // Revenue under the report tolerance is nothing (a leftover of adding amounts that cancel), not a base that
-    // would turn a small loss into a share of thousands of billions of percent.
-    const bool hasRevenue = totalRevenue >= LocalAccountingEngine::reportTolerance;
+    // Revenue that is nothing at the ledger's smallest unit (a leftover of adding amounts that cancel) is no base
+    // that would turn a small loss into a share of thousands of billions of percent.
+    const bool hasRevenue = totalRevenue > 0.0 && !Money::isZero(totalRevenue, Money::ledgerDecimals);
     const double share = hasRevenue ? netProfit / totalRevenue * 100 : 0.0;
     return Formatters::fixed(share, 1) + QLatin1Char('%');
 }

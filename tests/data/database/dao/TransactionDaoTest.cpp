@@ -131,10 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{50, 0}, {0, 60.25}},
                      Refusal::Unbalanced,
                      "Transaction is not balanced. Total Debit: 50.0, Total Credit: 60.25, Difference: 10.25"},
-        LineSetCase {"justOverTolerance", {{100, 0}, {0, 99.9998}}, Refusal::Unbalanced, nullptr},
-        LineSetCase {"withinTolerance", {{100, 0}, {0, 99.99995}}, Refusal::None, nullptr},
-        // 0.0002 − 0.0001 is exactly the tolerance in binary as well: 0.0002 is twice 0.0001.
-        LineSetCase {"exactlyAtTolerance", {{0.0001, 0}, {0, 0.0001}, {0.0001, 0}}, Refusal::None, nullptr},
+        LineSetCase {"aCentShort", {{100, 0}, {0, 99.99}}, Refusal::Unbalanced, nullptr},
+        LineSetCase {"apartOnceRounded", {{10.004, 0}, {0, 10.006}}, Refusal::Unbalanced, nullptr},
+        LineSetCase {"withinHalfACent", {{100, 0}, {0, 99.996}}, Refusal::None, nullptr},
+        LineSetCase {"tenAndAFractionOfACent", {{10.0005, 0}, {0, 10}}, Refusal::None, nullptr},
+        LineSetCase {"linesBelowACent", {{0.0001, 0}, {0, 0.0001}, {0.0001, 0}}, Refusal::None, nullptr},
         LineSetCase {"threeLines", {{70, 0}, {0, 100}, {30, 0}}, Refusal::None, nullptr}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 

@@ -236,6 +236,58 @@ TEST_F(InvoiceFormNotifierTest, aProductFillsItsLineAndTheEmptyChoiceClearsOnlyT
     EXPECT_DOUBLE_EQ(line.unitPrice, 200.0);
 }
 
+struct ShownAndSavedCase
+{
+    const char* name;
+    // Each line: quantity, unit price, discount %, tax % as typed.
+    std::vector<std::array<const char*, 4>> lines;
+    const char* total;
+};
+
+class InvoiceFormShowsWhatIsSaved : public InvoiceFormNotifierTest,
+                                    public ::testing::WithParamInterface<ShownAndSavedCase>
+{
+};
+
+TEST_P(InvoiceFormShowsWhatIsSaved, linesAndTotalsEqualTheStoredInvoice)
+{
+    const ShownAndSavedCase& row = GetParam();
+    const Book book = createBook();
+    InvoiceFormNotifier form(container());
+    waitForChoices(form);
+    form.setContact(book.customerId);
+    for (std::size_t index = 0; index < row.lines.size(); ++index) {
+        if (index > 0)
+            form.addLine();
+        const auto& typed = row.lines[index];
+        form.setLineDescription(static_cast<int>(index), QStringLiteral("سطر"));
+        typeLine(form, static_cast<int>(index), typed[0], typed[1], typed[2], typed[3]);
+    }
+    const InvoiceFormState shown = form.state();
+    EXPECT_EQ(InvoiceFormNotifier::amountText(shown.total(), shown.currency), QString::fromUtf8(row.total));
+
+    const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(true));
+    ASSERT_TRUE(outcome.isSaved());
+    const InvoiceWithLines stored = storedInvoice(outcome.invoice->id);
+    EXPECT_EQ(shown.subtotal(), stored.invoice.subtotal);
+    EXPECT_EQ(shown.totalDiscount(), stored.invoice.discountAmount);
+    EXPECT_EQ(shown.totalTax(), stored.invoice.taxAmount);
+    EXPECT_EQ(shown.total(), stored.invoice.totalAmount);
+    ASSERT_EQ(stored.lines.size(), shown.lines.size());
+    for (qsizetype index = 0; index < stored.lines.size(); ++index)
+        EXPECT_EQ(shown.lines.at(index).total(), stored.lines.at(index).lineTotal) << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoiceFormShowsWhatIsSaved,
+    ::testing::Values(ShownAndSavedCase {"threeHalfCentLines",
+                                         {{"1", "0.005", "0", "0"}, {"1", "0.005", "0", "0"}, {"1", "0.005", "0", "0"}},
+                                         "0.03 ج.س"},
+                      ShownAndSavedCase {"tenPercentOff12345", {{"1", "123.45", "10", "0"}}, "111.10 ج.س"},
+                      ShownAndSavedCase {"taxOnARoundedDiscount", {{"3", "33.33", "10", "15"}}, "103.49 ج.س"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(InvoiceFormNotifierTest, savesOnlyDescribedLinesWithTheirDecimalsAndTrimsTheNotes)
 {
     const Book book = createBook();

@@ -46,13 +46,22 @@ TEST_P(TransactionFormBalance, totalsFollowEveryKeystroke)
     EXPECT_EQ(difference->isVisibleTo(screen), !row.isBalanced);
     if (!row.isBalanced) {
         EXPECT_EQ(difference->text(), QStringLiteral("الفرق: ") + QString::fromUtf8(row.difference));
+        return;
     }
+    // What the form shows as balanced, the save stores.
+    std::optional<QString> saved;
+    EXPECT_NO_THROW(saved = testsupport::waitForTask(screen->notifier()->save(true)));
+    EXPECT_TRUE(saved.has_value());
+    EXPECT_EQ(storedEntries().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
                          TransactionFormBalance,
                          ::testing::Values(BalanceCase {"equal", "100", "100.00", true, ""},
-                                           BalanceCase {"shortByOneThousandth", "100", "99.999", false, "0.00"},
+                                           BalanceCase {"shortByOneThousandth", "100", "99.999", true, ""},
+                                           BalanceCase {"overByAFractionOfACent", "10.0005", "10", true, ""},
+                                           BalanceCase {"shortByACent", "100", "99.99", false, "0.01"},
+                                           BalanceCase {"apartOnceRounded", "10.004", "10.006", false, "0.01"},
                                            BalanceCase {"overByLessThanTheTolerance", "100", "100.00001", true, ""},
                                            BalanceCase {"shortByHalfAThousandth", "100", "99.9995", true, ""},
                                            BalanceCase {"nothingDebited", "", "", false, "0.00"},
