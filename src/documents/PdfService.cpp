@@ -1,11 +1,13 @@
 #include "documents/PdfService.h"
 
 #include "data/money/Money.h"
+#include "data/services/CompanyProfile.h"
 #include "documents/DocumentFiles.h"
 #include "gui/desktop/Share.h"
 #include "gui/pdf/PdfFonts.h"
 #include "gui/pdf/PdfLayout.h"
 #include "gui/pdf/PdfPage.h"
+#include "gui/ui/ImageThumbnail.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"
@@ -119,20 +121,19 @@ bool isGiven(const std::optional<QString>& value)
     return value && !value->isEmpty();
 }
 
+// The logo as the company settings show it: read through the same checks, at most the stored size.
 QImage readLogo(const std::optional<QString>& logoPath)
 {
-    if (!isGiven(logoPath) || !QFileInfo::exists(*logoPath))
+    if (!isGiven(logoPath))
         return {};
-    QFile file(*logoPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AppLogger::w(QStringLiteral("⚠️ Failed to load logo: ") + file.errorString());
-        return {};
-    }
-    const QImage logo = QImage::fromData(file.readAll());
-    if (logo.isNull())
+    const QSize box(CompanyLogo::maximumPixels, CompanyLogo::maximumPixels);
+    const ImageThumbnail::Reading logo = ImageThumbnail::readChecked(*logoPath, box);
+    if (logo.problem != ImageThumbnail::Problem::None)
         AppLogger::w(QStringLiteral("⚠️ Failed to load logo: ") + *logoPath
-                     + QStringLiteral(" is not a readable image"));
-    return logo;
+                     + (logo.problem == ImageThumbnail::Problem::TooLarge
+                            ? QStringLiteral(" is too large to decode")
+                            : QStringLiteral(" is not a readable image")));
+    return logo.image;
 }
 
 ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, const QImage& logo)

@@ -1,5 +1,7 @@
 #include "kit/DeletionQuestion.h"
 
+#include "platform/text/BidiText.h"
+
 #include <QCoreApplication>
 
 namespace ledrovo
@@ -9,7 +11,8 @@ ConfirmOptions deletionQuestion(const QString& name, const QString& title, const
 {
     const auto text = [](const char* source) { return QCoreApplication::translate("DeletionQuestion", source); };
     ConfirmOptions options {name, title};
-    options.lines = {text("هل أنت متأكد من حذف ") + QLatin1Char('"') + recordName + QLatin1Char('"') + text("؟")};
+    options.lines = {text("هل أنت متأكد من حذف ") + QLatin1Char('"') + BidiText::isolate(recordName) + QLatin1Char('"')
+                     + text("؟")};
     options.confirmLabel = text("حذف");
     options.tone = Tone::Danger;
     return options;

@@ -2,8 +2,11 @@
 
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Tone.h"
+#include "kit/TextArea.h"
+#include "kit/TextField.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -55,6 +58,27 @@ std::optional<QString> FormField::error() const
     if (_errorLabel->isHidden())
         return std::nullopt;
     return _errorLabel->text();
+}
+
+} // namespace ledrovo
+
+namespace ledrovo
+{
+
+void FormField::setMaximumLength(int maximumLength)
+{
+    // The label as the user reads it, without the marks of a required or optional field or a closing colon.
+    QString name = _label->text();
+    name.remove(tr("(اختياري)"));
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char('*')) || name.endsWith(QLatin1Char(':')))
+        name = name.chopped(1).trimmed();
+    if (auto* line = qobject_cast<QLineEdit*>(_input))
+        TextField::holdLength(line, maximumLength, name);
+    else if (auto* area = qobject_cast<TextArea*>(_input))
+        area->setMaximumLength(maximumLength, name);
+    else
+        Q_ASSERT_X(false, "FormField::setMaximumLength", "the input holds no text");
 }
 
 } // namespace ledrovo

@@ -30,6 +30,9 @@ public:
     // Shows the message under the input and marks the input, or clears both.
     void setError(const std::optional<QString>& message);
     std::optional<QString> error() const;
+    // Holds a line edit or a TextArea input to at most maximumLength characters while typing and pasting; a
+    // refusal names the field by its label.
+    void setMaximumLength(int maximumLength);
 
 private:
     QWidget* _input;

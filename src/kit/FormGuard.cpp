@@ -2,6 +2,7 @@
 
 #include "kit/ConfirmDialog.h"
 #include "kit/DateField.h"
+#include "kit/TabOrder.h"
 #include "platform/services/DetachedTask.h"
 
 #include <QAbstractButton>
@@ -21,51 +22,6 @@ namespace ledrovo
 
 namespace
 {
-
-// A field of a drop-down or spin box is reached through its owner.
-bool isInnerPart(const QWidget* widget)
-{
-    for (const QWidget* parent = widget->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget())
-        if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
-            return true;
-    return false;
-}
-
-// The controls Tab stops at, as the page is read: row by row from the top, and within a row from the reading
-// direction's start. Controls whose tops lie above the middle of a row's first control share its row.
-QList<QWidget*> readingOrder(QWidget* form)
-{
-    struct Place
-    {
-        QWidget* widget;
-        QRect rect;
-    };
-    QList<Place> places;
-    for (QWidget* widget : form->findChildren<QWidget*>()) {
-        if (widget->window() != form->window() || !widget->isVisible() || !widget->isEnabled()
-            || !(widget->focusPolicy() & Qt::TabFocus) || isInnerPart(widget))
-            continue;
-        places.append({widget, QRect(widget->mapTo(form, QPoint(0, 0)), widget->size())});
-    }
-    std::stable_sort(places.begin(), places.end(), [](const Place& first, const Place& second) {
-        return first.rect.top() < second.rect.top();
-    });
-    const bool isRightToLeft = form->layoutDirection() == Qt::RightToLeft;
-    QList<QWidget*> ordered;
-    for (qsizetype start = 0; start < places.size();) {
-        const int rowMiddle = places.at(start).rect.center().y();
-        qsizetype end = start + 1;
-        while (end < places.size() && places.at(end).rect.top() <= rowMiddle)
-            ++end;
-        std::stable_sort(places.begin() + start, places.begin() + end, [isRightToLeft](const Place& a, const Place& b) {
-            return isRightToLeft ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
-        });
-        for (qsizetype index = start; index < end; ++index)
-            ordered.append(places.at(index).widget);
-        start = end;
-    }
-    return ordered;
-}
 
 void ensureVisibleInPage(QWidget* widget)
 {
@@ -200,23 +156,17 @@ bool FormGuard::eventFilter(QObject* watched, QEvent* event)
 
 bool FormGuard::_moveFocus(QWidget* from, bool isBackward)
 {
-    // Only the control that has the keyboard moves it; a multi-line field keeps Tab for itself.
+    // Only the control that has the keyboard moves it; a multi-line field that takes Tab as text keeps it.
     QWidget* focused = QApplication::focusWidget();
     if (!focused || (focused != from && !from->isAncestorOf(focused)) || !_form->isAncestorOf(focused))
         return false;
-    if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
+    const auto* plain = qobject_cast<QPlainTextEdit*>(focused);
+    const auto* rich = qobject_cast<QTextEdit*>(focused);
+    if ((plain && !plain->tabChangesFocus()) || (rich && !rich->tabChangesFocus()))
         return false;
-    const QList<QWidget*> order = readingOrder(_form);
-    if (order.isEmpty())
+    if (!focusInReadingOrder(_form, !isBackward))
         return false;
-    qsizetype index = -1;
-    for (qsizetype position = 0; position < order.size(); ++position)
-        if (order.at(position) == focused || order.at(position)->isAncestorOf(focused))
-            index = position;
-    const qsizetype count = order.size();
-    const qsizetype next = index < 0 ? 0 : (index + (isBackward ? count - 1 : 1)) % count;
-    QWidget* target = order.at(next);
-    target->setFocus(isBackward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    QWidget* target = QApplication::focusWidget();
     ensureVisibleInPage(target);
     return true;
 }

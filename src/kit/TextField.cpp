@@ -1,14 +1,73 @@
 #include "kit/TextField.h"
 
 #include "gui/theme/AppTheme.h"
+#include "gui/ui/SnackBarMessenger.h"
+#include "platform/text/InputLimits.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QValidator>
 
 namespace ledrovo
 {
+
+namespace
+{
+
+// Cuts what a change brought in past the limit: the characters just before the cursor, where an insertion ends.
+class LengthValidator : public QValidator
+{
+public:
+    LengthValidator(int maximumLength, QString fieldName, QLineEdit* edit)
+        : QValidator(edit)
+        , _maximumLength(maximumLength)
+        , _fieldName(std::move(fieldName))
+        , _edit(edit)
+    {
+    }
+
+    State validate(QString& input, int& position) const override
+    {
+        const qsizetype excess = input.size() - _maximumLength;
+        if (excess <= 0)
+            return Acceptable;
+        const qsizetype end = std::clamp<qsizetype>(position, excess, input.size());
+        qsizetype start = end - excess;
+        qsizetype length = excess;
+        if (start > 0 && input.at(start - 1).isHighSurrogate()) {
+            --start;
+            ++length;
+        }
+        input.remove(start, length);
+        position = static_cast<int>(start);
+        TextField::tellLimitReached(_edit, _fieldName, _maximumLength);
+        return Acceptable;
+    }
+
+private:
+    int _maximumLength;
+    QString _fieldName;
+    QLineEdit* _edit;
+};
+
+} // namespace
+
+void TextField::holdLength(QLineEdit* edit, int maximumLength, const QString& fieldName)
+{
+    maximumLength = std::max(0, maximumLength);
+    // One character past the limit gets in, so that the validator sees the excess and says so; a long paste is
+    // cut by the line edit itself before it is laid out.
+    edit->setMaxLength(std::min(maximumLength + 1, 32767));
+    edit->setValidator(new LengthValidator(maximumLength, fieldName, edit));
+}
+
+void TextField::tellLimitReached(QWidget* input, const QString& fieldName, int maximumLength)
+{
+    SnackBarMessenger::of(input)->showMessage(InputLimits::excessRefusedMessage(fieldName, maximumLength),
+                                              Tone::Warning);
+}
 
 TextField::TextField(const Options& options, QWidget* parent)
     : FormField(options.name, options.label, new QLineEdit, parent)
@@ -44,6 +103,8 @@ TextField::TextField(const Options& options, QWidget* parent)
         });
         _updateVisibilityButton();
     }
+    if (options.maximumLength)
+        setMaximumLength(*options.maximumLength);
 }
 
 QString TextField::text() const

@@ -41,6 +41,8 @@ public:
         std::optional<IconName> icon = std::nullopt;
         Script script = Script::Native;
         bool isPassword = false;
+        // The most characters the field holds (the column's limit); see FormField::setMaximumLength.
+        std::optional<int> maximumLength = std::nullopt;
     };
 
     explicit TextField(const Options& options, QWidget* parent = nullptr);
@@ -49,6 +51,12 @@ public:
     QString text() const;
     void setText(const QString& text);
     bool isTextHidden() const;
+
+    // Holds a line edit to at most maximumLength characters while typing and pasting: what does not fit is left
+    // out, never laid out, and each refusal is told naming the field.
+    static void holdLength(QLineEdit* edit, int maximumLength, const QString& fieldName);
+    // The message that the field took only its first maximumLength characters, shown in the input's window.
+    static void tellLimitReached(QWidget* input, const QString& fieldName, int maximumLength);
 
 private:
     void _updateVisibilityButton();

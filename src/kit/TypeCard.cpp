@@ -3,8 +3,11 @@
 #include "gui/theme/AppTheme.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace ledrovo
 {
@@ -29,6 +32,20 @@ QFont subtitleFont(const QFont& base)
     QFont font = base;
     font.setPixelSize(ThemeData::textPixels(TextStyle::BodySmall));
     return font;
+}
+
+// The cards of the row, in the order they stand from left to right.
+QList<TypeCard*> cardsFromLeft(const TypeCard* card)
+{
+    QWidget* row = card->parentWidget();
+    if (!row)
+        return {};
+    QList<TypeCard*> cards = row->findChildren<TypeCard*>(Qt::FindDirectChildrenOnly);
+    cards.removeIf([](const TypeCard* other) { return other->isHidden(); });
+    std::stable_sort(cards.begin(), cards.end(), [](const TypeCard* first, const TypeCard* second) {
+        return first->x() < second->x();
+    });
+    return cards;
 }
 
 } // namespace
@@ -68,6 +85,38 @@ QSize TypeCard::sizeHint() const
 QSize TypeCard::minimumSizeHint() const
 {
     return {iconPixels + 2 * paddingPixels, sizeHint().height()};
+}
+
+void TypeCard::keyPressEvent(QKeyEvent* event)
+{
+    // Left and right go to the card standing there; down and up to the next and the previous one in reading order.
+    const bool isRightToLeft = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Down:
+        step = isRightToLeft ? -1 : 1;
+        break;
+    case Qt::Key_Up:
+        step = isRightToLeft ? 1 : -1;
+        break;
+    default:
+        // Space clicks (the button's own handling); every other key is left to the page.
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    const QList<TypeCard*> cards = cardsFromLeft(this);
+    const qsizetype next = cards.indexOf(this) + step;
+    if (next >= 0 && next < cards.size()) {
+        cards[next]->setFocus(Qt::TabFocusReason);
+        cards[next]->click();
+    }
+    event->accept();
 }
 
 void TypeCard::paintEvent(QPaintEvent*)

@@ -158,6 +158,20 @@ void registerLists(Bench& bench)
         if (QCoro::waitFor(bench.invoiceReader.totals(query)).count() != bench.book.invoiceCount)
             failCheck(state, "the totals miss invoices");
     });
+    // The list opening as the screen asks for it: the first page and the totals of its chips and cards. The totals
+    // come from the sums the book keeps; before, they were added up over every invoice at each opening.
+    registerTimed("Invoices/Reader/Opening", [&bench](benchmark::State& state) {
+        const InvoiceListQuery query {.tenantId = tenant};
+        if (QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)).size()
+                != std::min(pageSize, bench.book.invoiceCount)
+            || QCoro::waitFor(bench.invoiceReader.totals(query)).count() != bench.book.invoiceCount)
+            failCheck(state, "no full opening");
+    });
+    registerTimed("Invoices/Before/TotalsOverEveryInvoice", [&bench](benchmark::State& state) {
+        const sql::Statement statement = bench.invoiceReader.totalsStatement({.tenantId = tenant});
+        if (bench.plain.read(statement.text.toUtf8().constData(), {tenant}) == 0)
+            failCheck(state, "no totals");
+    });
     registerTimed("Invoices/Reader/SearchFirstPage", [&bench](benchmark::State&) {
         const InvoiceListQuery query {.tenantId = tenant, .search = QStringLiteral("contact 0001")};
         benchmark::DoNotOptimize(QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)));

@@ -4,7 +4,14 @@
 // its reads have come back. It prints the resident size after
 // each screen and the peak, and fails when the peak passes the limit.
 //
-//     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=150]
+// With --rounds=N it then walks the same screens N times more, as a long day at the counter does, and prints the
+// heap in use (what the allocator has handed out and not had back) after each round. The floor is the heap after
+// the warm-up rounds (a tenth of them, at least two), measured in the same run; the figures are the heap at the end
+// as a ratio to it and the growth per page change after the warm-up (the slope of the heap over the rounds), whose
+// target is nothing. With --max-growth=BYTES it fails when that growth is larger.
+//
+//     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=150] [--rounds=500]
+//                           [--max-growth=BYTES]
 //
 // Read the figures from a Release build: a sanitized build holds far more for its own bookkeeping.
 
@@ -26,6 +33,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -56,6 +64,36 @@ double peakMb()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The heap in use, in bytes: every arena's blocks handed out, the mapped ones included.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// The least-squares slope of `values` over their positions.
+double slopeOf(const QList<double>& values)
+{
+    const double count = double(values.size());
+    if (values.size() < 2)
+        return 0.0;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        sumX += double(index);
+        sumY += values.at(index);
+    }
+    const double meanX = sumX / count;
+    const double meanY = sumY / count;
+    double covariance = 0.0;
+    double variance = 0.0;
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        covariance += (double(index) - meanX) * (values.at(index) - meanY);
+        variance += (double(index) - meanX) * (double(index) - meanX);
+    }
+    return covariance / variance;
 }
 
 // Until the database has answered every call and a few passes of the event loop start no other (a screen's
@@ -92,6 +130,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     int entries = 100'000;
     double limitMb = 150.0;
+    int rounds = 0;
+    double maxGrowth = -1.0;
     QString bookFolder;
     for (int index = 1; index < argc; ++index) {
         if (std::strncmp(argv[index], "--entries=", 10) == 0)
@@ -100,6 +140,10 @@ int main(int argc, char** argv)
             limitMb = std::atof(argv[index] + 11);
         else if (std::strncmp(argv[index], "--book-dir=", 11) == 0)
             bookFolder = QString::fromLocal8Bit(argv[index] + 11);
+        else if (std::strncmp(argv[index], "--rounds=", 9) == 0)
+            rounds = std::atoi(argv[index] + 9);
+        else if (std::strncmp(argv[index], "--max-growth=", 13) == 0)
+            maxGrowth = std::atof(argv[index] + 13);
     }
 
     const ShopBook book = ShopBook::open(entries, bookFolder);
@@ -171,7 +215,44 @@ int main(int argc, char** argv)
     std::printf("after closing them, free pages returned: %.1f MB resident\n", residentMb());
     const double peak = peakMb();
     std::printf("peak %.1f MB (limit %.0f MB)\n", peak, limitMb);
+
+    bool isFlat = true;
+    if (rounds > 0) {
+        const int warmUp = std::max(2, rounds / 10);
+        QList<double> heapAfterRound;
+        for (int round = 1; round <= rounds && isSettled; ++round) {
+            for (const QString& location : locations) {
+                router->go(location);
+                isSettled = settle(*database) && isSettled;
+            }
+            heapAfterRound.append(heapInUse());
+            if (round <= 5 || round % 25 == 0 || round == warmUp || round == rounds) {
+                std::printf("round %4d: heap in use %8.1f KB, %7.1f MB resident\n",
+                            round,
+                            heapAfterRound.last() / 1024.0,
+                            residentMb());
+                std::fflush(stdout);
+            }
+        }
+        if (heapAfterRound.size() > warmUp) {
+            const double floor = heapAfterRound.at(warmUp - 1);
+            const double growthPerRound = slopeOf(heapAfterRound.mid(warmUp - 1));
+            const double growthPerChange = growthPerRound / double(locations.size());
+            std::printf("heap over %d rounds of %lld page changes: %.1f KB after %d rounds of warm-up (the floor), "
+                        "%.1f KB at the end: %.3f of the floor; growth after warm-up %.1f bytes per page change "
+                        "(%.1f KB per round)\n",
+                        int(heapAfterRound.size()),
+                        static_cast<long long>(locations.size()),
+                        floor / 1024.0,
+                        warmUp,
+                        heapAfterRound.last() / 1024.0,
+                        heapAfterRound.last() / floor,
+                        growthPerChange,
+                        growthPerRound / 1024.0);
+            isFlat = maxGrowth < 0.0 || growthPerChange <= maxGrowth;
+        }
+    }
     // The screens go while the container they read from still stands (the router holds its pages weakly).
     shop.close([&database] { settle(*database); });
-    return isSettled && peak <= limitMb ? 0 : 1;
+    return isSettled && isFlat && peak <= limitMb ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 #include "kit/TintedBox.h"
 #include "kit/TypeCard.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,60 @@ TEST(TypeCard, drawsItsColourOnlyWhileSelectedAndReportsClicks)
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(card.isSelected()) << "the page decides the choice, not the click";
 }
+
+struct CardKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    QString text;
+    // The card clicked ("" for none) when the middle one of "first", "middle", "last" has the focus.
+    QString clicked;
+};
+
+class TypeCardKeys : public ::testing::TestWithParam<CardKeyCase>
+{
+};
+
+// In a right-to-left row ("first" at the right), Space chooses the focused card and an arrow the card standing
+// on its side (down and up: the next and the previous in reading order); text typed while a card has the focus
+// chooses nothing.
+TEST_P(TypeCardKeys, chooseOnlyBySpaceOrArrow)
+{
+    QWidget row;
+    row.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QHBoxLayout(&row);
+    QStringList clicks;
+    QList<TypeCard*> cards;
+    for (const QString& name : {QStringLiteral("first"), QStringLiteral("middle"), QStringLiteral("last")}) {
+        auto* card = new TypeCard(IconName::Build, name, QStringLiteral("-"), AppTheme::current().primary);
+        QObject::connect(card, &TypeCard::clicked, card, [&clicks, name] { clicks << name; });
+        layout->addWidget(card);
+        cards << card;
+    }
+    row.resize(600, 140);
+    row.show();
+    QApplication::setActiveWindow(&row);
+    cards[1]->setFocus();
+    if (GetParam().key != Qt::Key_unknown)
+        QTest::keyClick(cards[1], GetParam().key, Qt::NoModifier);
+    // Key by key, as a keyboard types (QTest's keyClicks sends Latin letters only).
+    for (const QChar character : GetParam().text)
+        QTest::sendKeyEvent(QTest::Click, cards[1], Qt::Key_unknown, QString(character), Qt::NoModifier);
+    EXPECT_EQ(clicks, GetParam().clicked.isEmpty() ? QStringList() : QStringList {GetParam().clicked});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TypeCardKeys,
+    ::testing::Values(CardKeyCase {"space", Qt::Key_Space, {}, QStringLiteral("middle")},
+                      CardKeyCase {"rightArrowToTheFirst", Qt::Key_Right, {}, QStringLiteral("first")},
+                      CardKeyCase {"leftArrowToTheLast", Qt::Key_Left, {}, QStringLiteral("last")},
+                      CardKeyCase {"downArrowToTheNext", Qt::Key_Down, {}, QStringLiteral("last")},
+                      CardKeyCase {"upArrowToThePrevious", Qt::Key_Up, {}, QStringLiteral("first")},
+                      CardKeyCase {"lettersAndDigits", Qt::Key_unknown, QStringLiteral("Consulting2"), {}},
+                      CardKeyCase {"arabicLetters", Qt::Key_unknown, QStringLiteral("استشارة"), {}},
+                      CardKeyCase {"enter", Qt::Key_Return, {}, {}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(TintedBox, paintsALightGroundOfItsColour)
 {

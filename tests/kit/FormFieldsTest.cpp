@@ -1,9 +1,12 @@
+#include "gui/ui/SnackBarMessenger.h"
 #include "kit/AmountInput.h"
 #include "kit/DateField.h"
 #include "kit/FormValidators.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -195,6 +198,89 @@ TEST(DateFieldTest, keepsTheDayBetweenItsBoundsAndShowsItInArabic)
     field.setDate(QDate(2025, 6, 1));
     EXPECT_EQ(changes.size(), 2);
 }
+
+// What a text field holds when typing or pasting meets its limit (20 characters here; 2,000 for notes).
+struct HeldLengthCase
+{
+    const char* name;
+    bool isMultiLine;
+    int limit;
+    int alreadyThere;
+    // Pasted, or typed when zero.
+    int pasted;
+    int held;
+    bool isTold;
+};
+
+class HeldLength : public ::testing::TestWithParam<HeldLengthCase>
+{
+protected:
+    HeldLength()
+    {
+        _window.resize(600, 400);
+        _messenger = new SnackBarMessenger(&_window);
+    }
+
+    QWidget _window;
+    SnackBarMessenger* _messenger;
+};
+
+TEST_P(HeldLength, keepsTheLimitAndSaysSoNamingTheField)
+{
+    const HeldLengthCase& row = GetParam();
+    FormField* field = nullptr;
+    QWidget* input = nullptr;
+    if (row.isMultiLine) {
+        auto* area = new TextArea;
+        field = new FormField(QStringLiteral("notes"), QStringLiteral("ملاحظات *"), area, &_window);
+        area->setPlainText(QString(row.alreadyThere, QLatin1Char('a')));
+        input = area;
+    } else {
+        auto* text = new TextField({QStringLiteral("notes"), QStringLiteral("ملاحظات *")}, &_window);
+        text->setText(QString(row.alreadyThere, QLatin1Char('a')));
+        field = text;
+        input = text->lineEdit();
+    }
+    field->setMaximumLength(row.limit);
+    _window.show();
+    input->setFocus();
+    const auto contents = [&] {
+        auto* area = qobject_cast<TextArea*>(input);
+        return area ? area->toPlainText() : static_cast<QLineEdit*>(input)->text();
+    };
+    // At the end of what is there.
+    QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+
+    if (row.pasted > 0) {
+        QGuiApplication::clipboard()->setText(QString(row.pasted, QLatin1Char('b')));
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(input, QStringLiteral("b"));
+    }
+
+    EXPECT_EQ(contents().size(), row.held);
+    EXPECT_TRUE(contents().startsWith(QString(std::min(row.alreadyThere, row.held), QLatin1Char('a'))))
+        << "what was there stays";
+    if (row.isTold)
+        EXPECT_EQ(_messenger->currentText(),
+                  QStringLiteral("«ملاحظات» يتسع لـ %1 حرفاً على الأكثر، ولم يُضف ما زاد عن ذلك.").arg(row.limit));
+    else
+        EXPECT_FALSE(_messenger->isShowingMessage()) << _messenger->currentText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         HeldLength,
+                         ::testing::Values(HeldLengthCase {"lineEditPastePastTheLimit", false, 20, 5, 30, 20, true},
+                                           HeldLengthCase {"lineEditPasteThatFits", false, 20, 5, 15, 20, false},
+                                           HeldLengthCase {"lineEditTypingAtTheLimit", false, 20, 20, 0, 20, true},
+                                           HeldLengthCase {"lineEditTypingBelowIt", false, 20, 19, 0, 20, false},
+                                           HeldLengthCase {"notesPastePastTheLimit", true, 20, 5, 30, 20, true},
+                                           HeldLengthCase {"notesPasteThatFits", true, 20, 5, 15, 20, false},
+                                           HeldLengthCase {"notesTypingAtTheLimit", true, 20, 20, 0, 20, true},
+                                           HeldLengthCase {"notesTypingBelowIt", true, 20, 19, 0, 20, false},
+                                           HeldLengthCase {
+                                               "notesPasteOfTwoMegabytes", true, 2000, 0, 2'000'000, 2000, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

@@ -1,6 +1,7 @@
 #include "data/database/AppDatabase.h"
 
 #include "data/database/CommerceIndexes.h"
+#include "data/database/InvoiceSums.h"
 #include "data/database/LedgerDaySums.h"
 #include "data/database/LedgerSums.h"
 #include "platform/services/AppLogger.h"
@@ -123,6 +124,7 @@ void AppDatabase::completeSchema(sql::Executor& executor) const
         executor.execute(statement);
     // Days are cut at the local zone's offset of the moment the file first gets its day sums.
     LedgerDaySums::prepare(executor, QDateTime::fromSecsSinceEpoch(Clock::now().toSecsSinceEpoch()).offsetFromUtc());
+    InvoiceSums::prepare(executor);
 }
 
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const

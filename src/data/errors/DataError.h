@@ -45,8 +45,12 @@ enum class DataErrorKind
     PaymentAboveRemaining, // a PaymentAboveRemainingException, with what remains and its currency
     NoRateForDay, // a MissingRateException, with the pair of currencies and the day
     FixedAccountsUnfit, // a FixedAccountException, with each fixed account that is missing or of another type
-    InvoiceLineInvalid, // values: the line's number, counted from 1
+    InvoiceLineInvalid, // values: the line's number, counted from 1, then the field and the fault (AmountRefused)
+    AmountRefused, // values: the AmountField and the AmountFault, as numbers
     InvoiceTotalsTooLarge,
+    InvoiceNotPosted, // a payment on a draft invoice that is not posted yet
+    InvoiceAlreadyPosted,
+    InvoiceWithoutContact, // a draft without a customer or supplier cannot be posted
     ProductCodeTaken,
     BarcodeTaken,
     ServerAnswerInvalid, // the server answered with something that is no valid record

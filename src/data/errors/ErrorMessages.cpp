@@ -8,9 +8,12 @@
 #include "platform/services/FileException.h"
 #include "platform/sql/SqlError.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace ledrovo
 {
@@ -193,6 +196,30 @@ QString forPaymentAboveRemaining(const DataErrorInfo& error)
     return QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: %1").arg(remaining);
 }
 
+// The field and the fault a refusal carries as values at `index` and after; none when they are not there.
+std::optional<std::pair<AmountField, AmountFault>> amountRefusalAt(const QStringList& values, qsizetype index)
+{
+    if (values.size() < index + 2)
+        return std::nullopt;
+    bool fieldRead = false;
+    bool faultRead = false;
+    const int field = values.at(index).toInt(&fieldRead);
+    const int fault = values.at(index + 1).toInt(&faultRead);
+    if (!fieldRead || !faultRead || field < 0 || field > static_cast<int>(AmountField::CreditLimit) || fault < 0
+        || fault > static_cast<int>(AmountFault::OverAHundred))
+        return std::nullopt;
+    return std::pair {static_cast<AmountField>(field), static_cast<AmountFault>(fault)};
+}
+
+// "السطر 2 من الفاتورة: الخصم بين 0 و 100 %".
+QString forInvoiceLine(const QStringList& values)
+{
+    const QString line = QStringLiteral("السطر %1 من الفاتورة").arg(valueAt(values, 0));
+    if (const auto refused = amountRefusalAt(values, 1))
+        return line + QStringLiteral(": ") + forAmount(refused->first, refused->second);
+    return QStringLiteral("بيانات %1 غير صالحة").arg(line);
+}
+
 QString forDataError(const DataErrorInfo& error)
 {
     const QStringList& values = error.values();
@@ -251,9 +278,19 @@ QString forDataError(const DataErrorInfo& error)
     case DataErrorKind::FixedAccountsUnfit:
         return forUnfitAccounts(error);
     case DataErrorKind::InvoiceLineInvalid:
-        return QStringLiteral("بيانات السطر %1 من الفاتورة غير صالحة").arg(valueAt(values, 0));
+        return forInvoiceLine(values);
+    case DataErrorKind::AmountRefused:
+        if (const auto refused = amountRefusalAt(values, 0))
+            return forAmount(refused->first, refused->second);
+        return QStringLiteral("قيمة رقمية غير صالحة");
     case DataErrorKind::InvoiceTotalsTooLarge:
         return QStringLiteral("مجاميع الفاتورة أكبر من الحد المسموح به");
+    case DataErrorKind::InvoiceNotPosted:
+        return QStringLiteral("الفاتورة مسودة لم تُرحَّل بعد: رحّلها أولاً ثم سجّل الدفعة.");
+    case DataErrorKind::InvoiceAlreadyPosted:
+        return QStringLiteral("الفاتورة مرحّلة من قبل");
+    case DataErrorKind::InvoiceWithoutContact:
+        return QStringLiteral("لا تُرحَّل فاتورة بلا عميل أو مورد");
     case DataErrorKind::ProductCodeTaken:
         return QStringLiteral("رمز المنتج مستخدم لمنتج آخر");
     case DataErrorKind::BarcodeTaken:
@@ -284,6 +321,51 @@ QString forDataError(const DataErrorInfo& error)
 }
 
 } // namespace
+
+QString forAmount(AmountField field, AmountFault fault)
+{
+    QString name;
+    QString negative;
+    switch (field) {
+    case AmountField::Quantity:
+        name = QStringLiteral("الكمية");
+        negative = QStringLiteral("الكمية لا تكون سالبة");
+        break;
+    case AmountField::UnitPrice:
+        name = QStringLiteral("السعر");
+        negative = QStringLiteral("السعر لا يكون سالباً");
+        break;
+    case AmountField::DiscountPercent:
+        name = QStringLiteral("الخصم");
+        negative = QStringLiteral("الخصم بين 0 و 100 %");
+        break;
+    case AmountField::TaxPercent:
+        name = QStringLiteral("الضريبة");
+        negative = QStringLiteral("الضريبة لا تكون سالبة");
+        break;
+    case AmountField::TaxRate:
+        name = QStringLiteral("نسبة الضريبة");
+        negative = QStringLiteral("نسبة الضريبة لا تكون سالبة");
+        break;
+    case AmountField::CreditLimit:
+        name = QStringLiteral("حد الائتمان");
+        negative = QStringLiteral("حد الائتمان لا يكون سالباً");
+        break;
+    }
+    switch (fault) {
+    case AmountFault::Unreadable:
+        return name + QStringLiteral(": رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)");
+    case AmountFault::NotFinite:
+        return name + QStringLiteral(": قيمة رقمية غير صالحة");
+    case AmountFault::TooLarge:
+        return name + QStringLiteral(": ") + InputLimits::tooLargeAmountMessage();
+    case AmountFault::Negative:
+        return negative;
+    case AmountFault::OverAHundred:
+        return QStringLiteral("الخصم بين 0 و 100 %");
+    }
+    return name + QStringLiteral(": قيمة رقمية غير صالحة");
+}
 
 QString forUser(const std::exception& error)
 {

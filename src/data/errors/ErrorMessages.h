@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/errors/AmountRefusal.h"
+
 #include <QString>
 
 #include <exception>
@@ -26,6 +28,9 @@ QString forUser(const std::exception_ptr& error);
 // Logs the failure with its technical text under the given context, then answers forUser(error).
 QString report(const QString& context, const std::exception& error);
 QString report(const QString& context, const std::exception_ptr& error);
+
+// The sentence under a number's field, naming the field and why its value is refused: "الكمية لا تكون سالبة".
+QString forAmount(AmountField field, AmountFault fault);
 
 // The most of a message a screen shows: whatever a failure carries (a server's text, a record), a label never
 // lays out more than this.

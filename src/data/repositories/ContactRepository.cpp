@@ -399,7 +399,7 @@ ContactRepository::watchContactStatement(const QString& contactId,
 QCoro::Task<Contact> ContactRepository::createContact(NewContact contact)
 {
     checkContactType(contact.contactType);
-    amountchecks::requireFinite(contact.creditLimit, "Credit limit");
+    amountchecks::require(AmountField::CreditLimit, contact.creditLimit, "Credit limit");
     const QString id = newContactRowId();
     const QDateTime now = Clock::now();
 
@@ -444,7 +444,8 @@ QCoro::Task<Contact> ContactRepository::updateContact(ContactUpdate update)
 {
     if (update.contactType)
         checkContactType(*update.contactType);
-    amountchecks::requireFinite(update.creditLimit, "Credit limit");
+    if (update.creditLimit)
+        amountchecks::require(AmountField::CreditLimit, *update.creditLimit, "Credit limit");
     const QDateTime now = Clock::now();
     auto write = [contacts = _database.contacts(), sync = _syncDao, update, now](sql::Executor& executor) {
         return applyUpdate(executor, contacts, sync, update, now);

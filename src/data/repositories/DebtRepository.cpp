@@ -239,32 +239,6 @@ QCoro::Task<std::optional<Contact>> DebtRepository::getContact(QString id)
     co_return co_await _database.getSingleOrNull(std::move(query));
 }
 
-QCoro::Task<Contact> DebtRepository::createContact(QuickContact contact)
-{
-    checkContactType(contact.contactType);
-    const QString id = newDebtRowId();
-    const QDateTime now = Clock::now();
-    const ContactsCompanion row {
-        .id = id,
-        .tenantId = contact.tenantId,
-        .name = contact.name,
-        .contactType = contact.contactType,
-        .phone = contact.phone,
-        .email = std::optional<QString>(),
-        .address = std::optional<QString>(),
-        .notes = std::optional<QString>(),
-        .createdAt = now,
-        .updatedAt = now,
-    };
-    auto write = [contacts = _database.contacts(), sync = _syncDao, row, id, now](sql::Executor& executor) {
-        executor.insert(contacts, row);
-        const Contact stored = executor.getSingle(sql::select(contacts).where(QStringLiteral("id = ?"), id));
-        sync.addPendingSync(executor, id, QStringLiteral("contact"), debtCreateOperation, wire::rowJson(stored), now);
-        return stored;
-    };
-    co_return co_await _database.transaction(std::move(write));
-}
-
 QCoro::Task<QList<PaymentWithDebt>>
 DebtRepository::getPaymentsByDateRange(QString tenantId, QDateTime start, QDateTime end)
 {

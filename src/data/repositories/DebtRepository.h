@@ -55,16 +55,6 @@ struct NewDebtPayment
     QDateTime paymentDate {};
 };
 
-// The arguments of DebtRepository::createContact.
-struct QuickContact
-{
-    QString tenantId {};
-    // "customer", "vendor" or "both".
-    QString contactType {};
-    QString name {};
-    std::optional<QString> phone {};
-};
-
 // What a payment leaves of a debt: the remainder rounded to the debt's currency, never below 0, and its status.
 struct DebtAfterPayment
 {
@@ -120,9 +110,6 @@ public:
                                      std::function<void(const QList<Contact>&)> onData,
                                      std::function<void(const QString&)> onError = {}) const;
     QCoro::Task<std::optional<Contact>> getContact(QString id);
-    // Stores an active contact without a code and queues ("contact", "create"), both or neither. An
-    // unknown type is refused.
-    QCoro::Task<Contact> createContact(QuickContact contact);
 
     // The payments of the tenant's debts dated from `start` (inclusive) to `end` (exclusive), newest
     // first, each with its debt; deleted payments and debts are not left out.

@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/CommerceIndexes.h"
+#include "data/database/InvoiceSums.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ListSearch.h"
 #include "platform/sql/ResultCursor.h"
@@ -37,18 +38,25 @@ enum class TenantTerm
     NotIndexed,
 };
 
+// The types a query's kind keeps, on `invoices.invoice_type`; none for every kind.
+QList<sql::Condition> ofKind(const InvoiceListQuery& query)
+{
+    if (query.kind == InvoiceKindFilter::Sales)
+        return {sql::where(
+            QStringLiteral("invoices.invoice_type IN (?, ?)"), InvoiceRepository::salesType, QStringLiteral("sale"))};
+    if (query.kind == InvoiceKindFilter::Purchases)
+        return {sql::where(QStringLiteral("invoices.invoice_type = ?"), InvoiceRepository::purchaseType)};
+    return {};
+}
+
 QList<sql::Condition> keptInvoicesOfKind(const InvoiceListQuery& query, TenantTerm tenant = TenantTerm::Indexed)
 {
-    QList<sql::Condition> conditions {sql::where(
-        tenant == TenantTerm::Indexed ? QStringLiteral("invoices.tenant_id = ? AND invoices.deleted_at IS NULL")
-                                      : QStringLiteral("+invoices.tenant_id = ? AND invoices.deleted_at IS NULL"),
-        query.tenantId)};
-    if (query.kind == InvoiceKindFilter::Sales)
-        conditions << sql::where(
-            QStringLiteral("invoices.invoice_type IN (?, ?)"), InvoiceRepository::salesType, QStringLiteral("sale"));
-    else if (query.kind == InvoiceKindFilter::Purchases)
-        conditions << sql::where(QStringLiteral("invoices.invoice_type = ?"), InvoiceRepository::purchaseType);
-    return conditions;
+    return QList<sql::Condition> {
+               sql::where(tenant == TenantTerm::Indexed
+                              ? QStringLiteral("invoices.tenant_id = ? AND invoices.deleted_at IS NULL")
+                              : QStringLiteral("+invoices.tenant_id = ? AND invoices.deleted_at IS NULL"),
+                          query.tenantId)}
+    + ofKind(query);
 }
 
 // The same for a page, in the way that suits how many contacts the text finds. When they are few enough to be
@@ -282,9 +290,25 @@ sql::Statement InvoiceListReader::totalsStatement(const InvoiceListQuery& query)
             kept.arguments};
 }
 
+sql::Statement InvoiceListReader::sumsStatement(const InvoiceListQuery& query)
+{
+    const sql::Condition kept = listsearch::allOf(
+        QList<sql::Condition> {sql::where(QStringLiteral("invoices.tenant_id = ?"), query.tenantId)} + ofKind(query));
+    return {QStringLiteral("SELECT invoices.invoice_type AS invoice_type, invoices.status AS status, "
+                           "invoices.currency AS currency, SUM(invoices.invoice_count) AS invoice_count, "
+                           "SUM(invoices.total) AS total, SUM(invoices.paid) AS paid "
+                           "FROM invoice_sums AS invoices WHERE %1 "
+                           "GROUP BY invoices.invoice_type, invoices.status, invoices.currency")
+                .arg(kept.text),
+            kept.arguments};
+}
+
 InvoiceListTotals InvoiceListReader::totals(sql::Executor& executor, const InvoiceListQuery& query) const
 {
-    const sql::Statement statement = totalsStatement(query);
+    // Without a search every invoice of the kind counts: its stretches' sums hold the figures.
+    const sql::Statement statement = query.search.isEmpty() && InvoiceSums::bringUpToDate(executor)
+        ? sumsStatement(query)
+        : totalsStatement(query);
     // Kind, status, currency → its group, so that the groups come out in that order.
     std::map<std::tuple<QString, QString, QString>, InvoiceTotalsGroup> groups;
     for (const sql::SqlRow& row : executor.select(statement.text, statement.arguments)) {

@@ -2,7 +2,8 @@
 
 // The invoices list read a page at a time: the invoices a kind, a status and a search text keep, in
 // the order the list asks for, with their contacts, and the counts and totals of the same invoices
-// from one grouped query (never added up from loaded rows). Every read runs on the database worker;
+// from one grouped query (never added up from loaded rows): over the sums the book keeps of its invoices
+// (InvoiceSums) without a search, over the invoices found with one. Every read runs on the database worker;
 // nothing is kept between calls.
 //
 //     InvoiceListQuery query {.tenantId = tenantId, .kind = InvoiceKindFilter::Sales, .search = text};
@@ -125,7 +126,10 @@ public:
                                  qint64 offset,
                                  int count,
                                  const std::optional<QStringList>& contactsFound = std::nullopt) const;
+    // The totals read over every invoice a query keeps; without a search they are read from the invoices' sums
+    // (InvoiceSums) instead, by the second statement.
     sql::Statement totalsStatement(const InvoiceListQuery& query) const;
+    static sql::Statement sumsStatement(const InvoiceListQuery& query);
 
 private:
     sql::Select<Invoice> _pageSelect(const InvoiceListQuery& query,

@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 #include "data/money/Money.h"
+#include "data/repositories/AmountChecks.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -63,9 +64,22 @@ std::string lineError(qsizetype index, const char* problem)
     return "Invoice line " + std::to_string(index + 1) + ": " + problem;
 }
 
-bool isFiniteAndNotNegative(double value)
+const char* fieldDetail(AmountField field)
 {
-    return std::isfinite(value) && value >= 0.0;
+    switch (field) {
+    case AmountField::Quantity:
+        return "the quantity must be a finite number, not negative, at most 10^12";
+    case AmountField::UnitPrice:
+        return "the unit price must be a finite number, not negative, at most 10^12";
+    case AmountField::DiscountPercent:
+        return "the discount must be between 0 and 100 percent";
+    case AmountField::TaxPercent:
+    case AmountField::TaxRate:
+        return "the tax rate must be a finite number, not negative, at most 10^12";
+    case AmountField::CreditLimit:
+        break;
+    }
+    return "a number is out of its bounds";
 }
 
 } // namespace
@@ -97,28 +111,18 @@ void InvoiceRepository::checkLines(const QList<InvoiceLineInput>& lines)
 {
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const InvoiceLineInput& line = lines.at(index);
-        if (!isFiniteAndNotNegative(line.quantity))
-            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
-                               lineError(index, "the quantity must be a finite number, not negative"),
-                               {QString::number(index + 1)});
-        if (!isFiniteAndNotNegative(line.unitPrice))
-            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
-                               lineError(index, "the unit price must be a finite number, not negative"),
-                               {QString::number(index + 1)});
-        // Written so that NaN fails too.
-        if (!(line.discountPercent >= 0.0 && line.discountPercent <= 100.0))
-            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
-                               lineError(index, "the discount must be between 0 and 100 percent"),
-                               {QString::number(index + 1)});
-        if (!isFiniteAndNotNegative(line.taxPercent))
-            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
-                               lineError(index, "the tax rate must be a finite number, not negative"),
-                               {QString::number(index + 1)});
-        if (!InputLimits::isWithinAmountBound(line.quantity) || !InputLimits::isWithinAmountBound(line.unitPrice)
-            || !InputLimits::isWithinAmountBound(line.taxPercent))
-            throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
-                               lineError(index, "the quantity, the unit price and the tax must be at most 10^12"),
-                               {QString::number(index + 1)});
+        const std::pair<AmountField, double> fields[] {{AmountField::Quantity, line.quantity},
+                                                       {AmountField::UnitPrice, line.unitPrice},
+                                                       {AmountField::DiscountPercent, line.discountPercent},
+                                                       {AmountField::TaxPercent, line.taxPercent}};
+        for (const auto& [field, value] : fields) {
+            if (const std::optional<AmountFault> fault = amountchecks::faultOf(field, value))
+                throw InvalidInput(DataErrorKind::InvoiceLineInvalid,
+                                   lineError(index, fieldDetail(field)),
+                                   {QString::number(index + 1),
+                                    QString::number(static_cast<int>(field)),
+                                    QString::number(static_cast<int>(*fault))});
+        }
     }
 }
 

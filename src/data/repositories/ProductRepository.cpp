@@ -74,7 +74,7 @@ void checkNumbers(const NewProduct& product)
 {
     amountchecks::requirePrice(product.unitPrice, "Unit price");
     amountchecks::requirePrice(product.costPrice, "Cost price");
-    amountchecks::requireFinite(product.taxRate, "Tax rate");
+    amountchecks::require(AmountField::TaxRate, product.taxRate, "Tax rate");
     amountchecks::requireFinite(product.stockQuantity, "Stock quantity");
     amountchecks::requireFinite(product.reorderLevel, "Reorder level");
 }
@@ -83,7 +83,8 @@ void checkNumbers(const ProductUpdate& update)
 {
     amountchecks::requirePrice(update.unitPrice, "Unit price");
     amountchecks::requirePrice(update.costPrice, "Cost price");
-    amountchecks::requireFinite(update.taxRate, "Tax rate");
+    if (update.taxRate)
+        amountchecks::require(AmountField::TaxRate, *update.taxRate, "Tax rate");
     amountchecks::requireFinite(update.stockQuantity, "Stock quantity");
     if (update.reorderLevel.isPresent())
         amountchecks::requireFinite(editedValue(update.reorderLevel), "Reorder level");

@@ -35,18 +35,23 @@ struct CopyOutcome
     std::optional<FileException> failure;
 };
 
-// Runs on a worker: the copy, then (only once it exists) the copies it replaces.
-CopyOutcome copyIntoLogos(const QString& pickedPath, const QStringList& replacedCopies)
+// Runs on a worker: the copy, then (only once it is whole) the copies it replaces.
+CopyOutcome writeIntoLogos(const QByteArray& png, const QStringList& replacedCopies)
 {
     const QString folder = CompanyLogo::folder();
     if (!PrivateFiles::makeFolder(folder))
         return {{}, FileException(FileException::Operation::CreateFolder, folder, {})};
-    const QString copy = QDir(folder).filePath(CompanyLogo::newFileName(pickedPath));
-    QFile picked(pickedPath);
-    if (!picked.copy(copy))
-        return {{}, FileException(FileException::Operation::CopyFile, copy, picked.errorString())};
-    // A copy takes the picked file's mode; the program's copy is the user's alone.
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const QString copy = QDir(folder).filePath(CompanyLogo::newFileName());
+    QFile file(copy);
+    // The user's alone from the start.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        || file.write(png) != png.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove();
+        return {{}, FileException(FileException::Operation::WriteFile, copy, reason)};
+    }
+    file.close();
     deleteFiles(replacedCopies);
     return {copy, std::nullopt};
 }
@@ -70,11 +75,11 @@ void CompanyLogoFiles::setStoredLogoPath(std::optional<QString> path)
     _storedLogoPath = std::move(path);
 }
 
-QCoro::Task<QString> CompanyLogoFiles::import(QString pickedPath)
+QCoro::Task<QString> CompanyLogoFiles::import(QByteArray png)
 {
     // An earlier copy nobody saved is replaced; the stored logo stays until the save.
     const QStringList replaced = _unsavedCopies;
-    const CopyOutcome outcome = co_await QtConcurrent::run(&copyIntoLogos, pickedPath, replaced);
+    const CopyOutcome outcome = co_await QtConcurrent::run(&writeIntoLogos, png, replaced);
     if (outcome.failure)
         throw *outcome.failure;
     _unsavedCopies = {outcome.copy};

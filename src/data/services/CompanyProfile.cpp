@@ -91,12 +91,9 @@ Json CompanyProfile::toServerBody() const
 namespace CompanyLogo
 {
 
-QString newFileName(const QString& pickedPath)
+QString newFileName()
 {
-    const QString name = QFileInfo(pickedPath).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : name.mid(dot);
-    return QStringLiteral("logo_") + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
+    return QStringLiteral("logo_") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
 }
 
 QString folder()

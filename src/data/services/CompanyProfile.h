@@ -44,8 +44,11 @@ struct CompanyProfile
 namespace CompanyLogo
 {
 
-// "logo_" + a new UUID v4 + the picked file name's extension from its last dot ("" without a dot).
-QString newFileName(const QString& pickedPath);
+// A logo is stored, and printed, at most this many pixels wide and tall.
+inline constexpr int maximumPixels = 512;
+
+// "logo_" + a new UUID v4 + ".png".
+QString newFileName();
 // The folder "logos" of the documents directory.
 QString folder();
 

@@ -247,6 +247,63 @@ public:
         return readInvoice(executor, invoiceId);
     }
 
+    // Posts a draft: the entry "حفظ وترحيل" would have posted, dated as the invoice, and its debt for whatever is
+    // unpaid when it has none yet. A copy whose entry came from another installation without its link is linked to
+    // that entry, never posted twice.
+    Invoice postDraft(sql::Executor& executor, const QString& invoiceId, const QDateTime& now) const
+    {
+        const Invoice invoice = readInvoice(executor, invoiceId);
+        if (invoice.deletedAt)
+            throw DataRefusal(DataErrorKind::InvoiceNotFound, "Invoice not found");
+        if (invoice.transactionId)
+            throw DataRefusal(DataErrorKind::InvoiceAlreadyPosted, "The invoice is already posted");
+        if (const std::optional<QString> entryId = entryOf(executor, invoice)) {
+            _invoices.linkTransaction(executor, invoice.id, *entryId, now);
+            return readInvoice(executor, invoice.id);
+        }
+        if (!invoice.contactId || invoice.contactId->isEmpty())
+            throw DataRefusal(DataErrorKind::InvoiceWithoutContact, "An invoice without a contact cannot be posted");
+        const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
+        if (invoice.totalAmount > 0.0) {
+            requireFixedAccounts(executor, entryAccounts(sales, invoice), invoice.tenantId);
+            const LedgerRate rate = ledgerRate(executor, invoice, invoice.invoiceDate);
+            const std::optional<QString> contactName = readContactName(executor, *invoice.contactId);
+            const QString entryId = postInvoiceEntry(executor, sales, contactName, invoice, rate, now);
+            _invoices.linkTransaction(executor, invoice.id, entryId, now);
+        }
+        if (invoice.debtId)
+            return readInvoice(executor, invoice.id);
+        return addDebtForUnpaid(executor, *invoice.contactId, invoice.id, now);
+    }
+
+    // The posted entry of an invoice: the one it is linked to or, for a copy whose link did not come with it from
+    // another installation, the entry of its journal under its number.
+    std::optional<QString> entryOf(sql::Executor& executor, const Invoice& invoice) const
+    {
+        if (invoice.transactionId)
+            return invoice.transactionId;
+        const FixedJournal& journal
+            = InvoiceRepository::isSalesType(invoice.invoiceType) ? salesJournal : purchaseJournal;
+        const QList<Transaction> found = executor.get(
+            sql::select(_database.transactions())
+                .where(QStringLiteral("tenant_id = ? AND reference = ? AND status = ? AND deleted_at IS NULL AND "
+                                      "journal_id IN (SELECT id FROM journals WHERE tenant_id = ? AND code = ?)"),
+                       invoice.tenantId,
+                       invoice.invoiceNumber,
+                       entryStatusText(EntryStatus::Posted),
+                       invoice.tenantId,
+                       journal.code)
+                .orderBy(QStringLiteral("created_at ASC, rowid ASC"))
+                .limit(1));
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found.first().id);
+    }
+
+    // A draft with something to post: it takes no payment until it is posted.
+    bool awaitsPosting(sql::Executor& executor, const Invoice& invoice) const
+    {
+        return invoice.totalAmount > 0.0 && !entryOf(executor, invoice);
+    }
+
     Invoice readInvoice(sql::Executor& executor, const QString& invoiceId) const
     {
         const std::optional<Invoice> invoice
@@ -272,6 +329,9 @@ public:
         // A payment may pass what remains by less than half of the currency's smallest unit.
         if (!Money::isZero(std::max(0.0, payment.amount - remaining), decimalsOf(executor, invoice)))
             throw PaymentAboveRemainingException(remaining, invoice.currency);
+        // Paid before it is posted, the money would leave receivables or payables that the invoice never reached.
+        if (awaitsPosting(executor, invoice))
+            throw DataRefusal(DataErrorKind::InvoiceNotPosted, "A draft invoice takes no payment until it is posted");
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
         const QDateTime paidAt = payment.paymentDate.value_or(now);
         const LedgerRate rate = ledgerRate(executor, invoice, paidAt);
@@ -862,6 +922,14 @@ QCoro::Task<Invoice> InvoiceService::markPaid(QString invoiceId, QString payment
                                   now = Clock::now()](sql::Executor& executor) {
         return books.markPaid(executor, invoiceId, paymentMethod, now);
     });
+}
+
+QCoro::Task<Invoice> InvoiceService::postDraft(QString invoiceId)
+{
+    return _database.transaction(
+        [books = Books(_database, _invoices, _transactions, _accounts),
+         invoiceId = std::move(invoiceId),
+         now = Clock::now()](sql::Executor& executor) { return books.postDraft(executor, invoiceId, now); });
 }
 
 QCoro::Task<DebtPayment> InvoiceService::recordDebtPayment(NewDebtPayment payment)

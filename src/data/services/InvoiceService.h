@@ -84,12 +84,18 @@ public:
     // entry against 1200 or 2000 (and 4900 for an exchange difference) in journal "CRJ", and lowers the invoice's debt
     // by the amount with a payment row on it (linked to the entry, kept local like the debt), all in one transaction.
     // Throws "Invoice not found" before any write, std::invalid_argument for an amount that is not
-    // a finite number above 0, and PaymentAboveRemainingException above what is still owed.
+    // a finite number above 0, PaymentAboveRemainingException above what is still owed, and
+    // InvoiceNotPosted for a draft that has something to post and is not posted yet (see postDraft).
     // Returns the invoice after the payment.
     QCoro::Task<Invoice> recordPayment(InvoicePaymentRequest payment);
     // Pays what the invoice still asks (by `paymentMethod`, cash when empty) as recordPayment does,
     // then sets "paid" and queues ("invoice", "update") {"status": "paid"}, in one transaction.
     QCoro::Task<Invoice> markPaid(QString invoiceId, QString paymentMethod = {});
+    // Posts an invoice saved as a draft: the same entry as an invoice saved with its entry, dated as the
+    // invoice, and its debt for whatever is unpaid when it has none yet, in one transaction. Refused with
+    // InvoiceAlreadyPosted for an invoice that has its entry, InvoiceWithoutContact for one without a
+    // customer or supplier, and as the entry's posting refuses (fixed accounts, a day without a rate).
+    QCoro::Task<Invoice> postDraft(QString invoiceId);
     // A payment from the debts screen. On a debt that an invoice made it is that invoice's payment
     // (recordPayment, dated and noted as given); on a hand-made debt it is DebtRepository's payment,
     // queued for the server. Throws "Debt not found" for an unknown debt. Returns the payment row.

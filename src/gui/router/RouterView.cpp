@@ -72,20 +72,31 @@ void RouterView::goBack()
         _router->pop();
 }
 
-void RouterView::showBackButton(QWidget* page, bool isVisible)
+void RouterView::placeBackButton(QWidget* page, bool isWanted)
 {
-    if (auto* button = page->findChild<QToolButton*>(QString::fromLatin1(backButtonName))) {
-        button->setVisible(isVisible);
+    QToolButton* button = _backButton;
+    const auto parkButton = [this, button] {
+        if (!button)
+            return;
+        button->hide();
+        if (button->parentWidget() == this)
+            return;
+        if (QLayout* layout = button->parentWidget()->layout())
+            layout->removeWidget(button);
+        button->setParent(this);
+    };
+    if (!isWanted) {
+        parkButton();
         return;
     }
-    if (!isVisible)
-        return;
     const QList<QAbstractButton*> buttons = page->findChildren<QAbstractButton*>();
-    const bool hasOwnBackButton = std::any_of(buttons.cbegin(), buttons.cend(), [](const QAbstractButton* button) {
-        return button->objectName().endsWith(QLatin1String("BackButton"));
+    const bool hasOwnBackButton = std::any_of(buttons.cbegin(), buttons.cend(), [button](const QAbstractButton* own) {
+        return own != button && own->objectName().endsWith(QLatin1String("BackButton"));
     });
-    if (hasOwnBackButton)
+    if (hasOwnBackButton) {
+        parkButton();
         return;
+    }
     // At the leading end of the page's title bar (the phone app bar or the desktop toolbar shown now); above the
     // page when it has none.
     QFrame* appBar = nullptr;
@@ -99,22 +110,37 @@ void RouterView::showBackButton(QWidget* page, bool isVisible)
     }
     auto* barLayout = appBar ? qobject_cast<QBoxLayout*>(appBar->layout()) : nullptr;
     auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout());
-    if (!barLayout && !pageLayout)
+    if (!barLayout && !pageLayout) {
+        parkButton();
         return;
+    }
     QWidget* host = barLayout ? static_cast<QWidget*>(appBar) : page;
+    if (button && button->parentWidget() == host) {
+        button->show();
+        return;
+    }
+    // Straight from the page it was on to this one: the button changes its parent once per page change.
+    if (button && button->parentWidget() != this) {
+        if (QLayout* layout = button->parentWidget()->layout())
+            layout->removeWidget(button);
+    }
     host->ensurePolished();
-    auto* button = new QToolButton(host);
-    button->setObjectName(QString::fromLatin1(backButtonName));
-    // A page that builds its bar anew for another width carries the button over to the new bar.
-    button->setProperty("leadingBarItem", true);
-    button->setAutoRaise(true);
-    button->setToolTip(_backAction->text());
+    if (!button) {
+        button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(backButtonName));
+        // A page that builds its bar anew for another width carries the button over to the new bar.
+        button->setProperty("leadingBarItem", true);
+        button->setAutoRaise(true);
+        button->setToolTip(_backAction->text());
+        connect(button, &QToolButton::clicked, this, &RouterView::goBack);
+        _backButton = button;
+    }
     button->setIcon(Icons::icon(IconName::ArrowBack, IconStyle::Outlined, host->palette().color(QPalette::WindowText)));
-    connect(button, &QToolButton::clicked, this, &RouterView::goBack);
     if (barLayout)
         barLayout->insertWidget(0, button);
     else
         pageLayout->insertWidget(0, button, 0, Qt::AlignLeading);
+    button->show();
 }
 
 QWidget* RouterView::currentPage() const
@@ -163,11 +189,8 @@ void RouterView::showStack()
         }
     }
     _backAction->setEnabled(_router->canPop());
-    for (qsizetype depth = 0; depth < _router->stack().size(); ++depth) {
-        if (QWidget* page = _router->stack().at(depth).widget)
-            showBackButton(page, depth > 0);
-    }
     const Router::Page& top = _router->stack().last();
+    placeBackButton(top.widget, top.widget && _router->stack().size() > 1);
     if (!top.widget)
         return;
     if (top.widget != shownPage())

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QAction;
+class QToolButton;
 
 namespace ledrovo
 {
@@ -50,14 +51,17 @@ private:
     // The widget a page is shown in: the shell's page host (the shell built on the first such page), or the view.
     QWidget* pageHost(bool isInShell);
     void goBack();
-    // Gives the page a visible back button once; shown only while the page is not the first.
-    void showBackButton(QWidget* page, bool isVisible);
+    // Puts the view's one back button on the page shown now, when it is wanted there (the page is not the first and
+    // brings no back button of its own); hidden in the view otherwise. One button serves every page: a day of page
+    // changes makes no new widget for it.
+    void placeBackButton(QWidget* page, bool isWanted);
 
     QPointer<Router> _router;
     QStackedLayout* _layout;
     QPointer<RouterShell> _shell;
     QAction* _backAction;
     QTimer _drawTurn;
+    QPointer<QToolButton> _backButton;
 };
 
 } // namespace ledrovo

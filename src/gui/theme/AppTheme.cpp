@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -55,6 +56,19 @@ class AppStyle : public QProxyStyle
 {
 public:
     static constexpr const char* marker = "ledrovoAppStyle";
+
+    using QProxyStyle::polish;
+
+    // Every label shows its text as plain text, tool tips included: a name, a code or a note a user typed is drawn
+    // as typed, never read as markup ("<b>…</b>" would show in bold and lose its brackets). A label made for markup
+    // says so with setTextFormat(Qt::RichText) and keeps it.
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+    }
 
     int
     styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
@@ -253,13 +267,18 @@ QPalette palette(const ThemeData& theme)
     result.setColor(QPalette::HighlightedText, theme.onPrimary);
     result.setColor(QPalette::ToolTipBase, theme.snackBarBackground);
     result.setColor(QPalette::ToolTipText, theme.snackBarText);
-    result.setColor(QPalette::PlaceholderText, theme.onSurfaceVariant);
     result.setColor(QPalette::Link, theme.primary);
     result.setColor(QPalette::BrightText, theme.error);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        QColor disabled = theme.onSurface;
-        disabled.setAlphaF(0.38F);
-        result.setColor(QPalette::Disabled, role, disabled);
+    // Every widget's text, in every state, is the body colour unless a rule of the style sheet gives it another (the
+    // controls' disabled looks are rules of their own); a placeholder is the same colour at half strength. The
+    // palette carries it to every widget through inheritance: a style sheet rule matching every widget would make
+    // each one a palette of its own when it is styled, and an editable drop-down keeps part of that after it goes.
+    QColor placeholder = theme.onSurface;
+    placeholder.setAlpha((placeholder.alpha() + 1) / 2);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            result.setColor(group, role, theme.onSurface);
+        result.setColor(group, QPalette::PlaceholderText, placeholder);
     }
     return result;
 }
@@ -281,7 +300,6 @@ const std::array<SheetPart, 6>& sheetParts()
     static const std::array<SheetPart, 6> parts {{
         {true, QStringLiteral(R"(
 * { font-family: "%FONT%"; font-size: %BODY%; }
-QWidget { color: %ON_SURFACE%; }
 QMainWindow, #ledrovoApp, #routerView, #shellPageHost, QStackedWidget { background: %BACKGROUND%; }
 QToolTip { background: %SNACK_BG%; color: %SNACK_TEXT%; border: none; padding: 4px 8px; border-radius: 4px; }
 QLabel[textStyle="headlineLarge"] { font-size: %HEADLINE%; font-weight: 700; }

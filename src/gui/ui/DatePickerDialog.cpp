@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCoro/QCoroSignal>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,6 +35,10 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     setObjectName(QStringLiteral("datePickerDialog"));
     setWindowModality(Qt::WindowModal);
     _calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    // The program's locale, held by the calendar itself. Inherited, it would follow the window it is shown over
+    // (one made before the program set its locale starts its weeks on another day), and a calendar whose first
+    // weekday changes after its day was set marks the cell where that day used to be.
+    _calendar->setLocale(QLocale());
     _calendar->setDateRange(firstDate, lastDate);
     _calendar->setSelectedDate(std::clamp(initial, firstDate, lastDate));
     _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

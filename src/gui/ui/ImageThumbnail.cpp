@@ -1,6 +1,8 @@
 #include "gui/ui/ImageThumbnail.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroFuture>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -10,28 +12,68 @@ namespace ledrovo
 namespace ImageThumbnail
 {
 
-QImage read(const QString& path, const QSize& box)
+Reading readChecked(const QString& path, const QSize& box)
 {
     if (path.isEmpty() || box.isEmpty())
-        return {};
+        return {{}, Problem::NotAPicture};
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {{}, Problem::NotAPicture};
+    if (file.size() > maximumFileBytes)
+        return {{}, Problem::TooLarge};
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {{}, Problem::NotAPicture};
+    // The header's size, read before any pixel: a small file may claim a picture that fills the memory.
     const QSize size = reader.size();
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maximumPixels)
+        return {{}, Problem::TooLarge};
     // Decoding straight to the smaller size keeps a camera photo from filling memory first.
     if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
+    QImage image;
+    // A file broken partway fails here rather than giving the half that decoded.
+    if (!reader.read(&image) || image.isNull())
+        return {{}, Problem::NotAPicture};
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return {image, Problem::None};
+}
+
+QImage read(const QString& path, const QSize& box)
+{
+    return readChecked(path, box).image;
 }
 
 QCoro::Task<QImage> load(QString path, QSize box)
 {
     const QImage image = co_await QtConcurrent::run(&read, path, box);
     co_return image;
+}
+
+namespace
+{
+
+Encoded encode(const QString& path, const QSize& box)
+{
+    const Reading reading = readChecked(path, box);
+    if (reading.problem != Problem::None)
+        return {{}, reading.problem};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!reading.image.save(&buffer, "PNG"))
+        return {{}, Problem::NotAPicture};
+    return {png, Problem::None};
+}
+
+} // namespace
+
+QCoro::Task<Encoded> encodeAsPng(QString path, QSize box)
+{
+    const Encoded encoded = co_await QtConcurrent::run(&encode, path, box);
+    co_return encoded;
 }
 
 } // namespace ImageThumbnail

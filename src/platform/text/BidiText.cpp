@@ -11,7 +11,32 @@ namespace BidiText
 namespace
 {
 const QChar leftToRightIsolate(0x2066);
+const QChar firstStrongIsolate(0x2068);
 const QChar popDirectionalIsolate(0x2069);
+
+// The text between `opener` and its closing mark. An isolate the text opens is closed inside it, and a closing
+// mark the text has no opener for is left out: the text can neither end the isolate early nor leave it open
+// over what follows.
+QString wrapped(QChar opener, const QString& text)
+{
+    QString inside;
+    inside.reserve(text.size() + 2);
+    inside += opener;
+    qsizetype open = 0;
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code >= 0x2066 && code <= 0x2068) {
+            ++open;
+        } else if (code == popDirectionalIsolate) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        inside += character;
+    }
+    inside += QString(open + 1, popDirectionalIsolate);
+    return inside;
+}
 } // namespace
 
 QString isolateNumberRuns(const QString& text)
@@ -44,7 +69,12 @@ QString isolateNumberRuns(const QString& text)
 
 QString leftToRight(const QString& text)
 {
-    return leftToRightIsolate + text + popDirectionalIsolate;
+    return wrapped(leftToRightIsolate, text);
+}
+
+QString isolate(const QString& text)
+{
+    return wrapped(firstStrongIsolate, text);
 }
 
 bool isDirectionControl(QChar character)

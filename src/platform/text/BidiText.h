@@ -20,8 +20,17 @@ namespace BidiText
 // "الصافي: -250.00 ج.س" keeps the sign in front of its number.
 QString isolateNumberRuns(const QString& text);
 
-// The whole text in one left-to-right isolate.
+// The whole text in one left-to-right isolate: a phone number, a path, an e-mail address, an amount. A phone
+// number reads left to right wherever it is shown, alone in a cell or inside a sentence.
 QString leftToRight(const QString& text);
+
+// Text a user typed (a name, a code, a description), put inside a sentence or a title: wrapped in a first-strong
+// isolate (U+2068 … U+2069), which takes its direction from the text's first letter and keeps the text's own
+// direction marks inside it, so that a name holding U+202E never reverses the code or the words after it.
+//
+//     title->setText(typeLabel + u" | "_s + BidiText::isolate(contact.name) + u" ("_s + BidiText::isolate(code) +
+//     u')');
+QString isolate(const QString& text);
 
 // Whether the character only steers the bidirectional algorithm (marks, embeddings, isolates) and has no glyph.
 bool isDirectionControl(QChar character);

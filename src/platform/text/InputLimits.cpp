@@ -69,6 +69,13 @@ std::optional<QString> textLengthError(const QString& text, int maximumLength)
     return QCoreApplication::translate("InputLimits", "النص أطول من المسموح به: %1 حرفاً على الأكثر").arg(maximumLength);
 }
 
+QString excessRefusedMessage(const QString& fieldName, int maximumLength)
+{
+    return QCoreApplication::translate("InputLimits", "«%1» يتسع لـ %2 حرفاً على الأكثر، ولم يُضف ما زاد عن ذلك.")
+        .arg(fieldName)
+        .arg(maximumLength);
+}
+
 } // namespace InputLimits
 
 } // namespace ledrovo

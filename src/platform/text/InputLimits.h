@@ -53,6 +53,8 @@ QString tooLargeAmountMessage();
 // Nothing while the text has at most maximumLength characters (UTF-16 units, as the columns count them: one Arabic
 // letter is one); otherwise the Arabic message naming the limit.
 std::optional<QString> textLengthError(const QString& text, int maximumLength);
+// What a field says when it left out what was typed or pasted past its limit, naming the field.
+QString excessRefusedMessage(const QString& fieldName, int maximumLength);
 
 } // namespace InputLimits
 

@@ -2,6 +2,7 @@
 
 #include "data/database/tables/TextLimits.h"
 #include "data/errors/DataError.h"
+#include "data/repositories/AmountChecks.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "platform/services/Clock.h"
@@ -47,21 +48,20 @@ double blankValue(InvoiceFormField field)
     return field == InvoiceFormField::Quantity ? 1.0 : 0.0;
 }
 
-// The bounds the repository holds a line to, told where the user typed the value.
-std::optional<QString> refusal(InvoiceFormField field, double value)
+// The field's bounds, as the repository holds a line to them.
+AmountField amountFieldOf(InvoiceFormField field)
 {
     switch (field) {
     case InvoiceFormField::Quantity:
-        return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("الكمية لا تكون سالبة")) : std::nullopt;
+        return AmountField::Quantity;
     case InvoiceFormField::UnitPrice:
-        return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("السعر لا يكون سالباً")) : std::nullopt;
+        return AmountField::UnitPrice;
     case InvoiceFormField::DiscountPercent:
-        return value < 0.0 || value > 100.0 ? std::optional<QString>(invoiceFormNotifierText("الخصم بين 0 و 100 %"))
-                                            : std::nullopt;
+        return AmountField::DiscountPercent;
     case InvoiceFormField::TaxPercent:
-        return value < 0.0 ? std::optional<QString>(invoiceFormNotifierText("الضريبة لا تكون سالبة")) : std::nullopt;
+        break;
     }
-    return std::nullopt;
+    return AmountField::TaxPercent;
 }
 
 // The product's own price when it is in the invoice's currency; otherwise the line awaits the day's rate.
@@ -73,7 +73,7 @@ void priceFromProduct(InvoiceFormLine& line, const Product& product, const QStri
     line.unitPrice = price;
     line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, 2);
     line.unitPriceError = line.awaitsRate ? std::optional<QString>(invoiceFormNotifierText("جاري قراءة سعر الصرف..."))
-                                          : refusal(InvoiceFormField::UnitPrice, price);
+                                          : amountchecks::refusal(AmountField::UnitPrice, price);
 }
 
 // How many records of the choices read lately the form keeps, so that choosing one needs no read.
@@ -107,6 +107,11 @@ InvoiceFormLine lineOf(const InvoiceLine& stored)
 }
 
 } // namespace
+
+QString InvoiceFormNotifier::storedInvoiceRefusal()
+{
+    return invoiceFormNotifierText("الفاتورة محفوظة ولا تُعدَّل: لا يُحفظ من هنا شيء");
+}
 
 QString InvoiceFormLine::text(InvoiceFormField field) const
 {
@@ -379,7 +384,7 @@ void InvoiceFormNotifier::_fillLine(int position, const Product& chosen)
         priceFromProduct(line, product, form.currency);
         line.taxPercent = product.taxRate;
         line.taxText = Formatters::shortest(product.taxRate);
-        line.taxError = refusal(InvoiceFormField::TaxPercent, product.taxRate);
+        line.taxError = amountchecks::refusal(AmountField::TaxPercent, product.taxRate);
     });
     startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
 }
@@ -503,7 +508,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
             const double price = product->unitPrice * *rate;
             line.unitPrice = price;
             line.unitPriceText = Formatters::fixed(price, 2);
-            line.unitPriceError = refusal(InvoiceFormField::UnitPrice, price);
+            line.unitPriceError = amountchecks::refusal(AmountField::UnitPrice, price);
         } else {
             line.unitPrice = 0.0;
             line.unitPriceText = Formatters::fixed(0.0, 2);
@@ -523,12 +528,12 @@ void InvoiceFormNotifier::setLineDescription(int position, const QString& descri
 void InvoiceFormNotifier::setLineNumber(int position, InvoiceFormField field, const QString& typed)
 {
     const QString text = typed;
-    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
-    const double value = reading.amount.value_or(blankValue(field));
-    // A number past the bound is refused where it was typed, never taken as the blank value.
-    const std::optional<QString> error = reading.problem == InputLimits::AmountProblem::TooLarge
-        ? std::optional<QString>(InputLimits::tooLargeAmountMessage())
-        : refusal(field, value);
+    // Text that is no number, or a number out of the field's bounds, is refused where it was typed and blocks the
+    // save; meanwhile the totals count the field's blank value. An empty field is the blank value.
+    const amountchecks::TypedAmount typedAmount
+        = amountchecks::readTyped(amountFieldOf(field), text, blankValue(field));
+    const double value = typedAmount.value.value_or(blankValue(field));
+    const std::optional<QString> error = typedAmount.refusal;
     _editLine(position, [&](InvoiceFormLine& line, const InvoiceFormState&) {
         switch (field) {
         case InvoiceFormField::Quantity:
@@ -615,6 +620,9 @@ QCoro::Task<InvoiceSaveOutcome> InvoiceFormNotifier::save(bool asDraft)
 {
     if (state().isSaving || state().isLoading)
         co_return InvoiceSaveOutcome {};
+    // The book changes no stored invoice, its entry or its debt: a save here would store a second one.
+    if (!state().isNew())
+        co_return InvoiceSaveOutcome {.refusal = storedInvoiceRefusal()};
     QPointer<InvoiceFormNotifier> self(this);
     if (state().contactId && (!state().contact || state().contact->id != *state().contactId)) {
         // The chosen contact may still be on its way from the book.

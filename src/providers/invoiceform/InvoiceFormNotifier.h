@@ -164,8 +164,9 @@ public:
     // A product shown among the choices fills the line at once; another is read from the book first.
     void chooseProduct(int position, const std::optional<QString>& productId);
     void setLineDescription(int position, const QString& description);
-    // Text that does not read as a number gives the field's blank value (quantity 1, the others 0). A negative
-    // quantity, price or tax, or a discount outside 0–100 %, is refused next to its field.
+    // An empty field gives its blank value (quantity 1, the others 0). Text that does not read as a number, a
+    // negative quantity, price or tax, or a discount outside 0–100 % is refused next to its field with a sentence
+    // naming it (amountchecks, the repository's own bounds) and blocks the save.
     void setLineNumber(int position, InvoiceFormField field, const QString& text);
 
     // A page of the choices, by name: the active contacts the invoice's type offers, or the active products, whose
@@ -176,7 +177,10 @@ public:
 
     // Checks the form and stores the invoice through the posting service, with its journal entry unless
     // `asDraft`. Does nothing while a save runs. A failure of the service is rethrown; the form keeps its values.
+    // A form opened on a stored invoice stores nothing (the book changes no stored invoice): it answers
+    // storedInvoiceRefusal(), and the layouts offer no save.
     QCoro::Task<InvoiceSaveOutcome> save(bool asDraft);
+    static QString storedInvoiceRefusal();
 
 signals:
     // The book's contacts or products were written: the choices shown are read again.

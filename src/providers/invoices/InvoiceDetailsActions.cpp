@@ -71,6 +71,13 @@ QCoro::Task<Invoice> InvoiceDetailsActions::markAsPaid()
     co_return co_await payments->markPaid(invoiceId);
 }
 
+QCoro::Task<Invoice> InvoiceDetailsActions::postDraft()
+{
+    std::shared_ptr<InvoiceService> posting = _payments;
+    QString invoiceId = _invoiceId;
+    co_return co_await posting->postDraft(invoiceId);
+}
+
 QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
 {
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
@@ -90,6 +97,11 @@ double InvoiceDetailsActions::remaining(const Invoice& invoice)
 bool InvoiceDetailsActions::takesPayments(const Invoice& invoice)
 {
     return invoice.status != InvoiceRepository::paidStatus && invoice.status != QLatin1String("cancelled");
+}
+
+bool InvoiceDetailsActions::isUnpostedDraft(const Invoice& invoice)
+{
+    return InvoiceRepository::shownStatus(invoice) == InvoiceRepository::draftStatus && invoice.totalAmount > 0.0;
 }
 
 InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(const QString& text)

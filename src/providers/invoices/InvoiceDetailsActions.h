@@ -52,6 +52,8 @@ public:
     QCoro::Task<Invoice> recordTransferPayment(BankTransaction transfer);
     // Pays what remains in cash and marks the invoice paid.
     QCoro::Task<Invoice> markAsPaid();
+    // Posts the invoice saved as a draft, as "حفظ وترحيل" would have (see InvoiceService::postDraft).
+    QCoro::Task<Invoice> postDraft();
     // The company of the current tenant for the document; none without a tenant or a stored profile.
     QCoro::Task<std::optional<Tenant>> companyRow();
 
@@ -59,6 +61,8 @@ public:
     static double remaining(const Invoice& invoice);
     // "paid" and "cancelled" take no more payments.
     static bool takesPayments(const Invoice& invoice);
+    // A draft with something to post; its payments wait until it is posted.
+    static bool isUnpostedDraft(const Invoice& invoice);
     // A number above 0, else "الرجاء إدخال مبلغ صحيح".
     static PaymentAmount checkPaymentAmount(const QString& text);
     // The extra map of "/verify-transfer": the invoice id and the remaining amount.

@@ -1,7 +1,7 @@
 #include "providers/invoices/QuickInvoiceDraft.h"
 
+#include "data/repositories/AmountChecks.h"
 #include "platform/text/Formatters.h"
-#include "platform/text/InputLimits.h"
 
 #include <QCoreApplication>
 
@@ -16,18 +16,12 @@ QString quickInvoiceDraftText(const char* text)
     return QCoreApplication::translate("QuickInvoiceDraft", text);
 }
 
-// A typed quantity or price: a number of 0 or more, or the reason it is refused.
-std::optional<double> readAmount(const QString& text, std::optional<QString>& error)
+// A typed quantity or price held to the bounds of an invoice line, or the reason it is refused, naming the field.
+std::optional<double> readAmount(AmountField field, const QString& text, std::optional<QString>& error)
 {
-    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
-    const std::optional<double> amount = reading.amount;
-    if (reading.problem == InputLimits::AmountProblem::TooLarge)
-        error = InputLimits::tooLargeAmountMessage();
-    else if (!amount)
-        error = quickInvoiceDraftText("أدخل رقماً صحيحاً");
-    else if (*amount < 0.0)
-        error = quickInvoiceDraftText("لا يمكن أن تكون القيمة سالبة");
-    return error ? std::nullopt : amount;
+    const amountchecks::TypedAmount typed = amountchecks::readTyped(field, text, 0.0);
+    error = typed.refusal;
+    return error ? std::nullopt : typed.value;
 }
 
 } // namespace
@@ -68,9 +62,10 @@ QuickInvoiceDraft::TypedLine QuickInvoiceDraft::readLine(const std::optional<QSt
     if (price.isEmpty())
         typed.priceError = quickInvoiceDraftText("الرجاء ملء الحقول المطلوبة");
     else
-        unitPrice = readAmount(price, typed.priceError);
-    const std::optional<double> count
-        = quantity.trimmed().isEmpty() ? std::optional<double>(1.0) : readAmount(quantity, typed.quantityError);
+        unitPrice = readAmount(AmountField::UnitPrice, price, typed.priceError);
+    const std::optional<double> count = quantity.trimmed().isEmpty()
+        ? std::optional<double>(1.0)
+        : readAmount(AmountField::Quantity, quantity, typed.quantityError);
     if (typed.descriptionError || !count || !unitPrice)
         return typed;
     typed.line = Line {.itemId = itemId, .description = description, .quantity = *count, .unitPrice = *unitPrice};

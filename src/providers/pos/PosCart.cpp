@@ -1,6 +1,7 @@
 #include "providers/pos/PosCart.h"
 
 #include "data/errors/DataError.h"
+#include "data/repositories/AmountChecks.h"
 #include "providers/pos/PosCheckout.h"
 
 #include <QCoreApplication>
@@ -128,24 +129,30 @@ void PosCartNotifier::updateQuantity(const QString& productId, double quantity)
     setState(std::move(next));
 }
 
-void PosCartNotifier::updateItemPrice(const QString& productId, double price)
+std::optional<QString> PosCartNotifier::updateItemPrice(const QString& productId, double price)
 {
+    if (std::optional<QString> refused = amountchecks::refusal(AmountField::UnitPrice, price))
+        return refused;
     const int index = _indexOf(productId);
     if (index < 0)
-        return;
+        return std::nullopt;
     PosCartState next = state();
     next.items[index].unitPrice = price;
     setState(std::move(next));
+    return std::nullopt;
 }
 
-void PosCartNotifier::updateItemDiscount(const QString& productId, double percent)
+std::optional<QString> PosCartNotifier::updateItemDiscount(const QString& productId, double percent)
 {
+    if (std::optional<QString> refused = amountchecks::refusal(AmountField::DiscountPercent, percent))
+        return refused;
     const int index = _indexOf(productId);
     if (index < 0)
-        return;
+        return std::nullopt;
     PosCartState next = state();
-    next.items[index].discount = std::clamp(percent, 0.0, 100.0);
+    next.items[index].discount = percent;
     setState(std::move(next));
+    return std::nullopt;
 }
 
 void PosCartNotifier::setCustomer(const std::optional<QString>& customerId, const std::optional<QString>& customerName)

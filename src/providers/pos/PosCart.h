@@ -87,9 +87,10 @@ public:
     void decrementQuantity(const QString& productId);
     // 0 or less removes the line; an unknown product changes nothing.
     void updateQuantity(const QString& productId, double quantity);
-    void updateItemPrice(const QString& productId, double price);
-    // Kept within 0 to 100.
-    void updateItemDiscount(const QString& productId, double percent);
+    // A negative price, or a discount outside 0 to 100 %, changes nothing: its sentence (naming the field) is
+    // answered. None when it was taken.
+    std::optional<QString> updateItemPrice(const QString& productId, double price);
+    std::optional<QString> updateItemDiscount(const QString& productId, double percent);
     void setCustomer(const std::optional<QString>& customerId, const std::optional<QString>& customerName);
     void clearCustomer();
     void setPaymentMethod(const QString& method);

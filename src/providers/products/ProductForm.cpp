@@ -1,6 +1,7 @@
 #include "providers/products/ProductForm.h"
 
 #include "data/database/tables/TextLimits.h"
+#include "data/repositories/AmountChecks.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
 
@@ -127,7 +128,10 @@ ProductFormErrors errors(const ProductDraft& draft)
     };
     check(ProductField::UnitPrice, true, false);
     check(ProductField::CostPrice, false, false);
-    check(ProductField::TaxRate, false, true);
+    // Held to the bounds the product repository keeps; an empty field is no tax.
+    if (const std::optional<QString> refused
+        = amountchecks::readTyped(AmountField::TaxRate, draft.text(ProductField::TaxRate), 0.0).refusal)
+        found[ProductField::TaxRate] = *refused;
     check(ProductField::StockQuantity, false, true);
     check(ProductField::ReorderLevel, false, true);
     // Each text as its column takes it, measured as stored: trimmed.

@@ -80,11 +80,22 @@ bool TransactionFormState::isBalanced() const
     return debit > 0 && Money::isBalanced(debit, totalCredit(), Money::ledgerDecimals);
 }
 
-TransactionFormNotifier::TransactionFormNotifier(ProviderContainer& container, QObject* parent)
-    : StateNotifier(TransactionFormState {.transactionDate = Clock::now(), .lines = {{}, {}}})
+TransactionFormNotifier::TransactionFormNotifier(ProviderContainer& container,
+                                                 std::optional<QString> storedEntryId,
+                                                 QObject* parent)
+    : StateNotifier(TransactionFormState {.transactionDate = Clock::now(),
+                                          .lines = {{}, {}},
+                                          .errorMessage
+                                          = storedEntryId ? std::optional<QString>(storedEntryRefusal()) : std::nullopt,
+                                          .storedEntryId = storedEntryId})
     , _container(container)
 {
     setParent(parent);
+}
+
+QString TransactionFormNotifier::storedEntryRefusal()
+{
+    return QCoreApplication::translate("TransactionFormScreen", "القيد محفوظ ولا يُعدَّل: يُصحَّح بقيد جديد من قائمة القيود");
 }
 
 void TransactionFormNotifier::setTransactionDate(const QDateTime& date)
@@ -211,6 +222,12 @@ QCoro::Task<std::optional<QString>> TransactionFormNotifier::save(bool asDraft)
     if (state().isSaving)
         co_return std::nullopt;
     TransactionFormState next = state();
+    // The book changes no stored entry: a save here would store a second one.
+    if (next.storedEntryId) {
+        next.errorMessage = storedEntryRefusal();
+        setState(std::move(next));
+        co_return std::nullopt;
+    }
     if (!_validate(next)) {
         setState(std::move(next));
         co_return std::nullopt;

@@ -46,6 +46,8 @@ struct TransactionFormState
     std::optional<QString> journalId {};
     // A draft this form stored whose posting then failed; the next save posts it instead of storing another.
     std::optional<QString> storedDraftId {};
+    // The stored entry the form was opened on: the book changes no stored entry, so such a form saves nothing.
+    std::optional<QString> storedEntryId {};
 
     double totalDebit() const;
     double totalCredit() const;
@@ -61,7 +63,12 @@ class TransactionFormNotifier : public StateNotifier<TransactionFormState>
 public:
     static constexpr int minimumLines = 2;
 
-    explicit TransactionFormNotifier(ProviderContainer& container, QObject* parent = nullptr);
+    // Opened on a stored entry, the form offers no save: saving answers none and tells storedEntryRefusal().
+    explicit TransactionFormNotifier(ProviderContainer& container,
+                                     std::optional<QString> storedEntryId = std::nullopt,
+                                     QObject* parent = nullptr);
+
+    static QString storedEntryRefusal();
 
     void setTransactionDate(const QDateTime& date);
     void setDescription(const QString& text);

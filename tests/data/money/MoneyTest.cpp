@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            RoundingCase {"wholeCurrency", 2070.5, 0, 2071.0},
                                            RoundingCase {"threeDecimals", 10.0005, 3, 10.001},
                                            RoundingCase {"unusableDecimalsAreTwo", 1.234, 9, 1.23}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct SettlingCase
 {
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            SettlingCase {"halfACentLeftIsACent", 1.00, 0.995, 2, false, 0.01},
                                            SettlingCase {"overpaid", 1.00, 1.50, 2, true, 0.0},
                                            SettlingCase {"wholeCurrencyHalfLeft", 100.0, 99.6, 0, true, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct BalanceCase
 {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            BalanceCase {"aCentApart", 10.01, 10.0, 2, false},
                                            BalanceCase {"readDifferentlyWhenRounded", 10.004, 10.006, 2, false},
                                            BalanceCase {"threeDecimalsSeeATenth", 10.0005, 10.0, 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct InvoiceCase
 {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                                         {{3, 33.33, 10, 15}, {2, 0.125, 0, 0}},
                                                         {99.99, 10.0, 13.5, 103.49},
                                                         {100.24, 10.0, 13.5, 103.74}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

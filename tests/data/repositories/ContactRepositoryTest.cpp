@@ -276,7 +276,22 @@ INSTANTIATE_TEST_SUITE_P(
                          RepositoryBook::wait(
                              repository.updateContact(ContactUpdate {.id = stored.id, .creditLimit = 1e20}));
                      },
-                     "Credit limit must be between -10^12 and 10^12"}),
+                     "Credit limit must be between -10^12 and 10^12"},
+        RefusedCase {"createWithNegativeCreditLimit",
+                     [](ContactRepository& repository, const Contact&) {
+                         RepositoryBook::wait(
+                             repository.createContact(NewContact {.tenantId = tenantA,
+                                                                  .contactType = QStringLiteral("vendor"),
+                                                                  .name = QStringLiteral("X"),
+                                                                  .creditLimit = -500}));
+                     },
+                     "Credit limit must not be negative"},
+        RefusedCase {"updateToNegativeCreditLimit",
+                     [](ContactRepository& repository, const Contact& stored) {
+                         RepositoryBook::wait(
+                             repository.updateContact(ContactUpdate {.id = stored.id, .creditLimit = -500}));
+                     },
+                     "Credit limit must not be negative"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct AtomicContactCase

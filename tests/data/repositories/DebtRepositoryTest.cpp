@@ -356,7 +356,7 @@ TEST_F(DebtRepositoryTest, paymentsOfARangeIncludeTheStartAndExcludeTheEnd)
 
 // ---- Contacts of the debts screen ----
 
-TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuedForTheServer)
+TEST_F(DebtRepositoryTest, aContactAddedThroughTheContactRepositoryIsListedAmongTheDebtsContactsAtOnce)
 {
     RepositoryBook::wait(
         contacts.toggleActive(addContact(tenantA, QStringLiteral("vendor"), QStringLiteral("Zed")).id));
@@ -364,36 +364,18 @@ TEST_F(DebtRepositoryTest, aQuickContactIsListedAtOnceAndQueuedForTheServer)
     debts.watchContacts(tenantA, &context, listed.listener());
     ASSERT_TRUE(listed.waitForMoreThan(0));
     ASSERT_EQ(listed.latest->size(), 2) << "inactive contacts are listed here";
-    const qint64 queuedBefore = book.countRows(QStringLiteral("pending_syncs"));
     const int emissions = listed.emissions;
 
-    const Contact quick
-        = RepositoryBook::wait(debts.createContact(QuickContact {.tenantId = tenantA,
-                                                                 .contactType = QStringLiteral("vendor"),
-                                                                 .name = QStringLiteral("بدر"),
-                                                                 .phone = QStringLiteral("0999")}));
+    const Contact added
+        = RepositoryBook::wait(contacts.createContact(NewContact {.tenantId = tenantA,
+                                                                  .contactType = QStringLiteral("vendor"),
+                                                                  .name = QStringLiteral("بدر"),
+                                                                  .phone = QStringLiteral("0999")}));
 
-    EXPECT_EQ(quick.contactType, QStringLiteral("vendor"));
-    EXPECT_EQ(quick.code, std::nullopt);
-    EXPECT_EQ(quick.phone, QStringLiteral("0999"));
-    EXPECT_TRUE(quick.isActive);
-    EXPECT_EQ(RepositoryBook::wait(debts.getContact(quick.id)), std::optional(quick));
-    // Queued like any other contact, so the server and the other installations get it.
-    ASSERT_EQ(book.countRows(QStringLiteral("pending_syncs")), queuedBefore + 1);
-    const PendingSync record = book.pendingSyncs().last();
-    EXPECT_EQ(record.entityId, quick.id);
-    EXPECT_EQ(record.entityType, QStringLiteral("contact"));
-    EXPECT_EQ(record.operation, QStringLiteral("create"));
+    EXPECT_EQ(RepositoryBook::wait(debts.getContact(added.id)), std::optional(added));
     ASSERT_TRUE(listed.waitForMoreThan(emissions));
     EXPECT_EQ(namesOf(*listed.latest),
               (QStringList {QStringLiteral("Amna"), QStringLiteral("Zed"), QStringLiteral("بدر")}));
-
-    EXPECT_EQ(thrownMessage([&] {
-                  RepositoryBook::wait(debts.createContact(QuickContact {
-                      .tenantId = tenantA, .contactType = QStringLiteral("supplier"), .name = QStringLiteral("X")}));
-              }),
-              "Unknown contact type: \"supplier\" (expected customer, vendor or both)");
-    EXPECT_EQ(book.countRows(QStringLiteral("contacts")), 3);
 }
 
 } // namespace

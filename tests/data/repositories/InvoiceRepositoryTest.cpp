@@ -1,4 +1,5 @@
 #include "InvoiceBook.h"
+#include "data/errors/ErrorMessages.h"
 
 #include <QCoreApplication>
 
@@ -115,10 +116,17 @@ protected:
     InvoiceBook book;
 };
 
-TEST_P(RefusedInvoiceLine, storesNothing)
+// What the user reads: the line and the field, and why.
+TEST_P(RefusedInvoiceLine, namesTheLineAndTheFieldAndStoresNothing)
 {
     const RefusedLineCase& c = GetParam();
-    EXPECT_EQ(thrownMessage([&] { book.createInvoice(tenantA, sales, {line(1, 10), c.line}); }), c.message);
+    QString shown;
+    try {
+        book.createInvoice(tenantA, sales, {line(1, 10), c.line});
+    } catch (const std::exception& error) {
+        shown = ErrorMessages::forUser(error);
+    }
+    EXPECT_EQ(shown, QString::fromUtf8(c.message));
 
     EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 0);
     EXPECT_EQ(book.countRows(QStringLiteral("invoice_lines")), 0);
@@ -129,32 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases,
     RefusedInvoiceLine,
     ::testing::Values(
-        RefusedLineCase {
-            "negativeQuantity", line(-1, 10), "Invoice line 2: the quantity must be a finite number, not negative"},
-        RefusedLineCase {
-            "nanQuantity", line(nan, 10), "Invoice line 2: the quantity must be a finite number, not negative"},
-        RefusedLineCase {
-            "negativePrice", line(1, -10), "Invoice line 2: the unit price must be a finite number, not negative"},
-        RefusedLineCase {
-            "infinitePrice", line(1, infinity), "Invoice line 2: the unit price must be a finite number, not negative"},
-        RefusedLineCase {
-            "discountAbove100", line(1, 10, 100.5), "Invoice line 2: the discount must be between 0 and 100 percent"},
-        RefusedLineCase {
-            "negativeDiscount", line(1, 10, -5), "Invoice line 2: the discount must be between 0 and 100 percent"},
-        RefusedLineCase {
-            "nanDiscount", line(1, 10, nan), "Invoice line 2: the discount must be between 0 and 100 percent"},
-        RefusedLineCase {
-            "negativeTax", line(1, 10, 0, -15), "Invoice line 2: the tax rate must be a finite number, not negative"},
-        RefusedLineCase {"infiniteTax",
-                         line(1, 10, 0, infinity),
-                         "Invoice line 2: the tax rate must be a finite number, not negative"},
-        RefusedLineCase {"totalsPastTheLargestDouble",
+        RefusedLineCase {"negativeQuantity", line(-1, 10), "السطر 2 من الفاتورة: الكمية لا تكون سالبة"},
+        RefusedLineCase {"nanQuantity", line(nan, 10), "السطر 2 من الفاتورة: الكمية: قيمة رقمية غير صالحة"},
+        RefusedLineCase {"negativePrice", line(1, -10), "السطر 2 من الفاتورة: السعر لا يكون سالباً"},
+        RefusedLineCase {"infinitePrice", line(1, infinity), "السطر 2 من الفاتورة: السعر: قيمة رقمية غير صالحة"},
+        RefusedLineCase {"discountAbove100", line(1, 10, 150), "السطر 2 من الفاتورة: الخصم بين 0 و 100 %"},
+        RefusedLineCase {"negativeDiscount", line(1, 10, -5), "السطر 2 من الفاتورة: الخصم بين 0 و 100 %"},
+        RefusedLineCase {"nanDiscount", line(1, 10, nan), "السطر 2 من الفاتورة: الخصم: قيمة رقمية غير صالحة"},
+        RefusedLineCase {"negativeTax", line(1, 10, 0, -5), "السطر 2 من الفاتورة: الضريبة لا تكون سالبة"},
+        RefusedLineCase {"infiniteTax", line(1, 10, 0, infinity), "السطر 2 من الفاتورة: الضريبة: قيمة رقمية غير صالحة"},
+        RefusedLineCase {"quantityPastTheAmountBound",
                          line(1e200, 1e200),
-                         "Invoice line 2: the quantity, the unit price and the tax must be at most 10^12"},
+                         "السطر 2 من الفاتورة: الكمية: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
         RefusedLineCase {"pricePastTheAmountBound",
                          line(1, 2e12),
-                         "Invoice line 2: the quantity, the unit price and the tax must be at most 10^12"},
-        RefusedLineCase {"totalsPastTheAmountBound", line(1e7, 1e7), "Invoice totals are too large"}),
+                         "السطر 2 من الفاتورة: السعر: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+        RefusedLineCase {"totalsPastTheAmountBound", line(1e7, 1e7), "مجاميع الفاتورة أكبر من الحد المسموح به"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // --- Numbering --------------------------------------------------------------------------------

@@ -330,6 +330,92 @@ TEST_F(InvoiceListReaderTest, totalsGroupByKindStatusAndCurrencyWhateverTheStatu
     EXPECT_EQ(totals.groups.size(), 4);
 }
 
+// A change to the invoices after the list's totals were read once, as the program makes them.
+struct TotalsChangeCase
+{
+    const char* name;
+    std::function<void(InvoiceBook&, const Invoice&)> change;
+};
+
+class InvoiceTotalsFollow : public InvoiceListReaderTest, public ::testing::WithParamInterface<TotalsChangeCase>
+{
+protected:
+    // Every invoice's number holds "-": a search for it keeps them all and reads the invoices themselves.
+    InvoiceListTotals totalsOverTheInvoices(InvoiceListQuery listed)
+    {
+        listed.search = u"-"_s;
+        return InvoiceBook::wait(reader.totals(listed));
+    }
+};
+
+void changeStoredInvoice(InvoiceBook& book, const QString& id, const InvoicesCompanion& columns)
+{
+    InvoiceBook::wait(book.database().update(book.database().invoices(), columns, sql::where(u"id = ?"_s, id)));
+}
+
+// The totals without a search come from the sums the book keeps; whatever changes an invoice, they are those of the
+// invoices themselves at the next read, for every kind.
+TEST_P(InvoiceTotalsFollow, theTotalsOfTheWholeListAreThoseOfItsInvoicesAfterAChange)
+{
+    addInvoice(u"INV-1"_s, u"sales"_s, 100, RepositoryBook::at(2026, 3, 1), u"paid"_s, u"SDG"_s, 100);
+    addInvoice(u"INV-2"_s, u"sale"_s, 50.5, RepositoryBook::at(2025, 11, 2), u"partial"_s, u"SDG"_s, 20);
+    addInvoice(u"BILL-1"_s, u"purchase"_s, 30, RepositoryBook::at(2026, 3, 3));
+    const Invoice changed
+        = addInvoice(u"INV-3"_s, u"sales"_s, 7, RepositoryBook::at(2026, 1, 2), u"partial"_s, u"USD"_s, 2);
+    ASSERT_EQ(InvoiceBook::wait(reader.totals(query)), totalsOverTheInvoices(query));
+
+    GetParam().change(book, changed);
+
+    for (const InvoiceKindFilter kind :
+         {InvoiceKindFilter::All, InvoiceKindFilter::Sales, InvoiceKindFilter::Purchases}) {
+        InvoiceListQuery ofKind = query;
+        ofKind.kind = kind;
+        EXPECT_EQ(InvoiceBook::wait(reader.totals(ofKind)), totalsOverTheInvoices(ofKind)) << int(kind);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes,
+    InvoiceTotalsFollow,
+    ::testing::Values(
+        TotalsChangeCase {"aNewInvoice",
+                          [](InvoiceBook& book, const Invoice&) {
+                              book.storeInvoice(tenantA, u"INV-9"_s, u"sales"_s, 12.25, RepositoryBook::at(2026, 3, 9));
+                          }},
+        TotalsChangeCase {"aPayment",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              changeStoredInvoice(book, invoice.id, {.paidAmount = 7.0, .status = u"paid"_s});
+                          }},
+        TotalsChangeCase {"anotherCurrencyAndTotal",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              changeStoredInvoice(book, invoice.id, {.totalAmount = 9.5, .currency = u"SDG"_s});
+                          }},
+        TotalsChangeCase {"anotherType",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              changeStoredInvoice(book, invoice.id, {.invoiceType = u"purchase"_s});
+                          }},
+        TotalsChangeCase {"aDateInAnotherMonthAndBefore1970",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              changeStoredInvoice(book, invoice.id, {.invoiceDate = RepositoryBook::at(1969, 12, 31)});
+                          }},
+        TotalsChangeCase {"movedToAnotherTenant",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              changeStoredInvoice(book, invoice.id, {.tenantId = tenantB});
+                          }},
+        TotalsChangeCase {"deleted",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              changeStoredInvoice(book, invoice.id, {.deletedAt = RepositoryBook::now()});
+                          }},
+        TotalsChangeCase {"removedFromTheFile",
+                          [](InvoiceBook& book, const Invoice& invoice) {
+                              const auto remove = [id = invoice.id](sql::Executor& executor) {
+                                  executor.execute(u"DELETE FROM invoices WHERE id = ?"_s, sql::values(id));
+                                  return 0;
+                              };
+                              InvoiceBook::wait(book.database().run(remove));
+                          }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 using DebtListReaderTest = ContactBook;
 
 TEST_F(DebtListReaderTest, pagesOneTypeAndTotalsBothTypesPerCurrency)
@@ -634,6 +720,9 @@ INSTANTIATE_TEST_SUITE_P(
                       return InvoiceListReader(database).totalsStatement({.tenantId = tenantA, .search = u"x"_s});
                   },
                   "SEARCH invoices USING INDEX invoices_tenant_totals (tenant_id=?)"},
+        PlanCase {"invoicesTotalsFromTheSums",
+                  [](AppDatabase&) { return InvoiceListReader::sumsStatement({.tenantId = tenantA}); },
+                  "SEARCH invoices USING INDEX invoice_sums_groups (tenant_id=?)"},
         PlanCase {
             "invoicesTotals",
             [](AppDatabase& database) { return InvoiceListReader(database).totalsStatement({.tenantId = tenantA}); },

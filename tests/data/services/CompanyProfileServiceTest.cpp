@@ -93,14 +93,7 @@ TEST_F(CompanyProfileServiceTest, anUnreachableServerLeavesTheLocalSaveAndIsName
 class CompanyLogoFilesTest : public ::testing::Test
 {
 protected:
-    QString picture(const QString& name)
-    {
-        const QString path = _pictures.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("picture");
-        return path;
-    }
+    static QByteArray picture(const char* name) { return QByteArray("png of ") + name; }
 
     static QStringList logos() { return QDir(CompanyLogo::folder()).entryList(QDir::Files, QDir::Name); }
 
@@ -112,14 +105,19 @@ protected:
 TEST_F(CompanyLogoFilesTest, aSecondPickReplacesTheFirstCopyAndTheStoredLogoWaitsForTheSave)
 {
     auto logos = std::make_unique<CompanyLogoFiles>();
-    const QString stored = testsupport::waitForTask(logos->import(picture(QStringLiteral("stored.png"))));
+    const QString stored = testsupport::waitForTask(logos->import(picture("stored")));
     testsupport::waitForTask(logos->saved(stored));
 
-    const QString first = testsupport::waitForTask(logos->import(picture(QStringLiteral("first.png"))));
-    const QString second = testsupport::waitForTask(logos->import(picture(QStringLiteral("second.jpg"))));
+    const QString first = testsupport::waitForTask(logos->import(picture("first")));
+    const QString second = testsupport::waitForTask(logos->import(picture("second")));
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_TRUE(QFileInfo::exists(stored)) << "kept until the save";
-    EXPECT_TRUE(second.endsWith(QLatin1String(".jpg")));
+    EXPECT_TRUE(second.endsWith(QLatin1String(".png")));
+    QFile written(second);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), picture("second"));
+    EXPECT_EQ(written.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions())
+        << "the user's alone";
 
     testsupport::waitForTask(logos->saved(second));
     EXPECT_EQ(this->logos(), QStringList {QFileInfo(second).fileName()});
@@ -128,23 +126,31 @@ TEST_F(CompanyLogoFilesTest, aSecondPickReplacesTheFirstCopyAndTheStoredLogoWait
 TEST_F(CompanyLogoFilesTest, aRemovedLogoKeepsItsFileAndUnsavedCopiesGoWhenTheEditEnds)
 {
     auto logos = std::make_unique<CompanyLogoFiles>();
-    const QString stored = testsupport::waitForTask(logos->import(picture(QStringLiteral("stored.png"))));
+    const QString stored = testsupport::waitForTask(logos->import(picture("stored")));
     testsupport::waitForTask(logos->saved(stored));
     testsupport::waitForTask(logos->saved(std::nullopt));
     EXPECT_TRUE(QFileInfo::exists(stored)) << "removing the logo deletes no file";
 
-    const QString unsaved = testsupport::waitForTask(logos->import(picture(QStringLiteral("later.png"))));
+    const QString unsaved = testsupport::waitForTask(logos->import(picture("later")));
     logos.reset();
     EXPECT_TRUE(testsupport::waitUntil([&unsaved] { return !QFileInfo::exists(unsaved); }));
     EXPECT_TRUE(QFileInfo::exists(stored));
 }
 
-TEST_F(CompanyLogoFilesTest, aPictureThatCannotBeCopiedKeepsTheEarlierCopy)
+TEST_F(CompanyLogoFilesTest, aLogoThatCannotBeWrittenKeepsTheEarlierCopy)
 {
     CompanyLogoFiles logos;
-    const QString earlier = testsupport::waitForTask(logos.import(picture(QStringLiteral("first.png"))));
-    EXPECT_THROW(testsupport::waitForTask(logos.import(_pictures.filePath(QStringLiteral("missing.png")))),
-                 FileException);
+    const QString earlier = testsupport::waitForTask(logos.import(picture("first")));
+    // The folder moved aside and a file in its place: the next logo has nowhere to go.
+    const QString folder = CompanyLogo::folder();
+    const QString aside = _pictures.filePath(QStringLiteral("aside"));
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(testsupport::waitForTask(logos.import(picture("second"))), FileException);
+    ASSERT_TRUE(blocker.remove());
+    ASSERT_TRUE(QDir().rename(aside, folder));
     EXPECT_TRUE(QFileInfo::exists(earlier));
     EXPECT_EQ(logos.unsavedCopies(), QStringList {earlier});
 }

@@ -1085,6 +1085,135 @@ TEST_F(InvoiceServiceTest, aPaymentOnAMissingInvoiceFailsBeforeAnyWrite)
     EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queued);
 }
 
+// --- Drafts -------------------------------------------------------------------------------------------------------
+
+const QString draftPaymentRefusal = QStringLiteral("الفاتورة مسودة لم تُرحَّل بعد: رحّلها أولاً ثم سجّل الدفعة.");
+
+TEST_F(InvoiceServiceTest, aPostedDraftGetsTheEntryOfAnInvoiceSavedWithItsEntryDatedAsTheInvoice)
+{
+    const Invoice draft = buy(request(supplierId, {line(2, 100, 10, 10)}, false));
+    ASSERT_TRUE(draft.debtId.has_value());
+    book.clock().setTime(RepositoryBook::at(2026, 5, 1));
+
+    const Invoice posted = RepositoryBook::wait(book.service().postDraft(draft.id));
+
+    ASSERT_TRUE(posted.transactionId.has_value());
+    EXPECT_EQ(posted.debtId, draft.debtId) << "the draft's debt stays the one debt";
+    EXPECT_EQ(InvoiceRepository::shownStatus(posted), QStringLiteral("unpaid"));
+    const TransactionWithLines entry = book.entry(*posted.transactionId);
+    EXPECT_EQ(entry.transaction.status, QStringLiteral("posted"));
+    EXPECT_EQ(entry.transaction.transactionDate, draft.invoiceDate);
+    EXPECT_EQ(entry.transaction.reference, draft.invoiceNumber);
+    EXPECT_EQ(book.journalCodeOf(entry.transaction.id), QStringLiteral("PJ"));
+    EXPECT_EQ(
+        book.entryLines(*posted.transactionId),
+        (QList<PostedLine> {
+            {QStringLiteral("5000"), 180.0, 0.0, QStringLiteral("مشتريات/مصروفات - BILL-2026-00001")},
+            {QStringLiteral("1300"), 18.0, 0.0, QStringLiteral("ضريبة مشتريات - BILL-2026-00001")},
+            {QStringLiteral("2000"), 0.0, 198.0, QStringLiteral("فاتورة شراء رقم BILL-2026-00001 - Nile Traders")},
+        }));
+    // The invoice, its debt and the ledger tell the same 198.
+    EXPECT_EQ(book.debt(*posted.debtId).remainingAmount, 198.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("debts")), 1);
+    EXPECT_EQ(trialBalance(),
+              (QList<std::tuple<QString, double, double>> {{QStringLiteral("1300"), 18.0, 0.0},
+                                                           {QStringLiteral("2000"), 0.0, 198.0},
+                                                           {QStringLiteral("5000"), 180.0, 0.0}}));
+
+    // Posted once: a second posting is refused and posts nothing.
+    EXPECT_EQ(shownRefusal([&] { RepositoryBook::wait(book.service().postDraft(draft.id)); }),
+              QStringLiteral("الفاتورة مرحّلة من قبل"));
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 1);
+}
+
+TEST_F(InvoiceServiceTest, aDraftWithoutAContactIsNotPostedAndSaysWhy)
+{
+    const Invoice quick = book.createInvoice(tenantA, QStringLiteral("sales"), {line(1, 100)});
+
+    EXPECT_EQ(shownRefusal([&] { RepositoryBook::wait(book.service().postDraft(quick.id)); }),
+              QStringLiteral("لا تُرحَّل فاتورة بلا عميل أو مورد"));
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+    EXPECT_FALSE(book.invoice(quick.id).transactionId.has_value());
+}
+
+TEST_F(InvoiceServiceTest, aCopyWhoseEntryCameWithoutItsLinkTakesPaymentsAndIsLinkedNotPostedTwice)
+{
+    const Invoice sale = sell(request(customerId, {line(1, 100)}));
+    // As a pull from another installation stores it: the entry came, the link did not.
+    RepositoryBook::wait(book.database().customStatement(
+        QStringLiteral("UPDATE invoices SET transaction_id = NULL WHERE id = ?"), sql::values(sale.id)));
+
+    payOn(sale, 40, RepositoryBook::at(2026, 3, 13));
+    const Invoice linked = RepositoryBook::wait(book.service().postDraft(sale.id));
+
+    EXPECT_EQ(linked.transactionId, sale.transactionId);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 2) << "the sale's entry and the payment's";
+    EXPECT_EQ(book.countRows(QStringLiteral("debts")), 1);
+}
+
+// How a payment reaches a draft.
+enum class DraftPaymentRoad
+{
+    Payment,
+    MarkPaid,
+    OnItsDebt,
+};
+
+struct DraftPaymentCase
+{
+    const char* name;
+    DraftPaymentRoad road;
+};
+void PrintTo(const DraftPaymentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DraftPayment : public InvoiceServiceTest, public ::testing::WithParamInterface<DraftPaymentCase>
+{
+protected:
+    void pay(const Invoice& invoice)
+    {
+        switch (GetParam().road) {
+        case DraftPaymentRoad::Payment:
+            payOn(invoice, 30, RepositoryBook::at(2026, 3, 13));
+            break;
+        case DraftPaymentRoad::MarkPaid:
+            RepositoryBook::wait(book.service().markPaid(invoice.id));
+            break;
+        case DraftPaymentRoad::OnItsDebt:
+            RepositoryBook::wait(book.service().recordDebtPayment(
+                NewDebtPayment {.debtId = *invoice.debtId, .amount = 30, .paymentMethod = QStringLiteral("cash")}));
+            break;
+        }
+    }
+};
+
+TEST_P(DraftPayment, isRefusedUntilTheDraftIsPostedThenTaken)
+{
+    const Invoice draft = buy(request(supplierId, {line(1, 100)}, false));
+    const qint64 queued = book.countRows(QStringLiteral("pending_syncs"));
+
+    EXPECT_EQ(shownRefusal([&] { pay(draft); }), draftPaymentRefusal);
+    EXPECT_EQ(book.invoice(draft.id).paidAmount, 0.0);
+    EXPECT_EQ(book.debt(*draft.debtId).remainingAmount, 100.0);
+    EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
+    EXPECT_EQ(book.countRows(QStringLiteral("debt_payments")), 0);
+    EXPECT_EQ(book.countRows(QStringLiteral("pending_syncs")), queued);
+
+    RepositoryBook::wait(book.service().postDraft(draft.id));
+    EXPECT_EQ(shownRefusal([&] { pay(draft); }), QString());
+    EXPECT_GT(book.invoice(draft.id).paidAmount, 0.0);
+    EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads,
+                         DraftPayment,
+                         ::testing::Values(DraftPaymentCase {"payment", DraftPaymentRoad::Payment},
+                                           DraftPaymentCase {"markPaid", DraftPaymentRoad::MarkPaid},
+                                           DraftPaymentCase {"onItsDebt", DraftPaymentRoad::OnItsDebt}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 class RefusedPayment : public InvoiceServiceTest, public ::testing::WithParamInterface<RefusedWriteCase>
 {
 };

@@ -236,8 +236,8 @@ TEST_F(SyncLosesNothingTest, aCreditSaleAndItsPaymentReachTheOtherInstallation)
 {
     const QString tenantId = first.tenantId();
     InvoiceService sales(first.database(), first.invoices(), first.transactions(), first.accounts());
-    const Contact customer = waitForTask(first.debts().createContact(QuickContact {
-        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")}));
+    const Contact customer = waitForTask(first.contacts().createContact(
+        NewContact {.tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")}));
     const Invoice invoice = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {
         .tenantId = tenantId,
         .contactId = customer.id,

@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 using namespace ledrovo;
 
@@ -506,6 +507,31 @@ TEST_F(BackNavigation, pushedPagesGetOneVisibleBackButton)
 
     auto own = _router.push(QStringLiteral("/register"));
     EXPECT_EQ(backButtonOf(_view.currentPage()), nullptr) << "a page with its own back button keeps only that";
+}
+
+TEST_F(BackNavigation, oneBackButtonServesEveryPageChange)
+{
+    // Kept until the end: each completes when its page is left.
+    std::vector<QCoro::Task<QVariant>> pushed;
+    pushed.push_back(_router.push(QStringLiteral("/company")));
+    const QPointer<QToolButton> button = backButtonOf(_view.currentPage());
+    ASSERT_TRUE(button);
+    for (int round = 0; round < 3; ++round) {
+        _router.pop();
+        EXPECT_EQ(backButtonOf(_view.currentPage()), nullptr) << "round " << round << ": not on the first page";
+        EXPECT_TRUE(button.isNull() || button->isHidden());
+        // The pages left are deleted later, as the program's event loop does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pushed.push_back(_router.push(QStringLiteral("/company")));
+        pushed.push_back(_router.push(QStringLiteral("/sync")));
+        EXPECT_EQ(backButtonOf(_view.currentPage()), button.data()) << "round " << round;
+        _router.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(button) << "round " << round << ": deleted with a page it was on";
+        EXPECT_EQ(backButtonOf(_view.currentPage()), button.data()) << "round " << round;
+        EXPECT_TRUE(button->isVisible());
+    }
+    EXPECT_EQ(_window.findChildren<QToolButton*>(QStringLiteral("routerBackButton")).size(), 1);
 }
 
 } // namespace

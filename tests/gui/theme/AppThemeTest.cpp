@@ -6,18 +6,24 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 using namespace ledrovo;
@@ -84,6 +90,65 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            ToneCase {"darkWarning", true, Tone::Warning},
                                            ToneCase {"darkDanger", true, Tone::Danger}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A widget that no rule of the style sheet colours.
+struct PlainWidgetCase
+{
+    const char* name;
+    bool isDark;
+    std::function<QWidget*(QWidget* parent)> make;
+};
+
+class ThemeBodyColour : public ::testing::TestWithParam<PlainWidgetCase>
+{
+protected:
+    void SetUp() override { AppTheme::apply(*qApp, GetParam().isDark ? AppTheme::dark() : AppTheme::light(), 1.0); }
+    void TearDown() override
+    {
+        qApp->setStyleSheet({});
+        AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+        qApp->setStyleSheet({});
+    }
+};
+
+// Such a widget writes in the body colour whether it is enabled or not, with placeholders at half its strength, and
+// takes it from the palette it inherits: the style sheet makes it no palette of its own (a rule that gave every
+// widget its colour did, on every widget made, and an editable drop-down kept part of it after it went).
+TEST_P(ThemeBodyColour, aWidgetNoRuleColoursWritesInTheBodyColourItInherits)
+{
+    const ThemeData& theme = AppTheme::current();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QWidget* widget = GetParam().make(&window);
+    column->addWidget(widget);
+    window.show();
+    widget->ensurePolished();
+
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette)) << "a palette of its own";
+    QColor placeholder = theme.onSurface;
+    placeholder.setAlpha(128);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QPalette palette = widget->palette();
+        EXPECT_EQ(palette.color(group, QPalette::WindowText), theme.onSurface) << int(group);
+        EXPECT_EQ(palette.color(group, QPalette::Text), theme.onSurface) << int(group);
+        EXPECT_EQ(palette.color(group, QPalette::ButtonText), theme.onSurface) << int(group);
+        EXPECT_EQ(palette.color(group, QPalette::PlaceholderText), placeholder) << int(group);
+    }
+    widget->setEnabled(false);
+    EXPECT_EQ(widget->palette().color(QPalette::WindowText), theme.onSurface) << "disabled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ThemeBodyColour,
+    ::testing::Values(
+        PlainWidgetCase {"lightFrame", false, [](QWidget* parent) { return new QFrame(parent); }},
+        PlainWidgetCase {"lightLabel", false, [](QWidget* parent) { return new QLabel(QStringLiteral("نص"), parent); }},
+        PlainWidgetCase {"darkLabel", true, [](QWidget* parent) { return new QLabel(QStringLiteral("نص"), parent); }},
+        PlainWidgetCase {
+            "lightCheckBox", false, [](QWidget* parent) { return new QCheckBox(QStringLiteral("نعم"), parent); }},
+        PlainWidgetCase {"darkToolButton", true, [](QWidget* parent) { return new QToolButton(parent); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AppThemeTest, everyToneIsTellableFromTheOthersAndFromItsGroundInBothThemes)
 {
@@ -234,3 +299,62 @@ TEST(AppThemeTest, aWideRightToLeftButtonCentresItsIconAndTextTogether)
 }
 
 } // namespace
+
+// Under the theme every label reads its text as plain text, so text a user typed shows as typed: the markup's
+// brackets stay and nothing turns bold. A label made for markup keeps the format it asked for.
+struct LabelFormatCase
+{
+    const char* name;
+    std::optional<Qt::TextFormat> asked;
+    Qt::TextFormat shown;
+};
+
+class LabelFormats : public ::testing::TestWithParam<LabelFormatCase>
+{
+protected:
+    void SetUp() override { AppTheme::apply(*qApp, AppTheme::light(), 1.0); }
+    void TearDown() override { qApp->setStyleSheet({}); }
+};
+
+TEST_P(LabelFormats, showUserTextAsTyped)
+{
+    const QString typed = QStringLiteral("<b>html</b> & <i>TAX</i>");
+    QWidget window;
+    auto* label = new QLabel(typed);
+    if (GetParam().asked)
+        label->setTextFormat(*GetParam().asked);
+    (new QVBoxLayout(&window))->addWidget(label);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->textFormat(), GetParam().shown);
+    EXPECT_EQ(label->text(), typed);
+    // Text given after the label is on screen is read the same way.
+    label->setText(typed + QStringLiteral("<br>"));
+    EXPECT_EQ(label->textFormat(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LabelFormats,
+                         ::testing::Values(LabelFormatCase {"unspecified", std::nullopt, Qt::PlainText},
+                                           LabelFormatCase {"automatic", Qt::AutoText, Qt::PlainText},
+                                           LabelFormatCase {"askedForMarkup", Qt::RichText, Qt::RichText}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A tool tip (a table cell's, a button's) is a label too: the name in it shows with its brackets.
+TEST(AppThemeTest, aToolTipShowsUserTextAsTyped)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QString typed = QStringLiteral("<b>html</b>");
+    QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), typed, &window);
+    QApplication::processEvents();
+    auto* tip = window.findChild<QLabel*>(QStringLiteral("qtooltip_label"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tip->text(), typed);
+    QToolTip::hideText();
+    qApp->setStyleSheet({});
+}

@@ -7,8 +7,10 @@
 #include "gui/ui/SnackBarMessenger.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -212,5 +214,60 @@ TEST(IconsTest, directionalIconsAreMirroredRightToLeft)
                 ++differentPixels;
     EXPECT_LT(differentPixels, 24);
 }
+
+struct HighlightCase
+{
+    const char* name;
+    // The window's own locale; the program's is Arabic with Saturday first.
+    QLocale windowLocale;
+    QDate day;
+};
+
+class DatePickerHighlight : public ::testing::TestWithParam<HighlightCase>
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates)); }
+    void TearDown() override { QLocale::setDefault(_before); }
+
+    // The day the calendar marks as chosen, as it draws it.
+    static int highlightedDay(DatePickerDialog* dialog)
+    {
+        auto* view = dialog->calendar()->findChild<QAbstractItemView*>();
+        const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+        return selected.size() == 1 ? view->model()->data(selected.first()).toInt() : -1;
+    }
+
+private:
+    QLocale _before;
+};
+
+// The calendar marks the field's day, also over a window whose locale starts the week on another day (one made
+// before the program set its own, or set apart).
+TEST_P(DatePickerHighlight, marksTheFieldsDay)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.setLocale(GetParam().windowLocale);
+    window.resize(640, 480);
+    window.show();
+    auto* dialog = new DatePickerDialog(GetParam().day, QDate(2020, 1, 1), QDate(2030, 12, 31), &window);
+    dialog->open();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(highlightedDay(dialog), GetParam().day.day());
+    EXPECT_EQ(dialog->selectedDate(), GetParam().day);
+    const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR", QDir::tempPath());
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QStringLiteral("date-picker-%1.png").arg(GetParam().name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    DatePickerHighlight,
+    ::testing::Values(
+        HighlightCase {"sameLocale", QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates), QDate(2026, 12, 16)},
+        HighlightCase {"mondayFirstWindow", QLocale(QLocale::English, QLocale::UnitedKingdom), QDate(2026, 12, 16)},
+        HighlightCase {"sundayFirstWindow", QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 12, 13)},
+        HighlightCase {"monthStart", QLocale(QLocale::English, QLocale::UnitedKingdom), QDate(2026, 3, 1)}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -72,4 +72,86 @@ TEST(NumberRunsInRightToLeftLines, keepTheirTypedOrderWhenLaidOut)
     }
 }
 
+// Marks written as characters that stand out: "{" a first-strong isolate, "[" a left-to-right one, "}" the end of an
+// isolate, "~" a right-to-left override.
+QString withMarks(const char* text)
+{
+    QString marked = QString::fromUtf8(text);
+    marked.replace(QLatin1Char('{'), QChar(0x2068));
+    marked.replace(QLatin1Char('['), QChar(0x2066));
+    marked.replace(QLatin1Char('}'), QChar(0x2069));
+    marked.replace(QLatin1Char('~'), QChar(0x202E));
+    return marked;
+}
+
+struct IsolateCase
+{
+    const char* name;
+    const char* text;
+    const char* isolated;
+    const char* leftToRight;
+};
+
+class UserTextIsolates : public ::testing::TestWithParam<IsolateCase>
+{
+};
+
+// The text keeps every mark it was typed with, except an end of isolate it opened none for; an isolate it leaves
+// open is closed before the wrapper's own end.
+TEST_P(UserTextIsolates, wrapTheTextWithoutLettingItEndOrOverrunTheIsolate)
+{
+    EXPECT_EQ(BidiText::isolate(withMarks(GetParam().text)), withMarks(GetParam().isolated));
+    EXPECT_EQ(BidiText::leftToRight(withMarks(GetParam().text)), withMarks(GetParam().leftToRight));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         UserTextIsolates,
+                         ::testing::Values(IsolateCase {"arabicName", "شركة النيل", "{شركة النيل}", "[شركة النيل}"},
+                                           IsolateCase {"rightToLeftOverride", "~evil", "{~evil}", "[~evil}"},
+                                           IsolateCase {"strayEndOfIsolate", "a}b", "{ab}", "[ab}"},
+                                           IsolateCase {"isolateLeftOpen", "a[b", "{a[b}}", "[a[b}}"},
+                                           IsolateCase {"balancedIsolate", "a[b}c", "{a[b}c}", "[a[b}c}"},
+                                           IsolateCase {"empty", "", "{}", "[}"}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The x of each glyph of `piece` in a line laid out right to left.
+QList<double> glyphPositions(const QString& line, const QString& piece)
+{
+    QTextLayout layout(line);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    laidOut.setLineWidth(2000);
+    layout.endLayout();
+    QList<double> positions;
+    const qsizetype start = line.indexOf(piece);
+    for (qsizetype index = start; index < start + piece.size(); ++index) {
+        const QList<QGlyphRun> runs = laidOut.glyphRuns(static_cast<int>(index), 1);
+        if (!runs.isEmpty() && !line.at(index).isSpace())
+            positions << runs.constFirst().positions().constFirst().x();
+    }
+    return positions;
+}
+
+// A contact's title: a name holding a right-to-left override, then its code. Isolated, the name reverses only
+// itself; the code after it keeps its typed order ("(CUS0002)", not "(2000SUC)").
+TEST(UserTextInRightToLeftLines, doesNotReverseWhatFollowsIt)
+{
+    const QString code = QStringLiteral("CUS0002");
+    const QString name = QChar(0x202E) + QStringLiteral("Evil");
+    const QList<double> isolated = glyphPositions(
+        QStringLiteral("عميل | ") + BidiText::isolate(name) + QStringLiteral(" (") + code + u')', code);
+    ASSERT_EQ(isolated.size(), code.size());
+    // Right to left around it, the Latin code reads left to right: each glyph right of the one typed before it.
+    for (qsizetype index = 1; index < isolated.size(); ++index)
+        EXPECT_GT(isolated[index], isolated[index - 1]) << index;
+    // Without the isolate the override runs on and reverses it.
+    const QList<double> bare
+        = glyphPositions(QStringLiteral("عميل | ") + name + QStringLiteral(" (") + code + u')', code);
+    ASSERT_EQ(bare.size(), code.size());
+    EXPECT_LT(bare.last(), bare.first());
+}
+
 } // namespace

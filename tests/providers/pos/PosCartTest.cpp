@@ -112,13 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CartCase {"discount",
                                 [](PosCartNotifier& cart) { cart.updateItemDiscount(QStringLiteral("tea"), 12.5); },
                                 {{"tea", 1, 1000, 12.5}, {"sugar", 1, 250, 0}}},
-                      CartCase {"discountAbove100IsKeptAt100",
-                                [](PosCartNotifier& cart) { cart.updateItemDiscount(QStringLiteral("tea"), 150); },
-                                {{"tea", 1, 1000, 100}, {"sugar", 1, 250, 0}}},
-                      CartCase {"negativeDiscountIsKeptAt0",
+                      // Refused, never clamped: the line keeps what it had, and the sentence names the field.
+                      CartCase {"discountAbove100IsRefused",
+                                [](PosCartNotifier& cart) {
+                                    EXPECT_EQ(cart.updateItemDiscount(QStringLiteral("tea"), 150),
+                                              QStringLiteral("الخصم بين 0 و 100 %"));
+                                },
+                                {{"tea", 1, 1000, 0}, {"sugar", 1, 250, 0}}},
+                      CartCase {"negativeDiscountIsRefused",
                                 [](PosCartNotifier& cart) {
                                     cart.updateItemDiscount(QStringLiteral("tea"), 10);
-                                    cart.updateItemDiscount(QStringLiteral("tea"), -5);
+                                    EXPECT_EQ(cart.updateItemDiscount(QStringLiteral("tea"), -5),
+                                              QStringLiteral("الخصم بين 0 و 100 %"));
+                                },
+                                {{"tea", 1, 1000, 10}, {"sugar", 1, 250, 0}}},
+                      CartCase {"negativePriceIsRefused",
+                                [](PosCartNotifier& cart) {
+                                    EXPECT_EQ(cart.updateItemPrice(QStringLiteral("tea"), -50),
+                                              QStringLiteral("السعر لا يكون سالباً"));
                                 },
                                 {{"tea", 1, 1000, 0}, {"sugar", 1, 250, 0}}}),
     [](const auto& row) { return std::string(row.param.name); });

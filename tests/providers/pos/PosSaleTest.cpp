@@ -376,5 +376,24 @@ TEST_F(PosSaleTest, anEmptyCartOrNoTenantStoresNothing)
     EXPECT_EQ(rowCount(QStringLiteral("invoices")), 0);
 }
 
+// A product whose stored price is negative (as a copy from elsewhere may be) reaches the cart; the checkout's
+// refusal names the line and the field.
+TEST_F(PosSaleTest, aRefusedLineIsNamedWithItsFieldAndNothingIsStored)
+{
+    Product sugar;
+    sugar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sugar.tenantId = tenant;
+    sugar.name = QStringLiteral("Sugar");
+    sugar.unitPrice = -50;
+    cart().addProduct(sugar);
+
+    const std::optional<PosSaleResult> result = sell(PaymentMethod::cash, 0);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->success);
+    EXPECT_EQ(result->errorMessage, QStringLiteral("فشل إتمام البيع: السطر 1 من الفاتورة: السعر لا يكون سالباً"));
+    EXPECT_EQ(rowCount(QStringLiteral("invoices")), 0);
+    EXPECT_EQ(cart().state().items.size(), 1);
+}
+
 } // namespace
 } // namespace ledrovo::testing

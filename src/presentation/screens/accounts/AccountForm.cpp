@@ -1,7 +1,10 @@
 #include "presentation/screens/accounts/AccountForm.h"
 
+#include "data/database/tables/Accounts.h"
+#include "data/database/tables/TextLimits.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/FormField.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 
 #include <QComboBox>
@@ -43,12 +46,13 @@ AccountForm::AccountForm(Kind kind, QWidget* parent)
                                   isNew ? tr("مثال: ") + QStringLiteral("Cash") : QString(),
                                   std::nullopt,
                                   TextField::Script::Latin});
-    _descriptionEdit = new QPlainTextEdit;
+    _descriptionEdit = new TextArea;
     _descriptionEdit->setObjectName(QStringLiteral("descriptionPlainTextEdit"));
     _descriptionEdit->setTabChangesFocus(true);
     _descriptionEdit->setFixedHeight(QFontMetrics(_descriptionEdit->font()).lineSpacing() * descriptionLines
                                      + ThemeData::Spacing::large * 2);
     _descriptionField = new FormField(QStringLiteral("description"), tr("الوصف (اختياري)"), _descriptionEdit);
+    _descriptionField->setMaximumLength(textLimit<Account>("description"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -19,6 +19,7 @@
 #include "kit/ToolbarSeparator.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/contacts/ContactDetails.h"
 #include "presentation/screens/contacts/ContactFilter.h"
@@ -116,6 +117,7 @@ void ContactDetailScreen::_addNarrowActions(const std::function<void()>& edit)
 QWidget* ContactDetailScreen::_buildToolbar(const std::function<void()>& edit)
 {
     _titleLabel = new QLabel;
+    _titleLabel->setObjectName(QStringLiteral("contactTitleLabel"));
     setTextStyle(_titleLabel, TextStyle::TitleMedium);
     auto* toggle = new ToolbarButton(IconName::Check, tr("تعطيل"), [this] {
         startDetached(_toggleActive(), QStringLiteral("ContactDetailScreen::_toggleActive"));
@@ -215,15 +217,16 @@ void ContactDetailScreen::_applyLayout()
     if (!_contact)
         return;
     const Contact& contact = _contact->contact;
-    _page->appBar()->setTitle(contact.name);
+    _page->appBar()->setTitle(BidiText::isolate(contact.name));
     _page->setAppBarVisible(!_isDesktop);
     _desktopBar->setVisible(_isDesktop);
     _statusBar->setVisible(_isDesktop);
     _panelHost->setVisible(_isDesktop);
     const QString shownName = contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
-    QString title = ContactFilter::typeLabel(contact.contactType) + QStringLiteral(" | ") + shownName;
+    QString title
+        = ContactFilter::typeLabel(contact.contactType) + QStringLiteral(" | ") + BidiText::isolate(shownName);
     if (contact.code)
-        title += QStringLiteral(" (") + *contact.code + QStringLiteral(")");
+        title += QStringLiteral(" (") + BidiText::isolate(*contact.code) + QStringLiteral(")");
     _titleLabel->setText(title);
     for (QWidget* button : _toggleButtons) {
         auto* tool = qobject_cast<QToolButton*>(button);

@@ -2,6 +2,7 @@
 
 #include "gui/theme/AppTheme.h"
 #include "kit/KitWidgets.h"
+#include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/contacts/ContactFilter.h"
 #include "presentation/screens/debts/DebtEntry.h"
@@ -66,6 +67,12 @@ ColumnDescriptor<T> moneyText(const QString& header, std::function<QString(const
     return column;
 }
 
+// A phone number reads left to right on the page, however it was typed.
+std::optional<QString> phoneText(const std::optional<QString>& phone)
+{
+    return phone ? std::optional<QString>(BidiText::leftToRight(*phone)) : std::nullopt;
+}
+
 QLabel* line(const QString& text, std::optional<Tone> tone = std::nullopt, TextStyle style = TextStyle::Body)
 {
     auto* label = new QLabel(text);
@@ -112,7 +119,7 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
             .withWidthShare(4)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
                 if (role == Qt::ToolTipRole)
-                    return entry.description + QStringLiteral("  #") + entry.reference;
+                    return BidiText::isolate(entry.description) + QStringLiteral("  #") + entry.reference;
                 return {};
             }),
         Column::text(contactDetailsText("مدين"),
@@ -270,8 +277,8 @@ QWidget* infoPanel(const ContactWithBalance& row, bool compact)
     const QList<QWidget*> sections {
         section(contactDetailsText("معلومات الاتصال"),
                 {{contactDetailsText("الكود"), compact ? contact.code : std::nullopt},
-                 {contactDetailsText("هاتف"), contact.phone},
-                 {contactDetailsText("جوال"), contact.mobile},
+                 {contactDetailsText("هاتف"), phoneText(contact.phone)},
+                 {contactDetailsText("جوال"), phoneText(contact.mobile)},
                  {contactDetailsText("بريد"), contact.email}},
                 true),
         section(contactDetailsText("العنوان"),

@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactDraft.h"
 
 #include "data/database/tables/TextLimits.h"
+#include "data/repositories/AmountChecks.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
 
@@ -108,11 +109,10 @@ QList<ContactDraft::FieldError> ContactDraft::errors() const
             error && !isNameRefused)
             found.append({text, *error});
     }
-    const InputLimits::AmountReading credit = InputLimits::readTypedAmount(creditLimit);
-    if (credit.problem == InputLimits::AmountProblem::TooLarge)
-        found.append({&ContactDraft::creditLimit, InputLimits::tooLargeAmountMessage()});
-    else if (credit.problem == InputLimits::AmountProblem::NotANumber)
-        found.append({&ContactDraft::creditLimit, contactDraftText("الرجاء إدخال مبلغ صحيح")});
+    // Held to the bounds the contact repository keeps; an empty field is no limit.
+    if (const std::optional<QString> refused
+        = amountchecks::readTyped(AmountField::CreditLimit, creditLimit, 0.0).refusal)
+        found.append({&ContactDraft::creditLimit, *refused});
     if (!paymentTermDays.trimmed().isEmpty() && !typedDays(paymentTermDays))
         found.append({&ContactDraft::paymentTermDays, contactDraftText("الرجاء إدخال عدد أيام صحيح")});
     return found;

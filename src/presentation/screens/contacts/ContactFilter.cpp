@@ -1,5 +1,6 @@
 #include "presentation/screens/contacts/ContactFilter.h"
 
+#include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
@@ -70,13 +71,13 @@ Tone typeTone(const QString& contactType)
     return Tone::Normal;
 }
 
-QString phoneOf(const Contact& contact)
+std::optional<QString> phoneOf(const Contact& contact)
 {
     if (contact.phone && !contact.phone->isEmpty())
-        return *contact.phone;
+        return BidiText::leftToRight(*contact.phone);
     if (contact.mobile && !contact.mobile->isEmpty())
-        return *contact.mobile;
-    return QStringLiteral("-");
+        return BidiText::leftToRight(*contact.mobile);
+    return std::nullopt;
 }
 
 QString balanceLine(const ContactWithBalance& contact)

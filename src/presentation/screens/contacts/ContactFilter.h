@@ -32,8 +32,8 @@ bool matches(const Contact& contact, const QString& search);
 QString typeLabel(const QString& contactType);
 Tone typeTone(const QString& contactType);
 
-// The phone, else the mobile, else "-".
-QString phoneOf(const Contact& contact);
+// The phone, else the mobile, as it reads: left to right, in an isolate; std::nullopt when there is neither.
+std::optional<QString> phoneOf(const Contact& contact);
 // Per currency, "له: 200.00 ج.س" when the contact owes on balance, "عليه: 10.00 USD" when it is owed, joined
 // by " · "; a currency that comes out even is left out; empty when every currency is even.
 QString balanceLine(const ContactWithBalance& contact);

@@ -53,7 +53,10 @@ QList<Column> contactColumns()
                  return toneColour(ContactFilter::typeTone(row.contact.contactType), role);
              })},
         {Phone,
-         Column::text(tr("الهاتف"), [](const ContactWithBalance& row) { return ContactFilter::phoneOf(row.contact); })
+         Column::text(tr("الهاتف"),
+                      [](const ContactWithBalance& row) {
+                          return ContactFilter::phoneOf(row.contact).value_or(QStringLiteral("-"));
+                      })
              .withWidthShare(2)},
         {Receivable,
          Column::text(tr("له (مدين)"), &ContactFilter::receivableText)
@@ -79,9 +82,9 @@ QList<Column> contactColumns()
         {TileLine,
          Column::text({},
                       [](const ContactWithBalance& row) {
-                          const QString phone = ContactFilter::phoneOf(row.contact);
+                          const std::optional<QString> phone = ContactFilter::phoneOf(row.contact);
                           const QString type = ContactFilter::typeLabel(row.contact.contactType);
-                          return phone == QLatin1String("-") ? type : phone + QStringLiteral(" · ") + type;
+                          return phone ? *phone + QStringLiteral(" · ") + type : type;
                       })},
         {Balance, Column::text({}, &ContactFilter::balanceLine).withRole([](const ContactWithBalance& row, int role) {
              return toneColour(row.totalReceivable >= row.totalPayable ? Tone::Success : Tone::Danger, role);

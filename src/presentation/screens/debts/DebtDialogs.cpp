@@ -62,9 +62,10 @@ QCoro::Task<> storePayment(std::shared_ptr<InvoiceService> payments, NewDebtPaym
     co_await payments->recordDebtPayment(std::move(payment));
 }
 
-QCoro::Task<> storeContact(std::shared_ptr<DebtRepository> debts, QuickContact contact)
+// Through the contact repository, as the contacts screen adds one: its code, and queued in the same shape.
+QCoro::Task<> storeContact(std::shared_ptr<ContactRepository> contacts, NewContact contact)
 {
-    co_await debts->createContact(std::move(contact));
+    co_await contacts->createContact(std::move(contact));
 }
 
 // Sends the reminder and tells a failure on the window that asked: the details dialog has closed by then.
@@ -204,14 +205,15 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
         const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
         if (nameError || phoneError || !tenantId)
             return false;
-        const QuickContact contact {
+        const NewContact contact {
             .tenantId = *tenantId,
             .contactType = type->currentData().toString(),
             .name = name->text(),
             .phone = unlessEmpty(phone->text()),
         };
-        std::function<QCoro::Task<>()> write
-            = [debts = container.read(debtRepositoryProvider), contact] { return storeContact(debts, contact); };
+        std::function<QCoro::Task<>()> write = [contacts = container.read(contactRepositoryProvider), contact] {
+            return storeContact(contacts, contact);
+        };
         startDetached(writeAndClose(guard,
                                     save,
                                     std::move(write),

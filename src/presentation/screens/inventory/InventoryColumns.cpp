@@ -1,6 +1,7 @@
 #include "presentation/screens/inventory/InventoryColumns.h"
 
 #include "gui/theme/AppTheme.h"
+#include "platform/text/BidiText.h"
 #include "providers/inventory/InventoryList.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,9 @@ QList<ColumnDescriptor<InventoryItemWithCategory>> inventoryColumns()
                           return InventoryList::moneyText(row.item.sellingPrice, row.item.currency);
                       })},
         {SkuLine,
-         Column::text(tr("الرمز"),
-                      [tr](const InventoryItemWithCategory& row) { return tr("الرمز: ") + row.item.sku; })},
+         Column::text(
+             tr("الرمز"),
+             [tr](const InventoryItemWithCategory& row) { return tr("الرمز: ") + BidiText::isolate(row.item.sku); })},
     });
 }
 

@@ -1,5 +1,7 @@
 #include "presentation/screens/invoiceform/InvoiceFormLayout.h"
 
+#include "data/database/tables/Invoices.h"
+#include "data/database/tables/TextLimits.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "gui/ui/Tone.h"
@@ -11,6 +13,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/ListTile.h"
 #include "kit/RecordPicker.h"
+#include "kit/TextArea.h"
 #include "kit/ToolbarButton.h"
 #include "presentation/screens/invoiceform/InvoiceContactPanel.h"
 #include "presentation/screens/invoiceform/InvoiceFormParts.h"
@@ -207,7 +210,9 @@ QWidget* InvoiceFormLayout::_buildLinesCard()
 
 QWidget* InvoiceFormLayout::_buildNotesCard()
 {
-    _notesEdit = new QPlainTextEdit;
+    auto* notes = new TextArea;
+    notes->setMaximumLength(textLimit<Invoice>("notes"), tr("ملاحظات"));
+    _notesEdit = notes;
     _notesEdit->setObjectName(QStringLiteral("notesPlainTextEdit"));
     const int lineCount = _isWide ? 4 : 3;
     _notesEdit->setFixedHeight(_notesEdit->fontMetrics().lineSpacing() * lineCount + 16);
@@ -263,10 +268,14 @@ void InvoiceFormLayout::render()
     }
     _totalsCard->render(state);
 
-    // Both saves wait while one runs: a second press would store a second invoice.
+    // Both saves wait while one runs: a second press would store a second invoice. A stored invoice is shown, not
+    // saved again.
     _postButton->setBusy(state.isSaving);
-    if (_draftButton)
+    _postButton->setVisible(state.isNew());
+    if (_draftButton) {
         _draftButton->setEnabled(!state.isSaving);
+        _draftButton->setVisible(state.isNew());
+    }
 }
 
 } // namespace ledrovo

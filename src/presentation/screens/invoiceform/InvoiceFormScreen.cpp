@@ -78,6 +78,7 @@ void InvoiceFormScreen::_render()
     const InvoiceFormState& state = _notifier->state();
     _page->appBar()->setTitle(InvoiceFormLayout::title(state, false));
     _appBarSaveButton->setBusy(state.isSaving);
+    _appBarSaveButton->setVisible(state.isNew());
     if (state.isLoading)
         _page->showLoading();
     else

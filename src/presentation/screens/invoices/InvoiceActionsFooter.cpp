@@ -25,7 +25,7 @@ QPushButton* actionButton(const QString& objectName, IconName icon, const QStrin
 
 } // namespace
 
-InvoiceActionsFooter::InvoiceActionsFooter(bool takesPayments, QWidget* parent)
+InvoiceActionsFooter::InvoiceActionsFooter(bool takesPayments, bool isDraft, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("invoiceActionsFooter"));
@@ -33,6 +33,12 @@ InvoiceActionsFooter::InvoiceActionsFooter(bool takesPayments, QWidget* parent)
     actionsLayout->setContentsMargins(
         ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::large);
     actionsLayout->setSpacing(ThemeData::Spacing::small);
+    if (isDraft) {
+        // The posting "حفظ وترحيل" would have made; the payments wait for it.
+        _postButton = actionButton(QStringLiteral("postDraftButton"), IconName::Check, tr("ترحيل الفاتورة"), {});
+        actionsLayout->addWidget(_postButton);
+        connect(_postButton, &QPushButton::clicked, this, &InvoiceActionsFooter::postRequested);
+    }
     if (takesPayments) {
         QPushButton* verify = actionButton(
             QStringLiteral("verifyTransferButton"), IconName::AccountBalance, tr("التحقق من تحويل بنكك"), {});

@@ -3,6 +3,7 @@
 #include "data/money/Money.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
+#include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceList.h"
 
@@ -107,7 +108,7 @@ QList<Column> invoiceColumns()
         {CardLine,
          Column::text(invoiceColumnsText("العميل"),
                       [](const InvoiceWithDetails& row) {
-                          QString line = InvoiceList::contactName(row) + QStringLiteral(" · ")
+                          QString line = BidiText::isolate(InvoiceList::contactName(row)) + QStringLiteral(" · ")
                               + InvoiceList::shownDate(row.invoice.invoiceDate);
                           const Invoice& invoice = row.invoice;
                           if (invoice.paidAmount > 0

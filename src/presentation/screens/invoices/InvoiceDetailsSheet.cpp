@@ -38,6 +38,11 @@ QCoro::Task<> storePaidStatus(InvoiceDetailsActions actions)
     co_await actions.markAsPaid();
 }
 
+QCoro::Task<> storePosting(InvoiceDetailsActions actions)
+{
+    co_await actions.postDraft();
+}
+
 // Starts a share and tells its failure on the screen that asked.
 QCoro::Task<> runShare(QPointer<QWidget> anchor, std::function<QCoro::Task<>()> share)
 {
@@ -133,6 +138,7 @@ void InvoiceDetailsSheet::_showInvoice()
         delete _content;
         _content = nullptr;
         _markPaidButton = nullptr;
+        _postButton = nullptr;
     }
     if (!_shown) {
         _pages->setCurrentIndex(1);
@@ -146,8 +152,11 @@ void InvoiceDetailsSheet::_showInvoice()
     contentLayout->setSpacing(0);
     contentLayout->addWidget(scroll, 1);
     contentLayout->addWidget(divider());
-    auto* actions = new InvoiceActionsFooter(InvoiceDetailsActions::takesPayments(_shown->invoice));
+    const Invoice& invoice = _shown->invoice;
+    auto* actions = new InvoiceActionsFooter(InvoiceDetailsActions::takesPayments(invoice),
+                                             InvoiceDetailsActions::isUnpostedDraft(invoice));
     _markPaidButton = actions->markPaidButton();
+    _postButton = actions->postButton();
     _wireActions(actions);
     contentLayout->addWidget(actions);
     _pages->addWidget(_content);
@@ -166,6 +175,7 @@ void InvoiceDetailsSheet::_wireActions(InvoiceActionsFooter* actions)
         {&InvoiceActionsFooter::verifyTransferRequested, &InvoiceDetailsSheet::verifyTransfer, "verifyTransfer"},
         {&InvoiceActionsFooter::recordPaymentRequested, &InvoiceDetailsSheet::recordPayment, "recordPayment"},
         {&InvoiceActionsFooter::markPaidRequested, &InvoiceDetailsSheet::markAsPaid, "markAsPaid"},
+        {&InvoiceActionsFooter::postRequested, &InvoiceDetailsSheet::postDraft, "postDraft"},
         {&InvoiceActionsFooter::shareRequested, &InvoiceDetailsSheet::share, "share"},
         {&InvoiceActionsFooter::exportPdfRequested, &InvoiceDetailsSheet::exportPdf, "exportPdf"}};
     for (const Wire& wire : wiring)
@@ -242,6 +252,20 @@ QCoro::Task<> InvoiceDetailsSheet::markAsPaid()
     const bool saved = co_await runWrite(button, std::move(write), std::move(messages));
     if (saved && self)
         emit self->closeRequested();
+}
+
+QCoro::Task<> InvoiceDetailsSheet::postDraft()
+{
+    if (!_postButton)
+        co_return;
+    QPointer<InvoiceDetailsSheet> self(this);
+    std::function<QCoro::Task<>()> write = [actions = _actions] { return storePosting(actions); };
+    QPushButton* button = _postButton;
+    WriteMessages messages {
+        tr("تم ترحيل الفاتورة وإنشاء القيد المحاسبي"), tr("خطأ: "), QStringLiteral("Error posting a draft invoice")};
+    const bool posted = co_await runWrite(button, std::move(write), std::move(messages));
+    if (posted && self)
+        co_await self->reload();
 }
 
 QCoro::Task<> InvoiceDetailsSheet::share()

@@ -1,9 +1,9 @@
 #pragma once
 
-// One invoice with its lines, totals and the actions on it: verify a bank transfer and record it, record a
-// payment by hand, mark it paid, share it, export it as a PDF. It reads the stored invoice each time it is
-// shown; an action that ends it asks its holder (a dialog, a bottom sheet or a page) to close it. What happens
-// after it closed is told on the snack bar of the screen that opened it.
+// One invoice with its lines, totals and the actions on it: post it when it is a draft, verify a bank transfer and
+// record it, record a payment by hand, mark it paid, share it, export it as a PDF. It reads the stored invoice each
+// time it is shown; an action that ends it asks its holder (a dialog, a bottom sheet or a page) to close it. What
+// happens after it closed is told on the snack bar of the screen that opened it.
 //
 //     InvoiceDetailsSheet::showDialog(container, router, this, invoiceId);        // desktop
 //     InvoiceDetailsSheet::showBottomSheet(container, router, this, invoiceId);   // mobile
@@ -47,6 +47,8 @@ public:
     QCoro::Task<> verifyTransfer();
     QCoro::Task<> recordPayment();
     QCoro::Task<> markAsPaid();
+    // Posts the draft and shows it again, posted.
+    QCoro::Task<> postDraft();
     QCoro::Task<> share();
     QCoro::Task<> exportPdf();
 
@@ -68,6 +70,7 @@ private:
     QStackedWidget* _pages;
     QWidget* _content = nullptr;
     QPushButton* _markPaidButton = nullptr;
+    QPushButton* _postButton = nullptr;
 };
 
 } // namespace ledrovo

@@ -1,8 +1,11 @@
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 
+#include "data/database/tables/Invoices.h"
+#include "data/database/tables/TextLimits.h"
 #include "kit/DateField.h"
 #include "kit/FormField.h"
 #include "kit/KitWidgets.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 #include "kit/WriteAction.h"
 #include "platform/services/Clock.h"
@@ -70,10 +73,12 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     setTextStyle(_totalLabel, TextStyle::TitleMedium);
     layout->addWidget(_totalLabel, 0, Qt::AlignTrailing);
 
-    _notes = new QPlainTextEdit;
+    _notes = new TextArea;
     _notes->setObjectName(QStringLiteral("quickNotesPlainTextEdit"));
     _notes->setFixedHeight(_notes->fontMetrics().lineSpacing() * 2 + 24);
-    layout->addWidget(new FormField(QStringLiteral("quickNotes"), tr("ملاحظات (اختياري)"), _notes));
+    auto* notesField = new FormField(QStringLiteral("quickNotes"), tr("ملاحظات (اختياري)"), _notes);
+    notesField->setMaximumLength(textLimit<Invoice>("notes"));
+    layout->addWidget(notesField);
     layout->addStretch();
 
     addContent(scrollingPage(body));

@@ -254,19 +254,18 @@ QCoro::Task<> PosCartPanel::_editLineValue(QString productId, int which)
     const bool accepted = co_await dialog->answer();
     if (!self || !accepted)
         co_return;
-    const InputLimits::AmountReading reading = InputLimits::readTypedAmount(*typed);
-    if (reading.problem == InputLimits::AmountProblem::TooLarge) {
-        SnackBarMessenger::of(this)->showMessage(InputLimits::tooLargeAmountMessage(), Tone::Danger);
-        co_return;
-    }
+    // The dialog took only what the line's bounds allow; an empty field keeps the line's value.
     PosCartNotifier& cart = _container.notifier(posCartProvider);
-    const std::optional<double> value = reading.amount;
+    const std::optional<double> value = InputLimits::readTypedAmount(*typed).amount;
+    std::optional<QString> refused;
     if (which == PosCartParts::Quantity)
         cart.updateQuantity(productId, value.value_or(item.quantity));
     else if (which == PosCartParts::Discount)
-        cart.updateItemDiscount(productId, value.value_or(0.0));
+        refused = cart.updateItemDiscount(productId, value.value_or(item.discount));
     else
-        cart.updateItemPrice(productId, value.value_or(item.unitPrice));
+        refused = cart.updateItemPrice(productId, value.value_or(item.unitPrice));
+    if (refused)
+        SnackBarMessenger::of(this)->showMessage(*refused, Tone::Danger);
 }
 
 } // namespace ledrovo

@@ -1,5 +1,6 @@
 #include "presentation/screens/pos/PosCartParts.h"
 
+#include "data/repositories/AmountChecks.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/ColumnDescriptor.h"
@@ -216,13 +217,22 @@ FormDialog* lineValueDialog(const PosCartItem& item, int which, std::shared_ptr<
     if (!suffix.isEmpty())
         holderLayout->addWidget(new QLabel(suffix));
     auto* field = new FormField(name, label, holder);
+    // Held to the bounds the invoice's lines keep: refused under the field, never clamped or read as 0. An empty
+    // field keeps the line's value.
+    const AmountField bounds = which == Quantity ? AmountField::Quantity
+        : which == Discount                      ? AmountField::DiscountPercent
+                                                 : AmountField::UnitPrice;
     // The dialog and its field are gone once it has answered: the text is kept when the user confirms.
     auto* dialog = new FormDialog(
         name,
         title,
         acceptLabel,
         field,
-        [edit, typed] {
+        [edit, typed, field, bounds] {
+            const std::optional<QString> refused = amountchecks::readTyped(bounds, edit->text(), 0.0).refusal;
+            field->setError(refused);
+            if (refused)
+                return false;
             *typed = edit->text();
             return true;
         },

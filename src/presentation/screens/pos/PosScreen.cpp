@@ -11,6 +11,7 @@
 #include "kit/ResponsiveContext.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/BidiText.h"
 #include "presentation/screens/pos/PosCartPanel.h"
 #include "presentation/screens/pos/PosCatalogue.h"
 #include "presentation/screens/pos/PosProductGrid.h"
@@ -217,7 +218,7 @@ void PosScreen::addToCart(const Product& product)
     const QString productId = product.id;
     // Undo takes the whole line away, whatever its quantity has become.
     SnackBarMessenger::of(this)->showMessage(
-        tr("تمت إضافة ") + PosProductCard::displayName(product),
+        tr("تمت إضافة ") + BidiText::isolate(PosProductCard::displayName(product)),
         tr("تراجع"),
         [&cart, productId] { cart.removeProduct(productId); },
         addedMessageMs);
@@ -247,7 +248,8 @@ QCoro::Task<> PosScreen::lookUpBarcode(QString text)
     if (!self)
         co_return;
     if (!found) {
-        SnackBarMessenger::of(this)->showMessage(tr("لم يتم العثور على منتج بالباركود: ") + text, Tone::Warning);
+        SnackBarMessenger::of(this)->showMessage(tr("لم يتم العثور على منتج بالباركود: ") + BidiText::isolate(text),
+                                                 Tone::Warning);
         co_return;
     }
     addToCart(*found);

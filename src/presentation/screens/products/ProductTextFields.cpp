@@ -1,6 +1,9 @@
 #include "presentation/screens/products/ProductTextFields.h"
 
+#include "data/database/tables/Products.h"
+#include "data/database/tables/TextLimits.h"
 #include "kit/FormField.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 #include "providers/products/ProductFormNotifier.h"
 
@@ -61,14 +64,17 @@ ProductTextFields::_textField(ProductField field, const QString& objectName, con
 
 FormField* ProductTextFields::_notesField(ProductField field, const QString& objectName, const QString& label)
 {
-    auto* edit = new QPlainTextEdit;
+    auto* edit = new TextArea;
     edit->setObjectName(objectName + QStringLiteral("PlainTextEdit"));
     edit->setTabChangesFocus(true);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, field, edit] {
         if (!_isFilling)
             _notifier->setText(field, edit->toPlainText());
     });
-    return new FormField(objectName, label, edit);
+    auto* formField = new FormField(objectName, label, edit);
+    formField->setMaximumLength(field == ProductField::Notes ? textLimit<Product>("notes")
+                                                             : textLimit<Product>("description"));
+    return formField;
 }
 
 QLineEdit* ProductTextFields::lineEditOf(FormField* field)

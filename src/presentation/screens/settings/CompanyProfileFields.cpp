@@ -6,6 +6,7 @@
 #include "kit/FormField.h"
 #include "kit/FormSection.h"
 #include "kit/FormValidators.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 #include "platform/text/InputLimits.h"
 
@@ -60,7 +61,9 @@ CompanyProfileFields::CompanyProfileFields(const QStringList& currencyChoices, Q
     contact->addField(_websiteField);
 
     auto* address = new FormSection(QStringLiteral("address"), tr("العنوان"), IconName::Location);
-    _addressTextEdit = new QPlainTextEdit;
+    auto* addressArea = new TextArea;
+    addressArea->setMaximumLength(textLimit<Tenant>("address"), tr("العنوان"));
+    _addressTextEdit = addressArea;
     _addressTextEdit->setObjectName(QStringLiteral("addressTextEdit"));
     // Tab moves to the next field, as in every other field of the form.
     _addressTextEdit->setTabChangesFocus(true);

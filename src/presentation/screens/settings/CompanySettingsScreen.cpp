@@ -251,11 +251,25 @@ QCoro::Task<> CompanySettingsScreen::pickLogo(ImageSource source)
     const std::optional<QString> picked = co_await picker->pickImage(source);
     if (!self || !picked)
         co_return;
+    const QString pickedPath = *picked;
+    const QSize logoBox(CompanyLogo::maximumPixels, CompanyLogo::maximumPixels);
+    // Read, checked and scaled on a worker: what is stored is what every invoice prints.
+    const ImageThumbnail::Encoded logo = co_await ImageThumbnail::encodeAsPng(pickedPath, logoBox);
+    if (!self)
+        co_return;
+    if (logo.problem != ImageThumbnail::Problem::None) {
+        const QString refusal = logo.problem == ImageThumbnail::Problem::TooLarge
+            ? tr("لم يُقبل الشعار: الصورة أكبر من أن تُقرأ، فاختر صورة أصغر من %1 ميغابايت و%2 مليون بكسل.")
+                  .arg(ImageThumbnail::maximumFileBytes / (1024 * 1024))
+                  .arg(ImageThumbnail::maximumPixels / 1'000'000)
+            : tr("لم يُقبل الشعار: الملف المختار ليس صورة يمكن قراءتها.");
+        SnackBarMessenger::of(this)->showMessage(refusal, Tone::Danger);
+        co_return;
+    }
     try {
-        const QString pickedPath = *picked;
         // Held here: a copy that lands after the page closed is still known, and deleted as never saved.
         const std::shared_ptr<CompanyLogoFiles> logos = _logoFiles;
-        const QString copy = co_await logos->import(pickedPath);
+        const QString copy = co_await logos->import(logo.png);
         if (!self)
             co_return;
         _setLogo(copy);

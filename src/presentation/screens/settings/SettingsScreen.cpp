@@ -8,6 +8,7 @@
 #include "platform/services/BuildConfig.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/BidiText.h"
 #include "presentation/screens/settings/SettingsEntries.h"
 #include "presentation/screens/settings/SettingsFlows.h"
 #include "providers/DatabaseProviders.h"
@@ -112,10 +113,13 @@ QString SettingsScreen::userLine(const AuthState& auth)
 {
     QStringList parts;
     if (auth.status == AuthStatus::Authenticated && auth.user) {
-        for (const QString& part : {auth.user->fullName.trimmed(), auth.user->email.trimmed()}) {
-            if (!part.isEmpty())
-                parts << part;
-        }
+        // The name in an isolate of its own, the address read left to right.
+        const QString fullName = auth.user->fullName.trimmed();
+        const QString email = auth.user->email.trimmed();
+        if (!fullName.isEmpty())
+            parts << BidiText::isolate(fullName);
+        if (!email.isEmpty())
+            parts << BidiText::leftToRight(email);
     }
     if (parts.isEmpty())
         return QCoreApplication::translate("ledrovo::SettingsScreen", "مستخدم محلي");

@@ -74,7 +74,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     : QWidget(parent)
     , _container(container)
     , _router(router)
-    , _notifier(new TransactionFormNotifier(container, this))
+    , _notifier(new TransactionFormNotifier(container, id, this))
     , _accounts(new PickerItemModel(this))
 {
     setObjectName(QStringLiteral("transactionFormScreen"));
@@ -263,6 +263,8 @@ void TransactionFormScreen::_render()
     _appBarSaveButton->setEnabled(!form.isSaving);
     _draftButton->setEnabled(!form.isSaving);
     _postButton->setEnabled(!form.isSaving && isBalanced);
+    for (QPushButton* save : {_appBarSaveButton, _draftButton, _postButton})
+        save->setVisible(!form.storedEntryId);
 }
 
 void TransactionFormScreen::_save(QPushButton* pressed, bool asDraft)

@@ -13,6 +13,7 @@
 #include "kit/RecordTableModel.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
@@ -151,12 +152,12 @@ MobileListView* WarehouseDetailScreen::_buildItemsList()
                                // The whole quantity leads the row, cut towards zero.
                                const auto whole = static_cast<qint64>(entry.item.quantity);
                                return QString::number(whole) + QStringLiteral(" × ")
-                                   + entry.item.nameAr.value_or(entry.item.name);
+                                   + BidiText::isolate(entry.item.nameAr.value_or(entry.item.name));
                            })},
              {CodeAndUnit,
               Column::text(tr("الرمز"),
                            [](const InventoryItemWithCategory& entry) {
-                               return tr("رمز: ") + entry.item.sku + QStringLiteral(" · ")
+                               return tr("رمز: ") + BidiText::isolate(entry.item.sku) + QStringLiteral(" · ")
                                    + ProductForm::unitLabel(entry.item.unit);
                            })},
              {SellingPrice,
@@ -211,7 +212,7 @@ QWidget* WarehouseDetailScreen::_headerCardOf(const Warehouse& warehouse)
     name->setObjectName(QStringLiteral("warehouseNameLabel"));
     setTextStyle(name, TextStyle::TitleMedium);
     names->addWidget(name);
-    auto* code = new QLabel(tr("رمز: ") + warehouse.code);
+    auto* code = new QLabel(tr("رمز: ") + BidiText::isolate(warehouse.code));
     setTextStyle(code, TextStyle::BodySmall);
     names->addWidget(code);
     headLayout->addLayout(names);
@@ -226,7 +227,7 @@ QWidget* WarehouseDetailScreen::_headerCardOf(const Warehouse& warehouse)
     if (warehouse.address)
         rows.append(infoRow(tr("العنوان"), *warehouse.address, QStringLiteral("address")));
     if (warehouse.phone)
-        rows.append(infoRow(tr("الهاتف"), *warehouse.phone, QStringLiteral("phone")));
+        rows.append(infoRow(tr("الهاتف"), BidiText::leftToRight(*warehouse.phone), QStringLiteral("phone")));
     rows.append(
         infoRow(tr("المستودع الافتراضي"), warehouse.isDefault ? tr("نعم") : tr("لا"), QStringLiteral("isDefault")));
     return card(rows);

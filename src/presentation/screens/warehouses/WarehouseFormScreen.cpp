@@ -1,5 +1,7 @@
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 
+#include "data/database/tables/TextLimits.h"
+#include "data/database/tables/Warehouses.h"
 #include "data/errors/ErrorMessages.h"
 #include "gui/router/Router.h"
 #include "gui/ui/Icons.h"
@@ -10,6 +12,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/PageScaffold.h"
 #include "kit/RecordPageState.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 #include "kit/WriteAction.h"
 #include "platform/services/DetachedTask.h"
@@ -64,10 +67,11 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
                                 TextField::Script::Latin});
     _nameArField
         = new TextField({QStringLiteral("nameAr"), tr("اسم المستودع (عربي)"), hint(tr("مثال: المستودع الرئيسي"))});
-    _addressEdit = new QPlainTextEdit;
+    _addressEdit = new TextArea;
     _addressEdit->setObjectName(QStringLiteral("addressPlainTextEdit"));
     _addressEdit->setFixedHeight(_addressEdit->fontMetrics().lineSpacing() * 2 + 16);
     _addressField = new FormField(QStringLiteral("address"), tr("العنوان (اختياري)"), _addressEdit);
+    _addressField->setMaximumLength(textLimit<Warehouse>("address"));
     _addressField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _phoneField = new TextField(
         {QStringLiteral("phone"), tr("الهاتف (اختياري)"), QString(), IconName::Phone, TextField::Script::Latin});

@@ -4,6 +4,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/ListTile.h"
 #include "platform/state/ProviderContainer.h"
+#include "platform/text/BidiText.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/warehouses/WarehouseForm.h"
 
@@ -35,7 +36,7 @@ WarehousesScreen::WarehousesScreen(ProviderContainer& container, Router& router,
 
 QWidget* WarehousesScreen::_tileOf(const Warehouse& warehouse)
 {
-    QString subtitle = tr("رمز: ") + warehouse.code;
+    QString subtitle = tr("رمز: ") + BidiText::isolate(warehouse.code);
     if (warehouse.address)
         subtitle += QLatin1Char('\n') + *warehouse.address;
     auto* tile = new ListTile(

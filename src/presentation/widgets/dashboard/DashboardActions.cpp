@@ -7,6 +7,7 @@
 #include "kit/ListTile.h"
 #include "kit/WrappingRow.h"
 #include "platform/services/DetachedTask.h"
+#include "platform/text/BidiText.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ QWidget* entryRow(const RecentTransactionData& entry, const QDateTime& now)
         ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::small);
     layout->addWidget(iconLabel(IconName::Edit, 20, color));
     auto* texts = new QVBoxLayout;
-    QLabel* title = textLabel(entry.description, TextStyle::Body);
+    QLabel* title = textLabel(BidiText::isolate(entry.description), TextStyle::Body);
     title->setObjectName(QStringLiteral("entryTitleLabel"));
     // One line, cut at the far end when too long.
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

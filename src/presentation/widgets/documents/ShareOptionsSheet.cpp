@@ -2,6 +2,7 @@
 
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/Icons.h"
+#include "platform/text/BidiText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,11 +88,12 @@ ShareOptionsSheet::ShareOptionsSheet(const std::optional<QString>& phoneNumber, 
 {
     setObjectName(QStringLiteral("shareOptionsSheet"));
     const bool hasNumber = phoneNumber && !phoneNumber->isEmpty();
-    QPushButton* whatsApp = entryButton(this,
-                                        QStringLiteral("shareWhatsAppButton"),
-                                        entryMark(IconName::Chat, QColor(0x25, 0xD3, 0x66)),
-                                        tr("مشاركة عبر واتساب"),
-                                        hasNumber ? tr("إرسال إلى ") + *phoneNumber : tr("اختيار جهة اتصال"));
+    QPushButton* whatsApp
+        = entryButton(this,
+                      QStringLiteral("shareWhatsAppButton"),
+                      entryMark(IconName::Chat, QColor(0x25, 0xD3, 0x66)),
+                      tr("مشاركة عبر واتساب"),
+                      hasNumber ? tr("إرسال إلى ") + BidiText::leftToRight(*phoneNumber) : tr("اختيار جهة اتصال"));
     QPushButton* other = entryButton(this,
                                      QStringLiteral("shareOtherAppButton"),
                                      entryMark(IconName::Share, QColor(0x21, 0x96, 0xF3)),

@@ -2,7 +2,8 @@
 // the credit sale paid from the invoice sheet, from the debts screen, from both or marked paid, a hand-made debt paid
 // on the debts screen, an expense and a draft), after which the ledger, the invoices, the debts, the statement and the
 // day's sheet must tell the same story. A second day adds a dollar invoice of the day before, paid in part at
-// today's rate: every figure stays in its own currency, and the ledger holds pounds only.
+// today's rate: every figure stays in its own currency, and the ledger holds pounds only. A purchase saved as a draft
+// and posted later from its sheet owes the supplier one figure on every screen.
 
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
@@ -19,6 +20,7 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
 #include "presentation/screens/reports/LedgerScreenFixture.h"
+#include "presentation/screens/reports/ReportsScreen.h"
 #include "providers/DataProviders.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/dailysummary/DailySummaryProviders.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -427,6 +430,68 @@ INSTANTIATE_TEST_SUITE_P(Roads,
                                            RoadCase {"markPaid", Road::MarkPaid},
                                            RoadCase {"twoPlaces", Road::TwoPlaces}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// --- A purchase saved as a draft, posted from its sheet -------------------------------------------------------
+
+TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigureEverywhere)
+{
+    ContactRepository contacts(*database());
+    const Contact nile = testsupport::waitForTask(contacts.createContact(
+        {.tenantId = tenantId(), .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Nile Traders")}));
+    const auto purchase = [&](double price, bool posted) {
+        return testsupport::waitForTask(
+            container()
+                .read(invoiceServiceProvider)
+                ->createPurchaseInvoice(InvoicePostingRequest {
+                    .tenantId = tenantId(),
+                    .contactId = nile.id,
+                    .invoiceDate = now().addDays(-1),
+                    .lines
+                    = {InvoiceLineInput {.description = QStringLiteral("دقيق"), .quantity = 1, .unitPrice = price}},
+                    .createAccountingEntry = posted}));
+    };
+    purchase(12000, true);
+    const Invoice draft = purchase(40000, false);
+
+    // Posted from the draft's own sheet.
+    showAlone(new QWidget);
+    InvoiceDetailsSheet::showDialog(container(), router(), _shown, draft.id);
+    QPushButton* post = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        post = window().findChild<QPushButton*>(QStringLiteral("postDraftButton"));
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == QStringLiteral("postDraftButton") && widget->isVisible())
+                post = qobject_cast<QPushButton*>(widget);
+        }
+        return post != nullptr;
+    }));
+    QTest::mouseClick(post, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return invoice(draft.id).transactionId.has_value(); }));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("invoiceDetailsDialog"))
+            widget->close();
+    }
+
+    // 52,000 owed to the supplier: the posted purchase and the draft, now posted.
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("2000")), -52000, 0.001);
+    EXPECT_NEAR(debt(*draft.debtId).remainingAmount, 40000, 0.001);
+    showAlone(new ContactsScreen(container(), router()));
+    expectShown(QStringLiteral("draft-contacts"), {QStringLiteral("52000.00 ج.س")});
+    showAlone(new ContactDetailScreen(container(), router(), nile.id));
+    expectShown(QStringLiteral("draft-contact"), {QStringLiteral("52000.00 ج.س")});
+    auto* debtsScreen = new DebtsScreen(container(), router());
+    showAlone(debtsScreen);
+    debtsScreen->findChild<QTabBar*>()->setCurrentIndex(1);
+    expectShown(QStringLiteral("draft-debts"), {QStringLiteral("52000.00 ج.س")});
+    showAlone(new InvoicesScreen(container(), router()));
+    expectShown(QStringLiteral("draft-invoices"), {QStringLiteral("عليك: 52000 ج.س")});
+    showAlone(new AccountsScreen(container(), router()));
+    expectShown(QStringLiteral("draft-accounts"), {QStringLiteral("2000 | الدائنون | الخصوم | 52000.00")});
+    auto* reports = new ReportsScreen(container(), router());
+    showAlone(reports);
+    reports->reports().selectTab(ReportsState::Tab::BalanceSheet);
+    expectShown(QStringLiteral("draft-balance-sheet"), {QStringLiteral("52,000.00")});
+}
 
 } // namespace
 } // namespace ledrovo::testing

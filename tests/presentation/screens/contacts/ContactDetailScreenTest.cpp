@@ -6,6 +6,8 @@
 #include "gui/theme/AppTheme.h"
 #include "kit/DataTableView.h"
 #include "kit/RecordTableModel.h"
+#include "platform/text/BidiText.h"
+#include "presentation/screens/TypedText.h"
 #include "presentation/screens/contacts/ContactDetails.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
@@ -222,6 +224,49 @@ TEST_F(ContactDetailScreenTest, anUnknownIdSaysTheContactIsMissing)
         });
     }));
 }
+
+class ContactPageTypedTextTest : public ContactDetailScreenTest,
+                                 public ::testing::WithParamInterface<testing::TypedText>
+{
+};
+
+// The name, the tax number and the phone show as typed at both widths: plain text, and in the title the name
+// and the code each in an isolate, so that neither reorders the other; the phone reads left to right.
+TEST_P(ContactPageTypedTextTest, drawsTheContactAsTyped)
+{
+    const QString typed = GetParam().text;
+    const QString phone = QStringLiteral("+249 912 345 678");
+    const Contact contact = addContact({.contactType = QStringLiteral("customer"),
+                                        .name = typed,
+                                        .code = QStringLiteral("CUS0002"),
+                                        .phone = phone,
+                                        .taxNumber = QStringLiteral("<i>TAX</i>")});
+    auto* screen = openDetails(contact.id);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->contact().has_value(); }));
+    QApplication::processEvents();
+    auto* title = screen->findChild<QLabel*>(QStringLiteral("contactTitleLabel"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(),
+              QStringLiteral("عميل | ") + BidiText::isolate(typed) + QStringLiteral(" (")
+                  + BidiText::isolate(QStringLiteral("CUS0002")) + u')');
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        QApplication::processEvents();
+        for (const QString& shown : {typed, QStringLiteral("<i>TAX</i>"), BidiText::leftToRight(phone)}) {
+            const QList<QLabel*> labels = testing::labelsHolding(screen, shown);
+            EXPECT_FALSE(labels.isEmpty()) << shown.toStdString() << " at " << size.width();
+            for (const QLabel* label : labels)
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+    saveScreenshots(QStringLiteral("contact-typed-") + QString::fromLatin1(GetParam().name));
+    settle(contact.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names,
+                         ContactPageTypedTextTest,
+                         ::testing::ValuesIn(testing::typedTexts()),
+                         testing::typedTextName);
 
 struct ShareCase
 {

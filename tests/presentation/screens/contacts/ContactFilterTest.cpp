@@ -1,5 +1,7 @@
 #include "presentation/screens/contacts/ContactFilter.h"
 
+#include "platform/text/BidiText.h"
+
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -54,11 +56,11 @@ TEST(ContactFilterTest, missingFieldsNeverMatch)
     Contact bare;
     bare.name = QStringLiteral("x");
     EXPECT_FALSE(ContactFilter::matches(bare, QStringLiteral("@")));
-    EXPECT_EQ(ContactFilter::phoneOf(bare), QStringLiteral("-"));
+    EXPECT_EQ(ContactFilter::phoneOf(bare), std::nullopt);
     bare.mobile = QStringLiteral("0912");
-    EXPECT_EQ(ContactFilter::phoneOf(bare), QStringLiteral("0912"));
+    EXPECT_EQ(ContactFilter::phoneOf(bare), BidiText::leftToRight(QStringLiteral("0912")));
     bare.phone = QStringLiteral("0183");
-    EXPECT_EQ(ContactFilter::phoneOf(bare), QStringLiteral("0183"));
+    EXPECT_EQ(ContactFilter::phoneOf(bare), BidiText::leftToRight(QStringLiteral("0183")));
 }
 
 TEST(ContactFilterTest, wordsTheBalanceAndTheAmounts)

@@ -5,9 +5,11 @@
 #include "data/repositories/ContactRepository.h"
 #include "gui/router/RouterView.h"
 #include "gui/ui/SnackBarMessenger.h"
+#include "presentation/screens/Keyboard.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +120,39 @@ TEST_F(ContactFormScreenTest, aNewContactNeedsANameAndADoublePressStoresItOnce)
     saveScreenshots(QStringLiteral("contact-form"));
 }
 
+// Tab goes from the kind down through the fields in the order the form reads; the kind is visited once (at its
+// chosen button), before the name, and an Arabic name typed after Tab from the name lands in its field and leaves the
+// kind as it was.
+TEST_F(ContactFormScreenTest, tabFollowsTheReadingOrderAndTypingKeepsTheKind)
+{
+    auto* screen = openForm();
+    QApplication::setActiveWindow(&window());
+    auto* customer = screen->findChild<QPushButton*>(QStringLiteral("customerTypeButton"));
+    customer->setFocus(Qt::TabFocusReason);
+    const QStringList stops = testing::tabStops();
+    EXPECT_TRUE(testing::comeInOrder(stops,
+                                     {QStringLiteral("customerTypeButton"),
+                                      QStringLiteral("contactNameLineEdit"),
+                                      QStringLiteral("contactNameArLineEdit"),
+                                      QStringLiteral("contactCodeLineEdit"),
+                                      QStringLiteral("contactPhoneLineEdit"),
+                                      QStringLiteral("contactEmailLineEdit"),
+                                      QStringLiteral("contactAddressLineEdit"),
+                                      QStringLiteral("contactNotesLineEdit"),
+                                      QStringLiteral("contactSaveButton")}))
+        << stops.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(stops.count(QStringLiteral("customerTypeButton")), 1) << stops.join(QStringLiteral(", ")).toStdString();
+
+    auto* name = screen->findChild<QLineEdit*>(QStringLiteral("contactNameLineEdit"));
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, QStringLiteral("Nile Traders"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    testing::typeIntoFocus(QStringLiteral("شركة النيل"));
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("contactNameArLineEdit"))->text(),
+              QStringLiteral("شركة النيل"));
+    EXPECT_EQ(screen->draft().contactType, QStringLiteral("customer"));
+}
+
 TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
 {
     ContactRepository contacts(*database());
@@ -209,9 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFieldCase {"creditLimitOfTwentyDigits",
                           "contactCreditLimit",
                           QStringLiteral("12345678901234567890"),
-                          "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                          "حد الائتمان: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+        RefusedFieldCase {"creditLimitNotANumber",
+                          "contactCreditLimit",
+                          QStringLiteral("abc"),
+                          "حد الائتمان: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"},
         RefusedFieldCase {
-            "creditLimitNotANumber", "contactCreditLimit", QStringLiteral("abc"), "الرجاء إدخال مبلغ صحيح"},
+            "negativeCreditLimit", "contactCreditLimit", QStringLiteral("-500"), "حد الائتمان لا يكون سالباً"},
         RefusedFieldCase {
             "paymentTermNotWhole", "contactPaymentTerm", QStringLiteral("30.5"), "الرجاء إدخال عدد أيام صحيح"}),
     [](const ::testing::TestParamInfo<RefusedFieldCase>& row) { return std::string(row.param.name); });

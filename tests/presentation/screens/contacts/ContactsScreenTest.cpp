@@ -6,6 +6,8 @@
 #include "kit/DataTableView.h"
 #include "kit/DesktopToolbar.h"
 #include "kit/ListPage.h"
+#include "platform/text/BidiText.h"
+#include "presentation/screens/TypedText.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
@@ -142,7 +144,7 @@ TEST_F(ContactsScreenTest, theTableShowsPhonesTypesAndBalancesAsTheContactHasThe
         << names(screen).join(',').toStdString();
     RecordTableModel<ContactWithBalance>* rows = screen->contacts();
     // Omer has no phone, only a mobile, and is owed 1234.5 on a receivable debt.
-    EXPECT_EQ(rows->index(2, 3).data().toString(), QStringLiteral("0999888777"));
+    EXPECT_EQ(rows->index(2, 3).data().toString(), BidiText::leftToRight(QStringLiteral("0999888777")));
     EXPECT_EQ(rows->index(2, 2).data().toString(), QStringLiteral("عميل ومورد"));
     EXPECT_EQ(rows->index(2, 4).data().toString(), QStringLiteral("1234.50 ج.س"));
     EXPECT_EQ(rows->index(2, 5).data().toString(), QStringLiteral("-"));
@@ -235,6 +237,42 @@ TEST_F(ContactsScreenTest, aContactEditedElsewhereKeepsTheRowTheUserIsOnAcrossWi
     EXPECT_EQ(screen->contacts()->record(1).contact.id, chosenId);
     EXPECT_TRUE(table->selectionModel()->isRowSelected(1, {}));
 }
+
+class ContactsListTypedTextTest : public ContactsScreenTest, public ::testing::WithParamInterface<testing::TypedText>
+{
+};
+
+// The list shows the name as typed in its row at both widths (the table and the tiles draw their cells as plain
+// text), and the phone left to right: "+249 912 345 678", not "678 345 912 249+".
+TEST_P(ContactsListTypedTextTest, showsTheNameAsTypedAndThePhoneLeftToRight)
+{
+    const QString typed = GetParam().text;
+    const QString phone = QStringLiteral("+249 912 345 678");
+    seed({.contacts = 12});
+    const Contact added = add(QStringLiteral("customer"), typed, phone, {});
+    auto* screen = open<ContactsScreen>();
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return names(screen).contains(typed); }));
+        RecordTableModel<ContactWithBalance>* rows = screen->contacts();
+        int row = 0;
+        while (rows->record(row).contact.id != added.id)
+            ++row;
+        const auto shown
+            = [&](ContactColumn column) { return rows->index(row, columnIndex(column)).data().toString(); };
+        EXPECT_EQ(shown(ContactColumn::Name), typed);
+        EXPECT_EQ(shown(ContactColumn::Phone), BidiText::leftToRight(phone));
+        EXPECT_EQ(shown(ContactColumn::TileLine), BidiText::leftToRight(phone) + QStringLiteral(" · عميل"));
+        for (const QLabel* label : testing::labelsHolding(screen, typed))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    saveScreenshots(QStringLiteral("contacts-typed-") + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names,
+                         ContactsListTypedTextTest,
+                         ::testing::ValuesIn(testing::typedTexts()),
+                         testing::typedTextName);
 
 TEST_F(ContactsScreenTest, screenshots)
 {

@@ -3,6 +3,7 @@
 
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 
+#include "data/repositories/ContactRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/DetachedTask.h"
@@ -61,9 +62,9 @@ protected:
     {
         DebtRepository debts(*database());
         if (_customer.id.isEmpty()) {
-            const QuickContact customer {
+            const NewContact customer {
                 .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("عميل")};
-            _customer = testsupport::waitForTask(debts.createContact(customer));
+            _customer = testsupport::waitForTask(ContactRepository(*database()).createContact(customer));
         }
         const NewDebt owed {
             .tenantId = tenantId(), .contactId = _customer.id, .debtType = type, .amount = 1000, .debtDate = on(1, 10)};
@@ -168,9 +169,9 @@ TEST_F(DailySummaryScreenTest, showsTheLinesOfTheDayAndFollowsItsWrites)
 TEST_F(DailySummaryScreenTest, aDayWithoutEntriesShowsTheEmptyTextAndItsReceivablePayment)
 {
     DebtRepository debts(*database());
-    const QuickContact customer {
+    const NewContact customer {
         .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("عميل")};
-    const Contact contact = testsupport::waitForTask(debts.createContact(customer));
+    const Contact contact = testsupport::waitForTask(ContactRepository(*database()).createContact(customer));
     const NewDebt owed {.tenantId = tenantId(),
                         .contactId = contact.id,
                         .debtType = QStringLiteral("receivable"),

@@ -4,6 +4,8 @@
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/TransactionRepository.h"
 #include "gui/ui/BottomSheet.h"
+#include "platform/text/BidiText.h"
+#include "presentation/screens/TypedText.h"
 #include "presentation/widgets/dashboard/DashboardCharts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
@@ -42,8 +44,9 @@ qint64 typeIdOf(const QList<AccountType>& types, const QString& code)
     throw std::runtime_error("no account type " + code.toStdString());
 }
 
-// Six months of sales and four kinds of expense, paid from the cash box, plus money owed by customers.
-QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now)
+// Six months of sales and four kinds of expense, paid from the cash box, plus money owed by customers; the latest
+// entry, a cash sale, described as `latest`.
+QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now, QString latest)
 {
     AccountRepository accounts(database);
     TransactionRepository transactions(database);
@@ -98,7 +101,7 @@ QCoro::Task<> seedMonths(AppDatabase& database, QString tenantId, QDateTime now)
                 post(day, expenses[kind], cash, 9'000 - 2'000 * kind + 500 * monthsBack, QStringLiteral("مصروفات"));
         }
         post(now.addDays(-2), customers, sales, 12'500, QStringLiteral("فاتورة آجلة لعميل"));
-        post(now.addSecs(-3 * 3600), cash, sales, 2'750.5, QStringLiteral("بيع نقدي"));
+        post(now.addSecs(-3 * 3600), cash, sales, 2'750.5, latest);
     };
     co_await database.transaction(write);
 }
@@ -131,10 +134,10 @@ protected:
         return screen->findChild<QWidget*>(QStringLiteral("dashboardProgressIndicator")) != nullptr;
     }
 
-    void seedBook()
+    void seedBook(const QString& latest = QStringLiteral("بيع نقدي"))
     {
         const std::shared_ptr<AppDatabase> book = database();
-        waitForTask(seedMonths(*book, tenantId(), now()));
+        waitForTask(seedMonths(*book, tenantId(), now(), latest));
     }
 
     DashboardScreen* openLoaded(QSize size)
@@ -200,6 +203,37 @@ TEST_F(DashboardScreenTest, showsTheMonthsFiguresChartsAndLatestEntriesOfASeeded
         EXPECT_LE(left + tile->width(), window().width()) << name;
     }
 }
+
+class DashboardTypedTextTest : public DashboardScreenTest, public ::testing::WithParamInterface<testing::TypedText>
+{
+};
+
+// The latest entry's description shows as typed among the recent entries at both widths: plain text, in an
+// isolate of its own.
+TEST_P(DashboardTypedTextTest, showsTheEntryDescriptionAsTyped)
+{
+    const QString typed = GetParam().text;
+    seedBook(typed);
+    auto* screen = openLoaded(desktopSize);
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        QApplication::processEvents();
+        QList<QLabel*> titles;
+        for (QLabel* title : screen->findChildren<QLabel*>(QStringLiteral("entryTitleLabel"))) {
+            if (title->isVisibleTo(&window()) && title->text().contains(typed))
+                titles.append(title);
+        }
+        ASSERT_EQ(titles.size(), 1) << size.width();
+        EXPECT_EQ(titles.first()->text(), BidiText::isolate(typed));
+        EXPECT_EQ(titles.first()->textFormat(), Qt::PlainText);
+    }
+    saveScreenshots(QStringLiteral("dashboard-typed-") + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions,
+                         DashboardTypedTextTest,
+                         ::testing::ValuesIn(testing::typedTexts()),
+                         testing::typedTextName);
 
 TEST_F(DashboardScreenTest, comingBackToTheDashboardReadsTheFiguresAgain)
 {

@@ -253,13 +253,28 @@ TEST_F(DebtsScreenTest, aQuickContactIsStoredAsAVendorAndOfferedForTheNextDebt)
     const QList<Contact> contacts = testsupport::waitForTask(db->get(sql::select(db->contacts())));
     ASSERT_EQ(contacts.size(), 1);
     EXPECT_EQ(contacts[0].contactType, QStringLiteral("vendor"));
-    EXPECT_FALSE(contacts[0].code.has_value());
+    // Made as the contacts screen makes one: numbered, and queued in the same shape.
+    EXPECT_EQ(contacts[0].code, QStringLiteral("VEN0001"));
+    const Contact fromContactsScreen = addContact(QStringLiteral("Omer"), QStringLiteral("vendor"));
+    const QList<PendingSync> queued = testsupport::waitForTask(
+        db->get(sql::select(db->pendingSyncs()).where(QStringLiteral("entity_type = 'contact'")).orderBy("id")));
+    ASSERT_EQ(queued.size(), 2);
+    EXPECT_EQ(queued[0].entityId, contacts[0].id);
+    EXPECT_EQ(queued[0].operation, QStringLiteral("create"));
+    const auto keysOf = [](const QString& payload) {
+        QStringList keys;
+        for (const auto& [key, value] : Json::parse(payload.toStdString()).items())
+            keys.append(QString::fromStdString(key));
+        return keys;
+    };
+    EXPECT_EQ(keysOf(queued[0].payload), keysOf(queued[1].payload));
+    EXPECT_EQ(fromContactsScreen.code, QStringLiteral("VEN0002"));
 
     click(screen, QStringLiteral("newDebtButton"));
     KitDialog* form = dialog(screen, QStringLiteral("addDebtDialog"));
     ASSERT_NE(form, nullptr);
     auto* picker = form->findChild<RecordPicker*>(QStringLiteral("debtContactPicker"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return picker->count() == 1 && picker->itemText(0) == "Hassan"; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return picker->count() == 2 && picker->itemText(0) == "Hassan"; }));
 }
 
 TEST_F(DebtsScreenTest, screenshots)

@@ -162,11 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase {"priceOfTwentyDigits",
                                    InvoiceFormField::UnitPrice,
                                    "12345678901234567890",
-                                   "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                                   "السعر: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
                       RefusalCase {"quantityPastTheBound",
                                    InvoiceFormField::Quantity,
                                    "1000000000001",
-                                   "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"}),
+                                   "الكمية: المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"},
+                      // Text that is no number is refused, never read as a price of 0 or a quantity of 1.
+                      RefusalCase {"priceWithAnExponent",
+                                   InvoiceFormField::UnitPrice,
+                                   "1e15",
+                                   "السعر: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"},
+                      RefusalCase {"quantityWithABlankInside",
+                                   InvoiceFormField::Quantity,
+                                   "1 234",
+                                   "الكمية: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"},
+                      RefusalCase {"discountWithADecimalComma",
+                                   InvoiceFormField::DiscountPercent,
+                                   "12,5",
+                                   "الخصم: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InvoiceFormNotifierTest, offersContactsByTypeAndChoosesNoneThatIsNotOffered)

@@ -444,7 +444,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FieldRefusalCase {"negativeQuantity", "quantity", "-1", "الكمية لا تكون سالبة"},
                       FieldRefusalCase {"negativePrice", "unitPrice", "-20", "السعر لا يكون سالباً"},
                       FieldRefusalCase {"discountOver100", "discount", "120", "الخصم بين 0 و 100 %"},
-                      FieldRefusalCase {"negativeTax", "tax", "-5", "الضريبة لا تكون سالبة"}),
+                      FieldRefusalCase {"negativeTax", "tax", "-5", "الضريبة لا تكون سالبة"},
+                      FieldRefusalCase {"unreadablePrice",
+                                        "unitPrice",
+                                        "1e15",
+                                        "السعر: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InvoiceFormScreenTest, aCustomerIsNotShownChosenOnAPurchaseAndNoneIsSaved)
@@ -557,7 +561,7 @@ TEST_F(InvoiceFormScreenTest, aResizeAcrossTheDesktopWidthKeepsWhatWasTyped)
     EXPECT_EQ(window().width(), mobileSize.width());
 }
 
-TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoice)
+TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesWithoutATypeChoiceAndIsNeverStoredAgain)
 {
     const Book book = createBook();
     InvoiceRepository invoices(*database());
@@ -588,6 +592,23 @@ TEST_F(InvoiceFormScreenTest, aStoredInvoiceOpensWithItsLinesAndWithoutATypeChoi
             return screen->findChild<QComboBox*>(QStringLiteral("contactPicker"))->currentText()
                 == QStringLiteral("ورق أم درمان");
         }));
+        // The book changes no stored invoice: no save is offered, and a save asked for stores nothing.
+        for (const QString& name : {QStringLiteral("savePostButton"),
+                                    QStringLiteral("saveDraftButton"),
+                                    QStringLiteral("saveInvoiceButton"),
+                                    QStringLiteral("appBarSaveButton")}) {
+            const auto* offered = screen->findChild<QPushButton*>(name);
+            EXPECT_TRUE(!offered || !offered->isVisibleTo(screen)) << name.toStdString();
+        }
+        for (const bool asDraft : {true, false}) {
+            const InvoiceSaveOutcome outcome = testsupport::waitForTask(screen->notifier()->save(asDraft));
+            EXPECT_FALSE(outcome.isSaved());
+            EXPECT_EQ(outcome.refusal, InvoiceFormNotifier::storedInvoiceRefusal());
+        }
+        EXPECT_EQ(listedInvoices().size(), 1);
+        auto db = database();
+        EXPECT_EQ(testsupport::waitForTask(db->get(sql::select(db->transactions()))).size(), 0);
+        EXPECT_EQ(testsupport::waitForTask(db->get(sql::select(db->debts()))).size(), 0);
         delete screen;
     }
 }

@@ -143,6 +143,40 @@ TEST_F(InvoiceDetailsSheetTest, aHandPaymentMovesPartialToPaidWithItsEntryAndIts
     EXPECT_EQ(debt.remainingAmount, 0.0);
 }
 
+TEST_F(InvoiceDetailsSheetTest, aDraftRefusesAPaymentUntilItIsPostedFromItsSheet)
+{
+    InvoicePostingRequest draft = request(addContact(u"Ahmed Traders"_s), 250);
+    draft.createAccountingEntry = false;
+    const Invoice invoice
+        = testsupport::waitForTask(container().read(invoiceServiceProvider)->createSalesInvoice(draft));
+    InvoiceDetailsSheet* sheet = openSheet(invoice.id);
+    EXPECT_EQ(sheetText(sheet, u"invoiceStatusLabel"_s), u"مسودة"_s);
+    ASSERT_NE(button(sheet, u"postDraftButton"_s), nullptr);
+
+    // A payment on the draft is refused by the posting service, in one sentence, and nothing is stored.
+    QTest::mouseClick(button(sheet, u"recordPaymentButton"_s), Qt::LeftButton);
+    KitDialog* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (dialog = openDialog(u"invoicePaymentDialog"_s)); }));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(u"paymentAmountLineEdit"_s), u"100"_s);
+    QTest::mouseClick(button(dialog, u"invoicePaymentConfirmButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return messenger().currentText() == u"خطأ: الفاتورة مسودة لم تُرحَّل بعد: رحّلها أولاً ثم سجّل الدفعة."_s;
+    })) << messenger().currentText().toStdString();
+    EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 0.0);
+    EXPECT_EQ(rowsOf(database()->transactions()), 0);
+    QTest::mouseClick(button(dialog, u"invoicePaymentCancelButton"_s), Qt::LeftButton);
+
+    // Posted from its sheet: the entry is made once, and the sheet shows it posted and taking payments.
+    QTest::mouseClick(button(sheet, u"postDraftButton"_s), Qt::LeftButton);
+    QTest::mouseClick(button(sheet, u"postDraftButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sheetText(sheet, u"invoiceStatusLabel"_s) == u"غير مدفوعة"_s; }))
+        << sheetText(sheet, u"invoiceStatusLabel"_s).toStdString();
+    EXPECT_EQ(button(sheet, u"postDraftButton"_s), nullptr);
+    EXPECT_TRUE(storedInvoice(invoice.id).transactionId.has_value());
+    EXPECT_EQ(rowsOf(database()->transactions()), 1);
+    EXPECT_EQ(messenger().currentText(), u"تم ترحيل الفاتورة وإنشاء القيد المحاسبي"_s);
+}
+
 TEST_F(InvoiceDetailsSheetTest, markingPaidPaysWhatIsLeftAndLeavesOnlyTheDocumentActions)
 {
     const Invoice invoice = sell(u"walk-in-customer"_s, 100);

@@ -25,9 +25,9 @@ protected:
 
     QString addContact(const QString& name, std::optional<QString> phone = std::nullopt)
     {
-        const QuickContact contact {
+        const NewContact contact {
             .tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = name, .phone = phone};
-        return testsupport::waitForTask(container().read(debtRepositoryProvider)->createContact(contact)).id;
+        return testsupport::waitForTask(container().read(contactRepositoryProvider)->createContact(contact)).id;
     }
 
     InvoicePostingRequest request(const QString& contactId, double unitPrice, int daysBack = 0)

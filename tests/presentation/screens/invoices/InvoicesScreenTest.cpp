@@ -338,7 +338,7 @@ TEST_F(InvoicesScreenTest, theQuickCreateDialogStoresADraftWithNoEntryAndNoDebt)
     addLine(u"Paper"_s, u"-2"_s, u"15"_s);
     KitDialog* refused = topLevel<KitDialog>(u"invoiceLineDialog"_s);
     ASSERT_NE(refused, nullptr) << "a negative quantity keeps the line dialog open";
-    EXPECT_EQ(text(refused, u"lineQuantityErrorLabel"_s), u"لا يمكن أن تكون القيمة سالبة"_s);
+    EXPECT_EQ(text(refused, u"lineQuantityErrorLabel"_s), u"الكمية لا تكون سالبة"_s);
     QTest::mouseClick(refused->findChild<QPushButton*>(u"invoiceLineCancelButton"_s), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !topLevel<KitDialog>(u"invoiceLineDialog"_s); }));
 

@@ -188,7 +188,9 @@ TEST_F(ProductDetailScreenTest, theToggleFlipsTheStateAndDeleteAsksFirst)
                 all.append(line->text());
             return all;
         }();
-        EXPECT_TRUE(texts.contains(u"هل أنت متأكد من حذف \"شاي أخضر\"؟"_s)) << texts.join(u'|').toStdString();
+        // The name in an isolate of its own inside the question.
+        EXPECT_TRUE(texts.contains(u"هل أنت متأكد من حذف \"\u2068شاي أخضر\u2069\"؟"_s))
+            << texts.join(u'|').toStdString();
         QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
     };
     answer(u"deleteProductCancelButton"_s);

@@ -5,12 +5,14 @@
 #include "kit/PickerItemModel.h"
 #include "kit/RecordPicker.h"
 #include "kit/TypeCard.h"
+#include "presentation/screens/Keyboard.h"
 #include "providers/products/ProductFormNotifier.h"
 #include "providers/products/ProductProviders.h"
 #include "support/ScreenFixture.h"
 #include "support/WaitForTask.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +117,68 @@ TEST_F(ProductFormScreenTest, theTypeCardsChooseTheKindAndWhatTheFormAsks)
     EXPECT_FALSE(isShown(edit, u"productTypeSection"_s));
 }
 
+struct ReadingOrderCase
+{
+    const char* name;
+    QSize size;
+    QStringList order;
+};
+
+class ProductFormTabTest : public ProductFormScreenTest, public ::testing::WithParamInterface<ReadingOrderCase>
+{
+};
+
+// Tab goes from the kind down through the fields in the order the form reads, in two columns or in one; the name
+// in English is followed by the name in Arabic, so an Arabic name typed after Tab lands there and leaves the kind.
+TEST_P(ProductFormTabTest, followsTheReadingOrderAndTypingKeepsTheKind)
+{
+    auto* screen = openForm(std::nullopt, GetParam().size);
+    QApplication::setActiveWindow(&window());
+    auto* goods = screen->findChild<TypeCard*>(u"goodsTypeCard"_s);
+    goods->setFocus(Qt::TabFocusReason);
+    const QStringList stops = testing::tabStops();
+    EXPECT_TRUE(testing::comeInOrder(stops, GetParam().order)) << stops.join(u", "_s).toStdString();
+    EXPECT_EQ(stops.count(u"goodsTypeCard"_s), 1) << stops.join(u", "_s).toStdString();
+
+    auto* english = screen->findChild<QLineEdit*>(u"productNameLineEdit"_s);
+    english->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(english, u"Consulting"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    testing::typeIntoFocus(u"استشارة فنية"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"productNameArLineEdit"_s)->text(), u"استشارة فنية"_s);
+    EXPECT_TRUE(goods->isSelected());
+    EXPECT_EQ(screen->notifier()->state().draft.productType, producttype::goods);
+    if (GetParam().size == desktopSize) {
+        EXPECT_EQ(screen->findChild<QLabel*>(u"productFormTitleLabel"_s)->text(), u"إضافة منتج جديدة"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths,
+                         ProductFormTabTest,
+                         ::testing::Values(ReadingOrderCase {"twoColumns",
+                                                             testsupport::ScreenFixture::desktopSize,
+                                                             {u"goodsTypeCard"_s,
+                                                              u"serviceTypeCard"_s,
+                                                              u"productNameLineEdit"_s,
+                                                              u"productNameArLineEdit"_s,
+                                                              u"productCodeLineEdit"_s,
+                                                              u"productCategoryLineEdit"_s,
+                                                              u"productDescriptionPlainTextEdit"_s,
+                                                              u"trackInventorySwitch"_s,
+                                                              u"productUnitPriceLineEdit"_s,
+                                                              u"productNotesPlainTextEdit"_s}},
+                                           ReadingOrderCase {"oneColumn",
+                                                             testsupport::ScreenFixture::mobileSize,
+                                                             {u"goodsTypeCard"_s,
+                                                              u"serviceTypeCard"_s,
+                                                              u"productNameLineEdit"_s,
+                                                              u"productNameArLineEdit"_s,
+                                                              u"productCodeLineEdit"_s,
+                                                              u"productUnitPriceLineEdit"_s,
+                                                              u"trackInventorySwitch"_s,
+                                                              u"productNotesPlainTextEdit"_s}}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 TEST_F(ProductFormScreenTest, aNewProductIsStoredWithItsFieldsAndAGeneratedCode)
 {
     const testsupport::SeededBook book = seed({});
@@ -210,7 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase {"priceNegative", "productUnitPrice", u"-5"_s, u"لا يمكن أن يكون سالباً"_s, u"0"_s},
                       RefusalCase {"costLetters", "productCostPrice", u"ten"_s, u"رقم غير صالح"_s},
                       RefusalCase {"costNegative", "productCostPrice", u"-1"_s, u"لا يمكن أن يكون سالباً"_s},
-                      RefusalCase {"taxLetters", "productTaxRate", u"x"_s, u"رقم غير صالح"_s},
+                      RefusalCase {"taxLetters",
+                                   "productTaxRate",
+                                   u"x"_s,
+                                   u"نسبة الضريبة: رقم غير مقروء، اكتبه بالأرقام و\".\" للكسور (مثل 12.5)"_s},
+                      RefusalCase {"taxNegative", "productTaxRate", u"-5"_s, u"نسبة الضريبة لا تكون سالبة"_s, u"15"_s},
                       RefusalCase {"stockLetters", "productStock", u"many"_s, u"رقم غير صالح"_s},
                       RefusalCase {"reorderLetters", "productReorderLevel", u"low"_s, u"رقم غير صالح"_s},
                       RefusalCase {"nameOfBlanks", "productName", u"   "_s, u"مطلوب"_s, u"Tea"_s},

@@ -1,13 +1,16 @@
 #include "presentation/screens/settings/CompanySettingsScreen.h"
 
 #include "SettingsScreenFixture.h"
+#include "documents/PdfService.h"
 #include "gui/desktop/FilePicker.h"
 #include "gui/router/RouterView.h"
 #include "providers/PlatformProviders.h"
 #include "support/LogCapture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+
+#include <iostream>
 
 namespace ledrovo::testing
 {
@@ -284,8 +289,8 @@ TEST_F(CompanySettingsScreenTest, aPickedLogoReplacesTheStoredOneOnlyWhenSaved)
     wait(screen->pickLogo(ImageSource::gallery));
     EXPECT_EQ(logoFiles().size(), 2) << "the stored logo and the last pick; the first pick is gone";
     EXPECT_TRUE(QFile::exists(storedLogo));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/logo_[0-9a-f-]{36}$")).match(*screen->logoPath()).hasMatch())
-        << "no extension without a dot";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/logo_[0-9a-f-]{36}\\.png$")).match(*screen->logoPath()).hasMatch())
+        << "stored as PNG whatever the picked file was named";
     delete screen;
     EXPECT_EQ(storedRow()->logoPath, storedLogo);
     // The unsaved copy goes on a worker once the page has closed.
@@ -322,6 +327,140 @@ TEST_F(CompanySettingsScreenTest, aPickedLogoShowsInTheBoxAndARemovedOneGivesThe
     ASSERT_TRUE(testsupport::waitUntil([placeholder] { return placeholder->isVisible(); }));
     EXPECT_FALSE(image->isVisible());
 }
+
+// What the picker hands over as a logo, made cheaply: each is refused in one sentence, or stored at most 512 pixels
+// wide and tall and printed so on the invoice.
+struct LogoCase
+{
+    const char* name;
+    QString (*make)(const QString& folder);
+    // Empty when the logo is taken.
+    QString refusal;
+};
+
+QString writtenFile(const QString& folder, const QString& name, const QByteArray& bytes, qint64 sizeBytes = 0)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    // Sparse: a large file costs no disk.
+    if (sizeBytes > 0) {
+        EXPECT_TRUE(file.resize(sizeBytes));
+    }
+    return path;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray chunk;
+    QDataStream stream(&chunk, QIODevice::WriteOnly);
+    stream << quint32(data.size());
+    const QByteArray body = type + data;
+    stream.writeRawData(body.constData(), int(body.size()));
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char byte : body) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    stream << quint32(~crc);
+    return chunk;
+}
+
+// A noisy picture, so that its data is large and a cut one is really broken.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525U + 1013904223U;
+            line[x] = 0xFF000000U | (seed >> 8) | ((x * 255 / width) << 16);
+        }
+    }
+    return image;
+}
+
+const QString notAPicture = QStringLiteral("لم يُقبل الشعار: الملف المختار ليس صورة يمكن قراءتها.");
+const QString tooLarge
+    = QStringLiteral("لم يُقبل الشعار: الصورة أكبر من أن تُقرأ، فاختر صورة أصغر من 32 ميغابايت و50 مليون بكسل.");
+
+const LogoCase logoCases[] = {
+    {"textNamedPng",
+     [](const QString& folder) { return writtenFile(folder, QStringLiteral("logo.png"), "just some text\n"); },
+     notAPicture},
+    {"truncatedPng",
+     [](const QString& folder) {
+         QByteArray png;
+         QBuffer buffer(&png);
+         buffer.open(QIODevice::WriteOnly);
+         noise(300, 300).save(&buffer, "PNG");
+         return writtenFile(folder, QStringLiteral("cut.png"), png.left(png.size() / 2));
+     },
+     notAPicture},
+    {"pngClaiming20000Square",
+     [](const QString& folder) {
+         QByteArray header;
+         QDataStream stream(&header, QIODevice::WriteOnly);
+         stream << quint32(20000) << quint32(20000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+         const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+             + pngChunk("IDAT", QByteArray(64, '\0')) + pngChunk("IEND", {});
+         return writtenFile(folder, QStringLiteral("huge.png"), png);
+     },
+     tooLarge},
+    {"jpegOf61Megabytes",
+     [](const QString& folder) {
+         QByteArray jpeg;
+         QBuffer buffer(&jpeg);
+         buffer.open(QIODevice::WriteOnly);
+         noise(64, 64).save(&buffer, "JPEG");
+         return writtenFile(folder, QStringLiteral("big.jpg"), jpeg, 61LL * 1024 * 1024);
+     },
+     tooLarge},
+    {"photo4000x3000",
+     [](const QString& folder) {
+         const QString path = QDir(folder).filePath(QStringLiteral("photo.jpg"));
+         EXPECT_TRUE(noise(4000, 3000).save(path, "JPEG", 90));
+         return path;
+     },
+     {}},
+};
+
+class PickedLogos : public CompanySettingsScreenTest, public ::testing::WithParamInterface<LogoCase>
+{
+};
+
+TEST_P(PickedLogos, areRefusedInOneSentenceOrStoredAndPrintedAtMost512Pixels)
+{
+    CompanySettingsScreen* screen = open();
+    _picker->queueAnswer(GetParam().make(_folder.path()));
+    wait(screen->pickLogo(ImageSource::gallery));
+
+    if (!GetParam().refusal.isEmpty()) {
+        EXPECT_EQ(snackText(), GetParam().refusal);
+        EXPECT_FALSE(screen->logoPath().has_value());
+        EXPECT_TRUE(logoFiles().isEmpty());
+        return;
+    }
+    ASSERT_TRUE(screen->logoPath().has_value()) << snackText().toStdString();
+    EXPECT_EQ(QImage(*screen->logoPath()).size(), QSize(512, 384));
+
+    InvoicePdfData invoice {.logoPath = screen->logoPath(),
+                            .invoiceNumber = QStringLiteral("INV-1"),
+                            .invoiceDate = QDateTime(QDate(2026, 12, 16), QTime(10, 0)),
+                            .customerName = QStringLiteral("عميل"),
+                            .currency = QStringLiteral("SDG")};
+    const QByteArray pdf = wait(PdfService::generateInvoicePdf(invoice));
+    EXPECT_TRUE(pdf.contains("/Width 512")) << "the stored logo is the printed one";
+    EXPECT_LT(pdf.size(), 400 * 1024);
+    std::cout << "invoice PDF with the logo: " << pdf.size() << " bytes" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickedLogos, ::testing::ValuesIn(logoCases), [](const auto& row) {
+    return std::string(row.param.name);
+});
 
 TEST_F(CompanySettingsScreenTest, removingTheLogoWithoutSavingKeepsTheStoredLogo)
 {

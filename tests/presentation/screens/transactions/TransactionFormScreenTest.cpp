@@ -264,7 +264,7 @@ TEST_F(TransactionFormScreenTest, aFailedPostingIsRetriedOnTheStoredDraft)
     EXPECT_EQ(stored.first().transaction.status, QStringLiteral("posted"));
 }
 
-TEST_F(TransactionFormScreenTest, theEditPathStartsEmptyAndStoresANewEntry)
+TEST_F(TransactionFormScreenTest, theEditPathOffersNoSaveAndNeverStoresASecondEntry)
 {
     const Accounts accounts = createAccounts();
     auto* first = open<TransactionFormScreen>(mobileSize);
@@ -276,17 +276,19 @@ TEST_F(TransactionFormScreenTest, theEditPathStartsEmptyAndStoresANewEntry)
     auto* screen = new TransactionFormScreen(container(), router(), *namedId);
     show(screen, mobileSize);
     EXPECT_EQ(labelText(screen, QStringLiteral("appBarTitleLabel")), QStringLiteral("تعديل القيد"));
-    EXPECT_TRUE(child<QLineEdit>(screen, QStringLiteral("debitLineEdit1"))->text().isEmpty());
-    fillEntry(screen, accounts, QStringLiteral("99"), QStringLiteral("99"));
-    ASSERT_TRUE(testsupport::waitForTask(screen->notifier()->save(true)));
+    // The book changes no stored entry: no save is offered, and the form says why.
+    for (const QString& name :
+         {QStringLiteral("appBarSaveButton"), QStringLiteral("saveDraftButton"), QStringLiteral("savePostButton")})
+        EXPECT_FALSE(child<QPushButton>(screen, name)->isVisibleTo(screen)) << name.toStdString();
+    EXPECT_EQ(labelText(screen, QStringLiteral("errorMessageLabel")), TransactionFormNotifier::storedEntryRefusal());
 
+    fillEntry(screen, accounts, QStringLiteral("99"), QStringLiteral("99"));
+    for (const bool asDraft : {true, false})
+        EXPECT_FALSE(testsupport::waitForTask(screen->notifier()->save(asDraft)));
     const QList<TransactionWithLines> stored = storedEntries();
-    ASSERT_EQ(stored.size(), 2);
-    for (const TransactionWithLines& entry : stored) {
-        if (entry.transaction.id == *namedId) {
-            EXPECT_DOUBLE_EQ(entry.lines.first().debit, 10.0);
-        }
-    }
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().transaction.id, *namedId);
+    EXPECT_DOUBLE_EQ(stored.first().lines.first().debit, 10.0);
 }
 
 TEST_F(TransactionFormScreenTest, aDraftEditedAfterAFailedPostingIsStoredAnew)
