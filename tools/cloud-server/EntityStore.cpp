@@ -159,7 +159,15 @@ void shapeTransaction(QJsonObject& body)
     body.insert(QStringLiteral("posted_at"), QJsonValue::Null);
 }
 
-// The server keeps the figures of an invoice itself, from its lines.
+// A figure the installation worked out and sent, kept as it came; one it left out is worked out here.
+void keepOrPut(QJsonObject& object, const char* key, double worked)
+{
+    if (!object.value(QLatin1String(key)).isDouble())
+        object.insert(QLatin1String(key), worked);
+}
+
+// The figures of an invoice are the ones the installation that made it worked out (rounded as its book keeps
+// them); the server works out only those a create leaves out, from the lines.
 void shapeInvoice(QJsonObject& body)
 {
     requireText(body, "invoice_number");
@@ -173,17 +181,17 @@ void shapeInvoice(QJsonObject& body)
         const double gross = number(line, "quantity", 1.0) * number(line, "unit_price");
         const double discount = gross * number(line, "discount_percent") / 100.0;
         const double tax = (gross - discount) * number(line, "tax_percent") / 100.0;
-        line.insert(QStringLiteral("line_total"), gross - discount + tax);
+        keepOrPut(line, "line_total", gross - discount + tax);
         lines.replace(i, line);
         subtotal += gross;
         discounts += discount;
         taxes += tax;
     }
     body.insert(linesKey, lines);
-    body.insert(QStringLiteral("subtotal"), subtotal);
-    body.insert(QStringLiteral("discount_amount"), discounts);
-    body.insert(QStringLiteral("tax_amount"), taxes);
-    body.insert(QStringLiteral("total_amount"), subtotal - discounts + taxes);
+    keepOrPut(body, "subtotal", subtotal);
+    keepOrPut(body, "discount_amount", discounts);
+    keepOrPut(body, "tax_amount", taxes);
+    keepOrPut(body, "total_amount", subtotal - discounts + taxes);
     // Payments are recorded by the installations; a paid amount is kept only when one was sent.
     if (body.contains(QStringLiteral("paid_amount")))
         body.insert(QStringLiteral("paid_amount"), number(body, "paid_amount"));

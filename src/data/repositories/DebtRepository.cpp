@@ -5,6 +5,7 @@
 #include "data/money/Money.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/PaymentSettlement.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -186,15 +187,10 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
         .createdAt = now,
     };
     executor.insert(_database.debtPayments(), row);
-    const DebtAfterPayment after = afterPayment(
-        *debt, payment.amount, CurrencyRepository::decimalsOf(executor, _database.currencies(), debt->currency));
-    const DebtsCompanion lowered {
-        .remainingAmount = after.remainingAmount,
-        .status = debtStatusText(after.status),
-        .updatedAt = now,
-        .isSynced = false,
-    };
-    executor.update(_database.debts(), lowered, sql::where(QStringLiteral("id = ?"), payment.debtId));
+    const DebtsCompanion touched {.updatedAt = now, .isSynced = false};
+    executor.update(_database.debts(), touched, sql::where(QStringLiteral("id = ?"), payment.debtId));
+    // What remains, here and on the invoice the debt was made for, is what the payments it holds leave.
+    settlePayments(executor, {payment.debtId}, now);
 
     // The debt's new remainder is not queued: the server lowers it from the payment.
     const Json payload = wire::queuedCreate(syncedtables::debtPayments(), row);

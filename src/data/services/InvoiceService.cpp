@@ -6,6 +6,7 @@
 #include "data/money/Money.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/DebtRepository.h"
+#include "data/repositories/PaymentSettlement.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 #include "platform/text/Formatters.h"
@@ -341,10 +342,18 @@ public:
             needed.append(&exchangeAccount);
         requireFixedAccounts(executor, needed, invoice.tenantId);
 
-        PaymentOutcome outcome {_invoices.recordPayment(executor, invoice.id, payment.amount, now), std::nullopt};
+        // An invoice with its debt is paid through the debt: its paid amount follows from the debt's payments
+        // (PaymentSettlement.h), which reach every installation as records of their own.
+        const bool throughDebt = invoice.debtId
+            && executor.count(sql::select(_database.debts()).where(QStringLiteral("id = ?"), *invoice.debtId)) > 0;
+        PaymentOutcome outcome {invoice, std::nullopt};
+        if (!throughDebt)
+            outcome.invoice = _invoices.recordPayment(executor, invoice.id, payment.amount, now);
         const QString entryId = postPaymentEntry(executor, invoice, sales, payment, rate, settlement, paidAt, now);
-        if (invoice.debtId)
+        if (throughDebt) {
             outcome.debtPaymentId = payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
+            outcome.invoice = readInvoice(executor, invoice.id);
+        }
         return outcome;
     }
 
@@ -846,14 +855,6 @@ private:
             = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), debtId));
         if (!debt)
             return std::nullopt;
-        const DebtAfterPayment after = DebtRepository::afterPayment(
-            *debt, payment.amount, CurrencyRepository::decimalsOf(executor, _database.currencies(), debt->currency));
-        const DebtsCompanion changes {
-            .remainingAmount = after.remainingAmount,
-            .status = debtStatusText(after.status),
-            .updatedAt = now,
-        };
-        executor.update(_database.debts(), changes, sql::where(QStringLiteral("id = ?"), debtId));
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const DebtPaymentsCompanion row {
             .id = id,
@@ -870,6 +871,7 @@ private:
             = executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
         _syncDao.addPendingSync(
             executor, id, QStringLiteral("debt_payment"), QStringLiteral("create"), wire::rowJson(stored), now);
+        settlePayments(executor, {debtId}, now);
         return id;
     }
 

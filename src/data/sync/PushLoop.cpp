@@ -94,6 +94,15 @@ bool serverLacksTheRow(const HttpException& failure, const PendingSync& record)
     return record.operation != createOperation && statusOf(failure) == 404;
 }
 
+// The server refused the record as it stands (a 4xx answer): sending it again would be refused again, so it is
+// kept aside as a conflict the user sees. An expired sign-in (401), a request that took too long (408) and one
+// sent too often (429) are no refusal of the record: it goes again in a later run.
+bool serverRefusesTheRecord(const HttpException& failure)
+{
+    const std::optional<int> status = statusOf(failure);
+    return status && *status >= 400 && *status < 500 && *status != 401 && *status != 408 && *status != 429;
+}
+
 // A value a server that leaves the column out holds as well.
 bool isDefaultLike(const Json& value)
 {
@@ -453,7 +462,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                         const auto existing = answer.find("existing");
                         Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
                         co_await reassertMissing(syncDao, http, run, member, record, std::move(held));
-                    } else if (serverLacksTheRow(*failure, answered)
+                    } else if (serverLacksTheRow(*failure, answered) || serverRefusesTheRecord(*failure)
                                || (member.dropsRecord && member.dropsRecord(*failure))) {
                         bool isSettled = false;
                         if (member.settleConflict) {

@@ -1,6 +1,7 @@
 #include "data/sync/SyncService.h"
 
 #include "data/errors/ErrorMessages.h"
+#include "data/repositories/PaymentSettlement.h"
 #include "data/sync/AccountSession.h"
 #include "data/sync/PullRequest.h"
 #include "platform/http/HttpClient.h"
@@ -493,11 +494,26 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
     co_await members->accounts.applyServerSnapshot(std::move(accounts), run.tenantId);
     stopIfGone(alive);
     overdue();
-    for (const PullGroup& group : syncedtables::feedPulls()) {
-        co_await pullGroup(_database, _http, run, group);
-        stopIfGone(alive);
-        overdue();
+    std::exception_ptr failure;
+    try {
+        for (const PullGroup& group : syncedtables::feedPulls()) {
+            co_await pullGroup(_database, _http, run, group);
+            stopIfGone(alive);
+            overdue();
+        }
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // The pulled invoices and debts owe and are paid what their payments say, whatever copy of their figures
+    // the server held: also when a later pull failed, the rows already written must agree.
+    if (!alive.expired()) {
+        auto settle = [tenantId = run.tenantId, now = Clock::now()](sql::Executor& executor) {
+            settleBusinessPayments(executor, tenantId, now);
+        };
+        co_await _database.transaction(std::move(settle));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     const QStringList entryTypes {QStringLiteral("transaction"), QStringLiteral("journal")};
     // Moved, never copied: the answer may hold every entry of a busy day.
     Json entries = co_await requestPull(_http, run, entryTypes);
@@ -512,8 +528,15 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     const QPointer<SyncService> self(this);
     SyncDao syncDao = _members->syncDao;
     SyncStatus status;
-    // The signed-in business's queue, conflicts and last complete run; nothing before it signed in.
-    const QString tenantId = _account.tenantId();
+    // The queue, conflicts and last complete run of the signed-in business, or, signed out, of the business
+    // last signed in here: its changes still wait in the book. Nothing before any business signed in.
+    QString tenantId = _account.tenantId();
+    if (tenantId.isEmpty()) {
+        const std::optional<QString> lastSignedIn = co_await _database.getSetting();
+        if (!self)
+            co_return status;
+        tenantId = lastSignedIn.value_or(QString());
+    }
     if (!tenantId.isEmpty()) {
         status.pendingCount = co_await syncDao.getPendingSyncCount(tenantId, std::numeric_limits<qint64>::max());
         if (!self)

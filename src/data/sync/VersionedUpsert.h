@@ -172,13 +172,27 @@ inline std::optional<QString> uniqueClash(sql::Executor& executor,
     return std::nullopt;
 }
 
-// True when the row has a queued change the server has not taken yet.
+// True when the row has a queued change the server has not taken yet: of its own, or of a child record that
+// changes it (a debt's payment; an invoice's payment, through its debt, or line). A server copy that knows
+// nothing of such a change would take it back here.
 inline bool hasLocalChange(sql::Executor& executor, const QString& entityType, const QString& id)
 {
+    QString children;
+    if (entityType == QLatin1String("debt")) {
+        children = QStringLiteral(" OR (entity_type = 'debt_payment' AND entity_id IN "
+                                  "(SELECT id FROM debt_payments WHERE debt_id = ?1))");
+    } else if (entityType == QLatin1String("invoice")) {
+        children = QStringLiteral(
+            " OR (entity_type = 'debt_payment' AND entity_id IN (SELECT debt_payments.id FROM debt_payments JOIN "
+            "invoices ON invoices.debt_id = debt_payments.debt_id WHERE invoices.id = ?1))"
+            " OR (entity_type = 'invoice_line' AND entity_id IN (SELECT id FROM invoice_lines WHERE invoice_id = ?1))");
+    }
     return !executor
-                .select(QStringLiteral("SELECT 1 AS waiting FROM pending_syncs WHERE entity_type = ? AND entity_id = ? "
-                                       "LIMIT 1"),
-                        {sql::toSql(entityType), sql::toSql(id)})
+                .select(
+                    QStringLiteral("SELECT 1 AS waiting FROM pending_syncs WHERE (entity_type = ?2 AND entity_id = ?1)"
+                                   "%1 LIMIT 1")
+                        .arg(children),
+                    {sql::toSql(id), sql::toSql(entityType)})
                 .isEmpty();
 }
 

@@ -684,11 +684,13 @@ TEST_F(InvoiceServiceTest, markingPaidPaysWhatIsLeftInCashAndTellsTheServer)
     const QList<PendingSync> updates = RepositoryBook::wait(
         book.database().get(sql::select(book.database().pendingSyncs())
                                 .where(QStringLiteral("entity_id = ? AND operation = 'update'"), invoice.id)));
-    // Each payment sends the paid amount and status; marking paid sends the status as well.
-    ASSERT_EQ(updates.size(), 3);
-    EXPECT_EQ(updates.at(0).payload, QStringLiteral("{\"paid_amount\":15.0,\"status\":\"partial\"}"));
-    EXPECT_EQ(updates.at(1).payload, QStringLiteral("{\"paid_amount\":115.0,\"status\":\"paid\"}"));
-    EXPECT_EQ(updates.at(2).payload, QStringLiteral("{\"status\":\"paid\"}"));
+    // Each payment travels as a payment of the invoice's debt, never as the invoice's running total; marking
+    // paid sends the status.
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates.at(0).payload, QStringLiteral("{\"status\":\"paid\"}"));
+    EXPECT_EQ(RepositoryBook::wait(book.database().count(
+                  sql::select(book.database().pendingSyncs()).where(QStringLiteral("entity_type = 'debt_payment'")))),
+              2);
     EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
 }
 

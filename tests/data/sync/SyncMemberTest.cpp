@@ -144,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase {"contact409", &makeContactRow, "/api/v1/contacts", 409, true, true, true},
         RefusalCase {"contact400WithoutBody", &makeContactRow, "/api/v1/contacts", 400, false, true, true},
-        RefusalCase {"contact422", &makeContactRow, "/api/v1/contacts", 422, true, false, false},
+        // Any refusal of the record (a 4xx but 401) would be refused again: it is kept aside, not sent for ever.
+        RefusalCase {"contact422", &makeContactRow, "/api/v1/contacts", 422, true, true, true},
         RefusalCase {"product409", &makeProduct, "/api/v1/products", 409, true, true, true},
-        RefusalCase {"product400", &makeProduct, "/api/v1/products", 400, true, false, false},
+        RefusalCase {"product400", &makeProduct, "/api/v1/products", 400, true, true, true},
         RefusalCase {"account409WithBody", &makeAccount, "/api/v1/accounts/", 409, true, true, true},
         // Nothing is dropped without a trace: every refusal that takes a record out of the queue keeps it as a
         // conflict.
@@ -199,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          SyncMemberPaymentRefusal,
                          ::testing::Values(PaymentRefusalCase {"serverError", 500, false},
                                            PaymentRefusalCase {"conflict", 409, true},
-                                           PaymentRefusalCase {"badRequest", 400, true}),
+                                           PaymentRefusalCase {"badRequest", 400, true},
+                                           PaymentRefusalCase {"unprocessable", 422, true},
+                                           PaymentRefusalCase {"tooManyRequests", 429, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A create the server stored before its answer was lost is sent again and answered 409 with the row
