@@ -1,6 +1,7 @@
 #include "EntityStore.h"
 
 #include "SqliteStatement.h"
+#include "data/money/Money.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <sqlite3.h>
+#include <vector>
 
 namespace cloudserver
 {
@@ -35,9 +37,12 @@ CREATE TABLE IF NOT EXISTS tenant_versions (
 );
 )sql";
 
+namespace Money = ledrovo::Money;
+
 constexpr int maxIdLength = 36;
-// An entry balances when its totals differ by at most this much.
-constexpr double balanceTolerance = 0.0001;
+// The stand-in keeps no currencies: an invoice's and a debt's figures are rounded and settled at the decimals of a
+// currency the book does not list, and an entry balances at the ledger's, by the book's own rules.
+constexpr int moneyDecimals = Money::defaultDecimals;
 
 const QString idKey = QStringLiteral("id");
 const QString tenantKey = QStringLiteral("tenant_id");
@@ -152,7 +157,7 @@ void shapeTransaction(QJsonObject& body)
         debit += number(line.toObject(), "debit");
         credit += number(line.toObject(), "credit");
     }
-    if (std::abs(debit - credit) > balanceTolerance)
+    if (!Money::isBalanced(debit, credit, Money::ledgerDecimals))
         throw EntityError(422, QStringLiteral("The entry does not balance"));
     body.insert(linesKey, lines);
     body.insert(statusKey, QStringLiteral("draft"));
@@ -173,25 +178,24 @@ void shapeInvoice(QJsonObject& body)
     requireText(body, "invoice_number");
     requireText(body, "invoice_type");
     QJsonArray lines = numberedLines(body);
-    double subtotal = 0.0;
-    double discounts = 0.0;
-    double taxes = 0.0;
+    std::vector<Money::LineFigures> figures;
+    figures.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QJsonObject line = lines.at(i).toObject();
-        const double gross = number(line, "quantity", 1.0) * number(line, "unit_price");
-        const double discount = gross * number(line, "discount_percent") / 100.0;
-        const double tax = (gross - discount) * number(line, "tax_percent") / 100.0;
-        keepOrPut(line, "line_total", gross - discount + tax);
+        const Money::LineFigures typed {number(line, "quantity", 1.0),
+                                        number(line, "unit_price"),
+                                        number(line, "discount_percent"),
+                                        number(line, "tax_percent")};
+        keepOrPut(line, "line_total", Money::lineAmounts(typed, moneyDecimals).total);
         lines.replace(i, line);
-        subtotal += gross;
-        discounts += discount;
-        taxes += tax;
+        figures.push_back(typed);
     }
     body.insert(linesKey, lines);
-    keepOrPut(body, "subtotal", subtotal);
-    keepOrPut(body, "discount_amount", discounts);
-    keepOrPut(body, "tax_amount", taxes);
-    keepOrPut(body, "total_amount", subtotal - discounts + taxes);
+    const Money::InvoiceTotals totals = Money::invoiceTotals(figures, moneyDecimals);
+    keepOrPut(body, "subtotal", totals.subtotal);
+    keepOrPut(body, "discount_amount", totals.discount);
+    keepOrPut(body, "tax_amount", totals.tax);
+    keepOrPut(body, "total_amount", totals.total);
     // Payments are recorded by the installations; a paid amount is kept only when one was sent.
     if (body.contains(QStringLiteral("paid_amount")))
         body.insert(QStringLiteral("paid_amount"), number(body, "paid_amount"));
@@ -485,12 +489,14 @@ QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& 
 
         QJsonObject debtBody = debt->body;
         const double original = debtBody.value(QStringLiteral("original_amount")).toDouble();
-        const double remaining = std::max(0.0, debtBody.value(QStringLiteral("remaining_amount")).toDouble() - amount);
-        debtBody.insert(QStringLiteral("remaining_amount"), remaining);
+        const double remaining
+            = Money::remaining(debtBody.value(QStringLiteral("remaining_amount")).toDouble(), amount, moneyDecimals);
+        const Money::Standing standing = Money::standing(original, remaining, moneyDecimals);
+        debtBody.insert(QStringLiteral("remaining_amount"), standing == Money::Standing::Paid ? 0.0 : remaining);
         debtBody.insert(statusKey,
-                        remaining <= 0.0           ? QStringLiteral("paid")
-                            : remaining < original ? QStringLiteral("partial")
-                                                   : QStringLiteral("open"));
+                        standing == Money::Standing::Paid          ? QStringLiteral("paid")
+                            : standing == Money::Standing::Partial ? QStringLiteral("partial")
+                                                                   : QStringLiteral("open"));
         debtBody.insert(versionKey, debt->version + 1);
         debtBody.insert(updatedKey, now);
         _write(tenantId, debtType, debtId, debtBody, debt->version + 1, false, false);

@@ -62,6 +62,24 @@ inline bool isSettled(double total, double paid, int decimals)
     return smallestUnits(total - paid, decimals) <= 0.0;
 }
 
+// Where a debt stands once payments have left `remainingAfter` of its `original` amount: paid when nothing is left
+// at the smallest unit, partial when less than the original is left, else open. The book and the stand-in both
+// decide a debt's status by it.
+enum class Standing
+{
+    Open,
+    Partial,
+    Paid,
+};
+
+inline Standing standing(double original, double remainingAfter, int decimals)
+{
+    const double left = smallestUnits(remainingAfter, decimals);
+    if (left <= 0.0)
+        return Standing::Paid;
+    return left < smallestUnits(original, decimals) ? Standing::Partial : Standing::Open;
+}
+
 // The ledger carries no currency of its own: it is kept in the book's currency and every screen, report and
 // document shows it with these decimals, so entries, trial balances and the accounting equation balance at them.
 inline constexpr int ledgerDecimals = defaultDecimals;

@@ -159,11 +159,15 @@ QCoro::Task<DebtPayment> DebtRepository::recordPayment(NewDebtPayment payment)
 DebtAfterPayment DebtRepository::afterPayment(const Debt& debt, double amount, int decimals)
 {
     const double remaining = Money::remaining(debt.remainingAmount, amount, decimals);
-    if (Money::isSettled(debt.remainingAmount, amount, decimals))
+    switch (Money::standing(debt.originalAmount, remaining, decimals)) {
+    case Money::Standing::Paid:
         return {0.0, DebtStatus::Paid};
-    const bool lowered
-        = Money::smallestUnits(remaining, decimals) < Money::smallestUnits(debt.originalAmount, decimals);
-    return {remaining, lowered ? DebtStatus::Partial : DebtStatus::Open};
+    case Money::Standing::Partial:
+        return {remaining, DebtStatus::Partial};
+    case Money::Standing::Open:
+        break;
+    }
+    return {remaining, DebtStatus::Open};
 }
 
 DebtPayment

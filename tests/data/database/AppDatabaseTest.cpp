@@ -90,9 +90,10 @@ TEST_F(AppDatabaseTest, createsANewFileWithAllTablesAndTheSeeds)
     EXPECT_EQ(expected.size(), 22);
     EXPECT_EQ(expected.first(), u"account_types"_s);
     EXPECT_EQ(expected.last(), u"bank_transactions"_s);
-    // Beside the declared tables, the ledger's day sums and the marks of lines without their entry.
+    // Beside the declared tables, the ledger's day sums and the marks of lines without their entry, and the
+    // invoices' sums with the marks of their changed stretches.
     expected << u"ledger_changed_days"_s << u"ledger_day_sums"_s << u"ledger_day_zone"_s << u"ledger_loose_entries"_s
-             << u"ledger_month_sums"_s;
+             << u"ledger_month_sums"_s << u"invoice_sums"_s << u"invoice_changed_stretches"_s;
     expected.sort();
     EXPECT_EQ(tableNames(), expected);
     EXPECT_EQ(sql::ColumnType<qint64>::fromSql(scalar(u"PRAGMA user_version"_s)), 7);

@@ -94,9 +94,9 @@ TEST_F(MigrationTest, upgradesAVersionOneFileThroughEveryStep)
               u"info warehouse_id column already exists, skipping\n"
               u"info Contact columns already exist, skipping: duplicate column name: name_ar\n"_s);
     EXPECT_EQ(count(u"PRAGMA user_version"_s), 7);
-    // The 22 declared tables, the 3 of the ledger's day sums, its month sums and the marks of lines without their
-    // entry.
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 27);
+    // The 22 declared tables, the 3 of the ledger's day sums, its month sums, the marks of lines without their
+    // entry, and the invoices' sums with the marks of their changed stretches.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s), 29);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM currencies"_s), 5);
     // The upgrade does not seed account types: the file keeps its own.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM account_types"_s), 1);
@@ -130,6 +130,8 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"inventory_items_tenant_name"_s,
                             u"inventory_items_tenant_sku_form"_s,
                             u"invoice_lines_invoice"_s,
+                            u"invoice_sums_groups"_s,
+                            u"invoice_sums_stretch"_s,
                             u"invoices_contact"_s,
                             u"invoices_tenant_date"_s,
                             u"invoices_tenant_number"_s,
@@ -150,10 +152,11 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"transactions_tenant_number"_s,
                             u"transactions_tenant_status_date"_s,
                             u"warehouses_tenant_code_form"_s}));
-    // The tables it had keep their texts; the day sums' tables come beside them.
+    // The tables it had keep their texts; the day sums' and the invoice sums' tables come beside them.
     QStringList tableTextsAfter;
-    for (const sql::SqlRow& row : wait(_database->customSelect(
-             u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ledger_%' ORDER BY name"_s)))
+    for (const sql::SqlRow& row : wait(
+             _database->customSelect(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ledger_%' "
+                                     u"AND name NOT IN ('invoice_sums', 'invoice_changed_stretches') ORDER BY name"_s)))
         tableTextsAfter << row.read<QString>(u"sql"_s);
     EXPECT_EQ(tableTextsAfter, tableTexts);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'ledger_%'"_s), 5);
@@ -216,7 +219,7 @@ TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpen
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 30);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 32);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)

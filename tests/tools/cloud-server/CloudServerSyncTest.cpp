@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <utility>
 
 using testsupport::CloudServerProcess;
 
@@ -226,6 +227,59 @@ TEST_F(CloudServerSyncTest, invoiceFiguresFollowTheLinesAndPaymentsLowerTheirDeb
     EXPECT_DOUBLE_EQ(storedDebt.value(QStringLiteral("remaining_amount")).toDouble(), 180.0);
     EXPECT_EQ(storedDebt.value(QStringLiteral("status")).toString(), QStringLiteral("partial"));
     EXPECT_EQ(storedDebt.value(QStringLiteral("version")).toInt(), 2);
+}
+
+// The stand-in rounds, settles and balances by the book's own money rules: a debt paid in pieces that add up to it
+// is paid with nothing left, lines it works out itself are rounded as the book rounds them, and an entry a fraction
+// of a cent apart balances as it does in the book.
+TEST_F(CloudServerSyncTest, moneyFollowsTheBooksRules)
+{
+    call(QStringLiteral("POST"),
+         QStringLiteral("/api/v1/debts"),
+         QJsonObject {{QStringLiteral("id"), QStringLiteral("d-1")},
+                      {QStringLiteral("contact_id"), QStringLiteral("c-1")},
+                      {QStringLiteral("debt_type"), QStringLiteral("receivable")},
+                      {QStringLiteral("original_amount"), 1.00}});
+    for (const auto& [id, amount] : {std::pair {"p-1", 0.70}, std::pair {"p-2", 0.30}})
+        call(QStringLiteral("POST"),
+             QStringLiteral("/api/v1/debts/d-1/payments"),
+             QJsonObject {{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("amount"), amount}});
+    const QJsonObject debt = call(QStringLiteral("GET"), QStringLiteral("/api/v1/debts"))
+                                 .body.toObject()
+                                 .value(QStringLiteral("items"))
+                                 .toArray()
+                                 .first()
+                                 .toObject();
+    EXPECT_EQ(debt.value(QStringLiteral("status")).toString(), QStringLiteral("paid"));
+    EXPECT_EQ(debt.value(QStringLiteral("remaining_amount")).toDouble(), 0.0);
+
+    QJsonArray halfCentLines;
+    for (int i = 0; i < 3; ++i)
+        halfCentLines.append(QJsonObject {{QStringLiteral("description"), QStringLiteral("Pin")},
+                                          {QStringLiteral("quantity"), 1},
+                                          {QStringLiteral("unit_price"), 0.005}});
+    const QJsonObject invoice = call(QStringLiteral("POST"),
+                                     QStringLiteral("/api/v1/invoices"),
+                                     QJsonObject {{QStringLiteral("id"), QStringLiteral("i-1")},
+                                                  {QStringLiteral("invoice_number"), QStringLiteral("INV-2026-00001")},
+                                                  {QStringLiteral("invoice_type"), QStringLiteral("sales")},
+                                                  {QStringLiteral("lines"), halfCentLines}})
+                                    .body.toObject();
+    EXPECT_EQ(invoice.value(QStringLiteral("lines")).toArray().first().toObject().value(QStringLiteral("line_total")),
+              QJsonValue(0.01));
+    EXPECT_EQ(invoice.value(QStringLiteral("total_amount")).toDouble(), 0.03);
+
+    const QJsonObject entry {{QStringLiteral("id"), QStringLiteral("t-1")},
+                             {QStringLiteral("journal_id"), QStringLiteral("j-1")},
+                             {QStringLiteral("transaction_date"), QStringLiteral("2026-12-16T10:00:00")},
+                             {QStringLiteral("lines"),
+                              QJsonArray {QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-1")},
+                                                       {QStringLiteral("debit"), 10.0005},
+                                                       {QStringLiteral("credit"), 0}},
+                                          QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-2")},
+                                                       {QStringLiteral("debit"), 0},
+                                                       {QStringLiteral("credit"), 10}}}}};
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/"), entry).status, 201);
 }
 
 // The stand-in speaks the protocol and no more: stock movements are not part of it; an item's count travels in

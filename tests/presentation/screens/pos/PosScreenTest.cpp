@@ -6,6 +6,7 @@
 #include "kit/BusyButton.h"
 #include "kit/MobileListView.h"
 #include "kit/RecordTableModelBase.h"
+#include "platform/text/BidiText.h"
 #include "presentation/screens/pos/PosCheckoutSheet.h"
 #include "presentation/screens/pos/PosProductGrid.h"
 #include "providers/RepositoryProviders.h"
@@ -286,8 +287,11 @@ TEST_F(PosScreenTest, aSaleIntoAChartWithoutItsAccountsNamesThemAndPostsNothing)
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().currentTone() == Tone::Danger; }));
     const QString said = messenger().currentText();
-    for (const QString& part : {u"«الصندوق» برقم 1100"_s, u"«المدينون» برقم 1200"_s, u"لم يُرحَّل شيء"_s})
+    // The trader's own cash account stands for the cash; the receivables a counter sale only passes through are
+    // made once the cash account takes its code, so the sentence asks for the cash account alone.
+    for (const QString& part : {u"«الصندوق» برقم 1100"_s, u"لم يُرحَّل شيء"_s})
         EXPECT_TRUE(said.contains(part)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"1200"_s)) << said.toStdString();
     EXPECT_TRUE(invoices().isEmpty());
     std::shared_ptr<AppDatabase> book = database();
     EXPECT_TRUE(testsupport::waitForTask(book->get(sql::select(book->transactions()))).isEmpty());
@@ -324,7 +328,7 @@ TEST_F(PosScreenTest, barcodesAddTheirProductAndAnUnknownOneIsReported)
     QTest::keyClicks(search, u"Tea"_s);
     QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().isShowingMessage(); }));
-    EXPECT_EQ(messenger().currentText(), u"لم يتم العثور على منتج بالباركود: Tea"_s);
+    EXPECT_EQ(messenger().currentText(), u"لم يتم العثور على منتج بالباركود: "_s + BidiText::isolate(u"Tea"_s));
     EXPECT_EQ(messenger().currentTone(), Tone::Warning);
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_EQ(search->text(), u"Tea"_s);
@@ -343,7 +347,7 @@ TEST_F(PosScreenTest, undoTakesTheWholeLineAndTheCardShowsTheQuantity)
         clickCard(screen, u"Tea"_s);
     auto* grid = screen->findChild<PosProductGrid*>(u"productGrid"_s);
     EXPECT_EQ(grid->model()->index(0, 0).data(PosProductModel::CartQuantityRole).toDouble(), 3.0);
-    EXPECT_EQ(messenger().currentText(), u"تمت إضافة Tea"_s);
+    EXPECT_EQ(messenger().currentText(), u"تمت إضافة "_s + BidiText::isolate(u"Tea"_s));
     auto* undo = messenger().findChild<QPushButton*>();
     ASSERT_TRUE(undo);
     QTest::mouseClick(undo, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Switch.h"
 #include "kit/ListTile.h"
+#include "platform/text/BidiText.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "providers/UnopenableDatabase.h"
 
@@ -251,8 +252,11 @@ TEST_F(SettingsScreenTest, theProfileShowsWhoIsSignedInAtBothWidths)
         return label ? label->text() : QStringLiteral("(no profile)");
     };
     // Not "مستخدم محلي": the name and the address the user signed in with.
-    EXPECT_EQ(profileAt(1300), QStringLiteral("Owner · amna@example.com"));
-    EXPECT_EQ(profileAt(500), QStringLiteral("Owner · amna@example.com"));
+    // Each typed part in an isolate of its own, the address read left to right.
+    const QString shown = BidiText::isolate(QStringLiteral("Owner")) + QStringLiteral(" · ")
+        + BidiText::leftToRight(QStringLiteral("amna@example.com"));
+    EXPECT_EQ(profileAt(1300), shown);
+    EXPECT_EQ(profileAt(500), shown);
 
     screen->showLogoutDialog();
     runFlow(screen, "logoutConfirmButton");

@@ -54,6 +54,15 @@ QString sizeName(QSize size)
     return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
 }
 
+// The seeded invoice is saved as a draft: it is posted from its sheet before it takes its first payment.
+void postSeededInvoice(InvoiceDetailsActions& sheet)
+{
+    const std::optional<InvoiceWithLines> shown = waitForTask(sheet.load());
+    ASSERT_TRUE(shown);
+    if (InvoiceDetailsActions::isUnpostedDraft(shown->invoice))
+        waitForTask(sheet.postDraft());
+}
+
 class BookFollowsFixture : public AppWalkFixture
 {
 protected:
@@ -256,6 +265,7 @@ protected:
         }
         case Write::InvoicePayment: {
             InvoiceDetailsActions sheet(container(), records().invoiceId);
+            postSeededInvoice(sheet);
             waitForTask(sheet.recordPayment(1500));
             break;
         }
@@ -487,7 +497,10 @@ TEST_F(PartlyPaidInvoiceDocument, printsWhatWasPaidAndWhatRemainsFromTheSheet)
 {
     start(desktopSize);
     // The seeded invoice asks 3,000; 1,200 of it is paid.
+    // Posting the invoice needs the book's own sales account.
+    addAccount(QStringLiteral("revenue"), QStringLiteral("4000"), QStringLiteral("إيرادات المبيعات"));
     InvoiceDetailsActions actions(container(), records().invoiceId);
+    postSeededInvoice(actions);
     const Invoice paid = waitForTask(actions.recordPayment(1200));
     click(QStringLiteral("invoicesActionButton"));
     openFirstRecord();

@@ -2,6 +2,7 @@
 #include "kit/ListTile.h"
 #include "kit/MobileListView.h"
 #include "kit/PageScaffold.h"
+#include "platform/text/BidiText.h"
 #include "presentation/screens/warehouses/WarehouseDetailScreen.h"
 #include "presentation/screens/warehouses/WarehouseFormScreen.h"
 #include "presentation/screens/warehouses/WarehousesScreen.h"
@@ -143,7 +144,7 @@ TEST_F(WarehouseScreensTest, theListShowsTheDefaultFirstAndFollowsNewWarehouses)
     const QList<ListTile*> tiles = screen->findChildren<ListTile*>();
     EXPECT_EQ(tiles.at(0)->title(), u"Zulu"_s);
     EXPECT_EQ(tiles.at(1)->title(), u"Alpha"_s);
-    EXPECT_EQ(tiles.at(0)->subtitle(), u"رمز: Z9"_s);
+    EXPECT_EQ(tiles.at(0)->subtitle(), u"رمز: "_s + BidiText::isolate(u"Z9"_s));
     saveScreenshots(u"warehouses"_s);
 }
 

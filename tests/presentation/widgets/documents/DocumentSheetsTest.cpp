@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases,
     ShareOptions,
     ::testing::Values(
-        ShareOptionCase {"whatsAppToANumber", "0912345678", "إرسال إلى 0912345678", "shareWhatsAppButton", "whatsApp"},
+        // The number reads left to right inside the sentence: a left-to-right isolate around it.
+        ShareOptionCase {
+            "whatsAppToANumber", "0912345678", "إرسال إلى \u20660912345678\u2069", "shareWhatsAppButton", "whatsApp"},
         ShareOptionCase {"whatsAppWithoutNumber", std::nullopt, "اختيار جهة اتصال", "shareWhatsAppButton", "whatsApp"},
         ShareOptionCase {"emptyNumberIsNone", "", "اختيار جهة اتصال", "shareOtherAppButton", "other"},
         ShareOptionCase {
