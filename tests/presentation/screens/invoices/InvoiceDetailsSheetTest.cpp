@@ -2,14 +2,18 @@
 
 #include "InvoiceScreenFixture.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "documents/DocumentReaders.h"
+#include "documents/PdfService.h"
 #include "gui/router/Router.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/KitDialog.h"
 #include "platform/services/DetachedTask.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
+#include "providers/invoices/InvoiceDetailsActions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -255,6 +259,32 @@ TEST_F(InvoiceDetailsSheetTest, aVerifiedTransferFromTheVerifierIsRecordedAfterT
     router().pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(storedInvoice(invoice.id).paidAmount, 80.0);
+}
+
+// The document prints the figures the book stored, which are rounded line by line: three lines of half a cent are
+// a cent each and 0.03 in all, and 10 % off 123.45 leaves 111.10 (not 0.01 in all, nor 111.11).
+TEST_F(InvoiceDetailsSheetTest, theDocumentPrintsTheLinesAndTotalsTheBookStored)
+{
+    QList<InvoiceLineInput> lines;
+    for (const QString& name : {u"Pin A"_s, u"Pin B"_s, u"Pin C"_s})
+        lines.append(InvoiceLineInput {.description = name, .quantity = 1, .unitPrice = 0.005});
+    lines.append(
+        InvoiceLineInput {.description = u"Lamp"_s, .quantity = 1, .unitPrice = 123.45, .discountPercent = 10});
+    const NewInvoice typed {.tenantId = tenantId(), .invoiceType = u"sales"_s, .invoiceDate = now(), .lines = lines};
+    std::shared_ptr<InvoiceRepository> invoices = container().read(invoiceRepositoryProvider);
+    const Invoice stored = testsupport::waitForTask(invoices->createInvoice(typed));
+    EXPECT_DOUBLE_EQ(stored.totalAmount, 111.13);
+    const std::optional<InvoiceWithLines> shown = testsupport::waitForTask(invoices->getInvoiceWithLines(stored.id));
+    ASSERT_TRUE(shown);
+
+    const QByteArray bytes = testsupport::waitForTask(
+        PdfService::generateInvoicePdf(InvoiceDetailsActions::pdfData(*shown, std::nullopt)));
+    const QString text
+        = documentreaders::pdfText(documentreaders::writtenFile(QDir::temp().filePath(u"rounded-lines.pdf"_s), bytes));
+    EXPECT_GE(text.count(u"0.01"_s), 3) << text.toStdString();
+    for (const QString& figure : {u"111.10"_s, u"123.48"_s, u"12.35"_s, u"111.13"_s})
+        EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"111.11"_s)) << text.toStdString();
 }
 
 TEST_F(InvoiceDetailsSheetTest, anInvoiceWithoutLinesStillMakesADocumentAndSharesWithoutANumber)
