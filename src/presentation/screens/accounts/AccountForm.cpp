@@ -53,6 +53,9 @@ AccountForm::AccountForm(Kind kind, QWidget* parent)
                                      + ThemeData::Spacing::large * 2);
     _descriptionField = new FormField(QStringLiteral("description"), tr("الوصف (اختياري)"), _descriptionEdit);
     _descriptionField->setMaximumLength(textLimit<Account>("description"));
+    _codeField->setMaximumLength(textLimit<Account>("code"));
+    _nameArField->setMaximumLength(textLimit<Account>("nameAr"));
+    _nameEnField->setMaximumLength(textLimit<Account>("nameEn"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

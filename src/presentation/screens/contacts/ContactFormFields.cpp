@@ -1,5 +1,7 @@
 #include "presentation/screens/contacts/ContactFormFields.h"
 
+#include "data/database/tables/Contacts.h"
+#include "data/database/tables/TextLimits.h"
 #include "kit/TextField.h"
 
 #include <QCoreApplication>
@@ -45,6 +47,20 @@ ContactFormFields ContactFormFields::create()
     f.paymentTermDays
         = field("contactPaymentTerm", contactFormFieldsText("مدة السداد (يوم)"), QStringLiteral("30"), true);
     f.notes = field("contactNotes", contactFormFieldsText("ملاحظات"), contactFormFieldsText("ملاحظات إضافية..."));
+    // Each text field holds its column's limit while typing and pasting.
+    const std::pair<TextField*, const char*> limited[] = {{f.name, "name"},
+                                                          {f.nameAr, "nameAr"},
+                                                          {f.code, "code"},
+                                                          {f.phone, "phone"},
+                                                          {f.mobile, "mobile"},
+                                                          {f.email, "email"},
+                                                          {f.address, "address"},
+                                                          {f.city, "city"},
+                                                          {f.country, "country"},
+                                                          {f.taxNumber, "taxNumber"},
+                                                          {f.notes, "notes"}};
+    for (const auto& [text, column] : limited)
+        text->setMaximumLength(textLimit<Contact>(column));
     return f;
 }
 

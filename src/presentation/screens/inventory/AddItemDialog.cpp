@@ -1,3 +1,5 @@
+#include "data/database/tables/InventoryItems.h"
+#include "data/database/tables/TextLimits.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/CircularProgressIndicator.h"
 #include "gui/ui/Icons.h"
@@ -115,6 +117,9 @@ ItemForm itemForm()
     form.nameAr = new TextField({QStringLiteral("nameAr"), tr("اسم الصنف (عربي) *")});
     form.name = new TextField(
         {QStringLiteral("name"), tr("اسم الصنف (إنجليزي)"), QString(), std::nullopt, TextField::Script::Latin});
+    form.sku->setMaximumLength(textLimit<InventoryItem>("sku"));
+    form.nameAr->setMaximumLength(textLimit<InventoryItem>("nameAr"));
+    form.name->setMaximumLength(textLimit<InventoryItem>("name"));
     form.categorySpinner = new CircularProgressIndicator;
     form.categoryBox = new QComboBox;
     form.categoryBox->setObjectName(QStringLiteral("categoryComboBox"));

@@ -1,5 +1,7 @@
 #include "presentation/screens/invoiceform/InvoiceLineEditor.h"
 
+#include "data/database/tables/InvoiceLines.h"
+#include "data/database/tables/TextLimits.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "gui/ui/Tone.h"
@@ -8,6 +10,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/PickerItemModel.h"
 #include "kit/RecordPicker.h"
+#include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/text/Formatters.h"
 
@@ -95,6 +98,7 @@ void InvoiceLineEditor::_buildWideRow(QLabel* numberLabel)
     _descriptionEdit = new QLineEdit;
     _descriptionEdit->setObjectName(QStringLiteral("descriptionLineEdit") + suffix);
     _descriptionEdit->setPlaceholderText(tr("الوصف"));
+    TextField::holdLength(_descriptionEdit, textLimit<InvoiceLine>("description"), tr("الوصف"));
     _descriptionEdit->setFixedWidth(descriptionWidth);
     _discount = _numberEdit(InvoiceFormField::DiscountPercent, QStringLiteral("discount"), tr("الخصم %"), percentWidth);
     _tax = _numberEdit(InvoiceFormField::TaxPercent, QStringLiteral("tax"), tr("الضريبة %"), percentWidth);

@@ -30,6 +30,11 @@ ProductTextFields::ProductTextFields(ProductFormNotifier* notifier, QObject* par
     costPrice = _textField(ProductField::CostPrice, QStringLiteral("productCostPrice"), tr("سعر التكلفة"), true);
     taxRate = _textField(ProductField::TaxRate, QStringLiteral("productTaxRate"), tr("نسبة الضريبة %"), true);
     notes = _notesField(ProductField::Notes, QStringLiteral("productNotes"), tr("ملاحظات إضافية"));
+    name->setMaximumLength(textLimit<Product>("name"));
+    nameAr->setMaximumLength(textLimit<Product>("nameAr"));
+    code->setMaximumLength(textLimit<Product>("code"));
+    category->setMaximumLength(textLimit<Product>("category"));
+    barcode->setMaximumLength(textLimit<Product>("barcode"));
 }
 
 QList<std::pair<ProductField, FormField*>> ProductTextFields::_inOrder() const

@@ -86,6 +86,8 @@ CompanyProfileFields::CompanyProfileFields(const QStringList& currencyChoices, Q
     _commercialRegisterField = field("commercialRegister", tr("السجل التجاري"), tr("رقم السجل التجاري"), native);
     legal->addField(_taxNumberField);
     legal->addField(_commercialRegisterField);
+    for (const auto& [text, column] : _columnTexts())
+        text->setMaximumLength(textLimit<Tenant>(column));
 
     _bottomSaveButton = new BusyButton(tr("حفظ معلومات الشركة"), IconName::Save);
     _bottomSaveButton->setObjectName(QStringLiteral("bottomSaveButton"));
@@ -154,19 +156,11 @@ bool CompanyProfileFields::validate()
         field->setError(tooLong);
         isValid = isValid && !tooLong;
     };
-    if (!error)
-        checkLength(_companyNameField, _companyNameField->text(), "companyName");
-    const QList<std::pair<TextField*, const char*>> texts {{_companyNameArField, "companyNameAr"},
-                                                           {_industryField, "industry"},
-                                                           {_emailField, "email"},
-                                                           {_phoneField, "phone"},
-                                                           {_websiteField, "website"},
-                                                           {_cityField, "city"},
-                                                           {_countryField, "country"},
-                                                           {_taxNumberField, "taxNumber"},
-                                                           {_commercialRegisterField, "commercialRegister"}};
-    for (const auto& [field, column] : texts)
-        checkLength(field, field->text(), column);
+    // The company's name is checked above when it is empty.
+    for (const auto& [field, column] : _columnTexts()) {
+        if (field != _companyNameField || !error)
+            checkLength(field, field->text(), column);
+    }
     checkLength(_addressField, _addressTextEdit->toPlainText(), "address");
     return isValid;
 }
@@ -174,6 +168,20 @@ bool CompanyProfileFields::validate()
 void CompanyProfileFields::focusFirst()
 {
     _companyNameField->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+QList<std::pair<TextField*, const char*>> CompanyProfileFields::_columnTexts() const
+{
+    return {{_companyNameField, "companyName"},
+            {_companyNameArField, "companyNameAr"},
+            {_industryField, "industry"},
+            {_emailField, "email"},
+            {_phoneField, "phone"},
+            {_websiteField, "website"},
+            {_cityField, "city"},
+            {_countryField, "country"},
+            {_taxNumberField, "taxNumber"},
+            {_commercialRegisterField, "commercialRegister"}};
 }
 
 } // namespace ledrovo

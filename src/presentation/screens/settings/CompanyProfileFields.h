@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -36,6 +37,9 @@ public:
     void focusFirst();
 
 private:
+    // Each one-line text field beside the column that holds it.
+    QList<std::pair<TextField*, const char*>> _columnTexts() const;
+
     BusyButton* _bottomSaveButton;
     TextField* _companyNameField;
     TextField* _companyNameArField;

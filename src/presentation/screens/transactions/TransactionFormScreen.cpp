@@ -1,5 +1,7 @@
 #include "presentation/screens/transactions/TransactionFormScreen.h"
 
+#include "data/database/tables/TextLimits.h"
+#include "data/database/tables/Transactions.h"
 #include "data/errors/ErrorMessages.h"
 #include "data/money/Money.h"
 #include "gui/router/Router.h"
@@ -147,6 +149,8 @@ QWidget* TransactionFormScreen::_buildHeaderCard()
         = new TextField({QStringLiteral("description"), tr("البيان"), tr("وصف القيد المحاسبي"), IconName::MenuBook});
     _referenceField = new TextField(
         {QStringLiteral("reference"), tr("المرجع"), tr("رقم الفاتورة، المستند، إلخ"), IconName::ReceiptLong});
+    _descriptionField->setMaximumLength(textLimit<Transaction>("description"));
+    _referenceField->setMaximumLength(textLimit<Transaction>("reference"));
     connect(_dateField, &DateField::dateChanged, this, [this](QDate date) {
         _notifier->setTransactionDate(QDateTime(date, QTime(0, 0)));
     });

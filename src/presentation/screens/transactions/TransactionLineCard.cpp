@@ -1,5 +1,7 @@
 #include "presentation/screens/transactions/TransactionLineCard.h"
 
+#include "data/database/tables/TextLimits.h"
+#include "data/database/tables/TransactionLines.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "gui/ui/Tone.h"
@@ -74,6 +76,7 @@ TransactionLineCard::TransactionLineCard(int number, QAbstractItemModel* account
     _descriptionEdit->setObjectName(QStringLiteral("lineDescriptionLineEdit") + suffix);
     auto* descriptionField
         = new FormField(QStringLiteral("lineDescription") + suffix, tr("البيان (اختياري)"), _descriptionEdit);
+    descriptionField->setMaximumLength(textLimit<TransactionLine>("description"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

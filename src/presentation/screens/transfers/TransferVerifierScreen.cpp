@@ -1,5 +1,7 @@
 #include "presentation/screens/transfers/TransferVerifierScreen.h"
 
+#include "data/database/tables/BankTransactions.h"
+#include "data/database/tables/TextLimits.h"
 #include "gui/router/Router.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/AppBar.h"
@@ -149,6 +151,7 @@ QWidget* TransferVerifierScreen::_buildManualTab()
                                      TextField::Script::Latin});
     _referenceEdit = reference->lineEdit();
     _referenceEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    reference->setMaximumLength(textLimit<BankTransaction>("referenceNumber"));
     layout->addWidget(reference);
 
     _amountEdit = new QLineEdit;

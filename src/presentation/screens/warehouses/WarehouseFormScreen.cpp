@@ -77,6 +77,10 @@ WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
     _phoneField = new TextField(
         {QStringLiteral("phone"), tr("الهاتف (اختياري)"), QString(), IconName::Phone, TextField::Script::Latin});
     _phoneField->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    _codeField->setMaximumLength(textLimit<Warehouse>("code"));
+    _nameField->setMaximumLength(textLimit<Warehouse>("name"));
+    _nameArField->setMaximumLength(textLimit<Warehouse>("nameAr"));
+    _phoneField->setMaximumLength(textLimit<Warehouse>("phone"));
 
     _defaultCheckBox = new QCheckBox(tr("المستودع الافتراضي"));
     _defaultCheckBox->setObjectName(QStringLiteral("defaultCheckBox"));

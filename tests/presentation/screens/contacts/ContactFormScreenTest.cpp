@@ -10,6 +10,7 @@
 #include "support/WaitForTask.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,56 @@ TEST_F(ContactFormScreenTest, anEditLoadsTheContactAndStoresItsChanges)
     EXPECT_EQ(reopened->draft().paymentTermDays, QStringLiteral("30")) << "an untouched field stays";
 }
 
+struct HeldFieldCase
+{
+    const char* name;
+    const char* field;
+    // The label the sentence names.
+    const char* label;
+    int limit;
+    // Pasted into the empty field, or, when zero, one letter typed into a full one.
+    int pasted;
+};
+
+class ContactFormHeldLength : public ContactFormScreenTest, public ::testing::WithParamInterface<HeldFieldCase>
+{
+};
+
+// A text field keeps its column's limit while typing and pasting, and says so naming the field; what fits stays.
+TEST_P(ContactFormHeldLength, keepsTheLimitAndNamesTheField)
+{
+    const HeldFieldCase& row = GetParam();
+    auto* screen = openForm();
+    auto* edit = screen->findChild<QLineEdit*>(QString::fromLatin1(row.field) + QStringLiteral("LineEdit"));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    if (row.pasted > 0) {
+        QGuiApplication::clipboard()->setText(QString(row.pasted, QChar(0x0645)));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        edit->setText(QString(row.limit, QChar(0x0645)));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, QStringLiteral("b"));
+    }
+    EXPECT_EQ(edit->text(), QString(row.limit, QChar(0x0645)));
+    EXPECT_EQ(messenger().currentText(),
+              QStringLiteral("«%1» يتسع لـ %2 حرفاً على الأكثر، ولم يُضف ما زاد عن ذلك.")
+                  .arg(QString::fromUtf8(row.label))
+                  .arg(row.limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields,
+                         ContactFormHeldLength,
+                         ::testing::Values(HeldFieldCase {"namePasted", "contactName", "الاسم", 255, 300},
+                                           HeldFieldCase {"nameTyped", "contactName", "الاسم", 255, 0},
+                                           HeldFieldCase {"phonePasted", "contactPhone", "الهاتف", 20, 21},
+                                           HeldFieldCase {"codeTyped", "contactCode", "الكود", 20, 0},
+                                           HeldFieldCase {
+                                               "emailPasted", "contactEmail", "البريد الإلكتروني", 255, 5000},
+                                           HeldFieldCase {"taxNumberTyped", "contactTaxNumber", "الرقم الضريبي", 50, 0},
+                                           HeldFieldCase {"notesPasted", "contactNotes", "ملاحظات", 2000, 2001}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct RefusedFieldCase
 {
     const char* name;
@@ -231,16 +282,6 @@ INSTANTIATE_TEST_SUITE_P(
     Fields,
     ContactFormRefusals,
     ::testing::Values(
-        RefusedFieldCase {"arabicNameOverItsColumn",
-                          "contactName",
-                          QString(256, QChar(0x0645)),
-                          "النص أطول من المسموح به: 255 حرفاً على الأكثر"},
-        RefusedFieldCase {
-            "phoneOverItsColumn", "contactPhone", QString(21, u'9'), "النص أطول من المسموح به: 20 حرفاً على الأكثر"},
-        RefusedFieldCase {"notesOverTheirLimit",
-                          "contactNotes",
-                          QString(2001, QChar(0x0646)),
-                          "النص أطول من المسموح به: 2000 حرفاً على الأكثر"},
         RefusedFieldCase {"creditLimitOfTwentyDigits",
                           "contactCreditLimit",
                           QStringLiteral("12345678901234567890"),

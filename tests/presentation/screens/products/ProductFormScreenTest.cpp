@@ -13,11 +13,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <tuple>
 
 namespace ledrovo
 {
@@ -287,11 +290,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    u"12345678901234567890"_s,
                                    u"المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)"_s,
                                    u"١٬٢٣٤٫٥"_s},
-                      RefusalCase {"arabicNameOverItsColumn",
-                                   "productNameAr",
-                                   QString(256, QChar(0x0634)),
-                                   u"النص أطول من المسموح به: 255 حرفاً على الأكثر"_s,
-                                   u"شاي"_s},
                       RefusalCase {"duplicateCode", "productCode", u"P-1"_s, u"الكود مستخدم بالفعل"_s},
                       RefusalCase {"duplicateBarcode", "productBarcode", u"111"_s, u"الباركود مستخدم بالفعل"_s},
                       // The same code typed so that it looks alike, or in other digits.
@@ -299,6 +297,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase {"fullwidthCode", "productCode", u"Ｐ－１"_s, u"الكود مستخدم بالفعل"_s},
                       RefusalCase {"barcodeInArabicDigits", "productBarcode", u"١١١"_s, u"الباركود مستخدم بالفعل"_s}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The Arabic name and the code keep their columns' limits while pasting, and say so naming the field.
+TEST_F(ProductFormScreenTest, pastedTextKeepsEachFieldsLimit)
+{
+    auto* screen = openForm();
+    for (const auto& [field, label, limit] :
+         {std::tuple {u"productNameAr"_s, u"الاسم (عربي)"_s, 255}, std::tuple {u"productCode"_s, u"الكود"_s, 50}}) {
+        auto* edit = screen->findChild<QLineEdit*>(field + u"LineEdit"_s);
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(QString(limit + 40, QChar(0x0634)));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().size(), limit) << field.toStdString();
+        EXPECT_EQ(messenger().currentText(),
+                  u"«%1» يتسع لـ %2 حرفاً على الأكثر، ولم يُضف ما زاد عن ذلك."_s.arg(label).arg(limit));
+    }
+}
 
 // ---- Editing ------------------------------------------------------------------------------
 
