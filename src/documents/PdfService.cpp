@@ -1,6 +1,5 @@
 #include "documents/PdfService.h"
 
-#include "data/money/Money.h"
 #include "data/services/CompanyProfile.h"
 #include "documents/DocumentFiles.h"
 #include "gui/desktop/Share.h"
@@ -8,6 +7,7 @@
 #include "gui/pdf/PdfLayout.h"
 #include "gui/pdf/PdfPage.h"
 #include "gui/ui/ImageThumbnail.h"
+#include "platform/money/Money.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Paths.h"

@@ -1,11 +1,12 @@
 #include "documents/SharingService.h"
 
-#include "data/money/Money.h"
 #include "documents/DocumentFiles.h"
 #include "gui/desktop/Share.h"
 #include "gui/desktop/UrlLauncher.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/text/BidiText.h"
+#include "platform/text/Digits.h"
 #include "platform/text/Formatters.h"
 
 namespace ledrovo
@@ -148,9 +149,9 @@ QString SharingService::normalizePhoneNumber(const QString& phoneNumber)
     const QString trimmed = phoneNumber.trimmed();
     const bool hasPlus = trimmed.startsWith(QLatin1Char('+'));
     QString digits;
-    for (const QChar character : trimmed)
-        if (character.isDigit())
-            digits += QChar(QLatin1Char('0').unicode() + character.digitValue());
+    for (const QChar character : Digits::western(trimmed))
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            digits += character;
     if (digits.isEmpty())
         return {};
     if (hasPlus)
@@ -175,9 +176,7 @@ SharingService::WhatsAppRecipient SharingService::whatsAppRecipient(const std::o
     for (qsizetype index = 0; index < phone.size(); ++index) {
         const QChar character = phone.at(index);
         const char16_t code = character.unicode();
-        const bool isDigit = (code >= u'0' && code <= u'9') || (code >= 0x0660 && code <= 0x0669)
-            || (code >= 0x06F0 && code <= 0x06F9);
-        if (isDigit)
+        if (Digits::valueOf(code) >= 0)
             ++digits;
         else if (!(character.isSpace() || code == u'-' || code == u'(' || code == u')' || (code == u'+' && index == 0)
                    || BidiText::isDirectionControl(character)))

@@ -1,7 +1,7 @@
 #include "EntityStore.h"
 
 #include "SqliteStatement.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 
 #include <QDateTime>
 #include <QHash>

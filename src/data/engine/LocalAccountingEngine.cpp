@@ -3,7 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/LedgerSums.h"
 #include "data/errors/DataError.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <cmath>

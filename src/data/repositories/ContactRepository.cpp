@@ -2,7 +2,6 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
-#include "data/money/Money.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/sync/PullRefusal.h"
@@ -11,6 +10,7 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
+#include "platform/money/Money.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 

@@ -1,7 +1,6 @@
 #include "data/repositories/CurrencyRepository.h"
 
 #include "data/database/AppDatabase.h"
-#include "data/money/Money.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/sync/PullRequest.h"
@@ -9,6 +8,7 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>

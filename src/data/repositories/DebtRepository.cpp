@@ -2,7 +2,6 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
-#include "data/money/Money.h"
 #include "data/repositories/ContactRepository.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/PaymentSettlement.h"
@@ -13,6 +12,7 @@
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/text/InputLimits.h"
 

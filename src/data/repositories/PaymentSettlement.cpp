@@ -1,9 +1,9 @@
 #include "data/repositories/PaymentSettlement.h"
 
-#include "data/money/Money.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/money/Money.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "data/database/LedgerSums.h"
 #include "data/engine/LocalAccountingEngine.h"
 #include "data/errors/DataError.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <algorithm>

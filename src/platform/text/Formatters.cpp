@@ -1,5 +1,6 @@
 #include "platform/text/Formatters.h"
 
+#include "platform/money/Money.h"
 #include "platform/text/InputLimits.h"
 
 #include <QRegularExpression>
@@ -71,7 +72,10 @@ QString formatField(QChar letter, qsizetype count, const QDateTime& moment)
 
 QString fixed(double amount, int decimals)
 {
-    QString text = QString::number(amount, 'f', decimals);
+    // An amount shows as the book rounds it (1.005 → "1.01", where the double alone prints "1.00"); more decimals
+    // than any currency holds (an exchange rate) print as the number reads.
+    const bool isCurrencyPlaces = decimals >= 0 && decimals <= Money::largestDecimals;
+    QString text = QString::number(isCurrencyPlaces ? Money::rounded(amount, decimals) : amount, 'f', decimals);
     // "-0.00" reads as a debt of nothing; show it as zero.
     if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         text.remove(0, 1);
@@ -131,26 +135,6 @@ QString shortest(double amount)
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
-}
-
-std::optional<double> parseAmount(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    for (const QChar character : trimmed) {
-        if (!character.isDigit() && character != QLatin1Char('.') && character != QLatin1Char('-')
-            && character != QLatin1Char('+'))
-            return std::nullopt;
-        // isDigit accepts Arabic-Indic and other digits that toDouble does not read.
-        if (character.isDigit() && (character < QLatin1Char('0') || character > QLatin1Char('9')))
-            return std::nullopt;
-    }
-    bool isNumber = false;
-    const double value = trimmed.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 std::optional<double> parseTypedAmount(const QString& text)

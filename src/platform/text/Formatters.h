@@ -16,7 +16,7 @@ namespace ledrovo
 //     Formatters::fixed(1500, 2)                      // "1500.00"
 //     Formatters::grouped(1234567.5)                  // "1,234,567.50"  (the pattern "#,##0.00")
 //     Formatters::date(day, "EEEE، d MMMM yyyy")      // "الأحد، 14 ديسمبر 2026"
-//     Formatters::parseAmount(" 12.5 ")               // 12.5; nullopt for "abc", "nan", "inf"
+//     Formatters::parseTypedAmount("١٬٢٣٤٫٥")         // 1234.5; nullopt for "abc", "nan", "1e5"
 namespace Formatters
 {
 
@@ -29,13 +29,9 @@ QString grouped(double amount, int decimals = 2);
 // The shortest text that reads back as the same double, with at least one decimal: 15 → "15.0", 0.1 → "0.1".
 QString shortest(double amount);
 
-// Strict amount parsing: trims, accepts an optional sign and "." as the decimal point, refuses grouping,
-// empty text, NaN and infinity.
-std::optional<double> parseAmount(const QString& text);
-
-// An amount as a user types it into any form, read by InputLimits::readTypedAmount: what parseAmount accepts, and
-// also "," or "٬" between groups of three (as grouped() writes it) and Arabic-Indic digits with the Arabic decimal
-// separator, read as Western ones; nothing past InputLimits::maximumAmount.
+// An amount as a user types it into any form, read by InputLimits::readTypedAmount: an optional sign and "." as
+// the decimal point, "," or "٬" between groups of three (as grouped() writes it) and the digits of any script with
+// the Arabic decimal separator, read as Western ones; nothing past InputLimits::maximumAmount.
 // "1,234.5" → 1234.5, "١٬٢٣٤٫٥" → 1234.5; "1,23", "12,,345" and twenty digits are refused.
 std::optional<double> parseTypedAmount(const QString& text);
 

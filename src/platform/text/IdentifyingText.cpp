@@ -1,5 +1,7 @@
 #include "platform/text/IdentifyingText.h"
 
+#include "platform/text/Digits.h"
+
 namespace ledrovo::IdentifyingText
 {
 
@@ -46,15 +48,7 @@ QString normalForm(const QString& text)
     // Removed before folding, so that a mark between a letter and its accent does not keep them apart, and after
     // it, since folding turns wide and no-break spaces into plain ones.
     const QString folded = withoutInvisibles(withoutInvisibles(text).normalized(QString::NormalizationForm_KC));
-    QString normal;
-    normal.reserve(folded.size());
-    for (const char32_t code : folded.toUcs4()) {
-        if (QChar::category(code) == QChar::Number_DecimalDigit && QChar::digitValue(code) >= 0)
-            normal.append(QChar(u'0' + QChar::digitValue(code)));
-        else
-            normal.append(QString::fromUcs4(&code, 1));
-    }
-    return normal;
+    return Digits::western(folded);
 }
 
 QString sqlOf(const QString& column)

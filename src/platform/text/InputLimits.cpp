@@ -1,5 +1,6 @@
 #include "platform/text/InputLimits.h"
 
+#include "platform/text/Digits.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
@@ -20,22 +21,11 @@ bool isWithinAmountBound(double amount)
 
 AmountReading readTypedAmount(const QString& text)
 {
-    QString western;
-    western.reserve(text.size());
-    for (const QChar character : text) {
-        const char16_t code = character.unicode();
-        if (code >= u'\u0660' && code <= u'\u0669')
-            western.append(QChar(u'0' + (code - u'\u0660')));
-        else if (code >= u'\u06F0' && code <= u'\u06F9')
-            western.append(QChar(u'0' + (code - u'\u06F0')));
-        else if (code == u'\u066B')
-            western.append(QLatin1Char('.'));
-        else if (code == u'\u066C')
-            western.append(QLatin1Char(','));
-        else
-            western.append(character);
-    }
-    western = western.trimmed();
+    // The Arabic decimal and thousands separators read as the point and the comma.
+    QString western = Digits::western(text)
+                          .replace(QChar(u'\u066B'), QLatin1Char('.'))
+                          .replace(QChar(u'\u066C'), QLatin1Char(','))
+                          .trimmed();
     if (western.isEmpty())
         return {std::nullopt, AmountProblem::Empty};
     if (western.contains(QLatin1Char(','))) {

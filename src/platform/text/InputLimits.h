@@ -40,10 +40,10 @@ struct AmountReading
     AmountProblem problem = AmountProblem::Empty;
 };
 
-// An amount or a quantity as a user types it into any form: Formatters::parseAmount's strict form (an optional
-// sign, "." as the decimal point, blanks around it), and also "," or the Arabic thousands separator "٬" between
-// groups of three (as Formatters::grouped writes it), Arabic-Indic and Eastern Arabic-Indic digits, and the
-// Arabic decimal separator "٫", read as Western ones.
+// An amount or a quantity as a user types it into any form: an optional sign, "." as the decimal point, blanks
+// around it, "," or the Arabic thousands separator "٬" between groups of three (as Formatters::grouped writes it),
+// the digits of any script (Digits::western: Arabic-Indic and Eastern Arabic-Indic among them), and the Arabic
+// decimal separator "٫", read as Western ones.
 // "1,234.5" → 1234.5, "١٬٢٣٤٫٥" → 1234.5; "1,23", "12,,345" and "1e5" are not numbers; twenty digits are too
 // large.
 AmountReading readTypedAmount(const QString& text);

@@ -188,8 +188,11 @@ Money::InvoiceTotals InvoiceFormState::totals() const
 {
     QList<Money::LineFigures> typed;
     typed.reserve(lines.size());
-    for (const InvoiceFormLine& line : lines)
-        typed.append({line.quantity, line.unitPrice, line.discountPercent, line.taxPercent});
+    for (const InvoiceFormLine& line : lines) {
+        // What the save keeps is what the totals show.
+        if (line.isSaved())
+            typed.append({line.quantity, line.unitPrice, line.discountPercent, line.taxPercent});
+    }
     return Money::invoiceTotals(typed, Money::defaultDecimals);
 }
 

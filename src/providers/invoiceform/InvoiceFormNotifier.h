@@ -13,7 +13,7 @@
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/Invoices.h"
 #include "data/database/tables/Products.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/state/StateNotifier.h"
 

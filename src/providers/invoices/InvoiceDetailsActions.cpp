@@ -1,6 +1,6 @@
 #include "providers/invoices/InvoiceDetailsActions.h"
 
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"

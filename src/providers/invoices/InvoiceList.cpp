@@ -1,7 +1,7 @@
 #include "providers/invoices/InvoiceList.h"
 
-#include "data/money/Money.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 //     container.read(posCartProvider).grandTotal();   // the invoice the sale makes has this total
 
 #include "data/database/tables/Products.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/state/StateNotifier.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "providers/pos/PosCheckout.h"
 
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 #include "providers/pos/PosCart.h"
 

@@ -3,7 +3,7 @@
 #include "data/database/tables/TextLimits.h"
 #include "data/errors/DataError.h"
 #include "data/errors/ErrorMessages.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"

@@ -31,17 +31,23 @@ TEST_P(NumberText, usesWesternDigitsPointAndCommaGrouping)
     EXPECT_EQ(Formatters::grouped(c.amount, c.decimals), QString::fromUtf8(c.groupedText));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         NumberText,
-                         ::testing::Values(NumberCase {"whole", 1500, 2, "1500.00", "1,500.00"},
-                                           NumberCase {"millions", 1234567.5, 2, "1234567.50", "1,234,567.50"},
-                                           NumberCase {"negative", -1234.5, 2, "-1234.50", "-1,234.50"},
-                                           NumberCase {"small", 999.994, 2, "999.99", "999.99"},
-                                           NumberCase {"negativeZero", -0.001, 2, "0.00", "0.00"},
-                                           NumberCase {"noDecimals", 2070.4, 0, "2070", "2,070"},
-                                           NumberCase {
-                                               "roundsUpIntoNewGroup", 999999.999, 2, "1000000.00", "1,000,000.00"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    NumberText,
+    ::testing::Values(NumberCase {"whole", 1500, 2, "1500.00", "1,500.00"},
+                      NumberCase {"millions", 1234567.5, 2, "1234567.50", "1,234,567.50"},
+                      NumberCase {"negative", -1234.5, 2, "-1234.50", "-1,234.50"},
+                      NumberCase {"small", 999.994, 2, "999.99", "999.99"},
+                      NumberCase {"negativeZero", -0.001, 2, "0.00", "0.00"},
+                      NumberCase {"noDecimals", 2070.4, 0, "2070", "2,070"},
+                      // Halves the double holds just below themselves show as the book
+                      // rounds and stores them.
+                      NumberCase {"halfAsTyped", 1.005, 2, "1.01", "1.01"},
+                      NumberCase {"negativeHalf", -2.675, 2, "-2.68", "-2.68"},
+                      NumberCase {"halfOfThreeDecimals", 1.0005, 3, "1.001", "1.001"},
+                      NumberCase {"rateBeyondCurrencyPlaces", 0.123456789, 8, "0.12345679", "0.12345679"},
+                      NumberCase {"roundsUpIntoNewGroup", 999999.999, 2, "1000000.00", "1,000,000.00"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ShortestCase
 {
@@ -76,37 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortestCase {"beyondTwentyDigits", 1.2345e21, "1234500000000000000000.0"},
                       ShortestCase {"largeWithManyDigits", 1.2345678901234566e25, "12345678901234566000000000.0"}),
     [](const auto& row) { return std::string(row.param.name); });
-
-struct ParseCase
-{
-    const char* name;
-    const char* text;
-    std::optional<double> amount;
-};
-
-class AmountParsing : public ::testing::TestWithParam<ParseCase>
-{
-};
-
-TEST_P(AmountParsing, isStrict)
-{
-    const ParseCase& c = GetParam();
-    EXPECT_EQ(Formatters::parseAmount(QString::fromUtf8(c.text)), c.amount);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         AmountParsing,
-                         ::testing::Values(ParseCase {"trimmed", " 12.5 ", 12.5},
-                                           ParseCase {"negative", "-3", -3.0},
-                                           ParseCase {"empty", "  ", std::nullopt},
-                                           ParseCase {"word", "abc", std::nullopt},
-                                           ParseCase {"notANumber", "nan", std::nullopt},
-                                           ParseCase {"infinity", "inf", std::nullopt},
-                                           ParseCase {"overflow", "1e999", std::nullopt},
-                                           ParseCase {"grouping", "1,500", std::nullopt},
-                                           ParseCase {"commaDecimal", "1,5", std::nullopt},
-                                           ParseCase {"arabicIndicDigits", "١٢", std::nullopt}),
-                         [](const auto& row) { return std::string(row.param.name); });
 
 struct TypedCase
 {
@@ -169,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase {"shortGroup", "1,23", std::nullopt, Problem::NotANumber},
                       TypedCase {"doubledSeparator", "12,,345", std::nullopt, Problem::NotANumber},
                       TypedCase {"arabicShortGroup", "١٬٢٣", std::nullopt, Problem::NotANumber},
-                      TypedCase {"otherScriptDigits", "१२३", std::nullopt, Problem::NotANumber},
+                      TypedCase {"otherScriptDigits", "१२३", 123.0, Problem::None},
                       TypedCase {"currencyText", "12 ج.س", std::nullopt, Problem::NotANumber}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -2,7 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/TransactionExceptions.h"
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/text/InputLimits.h"
 

@@ -1,8 +1,8 @@
 #include "presentation/screens/invoices/InvoiceColumns.h"
 
-#include "data/money/Money.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
+#include "platform/money/Money.h"
 #include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceList.h"

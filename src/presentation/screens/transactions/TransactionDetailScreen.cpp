@@ -1,7 +1,6 @@
 #include "presentation/screens/transactions/TransactionDetailScreen.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "data/money/Money.h"
 #include "gui/router/Router.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
@@ -13,6 +12,7 @@
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/WriteAction.h"
+#include "platform/money/Money.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"

@@ -1,6 +1,6 @@
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>

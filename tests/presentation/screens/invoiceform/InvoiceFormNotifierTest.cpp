@@ -60,6 +60,7 @@ TEST_P(InvoiceFormTotals, followTheLinesAsTyped)
         if (index > 0)
             form.addLine();
         const auto& typed = row.lines[index];
+        form.setLineDescription(static_cast<int>(index), QStringLiteral("سطر"));
         typeLine(form, static_cast<int>(index), typed[0], typed[1], typed[2], typed[3]);
     }
     const InvoiceFormState& state = form.state();
@@ -312,6 +313,8 @@ TEST_F(InvoiceFormNotifierTest, savesOnlyDescribedLinesWithTheirDecimalsAndTrims
     form.addLine();
     form.setLineNumber(1, InvoiceFormField::UnitPrice, QStringLiteral("5"));
     form.setNotes(QStringLiteral("   "));
+    // The line the save leaves out is not in the totals the form shows either.
+    EXPECT_DOUBLE_EQ(form.state().total(), 103.5);
 
     const InvoiceSaveOutcome outcome = testsupport::waitForTask(form.save(true));
     ASSERT_TRUE(outcome.isSaved());

@@ -50,8 +50,11 @@ protected:
     {
         auto* picker = child<QComboBox>(screen, pickerName);
         ASSERT_TRUE(picker);
+        // The choices arrive a page at a time from the database worker, later on a busy machine.
+        ASSERT_TRUE(testsupport::waitUntil([picker, &id] {
+            return picker->findData(id, PickerItemModel::IdRole) >= 0;
+        })) << pickerName.toStdString();
         const int row = picker->findData(id, PickerItemModel::IdRole);
-        ASSERT_GE(row, 0) << pickerName.toStdString();
         picker->setCurrentIndex(row);
     }
 

@@ -1,4 +1,4 @@
-#include "data/money/Money.h"
+#include "platform/money/Money.h"
 
 #include <gtest/gtest.h>
 #include <vector>
