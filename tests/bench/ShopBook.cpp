@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -494,8 +495,12 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
         = QString::fromLatin1(QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(10));
     book.path
         = folder.filePath(QStringLiteral("ledrovo-shop-book-v%1-%2-%3.db").arg(bookVersion).arg(mark).arg(entryCount));
-    if (QFile::exists(book.path) && holdsTheRowsOf(book) && schemaOf(book.path) == schema)
-        return book;
+    if (QFile::exists(book.path)) {
+        if (holdsTheRowsOf(book) && schemaOf(book.path) == schema)
+            return book;
+        // Not a book this build wrote whole (books are put in place whole, below): written again.
+        QFile::remove(book.path);
+    }
 
     std::printf("writing the shop book of %d entries to %s ...\n", entryCount, qPrintable(book.path));
     std::fflush(stdout);
@@ -522,11 +527,14 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
     }
     sqlite3_close(connection);
     addUpDaySums(partial);
-    // rename() replaces a book another run put there meanwhile, in one step.
-    if (std::rename(partial.toUtf8().constData(), book.path.toUtf8().constData()) != 0) {
-        QFile::remove(partial);
+    // link() puts the book in place only where none is yet, in one step. A book another run put there meanwhile
+    // stays: runs may have it open already, and a file replaced under them would meet their journal and
+    // shared-memory files, which go by the name, with another book's pages.
+    const bool linked = ::link(partial.toUtf8().constData(), book.path.toUtf8().constData()) == 0;
+    const bool keptByAnother = !linked && errno == EEXIST;
+    QFile::remove(partial);
+    if (!linked && !keptByAnother)
         throw std::runtime_error("cannot keep the shop book");
-    }
     return book;
 }
 
