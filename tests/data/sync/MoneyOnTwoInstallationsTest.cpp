@@ -83,7 +83,8 @@ protected:
                                                                .paymentDate = QDateTime(QDate(2026, 3, 3), {})}));
     }
 
-    // Every pull from now on is answered with the server's copy of an invoice, as the one change.
+    // Every pull and list of invoices from now on is answered with the server's copy of an invoice, as the one
+    // change and the one invoice.
     void answerEveryPullWith(const QJsonObject& invoice)
     {
         const QJsonObject change {{QStringLiteral("entity_type"), QStringLiteral("invoice")},
@@ -92,6 +93,8 @@ protected:
         const QJsonObject answer {{QStringLiteral("current_version"), 1000},
                                   {QStringLiteral("changes"), QJsonArray {change}}};
         server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 200, answer, 0, 0);
+        const QJsonObject list {{QStringLiteral("items"), QJsonArray {invoice}}};
+        server.setFault(QStringLiteral("GET"), QStringLiteral("/api/v1/invoices"), 200, list, 0, 0);
     }
 
     CloudServerProcess server;
