@@ -132,6 +132,15 @@ int CurrencyRepository::decimalsOf(sql::Executor& executor, const CurrenciesTabl
     return currency ? Money::usableDecimals(currency->decimals) : Money::defaultDecimals;
 }
 
+QString
+CurrencyRepository::bookCurrencyOf(sql::Executor& executor, const TenantsTable& tenants, const QString& tenantId)
+{
+    const std::optional<Tenant> tenant
+        = executor.getSingleOrNull(sql::select(tenants).where(QStringLiteral("id = ?"), tenantId));
+    const QString currency = tenant ? tenant->currency.trimmed() : QString();
+    return currency.isEmpty() ? QStringLiteral("SDG") : currency;
+}
+
 std::optional<double> CurrencyRepository::rateBetween(const QList<ExchangeRate>& rates,
                                                       const QString& fromCurrency,
                                                       const QString& toCurrency)

@@ -12,6 +12,7 @@
 #include "data/database/dao/SyncDao.h"
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/ExchangeRates.h"
+#include "data/database/tables/Tenants.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
 
@@ -67,6 +68,8 @@ public:
     // The decimals of the currency's row (its smallest unit), which every rule of Money takes; Money::defaultDecimals
     // for a currency the book does not list or whose stored decimals are out of range.
     static int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code);
+    // The business's own currency, which its ledger is kept in; "SDG" while its profile is not stored.
+    static QString bookCurrencyOf(sql::Executor& executor, const TenantsTable& tenants, const QString& tenantId);
     // Rates recorded (created) in the day's window whatever their effective date, deleted ones
     // included, newest first.
     QCoro::Task<QList<ExchangeRate>> getRatesByDate(QString tenantId, QDateTime date);

@@ -439,10 +439,7 @@ private:
     // The tenant's own currency, which its ledger is kept in; "SDG" while its profile is not stored.
     QString bookCurrency(sql::Executor& executor, const QString& tenantId) const
     {
-        const std::optional<Tenant> tenant
-            = executor.getSingleOrNull(sql::select(_database.tenants()).where(QStringLiteral("id = ?"), tenantId));
-        const QString currency = tenant ? tenant->currency.trimmed() : QString();
-        return currency.isEmpty() ? QStringLiteral("SDG") : currency;
+        return CurrencyRepository::bookCurrencyOf(executor, _database.tenants(), tenantId);
     }
 
     // How the invoice's amounts reach the ledger in an entry dated `day`. Refused with MissingRateException

@@ -21,8 +21,9 @@ namespace pulled
 {
 
 // Writes one pulled row in the caller's transaction: a child only under a parent of this business (waiting in
-// the book while the parent has not come), a row with lines only when every line may be written, then the
-// upsert by version, and the lines under it whatever the version said.
+// the book while the parent has not come), a row with lines only when every line may be written, a row only when
+// the table's own check lets it in (as the check completed it), then the upsert by version, and the lines under
+// it whatever the version said.
 template <typename R>
 UpsertOutcome writeRow(sql::Executor& executor,
                        const SyncedTable<R>& table,
@@ -63,8 +64,20 @@ UpsertOutcome writeRow(sql::Executor& executor,
         if (const std::optional<QString> reason = server.lines->refusal(executor, tenantId))
             return refuse(*reason);
     }
+    // Copied only when the check completed the row.
+    std::optional<ServerRow<R>> completed;
+    if (table.check) {
+        PulledCheck<R> checked = table.check(executor, server, local);
+        if (checked.refusal)
+            return refuse(*checked.refusal);
+        if (checked.completedRow) {
+            completed.emplace(server);
+            completed->row = std::move(*checked.completedRow);
+        }
+    }
+    const ServerRow<R>& written = completed ? *completed : server;
     const UpsertOutcome outcome
-        = writeServerRow(executor, rows, writes, table.entityType, tenantId, server, local, localTenant);
+        = writeServerRow(executor, rows, writes, table.entityType, tenantId, written, local, localTenant);
     const bool headerStands
         = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
     if (server.lines && server.lines->write && headerStands)

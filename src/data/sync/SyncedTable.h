@@ -126,6 +126,10 @@ struct SyncedTable
     // Column sets unique within a business here besides the id: a server row that would take one from
     // another row of this book is kept as a conflict naming both (UniqueKey in VersionedUpsert.h).
     QList<UniqueKey> uniqueKeys {};
+    // The table's own check of a server row against the book, after its lines were found fit and before the
+    // upsert (an invoice's figures against its lines and the amounts the book holds).
+    std::function<PulledCheck<R>(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)>
+        check {};
     std::optional<WireParent> parent {};
     // The pull reads the server's list on the base path after the changes, with these query items besides
     // its page size.

@@ -1,5 +1,7 @@
 #include "data/sync/SyncedTables.h"
 
+#include "data/sync/PulledInvoiceFigures.h"
+
 namespace ledrovo::syncedtables
 {
 
@@ -155,6 +157,8 @@ const SyncedTable<Invoice>& invoices()
            {QStringLiteral("debt_id"), QStringLiteral("debts"), QStringLiteral("invoice's debt")}},
         .uniqueKeys = {UniqueKey {
             QStringLiteral("invoice_number"), QStringLiteral("رقم الفاتورة"), QStringLiteral("contact_id"), true}},
+        // A copy whose figures disagree with its lines, or that would change the amounts the book holds, stays out.
+        .check = checkPulledInvoice,
         .listed = true,
     };
     return table;

@@ -93,6 +93,15 @@ struct PulledLines
     std::function<void(sql::Executor& executor)> write {};
 };
 
+// What a table's own check of a server row found (SyncedTable::check): why the row is kept out, or the whole row as
+// it is inserted once the check completed what the server's object left out; neither when it goes in as read.
+template <typename R>
+struct PulledCheck
+{
+    std::optional<QString> refusal {};
+    std::optional<typename R::Companion> completedRow {};
+};
+
 // One server row ready to write: the whole row as a new row is inserted, the columns that overwrite a
 // stored row (those the server named), its id, tenant and version, the server's object it came from and
 // the rows it names.

@@ -84,11 +84,18 @@ inline Standing standing(double original, double remainingAfter, int decimals)
 // document shows it with these decimals, so entries, trial balances and the accounting equation balance at them.
 inline constexpr int ledgerDecimals = defaultDecimals;
 
+// True when two amounts read the same in their currency, each rounded to its smallest unit: 0.1 + 0.2 and 0.3 do,
+// 111.10 and 111.11 do not.
+inline bool isSameAmount(double first, double second, int decimals)
+{
+    return smallestUnits(first, decimals) == smallestUnits(second, decimals);
+}
+
 // An entry balances when its debits and its credits, each rounded to the currency's smallest unit, are the same:
 // 10.0005 against 10 balances (both read 10.00), 10.004 against 10.006 does not (10.00 and 10.01).
 inline bool isBalanced(double totalDebit, double totalCredit, int decimals)
 {
-    return smallestUnits(totalDebit, decimals) == smallestUnits(totalCredit, decimals);
+    return isSameAmount(totalDebit, totalCredit, decimals);
 }
 
 // How far apart the two sides are as isBalanced sees them: 0 exactly when they balance (10.004 against 10.006: 0.01).

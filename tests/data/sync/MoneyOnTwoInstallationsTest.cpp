@@ -3,12 +3,19 @@
 
 #include "BookComparison.h"
 #include "SyncInstallation.h"
+#include "data/money/Money.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "data/services/InvoiceService.h"
+#include "documents/DocumentReaders.h"
+#include "documents/PdfService.h"
+#include "providers/invoices/InvoiceDetailsActions.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
+#include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +81,20 @@ protected:
                                                                .amount = amount,
                                                                .paymentMethod = QStringLiteral("cash"),
                                                                .paymentDate = QDateTime(QDate(2026, 3, 3), {})}));
+    }
+
+    // Every pull and list of invoices from now on is answered with the server's copy of an invoice, as the one
+    // change and the one invoice.
+    void answerEveryPullWith(const QJsonObject& invoice)
+    {
+        const QJsonObject change {{QStringLiteral("entity_type"), QStringLiteral("invoice")},
+                                  {QStringLiteral("operation"), QStringLiteral("update")},
+                                  {QStringLiteral("payload"), invoice}};
+        const QJsonObject answer {{QStringLiteral("current_version"), 1000},
+                                  {QStringLiteral("changes"), QJsonArray {change}}};
+        server.setFault(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), 200, answer, 0, 0);
+        const QJsonObject list {{QStringLiteral("items"), QJsonArray {invoice}}};
+        server.setFault(QStringLiteral("GET"), QStringLiteral("/api/v1/invoices"), 200, list, 0, 0);
     }
 
     CloudServerProcess server;
@@ -280,26 +301,70 @@ TEST_F(MoneyOnTwoInstallations, theWaitingCountSignedOutIsTheLastSignedInBusines
     EXPECT_EQ(waitForTask(first.service().getStatus()).pendingCount, 1);
 }
 
-// Invoices whose lines round: both books hold the figures the book that made them worked out, lines and totals.
+// Invoices whose lines round, posted on the first book: both books hold the figures the book that made them worked
+// out, lines and totals, post the same entry and print the same figures.
 struct RoundedInvoiceCase
 {
     const char* name;
     QList<InvoiceLineInput> lines;
     double expectedTotal;
+    const char* currency = "SDG";
+    // What one unit of the invoice's currency is worth in the book's, recorded for the invoice's day.
+    double rate = 1.0;
 };
 
 class RoundedInvoices : public MoneyOnTwoInstallations, public ::testing::WithParamInterface<RoundedInvoiceCase>
 {
+protected:
+    // The entry's lines as "account code: debit / credit", in their order.
+    static QStringList entryLines(SyncInstallation& installation, const QString& entryId)
+    {
+        const QList<sql::SqlRow> rows = waitForTask(installation.database().customSelect(
+            QStringLiteral("SELECT accounts.code AS code, debit, credit FROM transaction_lines JOIN accounts ON "
+                           "accounts.id = transaction_lines.account_id WHERE transaction_id = ? ORDER BY line_order"),
+            {sql::toSql(entryId)}));
+        QStringList lines;
+        for (const sql::SqlRow& row : rows)
+            lines << QStringLiteral("%1: %2 / %3")
+                         .arg(row.read<QString>(QStringLiteral("code")),
+                              QString::number(row.read<double>(QStringLiteral("debit")), 'f', 6),
+                              QString::number(row.read<double>(QStringLiteral("credit")), 'f', 6));
+        return lines;
+    }
+
+    // The figures the book's document of the invoice prints, in their order.
+    static QStringList printedFigures(const InvoiceWithLines& invoice, const QString& name)
+    {
+        const QByteArray bytes
+            = waitForTask(PdfService::generateInvoicePdf(InvoiceDetailsActions::pdfData(invoice, std::nullopt)));
+        const QString text = documentreaders::pdfText(documentreaders::writtenFile(QDir::temp().filePath(name), bytes));
+        static const QRegularExpression figure(QStringLiteral("\\d[\\d,]*\\.\\d+"));
+        QStringList figures;
+        for (QRegularExpressionMatchIterator found = figure.globalMatch(text); found.hasNext();)
+            figures << found.next().captured();
+        return figures;
+    }
 };
 
-TEST_P(RoundedInvoices, haveTheSameLinesAndTotalsOnBothBooks)
+TEST_P(RoundedInvoices, haveTheSameLinesTotalsEntryAndDocumentOnBothBooks)
 {
     const RoundedInvoiceCase& param = GetParam();
-    const Invoice made
-        = waitForTask(first.invoices().createInvoice(NewInvoice {.tenantId = tenantId,
-                                                                 .invoiceType = QStringLiteral("sales"),
-                                                                 .invoiceDate = QDateTime(QDate(2026, 3, 2), {}),
-                                                                 .lines = param.lines}));
+    const QString currency = QString::fromLatin1(param.currency);
+    const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
+    if (param.rate != 1.0) {
+        waitForTask(first.currencies().recordRate(NewExchangeRate {.tenantId = tenantId,
+                                                                   .fromCurrency = currency,
+                                                                   .toCurrency = QStringLiteral("SDG"),
+                                                                   .rate = param.rate,
+                                                                   .effectiveDate = day}));
+    }
+    InvoiceService sales = salesOf(first);
+    const Invoice made = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {.tenantId = tenantId,
+                                                                                     .contactId = addCustomer().id,
+                                                                                     .invoiceDate = day,
+                                                                                     .lines = param.lines,
+                                                                                     .currency = currency}));
+    ASSERT_TRUE(made.transactionId.has_value());
     syncBoth();
 
     const auto madeHere = waitForTask(first.invoices().getInvoiceWithLines(made.id));
@@ -310,6 +375,8 @@ TEST_P(RoundedInvoices, haveTheSameLinesAndTotalsOnBothBooks)
     EXPECT_DOUBLE_EQ(pulled->invoice.totalAmount, param.expectedTotal);
     EXPECT_DOUBLE_EQ(pulled->invoice.subtotal, madeHere->invoice.subtotal);
     EXPECT_DOUBLE_EQ(pulled->invoice.discountAmount, madeHere->invoice.discountAmount);
+    EXPECT_DOUBLE_EQ(pulled->invoice.taxAmount, madeHere->invoice.taxAmount);
+    EXPECT_EQ(pulled->invoice.currency, currency);
     ASSERT_EQ(pulled->lines.size(), madeHere->lines.size());
     double linesTotal = 0.0;
     for (qsizetype i = 0; i < pulled->lines.size(); ++i) {
@@ -317,16 +384,37 @@ TEST_P(RoundedInvoices, haveTheSameLinesAndTotalsOnBothBooks)
         linesTotal += pulled->lines.at(i).lineTotal;
     }
     EXPECT_NEAR(linesTotal, pulled->invoice.totalAmount, 1e-9) << "the printed lines add up to the printed total";
+
+    // The same posted entry: the receivable holds the total in the book's currency.
+    ASSERT_EQ(pulled->invoice.transactionId, made.transactionId);
+    const QStringList entryHere = entryLines(first, *made.transactionId);
+    ASSERT_FALSE(entryHere.isEmpty());
+    EXPECT_EQ(entryLines(second, *made.transactionId), entryHere);
+    EXPECT_TRUE(entryHere.first().endsWith(
+        QStringLiteral(": %1 / %2")
+            .arg(QString::number(Money::rounded(param.expectedTotal * param.rate, 2), 'f', 6),
+                 QString::number(0.0, 'f', 6))))
+        << entryHere.join(QLatin1Char('\n')).toStdString();
+
+    // The same figures in both documents, the total among them.
+    const QStringList printedHere = printedFigures(*madeHere, QStringLiteral("made-here.pdf"));
+    EXPECT_TRUE(printedHere.contains(QString::number(param.expectedTotal, 'f', 2)))
+        << printedHere.join(u' ').toStdString();
+    EXPECT_EQ(printedFigures(*pulled, QStringLiteral("pulled.pdf")), printedHere);
+
+    EXPECT_EQ(waitForTask(SyncDao(second.database()).getUnresolvedConflictCount()), 0);
     const testing::BookDifference difference = testing::compareBooks(first, second);
     EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
 }
 
-InvoiceLineInput roundedInvoiceLine(double quantity, double unitPrice, double discountPercent = 0)
+InvoiceLineInput
+roundedInvoiceLine(double quantity, double unitPrice, double discountPercent = 0, double taxPercent = 0)
 {
     return InvoiceLineInput {.description = QStringLiteral("Tea"),
                              .quantity = quantity,
                              .unitPrice = unitPrice,
-                             .discountPercent = discountPercent};
+                             .discountPercent = discountPercent,
+                             .taxPercent = taxPercent};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,8 +424,248 @@ INSTANTIATE_TEST_SUITE_P(
         RoundedInvoiceCase {"threeHalfCentLines",
                             {roundedInvoiceLine(1, 0.005), roundedInvoiceLine(1, 0.005), roundedInvoiceLine(1, 0.005)},
                             0.03},
-        RoundedInvoiceCase {"tenPercentOff", {roundedInvoiceLine(1, 123.45, 10)}, 111.10}),
+        RoundedInvoiceCase {"tenPercentOff", {roundedInvoiceLine(1, 123.45, 10)}, 111.10},
+        // 3 × 19.99 = 59.97, 5 % off 2.9985 → 3.00, 15 % tax on 56.97 → 8.5455 → 8.55; at 600 the book's 39 312.
+        RoundedInvoiceCase {"dollarsWithTax", {roundedInvoiceLine(3, 19.99, 5, 15)}, 65.52, "USD", 600}),
     [](const ::testing::TestParamInfo<RoundedInvoiceCase>& row) { return std::string(row.param.name); });
+
+// A server (another one, a broken or a hostile one) hands the second book a copy of an invoice whose figures
+// disagree with its lines or with what the book holds: the book's amounts stay as they are, nothing of the copy is
+// written, and the sync screen names the invoice.
+struct TamperedInvoiceCase
+{
+    const char* name;
+    // The server's copy of the invoice the first book made and both hold, changed.
+    std::function<void(QJsonObject& copy)> tamper;
+};
+
+class TamperedInvoices : public MoneyOnTwoInstallations, public ::testing::WithParamInterface<TamperedInvoiceCase>
+{
+protected:
+    // The invoice as the server's copy gives it, from the book that made it.
+    static QJsonObject serverCopy(const InvoiceWithLines& held, qint64 version)
+    {
+        QJsonArray lines;
+        for (const InvoiceLine& line : held.lines) {
+            lines.append(QJsonObject {{QStringLiteral("id"), line.id},
+                                      {QStringLiteral("description"), line.description},
+                                      {QStringLiteral("quantity"), line.quantity},
+                                      {QStringLiteral("unit_price"), line.unitPrice},
+                                      {QStringLiteral("discount_percent"), line.discountPercent},
+                                      {QStringLiteral("tax_percent"), line.taxPercent},
+                                      {QStringLiteral("line_total"), line.lineTotal},
+                                      {QStringLiteral("line_order"), line.lineOrder}});
+        }
+        const Invoice& invoice = held.invoice;
+        QJsonObject copy {{QStringLiteral("id"), invoice.id},
+                          {QStringLiteral("tenant_id"), invoice.tenantId},
+                          {QStringLiteral("invoice_number"), invoice.invoiceNumber},
+                          {QStringLiteral("invoice_type"), invoice.invoiceType},
+                          {QStringLiteral("invoice_date"), invoice.invoiceDate.toString(Qt::ISODateWithMs)},
+                          {QStringLiteral("contact_id"), invoice.contactId.value_or(QString())},
+                          {QStringLiteral("currency"), invoice.currency},
+                          {QStringLiteral("subtotal"), invoice.subtotal},
+                          {QStringLiteral("discount_amount"), invoice.discountAmount},
+                          {QStringLiteral("tax_amount"), invoice.taxAmount},
+                          {QStringLiteral("total_amount"), invoice.totalAmount},
+                          {QStringLiteral("status"), invoice.status},
+                          {QStringLiteral("version"), version},
+                          {QStringLiteral("lines"), lines}};
+        if (invoice.transactionId)
+            copy.insert(QStringLiteral("transaction_id"), *invoice.transactionId);
+        return copy;
+    }
+
+    // Every amount of the invoice and its lines the book holds, one line each.
+    static QString heldAmounts(SyncInstallation& installation, const QString& invoiceId)
+    {
+        const auto held = waitForTask(installation.invoices().getInvoiceWithLines(invoiceId));
+        if (!held)
+            return QStringLiteral("none");
+        QStringList amounts {QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                 .arg(held->invoice.currency)
+                                 .arg(held->invoice.subtotal, 0, 'f', 6)
+                                 .arg(held->invoice.discountAmount, 0, 'f', 6)
+                                 .arg(held->invoice.taxAmount, 0, 'f', 6)
+                                 .arg(held->invoice.totalAmount, 0, 'f', 6)
+                                 .arg(held->lines.size())};
+        for (const InvoiceLine& line : held->lines)
+            amounts << QStringLiteral("%1 × %2 − %3 % + %4 % = %5")
+                           .arg(line.quantity, 0, 'f', 6)
+                           .arg(line.unitPrice, 0, 'f', 6)
+                           .arg(line.discountPercent, 0, 'f', 6)
+                           .arg(line.taxPercent, 0, 'f', 6)
+                           .arg(line.lineTotal, 0, 'f', 6);
+        return amounts.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_P(TamperedInvoices, leaveTheBooksAmountsAsTheyAreAndAreNamedOnTheSyncScreen)
+{
+    InvoiceService sales = salesOf(first);
+    const Invoice made = waitForTask(sales.createSalesInvoice(
+        InvoicePostingRequest {.tenantId = tenantId,
+                               .contactId = addCustomer().id,
+                               .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                               .lines = {roundedInvoiceLine(1, 123.45, 10), roundedInvoiceLine(2, 0.005)}}));
+    syncBoth();
+    const auto held = waitForTask(second.invoices().getInvoiceWithLines(made.id));
+    ASSERT_TRUE(held.has_value());
+    ASSERT_DOUBLE_EQ(held->invoice.totalAmount, 111.11);
+    const QString before = heldAmounts(second, made.id);
+
+    QJsonObject copy = serverCopy(*held, 50);
+    GetParam().tamper(copy);
+    const QString copyId = copy.value(QStringLiteral("id")).toString();
+    const QString copyNumber = copy.value(QStringLiteral("invoice_number")).toString();
+    answerEveryPullWith(copy);
+    const SyncResult result = second.sync();
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+
+    EXPECT_EQ(heldAmounts(second, made.id).toStdString(), before.toStdString());
+    if (copyId != made.id) {
+        EXPECT_EQ(heldAmounts(second, copyId), QStringLiteral("none"));
+    }
+    const SyncStatus status = waitForTask(second.service().getStatus());
+    ASSERT_EQ(status.conflictCount, 1);
+    ASSERT_EQ(status.conflictNotes.size(), 1);
+    EXPECT_TRUE(status.conflictNotes.first().contains(copyNumber)) << status.conflictNotes.first().toStdString();
+
+    // Seen again on the next run, it is still one conflict.
+    EXPECT_TRUE(second.sync().success);
+    EXPECT_EQ(waitForTask(second.service().getStatus()).conflictCount, 1);
+    EXPECT_EQ(heldAmounts(second, made.id).toStdString(), before.toStdString());
+}
+
+void setNumber(QJsonObject& object, const char* key, double value)
+{
+    object.insert(QString::fromLatin1(key), value);
+}
+
+// The copy's first line, changed.
+void changeFirstLine(QJsonObject& copy, const std::function<void(QJsonObject& line)>& change)
+{
+    QJsonArray lines = copy.value(QStringLiteral("lines")).toArray();
+    QJsonObject line = lines.at(0).toObject();
+    change(line);
+    lines.replace(0, line);
+    copy.insert(QStringLiteral("lines"), lines);
+}
+
+// The copy's first line at 223.45 rather than 123.45, and its figures with it: lines and figures agree.
+void repriceTogether(QJsonObject& copy)
+{
+    changeFirstLine(copy, [](QJsonObject& line) {
+        setNumber(line, "unit_price", 223.45);
+        setNumber(line, "line_total", 201.10);
+    });
+    setNumber(copy, "subtotal", 223.46);
+    setNumber(copy, "discount_amount", 22.35);
+    setNumber(copy, "total_amount", 201.11);
+}
+
+// The copy as a new invoice of the business: its own id, number and line ids.
+void asNewInvoice(QJsonObject& copy)
+{
+    copy.insert(QStringLiteral("id"), QStringLiteral("a-new-invoice"));
+    copy.insert(QStringLiteral("invoice_number"), QStringLiteral("INV-2026-09999"));
+    copy.remove(QStringLiteral("status"));
+    QJsonArray lines = copy.value(QStringLiteral("lines")).toArray();
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QJsonObject line = lines.at(index).toObject();
+        line.insert(QStringLiteral("id"), QStringLiteral("a-new-line-%1").arg(index));
+        lines.replace(index, line);
+    }
+    copy.insert(QStringLiteral("lines"), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TamperedInvoices,
+    ::testing::Values(
+        TamperedInvoiceCase {"heldTotalAboveItsLines",
+                             [](QJsonObject& copy) { setNumber(copy, "total_amount", 211.11); }},
+        // Lines and figures that agree with each other, but are not the amounts the book holds and posted.
+        TamperedInvoiceCase {"heldLinesAndTotalsRepricedTogether", repriceTogether},
+        // A copy no newer than the book's: its header is not taken, its lines must not be either.
+        TamperedInvoiceCase {"heldLineRepricedAtAnOlderVersion",
+                             [](QJsonObject& copy) {
+                                 copy.insert(QStringLiteral("version"), 1);
+                                 changeFirstLine(copy, [](QJsonObject& line) {
+                                     setNumber(line, "unit_price", 1.0);
+                                     setNumber(line, "line_total", 0.9);
+                                 });
+                             }},
+        TamperedInvoiceCase {"heldInAnotherCurrency",
+                             [](QJsonObject& copy) { copy.insert(QStringLiteral("currency"), QStringLiteral("USD")); }},
+        TamperedInvoiceCase {"newTotalAboveItsLines",
+                             [](QJsonObject& copy) {
+                                 asNewInvoice(copy);
+                                 setNumber(copy, "total_amount", 1111.11);
+                             }},
+        TamperedInvoiceCase {"newLineTotalAboveItsAmounts",
+                             [](QJsonObject& copy) {
+                                 asNewInvoice(copy);
+                                 changeFirstLine(copy, [](QJsonObject& line) { setNumber(line, "line_total", 1000); });
+                             }},
+        // Figures that agree with its lines, but not with the posted entry the book holds under the id it names.
+        TamperedInvoiceCase {"newAgainstThePostedEntryItNames",
+                             [](QJsonObject& copy) {
+                                 asNewInvoice(copy);
+                                 repriceTogether(copy);
+                             }}),
+    [](const ::testing::TestParamInfo<TamperedInvoiceCase>& row) { return std::string(row.param.name); });
+
+// Copies that agree with their lines go in, whatever order their parts come in: a new invoice whose copy names no
+// figures takes those of its lines, and one that came without its lines takes them when they come.
+TEST_F(MoneyOnTwoInstallations, aPulledInvoiceThatAgreesWithItsLinesGoesInWhicheverPartsComeFirst)
+{
+    const QJsonArray lines {QJsonObject {{QStringLiteral("id"), QStringLiteral("line-1")},
+                                         {QStringLiteral("description"), QStringLiteral("Tea")},
+                                         {QStringLiteral("quantity"), 1},
+                                         {QStringLiteral("unit_price"), 123.45},
+                                         {QStringLiteral("discount_percent"), 10},
+                                         {QStringLiteral("line_total"), 111.10}}};
+    const QJsonObject header {{QStringLiteral("tenant_id"), tenantId},
+                              {QStringLiteral("invoice_type"), QStringLiteral("sales")},
+                              {QStringLiteral("invoice_date"), QStringLiteral("2026-03-02T10:00:00.000")},
+                              {QStringLiteral("version"), 2}};
+
+    QJsonObject withoutFigures = header;
+    withoutFigures.insert(QStringLiteral("id"), QStringLiteral("without-figures"));
+    withoutFigures.insert(QStringLiteral("invoice_number"), QStringLiteral("INV-A"));
+    withoutFigures.insert(QStringLiteral("lines"), lines);
+    answerEveryPullWith(withoutFigures);
+    ASSERT_TRUE(second.sync().success);
+    const auto completed = waitForTask(second.invoices().getInvoiceWithLines(QStringLiteral("without-figures")));
+    ASSERT_TRUE(completed.has_value());
+    EXPECT_DOUBLE_EQ(completed->invoice.subtotal, 123.45);
+    EXPECT_DOUBLE_EQ(completed->invoice.discountAmount, 12.35);
+    EXPECT_DOUBLE_EQ(completed->invoice.totalAmount, 111.10);
+
+    QJsonObject linesLater = header;
+    linesLater.insert(QStringLiteral("id"), QStringLiteral("lines-later"));
+    linesLater.insert(QStringLiteral("invoice_number"), QStringLiteral("INV-B"));
+    linesLater.insert(QStringLiteral("subtotal"), 123.45);
+    linesLater.insert(QStringLiteral("discount_amount"), 12.35);
+    linesLater.insert(QStringLiteral("total_amount"), 111.10);
+    answerEveryPullWith(linesLater);
+    ASSERT_TRUE(second.sync().success);
+    QJsonArray laterLines = lines;
+    QJsonObject laterLine = laterLines.at(0).toObject();
+    laterLine.insert(QStringLiteral("id"), QStringLiteral("line-2"));
+    laterLines.replace(0, laterLine);
+    linesLater.insert(QStringLiteral("lines"), laterLines);
+    linesLater.insert(QStringLiteral("version"), 3);
+    answerEveryPullWith(linesLater);
+    ASSERT_TRUE(second.sync().success);
+    const auto joined = waitForTask(second.invoices().getInvoiceWithLines(QStringLiteral("lines-later")));
+    ASSERT_TRUE(joined.has_value());
+    ASSERT_EQ(joined->lines.size(), 1);
+    EXPECT_DOUBLE_EQ(joined->lines.first().lineTotal, 111.10);
+    EXPECT_DOUBLE_EQ(joined->invoice.totalAmount, 111.10);
+    EXPECT_EQ(waitForTask(SyncDao(second.database()).getUnresolvedConflictCount()), 0);
+}
 
 } // namespace
 } // namespace ledrovo
