@@ -33,6 +33,9 @@ struct SyncRun
     bool timedOut = false;
     // Records the server refused that were set aside as conflicts in this run.
     qint64 refusedCount = 0;
+    // The server answered below the version this book had reached there (ServerLostData): the run queued the
+    // business's rows again and pulls from the beginning.
+    bool serverLostData = false;
     // How long the run waits for the server to answer at all: every answer gives it this long again, so a run
     // ends when the server stops answering, never because a server answering in time had much to take.
     std::chrono::milliseconds patience {std::chrono::milliseconds::max()};

@@ -143,6 +143,21 @@ QCoro::Task<> giveBackQueueSpace(AppDatabase& database)
     }
 }
 
+// Queues every row of the business again for a server that no longer holds them, and has the pulls start from the
+// beginning, in one database transaction: a run that stops half-way leaves the next one to send what is left and
+// to pull everything.
+QCoro::Task<> queueBookForServer(AppDatabase& database, QString tenantId)
+{
+    auto queue = [sync = SyncDao(database), tenantId, now = Clock::now()](sql::Executor& executor) {
+        for (const PushGroup& group : syncedtables::pushOrder()) {
+            for (const SyncedMember& member : group.members)
+                member.requeueForServer(executor, sync, tenantId, now);
+        }
+        sync.setServerSyncVersion(executor, 0, tenantId);
+    };
+    co_await database.transaction(std::move(queue));
+}
+
 // The conflicts a status names at most.
 constexpr int shownConflicts = 5;
 
@@ -323,6 +338,7 @@ QCoro::Task<SyncResult> SyncService::sync()
             if (self)
                 result.waitingCount = co_await _waitingAfterFailure(run);
         }
+        result.serverLostData = run.serverLostData;
         if (self)
             co_await giveBackQueueSpace(_database);
     }
@@ -393,19 +409,37 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     stopIfGone(alive);
     co_await _pushChanges(run);
     stopIfGone(alive);
-    if (run.timedOut || run.isOverdue()) {
-        // The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for
-        // a run the server answers.
-        run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
-        stopIfGone(alive);
-        AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
-        const QString message = QStringLiteral("Sync incomplete - the server did not answer in time, %1")
-                                    .arg(waitingText(run.waitingCount));
-        co_return SyncResult {false, message, run.waitingCount, run.refusedCount, SyncFailure::ServerTooSlow};
-    }
+    if (run.timedOut || run.isOverdue())
+        co_return co_await _endedByTimeout(run);
     printProgress("SyncService: Push complete, pulling remote changes...");
-    co_await _pullChanges(run);
+    bool serverLost = false;
+    try {
+        co_await _pullChanges(run);
+    } catch (const ServerLostData& lost) {
+        AppLogger::w(QStringLiteral("Sync: the server answered version %1, below the %2 this book reached there; "
+                                    "sending the book again and pulling from the start")
+                         .arg(lost.serverVersion)
+                         .arg(lost.storedVersion));
+        serverLost = true;
+    }
     stopIfGone(alive);
+    if (serverLost) {
+        // The server lost the business's data, or is another server: the book's rows go to it again, then the
+        // pulls take everything it holds now, the other installations' rows included.
+        run.serverLostData = true;
+        co_await queueBookForServer(_database, tenantId);
+        stopIfGone(alive);
+        run.sinceVersion = 0;
+        run.currentVersion.reset();
+        run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
+        stopIfGone(alive);
+        co_await _pushChanges(run);
+        stopIfGone(alive);
+        if (run.timedOut || run.isOverdue())
+            co_return co_await _endedByTimeout(run);
+        co_await _pullChanges(run);
+        stopIfGone(alive);
+    }
     printProgress("SyncService: Pull complete");
 
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
@@ -441,6 +475,21 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     stopIfGone(alive);
     AppLogger::i(QStringLiteral("Sync completed"));
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
+}
+
+// The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for a run the
+// server answers.
+QCoro::Task<SyncResult> SyncService::_endedByTimeout(SyncRun& run)
+{
+    const std::weak_ptr<int> alive = _lifetime;
+    const std::shared_ptr<Members> members = _members;
+    const QString tenantId = run.tenantId;
+    run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+    stopIfGone(alive);
+    AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
+    const QString message = QStringLiteral("Sync incomplete - the server did not answer in time, %1")
+                                .arg(waitingText(run.waitingCount));
+    co_return SyncResult {false, message, run.waitingCount, run.refusedCount, SyncFailure::ServerTooSlow};
 }
 
 PushMember SyncService::_pushMember(const SyncedMember& member, const SyncRun& run) const

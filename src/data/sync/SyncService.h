@@ -96,6 +96,7 @@ private:
     // The push member of a table, with what its repository settles itself.
     PushMember _pushMember(const SyncedMember& member, const SyncRun& run) const;
     QCoro::Task<SyncResult> _runSteps(SyncRun& run);
+    QCoro::Task<SyncResult> _endedByTimeout(SyncRun& run);
     QCoro::Task<qint64> _waitingAfterFailure(SyncRun& run);
     QCoro::Task<> _syncIgnoringResult();
 

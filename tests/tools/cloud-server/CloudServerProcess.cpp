@@ -141,6 +141,12 @@ void CloudServerProcess::expireAccessTokens()
     EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/_control/expire-access-tokens")).status, 204);
 }
 
+void CloudServerProcess::emptyBusiness(const QString& tenantId)
+{
+    const QJsonObject body {{QStringLiteral("tenant_id"), tenantId}};
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/_control/empty-tenant"), body).status, 204);
+}
+
 int CloudServerProcess::requestCount(const QString& method, const QString& path)
 {
     QUrlQuery query;

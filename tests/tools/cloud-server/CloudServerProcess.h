@@ -49,6 +49,8 @@ public:
                   int times = 1);
     void clearFaults();
     void expireAccessTokens();
+    // Forgets every row of the business and its version counter, its account kept: a server that lost its data.
+    void emptyBusiness(const QString& tenantId);
     int requestCount(const QString& method, const QString& path);
     // Header names in lower case.
     QJsonObject lastHeaders(const QString& method, const QString& path);
