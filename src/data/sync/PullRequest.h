@@ -38,9 +38,9 @@ public:
 qint64 checkedVersion(const Json& value, qint64 sinceVersion);
 
 // POST "/api/v1/sync/pull" with the run's device id and since_version, and notes the answer's
-// "current_version" in the run; a version checkedVersion refuses fails the pull with its error. Every failure throws, a lost
-// connection too: a pull that did not arrive fails the run, so the version is not moved past changes this installation
-// never saw.
+// "current_version" in the run; a version checkedVersion refuses fails the pull with its error. Every failure throws, a
+// lost connection too: a pull that did not arrive fails the run, so the version is not moved past changes this
+// installation never saw.
 QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes);
 
 // The entries of "changes" whose "entity_type" is one of `entityTypes`, in order. An entry without

@@ -145,17 +145,32 @@ QCoro::Task<> giveBackQueueSpace(AppDatabase& database)
 
 // Queues every row of the business again for a server that no longer holds them, and has the pulls start from the
 // beginning, in one database transaction: a run that stops half-way leaves the next one to send what is left and
-// to pull everything.
-QCoro::Task<> queueBookForServer(AppDatabase& database, QString tenantId)
+// to pull everything. The conflicts the run's pushes set aside because the server had no such row are taken back:
+// their rows go again whole. Answers how many were.
+QCoro::Task<qint64> queueBookForServer(AppDatabase& database, QString tenantId, QList<QPair<QString, QString>> missing)
 {
-    auto queue = [sync = SyncDao(database), tenantId, now = Clock::now()](sql::Executor& executor) {
+    auto queue = [sync = SyncDao(database), tenantId, missing, now = Clock::now()](sql::Executor& executor) {
         for (const PushGroup& group : syncedtables::pushOrder()) {
             for (const SyncedMember& member : group.members)
                 member.requeueForServer(executor, sync, tenantId, now);
         }
         sync.setServerSyncVersion(executor, 0, tenantId);
+        qint64 takenBack = 0;
+        for (const auto& [entityType, entityId] : missing) {
+            const QList<sql::SqlRow> newest = executor.select(
+                QStringLiteral("SELECT id FROM sync_conflicts WHERE entity_type = ? AND entity_id = ? AND "
+                               "is_resolved = 0 ORDER BY rowid DESC LIMIT 1"),
+                {sql::toSql(entityType), sql::toSql(entityId)});
+            if (newest.isEmpty())
+                continue;
+            executor.execute(QStringLiteral("UPDATE sync_conflicts SET is_resolved = 1, resolution = 'resent', "
+                                            "resolved_at = ? WHERE id = ?"),
+                             {sql::toSql(now), newest.first().value(QStringLiteral("id"))});
+            ++takenBack;
+        }
+        return takenBack;
     };
-    co_await database.transaction(std::move(queue));
+    co_return co_await database.transaction(std::move(queue));
 }
 
 // The conflicts a status names at most.
@@ -404,12 +419,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     printProgress("SyncService: Starting sync - pushing local changes...");
     co_await members->inventory.queueUnsyncedData(tenantId);
     stopIfGone(alive);
-    // What the user queues while the run goes waits for the next run and does not make this one incomplete.
-    run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
-    stopIfGone(alive);
-    co_await _pushChanges(run);
-    stopIfGone(alive);
-    if (run.timedOut || run.isOverdue())
+    if (co_await _pushQueued(run))
         co_return co_await _endedByTimeout(run);
     printProgress("SyncService: Push complete, pulling remote changes...");
     bool serverLost = false;
@@ -427,15 +437,12 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         // The server lost the business's data, or is another server: the book's rows go to it again, then the
         // pulls take everything it holds now, the other installations' rows included.
         run.serverLostData = true;
-        co_await queueBookForServer(_database, tenantId);
+        const qint64 takenBack = co_await queueBookForServer(_database, tenantId, run.refusedAsMissing);
         stopIfGone(alive);
+        run.refusedCount = std::max<qint64>(0, run.refusedCount - takenBack);
         run.sinceVersion = 0;
         run.currentVersion.reset();
-        run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
-        stopIfGone(alive);
-        co_await _pushChanges(run);
-        stopIfGone(alive);
-        if (run.timedOut || run.isOverdue())
+        if (co_await _pushQueued(run))
             co_return co_await _endedByTimeout(run);
         co_await _pullChanges(run);
         stopIfGone(alive);
@@ -477,6 +484,18 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
 }
 
+QCoro::Task<bool> SyncService::_pushQueued(SyncRun& run)
+{
+    const std::weak_ptr<int> alive = _lifetime;
+    const std::shared_ptr<Members> members = _members;
+    // What the user queues while the run goes waits for the next run and does not make this one incomplete.
+    run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
+    stopIfGone(alive);
+    co_await _pushChanges(run);
+    stopIfGone(alive);
+    co_return run.timedOut || run.isOverdue();
+}
+
 // The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for a run the
 // server answers.
 QCoro::Task<SyncResult> SyncService::_endedByTimeout(SyncRun& run)
@@ -487,8 +506,8 @@ QCoro::Task<SyncResult> SyncService::_endedByTimeout(SyncRun& run)
     run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
     stopIfGone(alive);
     AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
-    const QString message = QStringLiteral("Sync incomplete - the server did not answer in time, %1")
-                                .arg(waitingText(run.waitingCount));
+    const QString message
+        = QStringLiteral("Sync incomplete - the server did not answer in time, %1").arg(waitingText(run.waitingCount));
     co_return SyncResult {false, message, run.waitingCount, run.refusedCount, SyncFailure::ServerTooSlow};
 }
 

@@ -283,9 +283,9 @@ void requeueForServer(sql::Executor& executor,
                       const QDateTime& now)
 {
     const sql::Table<R> rows;
-    const QString ofTenant = table.parent ? QStringLiteral("%1 IN (SELECT id FROM %2 WHERE tenant_id = ?)")
-                                                .arg(table.parent->column, table.parent->table)
-                                          : QStringLiteral("tenant_id = ?");
+    const QString ofTenant = table.parent
+        ? QStringLiteral("%1 IN (SELECT id FROM %2 WHERE tenant_id = ?)").arg(table.parent->column, table.parent->table)
+        : QStringLiteral("tenant_id = ?");
     typename R::Companion reset;
     reset.version = qint64(0);
     executor.update(rows, reset, sql::Condition {ofTenant, {sql::toSql(tenantId)}});
@@ -305,15 +305,27 @@ void requeueForServer(sql::Executor& executor,
         if (isQueued(create))
             continue;
         Json payload = wire::rowJson(row);
+        // A child of a deleted row (a payment of a deleted debt) has nothing to go under on the server.
+        if (table.parent) {
+            const std::optional<QString> parentId = wire::namedId(payload, toUtf8(table.parent->column));
+            if (!parentId
+                || executor
+                       .select(QStringLiteral("SELECT 1 AS live FROM %1 WHERE id = ? AND deleted_at IS NULL")
+                                   .arg(table.parent->table),
+                               {sql::toSql(*parentId)})
+                       .isEmpty())
+                continue;
+        }
         payload.erase("tenant_id");
         for (const QString& column : table.notQueued)
             payload.erase(toUtf8(column));
         wire::toWire(table, payload, true);
         if (table.children) {
             const ChildLines& children = *table.children;
-            const qint64 count = executor.select(QStringLiteral("SELECT COUNT(*) AS lines FROM %1 WHERE %2 = ?")
-                                                     .arg(children.table, children.parentColumn),
-                                                 {sql::toSql(row.id)})
+            const qint64 count = executor
+                                     .select(QStringLiteral("SELECT COUNT(*) AS lines FROM %1 WHERE %2 = ?")
+                                                 .arg(children.table, children.parentColumn),
+                                             {sql::toSql(row.id)})
                                      .first()
                                      .template read<qint64>(QStringLiteral("lines"));
             // Each line goes as the book holds it when the row is sent (PushMember::readChildren).

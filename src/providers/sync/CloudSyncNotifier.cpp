@@ -157,11 +157,10 @@ QString CloudSyncNotifier::failureText(const SyncResult& result)
 QString CloudSyncNotifier::outcomeText(const SyncResult& result)
 {
     // Told whichever way the run ended: the book's rows go to the server again.
-    const QString lostData = result.serverLostData
-        ? QLatin1Char('\n')
+    const QString lostData = result.serverLostData ? QLatin1Char('\n')
             + cloudSyncNotifierText("الخادم لا يحمل بيانات هذا النشاط كلها (فقد بياناته أو هو خادم آخر)؛ "
                                     "أُعيد إرسال بيانات الدفتر إليه")
-        : QString();
+                                                   : QString();
     if (result.success)
         return cloudSyncNotifierText("تمت المزامنة بنجاح ✓") + lostData;
     QString outcome = cloudSyncNotifierText("فشل: ") + failureText(result) + lostData;

@@ -60,17 +60,17 @@ void makeSampleBook(SyncInstallation& installation, const QString& tenantId, con
             .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100},
                       InvoiceLineInput {.description = QStringLiteral("Sugar"), .quantity = 1, .unitPrice = 40}},
             .contactId = contact.id}));
-    const Debt debt = waitForTask(
-        installation.debts().createDebt(NewDebt {.tenantId = tenantId,
-                                                 .contactId = contact.id,
-                                                 .debtType = QStringLiteral("receivable"),
-                                                 .amount = 300,
-                                                 .debtDate = QDateTime(QDate(2026, 3, 3), QTime(8, 0))}));
-    waitForTask(installation.debts().recordPayment(
-        NewDebtPayment {.debtId = debt.id,
-                        .amount = 120,
-                        .paymentMethod = QStringLiteral("cash"),
-                        .paymentDate = QDateTime(QDate(2026, 3, 4), QTime(8, 0))}));
+    const Debt debt
+        = waitForTask(installation.debts().createDebt(NewDebt {.tenantId = tenantId,
+                                                               .contactId = contact.id,
+                                                               .debtType = QStringLiteral("receivable"),
+                                                               .amount = 300,
+                                                               .debtDate = QDateTime(QDate(2026, 3, 3), QTime(8, 0))}));
+    waitForTask(
+        installation.debts().recordPayment(NewDebtPayment {.debtId = debt.id,
+                                                           .amount = 120,
+                                                           .paymentMethod = QStringLiteral("cash"),
+                                                           .paymentDate = QDateTime(QDate(2026, 3, 4), QTime(8, 0))}));
     const Warehouse warehouse = waitForTask(installation.inventory().createWarehouse(
         NewWarehouse {.tenantId = tenantId, .code = QStringLiteral("W") + mark, .name = QStringLiteral("Main")}));
     const InventoryCategory category = waitForTask(installation.inventory().createCategory(

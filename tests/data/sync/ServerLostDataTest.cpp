@@ -109,7 +109,12 @@ protected:
         testing::makeSampleBook(first, tenantId, QStringLiteral("01"));
         syncBoth();
         payInvoice(second, invoice.id, 25);
-        rename(first, QStringLiteral("Huda A"));
+        // A book in use is edited more often than it grows: the server's counter runs ahead of its rows.
+        for (const char* name : {"Huda A", "Huda S", "Huda T", "Huda A"})
+            rename(first, QString::fromLatin1(name));
+        syncBoth();
+        for (const char* name : {"Huda S", "Huda T", "Huda S", "Huda A"})
+            rename(second, QString::fromLatin1(name));
         syncBoth();
         const testing::BookDifference before = testing::compareBooks(first, second);
         ASSERT_TRUE(before.isEmpty()) << before.text.toStdString();
@@ -153,10 +158,10 @@ protected:
         EXPECT_EQ(answer.status, 200);
         const QJsonObject pulled = answer.body.toObject();
         QHash<QString, QSet<QString>> rows;
-        const QList<std::pair<QString, QString>> snapshots {{QStringLiteral("accounts"), QStringLiteral("account")},
-                                                            {QStringLiteral("journals"), QStringLiteral("journal")},
-                                                            {QStringLiteral("transactions"),
-                                                             QStringLiteral("transaction")}};
+        const QList<std::pair<QString, QString>> snapshots {
+            {QStringLiteral("accounts"), QStringLiteral("account")},
+            {QStringLiteral("journals"), QStringLiteral("journal")},
+            {QStringLiteral("transactions"), QStringLiteral("transaction")}};
         for (const auto& [array, type] : snapshots) {
             for (const QJsonValue& row : pulled.value(array).toArray())
                 rows[type].insert(row.toObject().value(QStringLiteral("id")).toString());
@@ -179,20 +184,22 @@ protected:
         for (SyncInstallation* installation : {&first, &second}) {
             SCOPED_TRACE(installation == &first ? "first" : "second");
             EXPECT_TRUE(installation->pending().isEmpty());
-            EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
+            EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts WHERE is_resolved = 0")),
+                      0);
             for (const BookTable& table : bookTables) {
                 SCOPED_TRACE(table.table);
-                const QString live = QString::fromLatin1(table.liveRows).replace(QStringLiteral("?1"),
-                                                                                 QLatin1Char('\'') + tenantId
-                                                                                     + QLatin1Char('\''));
+                const QString live
+                    = QString::fromLatin1(table.liveRows)
+                          .replace(QStringLiteral("?1"), QLatin1Char('\'') + tenantId + QLatin1Char('\''));
                 const QSet<QString> ids = held.value(QString::fromLatin1(table.entityType));
                 QStringList quoted;
                 for (const QString& id : ids)
                     quoted.append(QLatin1Char('\'') + id + QLatin1Char('\''));
                 const qint64 rows = installation->count(
                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table.table), live));
-                const qint64 onServer = installation->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND id IN (%3)")
-                                                                .arg(QLatin1String(table.table), live, quoted.join(',')));
+                const qint64 onServer
+                    = installation->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND id IN (%3)")
+                                              .arg(QLatin1String(table.table), live, quoted.join(',')));
                 EXPECT_EQ(onServer, rows) << "rows of the book the server does not hold";
             }
         }
@@ -200,7 +207,7 @@ protected:
         for (SyncInstallation* installation : {&first, &second}) {
             const auto stored = waitForTask(installation->invoices().getInvoiceWithLines(invoice.id));
             ASSERT_TRUE(stored.has_value());
-            EXPECT_DOUBLE_EQ(stored->invoice.paidAmount, 70.0);
+            EXPECT_DOUBLE_EQ(stored->invoice.paidAmount, paidInTheEnd);
         }
     }
 
@@ -212,11 +219,16 @@ protected:
     QString tenantId;
     Contact customer;
     Invoice invoice;
+    double paidInTheEnd = 70.0;
 };
 
 TEST_F(LostServer, bothBooksGoToTheServerAgainAndEndEqual)
 {
     fillBooksAndLoseTheServer();
+    // Changes made before the first run after the loss: the server answers that it has no such row, which is no
+    // refusal once the run finds out why.
+    rename(first, QStringLiteral("Huda C"));
+    payInvoice(first, invoice.id, 5);
 
     for (SyncInstallation* installation : {&first, &second}) {
         SCOPED_TRACE(installation == &first ? "first" : "second");
@@ -227,6 +239,7 @@ TEST_F(LostServer, bothBooksGoToTheServerAgainAndEndEqual)
     moveMoneyAfterTheLoss();
     syncBoth();
 
+    paidInTheEnd = 75.0;
     expectBooksEqualAndOnTheServer();
     EXPECT_EQ(waitForTask(second.contacts().getContact(customer.id))->name, QStringLiteral("Huda B"))
         << "an edit after the loss of a row both books held before it";
@@ -254,7 +267,8 @@ TEST_P(LostServerCut, theRunsAfterTheCutFinishTheWork)
     const QStringList requests = proxy.requests();
     if (!proxy.hasCut())
         GTEST_SKIP() << "the run made " << requests.size() << " requests";
-    SCOPED_TRACE("cut " + requests.value(position - 1).toStdString() + ", the run said " + cutRun.message.toStdString());
+    SCOPED_TRACE("cut " + requests.value(position - 1).toStdString() + ", the run said "
+                 + cutRun.message.toStdString());
     proxy.heal();
 
     std::string trace;
@@ -276,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases,
     LostServerCut,
     ::testing::Combine(::testing::Values(CutCase {"serverKilledBeforeHandling", FaultProxy::Cut::DropRequest, true},
-                                         CutCase {"connectionDroppedAfterHandling", FaultProxy::Cut::DropAnswer, false}),
+                                         CutCase {
+                                             "connectionDroppedAfterHandling", FaultProxy::Cut::DropAnswer, false}),
                        ::testing::Values(1, 3, 9, 17, 25, 33, 41, 49)),
     [](const auto& row) {
         return std::string(std::get<0>(row.param).name) + "_atRequest" + std::to_string(std::get<1>(row.param));
