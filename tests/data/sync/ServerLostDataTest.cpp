@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(CutCase {"serverKilledBeforeHandling", FaultProxy::Cut::DropRequest, true},
                                          CutCase {
                                              "connectionDroppedAfterHandling", FaultProxy::Cut::DropAnswer, false}),
-                       ::testing::Values(1, 3, 9, 17, 25, 33, 41, 49)),
+                       ::testing::Values(1, 3, 9, 17, 25, 33, 41, 49, 57, 65)),
     [](const auto& row) {
         return std::string(std::get<0>(row.param).name) + "_atRequest" + std::to_string(std::get<1>(row.param));
     });
