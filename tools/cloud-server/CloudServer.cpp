@@ -593,6 +593,14 @@ Reply CloudServer::_control(const QString& method, const QString& path, const QH
                       QJsonObject {{QStringLiteral("count"), _requestCounts.value(key)},
                                    {QStringLiteral("last_headers"), _lastHeaders.value(key)}}};
     }
+    // A server that lost one business's data, its account kept.
+    if (path == QLatin1String("/_control/empty-tenant") && method == QLatin1String("POST")) {
+        const QString tenantId = body.value(QStringLiteral("tenant_id")).toString();
+        if (tenantId.isEmpty())
+            return detail(422, QStringLiteral("tenant_id is required"));
+        _entities.emptyTenant(tenantId);
+        return Reply {204, QJsonValue()};
+    }
     if (path == QLatin1String("/_control/counters") && method == QLatin1String("GET"))
         return Reply {200, QJsonObject {{QStringLiteral("password_keys_derived"), _keysDerived}}};
     if (path == QLatin1String("/_control/requests") && method == QLatin1String("DELETE")) {

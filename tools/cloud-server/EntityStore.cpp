@@ -564,6 +564,14 @@ QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entity
     return answer;
 }
 
+void EntityStore::emptyTenant(const QString& tenantId)
+{
+    _inTransaction([&] {
+        SqliteStatement(_connection, "DELETE FROM entities WHERE tenant_id = ?1").bind(1, tenantId).run();
+        SqliteStatement(_connection, "DELETE FROM tenant_versions WHERE tenant_id = ?1").bind(1, tenantId).run();
+    });
+}
+
 void EntityStore::purgeOrphans()
 {
     _execute("DELETE FROM entities WHERE tenant_id NOT IN (SELECT id FROM tenants);"

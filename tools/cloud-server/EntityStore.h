@@ -73,6 +73,9 @@ public:
 
     // Removes the rows of tenants that no longer exist.
     void purgeOrphans();
+    // Forgets every row of the tenant and its version counter, the account staying: a server that lost the
+    // business's data (tests only).
+    void emptyTenant(const QString& tenantId);
 
 private:
     struct Stored

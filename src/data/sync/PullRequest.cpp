@@ -20,9 +20,10 @@ qint64 checkedVersion(const Json& value, qint64 sinceVersion)
     if (!fits || value.get<qint64>() < 0)
         throw serverjson::ServerDataError("The server's \"current_version\" is not a whole number of 0 or more");
     const qint64 version = value.get<qint64>();
-    // The server's counter only grows: an answer below the version asked for cannot hold the changes after it.
+    // The server's counter only grows: an answer below the version asked for comes from a server that lost what
+    // it held (or from another server), and cannot hold the changes after it.
     if (version < sinceVersion)
-        throw serverjson::ServerDataError("The server's \"current_version\" is below the version asked for");
+        throw ServerLostData(sinceVersion, version);
     return version;
 }
 

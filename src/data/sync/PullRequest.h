@@ -11,18 +11,36 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace ledrovo
 {
 
-// A server's "current_version" as a version: a whole number of 0 or more that fits, and not below the
-// version asked for. Throws ServerDataError otherwise.
+// A pull answered with a "current_version" below the version this book already reached on the server for the
+// business: the server no longer holds everything it handed out (it was restored or emptied, or it is another
+// server). Its counter only grows otherwise. The run sends the book's rows again and pulls from the beginning.
+class ServerLostData : public std::runtime_error
+{
+public:
+    ServerLostData(qint64 stored, qint64 answered)
+        : std::runtime_error("The server's \"current_version\" is below the version this book reached there")
+        , storedVersion(stored)
+        , serverVersion(answered)
+    {
+    }
+
+    qint64 storedVersion;
+    qint64 serverVersion;
+};
+
+// A server's "current_version" as a version: a whole number of 0 or more that fits (ServerDataError otherwise),
+// and not below the version asked for (ServerLostData otherwise).
 qint64 checkedVersion(const Json& value, qint64 sinceVersion);
 
 // POST "/api/v1/sync/pull" with the run's device id and since_version, and notes the answer's
-// "current_version" in the run; a version checkedVersion refuses fails the pull. Every failure throws, a lost
-// connection too: a pull that did not arrive fails the run, so the version is not moved past changes this installation
-// never saw.
+// "current_version" in the run; a version checkedVersion refuses fails the pull with its error. Every failure throws, a
+// lost connection too: a pull that did not arrive fails the run, so the version is not moved past changes this
+// installation never saw.
 QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes);
 
 // The entries of "changes" whose "entity_type" is one of `entityTypes`, in order. An entry without

@@ -477,6 +477,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                             AppLogger::w(
                                 QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(entityType, record.operation),
                                 *failure);
+                            if (statusOf(*failure) == 404)
+                                run.refusedAsMissing.append({entityType, entityId});
                             setAside(stored, conflictBody(*failure));
                         }
                         continue;

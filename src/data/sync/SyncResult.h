@@ -36,6 +36,9 @@ struct SyncResult
     SyncFailure failure = SyncFailure::None;
     // What the failure's sentence needs: a status number, or the mapped sentence of another failure.
     QString failureDetail {};
+    // The server no longer held this business's data (it lost it, or it is another server): the run sent the
+    // book's rows to it again and pulled from the beginning.
+    bool serverLostData = false;
 };
 
 } // namespace ledrovo

@@ -4,6 +4,8 @@
 // the run asks from, the version the pulls were answered with, and what the pushes left behind.
 
 #include <QDeadlineTimer>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -33,6 +35,13 @@ struct SyncRun
     bool timedOut = false;
     // Records the server refused that were set aside as conflicts in this run.
     qint64 refusedCount = 0;
+    // The server answered below the version this book had reached there (ServerLostData): the run queued the
+    // business's rows again and pulls from the beginning.
+    bool serverLostData = false;
+    // The records of this run set aside because the server answered that it has no such row (404), by entity type
+    // and id: when the server turns out to have lost the business's data, their rows go to it again whole and the
+    // conflicts are taken back.
+    QList<QPair<QString, QString>> refusedAsMissing {};
     // How long the run waits for the server to answer at all: every answer gives it this long again, so a run
     // ends when the server stops answering, never because a server answering in time had much to take.
     std::chrono::milliseconds patience {std::chrono::milliseconds::max()};

@@ -143,6 +143,36 @@ QCoro::Task<> giveBackQueueSpace(AppDatabase& database)
     }
 }
 
+// Queues every row of the business again for a server that no longer holds them, and has the pulls start from the
+// beginning, in one database transaction: a run that stops half-way leaves the next one to send what is left and
+// to pull everything. The conflicts the run's pushes set aside because the server had no such row are taken back:
+// their rows go again whole. Answers how many were.
+QCoro::Task<qint64> queueBookForServer(AppDatabase& database, QString tenantId, QList<QPair<QString, QString>> missing)
+{
+    auto queue = [sync = SyncDao(database), tenantId, missing, now = Clock::now()](sql::Executor& executor) {
+        for (const PushGroup& group : syncedtables::pushOrder()) {
+            for (const SyncedMember& member : group.members)
+                member.requeueForServer(executor, sync, tenantId, now);
+        }
+        sync.setServerSyncVersion(executor, 0, tenantId);
+        qint64 takenBack = 0;
+        for (const auto& [entityType, entityId] : missing) {
+            const QList<sql::SqlRow> newest = executor.select(
+                QStringLiteral("SELECT id FROM sync_conflicts WHERE entity_type = ? AND entity_id = ? AND "
+                               "is_resolved = 0 ORDER BY rowid DESC LIMIT 1"),
+                {sql::toSql(entityType), sql::toSql(entityId)});
+            if (newest.isEmpty())
+                continue;
+            executor.execute(QStringLiteral("UPDATE sync_conflicts SET is_resolved = 1, resolution = 'resent', "
+                                            "resolved_at = ? WHERE id = ?"),
+                             {sql::toSql(now), newest.first().value(QStringLiteral("id"))});
+            ++takenBack;
+        }
+        return takenBack;
+    };
+    co_return co_await database.transaction(std::move(queue));
+}
+
 // The conflicts a status names at most.
 constexpr int shownConflicts = 5;
 
@@ -323,6 +353,7 @@ QCoro::Task<SyncResult> SyncService::sync()
             if (self)
                 result.waitingCount = co_await _waitingAfterFailure(run);
         }
+        result.serverLostData = run.serverLostData;
         if (self)
             co_await giveBackQueueSpace(_database);
     }
@@ -388,24 +419,34 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     printProgress("SyncService: Starting sync - pushing local changes...");
     co_await members->inventory.queueUnsyncedData(tenantId);
     stopIfGone(alive);
-    // What the user queues while the run goes waits for the next run and does not make this one incomplete.
-    run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
-    stopIfGone(alive);
-    co_await _pushChanges(run);
-    stopIfGone(alive);
-    if (run.timedOut || run.isOverdue()) {
-        // The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for
-        // a run the server answers.
-        run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
-        stopIfGone(alive);
-        AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
-        const QString message = QStringLiteral("Sync incomplete - the server did not answer in time, %1")
-                                    .arg(waitingText(run.waitingCount));
-        co_return SyncResult {false, message, run.waitingCount, run.refusedCount, SyncFailure::ServerTooSlow};
-    }
+    if (co_await _pushQueued(run))
+        co_return co_await _endedByTimeout(run);
     printProgress("SyncService: Push complete, pulling remote changes...");
-    co_await _pullChanges(run);
+    bool serverLost = false;
+    try {
+        co_await _pullChanges(run);
+    } catch (const ServerLostData& lost) {
+        AppLogger::w(QStringLiteral("Sync: the server answered version %1, below the %2 this book reached there; "
+                                    "sending the book again and pulling from the start")
+                         .arg(lost.serverVersion)
+                         .arg(lost.storedVersion));
+        serverLost = true;
+    }
     stopIfGone(alive);
+    if (serverLost) {
+        // The server lost the business's data, or is another server: the book's rows go to it again, then the
+        // pulls take everything it holds now, the other installations' rows included.
+        run.serverLostData = true;
+        const qint64 takenBack = co_await queueBookForServer(_database, tenantId, run.refusedAsMissing);
+        stopIfGone(alive);
+        run.refusedCount = std::max<qint64>(0, run.refusedCount - takenBack);
+        run.sinceVersion = 0;
+        run.currentVersion.reset();
+        if (co_await _pushQueued(run))
+            co_return co_await _endedByTimeout(run);
+        co_await _pullChanges(run);
+        stopIfGone(alive);
+    }
     printProgress("SyncService: Pull complete");
 
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
@@ -441,6 +482,33 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     stopIfGone(alive);
     AppLogger::i(QStringLiteral("Sync completed"));
     co_return SyncResult {true, QStringLiteral("Sync completed"), 0};
+}
+
+QCoro::Task<bool> SyncService::_pushQueued(SyncRun& run)
+{
+    const std::weak_ptr<int> alive = _lifetime;
+    const std::shared_ptr<Members> members = _members;
+    // What the user queues while the run goes waits for the next run and does not make this one incomplete.
+    run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
+    stopIfGone(alive);
+    co_await _pushChanges(run);
+    stopIfGone(alive);
+    co_return run.timedOut || run.isOverdue();
+}
+
+// The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for a run the
+// server answers.
+QCoro::Task<SyncResult> SyncService::_endedByTimeout(SyncRun& run)
+{
+    const std::weak_ptr<int> alive = _lifetime;
+    const std::shared_ptr<Members> members = _members;
+    const QString tenantId = run.tenantId;
+    run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+    stopIfGone(alive);
+    AppLogger::w(QStringLiteral("Sync ended: the server did not answer in time"));
+    const QString message
+        = QStringLiteral("Sync incomplete - the server did not answer in time, %1").arg(waitingText(run.waitingCount));
+    co_return SyncResult {false, message, run.waitingCount, run.refusedCount, SyncFailure::ServerTooSlow};
 }
 
 PushMember SyncService::_pushMember(const SyncedMember& member, const SyncRun& run) const

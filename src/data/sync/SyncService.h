@@ -96,6 +96,10 @@ private:
     // The push member of a table, with what its repository settles itself.
     PushMember _pushMember(const SyncedMember& member, const SyncRun& run) const;
     QCoro::Task<SyncResult> _runSteps(SyncRun& run);
+    // Pushes what is queued up to now; true when the server stopped answering in time, which ends the run
+    // (_endedByTimeout).
+    QCoro::Task<bool> _pushQueued(SyncRun& run);
+    QCoro::Task<SyncResult> _endedByTimeout(SyncRun& run);
     QCoro::Task<qint64> _waitingAfterFailure(SyncRun& run);
     QCoro::Task<> _syncIgnoringResult();
 

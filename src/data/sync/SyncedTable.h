@@ -71,6 +71,8 @@ struct SyncedTable;
 struct ChildLines
 {
     std::string key = "lines";
+    // The lines' table (an SQL name of the program's own).
+    QString table {};
     QString parentColumn {};
     QString orderColumn {};
     std::function<ChildrenReader(AppDatabase& database)> reader {};
@@ -110,6 +112,9 @@ struct SyncedTable
     QStringList notQueued {};
     // Columns a queued update leaves out although the local write changes them (queuedUpdate).
     QStringList notEdited {};
+    // The operations queued after a row's create when the book sends its rows to a server that lost them (an
+    // entry's posting), in their order.
+    std::function<QStringList(const R& row)> resentAfterCreate {};
 
     // ---- The upsert: a server object as a row of this table ----
     // Values this book keeps under other words, changed in the server's object before it is read.
@@ -471,6 +476,7 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(), const QString& parentC
     ChildLines children;
     children.parentColumn = parentColumn;
     children.orderColumn = orderColumn;
+    children.table = sql::Table<C>().tableName();
     children.reader = [parentColumn, orderColumn](AppDatabase& database) {
         return childrenReader(database, sql::Table<C>(), parentColumn, orderColumn);
     };

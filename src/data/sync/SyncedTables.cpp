@@ -72,6 +72,16 @@ const SyncedTable<Transaction>& transactions()
         .children = childLinesOf(&transactionLines, QStringLiteral("transaction_id"), QStringLiteral("line_order")),
         // The status travels as the row holds it when the entry is sent.
         .notQueued = {QStringLiteral("status")},
+        // Sent again, a posted entry is posted again, and a voided one voided after its posting.
+        .resentAfterCreate =
+            [](const Transaction& entry) {
+                QStringList after;
+                if (entry.status == QLatin1String("posted") || entry.status == QLatin1String("void"))
+                    after.append(QStringLiteral("post"));
+                if (entry.status == QLatin1String("void"))
+                    after.append(QStringLiteral("void"));
+                return after;
+            },
     };
     return table;
 }

@@ -156,9 +156,14 @@ QString CloudSyncNotifier::failureText(const SyncResult& result)
 
 QString CloudSyncNotifier::outcomeText(const SyncResult& result)
 {
+    // Told whichever way the run ended: the book's rows go to the server again.
+    const QString lostData = result.serverLostData ? QLatin1Char('\n')
+            + cloudSyncNotifierText("الخادم لا يحمل بيانات هذا النشاط كلها (فقد بياناته أو هو خادم آخر)؛ "
+                                    "أُعيد إرسال بيانات الدفتر إليه")
+                                                   : QString();
     if (result.success)
-        return cloudSyncNotifierText("تمت المزامنة بنجاح ✓");
-    QString outcome = cloudSyncNotifierText("فشل: ") + failureText(result);
+        return cloudSyncNotifierText("تمت المزامنة بنجاح ✓") + lostData;
+    QString outcome = cloudSyncNotifierText("فشل: ") + failureText(result) + lostData;
     if (result.waitingCount > 0)
         outcome += QLatin1Char('\n') + cloudSyncNotifierText("تغييرات بانتظار الإرسال: %1").arg(result.waitingCount);
     if (result.refusedCount > 0)

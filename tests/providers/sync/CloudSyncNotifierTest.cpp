@@ -196,5 +196,23 @@ TEST(CloudSyncOutcomeText, namesEveryFailureWithoutALatinLetter)
     }
 }
 
+// A run that found the server without the business's data says so, in Arabic, whichever way it ended.
+TEST(CloudSyncOutcomeText, tellsThatTheBookWentAgainToAServerThatLostIt)
+{
+    for (const bool success : {true, false}) {
+        SyncResult result {success,
+                           QStringLiteral("Sync completed"),
+                           0,
+                           0,
+                           success ? SyncFailure::None : SyncFailure::ServerUnreachable};
+        result.serverLostData = true;
+        const QString shown = CloudSyncNotifier::outcomeText(result);
+        EXPECT_TRUE(shown.contains(QStringLiteral("أُعيد إرسال بيانات الدفتر"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+        result.serverLostData = false;
+        EXPECT_FALSE(CloudSyncNotifier::outcomeText(result).contains(QStringLiteral("أُعيد إرسال")));
+    }
+}
+
 } // namespace
 } // namespace ledrovo

@@ -188,9 +188,41 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            VersionCase {"justAboveSigned64", "9223372036854775808"},
                                            VersionCase {"negative", "-7"},
                                            VersionCase {"fraction", "12.5"},
-                                           VersionCase {"text", R"("12")"},
-                                           VersionCase {"belowWhatWasAsked", "0"}),
+                                           VersionCase {"text", R"("12")"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A version below the one the book reached is no bad answer but a server that lost the business's data (or another
+// server): the run says so, sends the book to it again and stores what it answers now; nothing is set aside.
+TEST_F(HostileAnswers, aVersionBelowTheStoredOneSendsTheBookAgain)
+{
+    addContact(QStringLiteral("Amna"));
+    ASSERT_TRUE(installation.sync().success);
+    ASSERT_GT(storedVersion(), 0);
+    addContact(QStringLiteral("Badr"));
+    hostile.answerRoute(pullRoute, HostileServer::json(200, pullAnswer("0")));
+    const auto contactCreates = [this] {
+        qsizetype creates = 0;
+        for (const HostileServer::Received& request : hostile.received())
+            creates += request.method == "POST" && request.path == QLatin1String("/api/v1/contacts") ? 1 : 0;
+        return creates;
+    };
+    const qsizetype createsBefore = contactCreates();
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_TRUE(result.serverLostData);
+    EXPECT_TRUE(CloudSyncNotifier::outcomeText(result).contains(QStringLiteral("أُعيد إرسال بيانات الدفتر")))
+        << CloudSyncNotifier::outcomeText(result).toStdString();
+    EXPECT_EQ(storedVersion(), 0);
+    EXPECT_TRUE(installation.pending().isEmpty());
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE is_synced = 1")), 2);
+    EXPECT_EQ(serverContacts(), 2);
+    // Both went again after Badr's first create: the server still held them and answered with its copies, which
+    // count as sent.
+    EXPECT_EQ(contactCreates() - createsBefore, 3);
+}
 
 // A version stored wrapped by an earlier run (-1 for 2^64 - 1) would be refused by the server for good.
 TEST_F(HostileAnswers, aStoredNegativeVersionRecovers)

@@ -15,8 +15,9 @@
 namespace testsupport
 {
 
-CloudServerProcess::CloudServerProcess(const QStringList& extraArguments)
+CloudServerProcess::CloudServerProcess(const QStringList& extraArguments, bool testControl)
     : _extraArguments(extraArguments)
+    , _testControl(testControl)
 {
     _start(0);
 }
@@ -35,10 +36,11 @@ void CloudServerProcess::_start(quint16 port)
                            QString::number(port),
                            QStringLiteral("--database"),
                            _folder.filePath(QStringLiteral("server.db")),
-                           QStringLiteral("--test-control"),
                            // Fewer hashing rounds keep the tests quick under the sanitizers.
                            QStringLiteral("--password-iterations"),
                            QStringLiteral("1000")};
+    if (_testControl)
+        arguments << QStringLiteral("--test-control");
     arguments << _extraArguments;
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test that crashes must not leave its server behind: it would keep the test's output open and the run
@@ -139,6 +141,12 @@ void CloudServerProcess::clearFaults()
 void CloudServerProcess::expireAccessTokens()
 {
     EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/_control/expire-access-tokens")).status, 204);
+}
+
+void CloudServerProcess::emptyBusiness(const QString& tenantId)
+{
+    const QJsonObject body {{QStringLiteral("tenant_id"), tenantId}};
+    EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/_control/empty-tenant"), body).status, 204);
 }
 
 int CloudServerProcess::requestCount(const QString& method, const QString& path)

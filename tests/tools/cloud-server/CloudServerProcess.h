@@ -16,7 +16,7 @@ namespace testsupport
 {
 
 // The cloud-server stand-in in a child process, on a free port of 127.0.0.1, over a database of its own, with
-// its test control routes on. Stopped when the object goes.
+// its test control routes on (unless `testControl` is false, as in a normal run). Stopped when the object goes.
 class CloudServerProcess
 {
 public:
@@ -26,7 +26,7 @@ public:
         QJsonValue body;
     };
 
-    explicit CloudServerProcess(const QStringList& extraArguments = {});
+    explicit CloudServerProcess(const QStringList& extraArguments = {}, bool testControl = true);
     ~CloudServerProcess();
 
     QUrl baseUrl() const;
@@ -49,6 +49,8 @@ public:
                   int times = 1);
     void clearFaults();
     void expireAccessTokens();
+    // Forgets every row of the business and its version counter, its account kept: a server that lost its data.
+    void emptyBusiness(const QString& tenantId);
     int requestCount(const QString& method, const QString& path);
     // Header names in lower case.
     QJsonObject lastHeaders(const QString& method, const QString& path);
@@ -69,6 +71,7 @@ private:
     void _start(quint16 port);
 
     QStringList _extraArguments;
+    bool _testControl = true;
     TemporaryFolder _folder;
     QProcess _process;
     quint16 _port = 0;

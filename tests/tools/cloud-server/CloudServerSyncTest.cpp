@@ -122,6 +122,55 @@ TEST_F(CloudServerSyncTest, aSecondAccountWithACodeTheTenantHasIsRefusedNamingTh
     EXPECT_EQ(pulled.body.toObject().value(QStringLiteral("accounts")).toArray().size(), 2);
 }
 
+// The test route that empties a business: its rows and its version counter go, its account and the other
+// businesses' rows stay, and its ids are new again.
+TEST_F(CloudServerSyncTest, anEmptiedBusinessKeepsItsAccountAndCountsItsVersionsAgain)
+{
+    const auto created
+        = call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")));
+    ASSERT_EQ(created.status, 201);
+    call(QStringLiteral("PATCH"),
+         contactsPath + QStringLiteral("/c-1"),
+         QJsonObject {{QStringLiteral("name"), QStringLiteral("Amna B")}});
+    server.call(
+        QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-9"), QStringLiteral("Badr")), otherToken);
+
+    server.emptyBusiness(created.body.toObject().value(QStringLiteral("tenant_id")).toString());
+
+    const QJsonObject pulled
+        = call(QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("contact")}, 0)).body.toObject();
+    EXPECT_EQ(pulled.value(QStringLiteral("current_version")).toInteger(), 0);
+    EXPECT_TRUE(pulled.value(QStringLiteral("changes")).toArray().isEmpty());
+    const auto again
+        = call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")));
+    EXPECT_EQ(again.status, 201) << "the token still signs in the account";
+    EXPECT_EQ(again.body.toObject().value(QStringLiteral("version")).toInt(), 1);
+    const auto theirs = server.call(QStringLiteral("GET"), contactsPath, {}, otherToken);
+    EXPECT_EQ(theirs.body.toObject().value(QStringLiteral("items")).toArray().size(), 1);
+}
+
+// Without the test flag the route is not there, and nothing is emptied.
+TEST(CloudServerControl, theEmptyingRouteNeedsTheTestFlag)
+{
+    CloudServerProcess plain({}, false);
+    const QByteArray token = plain.registerAccount(QStringLiteral("owner@example.com"))
+                                 .value(QStringLiteral("access_token"))
+                                 .toString()
+                                 .toUtf8();
+    const auto created = plain.call(
+        QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")), token);
+    ASSERT_EQ(created.status, 201);
+    const QString tenantId = created.body.toObject().value(QStringLiteral("tenant_id")).toString();
+
+    const auto emptied = plain.call(QStringLiteral("POST"),
+                                    QStringLiteral("/_control/empty-tenant"),
+                                    QJsonObject {{QStringLiteral("tenant_id"), tenantId}});
+
+    EXPECT_EQ(emptied.status, 404);
+    const auto items = plain.call(QStringLiteral("GET"), contactsPath, {}, token);
+    EXPECT_EQ(items.body.toObject().value(QStringLiteral("items")).toArray().size(), 1);
+}
+
 TEST_F(CloudServerSyncTest, pullReportsWhatChangedAfterTheVersionSent)
 {
     call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), QStringLiteral("Amna")));

@@ -301,6 +301,13 @@ QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version, QString tenantId)
     co_await setSetting(std::move(key), std::move(text));
 }
 
+void SyncDao::setServerSyncVersion(sql::Executor& executor, qint64 version, const QString& tenantId) const
+{
+    executor.insertOnConflictUpdate(
+        _appSettings,
+        AppSettingsCompanion {.key = tenantKey(serverSyncVersionKey, tenantId), .value = QString::number(version)});
+}
+
 QCoro::Task<std::optional<QString>> SyncDao::getAuthToken()
 {
     co_return co_await getSetting(authTokenKey);

@@ -96,6 +96,8 @@ public:
     // value of an older version of the program says.
     QCoro::Task<qint64> getServerSyncVersion(QString tenantId = {});
     QCoro::Task<> setServerSyncVersion(qint64 version, QString tenantId = {});
+    // The same inside the caller's database transaction.
+    void setServerSyncVersion(sql::Executor& executor, qint64 version, const QString& tenantId) const;
     QCoro::Task<std::optional<QString>> getAuthToken();
 
 private:
