@@ -2,9 +2,9 @@
 
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/Tenants.h"
-#include "data/money/Money.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/sync/SyncedTables.h"
+#include "platform/money/Money.h"
 
 #include <QHash>
 

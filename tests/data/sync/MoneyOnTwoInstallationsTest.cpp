@@ -3,11 +3,11 @@
 
 #include "BookComparison.h"
 #include "SyncInstallation.h"
-#include "data/money/Money.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "data/services/InvoiceService.h"
 #include "documents/DocumentReaders.h"
 #include "documents/PdfService.h"
+#include "platform/money/Money.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
