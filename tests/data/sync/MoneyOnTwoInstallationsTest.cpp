@@ -51,27 +51,10 @@ protected:
         }
     }
 
-    static InvoiceService salesOf(SyncInstallation& installation)
-    {
-        return InvoiceService(
-            installation.database(), installation.invoices(), installation.transactions(), installation.accounts());
-    }
-
     Contact addCustomer()
     {
         return waitForTask(first.contacts().createContact(NewContact {
             .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")}));
-    }
-
-    void payInvoice(SyncInstallation& installation, const QString& invoiceId, double amount)
-    {
-        InvoiceService sales = salesOf(installation);
-        waitForTask(
-            sales.recordPayment(InvoicePaymentRequest {.tenantId = tenantId,
-                                                       .invoiceId = invoiceId,
-                                                       .amount = amount,
-                                                       .paymentMethod = QStringLiteral("cash"),
-                                                       .paymentDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0))}));
     }
 
     void payDebt(SyncInstallation& installation, const QString& debtId, double amount)
@@ -128,14 +111,14 @@ TEST_P(PaymentsOnBothSides, countOnBothBooksAndTheInvoiceItsDebtAndTheLedgerAgre
     QString debtId;
     std::optional<QString> invoiceId;
     if (param.onInvoice) {
-        InvoiceService sales = salesOf(first);
+        InvoiceService sales = first.sales();
         const Invoice invoice = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {
             .tenantId = tenantId,
             .contactId = customer.id,
             .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
             .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 1, .unitPrice = 115}}}));
         ASSERT_TRUE(invoice.debtId.has_value());
-        payInvoice(first, invoice.id, 15);
+        first.payInvoice(invoice.id, 15);
         invoiceId = invoice.id;
         debtId = *invoice.debtId;
     } else {
@@ -150,8 +133,8 @@ TEST_P(PaymentsOnBothSides, countOnBothBooksAndTheInvoiceItsDebtAndTheLedgerAgre
 
     // Both sides take money while apart.
     if (invoiceId) {
-        payInvoice(first, *invoiceId, param.paidOnFirst);
-        payInvoice(second, *invoiceId, param.paidOnSecond);
+        first.payInvoice(*invoiceId, param.paidOnFirst);
+        second.payInvoice(*invoiceId, param.paidOnSecond);
     } else {
         payDebt(first, debtId, param.paidOnFirst);
         payDebt(second, debtId, param.paidOnSecond);
@@ -358,7 +341,7 @@ TEST_P(RoundedInvoices, haveTheSameLinesTotalsEntryAndDocumentOnBothBooks)
                                                                    .rate = param.rate,
                                                                    .effectiveDate = day}));
     }
-    InvoiceService sales = salesOf(first);
+    InvoiceService sales = first.sales();
     const Invoice made = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {.tenantId = tenantId,
                                                                                      .contactId = addCustomer().id,
                                                                                      .invoiceDate = day,
@@ -502,7 +485,7 @@ protected:
 
 TEST_P(TamperedInvoices, leaveTheBooksAmountsAsTheyAreAndAreNamedOnTheSyncScreen)
 {
-    InvoiceService sales = salesOf(first);
+    InvoiceService sales = first.sales();
     const Invoice made = waitForTask(sales.createSalesInvoice(
         InvoicePostingRequest {.tenantId = tenantId,
                                .contactId = addCustomer().id,

@@ -63,31 +63,14 @@ protected:
         tenantId = first.tenantId();
     }
 
-    InvoiceService salesOf(SyncInstallation& installation)
-    {
-        return InvoiceService(
-            installation.database(), installation.invoices(), installation.transactions(), installation.accounts());
-    }
-
     Invoice sell(double price)
     {
-        InvoiceService sales = salesOf(first);
+        InvoiceService sales = first.sales();
         return waitForTask(sales.createSalesInvoice(InvoicePostingRequest {
             .tenantId = tenantId,
             .contactId = customer.id,
             .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
             .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 1, .unitPrice = price}}}));
-    }
-
-    void payInvoice(SyncInstallation& installation, const QString& invoiceId, double amount)
-    {
-        InvoiceService sales = salesOf(installation);
-        waitForTask(
-            sales.recordPayment(InvoicePaymentRequest {.tenantId = tenantId,
-                                                       .invoiceId = invoiceId,
-                                                       .amount = amount,
-                                                       .paymentMethod = QStringLiteral("cash"),
-                                                       .paymentDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0))}));
     }
 
     void rename(SyncInstallation& installation, const QString& name)
@@ -105,10 +88,10 @@ protected:
         customer = waitForTask(first.contacts().createContact(NewContact {
             .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Huda")}));
         invoice = sell(115);
-        payInvoice(first, invoice.id, 15);
+        first.payInvoice(invoice.id, 15);
         testing::makeSampleBook(first, tenantId, QStringLiteral("01"));
         syncBoth();
-        payInvoice(second, invoice.id, 25);
+        second.payInvoice(invoice.id, 25);
         // A book in use is edited more often than it grows: the server's counter runs ahead of its rows.
         for (const char* name : {"Huda A", "Huda S", "Huda T", "Huda A"})
             rename(first, QString::fromLatin1(name));
@@ -127,10 +110,10 @@ protected:
     // a row both books held, a new invoice paid at once.
     void moveMoneyAfterTheLoss()
     {
-        payInvoice(second, invoice.id, 30);
+        second.payInvoice(invoice.id, 30);
         rename(second, QStringLiteral("Huda B"));
         const Invoice later = sell(60);
-        payInvoice(first, later.id, 60);
+        first.payInvoice(later.id, 60);
     }
 
     void syncBoth()
@@ -228,7 +211,7 @@ TEST_F(LostServer, bothBooksGoToTheServerAgainAndEndEqual)
     // Changes made before the first run after the loss: the server answers that it has no such row, which is no
     // refusal once the run finds out why.
     rename(first, QStringLiteral("Huda C"));
-    payInvoice(first, invoice.id, 5);
+    first.payInvoice(invoice.id, 5);
 
     for (SyncInstallation* installation : {&first, &second}) {
         SCOPED_TRACE(installation == &first ? "first" : "second");

@@ -59,6 +59,22 @@ QString SyncInstallation::tenantId() const
     return _auth->currentTenant() ? _auth->currentTenant()->id : QString();
 }
 
+InvoiceService SyncInstallation::sales()
+{
+    return InvoiceService(*_database, *_invoices, *_transactions, *_accounts);
+}
+
+void SyncInstallation::payInvoice(const QString& invoiceId, double amount)
+{
+    InvoiceService service = sales();
+    testsupport::waitForTask(
+        service.recordPayment(InvoicePaymentRequest {.tenantId = tenantId(),
+                                                     .invoiceId = invoiceId,
+                                                     .amount = amount,
+                                                     .paymentMethod = QStringLiteral("cash"),
+                                                     .paymentDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0))}));
+}
+
 SyncResult SyncInstallation::sync()
 {
     return testsupport::waitForTask(_service->sync());

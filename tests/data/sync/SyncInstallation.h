@@ -16,6 +16,7 @@
 #include "data/services/AccountServicesSession.h"
 #include "data/services/AuthService.h"
 #include "data/services/DeviceService.h"
+#include "data/services/InvoiceService.h"
 #include "data/sync/SyncService.h"
 #include "platform/services/Connectivity.h"
 #include "support/TestSupport.h"
@@ -68,6 +69,10 @@ public:
     DebtRepository& debts() { return *_debts; }
     InventoryRepository& inventory() { return *_inventory; }
     CurrencyRepository& currencies() { return *_currencies; }
+    // The posting service over this installation's book.
+    InvoiceService sales();
+    // Takes a cash payment of `amount` against the invoice, as the invoice sheet records it.
+    void payInvoice(const QString& invoiceId, double amount);
 
 private:
     testsupport::TemporaryFolder _folder;
