@@ -167,6 +167,18 @@ void registerLists(Bench& bench)
             || QCoro::waitFor(bench.invoiceReader.totals(query)).count() != bench.book.invoiceCount)
             failCheck(state, "no full opening");
     });
+    // Its floor: the same first page and the kept sums of the chips and cards, each read plainly.
+    registerTimed("Invoices/Floor/Opening", [&bench](benchmark::State& state) {
+        const qint64 rows
+            = bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                               "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                               "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC LIMIT 200",
+                               {tenant});
+        const sql::Statement sums = InvoiceListReader::sumsStatement({.tenantId = tenant});
+        if (rows != std::min(pageSize, bench.book.invoiceCount)
+            || bench.plain.read(sums.text.toUtf8().constData(), {tenant}) == 0)
+            failCheck(state, "the floor read no full opening");
+    });
     registerTimed("Invoices/Before/TotalsOverEveryInvoice", [&bench](benchmark::State& state) {
         const sql::Statement statement = bench.invoiceReader.totalsStatement({.tenantId = tenant});
         if (bench.plain.read(statement.text.toUtf8().constData(), {tenant}) == 0)
