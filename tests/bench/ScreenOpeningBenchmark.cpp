@@ -8,9 +8,9 @@
 //   its own;
 // - the longest stall of the window's thread while it opened (support/EventLoopHeartbeat.h), and how much of it the
 //   thread spent on a processor: on a loaded machine the rest is waiting for one.
-// It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own (its
-// shown, its ratio to its own floor, its stall): a screen whose reads the provider graph keeps (the chart's balances, the
-// statements) is slow only then, and a list is met first as a user opens it once a day.
+// It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own
+// (its shown, its ratio to its own floor, its stall): a screen whose reads the provider graph keeps (the chart's
+// balances, the statements) is slow only then, and a list is met first as a user opens it once a day.
 //
 //     ScreenOpeningBenchmark [--entries=100000] [--book-dir=FOLDER] [--runs=5] [--screens=/contacts,/inventory]
 //                            [--slow-events=8] [--shots=FOLDER]

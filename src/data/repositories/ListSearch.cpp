@@ -1,6 +1,5 @@
 #include "data/repositories/ListSearch.h"
 
-
 namespace ledrovo::listsearch
 {
 

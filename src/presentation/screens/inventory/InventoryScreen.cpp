@@ -20,11 +20,11 @@
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/inventory/InventoryScreenNotifier.h"
 
-#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -133,8 +133,8 @@ void InventoryScreen::_buildList()
 // starts at once.
 void InventoryScreen::_watchOnceRowsDrawn()
 {
-    QAbstractItemView* view = page()->isWide() ? static_cast<QAbstractItemView*>(page()->table()->tableView())
-                                               : page()->list();
+    QAbstractItemView* view
+        = page()->isWide() ? static_cast<QAbstractItemView*>(page()->table()->tableView()) : page()->list();
     if (!view || !view->isVisible() || records()->rowCount() == 0) {
         _watchAfterFirstRows();
         return;
