@@ -65,6 +65,11 @@ const QString& tenant = ShopBook::tenantId;
 
 bool hasFailedCheck = false;
 
+// The invoices' first page read plainly, the floor of the list's reads.
+const char* const invoicesFirstPage = "SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
+                                      "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
+                                      "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC LIMIT 200";
+
 void failCheck(benchmark::State& state, const char* message)
 {
     hasFailedCheck = true;
@@ -139,11 +144,7 @@ void registerLists(Bench& bench)
         benchmark::DoNotOptimize(QCoro::waitFor(bench.database.run(nothing)));
     });
     registerTimed("Invoices/Floor/FirstPage", [&bench](benchmark::State& state) {
-        const qint64 rows
-            = bench.plain.read("SELECT * FROM invoices LEFT JOIN contacts ON contacts.id = invoices.contact_id "
-                               "WHERE invoices.tenant_id = ? AND invoices.deleted_at IS NULL "
-                               "ORDER BY invoices.invoice_date DESC, invoices.invoice_number DESC LIMIT 200",
-                               {tenant});
+        const qint64 rows = bench.plain.read(invoicesFirstPage, {tenant});
         if (rows != std::min(pageSize, bench.book.invoiceCount))
             failCheck(state, "the floor read no full page");
     });
@@ -166,6 +167,14 @@ void registerLists(Bench& bench)
                 != std::min(pageSize, bench.book.invoiceCount)
             || QCoro::waitFor(bench.invoiceReader.totals(query)).count() != bench.book.invoiceCount)
             failCheck(state, "no full opening");
+    });
+    // Its floor: the same first page and the kept sums of the chips and cards, each read plainly.
+    registerTimed("Invoices/Floor/Opening", [&bench](benchmark::State& state) {
+        const qint64 rows = bench.plain.read(invoicesFirstPage, {tenant});
+        const sql::Statement sums = InvoiceListReader::sumsStatement({.tenantId = tenant});
+        if (rows != std::min(pageSize, bench.book.invoiceCount)
+            || bench.plain.read(sums.text.toUtf8().constData(), {tenant}) == 0)
+            failCheck(state, "the floor read no full opening");
     });
     registerTimed("Invoices/Before/TotalsOverEveryInvoice", [&bench](benchmark::State& state) {
         const sql::Statement statement = bench.invoiceReader.totalsStatement({.tenantId = tenant});

@@ -8,8 +8,9 @@
 //   its own;
 // - the longest stall of the window's thread while it opened (support/EventLoopHeartbeat.h), and how much of it the
 //   thread spent on a processor: on a loaded machine the rest is waiting for one.
-// It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own:
-// a screen whose reads the provider graph keeps (the chart's balances, the statements) is slow only then.
+// It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own
+// (its shown, its ratio to its own floor, its stall): a screen whose reads the provider graph keeps (the chart's
+// balances, the statements) is slow only then, and a list is met first as a user opens it once a day.
 //
 //     ScreenOpeningBenchmark [--entries=100000] [--book-dir=FOLDER] [--runs=5] [--screens=/contacts,/inventory]
 //                            [--slow-events=8] [--shots=FOLDER]
@@ -324,8 +325,8 @@ int main(int argc, char** argv)
     application.installEventFilter(&paints);
     testsupport::EventLoopHeartbeat heartbeat;
 
-    std::printf("%-15s %9s %9s %9s %9s %18s %9s %23s %15s   (medians of %d runs, ms; ratio = shown / (frame + read); "
-                "stall: median (longest, its processor time); first: the first opening's shown and stall)\n",
+    std::printf("%-15s %9s %9s %9s %9s %18s %9s %23s %22s   (medians of %d runs, ms; ratio = shown / (frame + read); "
+                "stall: median (longest, its processor time); first: the first opening's shown, ratio and stall)\n",
                 "screen",
                 "frame",
                 "read",
@@ -386,7 +387,7 @@ int main(int argc, char** argv)
         for (qsizetype run = 0; run < shown.size(); ++run)
             overRead << shown.at(run) / reads.at(run);
         const qsizetype longest = std::max_element(stalls.cbegin(), stalls.cend()) - stalls.cbegin();
-        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f, %5.1f) %7.1f /%6.1f\n",
+        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f, %5.1f) %7.1f %5.2f /%6.1f\n",
                     screen.location,
                     median(frames),
                     median(reads),
@@ -400,6 +401,7 @@ int main(int argc, char** argv)
                     stalls.at(longest),
                     stallsBusy.at(longest),
                     shown.first(),
+                    ratios.first(),
                     stalls.first());
         std::fflush(stdout);
         if (!shotFolder.isEmpty()) {

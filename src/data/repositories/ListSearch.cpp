@@ -1,8 +1,5 @@
 #include "data/repositories/ListSearch.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace ledrovo::listsearch
 {
 
@@ -31,7 +28,32 @@ sql::Condition anyColumnContains(const QStringList& columns, const QString& text
 
 QString jsonList(const QStringList& values)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+    // Written by hand: a page's ids go through here on every read, and a JSON document of them costs more than
+    // the read. Quotes, backslashes and control characters are escaped; every other character stands as it is.
+    qsizetype length = 2;
+    for (const QString& value : values)
+        length += value.size() + 3;
+    QString json;
+    json.reserve(length);
+    json += QLatin1Char('[');
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        if (index > 0)
+            json += QLatin1Char(',');
+        json += QLatin1Char('"');
+        for (const QChar character : values.at(index)) {
+            if (character == QLatin1Char('"') || character == QLatin1Char('\\')) {
+                json += QLatin1Char('\\');
+                json += character;
+            } else if (character.unicode() < 0x20) {
+                json += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                json += character;
+            }
+        }
+        json += QLatin1Char('"');
+    }
+    json += QLatin1Char(']');
+    return json;
 }
 
 sql::Condition allOf(const QList<sql::Condition>& conditions)

@@ -5,6 +5,7 @@
 #include "data/repositories/DebtListReader.h"
 #include "data/repositories/InventoryRepository.h"
 #include "data/repositories/InvoiceListReader.h"
+#include "data/repositories/ListSearch.h"
 #include "data/repositories/ProductListReader.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/StockListReader.h"
@@ -480,6 +481,29 @@ TEST_F(ContactListReaderTest, readsTheBalancesOfThePageAndCountsEveryTab)
     query.search = u"camal"_s;
     EXPECT_EQ(RepositoryBook::wait(reader.counts(query)),
               (ContactStats {.total = 1, .customers = 0, .vendors = 1, .active = 1}));
+}
+
+// The lists bound whole to a read (the ids of a page, the contacts a search found) come back from json_each as they
+// went in, whatever characters an id synced from elsewhere holds.
+TEST_F(ContactListReaderTest, aListOfTextsBoundAsJsonReadsBackWhole)
+{
+    const QList<QStringList> lists {
+        {},
+        {u""_s},
+        {u"0b9c1c1e-5f0a-4a53-9d7e-2f1d3c4b5a69"_s, u"عميل ١"_s},
+        {u"say \"hi\""_s, u"C:\\path\\"_s, u"tab\tnew\nline"_s, QString(QChar(0x01)) + u"\u001f"_s},
+        {u"[\"]"_s, u"\\u0041"_s, u"😀"_s},
+    };
+    for (const QStringList& values : lists) {
+        const auto read = [json = listsearch::jsonList(values)](sql::Executor& executor) {
+            QStringList back;
+            for (const sql::SqlRow& row :
+                 executor.select(u"SELECT value FROM json_each(?) ORDER BY key"_s, sql::values(json)))
+                back << row.read<QString>(u"value"_s);
+            return back;
+        };
+        EXPECT_EQ(RepositoryBook::wait(book.database().run(read)), values) << qPrintable(listsearch::jsonList(values));
+    }
 }
 
 TEST_F(ContactListReaderTest, stockAndProductListsNarrowToLowStockAndCountTheRest)

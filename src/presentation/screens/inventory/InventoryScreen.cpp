@@ -3,8 +3,11 @@
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "kit/ChipsBand.h"
+#include "kit/DataTableView.h"
 #include "kit/KitParts.h"
 #include "kit/KitWidgets.h"
+#include "kit/MobileListView.h"
+#include "kit/TurnSteps.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,7 +64,7 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, Router& router, Q
     connect(_notifier, &StateNotifierBase::stateChanged, this, &InventoryScreen::_renderState);
     // A movement, an item added or a category renamed changes the rows read so far, in place.
     onBookChanged(_container, this, StockListReader::tables(), [this] { _feed->refresh(); });
-    _feed->afterFirstRows([this] { _watchAfterFirstRows(); });
+    _feed->afterFirstRows([this] { _watchOnceRowsDrawn(); });
     _renderState();
 }
 
@@ -122,6 +126,25 @@ void InventoryScreen::_buildList()
         _addItem();
     })->setProperty("tone", QStringLiteral("primary"));
     _countLabel = addCountStatus(QStringLiteral("itemCountLabel"));
+}
+
+// What the screen reads beside its rows waits until the first rows are drawn: started in the turn that takes them
+// in, its providers' first answers would hold that drawing back. Without rows, or with the rows' view not shown, it
+// starts at once.
+void InventoryScreen::_watchOnceRowsDrawn()
+{
+    QAbstractItemView* view
+        = page()->isWide() ? static_cast<QAbstractItemView*>(page()->table()->tableView()) : page()->list();
+    if (!view || !view->isVisible() || records()->rowCount() == 0) {
+        _watchAfterFirstRows();
+        return;
+    }
+    auto* steps = new TurnSteps(this);
+    steps->holdUntilPainted(view->viewport());
+    steps->add([this, steps] {
+        steps->deleteLater();
+        _watchAfterFirstRows();
+    });
 }
 
 // The warehouses, the low-stock badge, the category chips and the stock card follow the first rows.

@@ -41,6 +41,7 @@ private:
     void _buildActions();
     QWidget* _buildLowStockAction();
     void _buildList();
+    void _watchOnceRowsDrawn();
     void _watchAfterFirstRows();
     QWidget* _buildStockCard();
     void _addItem();

@@ -6,6 +6,7 @@
 #include "providers/inventory/InventoryScreenNotifier.h"
 
 #include <QAbstractItemModelTester>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -62,6 +63,27 @@ protected:
     InventoryItem _rice;
     InventoryItem _tea;
 };
+
+// What the screen reads beside its rows (the warehouses, the low stock, the categories, the stock value) waits until
+// its first rows are drawn, so that it never holds that drawing back, and follows once they are.
+TEST_F(InventoryScreenTest, theReadsBesideTheRowsWaitUntilTheFirstRowsAreDrawn)
+{
+    stockTheShelves();
+    window().setUpdatesEnabled(false);
+    open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 3; }));
+    const QDeadlineTimer quiet(300);
+    while (!quiet.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(labelText(u"stockValueLabel"_s), u"..."_s);
+    EXPECT_FALSE(find(u"lowStockToolButton"_s)->isVisible());
+
+    window().setUpdatesEnabled(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"140.00 ج.س"_s; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(u"lowStockBadgeLabel"_s) == u"1"_s; }));
+    EXPECT_TRUE(find(u"lowStockToolButton"_s)->isVisible());
+    EXPECT_TRUE(find(u"warehouseMenuToolButton"_s)->isVisible());
+}
 
 TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButNotTheStockValue)
 {
