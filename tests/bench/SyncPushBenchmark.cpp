@@ -32,6 +32,7 @@
 
 using namespace ledrovo;
 using ledrovo::testing::SyncInstallation;
+using testsupport::runInEventLoop;
 using testsupport::waitForTask;
 
 namespace
@@ -215,7 +216,7 @@ void sendAndMarkFloor(benchmark::State& state)
                 request.method = "POST";
                 request.path = QStringLiteral("/api/v1/contacts");
                 request.body = Json::parse(record.payload.toStdString());
-                waitForTask(book.installation.http().send(std::move(request)));
+                runInEventLoop(book.installation.http().send(std::move(request)));
             }
             markAllSent(book);
         });
@@ -233,7 +234,7 @@ void contactPush(benchmark::State& state)
         const PushMember contacts = pushMemberOf(database, syncedtables::contacts());
         testsupport::EventLoopHeartbeat heartbeat;
         const double seconds
-            = secondsOf([&] { waitForTask(runPushLoop(database, book.installation.http(), book.run, contacts)); });
+            = secondsOf([&] { runInEventLoop(runPushLoop(database, book.installation.http(), book.run, contacts)); });
         heartbeat.beat();
         book.requireAllSent();
         report(state, seconds);
@@ -292,7 +293,7 @@ void wholeRunStall(benchmark::State& state)
         queueEntries(book, entries);
         testsupport::EventLoopHeartbeat heartbeat;
         SyncResult result;
-        const double seconds = secondsOf([&] { result = book.installation.sync(); });
+        const double seconds = secondsOf([&] { result = runInEventLoop(book.installation.service().sync()); });
         heartbeat.beat();
         if (!result.success)
             throw std::runtime_error("the run failed: " + result.message.toStdString());
