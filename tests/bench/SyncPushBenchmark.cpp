@@ -7,12 +7,13 @@
 //     one transaction through the SQLite C API;
 //   - SendAndMarkFloor: the same, with the requests sent through the program's own client.
 // Each reports its wall time; the ratio counter is the time over the plain floor measured in the same run. The
-// program's push also reports the longest stall of the window's thread over its iterations (window_stall_ms)
-// and that stall over the 16 ms of a frame (stall_to_frame).
+// program's push also reports the longest stall of the window's thread over its iterations (window_stall_ms, and
+// the time the thread itself ran during that stall, stall_busy_ms: on a loaded machine a gap can be a wait for a
+// processor) and that stall over the 16 ms of a frame (stall_to_frame).
 //
 // WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
 // records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
-// the run's time and the longest stall of the window's thread over the 16 ms of a frame.
+// the run's time and the longest stall of the window's thread (and its busy time) over the 16 ms of a frame.
 //
 //     SyncPushBenchmark [--changes=N] [--run-records=N]
 
@@ -228,6 +229,7 @@ void sendAndMarkFloor(benchmark::State& state)
 void contactPush(benchmark::State& state)
 {
     double longestStallMs = 0.0;
+    double longestStallBusyMs = 0.0;
     for (auto _ : state) {
         QueuedBook book;
         AppDatabase& database = book.installation.database();
@@ -238,8 +240,12 @@ void contactPush(benchmark::State& state)
         heartbeat.beat();
         book.requireAllSent();
         report(state, seconds);
-        longestStallMs = std::max(longestStallMs, heartbeat.longestMs());
+        if (heartbeat.longestMs() > longestStallMs) {
+            longestStallMs = heartbeat.longestMs();
+            longestStallBusyMs = heartbeat.longestBusyMs();
+        }
         state.counters["window_stall_ms"] = longestStallMs;
+        state.counters["stall_busy_ms"] = longestStallBusyMs;
         state.counters["stall_to_frame"] = longestStallMs / 16.0;
     }
 }
@@ -300,6 +306,7 @@ void wholeRunStall(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["records"] = double(runRecordCount);
         state.counters["window_stall_ms"] = heartbeat.longestMs();
+        state.counters["stall_busy_ms"] = heartbeat.longestBusyMs();
         state.counters["stall_to_frame"] = heartbeat.longestMs() / 16.0;
     }
 }
