@@ -4,6 +4,7 @@
 #include "platform/services/WorkerTask.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 namespace ledrovo
 {
@@ -33,6 +35,10 @@ Json decodeBodyNow(const QByteArray& raw)
 
 // Below this an answer parses well within a frame on the window's thread, quicker than a hop to a worker.
 constexpr qsizetype inlineParseLimit = 64 * 1024;
+
+// The most of an answer copied in one turn of the window's event loop: a long answer comes in pieces of
+// megabytes while that thread is busy, and copying such a piece whole holds the window longer than a frame.
+constexpr qint64 answerReadSlice = 1024 * 1024;
 
 QCoro::Task<Json> decodeBody(QByteArray raw)
 {
@@ -301,20 +307,43 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
         if (!isCompressed(*reply))
             received.reserve(qsizetype(*announcedBytes));
     });
-    const auto readAvailable = [&, reply] {
-        if (isTooLarge)
-            return;
-        if (received.size() + reply->bytesAvailable() > limitBytes) {
+    // Reads a slice of what has come, straight behind what was read before; true when more is waiting.
+    const auto readSlice = [&, reply] {
+        const qint64 available = reply->bytesAvailable();
+        if (isTooLarge || available <= 0)
+            return false;
+        if (received.size() + available > limitBytes) {
             stopTooLarge();
-            return;
+            return false;
         }
-        received += reply->readAll();
+        const qsizetype start = received.size();
+        const qint64 slice = std::min(available, answerReadSlice);
+        received.resize(start + qsizetype(slice));
+        const qint64 read = reply->read(received.data() + start, slice);
+        received.resize(start + qsizetype(std::max<qint64>(read, 0)));
+        return read > 0 && reply->bytesAvailable() > 0;
     };
-    QObject::connect(reply, &QNetworkReply::readyRead, &watch, readAvailable);
+    // What is left after a slice is read in a later turn of the event loop.
+    bool isReadQueued = false;
+    std::function<void()> readOnTurn;
+    readOnTurn = [&] {
+        isReadQueued = false;
+        if (readSlice()) {
+            isReadQueued = true;
+            QMetaObject::invokeMethod(&watch, readOnTurn, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] {
+        if (!isReadQueued)
+            readOnTurn();
+    });
 
     co_await reply.data();
     watch.stop();
-    readAvailable();
+    while (readSlice()) {
+        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(turn);
+    }
 
     if (isTooLarge) {
         const HttpAnswerSize size {qint64(received.size()), announcedBytes, limitBytes};

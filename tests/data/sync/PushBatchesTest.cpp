@@ -8,16 +8,12 @@
 
 #include <gtest/gtest.h>
 
-using ledrovo::testing::SyncInstallation;
-using testsupport::CloudServerProcess;
-using testsupport::waitForTask;
-
 namespace ledrovo
 {
 namespace
 {
 
-using ledrovo::testing::accountEmail;
+using testsupport::waitForTask;
 const QString createsPath = QStringLiteral("/api/v1/contacts");
 // Two and a half batches.
 constexpr int batchedCount = int(pushBookkeepingBatch) * 5 / 2;
@@ -27,8 +23,8 @@ class PushBatchesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server.registerAccount(accountEmail);
-        installation.logIn(accountEmail);
+        server.registerAccount(testing::accountEmail);
+        installation.logIn(testing::accountEmail);
         run.tenantId = installation.tenantId();
         run.deviceId = QStringLiteral("test-device");
         // Contacts with their queued creates, as the program queues them, in one transaction.
@@ -51,8 +47,8 @@ protected:
     qint64 queued() { return installation.count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")); }
     qint64 synced() { return installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE is_synced = 1")); }
 
-    CloudServerProcess server;
-    SyncInstallation installation {server.baseUrl()};
+    testsupport::CloudServerProcess server;
+    testing::SyncInstallation installation {server.baseUrl()};
     SyncRun run;
 };
 
