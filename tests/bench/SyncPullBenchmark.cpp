@@ -35,6 +35,7 @@
 
 using namespace ledrovo;
 using ledrovo::testing::SyncInstallation;
+using testsupport::runInEventLoop;
 using testsupport::waitForTask;
 
 namespace
@@ -115,7 +116,7 @@ void plainSqlFloor(benchmark::State& state)
         NewInstallation fresh;
         const double seconds = secondsOf([&] {
             const QStringList types {QStringLiteral("contact")};
-            const Json answer = waitForTask(requestPull(fresh.installation.http(), fresh.run, types));
+            const Json answer = runInEventLoop(requestPull(fresh.installation.http(), fresh.run, types));
             const QList<Json> changes = changesOf(answer, types, false);
             sqlite3* connection = nullptr;
             const QByteArray path = fresh.installation.databasePath().toUtf8();
@@ -163,7 +164,7 @@ void plainSqlFloor(benchmark::State& state)
 void pullContacts(NewInstallation& fresh)
 {
     const PullGroup contacts = syncedtables::feedPulls().first();
-    waitForTask(pullGroup(fresh.installation.database(), fresh.installation.http(), fresh.run, contacts));
+    runInEventLoop(pullGroup(fresh.installation.database(), fresh.installation.http(), fresh.run, contacts));
 }
 
 void contactPull(benchmark::State& state)
@@ -210,7 +211,7 @@ void oneTransactionPerRow(benchmark::State& state)
         AppDatabase& database = fresh.installation.database();
         const double seconds = secondsOf([&] {
             const QStringList types {QStringLiteral("contact")};
-            const Json answer = waitForTask(requestPull(fresh.installation.http(), fresh.run, types));
+            const Json answer = runInEventLoop(requestPull(fresh.installation.http(), fresh.run, types));
             for (const Json& change : changesOf(answer, types, false)) {
                 const Json& payload = change["payload"];
                 const QDateTime now = QDateTime::currentDateTime();
@@ -231,7 +232,7 @@ void oneTransactionPerRow(benchmark::State& state)
                 const QString tenant = row.tenantId.value();
                 const ServerRow<Contact> server = serverRowOf<Contact>(row, payload, row.id.value(), tenant);
                 const QString entityType = QStringLiteral("contact");
-                waitForTask(upsertByVersion(database, database.contacts(), entityType, tenant, server));
+                runInEventLoop(upsertByVersion(database, database.contacts(), entityType, tenant, server));
             }
         });
         requireAllPulled(fresh.installation);

@@ -7,12 +7,13 @@
 //     one transaction through the SQLite C API;
 //   - SendAndMarkFloor: the same, with the requests sent through the program's own client.
 // Each reports its wall time; the ratio counter is the time over the plain floor measured in the same run. The
-// program's push also reports the longest stall of the window's thread over its iterations (window_stall_ms)
-// and that stall over the 16 ms of a frame (stall_to_frame).
+// program's push also reports the longest stall of the window's thread over its iterations (window_stall_ms, and
+// the time the thread itself ran during that stall, stall_busy_ms: on a loaded machine a gap can be a wait for a
+// processor) and that stall over the 16 ms of a frame (stall_to_frame).
 //
 // WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
 // records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
-// the run's time and the longest stall of the window's thread over the 16 ms of a frame.
+// the run's time and the longest stall of the window's thread (and its busy time) over the 16 ms of a frame.
 //
 //     SyncPushBenchmark [--changes=N] [--run-records=N]
 
@@ -32,6 +33,7 @@
 
 using namespace ledrovo;
 using ledrovo::testing::SyncInstallation;
+using testsupport::runInEventLoop;
 using testsupport::waitForTask;
 
 namespace
@@ -215,7 +217,7 @@ void sendAndMarkFloor(benchmark::State& state)
                 request.method = "POST";
                 request.path = QStringLiteral("/api/v1/contacts");
                 request.body = Json::parse(record.payload.toStdString());
-                waitForTask(book.installation.http().send(std::move(request)));
+                runInEventLoop(book.installation.http().send(std::move(request)));
             }
             markAllSent(book);
         });
@@ -227,18 +229,23 @@ void sendAndMarkFloor(benchmark::State& state)
 void contactPush(benchmark::State& state)
 {
     double longestStallMs = 0.0;
+    double longestStallBusyMs = 0.0;
     for (auto _ : state) {
         QueuedBook book;
         AppDatabase& database = book.installation.database();
         const PushMember contacts = pushMemberOf(database, syncedtables::contacts());
         testsupport::EventLoopHeartbeat heartbeat;
         const double seconds
-            = secondsOf([&] { waitForTask(runPushLoop(database, book.installation.http(), book.run, contacts)); });
+            = secondsOf([&] { runInEventLoop(runPushLoop(database, book.installation.http(), book.run, contacts)); });
         heartbeat.beat();
         book.requireAllSent();
         report(state, seconds);
-        longestStallMs = std::max(longestStallMs, heartbeat.longestMs());
+        if (heartbeat.longestMs() > longestStallMs) {
+            longestStallMs = heartbeat.longestMs();
+            longestStallBusyMs = heartbeat.longestBusyMs();
+        }
         state.counters["window_stall_ms"] = longestStallMs;
+        state.counters["stall_busy_ms"] = longestStallBusyMs;
         state.counters["stall_to_frame"] = longestStallMs / 16.0;
     }
 }
@@ -292,13 +299,14 @@ void wholeRunStall(benchmark::State& state)
         queueEntries(book, entries);
         testsupport::EventLoopHeartbeat heartbeat;
         SyncResult result;
-        const double seconds = secondsOf([&] { result = book.installation.sync(); });
+        const double seconds = secondsOf([&] { result = runInEventLoop(book.installation.service().sync()); });
         heartbeat.beat();
         if (!result.success)
             throw std::runtime_error("the run failed: " + result.message.toStdString());
         state.SetIterationTime(seconds);
         state.counters["records"] = double(runRecordCount);
         state.counters["window_stall_ms"] = heartbeat.longestMs();
+        state.counters["stall_busy_ms"] = heartbeat.longestBusyMs();
         state.counters["stall_to_frame"] = heartbeat.longestMs() / 16.0;
     }
 }

@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/sync/RunRequest.h"
+#include "data/sync/VersionedUpsert.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/WorkerTask.h"
@@ -222,14 +223,14 @@ struct Bookkeeping
 };
 
 // The bookkeeping of the records handled so far, written in one database transaction.
-QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, QList<Bookkeeping>& done)
+QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, QList<Bookkeeping> done)
 {
     if (done.isEmpty())
         co_return;
     auto write = [syncDao = SyncDao(database),
                   markSynced = member.markSynced,
                   entityType = member.entityType,
-                  done,
+                  done = std::move(done),
                   now = Clock::now()](sql::Executor& executor) {
         for (const Bookkeeping& record : done) {
             if (record.conflict)
@@ -240,8 +241,20 @@ QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, 
                 markSynced(executor, record.entityId);
         }
     };
-    done.clear();
     co_await database.transaction(std::move(write));
+}
+
+// Hands the bookkeeping gathered so far to the database once the batch before it is written, and goes on while
+// it is written: the requests do not wait for the disk.
+QCoro::Task<> passOnBookkeeping(AppDatabase& database,
+                                const PushMember& member,
+                                QList<Bookkeeping>& done,
+                                std::optional<QCoro::Task<>>& writing)
+{
+    QList<Bookkeeping> batch = std::move(done);
+    done.clear();
+    co_await finishWriting(writing);
+    writing.emplace(writeBookkeeping(database, member, std::move(batch)));
 }
 
 // The ids of the creates among records [from, to), whose rows the loop reads ahead.
@@ -265,9 +278,9 @@ std::optional<Json> rowAhead(const QHash<QString, Json>& rowsAhead, const QStrin
 QCoro::Task<HttpResponse> sendWithin(HttpClient& http, SyncRun& run, PushRequest request)
 {
     HttpRequest call;
-    call.method = request.method;
-    call.path = request.path;
-    call.body = request.body;
+    call.method = std::move(request.method);
+    call.path = std::move(request.path);
+    call.body = std::move(request.body);
     co_return co_await sendInRun(http, run, std::move(call));
 }
 
@@ -290,6 +303,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
     QHash<QString, Json> rowsAhead;
     qsizetype aheadUntil = 0;
     // Written at least this often, so a run killed half-way sends again only what it sent last.
+    std::optional<QCoro::Task<>> writing;
     QElapsedTimer sinceWritten;
     sinceWritten.start();
     std::exception_ptr escaped;
@@ -298,7 +312,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
         for (qsizetype index = 0; index < records.size(); ++index) {
             if (done.size() >= pushBookkeepingBatch
                 || (!done.isEmpty() && sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
-                co_await writeBookkeeping(database, member, done);
+                co_await passOnBookkeeping(database, member, done, writing);
                 sinceWritten.restart();
             }
             if (member.readRows && index >= aheadUntil) {
@@ -398,7 +412,9 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
                 HttpResponse response;
                 PendingSync answered = record;
                 try {
-                    response = co_await sendWithin(http, run, *request);
+                    // What was prepared goes as it is, not copied: nothing below reads it again.
+                    QCoro::Task<HttpResponse> sending = sendWithin(http, run, std::move(*request));
+                    response = co_await std::move(sending);
                 } catch (const HttpException& error) {
                     failure = error;
                 }
@@ -499,8 +515,15 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
     } catch (...) {
         escaped = std::current_exception();
     }
-    // What was sent is written down even when the loop ends on a failure of its own.
-    co_await writeBookkeeping(database, member, done);
+    // What was sent is written down even when the loop ends on a failure of its own (or the batch before failed).
+    try {
+        co_await finishWriting(writing);
+    } catch (...) {
+        if (!escaped)
+            escaped = std::current_exception();
+    }
+    QCoro::Task<> writingLast = writeBookkeeping(database, member, std::move(done));
+    co_await std::move(writingLast);
     // Let go on a worker: a queue of a busy day holds tens of thousands of payloads.
     auto releasing = [released = std::move(records), ahead = std::move(rowsAhead)]() mutable {
         released.clear();

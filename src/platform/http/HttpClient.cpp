@@ -4,12 +4,15 @@
 #include "platform/services/WorkerTask.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 namespace ledrovo
 {
@@ -32,6 +35,10 @@ Json decodeBodyNow(const QByteArray& raw)
 
 // Below this an answer parses well within a frame on the window's thread, quicker than a hop to a worker.
 constexpr qsizetype inlineParseLimit = 64 * 1024;
+
+// The most of an answer copied in one turn of the window's event loop: a long answer comes in pieces of
+// megabytes while that thread is busy, and copying such a piece whole holds the window longer than a frame.
+constexpr qint64 answerReadSlice = 1024 * 1024;
 
 QCoro::Task<Json> decodeBody(QByteArray raw)
 {
@@ -241,37 +248,36 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
 
     // Until the request has gone out the connect time-out runs; after that the receive time-out runs and
     // restarts with every piece of the answer, so a slow but steady download is not cut off. The total
-    // time-out runs over all of it, so a server sending a byte now and then cannot hold the call for ever.
+    // time-out runs over all of it, so a server sending a byte now and then cannot hold the call for ever. One
+    // timer watches whichever of them ends first.
     std::optional<HttpFailureKind> timedOut;
     bool isPastDeadline = false;
-    QTimer connectTimer;
-    QTimer receiveTimer;
-    QTimer deadlineTimer;
-    connectTimer.setSingleShot(true);
-    receiveTimer.setSingleShot(true);
-    deadlineTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = HttpFailureKind::ConnectionTimeout;
-        reply->abort();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = HttpFailureKind::ReceiveTimeout;
-        reply->abort();
-    });
-    const auto startReceiving = [&connectTimer, &receiveTimer, &request] {
-        connectTimer.stop();
-        receiveTimer.start(request.receiveTimeout);
+    bool isReceiving = false;
+    bool watchesDeadline = false;
+    const QDeadlineTimer deadline(request.totalTimeout);
+    QTimer watch;
+    watch.setSingleShot(true);
+    const auto arm = [&] {
+        const std::chrono::milliseconds phase = isReceiving ? request.receiveTimeout : request.connectTimeout;
+        const std::chrono::milliseconds left {std::max<qint64>(deadline.remainingTime(), 0)};
+        watchesDeadline = !deadline.isForever() && left <= phase;
+        watch.start(watchesDeadline ? left : phase);
     };
-    QObject::connect(reply, &QNetworkReply::requestSent, &receiveTimer, startReceiving);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &receiveTimer, startReceiving);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &receiveTimer, startReceiving);
-    QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&timedOut, &isPastDeadline, reply] {
-        timedOut = HttpFailureKind::ReceiveTimeout;
-        isPastDeadline = true;
-        reply->abort();
-    });
-    connectTimer.start(request.connectTimeout);
-    deadlineTimer.start(request.totalTimeout);
+    QObject::connect(
+        &watch, &QTimer::timeout, reply, [&timedOut, &isPastDeadline, &isReceiving, &watchesDeadline, reply] {
+            timedOut
+                = watchesDeadline || isReceiving ? HttpFailureKind::ReceiveTimeout : HttpFailureKind::ConnectionTimeout;
+            isPastDeadline = watchesDeadline;
+            reply->abort();
+        });
+    const auto startReceiving = [&isReceiving, &arm] {
+        isReceiving = true;
+        arm();
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, &watch, startReceiving);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &watch, startReceiving);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &watch, startReceiving);
+    arm();
 
     // The answer is read as it comes and counted after decompression, so one past the limit is dropped as
     // soon as it shows: by its announced length, or by what has come of it.
@@ -279,7 +285,6 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     QByteArray received;
     std::optional<qint64> announcedBytes;
     bool isTooLarge = false;
-    QObject readingContext;
     // Aborted from the event loop, not from inside the reply's own signal: the abort ends the wait at once,
     // and this frame's objects must not go while the reply is still emitting.
     const auto stopTooLarge = [&isTooLarge, reply] {
@@ -289,7 +294,7 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
         QMetaObject::invokeMethod(
             reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &readingContext, [&, reply] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &watch, [&, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (!length.isValid())
             return;
@@ -302,22 +307,43 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
         if (!isCompressed(*reply))
             received.reserve(qsizetype(*announcedBytes));
     });
-    const auto readAvailable = [&, reply] {
-        if (isTooLarge)
-            return;
-        if (received.size() + reply->bytesAvailable() > limitBytes) {
+    // Reads a slice of what has come, straight behind what was read before; true when more is waiting.
+    const auto readSlice = [&, reply] {
+        const qint64 available = reply->bytesAvailable();
+        if (isTooLarge || available <= 0)
+            return false;
+        if (received.size() + available > limitBytes) {
             stopTooLarge();
-            return;
+            return false;
         }
-        received += reply->readAll();
+        const qsizetype start = received.size();
+        const qint64 slice = std::min(available, answerReadSlice);
+        received.resize(start + qsizetype(slice));
+        const qint64 read = reply->read(received.data() + start, slice);
+        received.resize(start + qsizetype(std::max<qint64>(read, 0)));
+        return read > 0 && reply->bytesAvailable() > 0;
     };
-    QObject::connect(reply, &QNetworkReply::readyRead, &readingContext, readAvailable);
+    // What is left after a slice is read in a later turn of the event loop.
+    bool isReadQueued = false;
+    std::function<void()> readOnTurn;
+    readOnTurn = [&] {
+        isReadQueued = false;
+        if (readSlice()) {
+            isReadQueued = true;
+            QMetaObject::invokeMethod(&watch, readOnTurn, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] {
+        if (!isReadQueued)
+            readOnTurn();
+    });
 
     co_await reply.data();
-    connectTimer.stop();
-    receiveTimer.stop();
-    deadlineTimer.stop();
-    readAvailable();
+    watch.stop();
+    while (readSlice()) {
+        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(turn);
+    }
 
     if (isTooLarge) {
         const HttpAnswerSize size {qint64(received.size()), announcedBytes, limitBytes};
@@ -380,6 +406,10 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     replyOwner.reset();
     response.rawBody = std::move(received);
     response.body = co_await decodeBody(response.rawBody);
+    if (response.statusCode >= 200 && response.statusCode < 300) {
+        response.request = std::move(request);
+        co_return response;
+    }
     response.request = request;
     if (response.statusCode >= 300 && response.statusCode < 400) {
         throw HttpException(
@@ -388,13 +418,10 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
             std::move(request),
             std::move(response));
     }
-    if (response.statusCode < 200 || response.statusCode >= 300) {
-        throw HttpException(HttpFailureKind::BadResponse,
-                            QStringLiteral("The server answered with status %1").arg(statusCode),
-                            std::move(request),
-                            std::move(response));
-    }
-    co_return response;
+    throw HttpException(HttpFailureKind::BadResponse,
+                        QStringLiteral("The server answered with status %1").arg(statusCode),
+                        std::move(request),
+                        std::move(response));
 }
 
 } // namespace ledrovo

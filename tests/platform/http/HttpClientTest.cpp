@@ -415,6 +415,54 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            OversizeCase {"deflatedUnderQtsGuard", deflatedUnderQtsGuard}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// An answer of many megabytes, read a slice per turn of the event loop, reaches the caller whole however it comes:
+// with its length, in chunks without one, or inflated from a few kilobytes.
+constexpr qint64 longPadBytes = 5 * oneMegabyte;
+
+testsupport::HostileServer::Answer longWithLength()
+{
+    return testsupport::HostileServer::json(200, R"({"pad":")" + QByteArray(longPadBytes, 'x') + R"(","end":true})");
+}
+
+testsupport::HostileServer::Answer longInChunks()
+{
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, R"({"pad":")");
+    answer.stream = testsupport::HostileServer::Answer::Stream {"xxxxxxxx", longPadBytes, R"(","end":true})", false};
+    return answer;
+}
+
+testsupport::HostileServer::Answer longDeflated()
+{
+    const QByteArray json = R"({"pad":")" + QByteArray(longPadBytes, 'x') + R"(","end":true})";
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, qCompress(json).mid(4));
+    answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    return answer;
+}
+
+class HttpClientLongAnswer : public ::testing::TestWithParam<OversizeCase>
+{
+};
+
+TEST_P(HttpClientLongAnswer, arrivesWhole)
+{
+    testsupport::HostileServer server;
+    server.answerRoute(QStringLiteral("GET /long"), GetParam().answer());
+    HttpClient client(optionsFor(server, 4 * longPadBytes));
+
+    const HttpResponse response = testsupport::waitForTask(client.get(QStringLiteral("/long")));
+
+    ASSERT_TRUE(response.body.is_object()) << response.rawBody.left(100).toStdString();
+    EXPECT_EQ(response.body.at("pad").get<std::string>().size(), std::size_t(longPadBytes));
+    EXPECT_EQ(response.body.at("end"), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         HttpClientLongAnswer,
+                         ::testing::Values(OversizeCase {"withLength", longWithLength},
+                                           OversizeCase {"inChunks", longInChunks},
+                                           OversizeCase {"deflated", longDeflated}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct CutShortCase
 {
     const char* name;
