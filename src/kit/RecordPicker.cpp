@@ -53,7 +53,10 @@ void RecordPicker::showPopup()
 
 void RecordPicker::_setUp()
 {
-    setEditable(true);
+    // The field is made on its own and handed over, rather than through setEditable(true): the line edit a combo box
+    // makes for itself, as its child from the start and with its palette copied, keeps a few hundred bytes under the
+    // application's style sheet after both are deleted, and a day of page changes builds thousands of pickers.
+    setLineEdit(new QLineEdit);
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->setPlaceholderText(tr("اختر..."));
     auto* completer = new QCompleter(model(), this);

@@ -204,10 +204,13 @@ bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     const Respond respond = [this, responder, alive, delayMs](const Reply& answer) {
         const auto write = [responder, answer] {
             const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+            // Compact, as a server sends JSON: a busy day's pull answer indented would be about twice its size.
             if (answer.body.isObject())
-                responder->write(QJsonDocument(answer.body.toObject()), status);
+                responder->write(
+                    QJsonDocument(answer.body.toObject()).toJson(QJsonDocument::Compact), "application/json", status);
             else if (answer.body.isArray())
-                responder->write(QJsonDocument(answer.body.toArray()), status);
+                responder->write(
+                    QJsonDocument(answer.body.toArray()).toJson(QJsonDocument::Compact), "application/json", status);
             else if (answer.body.isString())
                 responder->write(answer.body.toString().toUtf8(), "text/plain", status);
             else

@@ -52,7 +52,7 @@ TEST(LoggingInterceptorTest, noLineCarriesAPasswordATokenOrTheAuthorizationHeade
     // What is not secret is still there to read.
     EXPECT_TRUE(all.contains(QStringLiteral("amna@example.com")));
     EXPECT_TRUE(all.contains(QStringLiteral("Authorization: <redacted>")));
-    EXPECT_TRUE(all.contains(QStringLiteral("\"token_type\": \"bearer\""))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"token_type\":\"bearer\""))) << all.toStdString();
 }
 
 // An answer of megabytes is logged by its start: one such line would hold the program up while it is written.

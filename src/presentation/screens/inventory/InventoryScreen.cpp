@@ -129,18 +129,24 @@ void InventoryScreen::_buildList()
 }
 
 // What the screen reads beside its rows waits until the first rows are drawn: started in the turn that takes them
-// in, its providers' first answers would hold that drawing back. Without rows, or with the rows' view not shown, it
+// in, its providers' first answers would hold that drawing back. The rows are drawn by the view that is shown (the
+// table or the list); rows that came before the screen was shown are drawn with its first paint. Without rows it
 // starts at once.
 void InventoryScreen::_watchOnceRowsDrawn()
 {
-    QAbstractItemView* view
-        = page()->isWide() ? static_cast<QAbstractItemView*>(page()->table()->tableView()) : page()->list();
-    if (!view || !view->isVisible() || records()->rowCount() == 0) {
+    if (records()->rowCount() == 0) {
         _watchAfterFirstRows();
         return;
     }
+    QAbstractItemView* table = page()->table()->tableView();
+    QAbstractItemView* list = page()->list();
+    QWidget* drawing = this;
+    if (table && table->isVisible())
+        drawing = table->viewport();
+    else if (list && list->isVisible())
+        drawing = list->viewport();
     auto* steps = new TurnSteps(this);
-    steps->holdUntilPainted(view->viewport());
+    steps->holdUntilPainted(drawing);
     steps->add([this, steps] {
         steps->deleteLater();
         _watchAfterFirstRows();
