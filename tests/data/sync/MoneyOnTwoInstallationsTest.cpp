@@ -2,7 +2,7 @@
 // their payments once both have synced.
 
 #include "BookComparison.h"
-#include "SyncInstallation.h"
+#include "TwoInstallations.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "data/services/InvoiceService.h"
 #include "documents/DocumentReaders.h"
@@ -10,7 +10,6 @@
 #include "platform/money/Money.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
 #include "support/WaitForTask.h"
-#include "tools/cloud-server/CloudServerProcess.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -20,7 +19,6 @@
 #include <gtest/gtest.h>
 
 using ledrovo::testing::SyncInstallation;
-using testsupport::CloudServerProcess;
 using testsupport::waitForTask;
 
 namespace ledrovo
@@ -30,27 +28,9 @@ namespace
 
 using ledrovo::testing::accountEmail;
 
-class MoneyOnTwoInstallations : public ::testing::Test
+class MoneyOnTwoInstallations : public testing::TwoInstallations
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
-
-    void syncBoth(int rounds = 2)
-    {
-        for (int round = 0; round < rounds; ++round) {
-            for (SyncInstallation* installation : {&first, &second}) {
-                const SyncResult result = installation->sync();
-                ASSERT_TRUE(result.success) << result.message.toStdString();
-            }
-        }
-    }
-
     Contact addCustomer()
     {
         return waitForTask(first.contacts().createContact(NewContact {
@@ -79,11 +59,6 @@ protected:
         const QJsonObject list {{QStringLiteral("items"), QJsonArray {invoice}}};
         server.setFault(QStringLiteral("GET"), QStringLiteral("/api/v1/invoices"), 200, list, 0, 0);
     }
-
-    CloudServerProcess server;
-    SyncInstallation first {server.baseUrl()};
-    SyncInstallation second {server.baseUrl()};
-    QString tenantId;
 };
 
 // What the invoice is, per book: its paid amount and status, its debt's remainder and status, and its

@@ -1,17 +1,15 @@
 // Two installations (two database files) signed in to one account on the stand-in server.
 
-#include "SyncInstallation.h"
+#include "TwoInstallations.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "data/sync/SyncedTables.h"
 #include "support/WaitForTask.h"
-#include "tools/cloud-server/CloudServerProcess.h"
 
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 using ledrovo::testing::SyncInstallation;
-using testsupport::CloudServerProcess;
 using testsupport::waitForTask;
 
 namespace ledrovo
@@ -21,17 +19,9 @@ namespace
 
 using ledrovo::testing::accountEmail;
 
-class TwoInstallationsSyncTest : public ::testing::Test
+class TwoInstallationsSyncTest : public testing::TwoInstallations
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
-
     qint64 typeId(SyncInstallation& installation, const QString& code)
     {
         for (const AccountType& type : waitForTask(installation.accounts().getAccountTypes())) {
@@ -63,21 +53,6 @@ protected:
                                                              .amount = 300,
                                                              .debtDate = QDateTime(QDate(2026, 3, 3), QTime(8, 0))}));
     }
-
-    void syncBothTwice()
-    {
-        for (int round = 0; round < 2; ++round) {
-            const SyncResult firstResult = first.sync();
-            ASSERT_TRUE(firstResult.success) << firstResult.message.toStdString();
-            const SyncResult secondResult = second.sync();
-            ASSERT_TRUE(secondResult.success) << secondResult.message.toStdString();
-        }
-    }
-
-    CloudServerProcess server;
-    SyncInstallation first {server.baseUrl()};
-    SyncInstallation second {server.baseUrl()};
-    QString tenantId;
 };
 
 TEST_F(TwoInstallationsSyncTest, everyKindMadeOnOneAppearsOnTheOtherOnce)
@@ -128,7 +103,7 @@ TEST_F(TwoInstallationsSyncTest, everyKindMadeOnOneAppearsOnTheOtherOnce)
                                                                      .unitCost = 4,
                                                                      .reorderLevel = 5}));
 
-    syncBothTwice();
+    syncBoth();
 
     for (SyncInstallation* installation : {&first, &second}) {
         SCOPED_TRACE(installation == &first ? "first" : "second");
@@ -171,13 +146,13 @@ TEST_F(TwoInstallationsSyncTest, everyKindMadeOnOneAppearsOnTheOtherOnce)
 TEST_F(TwoInstallationsSyncTest, anEditOnBothSidesEndsWithTheHigherVersionOnBoth)
 {
     const Contact contact = addContact(first, QStringLiteral("Amna"));
-    syncBothTwice();
+    syncBoth();
 
     waitForTask(
         first.contacts().updateContact(ContactUpdate {.id = contact.id, .name = QStringLiteral("Amna (first)")}));
     waitForTask(
         second.contacts().updateContact(ContactUpdate {.id = contact.id, .name = QStringLiteral("Amna (second)")}));
-    syncBothTwice();
+    syncBoth();
 
     const auto onFirst = waitForTask(first.contacts().getContact(contact.id));
     const auto onSecond = waitForTask(second.contacts().getContact(contact.id));

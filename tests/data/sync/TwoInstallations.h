@@ -1,0 +1,42 @@
+#pragma once
+
+// Two installations (two database files) signed in to one account on the stand-in server, for the tests that move
+// a business's records between them.
+
+#include "SyncInstallation.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace ledrovo::testing
+{
+
+class TwoInstallations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(accountEmail);
+        first.logIn(accountEmail);
+        second.logIn(accountEmail);
+        tenantId = first.tenantId();
+    }
+
+    // The first installation syncs, then the second, `rounds` times over; every run must succeed.
+    void syncBoth(int rounds = 2)
+    {
+        for (int round = 0; round < rounds; ++round) {
+            for (SyncInstallation* installation : {&first, &second}) {
+                const SyncResult result = installation->sync();
+                ASSERT_TRUE(result.success) << result.message.toStdString();
+            }
+        }
+    }
+
+    testsupport::CloudServerProcess server;
+    SyncInstallation first {server.baseUrl()};
+    SyncInstallation second {server.baseUrl()};
+    QString tenantId;
+};
+
+} // namespace ledrovo::testing
