@@ -9,7 +9,6 @@
 #include <QHash>
 
 #include <array>
-#include <cmath>
 
 namespace ledrovo
 {
@@ -78,19 +77,13 @@ std::optional<QList<LineFiguresRead>> pulledLines(const ServerRow<Invoice>& serv
     return lines;
 }
 
-// A quantity, a price or a percentage read back from the server is the double that was sent; a difference below
-// this share of the value is the last digit of its text, not a change.
-bool sameTyped(double first, double second)
-{
-    return std::abs(first - second) <= 1e-9 * std::max({1.0, std::abs(first), std::abs(second)});
-}
-
+// A quantity, a price or a percentage is what was typed: JSON carries the double the book sent as it is, so the
+// server's copy holds the same one or another figure. The line's total is money, the same at the smallest unit.
 bool sameLine(const LineFiguresRead& pulled, const LineFiguresRead& held, int decimals)
 {
-    return sameTyped(pulled.typed.quantity, held.typed.quantity)
-        && sameTyped(pulled.typed.unitPrice, held.typed.unitPrice)
-        && sameTyped(pulled.typed.discountPercent, held.typed.discountPercent)
-        && sameTyped(pulled.typed.taxPercent, held.typed.taxPercent)
+    return pulled.typed.quantity == held.typed.quantity && pulled.typed.unitPrice == held.typed.unitPrice
+        && pulled.typed.discountPercent == held.typed.discountPercent
+        && pulled.typed.taxPercent == held.typed.taxPercent
         && Money::isSameAmount(pulled.lineTotal, held.lineTotal, decimals);
 }
 
