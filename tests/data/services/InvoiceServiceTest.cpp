@@ -242,6 +242,17 @@ struct ChartAccount
     const char* name;
 };
 
+// Adds the accounts to the first tenant's chart.
+void addChart(InvoiceBook& book, const QList<ChartAccount>& chart)
+{
+    for (const ChartAccount& account : chart)
+        book.addAccount(tenantA,
+                        QString::fromLatin1(account.code),
+                        QString::fromLatin1(account.typeCode),
+                        QString::fromUtf8(account.name),
+                        QString::fromUtf8(account.name));
+}
+
 struct FixedAccountCase
 {
     const char* name;
@@ -274,12 +285,7 @@ QString shownRefusal(Action&& action)
 TEST_P(FixedAccounts, areUsedOnlyWhenCodeAndTypeFitElseNothingIsPosted)
 {
     const FixedAccountCase& c = GetParam();
-    for (const ChartAccount& account : c.chart)
-        book.addAccount(tenantA,
-                        QString::fromLatin1(account.code),
-                        QString::fromLatin1(account.typeCode),
-                        QString::fromUtf8(account.name),
-                        QString::fromUtf8(account.name));
+    addChart(book, c.chart);
     QStringList chartBefore = book.accountCodes(tenantA);
 
     QString message;
@@ -362,12 +368,7 @@ class CounterSaleRefusal : public InvoiceServiceTest, public ::testing::WithPara
 TEST_P(CounterSaleRefusal, namesOnlyTheAccountsTheSaleNeedsFirst)
 {
     const CounterSaleCase& c = GetParam();
-    for (const ChartAccount& account : c.chart)
-        book.addAccount(tenantA,
-                        QString::fromLatin1(account.code),
-                        QString::fromLatin1(account.typeCode),
-                        QString::fromUtf8(account.name),
-                        QString::fromUtf8(account.name));
+    addChart(book, c.chart);
     std::optional<InvoicePaymentRequest> payment;
     if (c.paysAtTheCounter)
         payment = InvoicePaymentRequest {.tenantId = tenantA, .amount = 100, .paymentMethod = QStringLiteral("cash")};

@@ -31,6 +31,23 @@ using namespace ledrovo;
 namespace
 {
 
+// Cases run under the light or the dark theme, as their row says; the light one is put back after each.
+template <typename Case>
+class ThemedCases : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        AppTheme::apply(*qApp, this->GetParam().isDark ? AppTheme::dark() : AppTheme::light(), 1.0);
+    }
+    void TearDown() override
+    {
+        qApp->setStyleSheet({});
+        AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+        qApp->setStyleSheet({});
+    }
+};
+
 struct ToneCase
 {
     const char* name;
@@ -38,16 +55,8 @@ struct ToneCase
     Tone tone;
 };
 
-class ThemeTones : public ::testing::TestWithParam<ToneCase>
+class ThemeTones : public ThemedCases<ToneCase>
 {
-protected:
-    void SetUp() override { AppTheme::apply(*qApp, GetParam().isDark ? AppTheme::dark() : AppTheme::light(), 1.0); }
-    void TearDown() override
-    {
-        qApp->setStyleSheet({});
-        AppTheme::apply(*qApp, AppTheme::light(), 1.0);
-        qApp->setStyleSheet({});
-    }
 };
 
 // Widgets take a tone's colour from the one style sheet; no screen writes a colour of its own.
@@ -99,16 +108,8 @@ struct PlainWidgetCase
     std::function<QWidget*(QWidget* parent)> make;
 };
 
-class ThemeBodyColour : public ::testing::TestWithParam<PlainWidgetCase>
+class ThemeBodyColour : public ThemedCases<PlainWidgetCase>
 {
-protected:
-    void SetUp() override { AppTheme::apply(*qApp, GetParam().isDark ? AppTheme::dark() : AppTheme::light(), 1.0); }
-    void TearDown() override
-    {
-        qApp->setStyleSheet({});
-        AppTheme::apply(*qApp, AppTheme::light(), 1.0);
-        qApp->setStyleSheet({});
-    }
 };
 
 // Such a widget writes in the body colour whether it is enabled or not, with placeholders at half its strength, and
