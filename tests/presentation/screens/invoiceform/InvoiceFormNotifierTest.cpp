@@ -34,6 +34,18 @@ protected:
         form.setLineNumber(position, InvoiceFormField::DiscountPercent, QString::fromUtf8(discount));
         form.setLineNumber(position, InvoiceFormField::TaxPercent, QString::fromUtf8(tax));
     }
+
+    // Lines as typed (quantity, unit price, discount %, tax % each), every one with a description the save keeps.
+    static void typeDescribedLines(InvoiceFormNotifier& form, const std::vector<std::array<const char*, 4>>& lines)
+    {
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (index > 0)
+                form.addLine();
+            const auto& typed = lines[index];
+            form.setLineDescription(static_cast<int>(index), QStringLiteral("سطر"));
+            typeLine(form, static_cast<int>(index), typed[0], typed[1], typed[2], typed[3]);
+        }
+    }
 };
 
 struct TotalsCase
@@ -56,13 +68,7 @@ TEST_P(InvoiceFormTotals, followTheLinesAsTyped)
 {
     const TotalsCase& row = GetParam();
     InvoiceFormNotifier form(container());
-    for (std::size_t index = 0; index < row.lines.size(); ++index) {
-        if (index > 0)
-            form.addLine();
-        const auto& typed = row.lines[index];
-        form.setLineDescription(static_cast<int>(index), QStringLiteral("سطر"));
-        typeLine(form, static_cast<int>(index), typed[0], typed[1], typed[2], typed[3]);
-    }
+    typeDescribedLines(form, row.lines);
     const InvoiceFormState& state = form.state();
     EXPECT_NEAR(state.lines.first().total(), row.lineTotal, 1e-9);
     const QString currency = state.currency;
@@ -270,13 +276,7 @@ TEST_P(InvoiceFormShowsWhatIsSaved, linesAndTotalsEqualTheStoredInvoice)
     InvoiceFormNotifier form(container());
     waitForChoices(form);
     form.setContact(book.customerId);
-    for (std::size_t index = 0; index < row.lines.size(); ++index) {
-        if (index > 0)
-            form.addLine();
-        const auto& typed = row.lines[index];
-        form.setLineDescription(static_cast<int>(index), QStringLiteral("سطر"));
-        typeLine(form, static_cast<int>(index), typed[0], typed[1], typed[2], typed[3]);
-    }
+    typeDescribedLines(form, row.lines);
     const InvoiceFormState shown = form.state();
     EXPECT_EQ(InvoiceFormNotifier::amountText(shown.total(), shown.currency), QString::fromUtf8(row.total));
 
