@@ -220,6 +220,26 @@ TEST_F(InvoiceFormScreenTest, aSalesInvoiceSavedAndPostedIsListedWithItsEntryAnd
     writeInvoicePdf(saved, QStringLiteral("invoice-form-sales-document"));
 }
 
+// A priced line left without a description is not kept by the save, so the total the user reads leaves it out too:
+// what the card shows is what the book stores.
+TEST_F(InvoiceFormScreenTest, theTotalShownIsTheTotalStoredWhenALineHasNoDescription)
+{
+    const Book book = createBook();
+    auto* screen = openForm(desktopSize);
+    choose(screen, QStringLiteral("contactPicker"), book.customerId);
+    typeInto(screen, QStringLiteral("descriptionLineEdit1"), QStringLiteral("صيانة"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit1"), QStringLiteral("100"));
+    click(screen, QStringLiteral("addLineButton"));
+    typeInto(screen, QStringLiteral("unitPriceLineEdit2"), QStringLiteral("5"));
+    EXPECT_EQ(labelText(screen, QStringLiteral("totalLabel")), QStringLiteral("100.00 ج.س"));
+
+    click(screen, QStringLiteral("savePostButton"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
+    const QList<InvoiceWithDetails> listed = listedInvoices();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_NEAR(listed.first().invoice.totalAmount, 100.0, 1e-9);
+}
+
 TEST_F(InvoiceFormScreenTest, aPoundPriceOnADollarInvoiceIsConvertedAtTheDaysRateOrTheUserIsTold)
 {
     const Book book = createBook();
