@@ -8,6 +8,7 @@
 //     const QByteArray bytes = co_await PdfService::generateDebtsReportPdf(rows, QStringLiteral("receivable"), 150);
 //     PdfActionsSheet::show(this, PdfService::debtsReportFileName(QStringLiteral("receivable")), bytes);
 
+#include "documents/DailySummaryPdfData.h"
 #include "documents/DebtPdfData.h"
 #include "documents/InvoiceItemData.h"
 #include "documents/TransactionPdfData.h"
@@ -51,17 +52,6 @@ struct InvoicePdfData
     double paid = 0.0;
     std::optional<QString> notes {};
     QList<InvoiceItemData> items {};
-};
-
-// What the day sheet shows. A debt figure that is given is printed, even when it is 0.
-struct DailySummaryPdfData
-{
-    QDateTime day;
-    std::optional<double> debtsCollected {};
-    std::optional<double> debtsPaid {};
-    QList<TransactionPdfData> transactions {};
-    double expenses = 0.0;
-    double revenue = 0.0;
 };
 
 class PdfService

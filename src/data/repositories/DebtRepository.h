@@ -11,6 +11,7 @@
 // remaining amount never goes below 0, while the payment keeps its full amount.
 
 #include "data/database/dao/SyncDao.h"
+#include "data/repositories/DebtRecords.h"
 #include "data/repositories/DebtTotals.h"
 #include "data/repositories/DebtWithContact.h"
 #include "data/repositories/PaymentWithDebt.h"
@@ -27,33 +28,6 @@ namespace ledrovo
 
 class AppDatabase;
 class HttpClient;
-
-// The arguments of DebtRepository::createDebt.
-struct NewDebt
-{
-    QString tenantId {};
-    // A contact of the same tenant.
-    QString contactId {};
-    // "receivable" or "payable".
-    QString debtType {};
-    // A finite number above 0.
-    double amount = 0.0;
-    QDateTime debtDate {};
-    std::optional<QDateTime> dueDate {};
-    std::optional<QString> description {};
-};
-
-// The arguments of DebtRepository::recordPayment.
-struct NewDebtPayment
-{
-    QString debtId {};
-    // A finite number above 0; it may exceed what remains of the debt.
-    double amount = 0.0;
-    // "cash", "bank" or "mobile".
-    QString paymentMethod {};
-    std::optional<QString> notes {};
-    QDateTime paymentDate {};
-};
 
 // What a payment leaves of a debt: the remainder rounded to the debt's currency, never below 0, and its status.
 struct DebtAfterPayment

@@ -7,8 +7,8 @@
 #include "kit/NoticeBox.h"
 #include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
-#include "presentation/screens/auth/AuthValidators.h"
 #include "providers/auth/AuthNotifier.h"
+#include "providers/auth/AuthValidators.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

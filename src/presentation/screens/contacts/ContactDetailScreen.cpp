@@ -4,7 +4,6 @@
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/AppBar.h"
 #include "kit/ConfirmDialog.h"
-#include "kit/DataTableView.h"
 #include "kit/DeletionQuestion.h"
 #include "kit/DesktopStatusBar.h"
 #include "kit/DesktopToolbar.h"
@@ -12,7 +11,6 @@
 #include "kit/KitWidgets.h"
 #include "kit/ListFeed.h"
 #include "kit/PageScaffold.h"
-#include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
 #include "kit/ResponsiveContext.h"
 #include "kit/ToolbarButton.h"
@@ -21,26 +19,22 @@
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
+#include "presentation/screens/contacts/ContactDetailPages.h"
 #include "presentation/screens/contacts/ContactDetails.h"
-#include "presentation/screens/contacts/ContactFilter.h"
-#include "presentation/screens/contacts/ContactStatementPage.h"
 #include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/contacts/ContactFilter.h"
 #include "providers/contacts/ContactProviders.h"
+#include "providers/contacts/ContactWrites.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <array>
 
 namespace ledrovo
 {
@@ -55,6 +49,7 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     , _contactId(std::move(contactId))
     , _statement(new RecordTableModel<ContactStatementEntry>(ContactDetails::statementColumns(), this))
     , _debts(new RecordTableModel<DebtWithContact>(ContactDetails::debtColumns(), this))
+    , _pages(this, _statement, _debts)
 {
     _debts->setRecordKey([](const DebtWithContact& row) { return row.debt.id; });
     _page = new PageScaffold(tr("جهة الاتصال"), this);
@@ -65,7 +60,6 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
 
     _addNarrowActions(edit);
     _desktopBar = _buildToolbar(edit);
-    _buildPages();
     _updatedLabel = new QLabel;
     _unsyncedLabel = new QLabel(tr("غير مزامن"));
     _unsyncedLabel->setObjectName(QStringLiteral("contactUnsyncedLabel"));
@@ -76,8 +70,8 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     QVBoxLayout* bodyLayout = DetailPageFill::flatColumn(body);
     bodyLayout->addWidget(_desktopBar);
     auto* row = new QHBoxLayout;
-    row->addWidget(_panelHost);
-    row->addWidget(_tabs, 1);
+    row->addWidget(_pages.panelHost());
+    row->addWidget(_pages.tabs(), 1);
     bodyLayout->addLayout(row, 1);
     bodyLayout->addWidget(_statusBar);
     DetailPageFill::fillLoading(this, _page, body);
@@ -87,7 +81,7 @@ ContactDetailScreen::ContactDetailScreen(ProviderContainer& container,
     container.listen(
         contactStatementProvider(_contactId),
         this,
-        [this](const auto& lines) { _statementPage->showLines(lines); },
+        [this](const auto& lines) { _pages.statementPage()->showLines(lines); },
         true);
 }
 
@@ -141,26 +135,6 @@ QWidget* ContactDetailScreen::_buildToolbar(const std::function<void()>& edit)
          new ToolbarButton(IconName::Share, tr("مشاركة"), [this] { _share(); })});
     toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return toolbar;
-}
-
-// The statement, the contact's debts and the details, which each layout places in its own way.
-void ContactDetailScreen::_buildPages()
-{
-    _statementPage = new ContactStatementPage(_statement);
-    auto* debtsTable = new DataTableView;
-    debtsTable->setObjectName(QStringLiteral("contactDebtsTable"));
-    debtsTable->setRecordModel(new RecordFilterProxyModel(_debts, this));
-    _debtsPage = debtsTable;
-    _infoPage = new QWidget;
-    new QVBoxLayout(_infoPage);
-    _panelHost = new QStackedWidget;
-    _panelHost->setFixedWidth(350);
-    for (QWidget* page : {static_cast<QWidget*>(_statementPage), _debtsPage, _infoPage}) {
-        page->setParent(this);
-        page->hide();
-    }
-    _tabs = new QTabWidget;
-    _tabs->setObjectName(QStringLiteral("contactTabWidget"));
 }
 
 void ContactDetailScreen::resizeEvent(QResizeEvent* event)
@@ -221,7 +195,7 @@ void ContactDetailScreen::_applyLayout()
     _page->setAppBarVisible(!_isDesktop);
     _desktopBar->setVisible(_isDesktop);
     _statusBar->setVisible(_isDesktop);
-    _panelHost->setVisible(_isDesktop);
+    _pages.panelHost()->setVisible(_isDesktop);
     const QString shownName = contact.nameAr && !contact.nameAr->isEmpty() ? *contact.nameAr : contact.name;
     QString title
         = ContactFilter::typeLabel(contact.contactType) + QStringLiteral(" | ") + BidiText::isolate(shownName);
@@ -237,41 +211,14 @@ void ContactDetailScreen::_applyLayout()
     _updatedLabel->setText(tr("آخر تحديث: ") + Formatters::day(contact.updatedAt));
     _unsyncedLabel->setVisible(!contact.isSynced);
 
-    // The panels show the contact as it is now; the tab index is kept across layouts.
-    const int tab = qMax(0, _tabs->currentIndex());
-    while (_panelHost->count()) {
-        QWidget* old = _panelHost->widget(0);
-        _panelHost->removeWidget(old);
-        old->deleteLater();
-    }
-    QLayout* infoLayout = _infoPage->layout();
-    while (QLayoutItem* item = infoLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    _tabs->clear();
-    // A page out of the tabs stays with the screen, hidden, until a layout takes it again.
-    for (QWidget* page : {static_cast<QWidget*>(_statementPage), _debtsPage, _infoPage}) {
-        page->hide();
-        page->setParent(this);
-    }
-    if (_isDesktop) {
-        _panelHost->addWidget(ContactDetails::infoPanel(*_contact, false));
-        _tabs->addTab(_statementPage, tr("كشف الحساب"));
-        _tabs->addTab(_debtsPage, tr("الديون"));
-    } else {
-        infoLayout->addWidget(ContactDetails::infoPanel(*_contact, true));
-        _tabs->addTab(_infoPage, tr("المعلومات"));
-        _tabs->addTab(_statementPage, tr("كشف الحساب"));
-    }
-    _tabs->setCurrentIndex(tab);
+    _pages.place(*_contact, _isDesktop);
 }
 
 QCoro::Task<> ContactDetailScreen::_toggleActive()
 {
-    std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
+    ProviderContainer& container = _container;
     const QString id = _contactId;
-    co_await contacts->toggleActive(id);
+    co_await ContactWrites::toggleActive(container, id);
 }
 
 QCoro::Task<> ContactDetailScreen::_confirmDelete()
@@ -285,9 +232,9 @@ QCoro::Task<> ContactDetailScreen::_confirmDelete()
     const bool confirmed = co_await ConfirmDialog::ask(parent, options);
     if (!confirmed || !self)
         co_return;
-    std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
+    ProviderContainer& container = _container;
     const QString id = _contactId;
-    co_await contacts->deleteContact(id);
+    co_await ContactWrites::remove(container, id);
     if (self)
         _router.pop();
 }

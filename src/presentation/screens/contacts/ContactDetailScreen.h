@@ -6,6 +6,7 @@
 
 #include "data/repositories/ContactWithBalance.h"
 #include "platform/state/AsyncValue.h"
+#include "presentation/screens/contacts/ContactDetailPages.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -14,8 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QStackedWidget;
-class QTabWidget;
 
 namespace ledrovo
 {
@@ -24,7 +23,6 @@ class AppBar;
 class ProviderContainer;
 class Router;
 
-class ContactStatementPage;
 class PageScaffold;
 template <typename T>
 class RecordTableModel;
@@ -55,7 +53,6 @@ protected:
 private:
     void _addNarrowActions(const std::function<void()>& edit);
     QWidget* _buildToolbar(const std::function<void()>& edit);
-    void _buildPages();
     void _showContact(const AsyncValue<std::optional<ContactWithBalance>>& contact);
     void _readDebts();
     void _applyLayout();
@@ -73,16 +70,12 @@ private:
     QWidget* _desktopBar;
     QLabel* _titleLabel;
     QList<QWidget*> _toggleButtons;
-    QStackedWidget* _panelHost;
-    QTabWidget* _tabs;
-    ContactStatementPage* _statementPage;
-    QWidget* _debtsPage;
-    QWidget* _infoPage;
     QLabel* _updatedLabel;
     QLabel* _unsyncedLabel;
     QWidget* _statusBar;
     RecordTableModel<ContactStatementEntry>* _statement;
     RecordTableModel<DebtWithContact>* _debts;
+    ContactDetailPages _pages;
     ListFeed<DebtWithContact, DebtListQuery, DebtListTotals>* _debtFeed = nullptr;
 };
 

@@ -1,19 +1,13 @@
 #include "presentation/screens/contacts/ContactDetails.h"
 
 #include "gui/theme/AppTheme.h"
-#include "kit/KitWidgets.h"
 #include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
-#include "presentation/screens/contacts/ContactFilter.h"
-#include "presentation/screens/debts/DebtEntry.h"
+#include "providers/debts/DebtEntry.h"
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QFormLayout>
 #include <QHash>
-#include <QLabel>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -36,20 +30,6 @@ QVariant contactDetailsToneColour(std::optional<Tone> tone, int role)
     return AppTheme::current().tone(*tone).foreground;
 }
 
-std::optional<Tone> signTone(double amount)
-{
-    if (amount > 0)
-        return Tone::Success;
-    if (amount < 0)
-        return Tone::Danger;
-    return std::nullopt;
-}
-
-QString money(double amount, const QString& currency = QStringLiteral("SDG"))
-{
-    return Formatters::money(amount, currency);
-}
-
 // A statement amount: a plain number in pounds, another currency with its label ("10.00 USD").
 QString statementAmount(double amount, const QString& currency)
 {
@@ -67,46 +47,16 @@ ColumnDescriptor<T> moneyText(const QString& header, std::function<QString(const
     return column;
 }
 
-// A phone number reads left to right on the page, however it was typed.
-std::optional<QString> phoneText(const std::optional<QString>& phone)
-{
-    return phone ? std::optional<QString>(BidiText::leftToRight(*phone)) : std::nullopt;
-}
-
-QLabel* line(const QString& text, std::optional<Tone> tone = std::nullopt, TextStyle style = TextStyle::Body)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    setTextStyle(label, style);
-    if (tone)
-        Tones::apply(label, *tone);
-    return label;
-}
-
-// A titled group of "label: value" rows; none when no row has a value.
-QWidget* section(const QString& title, const QList<std::pair<QString, std::optional<QString>>>& rows, bool always)
-{
-    auto* box = new QWidget;
-    auto* layout = new QFormLayout(box);
-    int shown = 0;
-    for (const auto& [label, value] : rows) {
-        if (!value || value->isEmpty())
-            continue;
-        layout->addRow(label + QStringLiteral(":"), new QLabel(*value));
-        ++shown;
-    }
-    if (!shown && !always) {
-        delete box;
-        return nullptr;
-    }
-    auto* titled = new QWidget;
-    auto* column = new QVBoxLayout(titled);
-    column->addWidget(line(title, std::nullopt, TextStyle::SectionHeader));
-    column->addWidget(box);
-    return titled;
-}
-
 } // namespace
+
+std::optional<Tone> signTone(double amount)
+{
+    if (amount > 0)
+        return Tone::Success;
+    if (amount < 0)
+        return Tone::Danger;
+    return std::nullopt;
+}
 
 QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
 {
@@ -220,85 +170,4 @@ QString shareText(const Contact& contact)
                              labelled(contactDetailsText("عنوان: "), contact.address)};
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).trimmed();
 }
-
-QWidget* infoPanel(const ContactWithBalance& row, bool compact)
-{
-    const Contact& contact = row.contact;
-    // Every currency on its own; a contact with nothing open shows an even balance in pounds.
-    QList<CurrencyBalance> balances = row.byCurrency;
-    if (balances.isEmpty())
-        balances.append(CurrencyBalance {.currency = QStringLiteral("SDG")});
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(ThemeData::Spacing::medium);
-    if (compact) {
-        QList<QWidget*> balance {line(contactDetailsText("الرصيد"))};
-        for (const CurrencyBalance& open : balances) {
-            const double net = open.net();
-            QLabel* figure = line(money(std::abs(net), open.currency), signTone(net), TextStyle::HeadlineLarge);
-            figure->setObjectName(QStringLiteral("contactNetLabel"));
-            // Unwrapped: a wrapped label starts a Latin text ("10.00 USD") at the left edge.
-            figure->setWordWrap(false);
-            balance.append(figure);
-            if (net != 0)
-                balance.append(
-                    line(net > 0 ? contactDetailsText("له (مدين)") : contactDetailsText("عليه (دائن)"), signTone(net)));
-        }
-        column->addWidget(card(balance));
-        QLabel* type
-            = badge(ContactFilter::typeLabel(contact.contactType), ContactFilter::typeTone(contact.contactType));
-        column->addWidget(type, 0, Qt::AlignCenter);
-    } else {
-        QList<QWidget*> balance;
-        for (const CurrencyBalance& open : balances) {
-            const double net = open.net();
-            if (!balance.isEmpty())
-                balance.append(divider());
-            balance.append(line(contactDetailsText("له (مدين): ") + money(open.receivable, open.currency),
-                                open.receivable > 0 ? std::optional(Tone::Success) : std::nullopt));
-            balance.append(line(contactDetailsText("عليه (دائن): ") + money(open.payable, open.currency),
-                                open.payable > 0 ? std::optional(Tone::Danger) : std::nullopt));
-            QLabel* figure = line(contactDetailsText("الصافي: ") + money(std::abs(net), open.currency),
-                                  signTone(net),
-                                  TextStyle::TitleMedium);
-            figure->setObjectName(QStringLiteral("contactNetLabel"));
-            balance.append(figure);
-            if (net != 0)
-                balance.append(
-                    line(net > 0 ? contactDetailsText("(له)") : contactDetailsText("(عليه)"), signTone(net)));
-        }
-        column->addWidget(card(balance));
-    }
-    const auto optionalMoney
-        = [](double amount) { return amount > 0 ? std::optional<QString>(money(amount)) : std::nullopt; };
-    const std::optional<QString> term = contact.paymentTermDays > 0
-        ? std::optional<QString>(QString::number(contact.paymentTermDays) + contactDetailsText(" يوم"))
-        : std::nullopt;
-    const QList<QWidget*> sections {
-        section(contactDetailsText("معلومات الاتصال"),
-                {{contactDetailsText("الكود"), compact ? contact.code : std::nullopt},
-                 {contactDetailsText("هاتف"), phoneText(contact.phone)},
-                 {contactDetailsText("جوال"), phoneText(contact.mobile)},
-                 {contactDetailsText("بريد"), contact.email}},
-                true),
-        section(contactDetailsText("العنوان"),
-                {{contactDetailsText("عنوان"), contact.address},
-                 {contactDetailsText("مدينة"), contact.city},
-                 {contactDetailsText("دولة"), contact.country}},
-                false),
-        section(contactDetailsText("معلومات مالية"),
-                {{contactDetailsText("الرقم الضريبي"), contact.taxNumber},
-                 {contactDetailsText("حد الائتمان"), optionalMoney(contact.creditLimit)},
-                 {contactDetailsText("مدة السداد"), term}},
-                false),
-        section(contactDetailsText("ملاحظات"), {{contactDetailsText("ملاحظات"), contact.notes}}, false),
-    };
-    for (QWidget* part : sections) {
-        if (part)
-            column->addWidget(part);
-    }
-    column->addStretch();
-    return scrollingPage(content);
-}
-
 } // namespace ledrovo::ContactDetails

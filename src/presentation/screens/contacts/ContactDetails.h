@@ -1,7 +1,7 @@
 #pragma once
 
 // The pieces of a contact's page that read rows, apart from the page: the statement's columns with its
-// running balance, the contact's debts, the information rows, and the text copied to the clipboard.
+// running balance, the contact's debts, the tone of a balance, and the text copied to the clipboard.
 
 #include "data/repositories/ContactStatementEntry.h"
 #include "data/repositories/ContactWithBalance.h"
@@ -12,7 +12,7 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
+#include <optional>
 
 namespace ledrovo::ContactDetails
 {
@@ -37,7 +37,7 @@ StatementTotals statementTotals(const QList<ContactStatementEntry>& rows);
 // empty; the whole trimmed.
 QString shareText(const Contact& contact);
 
-// The panel of a contact's balances and details; the narrow layout's one (`compact`) leads with one balance.
-QWidget* infoPanel(const ContactWithBalance& contact, bool compact);
+// The tone of a balance: success above zero (owed to us), danger below it, none when it comes out even.
+std::optional<Tone> signTone(double amount);
 
 } // namespace ledrovo::ContactDetails

@@ -3,7 +3,7 @@
 // The texts of the contact form, one typed member each (a field the code names and the form lacks does not
 // compile), made with their object names, labels and hints.
 
-#include "presentation/screens/contacts/ContactDraft.h"
+#include "providers/contacts/ContactDraft.h"
 
 #include <QList>
 

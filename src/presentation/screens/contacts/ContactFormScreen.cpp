@@ -1,6 +1,5 @@
 #include "presentation/screens/contacts/ContactFormScreen.h"
 
-#include "data/errors/DataError.h"
 #include "data/errors/ErrorMessages.h"
 #include "gui/router/Router.h"
 #include "gui/ui/Switch.h"
@@ -15,8 +14,7 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/contacts/ContactTypeChoice.h"
-#include "providers/DatabaseProviders.h"
-#include "providers/contacts/ContactProviders.h"
+#include "providers/contacts/ContactWrites.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -31,21 +29,6 @@
 
 namespace ledrovo
 {
-
-namespace
-{
-
-QCoro::Task<> storeNew(std::shared_ptr<ContactRepository> contacts, NewContact contact)
-{
-    co_await contacts->createContact(std::move(contact));
-}
-
-QCoro::Task<> storeUpdate(std::shared_ptr<ContactRepository> contacts, ContactUpdate update)
-{
-    co_await contacts->updateContact(std::move(update));
-}
-
-} // namespace
 
 ContactFormScreen::ContactFormScreen(ProviderContainer& container,
                                      Router& router,
@@ -217,12 +200,12 @@ QCoro::Task<> ContactFormScreen::_load()
 {
     QPointer<ContactFormScreen> self(this);
     _page->showLoading();
-    std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
+    ProviderContainer& container = _container;
     const QString id = *_contactId;
     std::optional<Contact> stored;
     QString failure;
     try {
-        stored = co_await contacts->getContact(id);
+        stored = co_await ContactWrites::load(container, id);
     } catch (const std::exception& error) {
         failure = ErrorMessages::report(QStringLiteral("Loading contact"), error);
     }
@@ -242,18 +225,8 @@ void ContactFormScreen::_save()
     const ContactDraft typed = draft();
     if (!_showErrors(typed.errors()) || !_isLoaded)
         return;
-    std::function<QCoro::Task<>()> write;
-    std::shared_ptr<ContactRepository> contacts = _container.read(contactRepositoryProvider);
-    if (_contactId) {
-        write = [contacts, update = typed.toUpdate(*_contactId)] { return storeUpdate(contacts, update); };
-    } else {
-        const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-        write = [contacts, tenantId, typed]() -> QCoro::Task<> {
-            if (!tenantId)
-                throw DataRefusal(DataErrorKind::NoTenant, "Tenant ID not available");
-            return storeNew(contacts, typed.toNew(*tenantId));
-        };
-    }
+    std::function<QCoro::Task<>()> write
+        = [&container = _container, id = _contactId, typed] { return ContactWrites::save(container, id, typed); };
     const WriteMessages messages {_contactId ? tr("تم تحديث جهة الاتصال") : tr("تم إضافة جهة الاتصال"),
                                   tr("خطأ: "),
                                   QStringLiteral("Error saving contact")};

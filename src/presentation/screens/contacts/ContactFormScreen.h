@@ -4,8 +4,8 @@
 // is typed lives in the screen, so a resize keeps it; the narrow layout leaves out the Arabic name, the
 // country and the payment term but keeps what they hold.
 
-#include "presentation/screens/contacts/ContactDraft.h"
 #include "presentation/screens/contacts/ContactFormFields.h"
+#include "providers/contacts/ContactDraft.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "data/repositories/ContactWithBalance.h"
 #include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
-#include "presentation/screens/contacts/ContactFilter.h"
+#include "providers/contacts/ContactFilter.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -1,8 +1,6 @@
 #include "presentation/screens/dailysummary/DailySummaryScreen.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "documents/PdfService.h"
-#include "documents/SharingService.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/DatePickerDialog.h"
 #include "gui/ui/Icons.h"
@@ -23,6 +21,7 @@
 #include "presentation/screens/dailysummary/DaySheet.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 #include "providers/dailysummary/DailySummaryProviders.h"
+#include "providers/documents/Documents.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -181,13 +180,13 @@ QCoro::Task<> DailySummaryScreen::exportPdf()
     };
     for (const TransactionSummary& line : summary.transactions)
         document.transactions.append({line.description, line.amount, line.isIncome, line.accountName});
-    const QString fileName = PdfService::dailySummaryFileName(_day.state().date());
+    const QString fileName = Documents::dailySummaryFileName(_day.state().date());
     std::optional<QString> failure;
     QByteArray bytes;
     try {
         QString progressName = QStringLiteral("dailySummaryPdfProgress");
         QString progressText;
-        QCoro::Task<QByteArray> generating = PdfService::generateDailySummaryPdf(document);
+        QCoro::Task<QByteArray> generating = Documents::dailySummaryPdf(document);
         bytes = co_await ProgressDialog::whileRunning(this, progressName, progressText, std::move(generating));
     } catch (const std::exception& error) {
         failure = ErrorMessages::report(QStringLiteral("Building the day's summary PDF failed"), error);
@@ -213,7 +212,7 @@ QCoro::Task<> DailySummaryScreen::shareViaWhatsApp()
     double expenses = summary.totalExpenses;
     double revenue = summary.totalRevenue;
     try {
-        co_await SharingService::shareDailySummaryViaWhatsApp(day, collected, paidOut, expenses, revenue);
+        co_await Documents::shareDailySummaryViaWhatsApp(day, collected, paidOut, expenses, revenue);
     } catch (const std::exception& error) {
         // Neither WhatsApp nor the share dialog took the message: say so rather than nothing.
         const QString text = ErrorMessages::report(QStringLiteral("Error sharing the day's summary"), error);

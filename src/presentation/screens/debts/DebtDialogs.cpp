@@ -1,8 +1,6 @@
 #include "presentation/screens/debts/DebtDialogs.h"
 
-#include "data/database/tables/TextLimits.h"
 #include "data/errors/ErrorMessages.h"
-#include "documents/SharingService.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/FormDialog.h"
 #include "kit/FormField.h"
@@ -13,12 +11,13 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
-#include "platform/text/InputLimits.h"
-#include "presentation/screens/debts/DebtEntry.h"
 #include "presentation/screens/debts/DebtForm.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/contacts/ContactProviders.h"
-#include "providers/invoices/InvoiceProviders.h"
+#include "providers/contacts/ContactWrites.h"
+#include "providers/debts/DebtEntry.h"
+#include "providers/debts/DebtForms.h"
+#include "providers/debts/DebtWrites.h"
+#include "providers/documents/Documents.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -46,34 +45,12 @@ QComboBox* choices(const QString& objectName, const QList<std::pair<QString, QSt
     return box;
 }
 
-std::optional<QString> unlessEmpty(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-QCoro::Task<> storeDebt(std::shared_ptr<DebtRepository> debts, NewDebt debt)
-{
-    co_await debts->createDebt(std::move(debt));
-}
-
-// On a debt an invoice made, the invoice's payment with its entry; on a hand-made debt, the debt's own.
-QCoro::Task<> storePayment(std::shared_ptr<InvoiceService> payments, NewDebtPayment payment)
-{
-    co_await payments->recordDebtPayment(std::move(payment));
-}
-
-// Through the contact repository, as the contacts screen adds one: its code, and queued in the same shape.
-QCoro::Task<> storeContact(std::shared_ptr<ContactRepository> contacts, NewContact contact)
-{
-    co_await contacts->createContact(std::move(contact));
-}
-
 // Sends the reminder and tells a failure on the window that asked: the details dialog has closed by then.
 QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
 {
     const std::optional<QString> phone = debt.contact ? debt.contact->phone : std::nullopt;
     try {
-        QCoro::Task<> sending = SharingService::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone);
+        QCoro::Task<> sending = Documents::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone);
         co_await std::move(sending);
     } catch (const std::exception& error) {
         const QString text = ErrorMessages::report(QStringLiteral("Error sending a debt reminder"), error);
@@ -102,7 +79,7 @@ QCoro::Task<bool> addDebt(ProviderContainer& container, QWidget* parent, QString
         if (!debt)
             return false;
         std::function<QCoro::Task<>()> write
-            = [debts = container.read(debtRepositoryProvider), debt = *debt] { return storeDebt(debts, debt); };
+            = [&container, debt = *debt] { return DebtWrites::addDebt(container, debt); };
         startDetached(
             writeAndClose(
                 guard, save, std::move(write), {{}, debtDialogsText("خطأ: "), QStringLiteral("Error saving debt")}),
@@ -139,22 +116,15 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, debtId = debt.debt.id] {
-        const DebtEntry::AmountCheck typed = DebtEntry::checkPaymentAmount(amount->text(), remaining);
-        amount->setError(typed.error);
-        const std::optional<QString> notesError
-            = InputLimits::textLengthError(notes->text(), textLimit<DebtPayment>("notes"));
-        notes->setError(notesError);
-        if (!typed.amount || notesError)
+        const DebtPaymentDraft draft {
+            .amount = amount->text(), .paymentMethod = method->currentData().toString(), .notes = notes->text()};
+        const DebtPaymentReading reading = DebtPaymentForm::read(draft, debtId, remaining, Clock::now());
+        amount->setError(reading.amountError);
+        notes->setError(reading.notesError);
+        if (!reading.payment)
             return false;
-        const NewDebtPayment payment {
-            .debtId = debtId,
-            .amount = *typed.amount,
-            .paymentMethod = method->currentData().toString(),
-            .notes = unlessEmpty(notes->text()),
-            .paymentDate = Clock::now(),
-        };
         std::function<QCoro::Task<>()> write
-            = [payments = container.read(invoiceServiceProvider), payment] { return storePayment(payments, payment); };
+            = [&container, payment = *reading.payment] { return DebtWrites::recordPayment(container, payment); };
         startDetached(writeAndClose(guard,
                                     save,
                                     std::move(write),
@@ -194,26 +164,16 @@ QCoro::Task<bool> addContact(ProviderContainer& container, QWidget* parent)
 
     QPointer<KitDialog> guard(dialog);
     dialog->setAcceptCheck([&container, guard, save, name, phone, type] {
-        const bool hasName = !name->text().trimmed().isEmpty();
-        const std::optional<QString> nameError = hasName
-            ? InputLimits::textLengthError(name->text(), textLimit<Contact>("name"))
-            : std::optional<QString>(debtDialogsText("مطلوب"));
-        name->setError(nameError);
-        const std::optional<QString> phoneError
-            = InputLimits::textLengthError(phone->text(), textLimit<Contact>("phone"));
-        phone->setError(phoneError);
-        const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-        if (nameError || phoneError || !tenantId)
+        const QuickContactDraft draft {
+            .name = name->text(), .phone = phone->text(), .contactType = type->currentData().toString()};
+        const QuickContactReading reading = QuickContactForm::read(draft, container.read(currentTenantIdProvider));
+        name->setError(reading.nameError);
+        phone->setError(reading.phoneError);
+        if (!reading.contact)
             return false;
-        const NewContact contact {
-            .tenantId = *tenantId,
-            .contactType = type->currentData().toString(),
-            .name = name->text(),
-            .phone = unlessEmpty(phone->text()),
-        };
-        std::function<QCoro::Task<>()> write = [contacts = container.read(contactRepositoryProvider), contact] {
-            return storeContact(contacts, contact);
-        };
+        // As the contacts screen adds one: its code, and queued in the same shape.
+        std::function<QCoro::Task<>()> write
+            = [&container, contact = *reading.contact] { return ContactWrites::create(container, contact); };
         startDetached(writeAndClose(guard,
                                     save,
                                     std::move(write),

@@ -1,6 +1,5 @@
 #include "presentation/screens/debts/DebtForm.h"
 
-#include "data/database/tables/TextLimits.h"
 #include "kit/DateField.h"
 #include "kit/FormField.h"
 #include "kit/KitDialog.h"
@@ -9,10 +8,9 @@
 #include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/text/InputLimits.h"
-#include "presentation/screens/debts/DebtEntry.h"
 #include "providers/BookChanges.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/debts/DebtForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,26 +94,19 @@ void DebtForm::addTo(KitDialog* dialog) const
 
 std::optional<NewDebt> DebtForm::read(const std::optional<QString>& tenantId, const QDateTime& opened) const
 {
-    const std::optional<QString> contactId = contactPicker->selectedId();
-    contactField->setError(contactId ? std::nullopt : std::optional<QString>(debtFormText("مطلوب")));
-    const DebtEntry::AmountCheck typed = DebtEntry::checkDebtAmount(amount->text());
-    amount->setError(typed.error);
-    const std::optional<QString> descriptionError
-        = InputLimits::textLengthError(description->text(), textLimit<Debt>("description"));
-    description->setError(descriptionError);
-    if (!contactId || !typed.amount || descriptionError || !tenantId)
-        return std::nullopt;
-    const QDateTime debtMoment = debtDate->date() == opened.date() ? opened : debtDate->date().startOfDay();
-    const QString typedDescription = description->text();
-    return NewDebt {
-        .tenantId = *tenantId,
-        .contactId = *contactId,
+    const NewDebtDraft draft {
+        .contactId = contactPicker->selectedId(),
         .debtType = typeBox->currentData().toString(),
-        .amount = *typed.amount,
-        .debtDate = debtMoment,
-        .dueDate = dueCheck->isChecked() ? std::optional<QDateTime>(dueDate->date().startOfDay()) : std::nullopt,
-        .description = typedDescription.isEmpty() ? std::nullopt : std::optional<QString>(typedDescription),
+        .amount = amount->text(),
+        .description = description->text(),
+        .debtDay = debtDate->date(),
+        .dueDay = dueCheck->isChecked() ? std::optional<QDate>(dueDate->date()) : std::nullopt,
     };
+    const NewDebtReading reading = NewDebtForm::read(draft, tenantId, opened);
+    contactField->setError(reading.contactError);
+    amount->setError(reading.amountError);
+    description->setError(reading.descriptionError);
+    return reading.debt;
 }
 
 } // namespace ledrovo

@@ -4,7 +4,7 @@
 // one added meanwhile shows at once), its kind, the amount, the description, the day and an optional due day;
 // and the debt they make once every field passes.
 
-#include "data/repositories/DebtRepository.h"
+#include "data/repositories/DebtRecords.h"
 
 #include <QDateTime>
 #include <QString>
@@ -40,8 +40,8 @@ struct DebtForm
     // debtDueCheckBox, debtDueDateField. `debtType` ("receivable", "payable") is the kind first chosen.
     static DebtForm create(ProviderContainer& container, const QString& debtType, const QDate& today);
     void addTo(KitDialog* dialog) const;
-    // Shows each field's message or clears it; the debt once every field passed and there is a tenant. A day left
-    // as it was when the dialog opened keeps that moment; a picked day starts at its midnight.
+    // Shows each field's message or clears it; the debt once every field passed and there is a tenant (read as
+    // NewDebtForm::read reads it).
     std::optional<NewDebt> read(const std::optional<QString>& tenantId, const QDateTime& opened) const;
 };
 

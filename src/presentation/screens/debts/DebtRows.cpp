@@ -2,7 +2,7 @@
 
 #include "gui/theme/AppTheme.h"
 #include "platform/services/Clock.h"
-#include "presentation/screens/debts/DebtEntry.h"
+#include "providers/debts/DebtEntry.h"
 
 #include <QCoreApplication>
 #include <QFont>

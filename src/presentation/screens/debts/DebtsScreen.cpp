@@ -1,7 +1,6 @@
 #include "presentation/screens/debts/DebtsScreen.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "documents/PdfService.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/DataTableView.h"
@@ -11,12 +10,13 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/debts/DebtDialogs.h"
-#include "presentation/screens/debts/DebtEntry.h"
 #include "presentation/screens/debts/DebtRows.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 #include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/debts/DebtEntry.h"
+#include "providers/documents/Documents.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -265,12 +265,12 @@ QCoro::Task<> DebtsScreen::_exportReport()
         double total = 0.0;
         for (const DebtPdfData& row : rows)
             total += row.remainingAmount;
-        QCoro::Task<QByteArray> building = PdfService::generateDebtsReportPdf(rows, debtType, total);
+        QCoro::Task<QByteArray> building = Documents::debtsReportPdf(rows, debtType, total);
         QString name = QStringLiteral("debtReportProgress");
         QString text = tr("جاري إنشاء PDF...");
         const QByteArray bytes = co_await ProgressDialog::whileRunning(parent, name, text, std::move(building));
         if (self)
-            PdfActionsSheet::show(self, PdfService::debtsReportFileName(debtType), bytes);
+            PdfActionsSheet::show(self, Documents::debtsReportFileName(debtType), bytes);
     } catch (const std::exception& error) {
         const QString failure = ErrorMessages::report(QStringLiteral("Building the debts report PDF failed"), error);
         if (self)

@@ -1,7 +1,6 @@
 #include "presentation/screens/reports/ReportsScreen.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "documents/ExcelService.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/Icons.h"
@@ -15,8 +14,9 @@
 #include "platform/services/DetachedTask.h"
 #include "platform/state/Providers.h"
 #include "presentation/screens/reports/PeriodPickerSheet.h"
-#include "presentation/screens/reports/StatementExport.h"
 #include "presentation/screens/reports/StatementTabs.h"
+#include "providers/documents/Documents.h"
+#include "providers/reports/StatementExport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -257,7 +257,7 @@ QCoro::Task<> ReportsScreen::exportExcel()
             const StatementWorkbook workbook = co_await StatementExport::build(_container, state, dates);
             QByteArray bytes = workbook.bytes;
             QString baseName = workbook.baseName;
-            co_await ExcelService::shareExcel(bytes, baseName);
+            co_await Documents::shareWorkbook(bytes, baseName);
         } catch (const std::exception& error) {
             failure = ErrorMessages::report(QStringLiteral("Exporting a statement failed"), error);
         }

@@ -5,6 +5,7 @@
 // with "إعادة المحاولة" (retryRequested), "لا توجد بيانات متاحة" without a tenant, or the statement.
 
 #include "data/engine/TrialBalance.h"
+#include "gui/ui/Icons.h"
 #include "platform/state/AsyncValue.h"
 #include "providers/reports/ReportProviders.h"
 
@@ -39,10 +40,13 @@ public:
     // The same in two turns' work: the frame first, then the value.
     void buildStep();
 
-    // What the tabs' figures share: an amount as the statements show it, a label given its name, a label centred.
+    // What the tabs' figures share: an amount as the statements show it, a label given its name, a label centred,
+    // a row that starts one widget on one side and ends another on the other, and the statement's title card.
     static QString amountText(double amount);
     static QLabel* named(QLabel* label, const QString& objectName);
     static QLabel* centred(QLabel* label);
+    static QWidget* spread(QWidget* start, QWidget* end);
+    static QWidget* titleCard(IconName icon, const QString& title);
 
 signals:
     void retryRequested();

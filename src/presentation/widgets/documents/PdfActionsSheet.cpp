@@ -1,19 +1,17 @@
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "documents/PdfService.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/Icons.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "platform/services/DetachedTask.h"
+#include "providers/documents/Documents.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ledrovo
 {
-
-using ledrovo::PdfService;
 
 namespace
 {
@@ -48,12 +46,12 @@ QCoro::Task<> PdfActionsSheet::runAction(QPointer<QWidget> anchor, Action action
     try {
         switch (action) {
         case Action::share:
-            co_await PdfService::sharePdf(std::move(bytes), std::move(fileName));
+            co_await Documents::sharePdf(std::move(bytes), std::move(fileName));
             break;
         case Action::save: {
             const QString shownName = fileName;
             try {
-                co_await PdfService::savePdf(std::move(bytes), std::move(fileName));
+                co_await Documents::savePdf(std::move(bytes), std::move(fileName));
             } catch (const std::exception& error) {
                 showOn(anchor,
                        QStringLiteral("فشل في حفظ الملف: ")

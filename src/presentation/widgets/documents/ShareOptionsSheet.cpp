@@ -1,9 +1,9 @@
 #include "presentation/widgets/documents/ShareOptionsSheet.h"
 
-#include "documents/SharingService.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/Icons.h"
 #include "platform/text/BidiText.h"
+#include "providers/documents/Documents.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,8 +88,8 @@ ShareOptionsSheet::ShareOptionsSheet(const std::optional<QString>& phoneNumber, 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shareOptionsSheet"));
-    // A phone that is not one number addresses no one (SharingService::whatsAppRecipient says why when sending).
-    const bool hasNumber = !SharingService::whatsAppRecipient(phoneNumber).number.isEmpty();
+    // A phone that is not one number addresses no one (the sharing service says why when sending).
+    const bool hasNumber = Documents::addressesWhatsAppNumber(phoneNumber);
     QPushButton* whatsApp
         = entryButton(this,
                       QStringLiteral("shareWhatsAppButton"),

@@ -1,4 +1,4 @@
-#include "presentation/screens/debts/DebtEntry.h"
+#include "providers/debts/DebtEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "presentation/screens/reports/StatementExport.h"
+#include "providers/reports/StatementExport.h"
 
 #include "data/errors/DataError.h"
 #include "documents/ExcelService.h"

@@ -1,4 +1,4 @@
-#include "presentation/screens/contacts/ContactDraft.h"
+#include "providers/contacts/ContactDraft.h"
 
 #include "data/database/tables/TextLimits.h"
 #include "data/repositories/AmountChecks.h"

@@ -1,4 +1,4 @@
-#include "presentation/screens/debts/DebtEntry.h"
+#include "providers/debts/DebtEntry.h"
 
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"

@@ -5,7 +5,8 @@
 // what the repository would refuse, in Arabic under the field: a missing name, a text longer than its column,
 // a credit limit or a payment term that is not a number or is past its bound.
 
-#include "data/repositories/ContactRepository.h"
+#include "data/database/tables/Contacts.h"
+#include "data/repositories/ContactRecords.h"
 
 #include <QList>
 #include <QString>

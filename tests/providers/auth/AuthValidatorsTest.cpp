@@ -1,4 +1,4 @@
-#include "presentation/screens/auth/AuthValidators.h"
+#include "providers/auth/AuthValidators.h"
 
 #include <functional>
 #include <gtest/gtest.h>

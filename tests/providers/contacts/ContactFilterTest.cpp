@@ -1,4 +1,4 @@
-#include "presentation/screens/contacts/ContactFilter.h"
+#include "providers/contacts/ContactFilter.h"
 
 #include "platform/text/BidiText.h"
 

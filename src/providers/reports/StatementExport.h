@@ -6,7 +6,7 @@
 // export fails with the tab's message.
 //
 //     const StatementWorkbook workbook = co_await StatementExport::build(container, reports.state(), reports.dates());
-//     co_await ExcelService::shareExcel(workbook.bytes, workbook.baseName);
+//     co_await Documents::shareWorkbook(workbook.bytes, workbook.baseName);
 
 #include "providers/reports/ReportsState.h"
 
