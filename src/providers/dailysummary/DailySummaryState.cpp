@@ -49,4 +49,18 @@ QString DailySummaryNotifier::moneyText(double amount)
     return Formatters::fixed(amount, 2) + QStringLiteral(" ج.س");
 }
 
+DailySummaryPdfData DailySummaryNotifier::document(const DailySummaryData& summary) const
+{
+    DailySummaryPdfData document {
+        .day = state(),
+        .debtsCollected = summary.collected > 0 ? std::optional<double>(summary.collected) : std::nullopt,
+        .debtsPaid = summary.paidOut > 0 ? std::optional<double>(summary.paidOut) : std::nullopt,
+        .expenses = summary.totalExpenses,
+        .revenue = summary.totalRevenue,
+    };
+    for (const TransactionSummary& line : summary.transactions)
+        document.transactions.append({line.description, line.amount, line.isIncome, line.accountName});
+    return document;
+}
+
 } // namespace ledrovo

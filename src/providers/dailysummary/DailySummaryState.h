@@ -7,6 +7,8 @@
 //     day.previousDay();                     // the same time of day, one day earlier
 //     container.listen(dailySummaryProvider(day.state().date()), ...);
 
+#include "data/repositories/DailySummaryReader.h"
+#include "documents/DailySummaryPdfData.h"
 #include "platform/state/StateNotifier.h"
 
 #include <QDateTime>
@@ -35,6 +37,8 @@ public:
 
     // An amount with 2 decimals and " ج.س".
     static QString moneyText(double amount);
+    // The selected day's sheet as its document: the debts collected and paid only when above 0, each entry line.
+    DailySummaryPdfData document(const DailySummaryData& summary) const;
 };
 
 } // namespace ledrovo

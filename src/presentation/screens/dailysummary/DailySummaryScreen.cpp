@@ -171,15 +171,7 @@ QCoro::Task<> DailySummaryScreen::exportPdf()
         co_return;
     QPointer<DailySummaryScreen> self(this);
     const DailySummaryData summary = *_summary;
-    DailySummaryPdfData document {
-        .day = _day.state(),
-        .debtsCollected = summary.collected > 0 ? std::optional<double>(summary.collected) : std::nullopt,
-        .debtsPaid = summary.paidOut > 0 ? std::optional<double>(summary.paidOut) : std::nullopt,
-        .expenses = summary.totalExpenses,
-        .revenue = summary.totalRevenue,
-    };
-    for (const TransactionSummary& line : summary.transactions)
-        document.transactions.append({line.description, line.amount, line.isIncome, line.accountName});
+    const DailySummaryPdfData document = _day.document(summary);
     const QString fileName = Documents::dailySummaryFileName(_day.state().date());
     std::optional<QString> failure;
     QByteArray bytes;
