@@ -26,6 +26,7 @@
 #include "providers/ListReaderProviders.h"
 #include "providers/contacts/ContactFilter.h"
 #include "providers/contacts/ContactProviders.h"
+#include "providers/contacts/ContactTexts.h"
 #include "providers/contacts/ContactWrites.h"
 
 #include <QApplication>
@@ -243,7 +244,7 @@ void ContactDetailScreen::_share()
 {
     if (!_contact)
         return;
-    QApplication::clipboard()->setText(ContactDetails::shareText(_contact->contact));
+    QApplication::clipboard()->setText(ContactTexts::shareText(_contact->contact));
     SnackBarMessenger::of(this)->showMessage(tr("تم نسخ المعلومات"));
 }
 

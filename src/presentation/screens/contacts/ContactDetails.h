@@ -1,7 +1,7 @@
 #pragma once
 
 // The pieces of a contact's page that read rows, apart from the page: the statement's columns with its
-// running balance, the contact's debts, the tone of a balance, and the text copied to the clipboard.
+// running balance, the contact's debts and the tone of a balance.
 
 #include "data/repositories/ContactStatementEntry.h"
 #include "data/repositories/ContactWithBalance.h"
@@ -22,20 +22,6 @@ namespace ledrovo::ContactDetails
 QList<ColumnDescriptor<ContactStatementEntry>> statementColumns();
 // Date, type, original and remaining amount, status.
 QList<ColumnDescriptor<DebtWithContact>> debtColumns();
-
-// The statement's totals: one line per currency, pounds first (amounts of different currencies are never added),
-// with the debits, the credits and the last balance; in the success tone when one currency ends above zero, the
-// danger tone below it.
-struct StatementTotals
-{
-    QString text;
-    Tone tone = Tone::Normal;
-};
-StatementTotals statementTotals(const QList<ContactStatementEntry>& rows);
-
-// The name, then "كود: ", "هاتف: ", "جوال: ", "بريد: " and "عنوان: " lines, a missing value leaving its line
-// empty; the whole trimmed.
-QString shareText(const Contact& contact);
 
 // The tone of a balance: success above zero (owed to us), danger below it, none when it comes out even.
 std::optional<Tone> signTone(double amount);

@@ -5,7 +5,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
-#include "presentation/screens/contacts/ContactDetails.h"
+#include "providers/contacts/ContactTexts.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -44,7 +44,7 @@ void ContactStatementPage::showLines(const AsyncValue<QList<ContactStatementEntr
         [&](const QList<ContactStatementEntry>& rows) {
             _statement->setRecords(rows);
             _statementStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
-            const ContactDetails::StatementTotals totals = ContactDetails::statementTotals(rows);
+            const ContactTexts::StatementTotals totals = ContactTexts::statementTotals(rows);
             _totalsLabel->setVisible(!rows.isEmpty());
             _totalsLabel->setText(totals.text);
             Tones::apply(_totalsLabel, totals.tone);

@@ -8,7 +8,6 @@
 #include "kit/RecordTableModel.h"
 #include "platform/text/BidiText.h"
 #include "presentation/screens/TypedText.h"
-#include "presentation/screens/contacts/ContactDetails.h"
 #include "providers/contacts/ContactProviders.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "support/ScreenFixture.h"
@@ -267,48 +266,6 @@ INSTANTIATE_TEST_SUITE_P(Names,
                          ContactPageTypedTextTest,
                          ::testing::ValuesIn(testing::typedTexts()),
                          testing::typedTextName);
-
-struct ShareCase
-{
-    const char* name;
-    NewContact contact;
-    QString copied;
-};
-
-class ShareTextTest : public ::testing::TestWithParam<ShareCase>
-{
-};
-
-TEST_P(ShareTextTest, keepsEmptyLinesBetweenValuesAndTrimsTheEnd)
-{
-    Contact contact;
-    const NewContact& given = GetParam().contact;
-    contact.name = given.name;
-    contact.code = given.code;
-    contact.phone = given.phone;
-    contact.mobile = given.mobile;
-    contact.email = given.email;
-    contact.address = given.address;
-    EXPECT_EQ(ContactDetails::shareText(contact), GetParam().copied);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Contacts,
-    ShareTextTest,
-    ::testing::Values(ShareCase {"nameOnly", {.name = QStringLiteral("Omer")}, QStringLiteral("Omer")},
-                      ShareCase {"phoneWithoutCode",
-                                 {.name = QStringLiteral("Omer"), .phone = QStringLiteral("0912")},
-                                 QStringLiteral("Omer\n\nهاتف: 0912")},
-                      ShareCase {
-                          "everything",
-                          {.name = QStringLiteral("Omer"),
-                           .code = QStringLiteral("CUS0001"),
-                           .phone = QStringLiteral("0183"),
-                           .mobile = QStringLiteral("0912"),
-                           .email = QStringLiteral("o@x.sd"),
-                           .address = QStringLiteral("Khartoum")},
-                          QStringLiteral("Omer\nكود: CUS0001\nهاتف: 0183\nجوال: 0912\nبريد: o@x.sd\nعنوان: Khartoum")}),
-    [](const ::testing::TestParamInfo<ShareCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

@@ -1,0 +1,68 @@
+#include "providers/contacts/ContactTexts.h"
+
+#include "platform/text/Formatters.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+
+namespace ledrovo::ContactTexts
+{
+
+namespace
+{
+
+QString contactTextsText(const char* text)
+{
+    return QCoreApplication::translate("ContactDetails", text);
+}
+
+} // namespace
+
+StatementTotals statementTotals(const QList<ContactStatementEntry>& rows)
+{
+    QStringList currencies;
+    QHash<QString, std::array<double, 3>> sums; // debits, credits, last balance
+    for (const ContactStatementEntry& entry : rows) {
+        if (!sums.contains(entry.currency))
+            currencies << entry.currency;
+        std::array<double, 3>& sum = sums[entry.currency];
+        sum[0] += entry.debit;
+        sum[1] += entry.credit;
+        sum[2] = entry.balance;
+    }
+    std::stable_partition(
+        currencies.begin(), currencies.end(), [](const QString& code) { return code == QLatin1String("SDG"); });
+    QStringList lines;
+    for (const QString& currency : currencies) {
+        const std::array<double, 3>& sum = sums.value(currency);
+        // The figures read left to right, so a minus stays in front of its number.
+        const QString figures = Formatters::fixed(sum[0], 2) + QStringLiteral("  |  ") + Formatters::fixed(sum[1], 2)
+            + QStringLiteral("  |  ") + Formatters::fixed(sum[2], 2);
+        lines << contactTextsText("الإجمالي") + QStringLiteral(" (") + Formatters::currencyLabel(currency)
+                + QStringLiteral("):  ") + QChar(0x2066) + figures + QChar(0x2069);
+    }
+    const double last = rows.isEmpty() ? 0.0 : rows.last().balance;
+    const Tone tone = currencies.size() > 1 ? Tone::Normal
+        : last > 0                          ? Tone::Success
+        : last < 0                          ? Tone::Danger
+                                            : Tone::Normal;
+    return {lines.join(QLatin1Char('\n')), tone};
+}
+
+QString shareText(const Contact& contact)
+{
+    const auto labelled
+        = [](const QString& label, const std::optional<QString>& value) { return value ? label + *value : QString(); };
+    const QStringList lines {contact.name,
+                             labelled(contactTextsText("كود: "), contact.code),
+                             labelled(contactTextsText("هاتف: "), contact.phone),
+                             labelled(contactTextsText("جوال: "), contact.mobile),
+                             labelled(contactTextsText("بريد: "), contact.email),
+                             labelled(contactTextsText("عنوان: "), contact.address)};
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).trimmed();
+}
+
+} // namespace ledrovo::ContactTexts
