@@ -1,8 +1,8 @@
 #pragma once
 
 // The dialogs of the debts screen: a new debt, a payment on a debt, a contact added on the spot, the choice of
-// the report to export and the details of one debt. Each opens over `parent`, writes through the debt
-// repository when its save button passes its checks (the button is off while the write runs, so a double press
+// the report to export and the details of one debt. Each opens over `parent`, writes its record (DebtWrites,
+// ContactWrites) when its save button passes its checks (the button is off while the write runs, so a double press
 // stores one record), closes itself once the write went through and answers whether it did.
 //
 //     if (co_await DebtDialogs::recordPayment(container, this, debt))
