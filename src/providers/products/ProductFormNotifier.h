@@ -15,6 +15,7 @@
 namespace ledrovo
 {
 
+class ProductRepository;
 class ProviderContainer;
 
 struct ProductFormState
