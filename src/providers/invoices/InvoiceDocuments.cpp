@@ -9,8 +9,7 @@ namespace ledrovo::InvoiceDocuments
 
 QCoro::Task<QByteArray> pdf(InvoiceWithLines invoice, std::optional<Tenant> company)
 {
-    InvoicePdfData document = InvoiceDetailsActions::pdfData(invoice, company);
-    co_return co_await PdfService::generateInvoicePdf(std::move(document));
+    return PdfService::generateInvoicePdf(InvoiceDetailsActions::pdfData(invoice, company));
 }
 
 QString pdfFileName(const QString& invoiceNumber)
@@ -20,12 +19,12 @@ QString pdfFileName(const QString& invoiceNumber)
 
 QCoro::Task<> share(InvoiceWithLines invoice)
 {
-    co_await SharingService::shareInvoice(std::move(invoice));
+    return SharingService::shareInvoice(std::move(invoice));
 }
 
 QCoro::Task<> shareViaWhatsApp(InvoiceWithLines invoice, std::optional<QString> phone)
 {
-    co_await SharingService::shareInvoiceViaWhatsApp(std::move(invoice), std::move(phone));
+    return SharingService::shareInvoiceViaWhatsApp(std::move(invoice), std::move(phone));
 }
 
 } // namespace ledrovo::InvoiceDocuments

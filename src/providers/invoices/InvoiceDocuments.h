@@ -1,10 +1,11 @@
 #pragma once
 
 // What the invoice details sheet makes of the invoice it shows: the PDF document with the company's heading, the
-// name it is saved under, and the message shared through the share dialog or WhatsApp. Each document call throws
-// std::runtime_error with the reason when it fails.
+// name it is saved under, and the message shared through the share dialog or WhatsApp. Each forwards to the
+// documents floor; failures throw as there.
 //
-//     const QByteArray bytes = co_await InvoiceDocuments::pdf(shown, co_await actions.companyRow());
+//     const std::optional<Tenant> company = co_await actions.companyRow();
+//     const QByteArray bytes = co_await InvoiceDocuments::pdf(shown, company);
 //     PdfActionsSheet::show(this, InvoiceDocuments::pdfFileName(shown.invoice.invoiceNumber), bytes);
 
 #include "data/database/tables/Tenants.h"
