@@ -21,8 +21,6 @@
 namespace ledrovo
 {
 
-const QString InvoiceRepository::salesType = QStringLiteral("sales");
-const QString InvoiceRepository::purchaseType = QStringLiteral("purchase");
 const QString InvoiceRepository::draftStatus = QStringLiteral("draft");
 const QString InvoiceRepository::partialStatus = QStringLiteral("partial");
 const QString InvoiceRepository::paidStatus = QStringLiteral("paid");

@@ -14,6 +14,7 @@
 #include "data/database/tables/InvoiceLines.h"
 #include "data/database/tables/Invoices.h"
 #include "data/repositories/InvoiceLineInput.h"
+#include "data/repositories/InvoiceRecords.h"
 #include "data/repositories/InvoiceStats.h"
 #include "data/repositories/InvoiceWithDetails.h"
 #include "data/repositories/InvoiceWithLines.h"
@@ -31,24 +32,11 @@ namespace ledrovo
 class AppDatabase;
 class HttpClient;
 
-// The arguments of InvoiceRepository::createInvoice.
-struct NewInvoice
-{
-    QString tenantId {};
-    QString invoiceType {}; // "sales" or "purchase"; "sale" is stored as "sales"
-    QDateTime invoiceDate {};
-    QList<InvoiceLineInput> lines {}; // stored in this order, line_order 0..n-1
-    std::optional<QString> notes {};
-    std::optional<QString> contactId {};
-    QString currency = QStringLiteral("SDG");
-    std::optional<QDateTime> dueDate {};
-};
-
 class InvoiceRepository
 {
 public:
-    static const QString salesType;
-    static const QString purchaseType;
+    static inline const QString& salesType = invoicetype::sales;
+    static inline const QString& purchaseType = invoicetype::purchase;
     static const QString draftStatus;
     static const QString partialStatus;
     static const QString paidStatus;

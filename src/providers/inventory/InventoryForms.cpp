@@ -1,6 +1,9 @@
 #include "providers/inventory/InventoryForms.h"
 
+#include "data/database/tables/InventoryCategories.h"
+#include "data/database/tables/InventoryMovements.h"
 #include "data/database/tables/TextLimits.h"
+#include "data/database/tables/Warehouses.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
 

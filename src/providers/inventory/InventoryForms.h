@@ -1,14 +1,15 @@
 #pragma once
 
-// What the stock dialogs hold, their checks, and the repository arguments built from them: the add-item form,
+// What the stock dialogs hold, their checks, and the write arguments built from them: the add-item form,
 // the stock movement form, and the quick category and warehouse forms. The dialogs lay them out; tests drive
 // them without widgets.
 //
 //     const AddItemDraft draft {.sku = u"OIL-1"_s, .nameAr = u"زيت"_s, .sellingPrice = u"12.5"_s};
 //     if (AddItemForm::errors(draft, hasWarehouses).isEmpty())
-//         co_await repository->createItem(AddItemForm::newItem(draft, tenantId));
+//         co_await StockWrites::createItem(container, AddItemForm::newItem(draft, tenantId));
 
-#include "data/repositories/InventoryRepository.h"
+#include "data/database/tables/InventoryItems.h"
+#include "data/repositories/InventoryRecords.h"
 
 #include <QString>
 

@@ -1,7 +1,9 @@
 #include "providers/invoices/QuickInvoiceDraft.h"
 
 #include "data/repositories/AmountChecks.h"
+#include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "providers/invoices/InvoiceProviders.h"
 
 #include <QCoreApplication>
 
@@ -88,8 +90,9 @@ NewInvoice QuickInvoiceDraft::toNewInvoice(const QString& tenantId) const
     return invoice;
 }
 
-QCoro::Task<Invoice> QuickInvoiceDraft::store(std::shared_ptr<InvoiceRepository> invoices, NewInvoice invoice)
+QCoro::Task<Invoice> QuickInvoiceDraft::store(ProviderContainer& container, NewInvoice invoice)
 {
+    const std::shared_ptr<InvoiceRepository> invoices = container.read(invoiceRepositoryProvider);
     co_return co_await invoices->createInvoice(std::move(invoice));
 }
 

@@ -1,26 +1,27 @@
 #pragma once
 
 // What the quick-create dialog holds while it is open: the kind, the date, the lines in the order they were
-// added, and the notes; and its one write, straight through the invoice repository (a "draft" with no entry
-// and no debt, numbered and queued for sync by the repository).
+// added, and the notes; and its one write, straight through the invoice repository of the container (a "draft"
+// with no entry and no debt, numbered and queued for sync by the repository).
 //
 //     QuickInvoiceDraft draft(now);
 //     const QuickInvoiceDraft::TypedLine typed = QuickInvoiceDraft::readLine(itemId, description, quantity, price);
 //     if (typed.line) draft.addLine(*typed.line);
-//     co_await QuickInvoiceDraft::store(repository, draft.toNewInvoice(tenantId));
+//     co_await QuickInvoiceDraft::store(container, draft.toNewInvoice(tenantId));
 
 #include "data/database/tables/Invoices.h"
-#include "data/repositories/InvoiceRepository.h"
+#include "data/repositories/InvoiceRecords.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 
-#include <memory>
 #include <optional>
 
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 class QuickInvoiceDraft
 {
@@ -47,7 +48,7 @@ public:
 
     explicit QuickInvoiceDraft(QDateTime invoiceDate);
 
-    QString invoiceType = InvoiceRepository::salesType;
+    QString invoiceType = invoicetype::sales;
     QDateTime invoiceDate;
     QString notes;
 
@@ -65,7 +66,7 @@ public:
                               const QString& price);
     // No discount, no tax, no contact, no due date; empty notes store none.
     NewInvoice toNewInvoice(const QString& tenantId) const;
-    static QCoro::Task<Invoice> store(std::shared_ptr<InvoiceRepository> invoices, NewInvoice invoice);
+    static QCoro::Task<Invoice> store(ProviderContainer& container, NewInvoice invoice);
 
 private:
     QList<Line> _lines;

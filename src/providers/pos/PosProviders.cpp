@@ -1,5 +1,6 @@
 #include "providers/pos/PosProviders.h"
 
+#include "platform/state/ProviderContainer.h"
 #include "providers/WatchedStream.h"
 #include "providers/products/ProductProviders.h"
 
@@ -14,6 +15,12 @@ Stream<QList<Product>> productSearch(Ref& ref, QString text)
         [text](const ProductRepository& source, const QString& tenantId, QObject* context, auto onData, auto onError) {
             source.watchProductSearch(tenantId, text, context, onData, onError);
         });
+}
+
+QCoro::Task<std::optional<Product>> productWithBarcode(ProviderContainer& container, QString tenantId, QString barcode)
+{
+    const std::shared_ptr<ProductRepository> products = container.read(productRepositoryProvider);
+    co_return co_await products->getProductByBarcode(std::move(tenantId), std::move(barcode));
 }
 
 } // namespace ledrovo::PosProviders

@@ -12,11 +12,16 @@
 #include "platform/state/Providers.h"
 #include "providers/pos/PosCart.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace ledrovo
 {
+
+class ProviderContainer;
 
 // Watches nothing, so nothing rebuilds it: only a sale and the clear action empty the cart.
 inline const StateNotifierProvider<PosCartNotifier> posCartProvider([](Ref&) {
@@ -27,6 +32,9 @@ namespace PosProviders
 {
 
 Stream<QList<Product>> productSearch(Ref& ref, QString text);
+// The tenant's live product whose barcode is the scanned or typed text (see ProductRepository::getProductByBarcode),
+// or none; throws when several products of the tenant carry it.
+QCoro::Task<std::optional<Product>> productWithBarcode(ProviderContainer& container, QString tenantId, QString barcode);
 
 } // namespace PosProviders
 

@@ -8,7 +8,8 @@
 //     if (ProductForm::errors(draft).empty())
 //         co_await products->createProduct(ProductForm::newProduct(draft, tenantId));
 
-#include "data/repositories/ProductRepository.h"
+#include "data/database/tables/Products.h"
+#include "data/repositories/ProductRecords.h"
 
 #include <QList>
 #include <QString>

@@ -2,6 +2,8 @@
 
 #include "data/errors/ErrorMessages.h"
 #include "data/repositories/ProductFieldTaken.h"
+#include "platform/state/ProviderContainer.h"
+#include "providers/products/ProductProviders.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,6 +29,13 @@ ProductFormNotifier::ProductFormNotifier(std::shared_ptr<ProductRepository> prod
     , _productId(std::move(productId))
 {
     setParent(parent);
+}
+
+ProductFormNotifier::ProductFormNotifier(ProviderContainer& container,
+                                         std::optional<QString> productId,
+                                         QObject* parent)
+    : ProductFormNotifier(container.read(productRepositoryProvider), std::move(productId), parent)
+{
 }
 
 void ProductFormNotifier::_change(const std::function<void(ProductFormState&)>& edit)

@@ -15,6 +15,9 @@
 namespace ledrovo
 {
 
+class ProductRepository;
+class ProviderContainer;
+
 struct ProductFormState
 {
     ProductDraft draft {};
@@ -44,6 +47,8 @@ public:
     ProductFormNotifier(std::shared_ptr<ProductRepository> products,
                         std::optional<QString> productId,
                         QObject* parent = nullptr);
+    // Over the container's product repository.
+    ProductFormNotifier(ProviderContainer& container, std::optional<QString> productId, QObject* parent = nullptr);
 
     bool isEdit() const { return _productId.has_value(); }
 

@@ -5,10 +5,11 @@
 //
 //     const WarehouseDraft draft {.code = u" WH1 "_s, .name = u"Main"_s};
 //     if (WarehouseForm::errors(draft).isEmpty())
-//         co_await repository->createWarehouse(WarehouseForm::newWarehouse(draft, tenantId));
+//         co_await WarehouseWrites::createWarehouse(container, WarehouseForm::newWarehouse(draft, tenantId));
 
+#include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
-#include "data/repositories/InventoryRepository.h"
+#include "data/repositories/InventoryRecords.h"
 
 #include <QList>
 #include <QString>

@@ -63,5 +63,17 @@ TEST_F(PosProductSearchTest, withoutATenantNothingIsFound)
     EXPECT_TRUE(namesFound(QString()).isEmpty());
 }
 
+TEST_F(PosProductSearchTest, aBarcodeFindsTheTenantsProductActiveOrNot)
+{
+    const auto nameWith = [&](const QString& tenantId, const QString& barcode) -> std::optional<QString> {
+        const std::optional<Product> found = wait(PosProviders::productWithBarcode(*_container, tenantId, barcode));
+        return found ? std::optional(found->name) : std::nullopt;
+    };
+    EXPECT_EQ(nameWith(shopTenant, QStringLiteral("6251234")), QStringLiteral("Sugar"));
+    EXPECT_EQ(nameWith(shopTenant, QStringLiteral("999")), QStringLiteral("Sugar cubes")) << "inactive, still scanned";
+    EXPECT_EQ(nameWith(shopTenant, QStringLiteral("625")), std::nullopt) << "a part of a barcode is not a barcode";
+    EXPECT_EQ(nameWith(QStringLiteral("tenant-other"), QStringLiteral("6251234")), std::nullopt);
+}
+
 } // namespace
 } // namespace ledrovo::testing

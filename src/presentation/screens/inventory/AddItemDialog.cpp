@@ -16,6 +16,7 @@
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
+#include "providers/inventory/StockWrites.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -172,13 +173,6 @@ void showCategories(const ItemForm& form, const AsyncValue<QList<InventoryCatego
     form.categoryBox->setCurrentIndex(chosen ? qMax(0, form.categoryBox->findData(*chosen)) : 0);
 }
 
-QCoro::Task<> storeItem(std::shared_ptr<InventoryRepository> items, NewInventoryItem created, ProviderContainer* values)
-{
-    co_await items->createItem(created);
-    // The stock value is not watched: it is computed again after a write that changes it.
-    values->invalidate(totalInventoryValueProvider);
-}
-
 // The check of the add button: the write starts once every field passes, and closes the dialog when it went through.
 bool saveItem(ProviderContainer& container, QPointer<KitDialog> guard, QPushButton* add, const ItemForm& form)
 {
@@ -190,9 +184,7 @@ bool saveItem(ProviderContainer& container, QPointer<KitDialog> guard, QPushButt
         return false;
     const NewInventoryItem item = AddItemForm::newItem(draft, *tenantId);
     std::function<QCoro::Task<>()> store
-        = [repository = container.read(inventoryRepositoryProvider), item, providers = &container] {
-              return storeItem(repository, item, providers);
-          };
+        = [providers = &container, item] { return StockWrites::createItem(*providers, item); };
     std::function<QCoro::Task<>()> write
         = [store, field = QPointer<TextField>(form.sku)] { return writeCode(store, field); };
     startDetached(writeAndClose(guard,

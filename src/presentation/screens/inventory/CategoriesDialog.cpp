@@ -13,6 +13,7 @@
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
+#include "providers/inventory/StockWrites.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,9 +83,8 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
         if (!tenantId)
             return;
         const NewInventoryCategory category = QuickStockForms::newCategory(typed, *tenantId);
-        std::function<QCoro::Task<>()> write = [repository = container.read(inventoryRepositoryProvider), category] {
-            return discardResult(repository->createCategory(category));
-        };
+        std::function<QCoro::Task<>()> write
+            = [providers = &container, category] { return StockWrites::createCategory(*providers, category); };
         const QPointer<TextField> field(nameField);
         const auto run
             = [](QPointer<TextField> shown, QToolButton* button, std::function<QCoro::Task<>()> add) -> QCoro::Task<> {

@@ -28,12 +28,6 @@ namespace InventoryDialogSupport
 
 QString tr(const char* text);
 
-template <typename T>
-QCoro::Task<> discardResult(QCoro::Task<T> written)
-{
-    co_await std::move(written);
-}
-
 QLabel* centredText(const QString& text, const QString& name);
 // A Latin-script field for a number.
 TextField* numberField(const QString& name, const QString& label);

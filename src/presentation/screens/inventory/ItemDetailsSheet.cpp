@@ -14,6 +14,7 @@
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
+#include "providers/inventory/StockWrites.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -38,14 +39,6 @@ int sheetHeight(const QWidget* window)
 {
     const int height = window->height();
     return qBound(height * 40 / 100, height * 60 / 100, height * 90 / 100);
-}
-
-QCoro::Task<>
-recordMovement(std::shared_ptr<InventoryRepository> repository, NewStockMovement movement, ProviderContainer* container)
-{
-    co_await repository->recordMovement(movement);
-    // The stock value is not watched: it is computed again after a write that changes it.
-    container->invalidate(totalInventoryValueProvider);
 }
 
 } // namespace
@@ -225,9 +218,7 @@ QCoro::Task<> ItemDetailsSheet::showStockMovementDialog(QString movementType)
         const NewStockMovement movement = StockMovementForm::movement(
             item, movementType, *StockMovementForm::quantityOf(quantity->text()), notes->text(), Clock::now());
         std::function<QCoro::Task<>()> write
-            = [repository = container->read(inventoryRepositoryProvider), movement, container] {
-                  return recordMovement(repository, movement, container);
-              };
+            = [container, movement] { return StockWrites::recordMovement(*container, movement); };
         const WriteMessages messages {isIn ? tr("تمت إضافة المخزون") : tr("تم سحب المخزون"),
                                       tr("خطأ: "),
                                       QStringLiteral("Error recording stock movement")};

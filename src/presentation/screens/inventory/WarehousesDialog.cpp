@@ -15,6 +15,7 @@
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
+#include "providers/warehouses/WarehouseWrites.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -116,28 +117,12 @@ QWidget* noWarehouses(KitDialog* dialog, const WarehouseQuickForm& quick)
     return empty;
 }
 
-// The writes of the dialog; the default warehouse is read again after each.
-QCoro::Task<>
-storeUpdate(std::shared_ptr<InventoryRepository> stock, WarehouseUpdate changed, ProviderContainer* values)
-{
-    co_await stock->updateWarehouse(changed);
-    values->invalidate(defaultWarehouseProvider);
-}
-
-QCoro::Task<> storeNew(std::shared_ptr<InventoryRepository> stock, NewWarehouse created, ProviderContainer* values)
-{
-    co_await stock->createWarehouse(created);
-    values->invalidate(defaultWarehouseProvider);
-}
-
 void setDefault(ProviderContainer& container, QToolButton* button, const QString& warehouseId)
 {
     const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
     const WarehouseUpdate update {.warehouseId = warehouseId, .isDefault = true, .tenantId = tenantId};
     std::function<QCoro::Task<>()> write
-        = [repository = container.read(inventoryRepositoryProvider), update, providers = &container] {
-              return storeUpdate(repository, update, providers);
-          };
+        = [providers = &container, update] { return WarehouseWrites::updateWarehouse(*providers, update); };
     startDetached(
         runWrite(button,
                  std::move(write),
@@ -186,9 +171,7 @@ void addWarehouse(ProviderContainer& container, const WarehouseQuickForm& quick)
         return;
     const NewWarehouse warehouse = QuickStockForms::newWarehouse(fields, *tenantId);
     std::function<QCoro::Task<>()> store
-        = [repository = container.read(inventoryRepositoryProvider), warehouse, providers = &container] {
-              return storeNew(repository, warehouse, providers);
-          };
+        = [providers = &container, warehouse] { return WarehouseWrites::createWarehouse(*providers, warehouse); };
     std::function<QCoro::Task<>()> write
         = [store, field = QPointer<TextField>(quick.code)] { return writeCode(store, field); };
     const auto run = [](QPointer<QWidget> formShown,

@@ -1,24 +1,19 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 
 #include "data/errors/ErrorMessages.h"
-#include "documents/PdfService.h"
-#include "documents/SharingService.h"
 #include "gui/router/Router.h"
 #include "gui/ui/BottomSheet.h"
 #include "gui/ui/DialogOverlay.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/ConfirmDialog.h"
 #include "kit/KitWidgets.h"
-#include "kit/ProgressDialog.h"
 #include "kit/WriteAction.h"
-#include "platform/services/AppLogger.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/invoices/InvoiceActionsFooter.h"
 #include "presentation/screens/invoices/InvoiceDetailsContent.h"
+#include "presentation/screens/invoices/InvoiceDocumentFlows.h"
 #include "presentation/screens/invoices/InvoicePaymentDialog.h"
-#include "presentation/widgets/documents/PdfActionsSheet.h"
-#include "presentation/widgets/documents/ShareOptionsSheet.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -41,18 +36,6 @@ QCoro::Task<> storePaidStatus(InvoiceDetailsActions actions)
 QCoro::Task<> storePosting(InvoiceDetailsActions actions)
 {
     co_await actions.postDraft();
-}
-
-// Starts a share and tells its failure on the screen that asked.
-QCoro::Task<> runShare(QPointer<QWidget> anchor, std::function<QCoro::Task<>()> share)
-{
-    try {
-        co_await share();
-    } catch (const std::exception& error) {
-        const QString text = ErrorMessages::report(QStringLiteral("Error sharing an invoice"), error);
-        if (anchor)
-            SnackBarMessenger::of(anchor)->showMessage(InvoiceDetailsSheet::tr("خطأ: ") + text, Tone::Danger);
-    }
 }
 
 } // namespace
@@ -272,50 +255,19 @@ QCoro::Task<> InvoiceDetailsSheet::share()
 {
     if (!_shown)
         co_return;
-    const InvoiceWithLines invoice = *_shown;
-    const std::optional<QString> phone = invoice.contact ? invoice.contact->phone : std::nullopt;
-    QPointer<QWidget> anchor(this);
     QWidget* asking = this;
-    std::function<void()> shareOther = [anchor, invoice] {
-        startDetached(runShare(anchor, [invoice] { return SharingService::shareInvoice(invoice); }),
-                      QStringLiteral("InvoiceDetailsSheet::runShare"));
-    };
-    std::function<void()> shareWhatsApp = [anchor, invoice, phone] {
-        startDetached(
-            runShare(anchor, [invoice, phone] { return SharingService::shareInvoiceViaWhatsApp(invoice, phone); }),
-            QStringLiteral("InvoiceDetailsSheet::runShare"));
-    };
-    std::optional<QString> number = phone;
-    co_await ShareOptionsSheet::show(asking, std::move(shareOther), std::move(shareWhatsApp), std::move(number));
+    InvoiceWithLines invoice = *_shown;
+    co_await InvoiceDocumentFlows::share(asking, std::move(invoice));
 }
 
 QCoro::Task<> InvoiceDetailsSheet::exportPdf()
 {
     if (!_shown)
         co_return;
-    QPointer<InvoiceDetailsSheet> self(this);
-    const InvoiceWithLines invoice = *_shown;
-    AppLogger::d(QStringLiteral("🔄 Starting PDF export..."));
-    try {
-        const std::optional<Tenant> company = co_await _actions.companyRow();
-        if (!self)
-            co_return;
-        AppLogger::d(QStringLiteral("📝 Converting %1 invoice lines...").arg(invoice.lines.size()));
-        InvoicePdfData document = InvoiceDetailsActions::pdfData(invoice, company);
-        QCoro::Task<QByteArray> building = PdfService::generateInvoicePdf(std::move(document));
-        QWidget* parent = this;
-        QString name = QStringLiteral("invoicePdfProgress");
-        QString text = tr("جاري إنشاء PDF...");
-        const QByteArray bytes = co_await ProgressDialog::whileRunning(parent, name, text, std::move(building));
-        AppLogger::d(QStringLiteral("✅ PDF generated successfully! Size: %1 bytes").arg(bytes.size()));
-        AppLogger::d(QStringLiteral("📤 Showing PDF actions..."));
-        if (self)
-            PdfActionsSheet::show(self, PdfService::invoiceFileName(invoice.invoice.invoiceNumber), bytes);
-    } catch (const std::exception& error) {
-        const QString text = ErrorMessages::report(QStringLiteral("Error building an invoice PDF"), error);
-        if (self)
-            SnackBarMessenger::of(self)->showMessage(tr("فشل في إنشاء PDF: ") + text, Tone::Danger);
-    }
+    QWidget* asking = this;
+    InvoiceDetailsActions actions = _actions;
+    InvoiceWithLines invoice = *_shown;
+    co_await InvoiceDocumentFlows::exportPdf(asking, std::move(actions), std::move(invoice));
 }
 
 } // namespace ledrovo

@@ -15,7 +15,6 @@
 #include "presentation/screens/invoices/QuickInvoiceLine.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"
-#include "providers/invoices/InvoiceProviders.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,9 +34,9 @@ namespace ledrovo
 namespace
 {
 
-QCoro::Task<> storeInvoice(std::shared_ptr<InvoiceRepository> invoices, NewInvoice invoice)
+QCoro::Task<> storeInvoice(ProviderContainer& container, NewInvoice invoice)
 {
-    co_await QuickInvoiceDraft::store(std::move(invoices), std::move(invoice));
+    co_await QuickInvoiceDraft::store(container, std::move(invoice));
 }
 
 } // namespace
@@ -105,8 +104,8 @@ QHBoxLayout* QuickInvoiceDialog::_buildKinds()
         kinds->addWidget(button, 1);
     }
     _salesButton->setChecked(true);
-    connect(_salesButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::salesType); });
-    connect(_purchaseButton, &QPushButton::clicked, this, [this] { _setType(InvoiceRepository::purchaseType); });
+    connect(_salesButton, &QPushButton::clicked, this, [this] { _setType(invoicetype::sales); });
+    connect(_purchaseButton, &QPushButton::clicked, this, [this] { _setType(invoicetype::purchase); });
     return kinds;
 }
 
@@ -216,10 +215,9 @@ bool QuickInvoiceDialog::_create()
         return false;
     QuickInvoiceDraft typed = _draft;
     typed.notes = _notes->toPlainText();
-    std::function<QCoro::Task<>()> write
-        = [invoices = _container.read(invoiceRepositoryProvider), invoice = typed.toNewInvoice(*tenantId)] {
-              return storeInvoice(invoices, invoice);
-          };
+    std::function<QCoro::Task<>()> write = [providers = &_container, invoice = typed.toNewInvoice(*tenantId)] {
+        return storeInvoice(*providers, invoice);
+    };
     QPointer<QuickInvoiceDialog> self(this);
     const auto save = [](QPointer<QuickInvoiceDialog> dialog,
                          QPushButton* button,

@@ -231,13 +231,13 @@ QCoro::Task<> PosScreen::lookUpBarcode(QString text)
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
     if (!tenantId)
         co_return;
-    std::shared_ptr<ProductRepository> products = _container.read(productRepositoryProvider);
+    ProviderContainer& container = _container;
     const QPointer<PosScreen> self(this);
     std::optional<Product> found;
     try {
         QString tenant = *tenantId;
         QString barcode = text;
-        found = co_await products->getProductByBarcode(std::move(tenant), std::move(barcode));
+        found = co_await PosProviders::productWithBarcode(container, std::move(tenant), std::move(barcode));
     } catch (const std::exception& error) {
         // Two products of the tenant with the same barcode: the read refuses to pick one.
         const QString failure = ErrorMessages::report(QStringLiteral("Barcode lookup failed"), error);

@@ -25,6 +25,7 @@
 #include "providers/products/ProductDetail.h"
 #include "providers/products/ProductForm.h"
 #include "providers/products/ProductProviders.h"
+#include "providers/products/ProductWrites.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -222,23 +223,16 @@ void ProductDetailScreen::_edit()
 QCoro::Task<> ProductDetailScreen::_toggleActive()
 {
     QPointer<ProductDetailScreen> self(this);
-    std::shared_ptr<ProductRepository> products = _container.read(productRepositoryProvider);
+    ProviderContainer& container = _container;
     const QString id = _productId;
     QString failure;
     try {
-        co_await products->toggleActive(id);
+        co_await ProductWrites::toggleActive(container, id);
     } catch (const std::exception& error) {
         failure = ErrorMessages::report(QStringLiteral("Error switching product"), error);
     }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty()) {
+    if (self && !failure.isEmpty())
         SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + failure, Tone::Danger);
-        co_return;
-    }
-    _container.invalidate(productProvider(_productId));
-    // The list's counts tell active products apart.
-    _container.invalidate(productStatsProvider);
 }
 
 QCoro::Task<> ProductDetailScreen::_confirmDelete()
@@ -252,11 +246,11 @@ QCoro::Task<> ProductDetailScreen::_confirmDelete()
     const bool confirmed = co_await ConfirmDialog::ask(parent, options);
     if (!confirmed || !self)
         co_return;
-    std::shared_ptr<ProductRepository> products = _container.read(productRepositoryProvider);
+    ProviderContainer& container = _container;
     const QString id = _productId;
     QString failure;
     try {
-        co_await products->deleteProduct(id);
+        co_await ProductWrites::deleteProduct(container, id);
     } catch (const std::exception& error) {
         failure = ErrorMessages::report(QStringLiteral("Error deleting product"), error);
     }
@@ -266,8 +260,6 @@ QCoro::Task<> ProductDetailScreen::_confirmDelete()
         SnackBarMessenger::of(this)->showMessage(tr("خطأ: ") + failure, Tone::Danger);
         co_return;
     }
-    _container.invalidate(allProductsProvider);
-    _container.invalidate(productStatsProvider);
     _router.pop();
 }
 

@@ -45,7 +45,7 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     , _container(container)
     , _router(router)
     , _productId(std::move(productId))
-    , _notifier(new ProductFormNotifier(container.read(productRepositoryProvider), _productId, this))
+    , _notifier(new ProductFormNotifier(container, _productId, this))
 {
     setObjectName(QStringLiteral("productFormScreen"));
     _page = new PageScaffold(QString(), this);

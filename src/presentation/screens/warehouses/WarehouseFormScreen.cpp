@@ -20,6 +20,7 @@
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/inventory/InventoryProviders.h"
+#include "providers/warehouses/WarehouseWrites.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,16 +34,6 @@
 
 namespace ledrovo
 {
-
-namespace
-{
-
-QCoro::Task<> discardResult(QCoro::Task<Warehouse> created)
-{
-    co_await std::move(created);
-}
-
-} // namespace
 
 WarehouseFormScreen::WarehouseFormScreen(ProviderContainer& container,
                                          Router& router,
@@ -184,19 +175,19 @@ QCoro::Task<> WarehouseFormScreen::_save()
         SnackBarMessenger::of(this)->showMessage(tr("خطأ: لم يتم تحديد المستأجر"), Tone::Danger);
         co_return;
     }
-    const std::shared_ptr<InventoryRepository> repository = _container.read(inventoryRepositoryProvider);
+    ProviderContainer* providers = &_container;
     const WarehouseDraft typed = draft();
     std::function<QCoro::Task<>()> write;
     WriteMessages messages {.failurePrefix = tr("خطأ: ")};
     if (_warehouseId) {
-        write = [repository, update = WarehouseForm::update(typed, *_warehouseId, *tenantId)] {
-            return repository->updateWarehouse(update);
+        write = [providers, update = WarehouseForm::update(typed, *_warehouseId, *tenantId)] {
+            return WarehouseWrites::updateWarehouse(*providers, update);
         };
         messages.success = tr("تم تحديث المستودع بنجاح");
         messages.logContext = QStringLiteral("Error updating warehouse");
     } else {
-        write = [repository, created = WarehouseForm::newWarehouse(typed, *tenantId)] {
-            return discardResult(repository->createWarehouse(created));
+        write = [providers, created = WarehouseForm::newWarehouse(typed, *tenantId)] {
+            return WarehouseWrites::createWarehouse(*providers, created);
         };
         messages.success = tr("تم إنشاء المستودع بنجاح");
         messages.logContext = QStringLiteral("Error creating warehouse");
