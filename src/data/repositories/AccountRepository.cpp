@@ -6,6 +6,7 @@
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "platform/services/AppLogger.h"
@@ -131,11 +132,9 @@ Account AccountRepository::createAccount(sql::Executor& executor, const NewAccou
         .serverVersion = qint64(0),
         .isSynced = false,
     };
-    const Json payload = wire::queuedCreate(syncedtables::accounts(), row);
-
     return executor.transaction([&](sql::Executor& inner) {
         _accountDao.insertAccount(inner, row);
-        _syncDao.addPendingSync(inner, id, accountEntity, QStringLiteral("create"), payload, now);
+        queueRow(inner, _syncDao, syncedtables::accounts(), QStringLiteral("create"), id, row, now);
         return inner.getSingle(sql::select(_database.accounts()).where(QStringLiteral("id = ?"), id));
     });
 }
@@ -145,34 +144,34 @@ QCoro::Task<Account> AccountRepository::updateAccount(AccountUpdate update)
     const QDateTime now = Clock::now();
     // Read, check, write and queue in one database transaction, so the row written is the row
     // that was checked.
-    return _database.transaction(
-        [dao = _accountDao, sync = _syncDao, accounts = _database.accounts(), update, now](sql::Executor& executor) {
-            const std::optional<Account> stored
-                = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), update.accountId));
-            if (!stored)
-                throw DataRefusal(DataErrorKind::AccountNotFound, accountNotFoundMessage);
-            checkTenant(*stored, update.tenantId);
+    return _database.transaction([dao = _accountDao, sync = _syncDao, accounts = _database.accounts(), update, now](
+                                     sql::Executor& executor) {
+        const std::optional<Account> stored
+            = executor.getSingleOrNull(sql::select(accounts).where(QStringLiteral("id = ?"), update.accountId));
+        if (!stored)
+            throw DataRefusal(DataErrorKind::AccountNotFound, accountNotFoundMessage);
+        checkTenant(*stored, update.tenantId);
 
-            Account changed = *stored;
-            changed.code = update.code;
-            changed.nameEn = update.nameEn;
-            changed.nameAr = update.nameAr;
-            if (update.description)
-                changed.description = update.description;
-            changed.updatedAt = now;
-            dao.updateAccount(executor, changed);
-            // Only what the user changed goes out, under the id: an edit on another installation of another field
-            // stands.
-            const AccountsCompanion edited {.id = changed.id,
-                                            .code = changed.code,
-                                            .nameEn = changed.nameEn,
-                                            .nameAr = changed.nameAr,
-                                            .description = changed.description,
-                                            .isActive = changed.isActive};
-            const Json payload = wire::queuedEdit(syncedtables::accounts(), edited, *stored, {QStringLiteral("id")});
-            sync.addPendingSync(executor, changed.id, accountEntity, QStringLiteral("update"), payload, now);
-            return executor.getSingle(sql::select(accounts).where(QStringLiteral("id = ?"), changed.id));
-        });
+        Account changed = *stored;
+        changed.code = update.code;
+        changed.nameEn = update.nameEn;
+        changed.nameAr = update.nameAr;
+        if (update.description)
+            changed.description = update.description;
+        changed.updatedAt = now;
+        dao.updateAccount(executor, changed);
+        // Only what the user changed goes out, under the id: an edit on another installation of another field
+        // stands.
+        const AccountsCompanion edited {.id = changed.id,
+                                        .code = changed.code,
+                                        .nameEn = changed.nameEn,
+                                        .nameAr = changed.nameAr,
+                                        .description = changed.description,
+                                        .isActive = changed.isActive};
+        queueRow(
+            executor, sync, syncedtables::accounts(), edited, EditOf<Account> {*stored, {QStringLiteral("id")}}, now);
+        return executor.getSingle(sql::select(accounts).where(QStringLiteral("id = ?"), changed.id));
+    });
 }
 
 // A create the server refused because another installation's account with the same code reached it first:

@@ -6,6 +6,7 @@
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "platform/services/AppLogger.h"
@@ -24,8 +25,6 @@ namespace
 
 const QString transactionEntity = QStringLiteral("transaction");
 const QString journalEntity = QStringLiteral("journal");
-const QString transactionCreateOperation = QStringLiteral("create");
-const QString postOperation = QStringLiteral("post");
 // Journals or entries of a pull's answer written per database transaction.
 constexpr std::size_t snapshotPageSize = 200;
 
@@ -171,9 +170,8 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
         header.transactionNumber
             = std::optional<QString>(freeEntryNumber(inner, _database.transactions(), entry.tenantId, now));
         _transactionDao.createTransaction(inner, header, lines);
-        const Json payload
-            = wire::queuedCreate(syncedtables::transactions(), header, syncedtables::transactionLines(), lines);
-        _syncDao.addPendingSync(inner, id, transactionEntity, transactionCreateOperation, payload, now);
+        queueRow(
+            inner, _syncDao, syncedtables::transactions(), id, header, syncedtables::transactionLines(), lines, now);
         return readEntry(inner, _database.transactions(), _database.transactionLines(), id);
     });
 }
@@ -189,10 +187,9 @@ Transaction TransactionRepository::postTransaction(sql::Executor& executor,
                                                    const QString& transactionId,
                                                    const QDateTime& now) const
 {
-    const Json payload = wire::queuedId(transactionId);
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.postTransaction(inner, transactionId, now);
-        _syncDao.addPendingSync(inner, transactionId, transactionEntity, postOperation, payload, now);
+        queueRow(inner, _syncDao, syncedtables::transactions(), QStringLiteral("post"), transactionId, now);
         return inner.getSingle(sql::select(_database.transactions()).where(QStringLiteral("id = ?"), transactionId));
     });
 }
@@ -257,11 +254,9 @@ TransactionRepository::createJournal(sql::Executor& executor, const NewJournal& 
         .serverVersion = qint64(0),
         .isSynced = false,
     };
-    const Json payload = wire::queuedCreate(syncedtables::journals(), row);
-
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.insertJournal(inner, row);
-        _syncDao.addPendingSync(inner, id, journalEntity, transactionCreateOperation, payload, now);
+        queueRow(inner, _syncDao, syncedtables::journals(), QStringLiteral("create"), id, row, now);
         return inner.getSingle(sql::select(_database.journals()).where(QStringLiteral("id = ?"), id));
     });
 }

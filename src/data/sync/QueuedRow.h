@@ -67,16 +67,19 @@ qint64 queueRow(sql::Executor& executor,
     return sync.addPendingSync(executor, id, table.entityType, operation, wire::queuedId(id), now);
 }
 
-// Queues a user's edit of the row as an "update" that carries only what changed (EditOf).
+// Queues a user's edit of the row as an "update" that carries only what changed (EditOf); nothing when nothing
+// did.
 template <typename R>
-qint64 queueRow(sql::Executor& executor,
-                const SyncDao& sync,
-                const SyncedTable<R>& table,
-                const typename R::Companion& change,
-                const EditOf<R>& edit,
-                const QDateTime& now)
+std::optional<qint64> queueRow(sql::Executor& executor,
+                               const SyncDao& sync,
+                               const SyncedTable<R>& table,
+                               const typename R::Companion& change,
+                               const EditOf<R>& edit,
+                               const QDateTime& now)
 {
     const Json payload = wire::queuedEdit(table, change, edit.before, edit.kept);
+    if (payload.empty())
+        return std::nullopt;
     return sync.addPendingSync(executor, edit.before.id, table.entityType, QStringLiteral("update"), payload, now);
 }
 
