@@ -383,20 +383,4 @@ sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseI
         std::move(onError));
 }
 
-QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
-{
-    auto queue = [sync = _syncDao, tenantId](sql::Executor& executor) {
-        // Movements queued by an older version of the program are not sent: their items go again instead.
-        executor.execute(QStringLiteral(
-            "UPDATE inventory_items SET is_synced = 0 WHERE id IN (SELECT item_id FROM inventory_movements WHERE id IN "
-            "(SELECT entity_id FROM pending_syncs WHERE entity_type = 'inventory_movement'));"
-            "DELETE FROM pending_syncs WHERE entity_type = 'inventory_movement';"));
-        for (const PushGroup& group : syncedtables::pushOrder()) {
-            for (const SyncedMember& member : group.members)
-                member.requeue(executor, sync, tenantId);
-        }
-    };
-    co_await _database.transaction(std::move(queue));
-}
-
 } // namespace ledrovo
