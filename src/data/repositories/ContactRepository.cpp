@@ -469,7 +469,7 @@ QCoro::Task<> ContactRepository::deleteContact(QString id)
         readContact(executor, contacts, id);
         const ContactsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
         executor.update(contacts, deleted, sql::where(QStringLiteral("id = ?"), id));
-        queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("delete"), id, now);
+        queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("delete"), id, {}, now);
     };
     co_await _database.transaction(std::move(write));
 }

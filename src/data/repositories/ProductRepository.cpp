@@ -258,7 +258,7 @@ QCoro::Task<> ProductRepository::deleteProduct(QString productId)
             const ProductsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
             if (executor.update(products, deleted, sql::where(QStringLiteral("id = ?"), productId)) == 0)
                 throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
-            queueRow(executor, sync, syncedtables::products(), QStringLiteral("delete"), productId, now);
+            queueRow(executor, sync, syncedtables::products(), QStringLiteral("delete"), productId, {}, now);
         });
 }
 

@@ -134,7 +134,7 @@ Transaction TransactionRepository::postTransaction(sql::Executor& executor,
 {
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.postTransaction(inner, transactionId, now);
-        queueRow(inner, _syncDao, syncedtables::transactions(), QStringLiteral("post"), transactionId, now);
+        queueRow(inner, _syncDao, syncedtables::transactions(), QStringLiteral("post"), transactionId, {}, now);
         return inner.getSingle(sql::select(_database.transactions()).where(QStringLiteral("id = ?"), transactionId));
     });
 }

@@ -7,7 +7,7 @@
 //
 //     queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("create"), id, row, now);
 //     queueRow(executor, sync, syncedtables::products(), changes, EditOf<Product> {stored}, now);
-//     queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("delete"), id, now);
+//     queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("delete"), id, {}, now);
 
 #include "data/database/dao/SyncDao.h"
 #include "data/sync/SyncedTable.h"
@@ -41,7 +41,8 @@ Json queuedPayload(const SyncedTable<R>& table,
 }
 
 // Queues `operation` of the row `id` under the table's entity type, in the caller's transaction, its payload made
-// from `row` (queuedPayload); `now` dates the record. Answers the record's id.
+// from `row` (queuedPayload): the columns a create or an update carries, nothing ({}) for an operation that names
+// only its row ("delete", an entry's "post"). `now` dates the record. Answers the record's id.
 template <typename R>
 qint64 queueRow(sql::Executor& executor,
                 const SyncDao& sync,
@@ -53,18 +54,6 @@ qint64 queueRow(sql::Executor& executor,
 {
     return sync.addPendingSync(
         executor, id, table.entityType, operation, queuedPayload(table, operation, id, row), now);
-}
-
-// Queues an operation that names only its row ("delete", an entry's "post").
-template <typename R>
-qint64 queueRow(sql::Executor& executor,
-                const SyncDao& sync,
-                const SyncedTable<R>& table,
-                const QString& operation,
-                const QString& id,
-                const QDateTime& now)
-{
-    return sync.addPendingSync(executor, id, table.entityType, operation, wire::queuedId(id), now);
 }
 
 // Queues a user's edit of the row as an "update" that carries only what changed (EditOf); nothing when nothing

@@ -22,15 +22,25 @@ WireReference accountReference(const QString& column, const QString& what)
     return WireReference {column, QStringLiteral("accounts"), what};
 }
 
-// The row of the business under another id that holds the code a server row brings, if there is one.
+// A new server row whose code a row of the business holds here under another id, one the server never took
+// (AccountAdoption.h): that row gives way to the server's, replaced by it wherever it is named.
 template <typename R>
-std::optional<R> sameCodeOf(sql::Executor& executor, const ServerRow<R>& server)
+auto givesWayByCode(void (*replace)(sql::Executor&, const QString&, const typename R::Companion&))
 {
-    return executor.getSingleOrNull(sql::select(sql::Table<R>())
-                                        .where(QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"),
-                                               server.tenantId,
-                                               server.row.code.value(),
-                                               server.id));
+    return [replace](sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local) {
+        if (local)
+            return false;
+        const std::optional<R> sameCode
+            = executor.getSingleOrNull(sql::select(sql::Table<R>())
+                                           .where(QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"),
+                                                  server.tenantId,
+                                                  server.row.code.value(),
+                                                  server.id));
+        if (!sameCode || !AccountAdoption::canGiveWay(*sameCode) || misfitOf(sql::Table<R>(), server.row, true))
+            return false;
+        replace(executor, sameCode->id, server.row);
+        return true;
+    };
 }
 
 } // namespace
@@ -52,15 +62,7 @@ const SyncedTable<Account>& accounts()
         .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز الحساب"), QStringLiteral("name_en")}},
         .serverCopyWins = true,
         .deletionRead = true,
-        .giveWay =
-            [](sql::Executor& executor, const ServerRow<Account>& server, const std::optional<Account>& local) {
-                const std::optional<Account> sameCode = sameCodeOf(executor, server);
-                if (local || !sameCode || !AccountAdoption::canGiveWay(*sameCode)
-                    || misfitOf(sql::Table<Account>(), server.row, true))
-                    return false;
-                AccountAdoption::replaceLocalAccount(executor, sameCode->id, server.overwrite);
-                return true;
-            },
+        .giveWay = givesWayByCode<Account>(&AccountAdoption::replaceLocalAccount),
         .snapshotKey = "accounts",
     };
     return table;
@@ -82,15 +84,7 @@ const SyncedTable<Journal>& journals()
         // The server knows the English name as "name".
         .wireNames = {{QStringLiteral("name_en"), "name", true, true}},
         .heldChange = [](const ServerRow<Journal>&, const Journal&) { return std::optional<JournalsCompanion>(); },
-        .giveWay =
-            [](sql::Executor& executor, const ServerRow<Journal>& server, const std::optional<Journal>& local) {
-                const std::optional<Journal> sameCode = sameCodeOf(executor, server);
-                if (local || !sameCode || !AccountAdoption::canGiveWay(*sameCode)
-                    || misfitOf(sql::Table<Journal>(), server.row, true))
-                    return false;
-                AccountAdoption::replaceLocalJournal(executor, sameCode->id, server.row);
-                return true;
-            },
+        .giveWay = givesWayByCode<Journal>(&AccountAdoption::replaceLocalJournal),
         .snapshotKey = "journals",
     };
     return table;
