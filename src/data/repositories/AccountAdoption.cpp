@@ -37,25 +37,21 @@ void repoint(
 
 // The queued changes of a row that gave way: its own create goes, the rest name the server's id, and so
 // does every payload that carries the local id.
-void repointQueue(sql::Executor& executor,
-                  const AppDatabase& database,
-                  const QString& entityType,
-                  const QString& localId,
-                  const QString& serverId)
+void repointQueue(sql::Executor& executor, const QString& entityType, const QString& localId, const QString& serverId)
 {
     executor.deleteWhere(
-        database.pendingSyncs(),
+        sql::Table<PendingSync>(),
         sql::where(QStringLiteral("entity_type = ? AND entity_id = ? AND operation = 'create'"), entityType, localId));
-    executor.update(database.pendingSyncs(),
+    executor.update(sql::Table<PendingSync>(),
                     PendingSyncsCompanion {.entityId = serverId},
                     sql::where(QStringLiteral("entity_type = ? AND entity_id = ?"), entityType, localId));
     const QList<PendingSync> naming
-        = executor.get(sql::select(database.pendingSyncs()).where(QStringLiteral("instr(payload, ?) > 0"), localId));
+        = executor.get(sql::select(sql::Table<PendingSync>()).where(QStringLiteral("instr(payload, ?) > 0"), localId));
     for (const PendingSync& record : naming) {
         Json payload = Json::parse(record.payload.toStdString(), nullptr, false);
         if (payload.is_discarded() || !replaceText(payload, toUtf8(localId), toUtf8(serverId)))
             continue;
-        executor.update(database.pendingSyncs(),
+        executor.update(sql::Table<PendingSync>(),
                         PendingSyncsCompanion {.payload = fromUtf8(payload.dump())},
                         sql::where(QStringLiteral("id = ?"), record.id));
     }
@@ -71,71 +67,68 @@ bool canGiveWay(const Account& local)
     return local.serverVersion == 0;
 }
 
-void replaceLocalAccount(sql::Executor& executor,
-                         const AppDatabase& database,
-                         const QString& localId,
-                         const AccountsCompanion& serverRow)
+void replaceLocalAccount(sql::Executor& executor, const QString& localId, const AccountsCompanion& serverRow)
 {
     const QString serverId = serverRow.id.value();
     const std::optional<QString> target = serverId;
     executor.transaction([&](sql::Executor& inner) {
         repoint(inner,
-                database.transactionLines(),
+                sql::Table<TransactionLine>(),
                 TransactionLinesCompanion {.accountId = serverId},
                 QStringLiteral("account_id"),
                 localId);
         repoint(
-            inner, database.accounts(), AccountsCompanion {.parentId = target}, QStringLiteral("parent_id"), localId);
+            inner, sql::Table<Account>(), AccountsCompanion {.parentId = target}, QStringLiteral("parent_id"), localId);
         repoint(inner,
-                database.invoiceLines(),
+                sql::Table<InvoiceLine>(),
                 InvoiceLinesCompanion {.accountId = target},
                 QStringLiteral("account_id"),
                 localId);
         repoint(inner,
-                database.contacts(),
+                sql::Table<Contact>(),
                 ContactsCompanion {.receivableAccountId = target},
                 QStringLiteral("receivable_account_id"),
                 localId);
         repoint(inner,
-                database.contacts(),
+                sql::Table<Contact>(),
                 ContactsCompanion {.payableAccountId = target},
                 QStringLiteral("payable_account_id"),
                 localId);
         repoint(inner,
-                database.products(),
+                sql::Table<Product>(),
                 ProductsCompanion {.revenueAccountId = target},
                 QStringLiteral("revenue_account_id"),
                 localId);
         repoint(inner,
-                database.products(),
+                sql::Table<Product>(),
                 ProductsCompanion {.expenseAccountId = target},
                 QStringLiteral("expense_account_id"),
                 localId);
         repoint(inner,
-                database.products(),
+                sql::Table<Product>(),
                 ProductsCompanion {.inventoryAccountId = target},
                 QStringLiteral("inventory_account_id"),
                 localId);
         repoint(inner,
-                database.inventoryItems(),
+                sql::Table<InventoryItem>(),
                 InventoryItemsCompanion {.inventoryAccountId = target},
                 QStringLiteral("inventory_account_id"),
                 localId);
         repoint(inner,
-                database.inventoryItems(),
+                sql::Table<InventoryItem>(),
                 InventoryItemsCompanion {.cogsAccountId = target},
                 QStringLiteral("cogs_account_id"),
                 localId);
         repoint(inner,
-                database.inventoryItems(),
+                sql::Table<InventoryItem>(),
                 InventoryItemsCompanion {.salesAccountId = target},
                 QStringLiteral("sales_account_id"),
                 localId);
 
-        repointQueue(inner, database, adoptedAccountEntity, localId, serverId);
+        repointQueue(inner, adoptedAccountEntity, localId, serverId);
 
-        inner.deleteWhere(database.accounts(), sql::where(QStringLiteral("id = ?"), localId));
-        inner.insert(database.accounts(), serverRow);
+        inner.deleteWhere(sql::Table<Account>(), sql::where(QStringLiteral("id = ?"), localId));
+        inner.insert(sql::Table<Account>(), serverRow);
     });
 }
 
@@ -144,21 +137,18 @@ bool canGiveWay(const Journal& local)
     return local.serverVersion == 0;
 }
 
-void replaceLocalJournal(sql::Executor& executor,
-                         const AppDatabase& database,
-                         const QString& localId,
-                         const JournalsCompanion& serverRow)
+void replaceLocalJournal(sql::Executor& executor, const QString& localId, const JournalsCompanion& serverRow)
 {
     const QString serverId = serverRow.id.value();
     executor.transaction([&](sql::Executor& inner) {
         repoint(inner,
-                database.transactions(),
+                sql::Table<Transaction>(),
                 TransactionsCompanion {.journalId = serverId},
                 QStringLiteral("journal_id"),
                 localId);
-        repointQueue(inner, database, adoptedJournalEntity, localId, serverId);
-        inner.deleteWhere(database.journals(), sql::where(QStringLiteral("id = ?"), localId));
-        inner.insert(database.journals(), serverRow);
+        repointQueue(inner, adoptedJournalEntity, localId, serverId);
+        inner.deleteWhere(sql::Table<Journal>(), sql::where(QStringLiteral("id = ?"), localId));
+        inner.insert(sql::Table<Journal>(), serverRow);
     });
 }
 

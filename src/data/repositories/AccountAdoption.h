@@ -8,7 +8,7 @@
 // Its own queued create goes, as the server already has the account. All of it is one database transaction.
 //
 //     if (AccountAdoption::canGiveWay(*local))
-//         AccountAdoption::replaceLocalAccount(executor, database, local->id, serverRow);
+//         AccountAdoption::replaceLocalAccount(executor, local->id, serverRow);
 
 #include "data/database/tables/Accounts.h"
 #include "data/database/tables/Journals.h"
@@ -17,8 +17,6 @@ class QString;
 
 namespace ledrovo
 {
-
-class AppDatabase;
 
 namespace sql
 {
@@ -32,18 +30,12 @@ namespace AccountAdoption
 bool canGiveWay(const Account& local);
 // Replaces the local account by the server's row, which has another id and the same tenant and code. Runs inside
 // the caller's transaction (a savepoint of it).
-void replaceLocalAccount(sql::Executor& executor,
-                         const AppDatabase& database,
-                         const QString& localId,
-                         const AccountsCompanion& serverRow);
+void replaceLocalAccount(sql::Executor& executor, const QString& localId, const AccountsCompanion& serverRow);
 
 // The same for a journal made under one code on two installations (the sales journal of invoices): the
 // entries name the server's journal. A journal the server never confirmed has no server version.
 bool canGiveWay(const Journal& local);
-void replaceLocalJournal(sql::Executor& executor,
-                         const AppDatabase& database,
-                         const QString& localId,
-                         const JournalsCompanion& serverRow);
+void replaceLocalJournal(sql::Executor& executor, const QString& localId, const JournalsCompanion& serverRow);
 
 } // namespace AccountAdoption
 

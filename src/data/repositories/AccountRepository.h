@@ -72,16 +72,11 @@ public:
     // and dates its sync record.
     Account createAccount(sql::Executor& executor, const NewAccount& account, const QDateTime& now) const;
 
-    // The accounts of a pull's answer (its "accounts"), written for the signed-in tenant: the server's copy wins,
-    // and a local account under the same code that the server never took gives way to it.
-    QCoro::Task<> applyServerSnapshot(Json answer, QString tenantId);
     // A create the server refused with the account it already keeps under the code: the local one gives way to
     // it. True when it did (the record then goes without a conflict).
     QCoro::Task<bool> giveWayToServerAccount(PendingSync record, Json answer, QString tenantId);
 
 private:
-    QCoro::Task<> _upsertFromServer(Json account, QString tenantId);
-
     AppDatabase& _database;
     HttpClient* _http = nullptr;
     AccountDao _accountDao;

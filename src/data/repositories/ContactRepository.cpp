@@ -7,6 +7,7 @@
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
@@ -26,7 +27,6 @@ namespace ledrovo
 namespace
 {
 
-const QString contactEntity = QStringLiteral("contact");
 const QString contactNotFoundMessage = QStringLiteral("Contact not found");
 const QString allContactTypes = QStringLiteral("all");
 constexpr int contactCodeDigits = 4;
@@ -278,8 +278,8 @@ Contact applyUpdate(sql::Executor& executor,
 
     executor.update(contacts, row, sql::where(QStringLiteral("id = ?"), update.id));
     // Only what the user changed goes out: an edit on another installation of another field stands.
-    const Json payload = wire::queuedEdit(syncedtables::contacts(), row, stored, {QStringLiteral("is_active")});
-    sync.addPendingSync(executor, update.id, contactEntity, QStringLiteral("update"), payload, now);
+    queueRow(
+        executor, sync, syncedtables::contacts(), row, EditOf<Contact> {stored, {QStringLiteral("is_active")}}, now);
     return readContact(executor, contacts, update.id);
 }
 
@@ -433,8 +433,7 @@ QCoro::Task<Contact> ContactRepository::createContact(NewContact contact)
         executor.insert(contacts, row);
 
         // The server takes the id and the tenant from the request, so the payload carries neither.
-        const Json payload = wire::queuedCreate(syncedtables::contacts(), row);
-        sync.addPendingSync(executor, id, contactEntity, QStringLiteral("create"), payload, now);
+        queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("create"), id, row, now);
         return readContact(executor, contacts, id);
     };
     co_return co_await _database.transaction(std::move(write));
@@ -470,7 +469,7 @@ QCoro::Task<> ContactRepository::deleteContact(QString id)
         readContact(executor, contacts, id);
         const ContactsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
         executor.update(contacts, deleted, sql::where(QStringLiteral("id = ?"), id));
-        sync.addPendingSync(executor, id, contactEntity, QStringLiteral("delete"), wire::queuedId(id), now);
+        queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("delete"), id, {}, now);
     };
     co_await _database.transaction(std::move(write));
 }

@@ -87,13 +87,12 @@ QCoro::Task<ExchangeRate> CurrencyRepository::recordRate(NewExchangeRate rate)
         .createdAt = now,
     };
     // The server takes the tenant from the request, so the payload carries none.
-    const Json payload = wire::queuedCreate(syncedtables::exchangeRates(), row);
-
-    return writeQueued(
+    return writeQueuedCreate(
         _database,
         _syncDao,
-        _database.exchangeRates(),
-        PendingChange {id, QStringLiteral("exchange_rate"), QStringLiteral("create"), payload, now},
+        syncedtables::exchangeRates(),
+        row,
+        now,
         [rates = _database.exchangeRates(), row](sql::Executor& executor) { executor.insert(rates, row); });
 }
 

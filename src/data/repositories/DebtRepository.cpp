@@ -8,6 +8,7 @@
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
@@ -125,13 +126,10 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
         .createdAt = now,
         .updatedAt = now,
     };
-    const Json payload = wire::queuedCreate(syncedtables::debts(), row);
-
     auto write = [debts = _database.debts(),
                   contacts = _database.contacts(),
                   sync = _syncDao,
                   row,
-                  payload,
                   tenantId = debt.tenantId,
                   contactId = debt.contactId,
                   id,
@@ -141,7 +139,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
         if (!contact)
             throw DataRefusal(DataErrorKind::ContactNotFound, "Contact not found");
         executor.insert(debts, row);
-        sync.addPendingSync(executor, id, QStringLiteral("debt"), debtCreateOperation, payload, now);
+        queueRow(executor, sync, syncedtables::debts(), debtCreateOperation, id, row, now);
         return executor.getSingle(sql::select(debts).where(QStringLiteral("id = ?"), id));
     };
     co_return co_await _database.transaction(std::move(write));
@@ -197,8 +195,7 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
     settlePayments(executor, {payment.debtId}, now);
 
     // The debt's new remainder is not queued: the server lowers it from the payment.
-    const Json payload = wire::queuedCreate(syncedtables::debtPayments(), row);
-    _syncDao.addPendingSync(executor, id, QStringLiteral("debt_payment"), debtCreateOperation, payload, now);
+    queueRow(executor, _syncDao, syncedtables::debtPayments(), debtCreateOperation, id, row, now);
     return executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
 }
 

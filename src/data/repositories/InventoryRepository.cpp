@@ -24,10 +24,6 @@ namespace ledrovo
 namespace
 {
 
-const QString itemEntity = QStringLiteral("inventory_item");
-const QString categoryEntity = QStringLiteral("inventory_category");
-const QString warehouseEntity = QStringLiteral("warehouse");
-const QString stockCreateOperation = QStringLiteral("create");
 const QString defaultUnit = QStringLiteral("piece");
 const QString stockDefaultCurrency = QStringLiteral("SDG");
 const char* const warehouseNotFoundMessage = "Warehouse not found or does not belong to tenant";
@@ -189,16 +185,14 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
         .createdAt = now,
         .updatedAt = now,
     };
-    PendingChange change {
-        id, itemEntity, stockCreateOperation, wire::queuedCreate(syncedtables::inventoryItems(), row), now};
     auto write =
         [items = _database.inventoryItems(), row, tenantId = item.tenantId, sku = item.sku](sql::Executor& executor) {
             if (codechecks::isTaken(executor, QStringLiteral("inventory_items"), QStringLiteral("sku"), tenantId, sku))
                 throw DataRefusal(DataErrorKind::SkuTaken, "SKU already in use");
             executor.insert(items, row);
         };
-    const InventoryItemsTable items = _database.inventoryItems();
-    QCoro::Task<InventoryItem> stored = writeQueued(_database, _syncDao, items, std::move(change), std::move(write));
+    QCoro::Task<InventoryItem> stored
+        = writeQueuedCreate(_database, _syncDao, syncedtables::inventoryItems(), row, now, std::move(write));
     co_return co_await std::move(stored);
 }
 
@@ -216,14 +210,14 @@ QCoro::Task<InventoryCategory> InventoryRepository::createCategory(NewInventoryC
         .createdAt = now,
         .updatedAt = now,
     };
-    const Json payload = wire::queuedCreate(syncedtables::inventoryCategories(), row);
-    return writeQueued(_database,
-                       _syncDao,
-                       _database.inventoryCategories(),
-                       PendingChange {id, categoryEntity, stockCreateOperation, payload, now},
-                       [categories = _database.inventoryCategories(), row](sql::Executor& executor) {
-                           executor.insert(categories, row);
-                       });
+    return writeQueuedCreate(_database,
+                             _syncDao,
+                             syncedtables::inventoryCategories(),
+                             row,
+                             now,
+                             [categories = _database.inventoryCategories(), row](sql::Executor& executor) {
+                                 executor.insert(categories, row);
+                             });
 }
 
 QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehouse)
@@ -243,18 +237,17 @@ QCoro::Task<Warehouse> InventoryRepository::createWarehouse(NewWarehouse warehou
         .createdAt = now,
         .updatedAt = now,
     };
-    return writeQueued(
-        _database,
-        _syncDao,
-        _database.warehouses(),
-        PendingChange {
-            id, warehouseEntity, stockCreateOperation, wire::queuedCreate(syncedtables::warehouses(), row), now},
-        [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
-            requireFreeWarehouseCode(executor, warehouse.tenantId, warehouse.code);
-            if (warehouse.isDefault)
-                clearDefaults(executor, warehouses, warehouse.tenantId);
-            executor.insert(warehouses, row);
-        });
+    return writeQueuedCreate(_database,
+                             _syncDao,
+                             syncedtables::warehouses(),
+                             row,
+                             now,
+                             [warehouses = _database.warehouses(), row, warehouse](sql::Executor& executor) {
+                                 requireFreeWarehouseCode(executor, warehouse.tenantId, warehouse.code);
+                                 if (warehouse.isDefault)
+                                     clearDefaults(executor, warehouses, warehouse.tenantId);
+                                 executor.insert(warehouses, row);
+                             });
 }
 
 QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
@@ -274,9 +267,12 @@ QCoro::Task<> InventoryRepository::updateWarehouse(WarehouseUpdate update)
             executor.update(warehouses, changes, sql::where(QStringLiteral("id = ?"), update.warehouseId));
             // Only what the user changed goes out (the default flag always): an edit on another installation of
             // another field stands.
-            const Json payload
-                = wire::queuedEdit(syncedtables::warehouses(), changes, *stored, {QStringLiteral("is_default")});
-            sync.addPendingSync(executor, update.warehouseId, warehouseEntity, QStringLiteral("update"), payload, now);
+            queueRow(executor,
+                     sync,
+                     syncedtables::warehouses(),
+                     changes,
+                     EditOf<Warehouse> {*stored, {QStringLiteral("is_default")}},
+                     now);
         });
 }
 
@@ -385,22 +381,6 @@ sql::Subscription* InventoryRepository::watchWarehouse(const QString& warehouseI
         context,
         std::move(onData),
         std::move(onError));
-}
-
-QCoro::Task<> InventoryRepository::queueUnsyncedData(QString tenantId)
-{
-    auto queue = [sync = _syncDao, tenantId](sql::Executor& executor) {
-        // Movements queued by an older version of the program are not sent: their items go again instead.
-        executor.execute(QStringLiteral(
-            "UPDATE inventory_items SET is_synced = 0 WHERE id IN (SELECT item_id FROM inventory_movements WHERE id IN "
-            "(SELECT entity_id FROM pending_syncs WHERE entity_type = 'inventory_movement'));"
-            "DELETE FROM pending_syncs WHERE entity_type = 'inventory_movement';"));
-        for (const PushGroup& group : syncedtables::pushOrder()) {
-            for (const SyncedMember& member : group.members)
-                member.requeue(executor, sync, tenantId);
-        }
-    };
-    co_await _database.transaction(std::move(queue));
 }
 
 } // namespace ledrovo

@@ -35,10 +35,6 @@ public:
     // Without an HTTP client the repository works locally only.
     explicit InventoryRepository(AppDatabase& database, HttpClient* http = nullptr);
 
-    // Queues a create for each of the tenant's unsynced warehouses, categories and items that has
-    // no create waiting yet, so rows changed without a queued record (by an older program) go again.
-    QCoro::Task<> queueUnsyncedData(QString tenantId);
-
     // Reads the item and sets its quantity from the movement, in one database transaction with
     // the movement's own row, so overlapping movements never lose one another's change:
     //   "in"          quantity + moved; the movement's unit cost becomes the item's cost;

@@ -6,6 +6,7 @@
 #include "data/repositories/CurrencyRepository.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
@@ -29,7 +30,6 @@ const QString InvoiceRepository::unpaidStatus = QStringLiteral("unpaid");
 namespace
 {
 
-const QString invoiceEntity = QStringLiteral("invoice");
 const QString legacySalesType = QStringLiteral("sale");
 constexpr int counterDigits = 5;
 
@@ -182,8 +182,7 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
             inner.insert(_lines, row);
             lines.append(row);
         }
-        const Json payload = wire::queuedCreate(syncedtables::invoices(), header, syncedtables::invoiceLines(), lines);
-        _syncDao.addPendingSync(inner, id, invoiceEntity, QStringLiteral("create"), payload, now);
+        queueRow(inner, _syncDao, syncedtables::invoices(), id, header, syncedtables::invoiceLines(), lines, now);
         return readInvoice(inner, id);
     });
 }
@@ -250,8 +249,7 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
     const InvoicesCompanion changes {.paidAmount = paid, .status = status, .updatedAt = now, .isSynced = false};
     executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
     // The paid amount and status go to the server as an update, so every installation sees the payment.
-    const Json payload = wire::queuedUpdate(syncedtables::invoices(), changes);
-    _syncDao.addPendingSync(executor, invoiceId, invoiceEntity, QStringLiteral("update"), payload, now);
+    queueRow(executor, _syncDao, syncedtables::invoices(), QStringLiteral("update"), invoiceId, changes, now);
     return readInvoice(executor, invoiceId);
 }
 
@@ -269,8 +267,7 @@ Invoice InvoiceRepository::updateStatus(sql::Executor& executor,
 {
     const InvoicesCompanion changes {.status = status, .updatedAt = now, .isSynced = false};
     executor.update(_invoices, changes, sql::where(QStringLiteral("id = ?"), invoiceId));
-    const Json payload = wire::queuedUpdate(syncedtables::invoices(), changes);
-    _syncDao.addPendingSync(executor, invoiceId, invoiceEntity, QStringLiteral("update"), payload, now);
+    queueRow(executor, _syncDao, syncedtables::invoices(), QStringLiteral("update"), invoiceId, changes, now);
     return readInvoice(executor, invoiceId);
 }
 

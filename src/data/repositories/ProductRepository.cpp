@@ -10,6 +10,7 @@
 #include "data/repositories/QueuedWrite.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
@@ -29,7 +30,6 @@ namespace ledrovo
 namespace
 {
 
-const QString productEntity = QStringLiteral("product");
 const QString allProductTypes = QStringLiteral("all");
 const char* const productNotFoundMessage = "Product not found";
 constexpr int productCodeDigits = 4;
@@ -162,9 +162,7 @@ Product applyUpdate(sql::Executor& executor,
     if (changed == 0 || !before)
         throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
     // Only what the user changed goes out: an edit on another installation of another field stands.
-    const Json payload = wire::queuedEdit(syncedtables::products(), changes, *before);
-    if (!payload.empty())
-        sync.addPendingSync(executor, update.productId, productEntity, QStringLiteral("update"), payload, now);
+    queueRow(executor, sync, syncedtables::products(), changes, EditOf<Product> {*before}, now);
     return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
 }
 
@@ -223,8 +221,7 @@ QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
             .updatedAt = now,
         };
         executor.insert(products, row);
-        const Json payload = wire::queuedCreate(syncedtables::products(), row);
-        sync.addPendingSync(executor, id, productEntity, QStringLiteral("create"), payload, now);
+        queueRow(executor, sync, syncedtables::products(), QStringLiteral("create"), id, row, now);
         return executor.getSingle(sql::select(products).where(QStringLiteral("id = ?"), id));
     };
     QCoro::Task<Product> stored = _database.transaction(std::move(write));
@@ -261,8 +258,7 @@ QCoro::Task<> ProductRepository::deleteProduct(QString productId)
             const ProductsCompanion deleted {.deletedAt = std::optional<QDateTime>(now), .isSynced = false};
             if (executor.update(products, deleted, sql::where(QStringLiteral("id = ?"), productId)) == 0)
                 throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
-            sync.addPendingSync(
-                executor, productId, productEntity, QStringLiteral("delete"), wire::queuedId(productId), now);
+            queueRow(executor, sync, syncedtables::products(), QStringLiteral("delete"), productId, {}, now);
         });
 }
 

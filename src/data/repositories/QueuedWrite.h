@@ -6,34 +6,28 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
-
-#include <nlohmann/json.hpp>
+#include "data/sync/QueuedRow.h"
 
 namespace ledrovo
 {
 
-// One queued change: which row, what happened to it, and the payload the server receives.
-struct PendingChange
-{
-    QString entityId {};
-    QString entityType {};
-    QString operation {};
-    nlohmann::ordered_json payload {};
-    QDateTime queuedAt {};
-};
-
-// Runs `write` on the database worker, queues `change`, and returns the row of `table` whose id
-// is the change's entity id. Everything captured must be a value: it runs on the worker.
+// Runs `write` on the database worker, which inserts `row`, queues the row's create as the table's
+// description makes it (queueRow), and returns the row as it was stored; `now` dates the record.
+// Everything captured must be a value: it runs on the worker.
 template <typename Row, typename Write>
-QCoro::Task<Row>
-writeQueued(AppDatabase& database, const SyncDao& sync, const sql::Table<Row>& table, PendingChange change, Write write)
+QCoro::Task<Row> writeQueuedCreate(AppDatabase& database,
+                                   const SyncDao& sync,
+                                   const SyncedTable<Row>& synced,
+                                   typename Row::Companion row,
+                                   QDateTime now,
+                                   Write write)
 {
     return database.transaction(
-        [sync, table, change = std::move(change), write = std::move(write)](sql::Executor& executor) {
+        [sync, &synced, row = std::move(row), now, write = std::move(write)](sql::Executor& executor) {
             write(executor);
-            sync.addPendingSync(
-                executor, change.entityId, change.entityType, change.operation, change.payload, change.queuedAt);
-            return executor.getSingle(sql::select(table).where(QStringLiteral("id = ?"), change.entityId));
+            const QString id = row.id.value();
+            queueRow(executor, sync, synced, QStringLiteral("create"), id, row, now);
+            return executor.getSingle(sql::select(sql::Table<Row>()).where(QStringLiteral("id = ?"), id));
         });
 }
 

@@ -6,6 +6,7 @@
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
+#include "data/sync/QueuedRow.h"
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "platform/services/AppLogger.h"
@@ -21,13 +22,6 @@ namespace ledrovo
 
 namespace
 {
-
-const QString transactionEntity = QStringLiteral("transaction");
-const QString journalEntity = QStringLiteral("journal");
-const QString transactionCreateOperation = QStringLiteral("create");
-const QString postOperation = QStringLiteral("post");
-// Journals or entries of a pull's answer written per database transaction.
-constexpr std::size_t snapshotPageSize = 200;
 
 QString newTransactionRowId()
 {
@@ -52,28 +46,6 @@ QString freeEntryNumber(sql::Executor& executor,
     }
 }
 
-// A server journal as the row it writes here; none for another tenant's.
-std::optional<JournalsCompanion> serverJournalRow(const Json& journal, const QString& tenantId)
-{
-    using namespace serverjson;
-    requireObject(journal, "A server journal");
-    if (requiredText(journal, "tenant_id") != tenantId)
-        return std::nullopt;
-    const QDateTime now = Clock::now();
-    return JournalsCompanion {
-        .id = requiredText(journal, "id"),
-        .tenantId = tenantId,
-        .code = requiredText(journal, "code"),
-        .nameEn = optionalText(journal, "name_en").value_or(requiredText(journal, "name")),
-        .nameAr = optionalText(journal, "name_ar"),
-        .description = optionalText(journal, "description"),
-        .createdAt = timeOr(journal, "created_at", now),
-        .updatedAt = timeOr(journal, "updated_at", now),
-        .serverVersion = versionOf(journal),
-        .isSynced = true,
-    };
-}
-
 TransactionWithLines readEntry(sql::Executor& executor,
                                const TransactionsTable& transactions,
                                const TransactionLinesTable& lines,
@@ -85,34 +57,6 @@ TransactionWithLines readEntry(sql::Executor& executor,
                          .where(QStringLiteral("transaction_id = ?"), id)
                          .orderBy(QStringLiteral("line_order ASC"))),
     };
-}
-
-// Why a new entry from the server cannot be written, or none: a line id held here by another entry, a
-// journal or an account of another business in this book, or a value that does not fit its column.
-std::optional<QString> entryRefusal(sql::Executor& executor,
-                                    const AppDatabase& database,
-                                    const QString& tenantId,
-                                    const TransactionsCompanion& header,
-                                    const QList<TransactionLinesCompanion>& lines)
-{
-    if (const std::optional<QString> misfit = misfitOf(database.transactions(), header, true))
-        return misfit;
-    const std::optional<Journal> journal = executor.getSingleOrNull(
-        sql::select(database.journals()).where(QStringLiteral("id = ?"), header.journalId.value()));
-    if (journal && journal->tenantId != tenantId)
-        return QStringLiteral("the entry's journal belongs to another business in this book");
-    for (const TransactionLinesCompanion& line : lines) {
-        if (const std::optional<QString> misfit = misfitOf(database.transactionLines(), line, true))
-            return misfit;
-        if (executor.getSingleOrNull(
-                sql::select(database.transactionLines()).where(QStringLiteral("id = ?"), line.id.value())))
-            return QStringLiteral("a line's id belongs to a line of another entry in this book");
-        const std::optional<Account> account = executor.getSingleOrNull(
-            sql::select(database.accounts()).where(QStringLiteral("id = ?"), line.accountId.value()));
-        if (account && account->tenantId != tenantId)
-            return QStringLiteral("a line's account belongs to another business in this book");
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -171,9 +115,8 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
         header.transactionNumber
             = std::optional<QString>(freeEntryNumber(inner, _database.transactions(), entry.tenantId, now));
         _transactionDao.createTransaction(inner, header, lines);
-        const Json payload
-            = wire::queuedCreate(syncedtables::transactions(), header, syncedtables::transactionLines(), lines);
-        _syncDao.addPendingSync(inner, id, transactionEntity, transactionCreateOperation, payload, now);
+        queueRow(
+            inner, _syncDao, syncedtables::transactions(), id, header, syncedtables::transactionLines(), lines, now);
         return readEntry(inner, _database.transactions(), _database.transactionLines(), id);
     });
 }
@@ -189,10 +132,9 @@ Transaction TransactionRepository::postTransaction(sql::Executor& executor,
                                                    const QString& transactionId,
                                                    const QDateTime& now) const
 {
-    const Json payload = wire::queuedId(transactionId);
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.postTransaction(inner, transactionId, now);
-        _syncDao.addPendingSync(inner, transactionId, transactionEntity, postOperation, payload, now);
+        queueRow(inner, _syncDao, syncedtables::transactions(), QStringLiteral("post"), transactionId, {}, now);
         return inner.getSingle(sql::select(_database.transactions()).where(QStringLiteral("id = ?"), transactionId));
     });
 }
@@ -257,11 +199,9 @@ TransactionRepository::createJournal(sql::Executor& executor, const NewJournal& 
         .serverVersion = qint64(0),
         .isSynced = false,
     };
-    const Json payload = wire::queuedCreate(syncedtables::journals(), row);
-
     return executor.transaction([&](sql::Executor& inner) {
         _transactionDao.insertJournal(inner, row);
-        _syncDao.addPendingSync(inner, id, journalEntity, transactionCreateOperation, payload, now);
+        queueRow(inner, _syncDao, syncedtables::journals(), QStringLiteral("create"), id, row, now);
         return inner.getSingle(sql::select(_database.journals()).where(QStringLiteral("id = ?"), id));
     });
 }
@@ -296,47 +236,15 @@ QCoro::Task<AccountingEquation> TransactionRepository::verifyAccountingEquation(
     return _engine.verifyAccountingEquation(tenantId);
 }
 
-QCoro::Task<> TransactionRepository::applyServerSnapshot(Json answer, QString tenantId)
-{
-    // Read, written and let go off the window's thread, a page of rows per database transaction: an answer of
-    // thousands of entries would hold the window for frames, and other reads of the book go on between pages.
-    // Journals first: the entries name them. The lists stay where they are in the answer, which this frame keeps
-    // until every page is written.
-    std::exception_ptr failure;
-    try {
-        const Json* journals = &serverjson::listOf(answer, "journals");
-        const Json* entries = &serverjson::listOf(answer, "transactions");
-        for (const Json* list : {journals, entries}) {
-            const bool isEntries = list == entries;
-            for (std::size_t from = 0; from < list->size(); from += snapshotPageSize) {
-                auto page = [this, list, from, isEntries, tenantId](sql::Executor& executor) {
-                    const std::size_t end = std::min(list->size(), from + snapshotPageSize);
-                    for (std::size_t index = from; index < end; ++index) {
-                        if (isEntries)
-                            _applyTransaction(executor, (*list)[index], tenantId);
-                        else
-                            _applyJournal(executor, (*list)[index], tenantId);
-                    }
-                };
-                co_await _database.transaction(std::move(page));
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    auto releasing = [released = std::move(answer)]() mutable { released = Json(); };
-    co_await runInWorker(std::move(releasing));
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 QCoro::Task<bool> TransactionRepository::giveWayToServerJournal(PendingSync record, Json answer, QString tenantId)
 {
     if (record.operation != QLatin1String("create") || !answer.is_object() || !answer.contains("existing"))
         co_return false;
     std::optional<JournalsCompanion> row;
     try {
-        row = serverJournalRow(answer["existing"], tenantId);
+        const ServerRow<Journal> server = wire::readServerRow(syncedtables::journals(), answer["existing"]);
+        if (server.tenantId == tenantId)
+            row = server.row;
     } catch (const std::exception& error) {
         AppLogger::w(QStringLiteral("Sync: the journal the server keeps for a code could not be read"), error);
         co_return false;
@@ -352,124 +260,10 @@ QCoro::Task<bool> TransactionRepository::giveWayToServerJournal(PendingSync reco
         if (!local || isKnown || local->tenantId != row.tenantId.value() || local->code != row.code.value()
             || !AccountAdoption::canGiveWay(*local) || misfitOf(database.journals(), row, true))
             return false;
-        AccountAdoption::replaceLocalJournal(executor, database, localId, row);
+        AccountAdoption::replaceLocalJournal(executor, localId, row);
         return true;
     };
     co_return co_await _database.transaction(std::move(write));
-}
-
-// A journal made elsewhere is added; one known here keeps its local form (one of another business is kept as
-// a conflict). A journal made here under the same code that the server never took gives way to it.
-void TransactionRepository::_applyJournal(sql::Executor& inPage, const Json& journal, const QString& tenantId) const
-{
-    const std::optional<JournalsCompanion> row = serverJournalRow(journal, tenantId);
-    if (!row)
-        return;
-    auto write = [&database = _database, row = *row, journal](sql::Executor& executor) {
-        const JournalsTable& journals = database.journals();
-        const QString id = row.id.value();
-        const std::optional<Journal> local
-            = executor.getSingleOrNull(sql::select(journals).where(QStringLiteral("id = ?"), id));
-        if (local) {
-            if (local->tenantId != row.tenantId.value()) {
-                const QString reason = QStringLiteral("the id belongs to another business in this book");
-                recordPullRefusal(executor, PullRefusal {journalEntity, id, reason}, journal);
-            }
-            return;
-        }
-        if (const std::optional<QString> misfit = misfitOf(journals, row, true)) {
-            recordPullRefusal(executor, PullRefusal {journalEntity, id, *misfit}, journal);
-            return;
-        }
-        const std::optional<Journal> sameCode = executor.getSingleOrNull(sql::select(journals).where(
-            QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"), row.tenantId.value(), row.code.value(), id));
-        if (sameCode && AccountAdoption::canGiveWay(*sameCode)) {
-            AccountAdoption::replaceLocalJournal(executor, database, sameCode->id, row);
-            return;
-        }
-        executor.insert(journals, row);
-    };
-    write(inPage);
-}
-
-// An entry made elsewhere is added with its lines; one known here only follows its posting (status and time).
-void TransactionRepository::_applyTransaction(sql::Executor& inPage, const Json& entry, const QString& tenantId) const
-{
-    using namespace serverjson;
-    requireObject(entry, "A server entry");
-    const QString id = requiredText(entry, "id");
-    if (requiredText(entry, "tenant_id") != tenantId)
-        return;
-    const QDateTime now = Clock::now();
-    const QString status = textOr(entry, "status", QStringLiteral("draft"));
-    const std::optional<QDateTime> postedAt = optionalTime(entry, "posted_at");
-    const TransactionsCompanion header {
-        .id = id,
-        .tenantId = tenantId,
-        .journalId = requiredText(entry, "journal_id"),
-        .transactionNumber = optionalText(entry, "transaction_number"),
-        .reference = optionalText(entry, "reference"),
-        .transactionDate = requiredTime(entry, "transaction_date"),
-        .description = optionalText(entry, "description"),
-        .status = status,
-        .metadata = std::optional<QString>(),
-        .postedAt = postedAt,
-        .createdAt = timeOr(entry, "created_at", now),
-        .updatedAt = timeOr(entry, "updated_at", now),
-        .version = versionOf(entry),
-        .serverVersion = versionOf(entry),
-        .isSynced = true,
-    };
-    QList<TransactionLinesCompanion> lines;
-    const Json& serverLines = listOf(entry, "lines");
-    for (const Json& line : serverLines) {
-        requireObject(line, "A server entry line");
-        lines.append(TransactionLinesCompanion {
-            .id = optionalText(line, "id").value_or(newTransactionRowId()),
-            .transactionId = id,
-            .accountId = requiredText(line, "account_id"),
-            .debit = numberOr(line, "debit", 0.0),
-            .credit = numberOr(line, "credit", 0.0),
-            .description = optionalText(line, "description"),
-            .lineOrder = qint64(lines.size() + 1),
-        });
-    }
-    // The header and its lines land together. An entry is kept as a conflict, nothing of it written, when its
-    // id or a line's id is held here by another business or another entry, when it names a journal or an
-    // account of another business in this book, or when a value does not fit its column.
-    auto write
-        = [&database = _database, header, lines, id, tenantId, status, postedAt, entry](sql::Executor& executor) {
-              const TransactionsTable& transactions = database.transactions();
-              const TransactionLinesTable& transactionLines = database.transactionLines();
-              const auto refuse = [&](const QString& reason) {
-                  recordPullRefusal(executor, PullRefusal {transactionEntity, id, reason}, entry);
-              };
-              const std::optional<Transaction> local
-                  = executor.getSingleOrNull(sql::select(transactions).where(QStringLiteral("id = ?"), id));
-              if (local && local->tenantId != tenantId) {
-                  refuse(QStringLiteral("the id belongs to another business in this book"));
-                  return;
-              }
-              if (!local) {
-                  const std::optional<QString> reason = entryRefusal(executor, database, tenantId, header, lines);
-                  if (reason) {
-                      refuse(*reason);
-                      return;
-                  }
-                  executor.insert(transactions, header);
-                  for (const TransactionLinesCompanion& line : lines)
-                      executor.insert(transactionLines, line);
-                  return;
-              }
-              // The server's posting stands, its time included, so every installation shows the same.
-              const bool followsPosting = local->status == QLatin1String("draft")
-                  || (local->status == QLatin1String("posted") && postedAt && local->postedAt != postedAt);
-              if (status == QLatin1String("posted") && followsPosting) {
-                  const TransactionsCompanion posted {.status = status, .postedAt = postedAt};
-                  executor.update(transactions, posted, sql::where(QStringLiteral("id = ?"), id));
-              }
-          };
-    write(inPage);
 }
 
 } // namespace ledrovo

@@ -91,18 +91,11 @@ public:
     Transaction postTransaction(sql::Executor& executor, const QString& transactionId, const QDateTime& now) const;
     Journal createJournal(sql::Executor& executor, const NewJournal& journal, const QDateTime& now) const;
 
-    // The journals, then the entries of a pull's answer, for the signed-in tenant: read, written and let go off
-    // the window's thread.
-    QCoro::Task<> applyServerSnapshot(Json answer, QString tenantId);
     // A journal create the server refused with the journal it already keeps under the code: the local one gives
     // way to it. True when it did.
     QCoro::Task<bool> giveWayToServerJournal(PendingSync record, Json answer, QString tenantId);
 
 private:
-    // One journal or entry of a pull's answer, inside the caller's database transaction.
-    void _applyJournal(sql::Executor& executor, const Json& journal, const QString& tenantId) const;
-    void _applyTransaction(sql::Executor& executor, const Json& entry, const QString& tenantId) const;
-
     AppDatabase& _database;
     HttpClient* _http = nullptr;
     TransactionDao _transactionDao;

@@ -284,248 +284,339 @@ QCoro::Task<HttpResponse> sendWithin(HttpClient& http, SyncRun& run, PushRequest
     co_return co_await sendInRun(http, run, std::move(call));
 }
 
+// What one run of the loop works through: the records of the member's type, the bookkeeping of those handled
+// (written a batch at a time, while the requests go on), and the rows of the creates read ahead.
+struct PushPass
+{
+    AppDatabase& database;
+    HttpClient& http;
+    SyncRun& run;
+    const PushMember& member;
+    SyncDao syncDao;
+    QList<PendingSync> records {};
+    QList<Bookkeeping> done {};
+    // The rows of the creates up to `aheadUntil`, read in one go; read again after a member settled a conflict
+    // itself, which may have changed rows.
+    QHash<QString, Json> rowsAhead {};
+    qsizetype aheadUntil = 0;
+    // Written at least this often, so a run killed half-way sends again only what it sent last.
+    std::optional<QCoro::Task<>> writing {};
+    QElapsedTimer sinceWritten {};
+};
+
+// What becomes of a record once it was tried.
+enum class Outcome
+{
+    // Handled: its bookkeeping is noted (sent, or set aside), or it stays queued for a later run.
+    Handled,
+    // The member stops here: a failure of its stop kinds, or a time-out that ends the run.
+    Stopped,
+};
+
+// A record made ready to send: its payload as queued, the body as it goes, or why it cannot go.
+struct PreparedRecord
+{
+    Json stored {};
+    Json body {};
+    std::optional<PushRequest> request {};
+    std::optional<std::string> unsendable {};
+};
+
+// Hands the bookkeeping on once a batch is full or has waited long enough, and reads the rows of the creates
+// ahead of `index` when the last read does not reach it.
+QCoro::Task<> prepareTurn(PushPass& pass, qsizetype index)
+{
+    if (pass.done.size() >= pushBookkeepingBatch
+        || (!pass.done.isEmpty() && pass.sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
+        co_await passOnBookkeeping(pass.database, pass.member, pass.done, pass.writing);
+        pass.sinceWritten.restart();
+    }
+    if (pass.member.readRows && index >= pass.aheadUntil) {
+        pass.aheadUntil = std::min(pass.records.size(), index + pushRowsAhead);
+        QStringList ids = createdIds(pass.records, index, pass.aheadUntil);
+        pass.rowsAhead = co_await pass.member.readRows(std::move(ids));
+    }
+}
+
+// The queued payload as the member sends it. A create without an id would make the server name the row itself,
+// and the row would come back as a second one: it travels under the id it has here.
+void decodeRecord(const PushMember& member, const PendingSync& record, PreparedRecord& prepared)
+{
+    try {
+        prepared.stored = decodePayload(record);
+        Json payload = prepared.stored;
+        if (member.changePayload)
+            member.changePayload(payload);
+        if (record.operation == createOperation && !payload.contains("id"))
+            payload["id"] = toUtf8(record.entityId);
+        prepared.body = std::move(payload);
+    } catch (const UnsendableRecord& error) {
+        prepared.unsendable = error.what();
+    }
+}
+
+// A create carries the row as it stands where the queued payload names nothing (or, for a member that sends the
+// row as it stands, over it), and each of its lines the columns its queued copy lacks.
+QCoro::Task<> completeCreate(const PushPass& pass, const PendingSync& record, Json& body)
+{
+    const PushMember& member = pass.member;
+    const QString rowId = record.entityId;
+    if (member.readRow) {
+        std::optional<Json> row;
+        if (member.readRows)
+            row = rowAhead(pass.rowsAhead, rowId);
+        else
+            row = co_await member.readRow(rowId);
+        if (row) {
+            for (const QString& column : member.notCompleted)
+                row->erase(toUtf8(column));
+            if (member.sendsRowAsItStands) {
+                if (member.changePayload)
+                    member.changePayload(*row);
+                for (const auto& [key, value] : row->items())
+                    body[key] = value;
+            }
+            wire::completeWith(body, *row);
+            if (member.changePayload)
+                member.changePayload(body);
+        }
+    }
+    if (member.readChildren) {
+        const QList<Json> children = co_await member.readChildren(rowId);
+        const auto sent = body.find(member.childrenKey);
+        if (sent != body.end() && sent->is_array() && qsizetype(sent->size()) == children.size()) {
+            for (qsizetype lineIndex = 0; lineIndex < children.size(); ++lineIndex) {
+                Json& line = (*sent)[std::size_t(lineIndex)];
+                if (line.is_object())
+                    wire::completeWith(line, children.at(lineIndex));
+            }
+        }
+    }
+}
+
+// The record decoded, completed and turned into its request (none when its operation sends nothing).
+QCoro::Task<PreparedRecord> prepareRecord(const PushPass& pass, const PendingSync& record)
+{
+    PreparedRecord prepared;
+    decodeRecord(pass.member, record, prepared);
+    if (!prepared.unsendable && record.operation == createOperation)
+        co_await completeCreate(pass, record, prepared.body);
+    if (!prepared.unsendable) {
+        try {
+            prepared.request = pass.member.requestFor(record, prepared.body);
+        } catch (const UnsendableRecord& error) {
+            prepared.unsendable = error.what();
+        }
+    }
+    co_return prepared;
+}
+
+// Keeps the record as a conflict, out of the queue.
+void setAside(PushPass& pass, const PendingSync& record, Json localData, Json serverData)
+{
+    ++pass.run.refusedCount;
+    pass.done.append(
+        Bookkeeping {record.id, record.entityId, false, std::make_pair(std::move(localData), std::move(serverData))});
+}
+
+// True when the record waits behind a record of its row (or of a row it needs) that stayed queued in this run.
+bool isHeldBack(const PushPass& pass, const PendingSync& record, const Json& body)
+{
+    if (pass.run.heldBackIds.contains(record.entityId))
+        return true;
+    if (!pass.member.dependsOn)
+        return false;
+    const std::optional<QString> needed = pass.member.dependsOn(body);
+    return needed && pass.run.heldBackIds.contains(*needed);
+}
+
+// What the server made of a record: its answer or its failure, and the operation it answered (a create the
+// server already held goes again as an update).
+struct SentRecord
+{
+    PendingSync answered {};
+    HttpResponse response {};
+    std::optional<HttpException> failure {};
+};
+
+// Sends the record's request. The server holds the row already: for a member that allows it, the same values go
+// as an update, so what changed here since its first create (a stock count) reaches it.
+QCoro::Task<SentRecord> sendRecord(PushPass& pass, const PendingSync& record, PreparedRecord& prepared)
+{
+    SentRecord sent {record};
+    try {
+        // What was prepared goes as it is, not copied: nothing below reads the request again.
+        QCoro::Task<HttpResponse> sending = sendWithin(pass.http, pass.run, std::move(*prepared.request));
+        sent.response = co_await std::move(sending);
+    } catch (const HttpException& error) {
+        sent.failure = error;
+    }
+    if (!sent.failure || !pass.member.updatesWhenCreateRefused || record.operation != createOperation
+        || statusOf(*sent.failure) != 409)
+        co_return sent;
+    sent.answered.operation = QStringLiteral("update");
+    const std::optional<PushRequest> update = pass.member.requestFor(sent.answered, prepared.body);
+    if (!update)
+        co_return sent;
+    AppLogger::i(QStringLiteral("Sync: the server already has %1 %2; its values follow as an update")
+                     .arg(pass.member.entityType, record.entityId));
+    sent.failure.reset();
+    try {
+        sent.response = co_await sendWithin(pass.http, pass.run, *update);
+    } catch (const HttpException& error) {
+        sent.failure = error;
+    }
+    co_return sent;
+}
+
+// A record the server refused: the member settles it itself (its rows may change, so the rows ahead are read
+// again), or it is set aside as a conflict.
+QCoro::Task<> settleOrSetAside(PushPass& pass, const PendingSync& record, const HttpException& failure, Json stored)
+{
+    bool isSettled = false;
+    if (pass.member.settleConflict) {
+        const PendingSync copy = record;
+        Json answer = conflictBody(failure);
+        isSettled = co_await pass.member.settleConflict(copy, std::move(answer));
+    }
+    if (isSettled) {
+        pass.done.append(Bookkeeping {record.id, record.entityId, false, std::nullopt});
+        pass.aheadUntil = 0;
+        co_return;
+    }
+    AppLogger::w(QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(pass.member.entityType, record.operation),
+                 failure);
+    if (statusOf(failure) == 404)
+        pass.run.refusedAsMissing.append({pass.member.entityType, record.entityId});
+    setAside(pass, record, std::move(stored), conflictBody(failure));
+}
+
+// A record the server did not take: the member stops on a time-out or a failure of its stop kinds; a create the
+// server already held counts as sent; a refusal is settled by the member or set aside as a conflict; anything
+// else stays queued, with the later records of its row.
+QCoro::Task<Outcome> handleFailure(PushPass& pass, const PendingSync& record, SentRecord sent, Json stored)
+{
+    const PushMember& member = pass.member;
+    const QString& entityType = member.entityType;
+    const HttpException& failure = *sent.failure;
+    if (!member.traceName.isEmpty()) {
+        const std::optional<int> status = failure.statusCode();
+        AppLogger::d(QStringLiteral("%1: failure kind %2, status %3: %4")
+                         .arg(member.traceName)
+                         .arg(int(failure.kind()))
+                         .arg(status ? QString::number(*status) : QStringLiteral("null"), failure.message()));
+    }
+    // A server that does not answer in time ends the run: every later request would wait as long.
+    if (failure.kind() == HttpFailureKind::ReceiveTimeout) {
+        pass.run.timedOut = true;
+        pass.run.pushStopped = true;
+        AppLogger::w(QStringLiteral("Sync: %1 push timed out; the run ends").arg(entityType), failure);
+        co_return Outcome::Stopped;
+    }
+    if (member.stopKinds.contains(failure.kind())) {
+        pass.run.pushStopped = true;
+        AppLogger::w(QStringLiteral("Sync: %1 push stopped").arg(entityType), failure);
+        co_return Outcome::Stopped;
+    }
+    if (sent.answered.operation == createOperation && serverHoldsTheRow(failure, sent.answered)) {
+        AppLogger::i(QStringLiteral("Sync: the server already had %1 %2").arg(entityType, record.entityId));
+        // The earlier send stored the create without what follows it: its copy is in the answer.
+        const Json& answer = failure.response()->body;
+        const auto existing = answer.find("existing");
+        Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
+        co_await reassertMissing(pass.syncDao, pass.http, pass.run, member, record, std::move(held));
+        if (!member.traceName.isEmpty())
+            AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, record.entityId));
+        pass.done.append(Bookkeeping {record.id, record.entityId, true, std::nullopt});
+        co_return Outcome::Handled;
+    }
+    if (serverLacksTheRow(failure, sent.answered) || serverRefusesTheRecord(failure)
+        || (member.dropsRecord && member.dropsRecord(failure))) {
+        co_await settleOrSetAside(pass, record, failure, std::move(stored));
+        co_return Outcome::Handled;
+    }
+    if (isRedirect(failure))
+        noteUnconfirmed(pass.run, QStringLiteral("the server answered with a redirect"));
+    pass.run.heldBackIds.insert(record.entityId);
+    AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation), failure);
+    co_return Outcome::Handled;
+}
+
+// Tries one record: sets it aside when it cannot be sent, keeps it queued behind a record it needs, sends it, and
+// notes what became of it.
+QCoro::Task<Outcome> pushRecord(PushPass& pass, const PendingSync& record)
+{
+    const PushMember& member = pass.member;
+    PreparedRecord prepared = co_await prepareRecord(pass, record);
+    if (prepared.unsendable) {
+        AppLogger::w(QStringLiteral("Sync: setting aside a %1 record that cannot be sent: %2")
+                         .arg(member.entityType, QString::fromStdString(*prepared.unsendable)));
+        Json localData = prepared.stored.is_object() ? prepared.stored : Json(record.payload.toStdString());
+        Json problem = Json::object();
+        problem["error"] = *prepared.unsendable;
+        setAside(pass, record, std::move(localData), std::move(problem));
+        co_return Outcome::Handled;
+    }
+    if (prepared.request && !member.traceName.isEmpty())
+        AppLogger::d(
+            QStringLiteral("%1: Processing %2 for %3").arg(member.traceName, record.operation, record.entityId));
+    if (prepared.request && isHeldBack(pass, record, prepared.body)) {
+        pass.run.heldBackIds.insert(record.entityId);
+        co_return Outcome::Handled;
+    }
+    if (prepared.request) {
+        SentRecord sent = co_await sendRecord(pass, record, prepared);
+        if (sent.failure)
+            co_return co_await handleFailure(pass, record, std::move(sent), std::move(prepared.stored));
+        if (!confirmsTheRow(sent.response, sent.answered)) {
+            // Kept queued, like a record the server refused: the next run sends it again.
+            AppLogger::w(QStringLiteral("Sync: the answer to %1 %2 %3 (status %4) is not the row; it stays queued")
+                             .arg(member.entityType, record.operation, record.entityId)
+                             .arg(sent.response.statusCode));
+            noteUnconfirmed(pass.run, QStringLiteral("the server's answer did not confirm a change"));
+            pass.run.heldBackIds.insert(record.entityId);
+            co_return Outcome::Handled;
+        }
+        if (record.operation == createOperation)
+            co_await reassertMissing(pass.syncDao, pass.http, pass.run, member, record, sent.response.body);
+        if (!member.traceName.isEmpty())
+            AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, record.entityId));
+    }
+    pass.done.append(Bookkeeping {record.id, record.entityId, true, std::nullopt});
+    co_return Outcome::Handled;
+}
+
 } // namespace
 
 QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& run, const PushMember& member)
 {
-    SyncDao syncDao(database);
-    const QString entityType = member.entityType;
+    PushPass pass {database, http, run, member, SyncDao(database)};
     // Only the signed-in tenant's records travel under its header; the others wait for their own.
-    const QString tenantSql = member.tenantSql;
-    const QString tenantId = run.tenantId;
-    QList<PendingSync> records = co_await syncDao.getPendingSyncsOfTenant(entityType, tenantSql, tenantId);
-
+    pass.records = co_await pass.syncDao.getPendingSyncsOfTenant(member.entityType, member.tenantSql, run.tenantId);
     if (!member.traceName.isEmpty())
-        AppLogger::d(QStringLiteral("%1: Found %2 pending syncs").arg(member.traceName).arg(records.size()));
-    QList<Bookkeeping> done;
-    // The rows of the creates up to `aheadUntil`, read in one go; read again after a member settled a conflict
-    // itself, which may have changed rows.
-    QHash<QString, Json> rowsAhead;
-    qsizetype aheadUntil = 0;
-    // Written at least this often, so a run killed half-way sends again only what it sent last.
-    std::optional<QCoro::Task<>> writing;
-    QElapsedTimer sinceWritten;
-    sinceWritten.start();
+        AppLogger::d(QStringLiteral("%1: Found %2 pending syncs").arg(member.traceName).arg(pass.records.size()));
+    pass.sinceWritten.start();
     std::exception_ptr escaped;
     bool finished = true;
     try {
-        for (qsizetype index = 0; index < records.size(); ++index) {
-            if (done.size() >= pushBookkeepingBatch
-                || (!done.isEmpty() && sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
-                co_await passOnBookkeeping(database, member, done, writing);
-                sinceWritten.restart();
-            }
-            if (member.readRows && index >= aheadUntil) {
-                aheadUntil = std::min(records.size(), index + pushRowsAhead);
-                QStringList ids = createdIds(records, index, aheadUntil);
-                rowsAhead = co_await member.readRows(std::move(ids));
-            }
-            const PendingSync& record = records.at(index);
-            const QString entityId = record.entityId;
-            const auto setAside = [&](Json localData, Json serverData) {
-                ++run.refusedCount;
-                done.append(Bookkeeping {
-                    record.id, entityId, false, std::make_pair(std::move(localData), std::move(serverData))});
-            };
-            Json stored;
-            std::optional<PushRequest> request;
-            std::optional<std::string> unsendable;
-            Json prepared;
-            try {
-                stored = decodePayload(record);
-                Json payload = stored;
-                if (member.changePayload)
-                    member.changePayload(payload);
-                // A create without an id would make the server name the row itself, and the row would
-                // come back as a second one: it travels under the id it has here.
-                if (record.operation == createOperation && !payload.contains("id"))
-                    payload["id"] = toUtf8(entityId);
-                prepared = std::move(payload);
-            } catch (const UnsendableRecord& error) {
-                unsendable = error.what();
-            }
-            if (!unsendable && record.operation == createOperation) {
-                const QString rowId = entityId;
-                if (member.readRow) {
-                    std::optional<Json> row;
-                    if (member.readRows)
-                        row = rowAhead(rowsAhead, rowId);
-                    else
-                        row = co_await member.readRow(rowId);
-                    if (row) {
-                        for (const QString& column : member.notCompleted)
-                            row->erase(toUtf8(column));
-                        if (member.sendsRowAsItStands) {
-                            if (member.changePayload)
-                                member.changePayload(*row);
-                            for (const auto& [key, value] : row->items())
-                                prepared[key] = value;
-                        }
-                        wire::completeWith(prepared, *row);
-                        if (member.changePayload)
-                            member.changePayload(prepared);
-                    }
-                }
-                if (member.readChildren) {
-                    const QList<Json> children = co_await member.readChildren(rowId);
-                    const auto sent = prepared.find(member.childrenKey);
-                    if (sent != prepared.end() && sent->is_array() && qsizetype(sent->size()) == children.size()) {
-                        for (qsizetype lineIndex = 0; lineIndex < children.size(); ++lineIndex) {
-                            Json& line = (*sent)[std::size_t(lineIndex)];
-                            if (line.is_object())
-                                wire::completeWith(line, children.at(lineIndex));
-                        }
-                    }
-                }
-            }
-            if (!unsendable) {
-                try {
-                    request = member.requestFor(record, prepared);
-                } catch (const UnsendableRecord& error) {
-                    unsendable = error.what();
-                }
-            }
-            if (unsendable) {
-                AppLogger::w(QStringLiteral("Sync: setting aside a %1 record that cannot be sent: %2")
-                                 .arg(entityType, QString::fromStdString(*unsendable)));
-                Json localData = stored.is_object() ? stored : Json(record.payload.toStdString());
-                Json problem = Json::object();
-                problem["error"] = *unsendable;
-                setAside(std::move(localData), std::move(problem));
-                continue;
-            }
-
-            if (request && !member.traceName.isEmpty())
-                AppLogger::d(
-                    QStringLiteral("%1: Processing %2 for %3").arg(member.traceName, record.operation, entityId));
-            bool heldBack = run.heldBackIds.contains(entityId);
-            if (!heldBack && member.dependsOn) {
-                const std::optional<QString> needed = member.dependsOn(prepared);
-                heldBack = needed && run.heldBackIds.contains(*needed);
-            }
-            if (request && heldBack) {
-                run.heldBackIds.insert(entityId);
-                continue;
-            }
-            if (request) {
-                std::optional<HttpException> failure;
-                HttpResponse response;
-                PendingSync answered = record;
-                try {
-                    // What was prepared goes as it is, not copied: nothing below reads it again.
-                    QCoro::Task<HttpResponse> sending = sendWithin(http, run, std::move(*request));
-                    response = co_await std::move(sending);
-                } catch (const HttpException& error) {
-                    failure = error;
-                }
-                // The server holds the row already: the same values go as an update, so what changed here since
-                // its first create (a stock count) reaches it.
-                if (failure && member.updatesWhenCreateRefused && record.operation == createOperation
-                    && statusOf(*failure) == 409) {
-                    answered.operation = QStringLiteral("update");
-                    const std::optional<PushRequest> update = member.requestFor(answered, prepared);
-                    if (update) {
-                        AppLogger::i(
-                            QStringLiteral("Sync: the server already has %1 %2; its values follow as an update")
-                                .arg(entityType, entityId));
-                        failure.reset();
-                        try {
-                            response = co_await sendWithin(http, run, *update);
-                        } catch (const HttpException& error) {
-                            failure = error;
-                        }
-                    }
-                }
-                if (!failure && !confirmsTheRow(response, answered)) {
-                    // Kept queued, like a record the server refused: the next run sends it again.
-                    AppLogger::w(
-                        QStringLiteral("Sync: the answer to %1 %2 %3 (status %4) is not the row; it stays queued")
-                            .arg(entityType, record.operation, entityId)
-                            .arg(response.statusCode));
-                    noteUnconfirmed(run, QStringLiteral("the server's answer did not confirm a change"));
-                    run.heldBackIds.insert(entityId);
-                    continue;
-                }
-                if (!failure && record.operation == createOperation)
-                    co_await reassertMissing(syncDao, http, run, member, record, response.body);
-                if (failure) {
-                    if (!member.traceName.isEmpty()) {
-                        const std::optional<int> status = failure->statusCode();
-                        AppLogger::d(
-                            QStringLiteral("%1: failure kind %2, status %3: %4")
-                                .arg(member.traceName)
-                                .arg(int(failure->kind()))
-                                .arg(status ? QString::number(*status) : QStringLiteral("null"), failure->message()));
-                    }
-                    // A server that does not answer in time ends the run: every later request would wait as long.
-                    if (failure->kind() == HttpFailureKind::ReceiveTimeout) {
-                        run.timedOut = true;
-                        run.pushStopped = true;
-                        AppLogger::w(QStringLiteral("Sync: %1 push timed out; the run ends").arg(entityType), *failure);
-                        finished = false;
-                        break;
-                    }
-                    if (member.stopKinds.contains(failure->kind())) {
-                        run.pushStopped = true;
-                        AppLogger::w(QStringLiteral("Sync: %1 push stopped").arg(entityType), *failure);
-                        finished = false;
-                        break;
-                    }
-                    if (answered.operation == createOperation && serverHoldsTheRow(*failure, answered)) {
-                        AppLogger::i(QStringLiteral("Sync: the server already had %1 %2").arg(entityType, entityId));
-                        // The earlier send stored the create without what follows it: its copy is in the answer.
-                        const Json& answer = failure->response()->body;
-                        const auto existing = answer.find("existing");
-                        Json held = existing != answer.end() && existing->is_object() ? *existing : answer;
-                        co_await reassertMissing(syncDao, http, run, member, record, std::move(held));
-                    } else if (serverLacksTheRow(*failure, answered) || serverRefusesTheRecord(*failure)
-                               || (member.dropsRecord && member.dropsRecord(*failure))) {
-                        bool isSettled = false;
-                        if (member.settleConflict) {
-                            const PendingSync copy = record;
-                            Json answer = conflictBody(*failure);
-                            isSettled = co_await member.settleConflict(copy, std::move(answer));
-                        }
-                        if (isSettled) {
-                            done.append(Bookkeeping {record.id, entityId, false, std::nullopt});
-                            aheadUntil = 0;
-                        } else {
-                            AppLogger::w(
-                                QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(entityType, record.operation),
-                                *failure);
-                            if (statusOf(*failure) == 404)
-                                run.refusedAsMissing.append({entityType, entityId});
-                            setAside(stored, conflictBody(*failure));
-                        }
-                        continue;
-                    } else {
-                        if (isRedirect(*failure))
-                            noteUnconfirmed(run, QStringLiteral("the server answered with a redirect"));
-                        run.heldBackIds.insert(entityId);
-                        AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation),
-                                     *failure);
-                        continue;
-                    }
-                }
-            }
-            if (request && !member.traceName.isEmpty())
-                AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, entityId));
-            done.append(Bookkeeping {record.id, entityId, true, std::nullopt});
+        for (qsizetype index = 0; index < pass.records.size() && finished; ++index) {
+            co_await prepareTurn(pass, index);
+            finished = co_await pushRecord(pass, pass.records.at(index)) == Outcome::Handled;
         }
     } catch (...) {
         escaped = std::current_exception();
     }
     // What was sent is written down even when the loop ends on a failure of its own (or the batch before failed).
     try {
-        co_await finishWriting(writing);
+        co_await finishWriting(pass.writing);
     } catch (...) {
         if (!escaped)
             escaped = std::current_exception();
     }
-    QCoro::Task<> writingLast = writeBookkeeping(database, member, std::move(done));
+    QCoro::Task<> writingLast = writeBookkeeping(database, member, std::move(pass.done));
     co_await std::move(writingLast);
     // Let go on a worker: a queue of a busy day holds tens of thousands of payloads.
-    auto releasing = [released = std::move(records), ahead = std::move(rowsAhead)]() mutable {
+    auto releasing = [released = std::move(pass.records), ahead = std::move(pass.rowsAhead)]() mutable {
         released.clear();
         ahead.clear();
     };

@@ -92,6 +92,13 @@ qint64 integerOr(const Json& object, const char* key, qint64 fallback)
     return value->get<qint64>();
 }
 
+qint64 requiredInteger(const Json& object, const char* key)
+{
+    if (!presentValue(object, key))
+        fail(key, "a whole number");
+    return integerOr(object, key, 0);
+}
+
 bool booleanOr(const Json& object, const char* key, bool fallback)
 {
     const Json* value = presentValue(object, key);

@@ -34,6 +34,7 @@ double numberOr(const Json& object, const char* key, double fallback);
 std::optional<double> optionalNumber(const Json& object, const char* key);
 double requiredNumber(const Json& object, const char* key);
 qint64 integerOr(const Json& object, const char* key, qint64 fallback);
+qint64 requiredInteger(const Json& object, const char* key);
 bool booleanOr(const Json& object, const char* key, bool fallback);
 // ISO-8601 text as local time; the fallback also for text that does not parse.
 QDateTime timeOr(const Json& object, const char* key, const QDateTime& fallback);

@@ -4,6 +4,7 @@
 #include "data/repositories/PaymentSettlement.h"
 #include "data/sync/AccountSession.h"
 #include "data/sync/PullRequest.h"
+#include "data/sync/UnsyncedRows.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
@@ -219,7 +220,6 @@ SyncService::Members::Members(AppDatabase& database, HttpClient& http)
     : syncDao(database)
     , accounts(database, &http)
     , transactions(database, &http)
-    , inventory(database, &http)
 {
 }
 
@@ -417,7 +417,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     }
 
     printProgress("SyncService: Starting sync - pushing local changes...");
-    co_await members->inventory.queueUnsyncedData(tenantId);
+    co_await queueUnsyncedRows(_database, tenantId);
     stopIfGone(alive);
     if (co_await _pushQueued(run))
         co_return co_await _endedByTimeout(run);
@@ -556,10 +556,8 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
         if (run.isOverdue())
             throw std::runtime_error("the server did not answer in time");
     };
-    const QStringList accountTypes {QStringLiteral("account")};
-    Json accounts = co_await requestPull(_http, run, accountTypes);
-    stopIfGone(alive);
-    co_await members->accounts.applyServerSnapshot(std::move(accounts), run.tenantId);
+    const PullGroup accounts = syncedtables::accountSnapshot();
+    co_await pullGroup(_database, _http, run, accounts);
     stopIfGone(alive);
     overdue();
     std::exception_ptr failure;
@@ -582,11 +580,9 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
     }
     if (failure)
         std::rethrow_exception(failure);
-    const QStringList entryTypes {QStringLiteral("transaction"), QStringLiteral("journal")};
     // Moved, never copied: the answer may hold every entry of a busy day.
-    Json entries = co_await requestPull(_http, run, entryTypes);
-    stopIfGone(alive);
-    co_await members->transactions.applyServerSnapshot(std::move(entries), run.tenantId);
+    const PullGroup entries = syncedtables::entrySnapshot();
+    co_await pullGroup(_database, _http, run, entries);
 }
 
 QCoro::Task<SyncStatus> SyncService::getStatus()

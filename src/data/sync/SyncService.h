@@ -7,7 +7,6 @@
 
 #include "data/database/dao/SyncDao.h"
 #include "data/repositories/AccountRepository.h"
-#include "data/repositories/InventoryRepository.h"
 #include "data/repositories/TransactionRepository.h"
 #include "data/sync/SyncResult.h"
 #include "data/sync/SyncRun.h"
@@ -116,11 +115,10 @@ private:
         // Shares of the book, the client and the account the service was handed (holdWhileRunning).
         std::shared_ptr<const void> owners;
         SyncDao syncDao;
-        // What the accounts, journals and entries do of their own: their snapshot pulls, and the giving way of a
-        // local row to the server's under the same code. The inventory queues its unsynced rows again.
+        // What the accounts and journals do of their own: the giving way of a local row to the server's under the
+        // same code when the server refuses its create.
         AccountRepository accounts;
         TransactionRepository transactions;
-        InventoryRepository inventory;
     };
     std::shared_ptr<Members> _members;
     QMetaObject::Connection _connectivityListener;

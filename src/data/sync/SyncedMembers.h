@@ -20,10 +20,11 @@ namespace ledrovo
 namespace pulled
 {
 
-// Writes one pulled row in the caller's transaction: a child only under a parent of this business (waiting in
-// the book while the parent has not come), a row with lines only when every line may be written, a row only when
-// the table's own check lets it in (as the check completed it), then the upsert by version, and the lines under
-// it whatever the version said.
+// Writes one pulled row in the caller's transaction: a row held here that a server copy only changes in part
+// (SyncedTable::heldChange) as the table says, a child only under a parent of this business (waiting in the book
+// while the parent has not come), a row with lines only when every line may be written, a row only when the
+// table's own check lets it in (as the check completed it), a row of this book under another id giving way to it
+// where the table allows, then the upsert by version, and the lines under it whatever the version said.
 template <typename R>
 UpsertOutcome writeRow(sql::Executor& executor,
                        const SyncedTable<R>& table,
@@ -42,6 +43,15 @@ UpsertOutcome writeRow(sql::Executor& executor,
     LocalTenant<R> localTenant;
     if constexpr (requires(const R& row) { row.tenantId; })
         localTenant = ownTenant<R>();
+    if (local && table.heldChange) {
+        if (localTenant && localTenant(*local) != tenantId)
+            return refuse(QStringLiteral("the id belongs to another business in this book"));
+        const std::optional<typename R::Companion> change = table.heldChange(server, *local);
+        if (!change)
+            return UpsertOutcome::Kept;
+        executor.update(rows, *change, sql::where(QStringLiteral("id = ?"), server.id));
+        return UpsertOutcome::Updated;
+    }
     if (table.parent && server.parentId) {
         const WireParent& parent = *table.parent;
         const QList<sql::SqlRow> held = executor.select(
@@ -76,8 +86,10 @@ UpsertOutcome writeRow(sql::Executor& executor,
         }
     }
     const ServerRow<R>& written = completed ? *completed : server;
-    const UpsertOutcome outcome
-        = writeServerRow(executor, rows, writes, table.entityType, tenantId, written, local, localTenant);
+    if (table.giveWay && table.giveWay(executor, written, local))
+        return UpsertOutcome::Inserted;
+    const UpsertOutcome outcome = writeServerRow(
+        executor, rows, writes, table.entityType, tenantId, written, local, localTenant, table.serverCopyWins);
     const bool headerStands
         = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
     if (server.lines && server.lines->write && headerStands)
@@ -240,6 +252,11 @@ QCoro::Task<> pullChangesOf(AppDatabase& database, const SyncedTable<R>& table, 
         std::rethrow_exception(failure);
 }
 
+// The rows of a snapshot answer (its list under each member's SyncedTable::snapshotKey) as changes of their tables,
+// moved out of the answer on a worker: an answer of thousands of entries takes the window's thread longer than a
+// frame. A list that is not one fails the pull.
+QCoro::Task<QHash<QString, QList<Json>>> snapshotShares(Json answer, QList<QPair<QString, std::string>> keys);
+
 // GET on the table's base path (its list), each of the answer's "items" upserted as a change is.
 template <typename R>
 QCoro::Task<> pullListOf(AppDatabase& database, HttpClient& http, SyncRun& run, const SyncedTable<R>& table)
@@ -370,6 +387,8 @@ struct SyncedMember
     std::function<QCoro::Task<>(AppDatabase& database, QString tenantId, QList<Json> changes)> applyChanges {};
     // Empty for a table without a list.
     std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, SyncRun& run)> pullList {};
+    // The key of the table's rows in a snapshot answer (SyncedTable::snapshotKey); empty for a table of the feed.
+    std::string snapshotKey {};
     // requeueUnsynced for the table.
     std::function<void(sql::Executor& executor, const SyncDao& sync, const QString& tenantId)> requeue {};
     // requeueForServer for the table.
@@ -382,6 +401,7 @@ SyncedMember syncedMember(const SyncedTable<R>& table)
 {
     SyncedMember member;
     member.entityType = table.entityType;
+    member.snapshotKey = table.snapshotKey;
     member.tenantOf = [&table](const QString& idExpression) { return tenantSqlOf(table, idExpression); };
     member.pushMember = [&table](AppDatabase& database) { return pushMemberOf(database, table); };
     member.applyChanges = [&table](AppDatabase& database, QString tenantId, QList<Json> changes) {
@@ -417,9 +437,11 @@ struct PullGroup
     // An entry without an "entity_type" fails the pull, rather than being skipped.
     bool typeRequired = true;
     QList<SyncedMember> members {};
+    // The answer is a snapshot of the members' rows, each list under its member's snapshotKey, rather than changes.
+    bool snapshot = false;
 };
 
-// The pull request of the group, then each member's changes and list.
+// The pull request of the group, then each member's changes (or rows of the snapshot) and list.
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group);
 
 } // namespace ledrovo

@@ -19,6 +19,7 @@
 #include "platform/services/Clock.h"
 
 #include <QPair>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -136,6 +137,21 @@ struct SyncedTable
     std::function<PulledCheck<R>(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)>
         check {};
     std::optional<WireParent> parent {};
+    // True: a server copy overwrites the row held here whatever the versions say, unless a change waits here.
+    bool serverCopyWins = false;
+    // True: a server copy's deletion time stands here (a row deleted on the server is deleted here).
+    bool deletionRead = false;
+    // What a server copy does to a row of this business held here, in place of the overwrite: the columns it
+    // changes, none when the row stays as it is here (a journal keeps its form here, an entry follows only its
+    // posting).
+    std::function<std::optional<typename R::Companion>(const ServerRow<R>& server, const R& local)> heldChange {};
+    // Before the upsert: a row of this book under another id that holds the server row's unique value gives way to
+    // it (one made here that the server never took, replaced by the server's wherever it is named). True when one
+    // did; the server row then stands.
+    std::function<bool(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)> giveWay {};
+    // The pull's answer brings every row of the business under this key (a snapshot), rather than as changes of
+    // the feed (pullSnapshotOf).
+    std::string snapshotKey {};
     // The pull reads the server's list on the base path after the changes, with these query items besides
     // its page size.
     bool listed = false;
@@ -216,11 +232,12 @@ void readColumn(
     } else if constexpr (std::is_same_v<T, std::optional<double>>) {
         slot = optionalNumber(object, name);
     } else if constexpr (std::is_same_v<T, qint64>) {
-        slot = integerOr(object, name, qint64(reading.defaultNumber.value_or(0.0)));
+        slot = required ? requiredInteger(object, name)
+                        : integerOr(object, name, qint64(reading.defaultNumber.value_or(0.0)));
     } else if constexpr (std::is_same_v<T, bool>) {
         slot = booleanOr(object, name, reading.defaultNumber.value_or(0.0) != 0.0);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
-        slot = timeOr(object, name, now);
+        slot = required ? requiredTime(object, name) : timeOr(object, name, now);
     } else if constexpr (std::is_same_v<T, std::optional<QDateTime>>) {
         slot = optionalTime(object, name);
     } else {
@@ -258,9 +275,10 @@ Json readable(const SyncedTable<R>& table, const Json& object)
     return decoded;
 }
 
-// The whole row a server object gives (is_synced true, deleted_at not written): each column under its SQL
-// name; a missing or null value reads as the column's default, null where it has none and may hold one,
-// `now` for a time and 0 for a number; a text without a default must be given.
+// The whole row a server object gives (is_synced true, deleted_at not written, server_version the object's
+// version): each column under its SQL name; a missing or null value reads as the column's default, null where it
+// has none and may hold one, `now` for a time and 0 for a number; a text without a default must be given, and so
+// must the columns the description requires.
 template <typename R>
 typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded, const QDateTime& now)
 {
@@ -283,13 +301,18 @@ typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded, co
         const QString& name = columns.at(index).sqlName();
         const detail::ColumnReading& reading = readings.at(index++);
         using T = typename detail::SlotValue<std::remove_cvref_t<decltype(slot)>>::type;
-        if (name == QLatin1String("version")) {
+        if (name == QLatin1String("version") || name == QLatin1String("server_version")) {
             if constexpr (std::is_same_v<T, qint64>)
                 slot = serverjson::versionOf(object);
         } else if (name == QLatin1String("is_synced")) {
             if constexpr (std::is_same_v<T, bool>)
                 slot = true;
-        } else if (name != QLatin1String("deleted_at") && name != QLatin1String("server_version")) {
+        } else if (name == QLatin1String("deleted_at")) {
+            if constexpr (std::is_same_v<T, std::optional<QDateTime>>) {
+                if (table.deletionRead)
+                    slot = serverjson::optionalTime(object, "deleted_at");
+            }
+        } else {
             detail::readColumn(slot, reading, object, table.required.contains(name), now);
         }
     });
@@ -469,9 +492,13 @@ QString tenantSqlOf(const SyncedTable<R>& table, const QString& idExpression)
 }
 
 // The lines of a table `lines` describes under a row: pushed as its children, and pulled with it, each line
-// read under the row whatever row the server's line names.
+// read under the row whatever row the server's line names. `numbered`: a pulled line takes its order from its
+// place in the server's list (1, 2, ...), and one that names no id is given a new one.
 template <typename C>
-ChildLines childLinesOf(const SyncedTable<C>& (*lines)(), const QString& parentColumn, const QString& orderColumn)
+ChildLines childLinesOf(const SyncedTable<C>& (*lines)(),
+                        const QString& parentColumn,
+                        const QString& orderColumn,
+                        bool numbered = false)
 {
     ChildLines children;
     children.parentColumn = parentColumn;
@@ -480,7 +507,8 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(), const QString& parentC
     children.reader = [parentColumn, orderColumn](AppDatabase& database) {
         return childrenReader(database, sql::Table<C>(), parentColumn, orderColumn);
     };
-    children.readPulled = [lines, parentColumn, key = children.key](const Json& object, const QString& parentId) {
+    children.readPulled = [lines, parentColumn, orderColumn, numbered, key = children.key](const Json& object,
+                                                                                           const QString& parentId) {
         const SyncedTable<C>& description = lines();
         QList<typename C::Companion> rows;
         QList<QList<TenantReference>> references;
@@ -488,6 +516,11 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(), const QString& parentC
             serverjson::requireObject(line, "A server line");
             Json underParent = wire::readable(description, line);
             underParent[toUtf8(parentColumn)] = toUtf8(parentId);
+            if (numbered) {
+                underParent[toUtf8(orderColumn)] = qint64(rows.size() + 1);
+                if (!wire::detail::hasValue(underParent, "id"))
+                    underParent["id"] = toUtf8(QUuid::createUuid().toString(QUuid::WithoutBraces));
+            }
             QList<TenantReference> named;
             for (const WireReference& reference : description.references) {
                 named.append(TenantReference {reference.table,

@@ -1,5 +1,6 @@
 #include "data/sync/SyncedTables.h"
 
+#include "data/repositories/AccountAdoption.h"
 #include "data/sync/PulledInvoiceFigures.h"
 
 namespace ledrovo::syncedtables
@@ -21,10 +22,34 @@ WireReference accountReference(const QString& column, const QString& what)
     return WireReference {column, QStringLiteral("accounts"), what};
 }
 
+// A new server row whose code a row of the business holds here under another id, one the server never took
+// (AccountAdoption.h): that row gives way to the server's, replaced by it wherever it is named.
+template <typename R>
+auto givesWayByCode(void (*replace)(sql::Executor&, const QString&, const typename R::Companion&))
+{
+    return [replace](sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local) {
+        if (local)
+            return false;
+        const std::optional<R> sameCode
+            = executor.getSingleOrNull(sql::select(sql::Table<R>())
+                                           .where(QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"),
+                                                  server.tenantId,
+                                                  server.row.code.value(),
+                                                  server.id));
+        if (!sameCode || !AccountAdoption::canGiveWay(*sameCode) || misfitOf(sql::Table<R>(), server.row, true))
+            return false;
+        replace(executor, sameCode->id, server.row);
+        return true;
+    };
+}
+
 } // namespace
 
-// Accounts, journals and entries are read from the pull's snapshot by their repositories; the description
-// gives their pushes.
+// Accounts, journals and entries come whole in a snapshot of the business at every pull.
+//
+// The server's account always wins over the one here, whatever the versions say, unless a change made here
+// waits to go; its deletion stands here too. A local account the server never took, under the code the server's
+// has, gives way to it (AccountAdoption.h); one that cannot is kept, and the server's is set aside as a conflict.
 const SyncedTable<Account>& accounts()
 {
     static const SyncedTable<Account> table {
@@ -32,11 +57,20 @@ const SyncedTable<Account>& accounts()
         .basePath = QStringLiteral("/api/v1/accounts/"),
         // The server knows the English name as "name".
         .wireNames = {{QStringLiteral("name_en"), "name", true, true}},
+        .required = {QStringLiteral("account_type_id"), QStringLiteral("created_at"), QStringLiteral("updated_at")},
+        .references = {accountReference(QStringLiteral("parent_id"), QStringLiteral("account's parent"))},
+        .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز الحساب"), QStringLiteral("name_en")}},
+        .serverCopyWins = true,
+        .deletionRead = true,
+        .giveWay = givesWayByCode<Account>(&AccountAdoption::replaceLocalAccount),
+        .snapshotKey = "accounts",
     };
     return table;
 }
 
-// Every journal change goes as a create of the whole journal (the repository's request).
+// Every journal change goes as a create of the whole journal (the repository's request). A journal made elsewhere
+// is added; one known here keeps its form here. A journal made here under the same code that the server never
+// took gives way to the server's.
 const SyncedTable<Journal>& journals()
 {
     static const SyncedTable<Journal> table {
@@ -49,11 +83,16 @@ const SyncedTable<Journal>& journals()
             },
         // The server knows the English name as "name".
         .wireNames = {{QStringLiteral("name_en"), "name", true, true}},
+        .heldChange = [](const ServerRow<Journal>&, const Journal&) { return std::optional<JournalsCompanion>(); },
+        .giveWay = givesWayByCode<Journal>(&AccountAdoption::replaceLocalJournal),
+        .snapshotKey = "journals",
     };
     return table;
 }
 
-// The entry number and the line ids travel with the entry, so the other installations keep them too.
+// The entry number and the line ids travel with the entry, so the other installations keep them too. An entry
+// made elsewhere is added with its lines, numbered in the server's order; one known here only follows its posting
+// there (status and time), so every installation shows the same.
 const SyncedTable<Transaction>& transactions()
 {
     static const SyncedTable<Transaction> table {
@@ -69,7 +108,8 @@ const SyncedTable<Transaction>& transactions()
                 return PushRequest {"DELETE", basePath + record.entityId, std::nullopt};
             return standardRequest(basePath, record, payload);
         },
-        .children = childLinesOf(&transactionLines, QStringLiteral("transaction_id"), QStringLiteral("line_order")),
+        .children
+        = childLinesOf(&transactionLines, QStringLiteral("transaction_id"), QStringLiteral("line_order"), true),
         // The status travels as the row holds it when the entry is sent.
         .notQueued = {QStringLiteral("status")},
         // Sent again, a posted entry is posted again, and a voided one voided after its posting.
@@ -82,6 +122,25 @@ const SyncedTable<Transaction>& transactions()
                     after.append(QStringLiteral("void"));
                 return after;
             },
+        // The entry's metadata, its author and its reversal links stay this book's own.
+        .decode =
+            [](Json& object) {
+                for (const char* key : {"metadata", "created_by_id", "reversed_by_id", "original_transaction_id"})
+                    object.erase(key);
+            },
+        .required = {QStringLiteral("transaction_date")},
+        .references = {{QStringLiteral("journal_id"), QStringLiteral("journals"), QStringLiteral("entry's journal")}},
+        .heldChange
+        = [](const ServerRow<Transaction>& server, const Transaction& local) -> std::optional<TransactionsCompanion> {
+            const QString status = server.row.status.value();
+            const std::optional<QDateTime> postedAt = server.row.postedAt.value();
+            const bool followsPosting = local.status == QLatin1String("draft")
+                || (local.status == QLatin1String("posted") && postedAt && local.postedAt != postedAt);
+            if (status != QLatin1String("posted") || !followsPosting)
+                return std::nullopt;
+            return TransactionsCompanion {.status = status, .postedAt = postedAt};
+        },
+        .snapshotKey = "transactions",
     };
     return table;
 }
@@ -92,6 +151,7 @@ const SyncedTable<TransactionLine>& transactionLines()
         .entityType = QStringLiteral("transaction_line"),
         // A line goes under its entry and in its place; its id joins it as it is sent.
         .notQueued = {QStringLiteral("id"), QStringLiteral("transaction_id"), QStringLiteral("line_order")},
+        .references = {accountReference(QStringLiteral("account_id"), QStringLiteral("line's account"))},
     };
     return table;
 }
@@ -348,6 +408,20 @@ QList<PullGroup> feedPulls()
         group({syncedMember(warehouses()), syncedMember(inventoryCategories()), syncedMember(inventoryItems())}, true),
         group({syncedMember(exchangeRates())}, true),
     };
+}
+
+PullGroup accountSnapshot()
+{
+    return PullGroup {{QStringLiteral("account")}, true, {syncedMember(accounts())}, true};
+}
+
+PullGroup entrySnapshot()
+{
+    // Journals first: the entries name them.
+    return PullGroup {{QStringLiteral("transaction"), QStringLiteral("journal")},
+                      true,
+                      {syncedMember(journals()), syncedMember(transactions())},
+                      true};
 }
 
 QString tenantOfRecordSql(const QString& type, const QString& id)

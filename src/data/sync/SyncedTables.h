@@ -47,6 +47,9 @@ QList<PushGroup> pushOrder();
 // The change-feed pulls of a run, in order, between the snapshot pulls of the accounts (first) and of the
 // journals and entries (last): contacts, products, invoices, debts, inventory, exchange rates.
 QList<PullGroup> feedPulls();
+// The snapshot pull of the accounts, and of the journals and entries (journals first).
+PullGroup accountSnapshot();
+PullGroup entrySnapshot();
 // The tenant of the row a queued record or a conflict names by its `type` and `id` expressions, for every kind
 // of record the queue may hold; NULL for a row the book does not hold. Fixed text of the program's own.
 QString tenantOfRecordSql(const QString& type, const QString& id);

@@ -219,7 +219,8 @@ ServerRow<R> serverRowOf(
 // The upsert by version of one server row inside the caller's transaction, given the stored row with its
 // id. A row whose stored copy belongs to another tenant, that names a row of another business, or that does
 // not fit its columns, is refused and kept as a conflict in the same transaction. `writes` writes the rows of
-// `table` (a page shares one).
+// `table` (a page shares one). `serverCopyWins`: the server's copy overwrites the stored row whatever the
+// versions say (still not over a change waiting here).
 template <typename R>
 UpsertOutcome writeServerRow(sql::Executor& executor,
                              const sql::Table<R>& table,
@@ -228,7 +229,8 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
                              const QString& tenantId,
                              const ServerRow<R>& server,
                              const std::optional<R>& local,
-                             const LocalTenant<R>& localTenant)
+                             const LocalTenant<R>& localTenant,
+                             bool serverCopyWins = false)
 {
     if (server.tenantId != tenantId)
         return UpsertOutcome::OtherTenant;
@@ -252,7 +254,7 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
     const std::optional<QString> owner = localTenant ? localTenant(*local) : std::nullopt;
     if (owner && *owner != tenantId)
         return refuse(QStringLiteral("the id belongs to another business in this book"));
-    if (local->version >= server.version)
+    if (!serverCopyWins && local->version >= server.version)
         return UpsertOutcome::Kept;
     if (hasLocalChange(executor, entityType, server.id))
         return UpsertOutcome::KeptLocalChange;

@@ -226,11 +226,14 @@ QCoro::Task<HttpResponse> HttpClient::deleteResource(QString path, std::optional
     co_return co_await send(std::move(request));
 }
 
-QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
+namespace
 {
-    const QUrl url = urlFor(request);
+
+// The request as it goes out: the session's headers only to the configured server, a redirect never followed.
+QNetworkRequest networkRequestFor(HttpRequest& request, const QUrl& url, const QUrl& baseUrl)
+{
     // A full URL may name another host (a link in an answer): the session goes nowhere but the server.
-    if (!isSameOrigin(url, _options.baseUrl)) {
+    if (!isSameOrigin(url, baseUrl)) {
         for (const char* name : sessionHeaders)
             request.headers.remove(name);
     }
@@ -240,114 +243,158 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     // A redirect is answered as it came, never followed: following one would carry the session's headers
     // (and the request's body) to wherever the answer points, and take that place's answer as the server's.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+    return networkRequest;
+}
 
-    QPointer<QNetworkReply> reply = _network->sendCustomRequest(networkRequest, request.method, payload);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> replyOwner(reply.data(),
-                                                                        [](QNetworkReply* r) { r->deleteLater(); });
-
-    // Until the request has gone out the connect time-out runs; after that the receive time-out runs and
-    // restarts with every piece of the answer, so a slow but steady download is not cut off. The total
-    // time-out runs over all of it, so a server sending a byte now and then cannot hold the call for ever. One
-    // timer watches whichever of them ends first.
-    std::optional<HttpFailureKind> timedOut;
-    bool isPastDeadline = false;
-    bool isReceiving = false;
-    bool watchesDeadline = false;
-    const QDeadlineTimer deadline(request.totalTimeout);
-    QTimer watch;
-    watch.setSingleShot(true);
-    const auto arm = [&] {
-        const std::chrono::milliseconds phase = isReceiving ? request.receiveTimeout : request.connectTimeout;
-        const std::chrono::milliseconds left {std::max<qint64>(deadline.remainingTime(), 0)};
-        watchesDeadline = !deadline.isForever() && left <= phase;
-        watch.start(watchesDeadline ? left : phase);
-    };
-    QObject::connect(
-        &watch, &QTimer::timeout, reply, [&timedOut, &isPastDeadline, &isReceiving, &watchesDeadline, reply] {
-            timedOut
-                = watchesDeadline || isReceiving ? HttpFailureKind::ReceiveTimeout : HttpFailureKind::ConnectionTimeout;
-            isPastDeadline = watchesDeadline;
+// The time-outs of one request. Until the request has gone out the connect time-out runs; after that the receive
+// time-out runs and restarts with every piece of the answer, so a slow but steady download is not cut off. The
+// total time-out runs over all of it, so a server sending a byte now and then cannot hold the call for ever. One
+// timer watches whichever of them ends first, and aborts the reply when it does.
+class ReplyWatch
+{
+public:
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request)
+        : _connectTimeout(request.connectTimeout)
+        , _receiveTimeout(request.receiveTimeout)
+        , _deadline(request.totalTimeout)
+    {
+        _timer.setSingleShot(true);
+        QObject::connect(&_timer, &QTimer::timeout, reply, [this, reply] {
+            timedOut = _watchesDeadline || _isReceiving ? HttpFailureKind::ReceiveTimeout
+                                                        : HttpFailureKind::ConnectionTimeout;
+            isPastDeadline = _watchesDeadline;
             reply->abort();
         });
-    const auto startReceiving = [&isReceiving, &arm] {
-        isReceiving = true;
+        const auto startReceiving = [this] {
+            _isReceiving = true;
+            arm();
+        };
+        QObject::connect(reply, &QNetworkReply::requestSent, &_timer, startReceiving);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &_timer, startReceiving);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &_timer, startReceiving);
         arm();
-    };
-    QObject::connect(reply, &QNetworkReply::requestSent, &watch, startReceiving);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &watch, startReceiving);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &watch, startReceiving);
-    arm();
+    }
+    ReplyWatch(const ReplyWatch&) = delete;
+    ReplyWatch& operator=(const ReplyWatch&) = delete;
 
-    // The answer is read as it comes and counted after decompression, so one past the limit is dropped as
-    // soon as it shows: by its announced length, or by what has come of it.
-    const qint64 limitBytes = _options.maxAnswerBytes;
-    QByteArray received;
-    std::optional<qint64> announcedBytes;
-    bool isTooLarge = false;
-    // Aborted from the event loop, not from inside the reply's own signal: the abort ends the wait at once,
-    // and this frame's objects must not go while the reply is still emitting.
-    const auto stopTooLarge = [&isTooLarge, reply] {
-        if (isTooLarge)
-            return;
-        isTooLarge = true;
-        QMetaObject::invokeMethod(
-            reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &watch, [&, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!length.isValid())
-            return;
-        announcedBytes = length.toLongLong();
-        // A compressed answer announces its compressed length, and is only ever longer once inflated.
-        if (*announcedBytes > limitBytes) {
-            stopTooLarge();
-            return;
-        }
-        if (!isCompressed(*reply))
-            received.reserve(qsizetype(*announcedBytes));
-    });
-    // Reads a slice of what has come, straight behind what was read before; true when more is waiting.
-    const auto readSlice = [&, reply] {
-        const qint64 available = reply->bytesAvailable();
+    // What the reply's other watchers connect under: they end with the watch.
+    QObject* context() { return &_timer; }
+    void stop() { _timer.stop(); }
+
+    std::optional<HttpFailureKind> timedOut {};
+    bool isPastDeadline = false;
+
+private:
+    void arm()
+    {
+        const std::chrono::milliseconds phase = _isReceiving ? _receiveTimeout : _connectTimeout;
+        const std::chrono::milliseconds left {std::max<qint64>(_deadline.remainingTime(), 0)};
+        _watchesDeadline = !_deadline.isForever() && left <= phase;
+        _timer.start(_watchesDeadline ? left : phase);
+    }
+
+    std::chrono::milliseconds _connectTimeout;
+    std::chrono::milliseconds _receiveTimeout;
+    QDeadlineTimer _deadline;
+    QTimer _timer;
+    bool _isReceiving = false;
+    bool _watchesDeadline = false;
+};
+
+// The answer, read as it comes and counted after decompression, so one past the limit is dropped as soon as it
+// shows: by its announced length, or by what has come of it. What has come is read a slice per turn of the event
+// loop, straight behind what was read before.
+class AnswerReader
+{
+public:
+    AnswerReader(QNetworkReply* reply, qint64 limitBytes, QObject* context)
+        : _reply(reply)
+        , _limitBytes(limitBytes)
+        , _context(context)
+    {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [this] { takeAnnouncedLength(); });
+        QObject::connect(reply, &QNetworkReply::readyRead, context, [this] {
+            if (!_isReadQueued)
+                readOnTurn();
+        });
+    }
+    AnswerReader(const AnswerReader&) = delete;
+    AnswerReader& operator=(const AnswerReader&) = delete;
+
+    // Reads a slice of what has come; true when more is waiting.
+    bool readSlice()
+    {
+        const qint64 available = _reply ? _reply->bytesAvailable() : 0;
         if (isTooLarge || available <= 0)
             return false;
-        if (received.size() + available > limitBytes) {
+        if (received.size() + available > _limitBytes) {
             stopTooLarge();
             return false;
         }
         const qsizetype start = received.size();
         const qint64 slice = std::min(available, answerReadSlice);
         received.resize(start + qsizetype(slice));
-        const qint64 read = reply->read(received.data() + start, slice);
+        const qint64 read = _reply->read(received.data() + start, slice);
         received.resize(start + qsizetype(std::max<qint64>(read, 0)));
-        return read > 0 && reply->bytesAvailable() > 0;
-    };
-    // What is left after a slice is read in a later turn of the event loop.
-    bool isReadQueued = false;
-    std::function<void()> readOnTurn;
-    readOnTurn = [&] {
-        isReadQueued = false;
-        if (readSlice()) {
-            isReadQueued = true;
-            QMetaObject::invokeMethod(&watch, readOnTurn, Qt::QueuedConnection);
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] {
-        if (!isReadQueued)
-            readOnTurn();
-    });
-
-    co_await reply.data();
-    watch.stop();
-    while (readSlice()) {
-        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_await std::move(turn);
+        return read > 0 && _reply->bytesAvailable() > 0;
     }
 
-    if (isTooLarge) {
-        const HttpAnswerSize size {qint64(received.size()), announcedBytes, limitBytes};
-        received.clear();
+    HttpAnswerSize size() const { return HttpAnswerSize {qint64(received.size()), announcedBytes, _limitBytes}; }
+
+    QByteArray received {};
+    std::optional<qint64> announcedBytes {};
+    bool isTooLarge = false;
+
+private:
+    void takeAnnouncedLength()
+    {
+        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid())
+            return;
+        announcedBytes = length.toLongLong();
+        // A compressed answer announces its compressed length, and is only ever longer once inflated.
+        if (*announcedBytes > _limitBytes) {
+            stopTooLarge();
+            return;
+        }
+        if (!isCompressed(*_reply))
+            received.reserve(qsizetype(*announcedBytes));
+    }
+
+    // Aborted from the event loop, not from inside the reply's own signal: the abort ends the wait at once, and the
+    // caller's objects must not go while the reply is still emitting.
+    void stopTooLarge()
+    {
+        if (isTooLarge)
+            return;
+        isTooLarge = true;
+        QMetaObject::invokeMethod(
+            _reply, [reply = _reply] { reply->abort(); }, Qt::QueuedConnection);
+    }
+
+    // What is left after a slice is read in a later turn of the event loop.
+    void readOnTurn()
+    {
+        _isReadQueued = false;
+        if (readSlice()) {
+            _isReadQueued = true;
+            QMetaObject::invokeMethod(
+                _context, [this] { readOnTurn(); }, Qt::QueuedConnection);
+        }
+    }
+
+    QPointer<QNetworkReply> _reply;
+    qint64 _limitBytes = 0;
+    QObject* _context = nullptr;
+    bool _isReadQueued = false;
+};
+
+// Throws when the answer did not come whole for the client's own reasons: past the size limit, or a time-out.
+void requireWithinLimits(const ReplyWatch& watch, AnswerReader& answer, const HttpRequest& request, qint64 limitBytes)
+{
+    if (answer.isTooLarge) {
+        const HttpAnswerSize size = answer.size();
+        answer.received.clear();
         throw HttpException(HttpFailureKind::AnswerTooLarge,
                             QStringLiteral("The server's answer is larger than the limit of %1 MB; none of it was kept")
                                 .arg(megabytes(limitBytes)),
@@ -355,42 +402,45 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
                             std::nullopt,
                             size);
     }
-    if (timedOut == HttpFailureKind::ConnectionTimeout) {
-        throw HttpException(*timedOut,
+    if (watch.timedOut == HttpFailureKind::ConnectionTimeout) {
+        throw HttpException(*watch.timedOut,
                             QStringLiteral("Connection timeout: no connection to the server within %1 s")
                                 .arg(seconds(request.connectTimeout)),
                             request);
     }
-    if (isPastDeadline) {
-        throw HttpException(*timedOut,
+    if (watch.isPastDeadline) {
+        throw HttpException(*watch.timedOut,
                             QStringLiteral("Request timeout: the server did not finish answering within %1 s")
                                 .arg(seconds(request.totalTimeout)),
                             request);
     }
-    if (timedOut == HttpFailureKind::ReceiveTimeout) {
-        throw HttpException(*timedOut,
+    if (watch.timedOut == HttpFailureKind::ReceiveTimeout) {
+        throw HttpException(*watch.timedOut,
                             QStringLiteral("Receive timeout: the server did not answer within %1 s")
                                 .arg(seconds(request.receiveTimeout)),
                             request);
     }
+}
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+// The answer's status; throws when none came (the connection failed) or when a success came cut short.
+int answeredStatus(const QNetworkReply& reply, AnswerReader& answer, const HttpRequest& request)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         throw HttpException(
-            kindOf(reply->error()), QStringLiteral("Connection error: %1").arg(reply->errorString()), request);
+            kindOf(reply.error()), QStringLiteral("Connection error: %1").arg(reply.errorString()), request);
     }
-
     const int statusCode = status.toInt();
     // The status came whole; what followed it did not: a lost connection, or less than the announced length.
     // Only a success is failed for it: an error status stays the error it is, with what came of its body.
     // (A HEAD answer announces the length of a body it never sends.)
-    const bool isShort
-        = request.method != "HEAD" && !isCompressed(*reply) && announcedBytes && received.size() < *announcedBytes;
-    if (statusCode >= 200 && statusCode < 300 && (isTransportError(reply->error()) || isShort)) {
-        const HttpAnswerSize size {qint64(received.size()), announcedBytes, limitBytes};
+    const bool isShort = request.method != "HEAD" && !isCompressed(reply) && answer.announcedBytes
+        && answer.received.size() < *answer.announcedBytes;
+    if (statusCode >= 200 && statusCode < 300 && (isTransportError(reply.error()) || isShort)) {
+        const HttpAnswerSize size = answer.size();
         const QString cause
-            = reply->error() != QNetworkReply::NoError ? reply->errorString() : QStringLiteral("the connection ended");
-        received.clear();
+            = reply.error() != QNetworkReply::NoError ? reply.errorString() : QStringLiteral("the connection ended");
+        answer.received.clear();
         throw HttpException(HttpFailureKind::AnswerCutShort,
                             QStringLiteral("The server's answer was cut short after %1 bytes: %2")
                                 .arg(QString::number(size.receivedBytes), cause),
@@ -398,20 +448,19 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
                             std::nullopt,
                             size);
     }
+    return statusCode;
+}
 
-    HttpResponse response;
-    response.statusCode = statusCode;
-    for (const auto& [name, value] : reply->rawHeaderPairs())
-        response.headers.set(name, value);
-    replyOwner.reset();
-    response.rawBody = std::move(received);
-    response.body = co_await decodeBody(response.rawBody);
-    if (response.statusCode >= 200 && response.statusCode < 300) {
+// A whole answer: a success as the response, a redirect or any other status as the failure it is.
+HttpResponse successOrThrow(HttpResponse response, HttpRequest request)
+{
+    const int statusCode = response.statusCode;
+    if (statusCode >= 200 && statusCode < 300) {
         response.request = std::move(request);
-        co_return response;
+        return response;
     }
     response.request = request;
-    if (response.statusCode >= 300 && response.statusCode < 400) {
+    if (statusCode >= 300 && statusCode < 400) {
         throw HttpException(
             HttpFailureKind::BadResponse,
             QStringLiteral("The server answered with a redirect (status %1), which is not followed").arg(statusCode),
@@ -422,6 +471,36 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
                         QStringLiteral("The server answered with status %1").arg(statusCode),
                         std::move(request),
                         std::move(response));
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
+{
+    const QNetworkRequest networkRequest = networkRequestFor(request, urlFor(request), _options.baseUrl);
+    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+    QPointer<QNetworkReply> reply = _network->sendCustomRequest(networkRequest, request.method, payload);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> replyOwner(reply.data(),
+                                                                        [](QNetworkReply* r) { r->deleteLater(); });
+    ReplyWatch watch(reply, request);
+    AnswerReader answer(reply, _options.maxAnswerBytes, watch.context());
+
+    co_await reply.data();
+    watch.stop();
+    while (answer.readSlice()) {
+        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(turn);
+    }
+    requireWithinLimits(watch, answer, request, _options.maxAnswerBytes);
+
+    HttpResponse response;
+    response.statusCode = answeredStatus(*reply, answer, request);
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        response.headers.set(name, value);
+    replyOwner.reset();
+    response.rawBody = std::move(answer.received);
+    response.body = co_await decodeBody(response.rawBody);
+    co_return successOrThrow(std::move(response), std::move(request));
 }
 
 } // namespace ledrovo

@@ -67,10 +67,9 @@ TEST_F(AccountAdoptionTest, everythingThatNamedTheLocalAccountNamesTheServersAnd
     EXPECT_TRUE(AccountAdoption::canGiveWay(cash));
 
     const AccountsCompanion server = serverCash();
-    RepositoryBook::wait(
-        book.database().transaction([&database = book.database(), server, localId = cash.id](sql::Executor& executor) {
-            AccountAdoption::replaceLocalAccount(executor, database, localId, server);
-        }));
+    RepositoryBook::wait(book.database().transaction([server, localId = cash.id](sql::Executor& executor) {
+        AccountAdoption::replaceLocalAccount(executor, localId, server);
+    }));
 
     const auto count = [this](const QString& sql) {
         const QList<sql::SqlRow> rows = RepositoryBook::wait(book.database().customSelect(sql));

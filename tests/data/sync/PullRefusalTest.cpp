@@ -779,5 +779,113 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT COUNT(*) FROM products WHERE id LIKE '%1%'"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// The accounts come whole at every pull: one whose code an account of this book holds (one the server took, which
+// cannot give way) is set aside once, whatever the number of runs, with a note that names both.
+TEST_F(PullRefusalTest, anAccountUnderACodeHeldHereIsSetAsideOnceWithANote)
+{
+    const Account local = waitForTask(installation.accounts().createAccount(NewAccount {
+        .tenantId = tenantId, .accountTypeId = 1, .code = QStringLiteral("1300"), .nameEn = QStringLiteral("Till")}));
+    waitForTask(installation.database().customStatement(
+        QStringLiteral("UPDATE accounts SET server_version = 4, is_synced = 1 WHERE id = '%1'").arg(local.id)));
+    waitForTask(installation.database().customStatement(QStringLiteral("DELETE FROM pending_syncs")));
+    answerPulls(
+        snapshot("accounts", accountPayload(newId(), tenantId, QStringLiteral("1300"), QStringLiteral("Server till"))));
+    const QString held = rowsText(QStringLiteral("SELECT * FROM accounts WHERE code = '1300'"));
+
+    for (int run = 0; run < 2; ++run)
+        EXPECT_TRUE(installation.sync().success);
+
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT * FROM accounts WHERE code = '1300'")).toStdString(), held.toStdString());
+    const QList<StoredConflict> conflicts = storedConflicts();
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_TRUE(conflicts.first().localData.contains(QStringLiteral("رمز الحساب")))
+        << conflicts.first().localData.toStdString();
+    EXPECT_TRUE(conflicts.first().localData.contains(QStringLiteral("Server till")));
+}
+
+// A new account takes what the server holds of it: its deletion and its place in the chart.
+TEST_F(PullRefusalTest, aNewServerAccountKeepsItsDeletionAndItsPlaceInTheChart)
+{
+    const QString id = newId();
+    QJsonObject account = accountPayload(id, tenantId, QStringLiteral("1400"), QStringLiteral("Old bank"));
+    account.insert(QStringLiteral("deleted_at"), when);
+    account.insert(QStringLiteral("level"), 2);
+    account.insert(QStringLiteral("is_header"), true);
+    account.insert(QStringLiteral("version"), 6);
+    answerPulls(snapshot("accounts", account));
+
+    ASSERT_TRUE(installation.sync().success);
+
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE id = '%1' AND deleted_at IS NOT "
+                                                "NULL AND level = 2 AND is_header = 1 AND server_version = 6")
+                                     .arg(id)),
+              1)
+        << rowsText(QStringLiteral("SELECT * FROM accounts WHERE id = '%1'").arg(id)).toStdString();
+    EXPECT_TRUE(storedConflicts().isEmpty());
+}
+
+// An entry known here follows only the server's posting, its lines and texts as they are here; a new one lands
+// with its lines in the server's order, each with an id of its own.
+TEST_F(PullRefusalTest, anEntryKnownHereFollowsOnlyItsPostingAndANewOneKeepsItsLineOrder)
+{
+    const testsupport::SeededBook seeded
+        = waitForTask(testsupport::seedBook(installation.database(), {.entries = 0}, tenantId));
+    const TransactionWithLines draft = waitForTask(installation.transactions().createTransaction(
+        NewTransaction {.tenantId = tenantId,
+                        .journalId = seeded.journalId,
+                        .transactionDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                        .reference = QStringLiteral("HERE"),
+                        .lines = {TransactionLineInput {.accountId = seeded.cashAccountId, .debit = 8},
+                                  TransactionLineInput {.accountId = seeded.revenueAccountId, .credit = 8}}}));
+    waitForTask(installation.database().customStatement(QStringLiteral("DELETE FROM pending_syncs")));
+    const QString linesHeld
+        = rowsText(QStringLiteral("SELECT * FROM transaction_lines WHERE transaction_id = '%1' ORDER BY id")
+                       .arg(draft.transaction.id));
+    QJsonObject known = entryPayload(draft.transaction.id,
+                                     tenantId,
+                                     seeded.journalId,
+                                     QStringLiteral("CHANGED THERE"),
+                                     QJsonArray {entryLine(newId(), seeded.revenueAccountId, 1, 0)});
+    known.insert(QStringLiteral("posted_at"), QStringLiteral("2026-03-03T09:00:00.000"));
+    const QString newEntryId = newId();
+    QJsonArray unnamedLines;
+    for (const auto& [debit, credit] : {std::pair {0.0, 5.0}, std::pair {5.0, 0.0}, std::pair {0.0, 0.0}})
+        unnamedLines.append(QJsonObject {{QStringLiteral("account_id"), seeded.revenueAccountId},
+                                         {QStringLiteral("debit"), debit},
+                                         {QStringLiteral("credit"), credit},
+                                         {QStringLiteral("line_order"), 9}});
+    answerPulls(PullAnswer {
+        {},
+        QJsonObject {
+            {QStringLiteral("transactions"),
+             QJsonArray {
+                 known,
+                 entryPayload(newEntryId, tenantId, seeded.journalId, QStringLiteral("THERE"), unnamedLines)}}}});
+
+    ASSERT_TRUE(installation.sync().success);
+
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT status, posted_at, reference FROM transactions WHERE id = '%1'")
+                           .arg(draft.transaction.id))
+                  .toStdString(),
+              QStringLiteral("status=posted, posted_at=%1, reference=HERE")
+                  .arg(QDateTime(QDate(2026, 3, 3), QTime(9, 0)).toSecsSinceEpoch())
+                  .toStdString());
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT * FROM transaction_lines WHERE transaction_id = '%1' ORDER BY id")
+                           .arg(draft.transaction.id))
+                  .toStdString(),
+              linesHeld.toStdString());
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT line_order, debit, credit, length(id) AS id_length FROM "
+                                      "transaction_lines WHERE transaction_id = '%1' ORDER BY line_order")
+                           .arg(newEntryId))
+                  .toStdString(),
+              "line_order=1, debit=0, credit=5, id_length=36\nline_order=2, debit=5, credit=0, id_length=36\n"
+              "line_order=3, debit=0, credit=0, id_length=36");
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(DISTINCT id) FROM transaction_lines WHERE "
+                                                "transaction_id = '%1'")
+                                     .arg(newEntryId)),
+              3);
+    EXPECT_TRUE(storedConflicts().isEmpty());
+}
+
 } // namespace
 } // namespace ledrovo

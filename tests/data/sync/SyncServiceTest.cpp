@@ -2,6 +2,7 @@
 // records that must not block or leak.
 
 #include "SyncInstallation.h"
+#include "data/sync/UnsyncedRows.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -298,8 +299,8 @@ TEST_F(SyncServiceTest, unsyncedInventoryIsQueuedOnceWhileACreateWaits)
     waitForTask(installation.inventory().createWarehouse(
         NewWarehouse {.tenantId = otherTenant, .code = QStringLiteral("MAIN"), .name = QStringLiteral("Theirs")}));
 
-    waitForTask(installation.inventory().queueUnsyncedData(tenantId));
-    waitForTask(installation.inventory().queueUnsyncedData(tenantId));
+    waitForTask(queueUnsyncedRows(installation.database(), tenantId));
+    waitForTask(queueUnsyncedRows(installation.database(), tenantId));
 
     const QList<PendingSync> queued = installation.pending();
     EXPECT_EQ(std::count_if(queued.begin(),
