@@ -19,6 +19,7 @@
 #include "data/repositories/InvoiceWithLines.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QCoro/QCoroTask>
 
@@ -40,7 +41,7 @@ struct NewInvoice
     QList<InvoiceLineInput> lines {}; // stored in this order, line_order 0..n-1
     std::optional<QString> notes {};
     std::optional<QString> contactId {};
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     std::optional<QDateTime> dueDate {};
 };
 

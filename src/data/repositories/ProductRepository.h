@@ -14,6 +14,7 @@
 #include "data/repositories/ProductStats.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -48,7 +49,7 @@ struct NewProduct
     double costPrice = 0.0;
     QString unit = QStringLiteral("piece");
     double taxRate = 0.0; // a percentage: 15 means 15 %
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     std::optional<QString> revenueAccountId {};
     std::optional<QString> expenseAccountId {};
     std::optional<QString> inventoryAccountId {};

@@ -6,6 +6,7 @@
 
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/ExchangeRates.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -58,13 +60,21 @@ private:
     void _watchRate();
     void _showRate(const AsyncValue<std::optional<double>>& rate);
     void _convert();
-    void _readQuickRates();
+    void _setPair(QString from, QString to);
+    void _showBookCurrency(const QString& bookCurrency);
+    // The cards of every offered currency into the book's, built again when either changes.
+    void _showQuickRates();
+    QToolButton* _quickCard(const QString& from, const QString& to);
     QCoro::Task<> _readToday();
     QCoro::Task<> _addRate(QString from, QString to);
 
     ProviderContainer& _container;
     QString _from = QStringLiteral("USD");
-    QString _to = QStringLiteral("SDG");
+    QString _to = QString(BookCurrency::defaultCode);
+    QString _bookCurrency = QString(BookCurrency::defaultCode);
+    // Set once the user picks a pair: the book's currency, read later, then no longer moves it.
+    bool _isPairChosen = false;
+    QList<std::pair<QString, QString>> _quickPairs;
     std::optional<double> _rate;
     QMetaObject::Connection _rateConnection;
 
@@ -76,6 +86,7 @@ private:
     QWidget* _converter;
     QLineEdit* _amountEdit;
     QLabel* _resultLabel;
+    QGridLayout* _quickGrid;
     QList<QToolButton*> _quickCards;
     RecordTableModel<ExchangeRate>* _today;
     QStackedWidget* _todayArea;
