@@ -8,7 +8,6 @@
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
-#include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
