@@ -73,4 +73,15 @@ Change change(double newer, double older)
     return {Formatters::fixed(difference, 2), false};
 }
 
+QList<std::optional<Change>> changes(const QList<ExchangeRate>& history)
+{
+    QList<std::optional<Change>> found;
+    found.reserve(history.size());
+    for (qsizetype index = 0; index < history.size(); ++index) {
+        const bool hasOlder = index + 1 < history.size();
+        found.append(hasOlder ? std::optional(change(history[index].rate, history[index + 1].rate)) : std::nullopt);
+    }
+    return found;
+}
+
 } // namespace ledrovo::RateMath

@@ -5,6 +5,7 @@
 //
 //     const double shown = RateMath::convert(amountField->text(), rate);    // "250", 2.5 → 625
 
+#include "data/database/tables/ExchangeRates.h"
 #include "providers/currencies/CurrencyChoices.h"
 
 #include <QList>
@@ -45,5 +46,7 @@ struct Change
     bool isRise;
 };
 Change change(double newer, double older);
+// The change of each rate of a pair's history (newest first) against the older one after it; none for the oldest.
+QList<std::optional<Change>> changes(const QList<ExchangeRate>& history);
 
 } // namespace ledrovo::RateMath

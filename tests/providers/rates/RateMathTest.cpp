@@ -105,6 +105,21 @@ TEST(RateMathTest, quickCardsTakeEveryOtherOfferedCurrencyIntoTheBooksOwn)
     EXPECT_EQ(RateMath::startingPair(currencies, QStringLiteral("USD")), std::pair(QString("SDG"), QString("USD")));
 }
 
+TEST(RateMathTest, eachRateOfAHistoryIsComparedWithTheOlderOneAfterIt)
+{
+    const auto rate = [](double value) {
+        ExchangeRate row;
+        row.rate = value;
+        return row;
+    };
+    const QList<std::optional<RateMath::Change>> found = RateMath::changes({rate(2.6), rate(2.4), rate(2.5)});
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[0]->text, QStringLiteral("+0.20"));
+    EXPECT_EQ(found[1]->text, QStringLiteral("-0.10"));
+    EXPECT_FALSE(found[2].has_value()) << "the oldest has nothing to compare with";
+    EXPECT_TRUE(RateMath::changes({}).isEmpty());
+}
+
 TEST(RateMathTest, aHeldRateCountsAsARise)
 {
     EXPECT_EQ(RateMath::change(2.5, 2.5).text, QStringLiteral("+0.00"));

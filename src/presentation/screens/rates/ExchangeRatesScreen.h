@@ -1,8 +1,8 @@
 #pragma once
 
-// The day's exchange rates: the latest rate of a chosen pair with a converter, six usual pairs at a glance,
-// the rates recorded today, a pair's history, and recording a new rate. The chosen pair and the converter's
-// amount live here, so a resize or a new rate keeps them.
+// The day's exchange rates: the latest rate of a chosen pair with a converter, every offered currency into the
+// book's own at a glance, the rates recorded today, a pair's history, and recording a new rate. The chosen pair and
+// the converter's amount live here, so a resize or a new rate keeps them.
 
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/ExchangeRates.h"
@@ -50,7 +50,7 @@ private:
     QWidget* _buildPairChoice();
     QWidget* _buildRateArea();
     QWidget* _buildConverter();
-    // The usual pairs at a glance.
+    // The place of the quick cards.
     QWidget* _buildQuickRates();
     // Today's rates, or a line saying there are none.
     QWidget* _buildToday();

@@ -247,13 +247,10 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
             const QList<ExchangeRate> history = co_await rates.history(fromCode, toCode);
             if (!shown)
                 co_return;
+            const QList<std::optional<RateMath::Change>> changes = RateMath::changes(history);
             QList<HistoryRow> lines;
-            for (qsizetype index = 0; index < history.size(); ++index) {
-                const bool hasOlder = index + 1 < history.size();
-                lines.append({history[index],
-                              hasOlder ? std::optional(RateMath::change(history[index].rate, history[index + 1].rate))
-                                       : std::nullopt});
-            }
+            for (qsizetype index = 0; index < history.size(); ++index)
+                lines.append({history[index], changes[index]});
             model->setRecords(lines);
             view->setVisible(!lines.isEmpty());
             none->setVisible(lines.isEmpty());
