@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money/BookCurrency.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,7 +18,8 @@ struct DebtPdfData
     double remainingAmount = 0.0;
     std::optional<QDateTime> dueDate;
     QString status; // the stored status word ("open", "partial", ...)
-    QString currency = QStringLiteral("SDG"); // the debt's own; amounts of different currencies are never added
+    // The debt's own; amounts of different currencies are never added.
+    QString currency = QString(BookCurrency::defaultCode);
 
     bool operator==(const DebtPdfData&) const = default;
 };

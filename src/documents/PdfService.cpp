@@ -7,6 +7,7 @@
 #include "gui/pdf/PdfLayout.h"
 #include "gui/pdf/PdfPage.h"
 #include "gui/ui/ImageThumbnail.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
@@ -419,7 +420,7 @@ QList<DebtPdfData> owedFirst(QList<DebtPdfData> debts)
 // A debt's amount: a plain number in pounds, another currency with its label.
 QString debtAmountText(double amount, const QString& currency)
 {
-    return currency.isEmpty() || currency == QLatin1String("SDG")
+    return currency.isEmpty() || currency == BookCurrency::defaultCode
         ? amountText(amount)
         : amountText(amount) + QLatin1Char(' ') + Formatters::currencyLabel(currency);
 }
@@ -429,15 +430,16 @@ ElementPtr debtTotals(const Theme& theme, const QList<DebtPdfData>& debts, doubl
 {
     QMap<QString, double> byCurrency;
     for (const DebtPdfData& debt : debts)
-        byCurrency[debt.currency.isEmpty() ? QStringLiteral("SDG") : debt.currency] += debt.remainingAmount;
+        byCurrency[debt.currency.isEmpty() ? QString(BookCurrency::defaultCode) : debt.currency]
+            += debt.remainingAmount;
     if (byCurrency.size() <= 1) {
-        const QString currency = byCurrency.isEmpty() ? QStringLiteral("SDG") : byCurrency.firstKey();
+        const QString currency = byCurrency.isEmpty() ? QString(BookCurrency::defaultCode) : byCurrency.firstKey();
         return text(amountText(total) + QLatin1Char(' ') + Formatters::currencyLabel(currency),
                     theme.style(18, true, colour));
     }
     Elements lines;
-    if (byCurrency.contains(QStringLiteral("SDG")))
-        lines.append(text(amountText(byCurrency.take(QStringLiteral("SDG"))) + QStringLiteral(" ج.س"),
+    if (byCurrency.contains(QString(BookCurrency::defaultCode)))
+        lines.append(text(amountText(byCurrency.take(QString(BookCurrency::defaultCode))) + QStringLiteral(" ج.س"),
                           theme.style(18, true, colour)));
     for (auto sum = byCurrency.cbegin(); sum != byCurrency.cend(); ++sum)
         lines.append(text(amountText(sum.value()) + QLatin1Char(' ') + Formatters::currencyLabel(sum.key()),

@@ -1,6 +1,7 @@
 #include "CloudServer.h"
 
 #include "SqliteStatement.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -428,7 +429,7 @@ void CloudServer::_register(const QJsonObject& body, Respond respond)
     account.tenantName = body.value(QStringLiteral("tenant_name")).toString().trimmed();
     account.tenantNameAr = optionalString(body, "tenant_name_ar");
     account.phone = optionalString(body, "phone");
-    account.currencyCode = optionalString(body, "currency_code").value_or(QStringLiteral("SDG"));
+    account.currencyCode = optionalString(body, "currency_code").value_or(QString(ledrovo::BookCurrency::defaultCode));
 
     if (!isEmailAddress(account.email))
         return respond(validationError(QStringLiteral("email"), QStringLiteral("value is not a valid email address")));

@@ -1,6 +1,7 @@
 #include "data/api/ApiTenant.h"
 
 #include "data/api/ApiJson.h"
+#include "platform/money/BookCurrency.h"
 
 namespace ledrovo
 {
@@ -17,7 +18,7 @@ ApiTenant ApiTenant::fromJson(const Json& json, const QDateTime& now)
     tenant.id = apijson::text(json, tenantRecord, "id", QString());
     tenant.name = apijson::text(json, tenantRecord, "name", QString());
     tenant.nameAr = apijson::optionalText(json, tenantRecord, "name_ar");
-    tenant.currencyCode = apijson::text(json, tenantRecord, "currency_code", QStringLiteral("SDG"));
+    tenant.currencyCode = apijson::text(json, tenantRecord, "currency_code", QString(BookCurrency::defaultCode));
     tenant.isActive = apijson::boolean(json, tenantRecord, "is_active", true);
     tenant.createdAt = apijson::dateTime(json, "created_at", now);
     return tenant;

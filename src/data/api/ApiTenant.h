@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/Json.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,7 +17,7 @@ struct ApiTenant
     QString id;
     QString name;
     std::optional<QString> nameAr;
-    QString currencyCode = QStringLiteral("SDG");
+    QString currencyCode = QString(BookCurrency::defaultCode);
     bool isActive = true;
     QDateTime createdAt;
 

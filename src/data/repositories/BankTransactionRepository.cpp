@@ -4,6 +4,7 @@
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/services/Clock.h"
 #include "platform/text/IdentifyingText.h"
 
@@ -40,7 +41,7 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
         .debtId = transfer.debtId,
         .referenceNumber = transfer.referenceNumber,
         .amount = transfer.amount,
-        .currency = QStringLiteral("SDG"),
+        .currency = QString(BookCurrency::defaultCode),
         .senderName = std::optional<QString>(),
         .senderPhone = std::optional<QString>(),
         .receiverName = std::optional<QString>(),

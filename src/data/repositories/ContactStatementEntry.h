@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money/BookCurrency.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,7 +21,7 @@ struct ContactStatementEntry
     // The first 8 characters of the debt's or the payment's id.
     QString reference {};
     double balance = 0.0;
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
 
     friend bool operator==(const ContactStatementEntry&, const ContactStatementEntry&) = default;
 };

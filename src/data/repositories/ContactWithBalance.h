@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/tables/Contacts.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,7 @@ struct ContactWithBalance
     void add(const QString& currency, bool isReceivable, double amount)
     {
         (isReceivable ? totalReceivable : totalPayable) += amount;
-        static const QString pounds = QStringLiteral("SDG");
+        static const QString pounds = QString(BookCurrency::defaultCode);
         auto at = byCurrency.begin();
         while (at != byCurrency.end() && at->currency != currency
                && (at->currency == pounds || (currency != pounds && at->currency < currency)))

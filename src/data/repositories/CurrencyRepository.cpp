@@ -8,6 +8,7 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
@@ -20,6 +21,13 @@ namespace ledrovo
 
 namespace
 {
+
+// A business without a stored profile, or whose profile names no currency, keeps its book in the default one.
+QString bookCurrencyOfRow(const std::optional<Tenant>& tenant)
+{
+    const QString currency = tenant ? tenant->currency.trimmed() : QString();
+    return currency.isEmpty() ? QString(BookCurrency::defaultCode) : currency;
+}
 
 constexpr qint64 secondsPerDay = 86400;
 constexpr qint64 rateHistoryLimit = 50;
@@ -134,10 +142,21 @@ int CurrencyRepository::decimalsOf(sql::Executor& executor, const CurrenciesTabl
 QString
 CurrencyRepository::bookCurrencyOf(sql::Executor& executor, const TenantsTable& tenants, const QString& tenantId)
 {
-    const std::optional<Tenant> tenant
-        = executor.getSingleOrNull(sql::select(tenants).where(QStringLiteral("id = ?"), tenantId));
-    const QString currency = tenant ? tenant->currency.trimmed() : QString();
-    return currency.isEmpty() ? QStringLiteral("SDG") : currency;
+    return bookCurrencyOfRow(executor.getSingleOrNull(sql::select(tenants).where(QStringLiteral("id = ?"), tenantId)));
+}
+
+sql::Subscription* CurrencyRepository::watchBookCurrency(const QString& tenantId,
+                                                         QObject* context,
+                                                         std::function<void(const QString&)> onData,
+                                                         std::function<void(const QString&)> onError) const
+{
+    std::function<void(const QList<Tenant>&)> onRows = [onData = std::move(onData)](const QList<Tenant>& rows) {
+        onData(bookCurrencyOfRow(rows.isEmpty() ? std::nullopt : std::optional<Tenant>(rows.first())));
+    };
+    return _database.watch(sql::select(_database.tenants()).where(QStringLiteral("id = ?"), tenantId).limit(1),
+                           context,
+                           std::move(onRows),
+                           std::move(onError));
 }
 
 std::optional<double> CurrencyRepository::rateBetween(const QList<ExchangeRate>& rates,

@@ -13,6 +13,7 @@
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/ExchangeRates.h"
 #include "data/database/tables/Tenants.h"
+#include "data/repositories/NewExchangeRate.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
 
@@ -26,17 +27,6 @@ namespace ledrovo
 
 class AppDatabase;
 class HttpClient;
-
-// The arguments of CurrencyRepository::recordRate.
-struct NewExchangeRate
-{
-    QString tenantId {};
-    QString fromCurrency {};
-    QString toCurrency {};
-    double rate = 0.0;
-    QDateTime effectiveDate {};
-    std::optional<QString> notes {};
-};
 
 class CurrencyRepository
 {
@@ -68,8 +58,15 @@ public:
     // The decimals of the currency's row (its smallest unit), which every rule of Money takes; Money::defaultDecimals
     // for a currency the book does not list or whose stored decimals are out of range.
     static int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code);
-    // The business's own currency, which its ledger is kept in; "SDG" while its profile is not stored.
+    // The business's own currency, which its ledger is kept in: the currency of its tenants row, or
+    // BookCurrency::defaultCode while its profile is not stored or names none.
     static QString bookCurrencyOf(sql::Executor& executor, const TenantsTable& tenants, const QString& tenantId);
+    // The same, again after every write to the business's row (its profile saved here or pulled from the server),
+    // until `context` is deleted.
+    sql::Subscription* watchBookCurrency(const QString& tenantId,
+                                         QObject* context,
+                                         std::function<void(const QString&)> onData,
+                                         std::function<void(const QString&)> onError = {}) const;
     // Rates recorded (created) in the day's window whatever their effective date, deleted ones
     // included, newest first.
     QCoro::Task<QList<ExchangeRate>> getRatesByDate(QString tenantId, QDateTime date);

@@ -1,6 +1,7 @@
 #include "data/repositories/DailySummaryReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
@@ -37,7 +38,7 @@ const QString dayRatesSql = QStringLiteral("SELECT from_currency, to_currency, r
 
 } // namespace
 
-const QString DailySummaryReader::sheetCurrency = QStringLiteral("SDG");
+const QString DailySummaryReader::sheetCurrency = QString(BookCurrency::defaultCode);
 
 DailySummaryReader::DailySummaryReader(AppDatabase& database)
     : _database(database)

@@ -13,6 +13,7 @@
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 #include "platform/text/InputLimits.h"
@@ -29,7 +30,7 @@ namespace
 {
 
 const QString debtCreateOperation = QStringLiteral("create");
-const QString debtDefaultCurrency = QStringLiteral("SDG");
+const QString debtDefaultCurrency = QString(BookCurrency::defaultCode);
 
 QString newDebtRowId()
 {

@@ -12,6 +12,7 @@
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -25,7 +26,7 @@ namespace
 {
 
 const QString defaultUnit = QStringLiteral("piece");
-const QString stockDefaultCurrency = QStringLiteral("SDG");
+const QString stockDefaultCurrency = QString(BookCurrency::defaultCode);
 const char* const warehouseNotFoundMessage = "Warehouse not found or does not belong to tenant";
 
 QString newStockRowId()

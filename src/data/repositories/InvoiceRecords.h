@@ -4,6 +4,7 @@
 // is stored as.
 
 #include "data/repositories/InvoiceLineInput.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,7 +30,7 @@ struct NewInvoice
     QList<InvoiceLineInput> lines {}; // stored in this order, line_order 0..n-1
     std::optional<QString> notes {};
     std::optional<QString> contactId {};
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     std::optional<QDateTime> dueDate {};
 };
 

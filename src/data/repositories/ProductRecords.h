@@ -4,6 +4,7 @@
 // product types as the table stores them.
 
 #include "data/repositories/FieldEdit.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ struct NewProduct
     double costPrice = 0.0;
     QString unit = QStringLiteral("piece");
     double taxRate = 0.0; // a percentage: 15 means 15 %
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     std::optional<QString> revenueAccountId {};
     std::optional<QString> expenseAccountId {};
     std::optional<QString> inventoryAccountId {};

@@ -14,6 +14,7 @@
 #include "data/repositories/ProductStats.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "data/api/ApiToken.h"
 #include "data/errors/ErrorMessages.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 
@@ -190,7 +191,7 @@ QCoro::Task<AuthResult> AuthService::registerAccount(
     body["tenant_name"] = toUtf8(businessName);
     body["tenant_name_ar"] = nullptr;
     body["phone"] = phone ? Json(toUtf8(*phone)) : Json();
-    body["currency_code"] = "SDG";
+    body["currency_code"] = toUtf8(QString(BookCurrency::defaultCode));
     co_return co_await _signIn(
         QStringLiteral("/api/v1/auth/register"), std::move(body), true, QStringLiteral("REGISTER_FAILED"));
 }

@@ -2,6 +2,7 @@
 
 #include "data/database/tables/Tenants.h"
 #include "platform/http/Json.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,7 +27,7 @@ struct CompanyProfile
     QString commercialRegister;
     QString website;
     QString industry;
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     std::optional<QString> logoPath;
 
     // The form filled from a stored row: absent values are empty texts.
@@ -39,6 +40,14 @@ struct CompanyProfile
     TenantsCompanion toUpdate(const QDateTime& now) const;
     // The server's tenant profile: the non-blank texts among its fields (trimmed) and always the currency.
     Json toServerBody() const;
+};
+
+// What a load finds: the stored row (none for a business that has not saved its profile yet) and the form's
+// values, which for a missing row are blank with "Sudan" as the country.
+struct LoadedCompanyProfile
+{
+    std::optional<Tenant> row;
+    CompanyProfile profile;
 };
 
 namespace CompanyLogo

@@ -14,14 +14,6 @@ namespace ledrovo
 
 class AppDatabase;
 
-// What a load finds: the stored row (none for a business that has not saved its profile yet) and the form's
-// values, which for a missing row are blank with "Sudan" as the country.
-struct LoadedCompanyProfile
-{
-    std::optional<Tenant> row;
-    CompanyProfile profile;
-};
-
 // Loads and saves the profile of a business: its tenants row, then the profile offered to the server with the
 // signed-in user's token. The database work runs on the database worker; nothing here touches a widget.
 //

@@ -25,6 +25,7 @@
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/TransactionRepository.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -46,7 +47,7 @@ struct InvoicePostingRequest
     QList<InvoiceLineInput> lines {};
     std::optional<QString> notes {};
     bool createAccountingEntry = true; // false for a draft: no entry, but still the debt
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     std::optional<QDateTime> dueDate {};
 };
 

@@ -1,5 +1,6 @@
 #include "platform/text/Formatters.h"
 
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/text/InputLimits.h"
 
@@ -187,7 +188,7 @@ QString hoursMinutes(const QDateTime& moment)
 QString currencyLabel(const QString& currencyCode)
 {
     const QString code = currencyCode.trimmed().toUpper();
-    if (code.isEmpty() || code == QLatin1String("SDG"))
+    if (code.isEmpty() || code == BookCurrency::defaultCode)
         return QStringLiteral("ج.س");
     if (code == QLatin1String("SAR"))
         return QStringLiteral("ر.س");

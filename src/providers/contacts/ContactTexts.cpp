@@ -1,5 +1,6 @@
 #include "providers/contacts/ContactTexts.h"
 
+#include "platform/money/BookCurrency.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ StatementTotals statementTotals(const QList<ContactStatementEntry>& rows)
         sum[2] = entry.balance;
     }
     std::stable_partition(
-        currencies.begin(), currencies.end(), [](const QString& code) { return code == QLatin1String("SDG"); });
+        currencies.begin(), currencies.end(), [](const QString& code) { return code == BookCurrency::defaultCode; });
     QStringList lines;
     for (const QString& currency : currencies) {
         const std::array<double, 3>& sum = sums.value(currency);

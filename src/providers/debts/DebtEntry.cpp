@@ -1,5 +1,6 @@
 #include "providers/debts/DebtEntry.h"
 
+#include "platform/money/BookCurrency.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
 
@@ -63,14 +64,14 @@ QString totalsText(const QList<CurrencyTotal>& totals)
         return amountInPounds(0.0);
     QStringList lines;
     for (const CurrencyTotal& total : totals)
-        lines.append(total.currency == QLatin1String("SDG") ? amountInPounds(total.amount)
-                                                            : amountWithCurrency(total.amount, total.currency));
+        lines.append(total.currency == BookCurrency::defaultCode ? amountInPounds(total.amount)
+                                                                 : amountWithCurrency(total.amount, total.currency));
     return lines.join(QLatin1Char('\n'));
 }
 
 QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency)
 {
-    static const QString pounds = QStringLiteral("SDG");
+    static const QString pounds = QString(BookCurrency::defaultCode);
     QList<CurrencyTotal> totals;
     if (byCurrency.contains(pounds))
         totals.append({pounds, byCurrency.value(pounds)});

@@ -5,6 +5,7 @@
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
@@ -67,7 +68,7 @@ AmountField amountFieldOf(InvoiceFormField field)
 // The product's own price when it is in the invoice's currency; otherwise the line awaits the day's rate.
 void priceFromProduct(InvoiceFormLine& line, const Product& product, const QString& currency)
 {
-    const QString productCurrency = product.currency.isEmpty() ? QStringLiteral("SDG") : product.currency;
+    const QString productCurrency = product.currency.isEmpty() ? QString(BookCurrency::defaultCode) : product.currency;
     line.awaitsRate = productCurrency != currency;
     const double price = line.awaitsRate ? 0.0 : product.unitPrice;
     line.unitPrice = price;
@@ -219,16 +220,27 @@ InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
         _shownProducts.clear();
         emit productsChanged();
     });
-    if (invoiceId)
+    _container.listen(
+        currencyChoicesProvider, this, [this](const QList<CurrencyChoice>&) { emit currenciesChanged(); });
+    if (invoiceId) {
         startDetached(_load(*invoiceId), QStringLiteral("InvoiceFormNotifier::_load"));
+        return;
+    }
+    _container.listen(
+        bookCurrencyProvider,
+        this,
+        [this](const AsyncValue<QString>& book) {
+            if (book.hasData() && !_isCurrencyChosen && state().currency != book.value()) {
+                setCurrency(book.value());
+                _isCurrencyChosen = false;
+            }
+        },
+        true);
 }
 
-QList<std::pair<QString, QString>> InvoiceFormNotifier::currencies()
+QList<CurrencyChoice> InvoiceFormNotifier::currencies() const
 {
-    return {{QStringLiteral("SDG"), invoiceFormNotifierText("جنيه سوداني (SDG)")},
-            {QStringLiteral("USD"), invoiceFormNotifierText("دولار أمريكي (USD)")},
-            {QStringLiteral("EUR"), invoiceFormNotifierText("يورو (EUR)")},
-            {QStringLiteral("SAR"), invoiceFormNotifierText("ريال سعودي (SAR)")}};
+    return CurrencyChoices::keeping(_container.read(currencyChoicesProvider), state().currency);
 }
 
 QString InvoiceFormNotifier::displayName(const Contact& contact)
@@ -318,6 +330,7 @@ QCoro::Task<> InvoiceFormNotifier::_readContact(QString contactId)
 
 void InvoiceFormNotifier::setCurrency(const QString& currency)
 {
+    _isCurrencyChosen = true;
     const QString code = currency;
     InvoiceFormState next = state();
     next.currency = code;
@@ -504,7 +517,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         const std::optional<Product> product = next.product(*line.itemId);
         if (!product)
             continue;
-        const QString from = product->currency.isEmpty() ? QStringLiteral("SDG") : product->currency;
+        const QString from = product->currency.isEmpty() ? QString(BookCurrency::defaultCode) : product->currency;
         line.awaitsRate = false;
         const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, from, currency);
         if (rate) {

@@ -13,9 +13,11 @@
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/Invoices.h"
 #include "data/database/tables/Products.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/state/AsyncValue.h"
 #include "platform/state/StateNotifier.h"
+#include "providers/currencies/CurrencyChoices.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -82,7 +84,7 @@ struct InvoiceFormState
     // The record of contactId as read from the book; none while it is read or when no contact has the id.
     std::optional<Contact> contact {};
     QString notes {};
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     QList<InvoiceFormLine> lines {};
     bool isSaving = false;
     bool isLoading = false;
@@ -137,8 +139,9 @@ public:
                         std::optional<QString> invoiceType = std::nullopt,
                         QObject* parent = nullptr);
 
-    // The three-letter codes the form offers, with their shown names.
-    static QList<std::pair<QString, QString>> currencies();
+    // The currencies every picker offers (CurrencyChoices), and the invoice's own when it is none of them. A new
+    // invoice starts in the business's own currency, until the user picks one.
+    QList<CurrencyChoice> currencies() const;
     // The Arabic name when there is one, else the name.
     static QString displayName(const Contact& contact);
     static QString displayName(const Product& product);
@@ -186,6 +189,8 @@ signals:
     // The book's contacts or products were written: the choices shown are read again.
     void contactsChanged();
     void productsChanged();
+    // The currencies offered were read again.
+    void currenciesChanged();
 
 private:
     QCoro::Task<> _load(QString invoiceId);
@@ -209,6 +214,7 @@ private:
     // The records of the choices read lately, so that choosing one of them needs no read; bounded.
     QHash<QString, Contact> _shownContacts;
     QHash<QString, Product> _shownProducts;
+    bool _isCurrencyChosen = false;
 };
 
 } // namespace ledrovo

@@ -1,6 +1,7 @@
 #include "providers/invoices/InvoiceList.h"
 
 #include "data/repositories/InvoiceRepository.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 
@@ -125,7 +126,7 @@ Tone statusTone(const QString& status)
 namespace
 {
 
-const QString pounds = QStringLiteral("SDG");
+const QString pounds = QString(BookCurrency::defaultCode);
 
 // Pounds first, then the other currencies by code; amounts that round to nothing are left out.
 QStringList linesOf(const QMap<QString, double>& byCurrency, const QString& prefix = {})

@@ -99,15 +99,6 @@ QList<ProductChoice> units()
             {QStringLiteral("year"), productFormText("سنة")}};
 }
 
-QList<ProductChoice> currencies()
-{
-    return {{QStringLiteral("SDG"), productFormText("جنيه سوداني (SDG)")},
-            {QStringLiteral("USD"), productFormText("دولار أمريكي (USD)")},
-            {QStringLiteral("EUR"), productFormText("يورو (EUR)")},
-            {QStringLiteral("SAR"), productFormText("ريال سعودي (SAR)")},
-            {QStringLiteral("AED"), productFormText("درهم إماراتي (AED)")}};
-}
-
 QString unitLabel(const QString& unit)
 {
     for (const ProductChoice& choice : units()) {

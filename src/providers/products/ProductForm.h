@@ -10,6 +10,7 @@
 
 #include "data/database/tables/Products.h"
 #include "data/repositories/ProductRecords.h"
+#include "platform/money/BookCurrency.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +56,7 @@ struct ProductDraft
     std::array<QString, productFieldCount> texts {
         {{}, {}, {}, {}, {}, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
     QString unit = QStringLiteral("piece");
-    QString currency = QStringLiteral("SDG");
+    QString currency = QString(BookCurrency::defaultCode);
     bool trackInventory = false;
     std::optional<QString> revenueAccountId {};
     std::optional<QString> expenseAccountId {};
@@ -85,8 +86,6 @@ namespace ProductForm
 
 // "piece" "قطعة", "kg" "كيلوجرام", … "year" "سنة".
 QList<ProductChoice> units();
-// "SDG" "جنيه سوداني (SDG)", "USD", "EUR", "SAR", "AED".
-QList<ProductChoice> currencies();
 // The unit's label, or the code itself for a unit outside the list.
 QString unitLabel(const QString& unit);
 

@@ -2,6 +2,7 @@
 
 // Customers' bank transfers recorded against invoices and debts; a reference number is unique within its tenant.
 
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -15,7 +16,7 @@ namespace ledrovo
     COLUMN(std::optional<QString>,   debtId,             "debt_id",             maxLength(36).references(QStringLiteral("debts"))) \
     COLUMN(QString,                  referenceNumber,    "reference_number",    maxLength(50))  \
     COLUMN(double,                   amount,             "amount",              plain())        \
-    COLUMN(QString,                  currency,           "currency",            maxLength(3).withDefault(QStringLiteral("SDG"))) \
+    COLUMN(QString,                  currency,           "currency",            maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<QString>,   senderName,         "sender_name",         maxLength(100)) \
     COLUMN(std::optional<QString>,   senderPhone,        "sender_phone",        maxLength(20))  \
     COLUMN(std::optional<QString>,   receiverName,       "receiver_name",       maxLength(100)) \

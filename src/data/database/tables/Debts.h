@@ -3,6 +3,7 @@
 // Debts receivable and payable between the business and its contacts.
 
 #include "data/database/tables/SyncColumns.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/TableDeclaration.h"
 
 #include <optional>
@@ -68,7 +69,7 @@ inline QString stillOwedDebtCondition()
     COLUMN(QString,                  debtType,        "debt_type",        maxLength(20))        \
     COLUMN(double,                   originalAmount,  "original_amount",  plain())              \
     COLUMN(double,                   remainingAmount, "remaining_amount", plain())              \
-    COLUMN(QString,                  currency,        "currency",         maxLength(3).withDefault(QStringLiteral("SDG"))) \
+    COLUMN(QString,                  currency,        "currency",         maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<QString>,   description,     "description",      plain())              \
     COLUMN(std::optional<QDateTime>, dueDate,         "due_date",         plain())              \
     COLUMN(QDateTime,                debtDate,        "debt_date",        plain())              \

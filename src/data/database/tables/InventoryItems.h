@@ -3,6 +3,7 @@
 // The tenant's stock items; a SKU is unique within its tenant.
 
 #include "data/database/tables/SyncColumns.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -22,7 +23,7 @@ namespace ledrovo
     COLUMN(double,                   quantity,           "quantity",             withDefault(0.0)) \
     COLUMN(double,                   unitCost,           "unit_cost",            withDefault(0.0)) \
     COLUMN(double,                   sellingPrice,       "selling_price",        withDefault(0.0)) \
-    COLUMN(QString,                  currency,           "currency",             maxLength(3).withDefault(QStringLiteral("SDG"))) \
+    COLUMN(QString,                  currency,           "currency",             maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<double>,    reorderLevel,       "reorder_level",        plain())        \
     COLUMN(std::optional<QString>,   barcode,            "barcode",              maxLength(50))  \
     COLUMN(bool,                     isActive,           "is_active",            withDefault(true)) \

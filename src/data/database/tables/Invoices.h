@@ -3,6 +3,7 @@
 // Sales and purchase invoices; an invoice number is unique within its tenant.
 
 #include "data/database/tables/SyncColumns.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -22,7 +23,7 @@ namespace ledrovo
     COLUMN(double,                   discountAmount, "discount_amount", withDefault(0.0))       \
     COLUMN(double,                   totalAmount,    "total_amount",    withDefault(0.0))       \
     COLUMN(double,                   paidAmount,     "paid_amount",     withDefault(0.0))       \
-    COLUMN(QString,                  currency,       "currency",        maxLength(3).withDefault(QStringLiteral("SDG"))) \
+    COLUMN(QString,                  currency,       "currency",        maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(QString,                  status,         "status",          maxLength(20).withDefault(QStringLiteral("draft"))) \
     COLUMN(std::optional<QString>,   notes,          "notes",           plain())                \
     COLUMN(std::optional<QString>,   transactionId,  "transaction_id",  maxLength(36))          \

@@ -3,6 +3,7 @@
 // The tenant's catalogue of goods ("product") and services ("service").
 
 #include "data/database/tables/SyncColumns.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -22,7 +23,7 @@ namespace ledrovo
     COLUMN(double,                   costPrice,          "cost_price",           withDefault(0.0)) \
     COLUMN(QString,                  unit,               "unit",                 maxLength(20).withDefault(QStringLiteral("piece"))) \
     COLUMN(double,                   taxRate,            "tax_rate",             withDefault(0.0)) \
-    COLUMN(QString,                  currency,           "currency",             maxLength(3).withDefault(QStringLiteral("SDG"))) \
+    COLUMN(QString,                  currency,           "currency",             maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<QString>,   revenueAccountId,   "revenue_account_id",   maxLength(36))  \
     COLUMN(std::optional<QString>,   expenseAccountId,   "expense_account_id",   maxLength(36))  \
     COLUMN(std::optional<QString>,   inventoryAccountId, "inventory_account_id", maxLength(36))  \

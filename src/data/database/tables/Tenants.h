@@ -2,6 +2,7 @@
 
 // The company profile of each business (tenant) whose rows share the database file.
 
+#include "platform/money/BookCurrency.h"
 #include "platform/sql/TableDeclaration.h"
 
 namespace ledrovo
@@ -20,7 +21,7 @@ namespace ledrovo
     COLUMN(QString,                country,            "country",             withDefault(QStringLiteral("Sudan"))) \
     COLUMN(std::optional<QString>, taxNumber,          "tax_number",          plain())          \
     COLUMN(std::optional<QString>, commercialRegister, "commercial_register", plain())          \
-    COLUMN(QString,                currency,           "currency",            withDefault(QStringLiteral("SDG"))) \
+    COLUMN(QString,                currency,           "currency",            withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<QString>, website,            "website",             plain())          \
     COLUMN(std::optional<QString>, industry,           "industry",            plain())          \
     COLUMN(QDateTime,              createdAt,          "created_at",          plain())          \

@@ -1,6 +1,7 @@
 #include "presentation/screens/contacts/ContactDetails.h"
 
 #include "gui/theme/AppTheme.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "providers/debts/DebtEntry.h"
@@ -30,7 +31,7 @@ QVariant contactDetailsToneColour(std::optional<Tone> tone, int role)
 QString statementAmount(double amount, const QString& currency)
 {
     const QString number = Formatters::fixed(amount, 2);
-    return currency == QLatin1String("SDG") ? number : number + QLatin1Char(' ') + currency;
+    return currency == BookCurrency::defaultCode ? number : number + QLatin1Char(' ') + currency;
 }
 
 // A money column (drawn left to right, so a minus stays in front) of a text that carries its currency.

@@ -2,6 +2,7 @@
 
 #include "gui/theme/AppTheme.h"
 #include "kit/KitWidgets.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/contacts/ContactDetails.h"
@@ -72,7 +73,7 @@ QWidget* build(const ContactWithBalance& row, bool compact)
     // Every currency on its own; a contact with nothing open shows an even balance in pounds.
     QList<CurrencyBalance> balances = row.byCurrency;
     if (balances.isEmpty())
-        balances.append(CurrencyBalance {.currency = QStringLiteral("SDG")});
+        balances.append(CurrencyBalance {.currency = QString(BookCurrency::defaultCode)});
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setSpacing(ThemeData::Spacing::medium);
@@ -121,7 +122,8 @@ QWidget* build(const ContactWithBalance& row, bool compact)
         column->addWidget(card(balance));
     }
     const auto optionalMoney = [](double amount) {
-        return amount > 0 ? std::optional<QString>(Formatters::money(amount, QStringLiteral("SDG"))) : std::nullopt;
+        return amount > 0 ? std::optional<QString>(Formatters::money(amount, QString(BookCurrency::defaultCode)))
+                          : std::nullopt;
     };
     const std::optional<QString> term = contact.paymentTermDays > 0
         ? std::optional<QString>(QString::number(contact.paymentTermDays) + contactInfoPanelText(" يوم"))

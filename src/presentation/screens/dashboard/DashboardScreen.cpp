@@ -1,36 +1,25 @@
 #include "presentation/screens/dashboard/DashboardScreen.h"
 
 #include "gui/router/Router.h"
-#include "gui/theme/AppTheme.h"
 #include "gui/ui/BottomSheet.h"
-#include "kit/DesktopStatusBar.h"
-#include "kit/DesktopToolbar.h"
-#include "kit/KitWidgets.h"
-#include "kit/PageScaffold.h"
 #include "kit/ResponsiveContext.h"
-#include "kit/ToolbarButton.h"
-#include "kit/ToolbarSeparator.h"
+#include "kit/WidgetSwap.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "presentation/screens/dashboard/DashboardSections.h"
 #include "presentation/screens/dashboard/DashboardShortcuts.h"
 #include "presentation/screens/dashboard/DashboardSyncViews.h"
-#include "presentation/widgets/dashboard/DashboardActions.h"
 #include "presentation/widgets/dashboard/DashboardTexts.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/dashboard/DashboardProviders.h"
-#include "providers/sync/CloudSyncNotifier.h"
+#include "providers/dashboard/DashboardSync.h"
 #include "providers/sync/SyncProviders.h"
 
-#include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -45,29 +34,6 @@ namespace
 QCoro::Task<> pushRoute(Router& router, QString path)
 {
     co_await router.push(path);
-}
-
-// Its outcome shows in the next sync status, not here.
-QCoro::Task<> runSync(std::shared_ptr<SyncService> sync)
-{
-    co_await sync->forceSync();
-}
-
-// Out of the tree at once (it may still be handling the click that led here), deleted later.
-void retire(QWidget* widget)
-{
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
-// A small part of a bar in place of the one before, where that one stood.
-void replace(QWidget*& slot, QWidget* next)
-{
-    QWidget* old = std::exchange(slot, next);
-    // The item that held the old one is ours to delete.
-    delete old->parentWidget()->layout()->replaceWidget(old, next);
-    retire(old);
 }
 
 } // namespace
@@ -123,20 +89,20 @@ void DashboardScreen::refresh()
 
 void DashboardScreen::_startSync()
 {
-    startDetached(runSync(_container.read(syncServiceProvider)), QStringLiteral("Syncing from the dashboard"));
+    startDetached(DashboardSync::syncNow(_container), QStringLiteral("Syncing from the dashboard"));
 }
 
 QCoro::Task<> DashboardScreen::_reloadThenSync()
 {
     QPointer<DashboardScreen> self(this);
     DashboardNotifier& notifier = _container.notifier(dashboardNotifierProvider);
-    std::shared_ptr<SyncService> sync = _container.read(syncServiceProvider);
+    ProviderContainer& container = _container;
     _isReloading = true;
     if (_refreshButton)
         _refreshButton->setEnabled(false);
     co_await notifier.loadDashboard();
     if (self)
-        co_await sync->forceSync();
+        co_await DashboardSync::syncNow(container);
     if (self) {
         _isReloading = false;
         if (_refreshButton)
@@ -164,7 +130,7 @@ void DashboardScreen::_build()
         // again on the way out. A new width handles no click of theirs.
         delete _pageArea;
         _column->removeWidget(_frame);
-        retire(_frame);
+        WidgetSwap::retire(_frame);
     }
     _pageArea = nullptr;
     _page = nullptr;
@@ -244,7 +210,7 @@ void DashboardScreen::_showInBody(QWidget* notice)
     if (_notice) {
         // It may be handling the click that led here (the failure's "try again").
         _body->removeWidget(_notice);
-        retire(_notice);
+        WidgetSwap::retire(_notice);
     }
     _notice = notice;
     if (notice)
@@ -256,11 +222,11 @@ void DashboardScreen::_showSync()
 {
     const AsyncValue<SyncStatus> status = _container.read(syncStatusProvider);
     if (_syncIndicator)
-        replace(_syncIndicator, DashboardSyncViews::indicator(status, this, [this] { _showSyncSheet(); }));
+        WidgetSwap::replace(_syncIndicator, DashboardSyncViews::indicator(status, this, [this] { _showSyncSheet(); }));
     if (_toolbarSync)
-        replace(_toolbarSync, DashboardSyncViews::toolbarStatus(status));
+        WidgetSwap::replace(_toolbarSync, DashboardSyncViews::toolbarStatus(status));
     if (_statusBarSync)
-        replace(_statusBarSync, DashboardSyncViews::statusBarWord(status));
+        WidgetSwap::replace(_statusBarSync, DashboardSyncViews::statusBarWord(status));
 }
 
 QWidget* DashboardScreen::_recentSection(const DashboardState& state)
@@ -269,97 +235,6 @@ QWidget* DashboardScreen::_recentSection(const DashboardState& state)
         return new RecentTransactionsList(
             state.transactions, Clock::now(), [this] { _open(QStringLiteral("/transactions")); });
     return DashboardSections::noEntriesCard(this, [this] { _open(QStringLiteral("/transactions/new")); });
-}
-
-QWidget* DashboardScreen::_desktopFrame()
-{
-    const AsyncValue<SyncStatus> status = _container.read(syncStatusProvider);
-    auto* screen = new QWidget;
-    auto* column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* title = new QWidget;
-    auto* titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(ThemeData::Spacing::medium, 0, ThemeData::Spacing::medium, 0);
-    auto* titleLabel = new QLabel(tr("لوحة التحكم"));
-    setTextStyle(titleLabel, TextStyle::TitleMedium);
-    titleRow->addWidget(titleLabel);
-    titleRow->addStretch();
-    _toolbarSync = DashboardSyncViews::toolbarStatus(status);
-    titleRow->addWidget(_toolbarSync);
-    auto* newEntry = new ToolbarButton(
-        IconName::Add,
-        tr("قيد جديد"),
-        [this] { _open(QStringLiteral("/transactions/new")); },
-        QStringLiteral("Ctrl+N"));
-    newEntry->setObjectName(QStringLiteral("newEntryToolbarButton"));
-    auto* newInvoice
-        = new ToolbarButton(IconName::ReceiptLong, tr("فاتورة جديدة"), [this] { _open(QStringLiteral("/invoices")); });
-    newInvoice->setObjectName(QStringLiteral("newInvoiceToolbarButton"));
-    auto* refreshButton = new ToolbarButton(
-        IconName::Refresh, tr("تحديث"), [this] { refresh(); }, QStringLiteral("F5"));
-    refreshButton->setObjectName(QStringLiteral("refreshToolbarButton"));
-    auto* settings
-        = new ToolbarButton(IconName::Settings, tr("الإعدادات"), [this] { _open(QStringLiteral("/settings")); });
-    settings->setObjectName(QStringLiteral("settingsToolbarButton"));
-    column->addWidget(
-        new DesktopToolbar({newEntry, newInvoice, new ToolbarSeparator, refreshButton}, title, {settings}));
-    _body = new QVBoxLayout;
-    column->addLayout(_body, 1);
-    _lastRefreshLabel = DashboardSyncViews::smallText({}, QStringLiteral("lastRefreshLabel"));
-    _recentCountLabel = DashboardSyncViews::smallText({}, QStringLiteral("recentCountLabel"));
-    _statusBarSync = DashboardSyncViews::statusBarWord(status);
-    column->addWidget(new DesktopStatusBar({_lastRefreshLabel, _recentCountLabel}, {_statusBarSync}));
-    return screen;
-}
-
-QWidget* DashboardScreen::_mobileFrame()
-{
-    auto* page = new PageScaffold(tr("ليدروفي"));
-    _syncIndicator
-        = DashboardSyncViews::indicator(_container.read(syncStatusProvider), this, [this] { _showSyncSheet(); });
-    page->addAction(_syncIndicator);
-    auto* refreshButton = new QToolButton;
-    refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    refreshButton->setIcon(Icons::icon(IconName::Refresh));
-    refreshButton->setToolTip(tr("تحديث"));
-    // The pull-to-refresh of a touch screen: the figures first, then a sync; the button waits for both.
-    refreshButton->setEnabled(!_isReloading);
-    connect(refreshButton, &QToolButton::clicked, this, [this] {
-        startDetached(_reloadThenSync(), QStringLiteral("Refreshing the dashboard"));
-    });
-    page->addAction(refreshButton);
-    _refreshButton = refreshButton;
-    auto* settings = new QToolButton;
-    settings->setObjectName(QStringLiteral("settingsButton"));
-    settings->setIcon(Icons::icon(IconName::Settings));
-    settings->setToolTip(tr("الإعدادات"));
-    connect(settings, &QToolButton::clicked, this, [this] { _open(QStringLiteral("/settings")); });
-    page->addAction(settings);
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    _body = new QVBoxLayout;
-    column->addLayout(_body, 1);
-    // The sheet outlives a new layout of the page; the choices reach the screen only while it is there.
-    const auto guardedOpen = [self = QPointer<DashboardScreen>(this)](const QString& path) {
-        return [self, path] {
-            if (self)
-                self->_open(path);
-        };
-    };
-    QPushButton* quickAdd = DashboardActions::quickAddButton(guardedOpen(QStringLiteral("/invoices")),
-                                                             guardedOpen(QStringLiteral("/invoices")),
-                                                             guardedOpen(QStringLiteral("/transactions/new")));
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(
-        ThemeData::Spacing::large, ThemeData::Spacing::small, ThemeData::Spacing::large, ThemeData::Spacing::large);
-    bottom->addStretch();
-    bottom->addWidget(quickAdd);
-    column->addLayout(bottom);
-    page->setBody(body);
-    return page;
 }
 
 void DashboardScreen::_showSyncSheet()

@@ -79,8 +79,8 @@ QList<QWidget*> InvoiceInfoCard::_buildWideRows()
 
     _currencyComboBox = new QComboBox;
     _currencyComboBox->setObjectName(QStringLiteral("currencyComboBox"));
-    for (const auto& [code, name] : InvoiceFormNotifier::currencies())
-        _currencyComboBox->addItem(name, code);
+    _showCurrencies();
+    connect(_form, &InvoiceFormNotifier::currenciesChanged, this, &InvoiceInfoCard::_showCurrencies);
     connect(_currencyComboBox, &QComboBox::activated, this, [this](int index) {
         _form->setCurrency(_currencyComboBox->itemData(index).toString());
     });
@@ -100,7 +100,17 @@ void InvoiceInfoCard::render(const InvoiceFormState& state)
         const int index = _currencyComboBox->findData(state.currency);
         if (index >= 0)
             _currencyComboBox->setCurrentIndex(index);
+        else
+            _showCurrencies();
     }
+}
+
+void InvoiceInfoCard::_showCurrencies()
+{
+    _currencyComboBox->clear();
+    for (const CurrencyChoice& choice : _form->currencies())
+        _currencyComboBox->addItem(choice.label, choice.code);
+    _currencyComboBox->setCurrentIndex(_currencyComboBox->findData(_form->state().currency));
 }
 
 void InvoiceInfoCard::_pickInvoiceDate()

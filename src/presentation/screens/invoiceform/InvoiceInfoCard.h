@@ -31,6 +31,7 @@ private:
     QList<QWidget*> _buildWideRows();
     void _pickInvoiceDate();
     void _pickDueDate();
+    void _showCurrencies();
 
     InvoiceFormNotifier* _form;
     ChoiceChips* _typeChips = nullptr;

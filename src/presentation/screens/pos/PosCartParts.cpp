@@ -11,6 +11,7 @@
 #include "kit/MobileListView.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/pos/PosCartLine.h"
@@ -33,7 +34,7 @@ namespace PosCartParts
 
 QString withCurrency(double amount)
 {
-    return Formatters::money(amount, QStringLiteral("SDG"), 0);
+    return Formatters::money(amount, QString(BookCurrency::defaultCode), 0);
 }
 
 namespace

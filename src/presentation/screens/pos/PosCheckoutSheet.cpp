@@ -4,6 +4,7 @@
 #include "gui/ui/Chips.h"
 #include "kit/BusyButton.h"
 #include "kit/KitWidgets.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
@@ -111,7 +112,7 @@ QWidget* PosCheckoutSheet::_buildCashPart()
     _receivedEdit->setObjectName(QStringLiteral("amountReceivedLineEdit"));
     _receivedEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     receivedRow->addWidget(_receivedEdit, 1);
-    receivedRow->addWidget(new QLabel(Formatters::currencyLabel(QStringLiteral("SDG"))));
+    receivedRow->addWidget(new QLabel(Formatters::currencyLabel(QString(BookCurrency::defaultCode))));
     cashLayout->addLayout(receivedRow);
     connect(_receivedEdit, &QLineEdit::textChanged, this, [this] { _refresh(); });
     auto* quickRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "gui/theme/AppTheme.h"
 #include "kit/KitWidgets.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/text/Formatters.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ PosSummaryBar::PosSummaryBar(QWidget* parent)
 void PosSummaryBar::render(int itemCount, double grandTotal)
 {
     _summaryCountLabel->setText(QString::number(itemCount));
-    _summaryTotalLabel->setText(Formatters::money(grandTotal, QStringLiteral("SDG"), 0));
+    _summaryTotalLabel->setText(Formatters::money(grandTotal, QString(BookCurrency::defaultCode), 0));
 }
 
 } // namespace ledrovo

@@ -54,7 +54,7 @@ ProductFormScreen::ProductFormScreen(ProviderContainer& container,
     _buildTypeSection();
     _buildBasicsSection();
     _buildStockSection();
-    _prices = new ProductPriceSection(_notifier, *_fields, this);
+    _prices = new ProductPriceSection(container, _notifier, *_fields, this);
     _pricesSection = _prices->section();
     _accountFields = new ProductAccountFields(container, _notifier, this);
     _accountsSection = sectionCard(

@@ -3,6 +3,7 @@
 #include "kit/FieldAffixes.h"
 #include "kit/FormField.h"
 #include "kit/FormSection.h"
+#include "platform/state/ProviderContainer.h"
 #include "presentation/screens/products/ProductTextFields.h"
 #include "providers/products/ProductFormNotifier.h"
 
@@ -36,7 +37,10 @@ void fillChoices(QComboBox* box, QList<ProductChoice> choices, const QString& cu
 
 } // namespace
 
-ProductPriceSection::ProductPriceSection(ProductFormNotifier* notifier, const ProductTextFields& texts, QObject* parent)
+ProductPriceSection::ProductPriceSection(ProviderContainer& container,
+                                         ProductFormNotifier* notifier,
+                                         const ProductTextFields& texts,
+                                         QObject* parent)
     : QObject(parent)
     , _notifier(notifier)
     , _unitComboBox(choiceBox(QStringLiteral("unitComboBox")))
@@ -50,8 +54,23 @@ ProductPriceSection::ProductPriceSection(ProductFormNotifier* notifier, const Pr
         _notifier->setUnit(_unitComboBox->currentData().toString());
     });
     connect(_currencyComboBox, &QComboBox::activated, this, [this] {
+        _isCurrencyChosen = true;
         _notifier->setCurrency(_currencyComboBox->currentData().toString());
     });
+    container.listen(currencyChoicesProvider, this, [this](const QList<CurrencyChoice>& offered) {
+        _currencies = offered;
+        _showCurrencies(_notifier->state().draft.currency);
+    });
+    _currencies = container.read(currencyChoicesProvider);
+    if (!_notifier->isEdit())
+        container.listen(
+            bookCurrencyProvider,
+            this,
+            [this](const AsyncValue<QString>& book) {
+                if (book.hasData())
+                    _takeBookCurrency(book.value());
+            },
+            true);
     _section = sectionCard(QStringLiteral("prices"),
                            tr("الأسعار"),
                            IconName::Wallet,
@@ -66,11 +85,25 @@ void ProductPriceSection::render(const ProductDraft& draft, bool isDesktop)
 {
     _currencyField->setVisible(isDesktop);
     fillChoices(_unitComboBox, ProductForm::units(), draft.unit);
-    fillChoices(_currencyComboBox, ProductForm::currencies(), draft.currency);
+    _showCurrencies(draft.currency);
     const QString currencyPrefix = isDesktop ? draft.currency : QString();
     _unitPriceAffixes->setPrefix(currencyPrefix);
     _costPriceAffixes->setPrefix(currencyPrefix);
     _taxRateAffixes->setSuffix(isDesktop ? QStringLiteral("%") : QString());
+}
+
+void ProductPriceSection::_showCurrencies(const QString& current)
+{
+    _currencyComboBox->clear();
+    for (const CurrencyChoice& choice : CurrencyChoices::keeping(_currencies, current))
+        _currencyComboBox->addItem(choice.label, choice.code);
+    _currencyComboBox->setCurrentIndex(_currencyComboBox->findData(current));
+}
+
+void ProductPriceSection::_takeBookCurrency(const QString& bookCurrency)
+{
+    if (!_isCurrencyChosen && _notifier->state().draft.currency != bookCurrency)
+        _notifier->setCurrency(bookCurrency);
 }
 
 } // namespace ledrovo

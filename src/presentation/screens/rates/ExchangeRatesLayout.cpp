@@ -12,10 +12,7 @@
 #include "platform/text/Formatters.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/rates/RateDialogs.h"
-#include "presentation/screens/rates/RateMath.h"
-#include "providers/DataProviders.h"
-#include "providers/DatabaseProviders.h"
-#include "providers/RepositoryProviders.h"
+#include "providers/rates/RateMath.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,19 +137,19 @@ QWidget* ExchangeRatesScreen::_buildConverter()
 QWidget* ExchangeRatesScreen::_buildQuickRates()
 {
     auto* quick = new QWidget;
-    auto* grid = new QGridLayout(quick);
-    const QList<std::pair<QString, QString>> pairs = RateMath::quickPairs();
-    for (int index = 0; index < pairs.size(); ++index) {
-        auto* cardButton = new QToolButton;
-        cardButton->setObjectName(QStringLiteral("quickRate%1%2Button").arg(pairs[index].first, pairs[index].second));
-        cardButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        cardButton->setMinimumHeight(56);
-        _quickCards.append(cardButton);
-        grid->addWidget(cardButton, index / 2, index % 2);
-        connect(
-            cardButton, &QToolButton::clicked, this, [this, pair = pairs[index]] { setPair(pair.first, pair.second); });
-    }
+    _quickGrid = new QGridLayout(quick);
     return quick;
+}
+
+QToolButton* ExchangeRatesScreen::_quickCard(const QString& from, const QString& to)
+{
+    auto* cardButton = new QToolButton;
+    cardButton->setObjectName(QStringLiteral("quickRate%1%2Button").arg(from, to));
+    cardButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cardButton->setMinimumHeight(56);
+    _quickCards.append(cardButton);
+    connect(cardButton, &QToolButton::clicked, this, [this, from, to] { setPair(from, to); });
+    return cardButton;
 }
 
 QWidget* ExchangeRatesScreen::_buildToday()

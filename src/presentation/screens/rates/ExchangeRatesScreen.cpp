@@ -8,15 +8,14 @@
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
-#include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/rates/RateDialogs.h"
-#include "presentation/screens/rates/RateMath.h"
 #include "providers/DataProviders.h"
-#include "providers/DatabaseProviders.h"
-#include "providers/RepositoryProviders.h"
+#include "providers/currencies/CurrencyChoices.h"
+#include "providers/rates/ExchangeRateActions.h"
+#include "providers/rates/RateMath.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,8 +49,15 @@ ExchangeRatesScreen::ExchangeRatesScreen(ProviderContainer& container, Router& /
 
     container.listen(
         currenciesProvider, this, [this](const auto& currencies) { _showCurrencies(currencies); }, true);
+    container.listen(
+        bookCurrencyProvider,
+        this,
+        [this](const AsyncValue<QString>& book) {
+            if (book.hasData())
+                _showBookCurrency(book.value());
+        },
+        true);
     _watchRate();
-    _readQuickRates();
     startDetached(_readToday(), QStringLiteral("ExchangeRatesScreen::_readToday"));
 }
 
@@ -61,6 +67,12 @@ void ExchangeRatesScreen::_addRateForPair()
 }
 
 void ExchangeRatesScreen::setPair(QString from, QString to)
+{
+    _isPairChosen = true;
+    _setPair(std::move(from), std::move(to));
+}
+
+void ExchangeRatesScreen::_setPair(QString from, QString to)
 {
     _from = std::move(from);
     _to = std::move(to);
@@ -77,14 +89,14 @@ void ExchangeRatesScreen::_showCurrencies(const AsyncValue<QList<Currency>>& cur
                 _page->showEmpty(IconName::Currency, tr("لا توجد عملات مسجلة"));
                 return;
             }
-            for (QComboBox* box : {_fromBox, _toBox}) {
+            for (auto [box, code] : {std::pair {_fromBox, _from}, std::pair {_toBox, _to}}) {
                 box->clear();
-                for (const auto& [code, text] : RateMath::currencyChoices(list))
-                    box->addItem(text, code);
+                for (const CurrencyChoice& choice : CurrencyChoices::keeping(CurrencyChoices::of(list), code))
+                    box->addItem(choice.label, choice.code);
+                box->setCurrentIndex(box->findData(code));
             }
-            _fromBox->setCurrentIndex(_fromBox->findData(_from));
-            _toBox->setCurrentIndex(_toBox->findData(_to));
             _page->showContent();
+            _showQuickRates();
         },
         [&] { _page->showLoading(); },
         [&](const QString&) { _page->showError(tr("خطأ: ") + ErrorMessages::forUser(currencies.error())); });
@@ -131,11 +143,28 @@ void ExchangeRatesScreen::_convert()
                           + _to);
 }
 
-void ExchangeRatesScreen::_readQuickRates()
+void ExchangeRatesScreen::_showBookCurrency(const QString& bookCurrency)
 {
-    const QList<std::pair<QString, QString>> pairs = RateMath::quickPairs();
+    _bookCurrency = bookCurrency;
+    // The pair the screen opens on is into the book's currency, until the user picks another.
+    const auto [from, to] = RateMath::startingPair(_container.read(currencyChoicesProvider), bookCurrency);
+    if (!_isPairChosen && (from != _from || to != _to))
+        _setPair(from, to);
+    _showQuickRates();
+}
+
+void ExchangeRatesScreen::_showQuickRates()
+{
+    const QList<std::pair<QString, QString>> pairs
+        = RateMath::quickPairs(_container.read(currencyChoicesProvider), _bookCurrency);
+    if (pairs == _quickPairs)
+        return;
+    _quickPairs = pairs;
+    qDeleteAll(_quickCards);
+    _quickCards.clear();
     for (int index = 0; index < pairs.size(); ++index) {
-        QToolButton* cardButton = _quickCards[index];
+        QToolButton* cardButton = _quickCard(pairs[index].first, pairs[index].second);
+        _quickGrid->addWidget(cardButton, index / 2, index % 2);
         const QString title = RateMath::pairTitle(pairs[index].first, pairs[index].second);
         _container.listen(
             exchangeRateProvider(CurrencyPair {pairs[index].first, pairs[index].second}),
@@ -152,22 +181,12 @@ void ExchangeRatesScreen::_readQuickRates()
 QCoro::Task<> ExchangeRatesScreen::_readToday()
 {
     QPointer<ExchangeRatesScreen> self(this);
-    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-    QList<ExchangeRate> rates;
-    if (tenantId) {
-        std::shared_ptr<CurrencyRepository> currencies = _container.read(currencyRepositoryProvider);
-        const QString tenant = *tenantId;
-        const QDateTime now = Clock::now();
-        try {
-            rates = co_await currencies->getRatesForDate(tenant, now);
-        } catch (const std::exception&) {
-            // A failed read shows as a day without rates.
-        }
-    }
+    const ExchangeRateActions rates(_container);
+    const QList<ExchangeRate> today = co_await rates.today();
     if (!self)
         co_return;
-    _today->setRecords(rates);
-    _todayArea->setCurrentIndex(rates.isEmpty() ? 1 : 0);
+    _today->setRecords(today);
+    _todayArea->setCurrentIndex(today.isEmpty() ? 1 : 0);
 }
 
 QCoro::Task<> ExchangeRatesScreen::_addRate(QString from, QString to)
@@ -179,9 +198,7 @@ QCoro::Task<> ExchangeRatesScreen::_addRate(QString from, QString to)
     if (!saved || !self)
         co_return;
     // The latest rates are read once per pair: read them again, with today's list.
-    for (const auto& [quickFrom, quickTo] : RateMath::quickPairs())
-        _container.invalidate(exchangeRateProvider(CurrencyPair {quickFrom, quickTo}));
-    _container.invalidate(exchangeRateProvider(CurrencyPair {_from, _to}));
+    ExchangeRateActions::readRatesAgain(_container, _quickPairs + QList {std::pair {_from, _to}});
     startDetached(_readToday(), QStringLiteral("ExchangeRatesScreen::_readToday"));
 }
 

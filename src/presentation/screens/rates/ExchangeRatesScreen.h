@@ -1,11 +1,12 @@
 #pragma once
 
-// The day's exchange rates: the latest rate of a chosen pair with a converter, six usual pairs at a glance,
-// the rates recorded today, a pair's history, and recording a new rate. The chosen pair and the converter's
-// amount live here, so a resize or a new rate keeps them.
+// The day's exchange rates: the latest rate of a chosen pair with a converter, every offered currency into the
+// book's own at a glance, the rates recorded today, a pair's history, and recording a new rate. The chosen pair and
+// the converter's amount live here, so a resize or a new rate keeps them.
 
 #include "data/database/tables/Currencies.h"
 #include "data/database/tables/ExchangeRates.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -48,7 +50,7 @@ private:
     QWidget* _buildPairChoice();
     QWidget* _buildRateArea();
     QWidget* _buildConverter();
-    // The usual pairs at a glance.
+    // The place of the quick cards.
     QWidget* _buildQuickRates();
     // Today's rates, or a line saying there are none.
     QWidget* _buildToday();
@@ -58,13 +60,21 @@ private:
     void _watchRate();
     void _showRate(const AsyncValue<std::optional<double>>& rate);
     void _convert();
-    void _readQuickRates();
+    void _setPair(QString from, QString to);
+    void _showBookCurrency(const QString& bookCurrency);
+    // The cards of every offered currency into the book's, built again when either changes.
+    void _showQuickRates();
+    QToolButton* _quickCard(const QString& from, const QString& to);
     QCoro::Task<> _readToday();
     QCoro::Task<> _addRate(QString from, QString to);
 
     ProviderContainer& _container;
     QString _from = QStringLiteral("USD");
-    QString _to = QStringLiteral("SDG");
+    QString _to = QString(BookCurrency::defaultCode);
+    QString _bookCurrency = QString(BookCurrency::defaultCode);
+    // Set once the user picks a pair: the book's currency, read later, then no longer moves it.
+    bool _isPairChosen = false;
+    QList<std::pair<QString, QString>> _quickPairs;
     std::optional<double> _rate;
     QMetaObject::Connection _rateConnection;
 
@@ -76,6 +86,7 @@ private:
     QWidget* _converter;
     QLineEdit* _amountEdit;
     QLabel* _resultLabel;
+    QGridLayout* _quickGrid;
     QList<QToolButton*> _quickCards;
     RecordTableModel<ExchangeRate>* _today;
     QStackedWidget* _todayArea;

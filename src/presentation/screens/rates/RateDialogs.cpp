@@ -16,10 +16,10 @@
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
-#include "presentation/screens/rates/RateMath.h"
-#include "providers/DataProviders.h"
 #include "providers/DatabaseProviders.h"
-#include "providers/RepositoryProviders.h"
+#include "providers/currencies/CurrencyChoices.h"
+#include "providers/rates/ExchangeRateActions.h"
+#include "providers/rates/RateMath.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -38,11 +38,6 @@ namespace
 QString rateDialogsText(const char* text)
 {
     return QCoreApplication::translate("RateDialogs", text);
-}
-
-QCoro::Task<> storeRate(std::shared_ptr<CurrencyRepository> currencies, NewExchangeRate rate)
-{
-    co_await currencies->recordRate(std::move(rate));
 }
 
 // One row of a pair's history: the rate and, against the older rate after it, the change.
@@ -71,26 +66,25 @@ struct RateForm
     TextField* notes;
 };
 
-// The pair's two lists follow the tenant's currencies: the fixed codes first, then the other active currencies;
-// each item shows the bare code. The rate's hint names the pair.
+// The pair's two lists offer the currencies of every picker (and the pair's own, were one withdrawn). The rate's
+// hint names the pair.
 QWidget* currencyPair(ProviderContainer& container, KitDialog* dialog, const RateForm& form, QString from, QString to)
 {
     const auto showHint = [form] {
         form.rate->setHint(QStringLiteral("1 ") + form.fromBox->currentData().toString() + QStringLiteral(" = ? ")
                            + form.toBox->currentData().toString());
     };
-    const auto fill = [form, from, to, showHint](const AsyncValue<QList<Currency>>& currencies) {
-        const QList<Currency> list = currencies.valueOr({});
+    const auto fill = [form, from, to, showHint](const QList<CurrencyChoice>& offered) {
         for (auto [box, code] : {std::pair {form.fromBox, from}, std::pair {form.toBox, to}}) {
             const QString chosen = box->count() ? box->currentData().toString() : code;
             box->clear();
-            for (const auto& choice : RateMath::currencyChoices(list))
-                box->addItem(choice.first, choice.first);
+            for (const CurrencyChoice& choice : CurrencyChoices::keeping(offered, chosen))
+                box->addItem(choice.label, choice.code);
             box->setCurrentIndex(qMax(0, box->findData(chosen)));
         }
         showHint();
     };
-    container.listen(currenciesProvider, dialog, fill, true);
+    container.listen(currencyChoicesProvider, dialog, fill, true);
     QObject::connect(form.fromBox, &QComboBox::currentIndexChanged, dialog, showHint);
     QObject::connect(form.toBox, &QComboBox::currentIndexChanged, dialog, showHint);
     auto* pair = new QWidget;
@@ -168,9 +162,8 @@ QCoro::Task<bool> addRate(ProviderContainer& container, QWidget* parent, QString
             = readRate(form, screen ? screen.data() : save, container.read(currentTenantIdProvider), opened);
         if (!row)
             return false;
-        std::function<QCoro::Task<>()> write = [currencies = container.read(currencyRepositoryProvider), row = *row] {
-            return storeRate(currencies, row);
-        };
+        std::function<QCoro::Task<>()> write
+            = [rates = ExchangeRateActions(container), row = *row] { return rates.record(row); };
         startDetached(writeAndClose(guard,
                                     save,
                                     std::move(write),
@@ -239,42 +232,30 @@ QCoro::Task<> showHistory(ProviderContainer& container, QWidget* parent, QString
     dialog->addButton(
         QStringLiteral("rateHistoryCloseButton"), rateDialogsText("إغلاق"), KitDialog::ButtonRole::Cancel);
 
-    const std::optional<QString> tenantId = container.read(currentTenantIdProvider);
-    if (!tenantId) {
+    if (!container.read(currentTenantIdProvider)) {
         empty->setText(rateDialogsText("لا يوجد مستخدم"));
         list->hide();
         empty->show();
     } else {
-        QPointer<KitDialog> guard(dialog);
-        std::shared_ptr<CurrencyRepository> currencies = container.read(currencyRepositoryProvider);
         const auto run = [](QPointer<KitDialog> shown,
                             RecordTableModel<HistoryRow>* model,
                             QWidget* view,
                             QWidget* none,
-                            std::shared_ptr<CurrencyRepository> repository,
-                            QString tenant,
+                            ExchangeRateActions rates,
                             QString fromCode,
                             QString toCode) -> QCoro::Task<> {
-            QList<ExchangeRate> history;
-            try {
-                history = co_await repository->getRateHistory(tenant, fromCode, toCode);
-            } catch (const std::exception&) {
-                // A failed read shows as no history.
-            }
+            const QList<ExchangeRate> history = co_await rates.history(fromCode, toCode);
             if (!shown)
                 co_return;
+            const QList<std::optional<RateMath::Change>> changes = RateMath::changes(history);
             QList<HistoryRow> lines;
-            for (qsizetype index = 0; index < history.size(); ++index) {
-                const bool hasOlder = index + 1 < history.size();
-                lines.append({history[index],
-                              hasOlder ? std::optional(RateMath::change(history[index].rate, history[index + 1].rate))
-                                       : std::nullopt});
-            }
+            for (qsizetype index = 0; index < history.size(); ++index)
+                lines.append({history[index], changes[index]});
             model->setRecords(lines);
             view->setVisible(!lines.isEmpty());
             none->setVisible(lines.isEmpty());
         };
-        startDetached(run(guard, rows, list, empty, currencies, *tenantId, from, to),
+        startDetached(run(QPointer<KitDialog>(dialog), rows, list, empty, ExchangeRateActions(container), from, to),
                       QStringLiteral("RateDialogs::showHistory"));
     }
     co_await dialog->answer();

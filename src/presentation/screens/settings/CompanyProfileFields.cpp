@@ -8,6 +8,7 @@
 #include "kit/FormValidators.h"
 #include "kit/TextArea.h"
 #include "kit/TextField.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/text/InputLimits.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ using Spacing = ThemeData::Spacing;
 
 } // namespace
 
-CompanyProfileFields::CompanyProfileFields(const QStringList& currencyChoices, QWidget* parent)
+CompanyProfileFields::CompanyProfileFields(QWidget* parent)
     : QWidget(parent)
 {
     const auto field
@@ -42,7 +43,7 @@ CompanyProfileFields::CompanyProfileFields(const QStringList& currencyChoices, Q
     _companyNameArField = field("companyNameAr", tr("اسم الشركة (بالعربية)"), tr("اسم الشركة"), native);
     _currencyComboBox = new QComboBox;
     _currencyComboBox->setObjectName(QStringLiteral("currencyComboBox"));
-    _currencyComboBox->addItems(currencyChoices);
+    _showCurrency(QString(BookCurrency::defaultCode));
     _industryField = field("industry", tr("قطاع العمل"), tr("مثال: تجارة، صناعة، خدمات"), native);
     basics->addField(_companyNameField);
     basics->addField(_companyNameArField);
@@ -119,10 +120,22 @@ void CompanyProfileFields::fill(const CompanyProfile& profile)
     _commercialRegisterField->setText(profile.commercialRegister);
     _websiteField->setText(profile.website);
     _industryField->setText(profile.industry);
-    // A stored code outside the usual six is shown as one more choice rather than replaced.
-    if (_currencyComboBox->findText(profile.currency) < 0)
-        _currencyComboBox->addItem(profile.currency);
-    _currencyComboBox->setCurrentText(profile.currency);
+    _showCurrency(profile.currency);
+}
+
+void CompanyProfileFields::showCurrencies(const QList<CurrencyChoice>& offered)
+{
+    _offeredCurrencies = offered;
+    _showCurrency(_currencyComboBox->currentData().toString());
+}
+
+// A stored code the table does not offer is shown as one more choice rather than replaced.
+void CompanyProfileFields::_showCurrency(const QString& code)
+{
+    _currencyComboBox->clear();
+    for (const CurrencyChoice& choice : CurrencyChoices::keeping(_offeredCurrencies, code))
+        _currencyComboBox->addItem(choice.label, choice.code);
+    _currencyComboBox->setCurrentIndex(_currencyComboBox->findData(code));
 }
 
 CompanyProfile CompanyProfileFields::typed(const std::optional<QString>& logoPath) const
@@ -139,7 +152,7 @@ CompanyProfile CompanyProfileFields::typed(const std::optional<QString>& logoPat
         .commercialRegister = _commercialRegisterField->text(),
         .website = _websiteField->text(),
         .industry = _industryField->text(),
-        .currency = _currencyComboBox->currentText(),
+        .currency = _currencyComboBox->currentData().toString(),
         .logoPath = logoPath,
     };
 }

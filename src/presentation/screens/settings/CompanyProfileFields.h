@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/services/CompanyProfile.h"
+#include "providers/currencies/CurrencyChoices.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -25,11 +26,13 @@ class CompanyProfileFields : public QWidget
     Q_OBJECT
 
 public:
-    explicit CompanyProfileFields(const QStringList& currencyChoices, QWidget* parent = nullptr);
+    explicit CompanyProfileFields(QWidget* parent = nullptr);
 
     BusyButton* saveButton() const { return _bottomSaveButton; }
     // Shows a stored profile; a currency outside the choices is added as one more.
     void fill(const CompanyProfile& profile);
+    // The currencies offered; the one chosen stays chosen.
+    void showCurrencies(const QList<CurrencyChoice>& offered);
     // The profile as typed, with the logo given.
     CompanyProfile typed(const std::optional<QString>& logoPath) const;
     // Marks each field in error (the name is required; each text fits its column as stored); true when none is.
@@ -39,11 +42,13 @@ public:
 private:
     // Each one-line text field beside the column that holds it.
     QList<std::pair<TextField*, const char*>> _columnTexts() const;
+    void _showCurrency(const QString& code);
 
     BusyButton* _bottomSaveButton;
     TextField* _companyNameField;
     TextField* _companyNameArField;
     QComboBox* _currencyComboBox;
+    QList<CurrencyChoice> _offeredCurrencies;
     TextField* _industryField;
     TextField* _emailField;
     TextField* _phoneField;

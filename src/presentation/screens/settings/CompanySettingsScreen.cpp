@@ -26,7 +26,8 @@
 #include "presentation/screens/settings/CompanyProfileFields.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/PlatformProviders.h"
-#include "providers/settings/CompanyProfileProviders.h"
+#include "providers/currencies/CurrencyChoices.h"
+#include "providers/settings/CompanyProfileActions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,13 +53,6 @@ using Spacing = ThemeData::Spacing;
 
 } // namespace
 
-const QStringList CompanySettingsScreen::currencyChoices {QStringLiteral("SDG"),
-                                                          QStringLiteral("USD"),
-                                                          QStringLiteral("EUR"),
-                                                          QStringLiteral("SAR"),
-                                                          QStringLiteral("AED"),
-                                                          QStringLiteral("EGP")};
-
 CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent)
     , _container(container)
@@ -66,7 +60,7 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
     , _page(new PageScaffold(tr("إعدادات الشركة"), this))
     , _contentLayout(new QBoxLayout(QBoxLayout::TopToBottom))
     , _logoCard(new CompanyLogoCard)
-    , _fields(new CompanyProfileFields(currencyChoices))
+    , _fields(new CompanyProfileFields)
     , _bottomSaveButton(_fields->saveButton())
 {
     setObjectName(QStringLiteral("companySettingsScreen"));
@@ -103,6 +97,11 @@ CompanySettingsScreen::CompanySettingsScreen(ProviderContainer& container, Route
     connect(_logoCard, &CompanyLogoCard::removeRequested, this, &CompanySettingsScreen::removeLogo);
     connect(_logoCard, &CompanyLogoCard::shown, this, &CompanySettingsScreen::logoShown);
 
+    _container.listen(
+        currencyChoicesProvider,
+        this,
+        [this](const QList<CurrencyChoice>& offered) { _fields->showCurrencies(offered); },
+        true);
     _applyLayout();
     _setLogo(std::nullopt);
     startDetached(_load(), QStringLiteral("CompanySettingsScreen::_load"));
@@ -140,9 +139,9 @@ QCoro::Task<> CompanySettingsScreen::_load()
     try {
         const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
         if (tenantId) {
-            std::shared_ptr<CompanyProfileService> profiles = _container.read(companyProfileServiceProvider);
+            const CompanyProfileActions profiles(_container);
             const QString tenant = *tenantId;
-            const LoadedCompanyProfile loaded = co_await profiles->load(tenant);
+            const LoadedCompanyProfile loaded = co_await profiles.load(tenant);
             if (!self)
                 co_return;
             _hasStoredRow = loaded.row.has_value();
@@ -178,13 +177,13 @@ QCoro::Task<> CompanySettingsScreen::save()
     const QString tenant = *tenantId;
     const CompanyProfile profile = _fields->typed(_logoPath);
     const bool hasStoredRow = _hasStoredRow;
-    std::shared_ptr<CompanyProfileService> profiles = _container.read(companyProfileServiceProvider);
+    const CompanyProfileActions profiles(_container);
     auto serverFailure = std::make_shared<std::optional<QString>>();
     const std::function<QCoro::Task<>()> write
         = [self, profiles, tenant, profile, hasStoredRow, serverFailure]() -> QCoro::Task<> {
         // Runs at once, before anything is awaited: the page is still there.
         self->_setSaving(true);
-        *serverFailure = co_await profiles->save(tenant, profile, hasStoredRow);
+        *serverFailure = co_await profiles.save(tenant, profile, hasStoredRow);
     };
     const WriteMessages messages {
         .success = {}, .failurePrefix = {}, .logContext = QStringLiteral("Error saving company info")};

@@ -36,7 +36,6 @@ class CompanySettingsScreen : public QWidget
 public:
     // Wider than this (strictly) the logo card stands beside the fields.
     static constexpr int stackedLayoutMaximumWidth = 800;
-    static const QStringList currencyChoices;
 
     CompanySettingsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~CompanySettingsScreen() override;

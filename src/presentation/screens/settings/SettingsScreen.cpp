@@ -8,11 +8,11 @@
 #include "platform/services/BuildConfig.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/text/BidiText.h"
 #include "presentation/screens/settings/SettingsEntries.h"
 #include "presentation/screens/settings/SettingsFlows.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/auth/AuthProvider.h"
+#include "providers/settings/SettingsLines.h"
 #include "providers/sync/SyncProviders.h"
 
 #include <QCoreApplication>
@@ -40,8 +40,8 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
     : QWidget(parent)
     , _container(container)
     , _router(&router)
-    , _tenantLine(tenantLine(std::nullopt))
-    , _userLine(userLine(AuthState {}))
+    , _tenantLine(SettingsLines::tenantLine(std::nullopt))
+    , _userLine(SettingsLines::userLine(AuthState {}))
     , _version(QStringLiteral("..."))
     , _flows(new SettingsFlows(container, router, this))
 {
@@ -85,7 +85,7 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
         currentTenantIdProvider,
         this,
         [this](const std::optional<QString>& tenantId) {
-            _tenantLine = tenantLine(tenantId);
+            _tenantLine = SettingsLines::tenantLine(tenantId);
             emit tenantLineChanged(_tenantLine);
         },
         true);
@@ -93,7 +93,7 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
         authProvider,
         this,
         [this](const AuthState& auth) {
-            _userLine = userLine(auth);
+            _userLine = SettingsLines::userLine(auth);
             emit userLineChanged(_userLine);
         },
         true);
@@ -101,54 +101,6 @@ SettingsScreen::SettingsScreen(ProviderContainer& container, Router& router, QWi
 }
 
 SettingsScreen::~SettingsScreen() = default;
-
-QString SettingsScreen::tenantLine(const std::optional<QString>& tenantId)
-{
-    if (!tenantId)
-        return QCoreApplication::translate("ledrovo::SettingsScreen", "غير محدد");
-    return QCoreApplication::translate("ledrovo::SettingsScreen", "معرف: ") + tenantId->left(8) + QStringLiteral("...");
-}
-
-QString SettingsScreen::userLine(const AuthState& auth)
-{
-    QStringList parts;
-    if (auth.status == AuthStatus::Authenticated && auth.user) {
-        // The name in an isolate of its own, the address read left to right.
-        const QString fullName = auth.user->fullName.trimmed();
-        const QString email = auth.user->email.trimmed();
-        if (!fullName.isEmpty())
-            parts << BidiText::isolate(fullName);
-        if (!email.isEmpty())
-            parts << BidiText::leftToRight(email);
-    }
-    if (parts.isEmpty())
-        return QCoreApplication::translate("ledrovo::SettingsScreen", "مستخدم محلي");
-    return parts.join(QStringLiteral(" · "));
-}
-
-QString SettingsScreen::syncLine(const AsyncValue<SyncStatus>& status)
-{
-    const auto text = [](const char* source) { return QCoreApplication::translate("ledrovo::SettingsScreen", source); };
-    if (status.isLoading())
-        return text("جاري التحميل...");
-    if (status.hasError())
-        return text("خطأ");
-    const SyncStatus& current = status.value();
-    if (!current.isOnline)
-        return text("غير متصل");
-    if (current.pendingCount >= 1)
-        return QString::number(current.pendingCount) + text(" تغيير معلق");
-    // In step only after a complete run of this business (a failed run writes no last sync time).
-    return current.lastSyncTime ? text("متزامن") : text("لم تتم المزامنة بعد");
-}
-
-Tone SettingsScreen::syncLineTone(const AsyncValue<SyncStatus>& status)
-{
-    const SyncStatus* current = status.valueOrNull();
-    if (!current || !current->isOnline)
-        return Tone::Normal;
-    return current->pendingCount < 1 && current->lastSyncTime ? Tone::Success : Tone::Warning;
-}
 
 bool SettingsScreen::isDesktopLayout() const
 {
@@ -246,7 +198,9 @@ QList<QWidget*> SettingsScreen::_data(bool isDesktop)
     _container.listen(
         syncStatusProvider,
         sync,
-        [sync](const AsyncValue<SyncStatus>& status) { sync->setSubtitle(syncLine(status), syncLineTone(status)); },
+        [sync](const AsyncValue<SyncStatus>& status) {
+            sync->setSubtitle(SettingsLines::syncLine(status), SettingsLines::syncLineTone(status));
+        },
         true);
     auto* backup = new ListTile(IconName::Backup, tr("نسخ احتياطي"), tr("إنشاء نسخة من بياناتك"));
     backup->setObjectName(QStringLiteral("backupTile"));

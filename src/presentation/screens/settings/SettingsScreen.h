@@ -49,16 +49,6 @@ public:
     SettingsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~SettingsScreen() override;
 
-    // "معرف: " and the first 8 characters of the id with "...", or "غير محدد" without one.
-    static QString tenantLine(const std::optional<QString>& tenantId);
-    // Who is signed in: the name and the e-mail address ("الاسم · name@example.com"), the one there is, or
-    // "مستخدم محلي" when nobody is signed in.
-    static QString userLine(const AuthState& auth);
-    // The line under "المزامنة السحابية": loading, error, offline, in step, or the changes waiting.
-    static QString syncLine(const AsyncValue<SyncStatus>& status);
-    // Its colour: in step green, changes waiting orange, offline (and loading or failed) the muted grey.
-    static Tone syncLineTone(const AsyncValue<SyncStatus>& status);
-
     bool isDesktopLayout() const;
     Section selectedSection() const;
     void selectSection(Section section);

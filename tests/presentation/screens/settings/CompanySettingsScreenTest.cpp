@@ -107,7 +107,8 @@ TEST_F(CompanySettingsScreenTest, theFirstSaveInsertsTheRowWithBlankFieldsAsNull
     type(screen, "companyNameArLineEdit", QStringLiteral("أكمي للتجارة"));
     type(screen, "emailLineEdit", QStringLiteral("   "));
     type(screen, "countryLineEdit", QStringLiteral(" "));
-    screen->findChild<QComboBox*>(QStringLiteral("currencyComboBox"))->setCurrentText(QStringLiteral("USD"));
+    auto* currency = screen->findChild<QComboBox*>(QStringLiteral("currencyComboBox"));
+    currency->setCurrentIndex(currency->findData(QStringLiteral("USD")));
     ASSERT_TRUE(save(screen));
 
     const std::optional<Tenant> row = storedRow();

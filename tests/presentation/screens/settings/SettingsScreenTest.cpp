@@ -7,6 +7,7 @@
 #include "platform/text/BidiText.h"
 #include "presentation/screens/ScreenGrab.h"
 #include "providers/UnopenableDatabase.h"
+#include "providers/settings/SettingsLines.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,13 +46,6 @@ protected:
     AuthStatus authStatus() { return _container->read(authProvider).status; }
 };
 
-TEST(SettingsScreenTenantLine, showsTheIdStartOrThatThereIsNone)
-{
-    EXPECT_EQ(SettingsScreen::tenantLine(std::nullopt), QStringLiteral("غير محدد"));
-    EXPECT_EQ(SettingsScreen::tenantLine(QStringLiteral("0123456789abcdef")), QStringLiteral("معرف: 01234567..."));
-    EXPECT_EQ(SettingsScreen::tenantLine(QStringLiteral("abc")), QStringLiteral("معرف: abc..."));
-}
-
 struct SyncLineCase
 {
     const char* name;
@@ -66,8 +60,8 @@ class SettingsScreenSyncLine : public ::testing::TestWithParam<SyncLineCase>
 
 TEST_P(SettingsScreenSyncLine, saysWhereTheSyncStandsInItsColour)
 {
-    EXPECT_EQ(SettingsScreen::syncLine(GetParam().status).toStdString(), GetParam().text);
-    EXPECT_EQ(SettingsScreen::syncLineTone(GetParam().status), GetParam().tone);
+    EXPECT_EQ(SettingsLines::syncLine(GetParam().status).toStdString(), GetParam().text);
+    EXPECT_EQ(SettingsLines::syncLineTone(GetParam().status), GetParam().tone);
 
     // The line as the tile paints it under the program's style sheet: the theme's green, orange or muted grey.
     applyProgramLook();
@@ -75,7 +69,7 @@ TEST_P(SettingsScreenSyncLine, saysWhereTheSyncStandsInItsColour)
     const QColor expected
         = GetParam().tone == Tone::Normal ? theme.onSurfaceVariant : theme.tone(GetParam().tone).foreground;
     ListTile tile(IconName::CloudSync, QStringLiteral("المزامنة السحابية"));
-    tile.setSubtitle(SettingsScreen::syncLine(GetParam().status), SettingsScreen::syncLineTone(GetParam().status));
+    tile.setSubtitle(SettingsLines::syncLine(GetParam().status), SettingsLines::syncLineTone(GetParam().status));
     tile.ensurePolished();
     tile.subtitleLabel()->ensurePolished();
     EXPECT_EQ(tile.subtitleLabel()->palette().color(QPalette::WindowText).name(), expected.name());

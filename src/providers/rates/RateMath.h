@@ -5,7 +5,8 @@
 //
 //     const double shown = RateMath::convert(amountField->text(), rate);    // "250", 2.5 → 625
 
-#include "data/database/tables/Currencies.h"
+#include "data/database/tables/ExchangeRates.h"
+#include "providers/currencies/CurrencyChoices.h"
 
 #include <QList>
 #include <QString>
@@ -23,11 +24,11 @@ QString pairTitle(const QString& from, const QString& to);
 // Fixed decimals without grouping: 3.14159 to 2 → "3.14".
 QString rateText(double rate, int decimals);
 
-// The choices of a currency drop-down, (code, text): the six usual currencies first, then every other
-// currency of the list in its order as "code - Arabic name".
-QList<std::pair<QString, QString>> currencyChoices(const QList<Currency>& currencies);
-// The pairs of the quick cards, in order.
-QList<std::pair<QString, QString>> quickPairs();
+// The pairs of the quick cards: every offered currency but the book's into the book's, in the order offered.
+QList<std::pair<QString, QString>> quickPairs(const QList<CurrencyChoice>& offered, const QString& bookCurrency);
+// The pair the screen opens on: "USD" into the book's currency, or the first other currency offered when the book is
+// kept in dollars.
+std::pair<QString, QString> startingPair(const QList<CurrencyChoice>& offered, const QString& bookCurrency);
 
 // A typed rate: the number, or the sentence the messenger shows ("الرجاء إدخال سعر صحيح" for no number, 0 or
 // less, "لا يمكن تحويل من نفس العملة" for one currency on both sides).
@@ -45,5 +46,7 @@ struct Change
     bool isRise;
 };
 Change change(double newer, double older);
+// The change of each rate of a pair's history (newest first) against the older one after it; none for the oldest.
+QList<std::optional<Change>> changes(const QList<ExchangeRate>& history);
 
 } // namespace ledrovo::RateMath

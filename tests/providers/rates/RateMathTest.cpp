@@ -1,4 +1,4 @@
-#include "presentation/screens/rates/RateMath.h"
+#include "providers/rates/RateMath.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +84,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("لا يمكن تحويل من نفس العملة")}),
     [](const ::testing::TestParamInfo<RateCase>& row) { return std::string(row.param.name); });
 
-TEST(RateMathTest, listsTheUsualCurrenciesFirstThenTheOthersInTheirOrder)
+QList<CurrencyChoice> offered(const QStringList& codes)
 {
-    Currency kwd;
-    kwd.code = QStringLiteral("KWD");
-    kwd.nameAr = QStringLiteral("دينار كويتي");
-    Currency usd;
-    usd.code = QStringLiteral("USD");
-    usd.nameAr = QStringLiteral("دولار");
-    const auto choices = RateMath::currencyChoices({kwd, usd});
-    ASSERT_EQ(choices.size(), 7);
-    EXPECT_EQ(choices[0].first, QStringLiteral("SDG"));
-    EXPECT_EQ(choices[4].second, QStringLiteral("EUR - يورو"));
-    EXPECT_EQ(choices[6], std::pair(QStringLiteral("KWD"), QStringLiteral("KWD - دينار كويتي")));
+    QList<CurrencyChoice> choices;
+    for (const QString& code : codes)
+        choices.append({code, code});
+    return choices;
+}
+
+TEST(RateMathTest, quickCardsTakeEveryOtherOfferedCurrencyIntoTheBooksOwn)
+{
+    const QList<CurrencyChoice> currencies = offered({"SDG", "USD", "SAR", "KWD"});
+    using Pairs = QList<std::pair<QString, QString>>;
+    EXPECT_EQ(RateMath::quickPairs(currencies, QStringLiteral("SDG")),
+              (Pairs {{"USD", "SDG"}, {"SAR", "SDG"}, {"KWD", "SDG"}}));
+    EXPECT_EQ(RateMath::quickPairs(currencies, QStringLiteral("USD")),
+              (Pairs {{"SDG", "USD"}, {"SAR", "USD"}, {"KWD", "USD"}}));
+    EXPECT_EQ(RateMath::startingPair(currencies, QStringLiteral("SAR")), std::pair(QString("USD"), QString("SAR")));
+    // A book kept in dollars opens on the first other currency, never on one currency on both sides.
+    EXPECT_EQ(RateMath::startingPair(currencies, QStringLiteral("USD")), std::pair(QString("SDG"), QString("USD")));
+}
+
+TEST(RateMathTest, eachRateOfAHistoryIsComparedWithTheOlderOneAfterIt)
+{
+    const auto rate = [](double value) {
+        ExchangeRate row;
+        row.rate = value;
+        return row;
+    };
+    const QList<std::optional<RateMath::Change>> found = RateMath::changes({rate(2.6), rate(2.4), rate(2.5)});
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[0]->text, QStringLiteral("+0.20"));
+    EXPECT_EQ(found[1]->text, QStringLiteral("-0.10"));
+    EXPECT_FALSE(found[2].has_value()) << "the oldest has nothing to compare with";
+    EXPECT_TRUE(RateMath::changes({}).isEmpty());
 }
 
 TEST(RateMathTest, aHeldRateCountsAsARise)
