@@ -1,0 +1,75 @@
+#include "data/posting/DebtWrites.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/posting/InvoicePosting.h"
+#include "data/repositories/PaymentSettlement.h"
+#include "data/sync/WireRow.h"
+
+#include <QUuid>
+
+namespace ledrovo
+{
+
+DebtWrites::DebtWrites(AppDatabase& database)
+    : _database(database)
+    , _syncDao(database)
+{
+}
+
+QString DebtWrites::createDebt(
+    sql::Executor& executor, const QString& contactId, const Invoice& invoice, bool sales, const QDateTime& now) const
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const DebtsCompanion debt {
+        .id = id,
+        .tenantId = invoice.tenantId,
+        .contactId = contactId,
+        .debtType = sales ? QStringLiteral("receivable") : QStringLiteral("payable"),
+        .originalAmount = invoice.totalAmount - invoice.paidAmount,
+        .remainingAmount = invoice.totalAmount - invoice.paidAmount,
+        .currency = invoice.currency,
+        .description = std::optional<QString>(InvoicePosting::invoiceTitle(sales, invoice.invoiceNumber)),
+        .dueDate = invoice.dueDate,
+        .debtDate = invoice.invoiceDate,
+        .status = QStringLiteral("open"),
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    executor.insert(_database.debts(), debt);
+    const Debt stored = executor.getSingle(sql::select(_database.debts()).where(QStringLiteral("id = ?"), id));
+    _syncDao.addPendingSync(executor, id, QStringLiteral("debt"), QStringLiteral("create"), wire::rowJson(stored), now);
+    return id;
+}
+
+std::optional<QString> DebtWrites::payDebt(sql::Executor& executor,
+                                           const QString& debtId,
+                                           const InvoicePaymentRequest& payment,
+                                           const QDateTime& paidAt,
+                                           const QString& entryId,
+                                           const QDateTime& now) const
+{
+    const std::optional<Debt> debt
+        = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), debtId));
+    if (!debt)
+        return std::nullopt;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const DebtPaymentsCompanion row {
+        .id = id,
+        .debtId = debtId,
+        .amount = payment.amount,
+        .paymentMethod = payment.paymentMethod,
+        .notes = payment.notes,
+        .paymentDate = paidAt,
+        .transactionId = std::optional<QString>(entryId),
+        .createdAt = now,
+    };
+    executor.insert(_database.debtPayments(), row);
+    const DebtPayment stored
+        = executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
+    _syncDao.addPendingSync(
+        executor, id, QStringLiteral("debt_payment"), QStringLiteral("create"), wire::rowJson(stored), now);
+    settlePayments(executor, {debtId}, now);
+    return id;
+}
+
+} // namespace ledrovo
