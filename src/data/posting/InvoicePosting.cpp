@@ -141,33 +141,46 @@ QString InvoicePosting::postPaymentEntry(sql::Executor& executor,
                                          const QDateTime& now) const
 {
     const QString& number = invoice.invoiceNumber;
+    const QList<TransactionLineInput> lines
+        = paymentLines(executor, invoice, sales, payment.paymentMethod, settlement, now);
+    const QString description = (sales ? QStringLiteral("استلام دفعة على فاتورة ") : QStringLiteral("دفع فاتورة "))
+        + number + rate.note(payment.amount);
+    const QString reference = payment.reference.isEmpty() ? number : payment.reference;
+    return postEntry(executor, FixedJournal::payments, invoice.tenantId, description, reference, paidAt, lines, now);
+}
+
+// The money account debited (a sale) or credited (a purchase) with what the money is worth, receivables or
+// payables on the other side with what the payment clears, and the exchange account with the difference.
+QList<TransactionLineInput> InvoicePosting::paymentLines(sql::Executor& executor,
+                                                         const Invoice& invoice,
+                                                         bool sales,
+                                                         const QString& paymentMethod,
+                                                         const Settlement& settlement,
+                                                         const QDateTime& now) const
+{
+    const QString& number = invoice.invoiceNumber;
     const QString& tenantId = invoice.tenantId;
-    const Account money = _fixedAccounts.getOrCreateAccount(
-        executor, FixedAccounts::moneyAccountFor(payment.paymentMethod), tenantId, now);
+    const Account money
+        = _fixedAccounts.getOrCreateAccount(executor, FixedAccounts::moneyAccountFor(paymentMethod), tenantId, now);
     QList<TransactionLineInput> lines;
-    QString description;
-    // A gain for the shop: more money in for a sale, less out for a purchase.
-    const double gain = sales ? settlement.difference() : -settlement.difference();
     if (sales) {
         const Account receivables
             = _fixedAccounts.getOrCreateAccount(executor, FixedAccount::receivables, tenantId, now);
         lines = {debitLine(money, settlement.money, QStringLiteral("استلام دفعة - ") + number),
                  creditLine(receivables, settlement.cleared, QStringLiteral("تسوية مدينين - ") + number)};
-        description = QStringLiteral("استلام دفعة على فاتورة ") + number;
     } else {
         const Account payables = _fixedAccounts.getOrCreateAccount(executor, FixedAccount::payables, tenantId, now);
         lines = {debitLine(payables, settlement.cleared, QStringLiteral("تسوية دائنين - ") + number),
                  creditLine(money, settlement.money, QStringLiteral("دفع فاتورة - ") + number)};
-        description = QStringLiteral("دفع فاتورة ") + number;
     }
+    // A gain for the shop: more money in for a sale, less out for a purchase.
+    const double gain = sales ? settlement.difference() : -settlement.difference();
     if (gain != 0.0) {
         const Account exchange = _fixedAccounts.getOrCreateAccount(executor, FixedAccount::exchange, tenantId, now);
         const QString text = QStringLiteral("فرق سعر الصرف - ") + number;
         lines.append(gain > 0.0 ? creditLine(exchange, gain, text) : debitLine(exchange, -gain, text));
     }
-    description += rate.note(payment.amount);
-    const QString reference = payment.reference.isEmpty() ? number : payment.reference;
-    return postEntry(executor, FixedJournal::payments, tenantId, description, reference, paidAt, lines, now);
+    return lines;
 }
 
 // Stores and posts one entry; returns its id.

@@ -78,6 +78,12 @@ private:
                                               const Invoice& invoice,
                                               const EntryAmounts& amounts,
                                               const QDateTime& now) const;
+    QList<TransactionLineInput> paymentLines(sql::Executor& executor,
+                                             const Invoice& invoice,
+                                             bool sales,
+                                             const QString& paymentMethod,
+                                             const Settlement& settlement,
+                                             const QDateTime& now) const;
     QString postEntry(sql::Executor& executor,
                       const FixedJournal& journal,
                       const QString& tenantId,
