@@ -3,7 +3,8 @@
 #include "data/database/AppDatabase.h"
 #include "data/posting/InvoicePosting.h"
 #include "data/repositories/PaymentSettlement.h"
-#include "data/sync/WireRow.h"
+#include "data/sync/QueuedRow.h"
+#include "data/sync/SyncedTables.h"
 
 #include <QUuid>
 
@@ -36,8 +37,7 @@ QString DebtWrites::createDebt(
         .updatedAt = now,
     };
     executor.insert(_database.debts(), debt);
-    const Debt stored = executor.getSingle(sql::select(_database.debts()).where(QStringLiteral("id = ?"), id));
-    _syncDao.addPendingSync(executor, id, QStringLiteral("debt"), QStringLiteral("create"), wire::rowJson(stored), now);
+    queueRow(executor, _syncDao, syncedtables::debts(), QStringLiteral("create"), id, debt, now);
     return id;
 }
 
@@ -64,10 +64,8 @@ std::optional<QString> DebtWrites::payDebt(sql::Executor& executor,
         .createdAt = now,
     };
     executor.insert(_database.debtPayments(), row);
-    const DebtPayment stored
-        = executor.getSingle(sql::select(_database.debtPayments()).where(QStringLiteral("id = ?"), id));
-    _syncDao.addPendingSync(
-        executor, id, QStringLiteral("debt_payment"), QStringLiteral("create"), wire::rowJson(stored), now);
+    // The entry it links to is not in the record: the push completes the payment from its row when it is sent.
+    queueRow(executor, _syncDao, syncedtables::debtPayments(), QStringLiteral("create"), id, row, now);
     settlePayments(executor, {debtId}, now);
     return id;
 }
