@@ -159,9 +159,9 @@ InvoiceBooks::PaymentOutcome InvoiceBooks::payInvoice(sql::Executor& executor,
     const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
     const QDateTime paidAt = payment.paymentDate.value_or(now);
     const LedgerRate rate = _exchange.ledgerRate(executor, invoice, paidAt);
-    const Settlement settlement = _exchange.settlementOf(executor, invoice, sales, payment.amount, rate);
+    const PaymentWorth worth {paidAt, rate, _exchange.settlementOf(executor, invoice, sales, payment.amount, rate)};
     QList<const FixedAccount*> needed = FixedAccounts::paymentAccounts(sales, payment.paymentMethod);
-    if (settlement.difference() != 0.0)
+    if (worth.settlement.difference() != 0.0)
         needed.append(&FixedAccount::exchange);
     _fixedAccounts.requireFixedAccounts(executor, needed, invoice.tenantId);
 
@@ -172,7 +172,7 @@ InvoiceBooks::PaymentOutcome InvoiceBooks::payInvoice(sql::Executor& executor,
     PaymentOutcome outcome {invoice, std::nullopt};
     if (!throughDebt)
         outcome.invoice = _invoices.recordPayment(executor, invoice.id, payment.amount, now);
-    const QString entryId = _posting.postPaymentEntry(executor, invoice, sales, payment, rate, settlement, paidAt, now);
+    const QString entryId = _posting.postPaymentEntry(executor, invoice, sales, payment, worth, now);
     if (throughDebt) {
         outcome.debtPaymentId = _debtWrites.payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
         outcome.invoice = readInvoice(executor, invoice.id);

@@ -76,14 +76,14 @@ QString InvoicePosting::postInvoiceEntry(sql::Executor& executor,
         = title + QStringLiteral(" - ") + contactName.value_or(sales ? QStringLiteral("عميل") : QStringLiteral("مورد"));
     const QList<TransactionLineInput> lines = sales ? salesLines(executor, partyText, invoice, amounts, now)
                                                     : purchaseLines(executor, partyText, invoice, amounts, now);
-    return postEntry(executor,
-                     sales ? FixedJournal::sales : FixedJournal::purchases,
-                     invoice.tenantId,
-                     title + rate.note(invoice.totalAmount),
-                     number,
-                     invoice.invoiceDate,
-                     lines,
-                     now);
+    const NewTransaction entry {
+        .tenantId = invoice.tenantId,
+        .transactionDate = invoice.invoiceDate,
+        .description = title + rate.note(invoice.totalAmount),
+        .reference = number,
+        .lines = lines,
+    };
+    return postEntry(executor, sales ? FixedJournal::sales : FixedJournal::purchases, entry, now);
 }
 
 // Receivables debited with the total; revenue, and the sales tax when there is any, credited.
@@ -135,18 +135,22 @@ QString InvoicePosting::postPaymentEntry(sql::Executor& executor,
                                          const Invoice& invoice,
                                          bool sales,
                                          const InvoicePaymentRequest& payment,
-                                         const LedgerRate& rate,
-                                         const Settlement& settlement,
-                                         const QDateTime& paidAt,
+                                         const PaymentWorth& worth,
                                          const QDateTime& now) const
 {
     const QString& number = invoice.invoiceNumber;
     const QList<TransactionLineInput> lines
-        = paymentLines(executor, invoice, sales, payment.paymentMethod, settlement, now);
+        = paymentLines(executor, invoice, sales, payment.paymentMethod, worth.settlement, now);
     const QString description = (sales ? QStringLiteral("استلام دفعة على فاتورة ") : QStringLiteral("دفع فاتورة "))
-        + number + rate.note(payment.amount);
-    const QString reference = payment.reference.isEmpty() ? number : payment.reference;
-    return postEntry(executor, FixedJournal::payments, invoice.tenantId, description, reference, paidAt, lines, now);
+        + number + worth.rate.note(payment.amount);
+    const NewTransaction entry {
+        .tenantId = invoice.tenantId,
+        .transactionDate = worth.paidAt,
+        .description = description,
+        .reference = payment.reference.isEmpty() ? number : payment.reference,
+        .lines = lines,
+    };
+    return postEntry(executor, FixedJournal::payments, entry, now);
 }
 
 // The money account debited (a sale) or credited (a purchase) with what the money is worth, receivables or
@@ -183,24 +187,13 @@ QList<TransactionLineInput> InvoicePosting::paymentLines(sql::Executor& executor
     return lines;
 }
 
-// Stores and posts one entry; returns its id.
+// Stores and posts one entry in the tenant's journal; returns its id.
 QString InvoicePosting::postEntry(sql::Executor& executor,
                                   const FixedJournal& journal,
-                                  const QString& tenantId,
-                                  const QString& description,
-                                  const QString& reference,
-                                  const QDateTime& transactionDate,
-                                  const QList<TransactionLineInput>& lines,
+                                  NewTransaction entry,
                                   const QDateTime& now) const
 {
-    const NewTransaction entry {
-        .tenantId = tenantId,
-        .journalId = getOrCreateJournal(executor, journal, tenantId, now),
-        .transactionDate = transactionDate,
-        .description = description,
-        .reference = reference,
-        .lines = lines,
-    };
+    entry.journalId = getOrCreateJournal(executor, journal, entry.tenantId, now);
     const TransactionWithLines created = _transactions.createTransaction(executor, entry, now);
     _transactions.postTransaction(executor, created.transaction.id, now);
     return created.transaction.id;

@@ -36,6 +36,15 @@ struct FixedJournal
     static const FixedJournal payments; // CRJ
 };
 
+// A payment on an invoice as its entry posts it: its day, the rate of that day, and what the money is worth and
+// what it clears in the book's currency (ExchangeSettlement::settlementOf).
+struct PaymentWorth
+{
+    QDateTime paidAt;
+    LedgerRate rate;
+    Settlement settlement;
+};
+
 class InvoicePosting
 {
 public:
@@ -51,14 +60,12 @@ public:
                              const Invoice& invoice,
                              const LedgerRate& rate,
                              const QDateTime& now) const;
-    // Posts the entry of a payment on the invoice, dated `paidAt`; returns its id.
+    // Posts the entry of a payment on the invoice, dated as paid; returns its id.
     QString postPaymentEntry(sql::Executor& executor,
                              const Invoice& invoice,
                              bool sales,
                              const InvoicePaymentRequest& payment,
-                             const LedgerRate& rate,
-                             const Settlement& settlement,
-                             const QDateTime& paidAt,
+                             const PaymentWorth& worth,
                              const QDateTime& now) const;
     // The posted entry of an invoice: the one it is linked to or, for a copy whose link did not come with it from
     // another installation, the entry of its journal under its number.
@@ -84,14 +91,8 @@ private:
                                              const QString& paymentMethod,
                                              const Settlement& settlement,
                                              const QDateTime& now) const;
-    QString postEntry(sql::Executor& executor,
-                      const FixedJournal& journal,
-                      const QString& tenantId,
-                      const QString& description,
-                      const QString& reference,
-                      const QDateTime& transactionDate,
-                      const QList<TransactionLineInput>& lines,
-                      const QDateTime& now) const;
+    QString
+    postEntry(sql::Executor& executor, const FixedJournal& journal, NewTransaction entry, const QDateTime& now) const;
     QString getOrCreateJournal(sql::Executor& executor,
                                const FixedJournal& fixed,
                                const QString& tenantId,
