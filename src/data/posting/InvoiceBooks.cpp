@@ -22,7 +22,7 @@ InvoiceBooks::InvoiceBooks(AppDatabase& database,
     , _fixedAccounts(database, accounts)
     , _exchange(database, accounts)
     , _posting(database, transactions, accounts)
-    , _debtWrites(database)
+    , _invoiceDebts(database)
 {
 }
 
@@ -95,7 +95,7 @@ Invoice InvoiceBooks::addDebtForUnpaid(sql::Executor& executor,
     const Invoice invoice = readInvoice(executor, invoiceId);
     if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, _exchange.decimalsOf(executor, invoice))) {
         const bool sales = InvoiceRepository::isSalesType(invoice.invoiceType);
-        const QString debtId = _debtWrites.createDebt(executor, contactId, invoice, sales, now);
+        const QString debtId = _invoiceDebts.createDebt(executor, contactId, invoice, sales, now);
         _invoices.linkDebt(executor, invoice.id, debtId, now);
     }
     return readInvoice(executor, invoiceId);
@@ -174,7 +174,7 @@ InvoiceBooks::PaymentOutcome InvoiceBooks::payInvoice(sql::Executor& executor,
         outcome.invoice = _invoices.recordPayment(executor, invoice.id, payment.amount, now);
     const QString entryId = _posting.postPaymentEntry(executor, invoice, sales, payment, worth, now);
     if (throughDebt) {
-        outcome.debtPaymentId = _debtWrites.payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
+        outcome.debtPaymentId = _invoiceDebts.payDebt(executor, *invoice.debtId, payment, paidAt, entryId, now);
         outcome.invoice = readInvoice(executor, invoice.id);
     }
     return outcome;

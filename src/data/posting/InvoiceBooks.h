@@ -3,12 +3,12 @@
 // The steps of InvoiceService's operations on the database's worker, each inside the one transaction of its
 // operation: the invoice and its lines (InvoiceRepository), its entry and its payments' entries (InvoicePosting),
 // the accounts they need (FixedAccounts), the rates they are converted at (ExchangeSettlement) and the debt and its
-// payments (DebtWrites). It holds copies of the repositories the service was given: it may still run after the
+// payments (InvoiceDebts). It holds copies of the repositories the service was given: it may still run after the
 // caller stopped waiting.
 
-#include "data/posting/DebtWrites.h"
 #include "data/posting/ExchangeSettlement.h"
 #include "data/posting/FixedAccounts.h"
+#include "data/posting/InvoiceDebts.h"
 #include "data/posting/InvoicePosting.h"
 #include "data/posting/PostingRequests.h"
 #include "data/repositories/AccountRepository.h"
@@ -94,7 +94,7 @@ private:
     FixedAccounts _fixedAccounts;
     ExchangeSettlement _exchange;
     InvoicePosting _posting;
-    DebtWrites _debtWrites;
+    InvoiceDebts _invoiceDebts;
 };
 
 } // namespace ledrovo

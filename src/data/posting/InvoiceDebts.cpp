@@ -1,4 +1,4 @@
-#include "data/posting/DebtWrites.h"
+#include "data/posting/InvoiceDebts.h"
 
 #include "data/database/AppDatabase.h"
 #include "data/posting/InvoicePosting.h"
@@ -11,13 +11,13 @@
 namespace ledrovo
 {
 
-DebtWrites::DebtWrites(AppDatabase& database)
+InvoiceDebts::InvoiceDebts(AppDatabase& database)
     : _database(database)
     , _syncDao(database)
 {
 }
 
-QString DebtWrites::createDebt(
+QString InvoiceDebts::createDebt(
     sql::Executor& executor, const QString& contactId, const Invoice& invoice, bool sales, const QDateTime& now) const
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -41,12 +41,12 @@ QString DebtWrites::createDebt(
     return id;
 }
 
-std::optional<QString> DebtWrites::payDebt(sql::Executor& executor,
-                                           const QString& debtId,
-                                           const InvoicePaymentRequest& payment,
-                                           const QDateTime& paidAt,
-                                           const QString& entryId,
-                                           const QDateTime& now) const
+std::optional<QString> InvoiceDebts::payDebt(sql::Executor& executor,
+                                             const QString& debtId,
+                                             const InvoicePaymentRequest& payment,
+                                             const QDateTime& paidAt,
+                                             const QString& entryId,
+                                             const QDateTime& now) const
 {
     const std::optional<Debt> debt
         = executor.getSingleOrNull(sql::select(_database.debts()).where(QStringLiteral("id = ?"), debtId));

@@ -19,10 +19,10 @@ namespace ledrovo
 
 class AppDatabase;
 
-class DebtWrites
+class InvoiceDebts
 {
 public:
-    explicit DebtWrites(AppDatabase& database);
+    explicit InvoiceDebts(AppDatabase& database);
 
     // An "open" receivable (a sale) or payable (a purchase) debt for what the invoice still asks, in the
     // invoice's currency; queued for the server with the invoice, like a debt made on the debts screen.
