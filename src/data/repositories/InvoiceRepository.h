@@ -20,7 +20,6 @@
 #include "data/repositories/InvoiceWithLines.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
-#include "platform/money/BookCurrency.h"
 
 #include <QCoro/QCoroTask>
 

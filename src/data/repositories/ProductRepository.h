@@ -14,7 +14,6 @@
 #include "data/repositories/ProductStats.h"
 #include "data/sync/SyncRun.h"
 #include "platform/http/Json.h"
-#include "platform/money/BookCurrency.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

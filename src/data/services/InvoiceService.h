@@ -14,13 +14,14 @@
 // losses account (4900), so a paid invoice leaves nothing in receivables or payables. A day without a rate for
 // the pair (either way round) refuses the operation (see MissingRateException).
 //
-// Each operation is one database transaction on the database's worker: the invoice, its lines,
-// the accounts and journal it had to make, its entry and its debt commit together or not at all,
+// Each operation is one database transaction on the database's worker (its steps: InvoiceBooks): the invoice,
+// its lines, the accounts and journal it had to make, its entry and its debt commit together or not at all,
 // so a retry after a failure never makes a second invoice. The worker runs one transaction at a
 // time, so two postings never both make the same account or journal.
 
 #include "data/errors/DataError.h"
 #include "data/errors/PostingRefusals.h"
+#include "data/posting/PostingRequests.h"
 #include "data/repositories/AccountRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
@@ -37,31 +38,6 @@ namespace ledrovo
 {
 
 class AppDatabase;
-
-// The arguments of InvoiceService::createSalesInvoice and createPurchaseInvoice.
-struct InvoicePostingRequest
-{
-    QString tenantId {};
-    QString contactId {}; // "walk-in-customer" for a point-of-sale sale without a customer
-    QDateTime invoiceDate {};
-    QList<InvoiceLineInput> lines {};
-    std::optional<QString> notes {};
-    bool createAccountingEntry = true; // false for a draft: no entry, but still the debt
-    QString currency = QString(BookCurrency::defaultCode);
-    std::optional<QDateTime> dueDate {};
-};
-
-// The arguments of InvoiceService::recordPayment.
-struct InvoicePaymentRequest
-{
-    QString tenantId {};
-    QString invoiceId {};
-    double amount = 0.0;
-    QString paymentMethod {}; // "cash" goes to the cash account, every other method to the bank
-    QString reference {};
-    std::optional<QString> notes {}; // kept on the payment row of the invoice's debt
-    std::optional<QDateTime> paymentDate {}; // dates the entry and the debt's payment row; now when none
-};
 
 class InvoiceService
 {

@@ -4,6 +4,9 @@
 #include "data/services/CompanyProfile.h"
 #include "support/WaitForTask.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -742,10 +745,13 @@ TEST_F(InvoiceServiceTest, aPaymentOnAnInvoicesDebtIsTheInvoicesPaymentAndAHandM
         = RepositoryBook::wait(book.database().get(sql::select(book.database().pendingSyncs())
                                                        .where(QStringLiteral("entity_type = 'debt_payment'"))
                                                        .orderBy(QStringLiteral("id"))));
-    // The payment on the invoice's debt is queued too, with the entry it made.
+    // The payment on the invoice's debt is queued too, in the one form every payment is queued in: the entry it
+    // made is not in the record but on its row, which the push completes the record from when it is sent.
     ASSERT_EQ(queuedPayments.size(), 2);
     EXPECT_EQ(queuedPayments.at(0).entityId, onInvoice.id);
-    EXPECT_NE(queuedPayments.at(0).payload.indexOf(*onInvoice.transactionId), -1);
+    const auto keysOf
+        = [](const PendingSync& record) { return QJsonDocument::fromJson(record.payload.toUtf8()).object().keys(); };
+    EXPECT_EQ(keysOf(queuedPayments.at(0)), keysOf(queuedPayments.at(1)));
     EXPECT_EQ(queuedPayments.at(1).entityId, onHandMade.id);
 }
 

@@ -1,0 +1,188 @@
+#include "data/posting/FixedAccounts.h"
+
+#include "data/database/AppDatabase.h"
+#include "data/errors/DataError.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ledrovo
+{
+
+const FixedAccount FixedAccount::cash {
+    QStringLiteral("1100"), AccountTypeCode::Asset, QStringLiteral("الصندوق"), QStringLiteral("Cash")};
+const FixedAccount FixedAccount::bank {
+    QStringLiteral("1110"), AccountTypeCode::Asset, QStringLiteral("البنك"), QStringLiteral("Bank")};
+const FixedAccount FixedAccount::receivables {
+    QStringLiteral("1200"), AccountTypeCode::Asset, QStringLiteral("المدينون"), QStringLiteral("Accounts Receivable")};
+const FixedAccount FixedAccount::purchaseTax {QStringLiteral("1300"),
+                                              AccountTypeCode::Asset,
+                                              QStringLiteral("ضريبة المشتريات المستردة"),
+                                              QStringLiteral("Purchase Tax Receivable")};
+const FixedAccount FixedAccount::payables {
+    QStringLiteral("2000"), AccountTypeCode::Liability, QStringLiteral("الدائنون"), QStringLiteral("Accounts Payable")};
+const FixedAccount FixedAccount::salesTax {QStringLiteral("2100"),
+                                           AccountTypeCode::Liability,
+                                           QStringLiteral("ضريبة المبيعات المستحقة"),
+                                           QStringLiteral("Sales Tax Payable")};
+const FixedAccount FixedAccount::revenue {QStringLiteral("4000"),
+                                          AccountTypeCode::Revenue,
+                                          QStringLiteral("إيرادات المبيعات"),
+                                          QStringLiteral("Sales Revenue")};
+const FixedAccount FixedAccount::purchases {QStringLiteral("5000"),
+                                            AccountTypeCode::Expense,
+                                            QStringLiteral("المشتريات/المصروفات"),
+                                            QStringLiteral("Purchases/Expenses")};
+const FixedAccount FixedAccount::exchange {QStringLiteral("4900"),
+                                           AccountTypeCode::Revenue,
+                                           QStringLiteral("أرباح وخسائر فروق العملة"),
+                                           QStringLiteral("Exchange Gains and Losses")};
+
+namespace
+{
+
+// The codes of every fixed account, as the SQL list of hasOwnAccountOfType: "'1100','1110',...".
+QString fixedCodesList()
+{
+    const QList<const FixedAccount*> all {&FixedAccount::cash,
+                                          &FixedAccount::bank,
+                                          &FixedAccount::receivables,
+                                          &FixedAccount::purchaseTax,
+                                          &FixedAccount::payables,
+                                          &FixedAccount::salesTax,
+                                          &FixedAccount::revenue,
+                                          &FixedAccount::purchases,
+                                          &FixedAccount::exchange};
+    QStringList fixedCodes;
+    for (const FixedAccount* fixed : all)
+        fixedCodes.append(QLatin1Char('\'') + fixed->code + QLatin1Char('\''));
+    return fixedCodes.join(QLatin1Char(','));
+}
+
+} // namespace
+
+FixedAccounts::FixedAccounts(AppDatabase& database, const AccountRepository& accounts)
+    : _database(database)
+    , _accounts(accounts)
+{
+}
+
+QList<const FixedAccount*> FixedAccounts::entryAccounts(bool sales, const Invoice& invoice)
+{
+    QList<const FixedAccount*> accounts = sales
+        ? QList<const FixedAccount*> {&FixedAccount::receivables, &FixedAccount::revenue}
+        : QList<const FixedAccount*> {&FixedAccount::payables, &FixedAccount::purchases};
+    if (invoice.taxAmount > 0.0)
+        accounts.append(sales ? &FixedAccount::salesTax : &FixedAccount::purchaseTax);
+    return accounts;
+}
+
+QList<const FixedAccount*> FixedAccounts::paymentAccounts(bool sales, const QString& paymentMethod)
+{
+    return {&moneyAccountFor(paymentMethod), sales ? &FixedAccount::receivables : &FixedAccount::payables};
+}
+
+const FixedAccount& FixedAccounts::moneyAccountFor(const QString& paymentMethod)
+{
+    return paymentMethod == cashPaymentMethod ? FixedAccount::cash : FixedAccount::bank;
+}
+
+void FixedAccounts::requireFixedAccounts(sql::Executor& executor,
+                                         const QList<const FixedAccount*>& needed,
+                                         const QString& tenantId) const
+{
+    QList<FixedAccountProblem> problems;
+    for (const FixedAccount* fixed : needed) {
+        const std::optional<FixedAccountProblem> problem = fixedAccountProblem(executor, *fixed, tenantId);
+        if (!problem || problems.contains(*problem))
+            continue;
+        const bool missingOfANamedType
+            = !problem->storedType && std::any_of(problems.cbegin(), problems.cend(), [&](const auto& named) {
+                  return !named.storedType && named.neededType == problem->neededType;
+              });
+        if (!missingOfANamedType)
+            problems.append(*problem);
+    }
+    if (!problems.isEmpty())
+        throw FixedAccountException(problems);
+}
+
+// What stops the fixed account from being used; none when the tenant's account
+// with the code is of the fixed account's type (whatever its names, state or deletion mark), or
+// when there is none and the tenant keeps no account of that type of its own yet, so that it can be
+// made (a new book sells at once). Money posted to an account of another type, or to a second cash
+// account beside the one the user keeps, would be silently wrong.
+std::optional<FixedAccountProblem>
+FixedAccounts::fixedAccountProblem(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
+{
+    const AccountType type = fixedAccountType(executor, fixed);
+    const std::optional<Account> stored = storedFixedAccount(executor, fixed, tenantId);
+    if (stored) {
+        const std::optional<AccountType> storedType = executor.getSingleOrNull(
+            sql::select(_database.accountTypes()).where(QStringLiteral("id = ?"), stored->accountTypeId));
+        if (!storedType || storedType->code != type.code)
+            return FixedAccountProblem {
+                fixed.code, fixed.nameAr, type.nameAr, storedType ? storedType->nameAr : QString()};
+        return std::nullopt;
+    }
+    if (hasOwnAccountOfType(executor, tenantId, type.code))
+        return FixedAccountProblem {fixed.code, fixed.nameAr, type.nameAr, std::nullopt};
+    return std::nullopt;
+}
+
+AccountType FixedAccounts::fixedAccountType(sql::Executor& executor, const FixedAccount& fixed) const
+{
+    const QString typeCode = accountTypeCodeText(fixed.typeCode);
+    const QList<AccountType> types = executor.get(sql::select(_database.accountTypes())
+                                                      .where(QStringLiteral("code = ?"), typeCode)
+                                                      .orderBy(QStringLiteral("id ASC"))
+                                                      .limit(1));
+    if (types.isEmpty())
+        throw DataRefusal(DataErrorKind::AccountTypeNotFound, "Account type " + typeCode.toStdString() + " not found");
+    return types.first();
+}
+
+std::optional<Account>
+FixedAccounts::storedFixedAccount(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
+{
+    return executor.getSingleOrNull(
+        sql::select(_database.accounts()).where(QStringLiteral("tenant_id = ? AND code = ?"), tenantId, fixed.code));
+}
+
+Account FixedAccounts::getOrCreateAccount(sql::Executor& executor,
+                                          const FixedAccount& fixed,
+                                          const QString& tenantId,
+                                          const QDateTime& now) const
+{
+    requireFixedAccounts(executor, {&fixed}, tenantId);
+    if (const std::optional<Account> stored = storedFixedAccount(executor, fixed, tenantId))
+        return *stored;
+    const AccountType type = fixedAccountType(executor, fixed);
+    const NewAccount account {
+        .tenantId = tenantId,
+        .accountTypeId = type.id,
+        .code = fixed.code,
+        .nameEn = fixed.nameEn,
+        .nameAr = fixed.nameAr,
+        .description = std::nullopt,
+    };
+    return _accounts.createAccount(executor, account, now);
+}
+
+// Whether the user keeps an account of the type under a code of their own (a cash account 1010, a
+// sales account 4100): then the fixed account is not made beside it.
+bool FixedAccounts::hasOwnAccountOfType(sql::Executor& executor, const QString& tenantId, const QString& typeCode) const
+{
+    const QList<Account> own = executor.get(
+        sql::select(_database.accounts())
+            .where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL AND is_active = 1 AND code NOT IN (")
+                       + fixedCodesList()
+                       + QStringLiteral(") AND account_type_id IN (SELECT id FROM account_types WHERE code = ?)"),
+                   tenantId,
+                   typeCode)
+            .limit(1));
+    return !own.isEmpty();
+}
+
+} // namespace ledrovo
