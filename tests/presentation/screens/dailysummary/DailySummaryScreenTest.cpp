@@ -12,6 +12,7 @@
 #include "support/StylingCount.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -293,7 +294,8 @@ TEST_F(DailySummaryScreenTest, savesThePdfOfTheDayAndScreenshots)
     ASSERT_NE(save, nullptr) << messenger().currentText().toStdString();
     QTest::mouseClick(save, Qt::LeftButton);
     const QString path = Paths::documents() + QStringLiteral("/كشف_يومي_2025-07-03.pdf");
-    ASSERT_TRUE(testsupport::waitUntil([&path] { return QFile::exists(path); }));
+    // The save makes an empty file first and puts the written one in its place whole: wait for that one.
+    ASSERT_TRUE(testsupport::waitUntil([&path] { return QFileInfo(path).size() > 0; }));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 
