@@ -8,8 +8,10 @@
 #     them it declares as an interface of its own;
 #   - what draws (gui/) knows nothing of the book: it never includes data/ or anything above it;
 #   - the kit (kit/) never includes data/, documents/ or providers/: it takes loaders and models;
-#   - screens and their widgets (presentation/) never include SQL, HTTP or file-system headers: they ask
-#     providers and services for data;
+#   - screens and their widgets (presentation/) never include SQL, HTTP or file-system headers, and never reach a
+#     repository or a service (a header named *Repository.h or *Service.h, the providers of repositories and
+#     services, or a name *RepositoryProvider / *ServiceProvider in their code): they read and write the book
+#     through the notifiers and providers of providers/<area>/;
 #   - a notifier lives with its area's providers: only providers/<area>/ (and the state container itself)
 #     include platform/state/StateNotifier.h.
 # Run as a script: cmake -DSOURCE_DIR=<src> -DWIDGETS_DIR=<QtWidgets include folder>
@@ -34,6 +36,8 @@ set(sql_http_prefixes
 set(file_system_headers
     QFile QDir QFileInfo QSaveFile QTemporaryFile QTemporaryDir QStandardPaths QDirIterator QFileSystemWatcher
     QFileDevice QLockFile QImageReader QImageWriter fstream filesystem cstdio stdio.h)
+
+set(road_reason "screens read and write the book through providers/<area>/, never a repository or service")
 
 set(exceptions "")
 if(EXCEPTIONS_FILE)
@@ -74,7 +78,9 @@ function(check_include file header)
         endforeach()
         get_filename_component(base "${header}" NAME)
         if(base IN_LIST file_system_headers)
-            set(reason "screens must not touch files, they ask a service")
+            set(reason "screens must not touch files, they ask a provider")
+        elseif(base MATCHES "(Repository|Service)\\.h$" OR header MATCHES "^providers/(Repository|Service)Providers\\.h$")
+            set(reason "${road_reason}")
         endif()
     endif()
     if(reason)
@@ -99,7 +105,22 @@ foreach(file IN LISTS sources)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
         check_include("${file}" "${header}")
     endforeach()
+    # A repository or service reached through a provider that hands it out breaks the same rule.
+    if(file MATCHES "^presentation/")
+        file(STRINGS "${SOURCE_DIR}/${file}" using_lines REGEX "[A-Za-z_](Repository|Service)Provider")
+        foreach(line IN LISTS using_lines)
+            string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*(Repository|Service)Provider[A-Za-z0-9_]*" names "${line}")
+            foreach(name IN LISTS names)
+                if("${file}|${name}" IN_LIST exceptions)
+                    list(APPEND used_exceptions "${file}|${name}")
+                else()
+                    list(APPEND violations "${file} names ${name}: ${road_reason}")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
 endforeach()
+list(REMOVE_DUPLICATES violations)
 
 foreach(exception IN LISTS exceptions)
     if(NOT exception IN_LIST used_exceptions)
@@ -111,6 +132,6 @@ endforeach()
 if(violations)
     list(LENGTH violations count)
     list(JOIN violations "\n  " listed)
-    message(FATAL_ERROR "${count} include(s) cross a layer:\n  ${listed}")
+    message(FATAL_ERROR "${count} include(s) or use(s) cross a layer:\n  ${listed}")
 endif()
 message(STATUS "every include stays in its layer")

@@ -3,3 +3,5 @@
 #include "providers/products/ProductProviders.h"
 
 #include <QLabel>
+#include "data/repositories/ContactWithBalance.h"
+#include "providers/ListReaderProviders.h"

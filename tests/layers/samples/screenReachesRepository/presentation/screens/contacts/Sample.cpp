@@ -1,0 +1,2 @@
+#include "data/repositories/ContactRepository.h"
+#include "providers/contacts/ContactProviders.h"
