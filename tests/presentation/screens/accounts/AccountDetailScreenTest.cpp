@@ -1,6 +1,6 @@
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 
-#include "AccountsFixture.h"
+#include "../../../providers/accounts/AccountsFixture.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/AppBar.h"
 #include "kit/PageScaffold.h"

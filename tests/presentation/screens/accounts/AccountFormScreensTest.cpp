@@ -1,4 +1,4 @@
-#include "AccountsFixture.h"
+#include "../../../providers/accounts/AccountsFixture.h"
 #include "kit/PageScaffold.h"
 #include "presentation/screens/accounts/EditAccountScreen.h"
 #include "presentation/screens/accounts/NewAccountScreen.h"

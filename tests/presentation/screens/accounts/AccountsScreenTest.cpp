@@ -1,6 +1,6 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 
-#include "AccountsFixture.h"
+#include "../../../providers/accounts/AccountsFixture.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/DataTableView.h"
 #include "kit/GroupedTreeView.h"
