@@ -107,7 +107,6 @@ public:
 
     // The query the rows are read with: the screen's, in the order the user chose.
     const Query& query() const { return _query; }
-    bool hasQuery() const { return _hasQuery; }
 
     // Reads the rows and figures of `query` from the first page, unless it is the query shown already.
     void setQuery(Query query)

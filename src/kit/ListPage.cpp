@@ -4,9 +4,9 @@
 #include "kit/AppBar.h"
 #include "kit/DataTableView.h"
 #include "kit/DesktopStatusBar.h"
-#include "kit/DesktopToolbar.h"
 #include "kit/GroupedTreeView.h"
 #include "kit/KitWidgets.h"
+#include "kit/ListToolbar.h"
 #include "kit/MobileListView.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModelBase.h"
@@ -16,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableView>
@@ -24,20 +23,6 @@
 
 namespace ledrovo
 {
-
-namespace
-{
-
-QHBoxLayout* tightRow(QWidget* holder)
-{
-    auto* row = new QHBoxLayout(holder);
-    // The bar is only as high as its field: margins here would squeeze the field and cut its text.
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ThemeData::Spacing::small);
-    return row;
-}
-
-} // namespace
 
 ListPage::ListPage(const QString& name, const QString& title, QWidget* parent)
     : PageScaffold(title, parent)
@@ -49,23 +34,11 @@ ListPage::ListPage(const QString& name, const QString& title, QWidget* parent)
 {
     setObjectName(name + QStringLiteral("Page"));
 
-    auto* leading = new QWidget;
-    _leadingActions = tightRow(leading);
-    auto* centre = new QWidget;
-    _toolbarCentre = tightRow(centre);
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setObjectName(name + QStringLiteral("TitleLabel"));
-    setTextStyle(titleLabel, TextStyle::TitleMedium);
-    _toolbarCentre->addWidget(titleLabel);
-    _toolbarCentre->addSpacing(ThemeData::Spacing::large);
-    _toolbarCentre->addStretch(1);
-    auto* trailing = new QWidget;
-    _trailingActions = tightRow(trailing);
-    _toolbar = new DesktopToolbar({leading}, centre, {trailing});
-    _toolbar->setObjectName(name + QStringLiteral("Toolbar"));
-    // The wide-window bars never hold the window wide: a window narrowed past them must be free to shrink before
-    // it hears that it is narrow.
-    _toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const ListToolbar toolbar = makeListToolbar(name, title);
+    _toolbar = toolbar.bar;
+    _leadingActions = toolbar.leading;
+    _toolbarCentre = toolbar.centre;
+    _trailingActions = toolbar.trailing;
     addHeader(_toolbar);
 
     auto* searchRow = new QHBoxLayout(_searchBand);

@@ -8,6 +8,7 @@
 #include "kit/WheelFocusRule.h"
 #include "providers/DatabaseProviders.h"
 #include "support/DatabaseIdle.h"
+#include "support/PictureChecks.h"
 #include "support/WaitForTask.h"
 
 #include <QApplication>
@@ -132,13 +133,26 @@ QStringList ScreenFixture::saveScreenshots(const QString& name)
         resizeTo(size);
         const QString file
             = QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-        if (_window.grab().save(file))
+        const QImage picture = _window.grab().toImage();
+        EXPECT_TRUE(isNotBlank(picture)) << file.toStdString();
+        expectControlsWithinSides(&_window, file.toStdString());
+        if (picture.save(file))
             files << file;
         else
             ADD_FAILURE() << "could not save " << file.toStdString();
     }
     resizeTo(before);
     return files;
+}
+
+::testing::AssertionResult ScreenFixture::pictured(const QString& objectName)
+{
+    QApplication::processEvents();
+    for (QWidget* part : _window.findChildren<QWidget*>(objectName)) {
+        if (part->isVisibleTo(&_window))
+            return isPictured(&_window, part);
+    }
+    return ::testing::AssertionFailure() << objectName.toStdString() << " is not shown";
 }
 
 } // namespace testsupport

@@ -80,8 +80,11 @@ protected:
     void resizeTo(QSize size);
 
     // Saves the window at 1280×720 and at 500×800 as <name>-1280x720.png and <name>-500x800.png, in the folder
-    // LEDROVO_SCREENSHOT_DIR names (else in the test's temporary folder), and answers the files' paths.
+    // LEDROVO_SCREENSHOT_DIR names (else in the test's temporary folder), and answers the files' paths. Each picture
+    // must show something, with the named controls within the window's sides (support/PictureChecks.h).
     QStringList saveScreenshots(const QString& name);
+    // Whether the window's visible part named `objectName` is shown whole at the window's present size.
+    ::testing::AssertionResult pictured(const QString& objectName);
 
 private:
     // The application's look before the fixture, put back when it ends.

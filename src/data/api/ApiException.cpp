@@ -12,12 +12,9 @@ ApiException fromResponse(const HttpResponse& response)
 {
     QString message = serverErrorMessage;
     QString code = QStringLiteral("SERVER_ERROR");
-    bool isForeign = false;
     if (response.body.is_object()) {
-        if (const auto detail = response.body.find("detail"); detail != response.body.end() && !detail->is_null()) {
+        if (const auto detail = response.body.find("detail"); detail != response.body.end() && !detail->is_null())
             message = jsonText(*detail);
-            isForeign = true;
-        }
         if (const auto serverCode = response.body.find("code");
             serverCode != response.body.end() && !serverCode->is_null())
             code = jsonText(*serverCode);
@@ -26,38 +23,32 @@ ApiException fromResponse(const HttpResponse& response)
     case 401:
         code = QStringLiteral("UNAUTHORIZED");
         message = QStringLiteral("انتهت صلاحية الجلسة. يرجى تسجيل الدخول مرة أخرى.");
-        isForeign = false;
         break;
     case 403:
         code = QStringLiteral("FORBIDDEN");
         message = QStringLiteral("ليس لديك صلاحية لهذا الإجراء.");
-        isForeign = false;
         break;
     case 404:
         code = QStringLiteral("NOT_FOUND");
         message = QStringLiteral("العنصر المطلوب غير موجود.");
-        isForeign = false;
         break;
     case 422:
         code = QStringLiteral("VALIDATION_ERROR");
         message = QStringLiteral("بيانات غير صالحة.");
-        isForeign = false;
         break;
     default:
         break;
     }
-    return ApiException(message, code, response.statusCode, response.body, isForeign);
+    return ApiException(message, code, response.statusCode, response.body);
 }
 
 } // namespace
 
-ApiException::ApiException(
-    QString message, QString code, std::optional<int> statusCode, std::optional<Json> data, bool isForeign)
+ApiException::ApiException(QString message, QString code, std::optional<int> statusCode, std::optional<Json> data)
     : _message(std::move(message))
     , _code(std::move(code))
     , _statusCode(statusCode)
     , _data(std::move(data))
-    , _isForeignText(isForeign)
     , _what(toString().toStdString())
 {
 }
@@ -86,9 +77,8 @@ ApiException ApiException::fromHttpFailure(const HttpException& failure)
     case HttpFailureKind::Unknown:
         break;
     }
-    const bool isForeign = !failure.message().isEmpty();
-    const QString message = isForeign ? failure.message() : QStringLiteral("حدث خطأ غير متوقع");
-    return ApiException(message, QStringLiteral("UNKNOWN"), std::nullopt, std::nullopt, isForeign);
+    const QString message = failure.message().isEmpty() ? QStringLiteral("حدث خطأ غير متوقع") : failure.message();
+    return ApiException(message, QStringLiteral("UNKNOWN"));
 }
 
 QString ApiException::toString() const

@@ -18,11 +18,7 @@ namespace ledrovo
 class ApiException : public std::exception
 {
 public:
-    ApiException(QString message,
-                 QString code,
-                 std::optional<int> statusCode = {},
-                 std::optional<Json> data = {},
-                 bool isForeign = false);
+    ApiException(QString message, QString code, std::optional<int> statusCode = {}, std::optional<Json> data = {});
 
     // Maps a failure of the HTTP client to the code and Arabic message the user sees.
     static ApiException fromHttpFailure(const HttpException& failure);
@@ -31,9 +27,6 @@ public:
     const QString& code() const { return _code; }
     const std::optional<int>& statusCode() const { return _statusCode; }
     const std::optional<Json>& data() const { return _data; }
-    // Whether message() is someone else's text (the server's "detail", the network layer's own words) rather than
-    // the client's Arabic sentence: never shown as it is.
-    bool isForeignText() const { return _isForeignText; }
     QString toString() const;
     const char* what() const noexcept override { return _what.c_str(); }
 
@@ -42,7 +35,6 @@ private:
     QString _code;
     std::optional<int> _statusCode;
     std::optional<Json> _data;
-    bool _isForeignText;
     std::string _what;
 };
 

@@ -12,7 +12,6 @@
 
 #include <QHash>
 
-#include <cstdio>
 #include <limits>
 
 namespace ledrovo
@@ -25,13 +24,6 @@ bool isOnlineState(ConnectivityState state)
 {
     return state == ConnectivityState::mobile || state == ConnectivityState::wifi
         || state == ConnectivityState::ethernet;
-}
-
-// The progress lines of a run go to the console as they stand.
-void printProgress(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
 }
 
 // The most of a failure's own text the log keeps: a server can put megabytes into what a failure quotes.
@@ -416,12 +408,12 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         run.sinceVersion = 0;
     }
 
-    printProgress("SyncService: Starting sync - pushing local changes...");
+    AppLogger::d(QStringLiteral("SyncService: Starting sync - pushing local changes..."));
     co_await queueUnsyncedRows(_database, tenantId);
     stopIfGone(alive);
     if (co_await _pushQueued(run))
         co_return co_await _endedByTimeout(run);
-    printProgress("SyncService: Push complete, pulling remote changes...");
+    AppLogger::d(QStringLiteral("SyncService: Push complete, pulling remote changes..."));
     bool serverLost = false;
     try {
         co_await _pullChanges(run);
@@ -447,7 +439,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         co_await _pullChanges(run);
         stopIfGone(alive);
     }
-    printProgress("SyncService: Pull complete");
+    AppLogger::d(QStringLiteral("SyncService: Pull complete"));
 
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
     // the next run asks again from where this one started.

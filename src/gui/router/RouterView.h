@@ -34,8 +34,6 @@ public:
     // The shell widget, once a shell page was shown.
     RouterShell* shell() const { return _shell; }
     QWidget* currentPage() const;
-    // Pops the top page; enabled while the router can pop.
-    QAction* backAction() const { return _backAction; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

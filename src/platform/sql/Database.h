@@ -288,18 +288,6 @@ public:
             std::move(onData),
             std::move(onError));
     }
-    template <typename R>
-    Subscription* watchJoined(Select<R> query,
-                              QObject* context,
-                              std::function<void(const QList<JoinedRow>&)> onData,
-                              std::function<void(const QString&)> onError = {})
-    {
-        return watchJob<QList<JoinedRow>>(
-            [query = std::move(query)](Executor& executor) { return executor.getJoined(query); },
-            context,
-            std::move(onData),
-            std::move(onError));
-    }
     Subscription* watchCustom(QString sql,
                               SqlValues arguments,
                               QObject* context,

@@ -148,15 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A failure is told by its type and kind, never by its words: Arabic text of an untyped failure is not shown
         // either.
         MessageCase {"plainArabicNotShown", [] { throw std::runtime_error("القيد غير متوازن"); }, "تعذّر إكمال العملية"},
-        MessageCase {"serverWordsUnderItsOwnCode",
-                     [] {
-                         throw ApiException(QStringLiteral("Email already registered"),
-                                            QStringLiteral("EMAIL_TAKEN"),
-                                            400,
-                                            std::nullopt,
-                                            true);
-                     },
-                     "حدث خطأ في الخادم"},
+        MessageCase {
+            "serverWordsUnderItsOwnCode",
+            [] { throw ApiException(QStringLiteral("Email already registered"), QStringLiteral("EMAIL_TAKEN"), 400); },
+            "حدث خطأ في الخادم"},
         MessageCase {"refusalByItsKindAndValues",
                      [] { throw UnbalancedTransactionException(100, 90.5); },
                      "القيد غير متوازن: مجموع المدين 100.0 ومجموع الدائن 90.5"},

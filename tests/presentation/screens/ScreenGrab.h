@@ -1,17 +1,16 @@
 #pragma once
 
 // Shows a screen the way the program does (Cairo, the light theme, right to left) at the two sizes the screens are
-// looked at, checks that nothing a user drives is cut off at the window's edge, and saves a PNG of each size into
-// the folder named by LEDROVO_SCREENSHOT_DIR when it is set.
+// looked at, checks that the picture shows something and nothing a user drives is cut off at the window's edge, and
+// saves a PNG of each size into the folder named by LEDROVO_SCREENSHOT_DIR when it is set.
 
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/AppFonts.h"
+#include "support/PictureChecks.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 #include <QTest>
 #include <QWidget>
@@ -42,26 +41,17 @@ inline void applyProgramLook()
 inline void grabAndCheck(QWidget* window, const QString& screenName, const GrabSize& size)
 {
     QApplication::processEvents();
-    const QRect windowRect = window->rect();
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(window) || child->objectName().isEmpty())
-            continue;
-        if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLineEdit*>(child))
-            continue;
-        // Inside a scroll area a control may lie below the fold; only the sides must stay in the window.
-        const QRect rect(child->mapTo(window, QPoint(0, 0)), child->size());
-        EXPECT_GE(rect.left(), windowRect.left())
-            << screenName.toStdString() << " " << size.name << " " << child->objectName().toStdString();
-        EXPECT_LE(rect.right(), windowRect.right())
-            << screenName.toStdString() << " " << size.name << " " << child->objectName().toStdString();
-    }
+    const std::string where = screenName.toStdString() + " " + size.name;
+    testsupport::expectControlsWithinSides(window, where);
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(testsupport::isNotBlank(picture)) << where;
     const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
     const QString file
         = QDir(folder).filePath(screenName + QLatin1Char('-') + QLatin1String(size.name) + QStringLiteral(".png"));
-    EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
 } // namespace ledrovo::testing

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 namespace ledrovo
 {
 
@@ -48,6 +50,19 @@ QVariant lineData(const AccountLine& line, int column, int role)
     if (role == Qt::DisplayRole)
         return accountDisplayName(line.account) + QLatin1Char('\n') + line.account.code;
     return role == chartAccountIdRole ? QVariant(line.account.id) : QVariant();
+}
+
+template <typename T>
+QString shapeOfValue(const AsyncValue<QList<T>>& value, const std::function<size_t(const T&)>& hashOf)
+{
+    if (value.isLoading())
+        return QStringLiteral("loading");
+    if (value.hasError())
+        return QStringLiteral("error ") + value.errorText();
+    size_t hash = 0;
+    for (const T& item : value.value())
+        hash = qHashMulti(hash, hashOf(item));
+    return QString::number(value.value().size()) + QLatin1Char(' ') + QString::number(hash);
 }
 
 } // namespace
@@ -158,6 +173,23 @@ QList<FilterItem> accountTypeFilters(const ChartOfAccountsState& state)
                       .count = counts.value(type.id)});
     }
     return items;
+}
+
+QString accountChartShape(const ChartOfAccountsState& state)
+{
+    const std::function<size_t(const Account&)> account = [](const Account& item) {
+        return qHashMulti(0, item.id, item.code, item.nameEn, item.nameAr.value_or(QString()), item.accountTypeId);
+    };
+    const std::function<size_t(const AccountType&)> type
+        = [](const AccountType& item) { return qHashMulti(0, item.id, item.code, item.nameAr); };
+    return QStringList {shapeOfValue(state.accounts, account),
+                        shapeOfValue(state.types, type),
+                        state.searchText,
+                        state.typeFilter.value_or(QStringLiteral("-")),
+                        state.searchQuery,
+                        shapeOfValue(state.searchResults, account),
+                        state.searchHasNoTenant ? QStringLiteral("no tenant") : QString()}
+        .join(QChar(0x1f));
 }
 
 } // namespace ledrovo

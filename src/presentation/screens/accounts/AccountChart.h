@@ -1,8 +1,8 @@
 #pragma once
 
 // What the chart of accounts shows, apart from its layout: the accounts table's columns, the narrow chart's groups
-// (an account type and its accounts with their balances) and the account-type filters with their counts, all read
-// from the chart's state.
+// (an account type and its accounts with their balances), the account-type filters with their counts and the shape
+// that tells a change of balances from one a render must redraw, all read from the chart's state.
 
 #include "data/database/tables/AccountTypes.h"
 #include "data/database/tables/Accounts.h"
@@ -71,5 +71,7 @@ AccountGroupsModel* newAccountGroupsModel(QObject* parent);
 QList<AccountGroupsModel::Branch> accountGroupsOf(const ChartOfAccountsState& state);
 // "Every account", then one filter per account type (keyed by its code), with their counts.
 QList<FilterItem> accountTypeFilters(const ChartOfAccountsState& state);
+// Everything of the chart's state a render shows but the balances: two states of one shape differ in balances only.
+QString accountChartShape(const ChartOfAccountsState& state);
 
 } // namespace ledrovo

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <functional>
 #include <utility>
 
 namespace ledrovo
@@ -29,37 +28,6 @@ namespace
 {
 
 constexpr int typeListWidthPixels = 280;
-
-template <typename T>
-QString shapeOfValue(const AsyncValue<QList<T>>& value, const std::function<size_t(const T&)>& hashOf)
-{
-    if (value.isLoading())
-        return QStringLiteral("loading");
-    if (value.hasError())
-        return QStringLiteral("error ") + value.errorText();
-    size_t hash = 0;
-    for (const T& item : value.value())
-        hash = qHashMulti(hash, hashOf(item));
-    return QString::number(value.value().size()) + QLatin1Char(' ') + QString::number(hash);
-}
-
-// Everything of the chart's state a render shows but the balances: two states of one shape differ in balances only.
-QString shapeOf(const ChartOfAccountsState& state)
-{
-    const std::function<size_t(const Account&)> account = [](const Account& item) {
-        return qHashMulti(0, item.id, item.code, item.nameEn, item.nameAr.value_or(QString()), item.accountTypeId);
-    };
-    const std::function<size_t(const AccountType&)> type
-        = [](const AccountType& item) { return qHashMulti(0, item.id, item.code, item.nameAr); };
-    return QStringList {shapeOfValue(state.accounts, account),
-                        shapeOfValue(state.types, type),
-                        state.searchText,
-                        state.typeFilter.value_or(QStringLiteral("-")),
-                        state.searchQuery,
-                        shapeOfValue(state.searchResults, account),
-                        state.searchHasNoTenant ? QStringLiteral("no tenant") : QString()}
-        .join(QChar(0x1f));
-}
 
 } // namespace
 
@@ -138,7 +106,7 @@ void AccountsScreen::_renderChange()
         _addRenderSteps();
         return;
     }
-    if (_renderedShape != shapeOf(_chart->state())) {
+    if (_renderedShape != accountChartShape(_chart->state())) {
         _render();
         return;
     }
@@ -258,7 +226,7 @@ void AccountsScreen::_render()
 void AccountsScreen::_renderPage()
 {
     const ChartOfAccountsState& state = _chart->state();
-    _renderedShape = shapeOf(state);
+    _renderedShape = accountChartShape(state);
     _isRenderDue = false;
     _renderRowsInSight();
 

@@ -18,11 +18,11 @@
 #include "kit/PickerItemModel.h"
 #include "kit/TextField.h"
 #include "kit/WriteAction.h"
-#include "platform/money/Money.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "presentation/screens/transactions/TransactionLineCard.h"
+#include "presentation/screens/transactions/TransactionTotals.h"
 #include "providers/DataProviders.h"
 #include "providers/transactions/TransactionFormNotifier.h"
 
@@ -90,7 +90,6 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
     _linesColumn = new QVBoxLayout(linesHost);
     _linesColumn->setContentsMargins(0, 0, 0, 0);
     _linesColumn->setSpacing(ThemeData::Spacing::medium);
-    _buildTotalsCard();
     _draftButton = button(QStringLiteral("saveDraftButton"), IconName::Save, tr("حفظ كمسودة"), "outlined");
     _postButton = button(QStringLiteral("savePostButton"), IconName::Check, tr("حفظ وترحيل"), nullptr);
 
@@ -100,7 +99,7 @@ TransactionFormScreen::TransactionFormScreen(ProviderContainer& container,
         ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large, ThemeData::Spacing::large);
     column->setSpacing(ThemeData::Spacing::large);
     for (QWidget* part : std::initializer_list<QWidget*> {
-             _buildErrorCard(), _buildHeaderCard(), _buildLinesHeading(), linesHost, _totalsCard})
+             _buildErrorCard(), _buildHeaderCard(), _buildLinesHeading(), linesHost, _totals.card()})
         column->addWidget(part);
     column->addWidget(row({_draftButton, _postButton}, true));
     column->addStretch();
@@ -170,23 +169,6 @@ QWidget* TransactionFormScreen::_buildLinesHeading()
     return heading;
 }
 
-void TransactionFormScreen::_buildTotalsCard()
-{
-    _totalDebitLabel = new QLabel;
-    _totalDebitLabel->setObjectName(QStringLiteral("totalDebitLabel"));
-    _totalCreditLabel = new QLabel;
-    _totalCreditLabel->setObjectName(QStringLiteral("totalCreditLabel"));
-    _balanceLabel = new QLabel;
-    _balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
-    _differenceLabel = new QLabel;
-    _differenceLabel->setObjectName(QStringLiteral("differenceLabel"));
-    for (QLabel* label : {_totalDebitLabel, _totalCreditLabel, _balanceLabel})
-        setTextStyle(label, TextStyle::TitleMedium);
-    Tones::apply(_differenceLabel, Tone::Danger);
-    _totalsCard = contentCard({_totalDebitLabel, _totalCreditLabel, _balanceLabel, _differenceLabel});
-    _totalsCard->setObjectName(QStringLiteral("totalsFrame"));
-}
-
 void TransactionFormScreen::_showAccounts(const AsyncValue<QList<Account>>& accounts)
 {
     _accountsError.reset();
@@ -251,18 +233,8 @@ void TransactionFormScreen::_render()
         _referenceField->setText(form.reference);
     _renderLines();
 
-    const double debit = form.totalDebit();
-    const double credit = form.totalCredit();
     const bool isBalanced = form.isBalanced();
-    // Totals are grouped as the amount fields above them are.
-    _totalDebitLabel->setText(tr("إجمالي المدين:") + QStringLiteral(" ") + Formatters::grouped(debit, 2));
-    _totalCreditLabel->setText(tr("إجمالي الدائن:") + QStringLiteral(" ") + Formatters::grouped(credit, 2));
-    _balanceLabel->setText(isBalanced ? tr("القيد متوازن ✓") : tr("القيد غير متوازن!"));
-    Tones::apply(_balanceLabel, isBalanced ? Tone::Success : Tone::Danger);
-    _differenceLabel->setVisible(!isBalanced);
-    _differenceLabel->setText(tr("الفرق: ")
-                              + Formatters::grouped(Money::imbalance(debit, credit, Money::ledgerDecimals), 2));
-    Tones::setStyleProperty(_totalsCard, "tone", Tones::name(isBalanced ? Tone::Success : Tone::Danger));
+    _totals.show(form.totalDebit(), form.totalCredit(), isBalanced);
 
     _appBarSaveButton->setEnabled(!form.isSaving);
     _draftButton->setEnabled(!form.isSaving);

@@ -5,6 +5,7 @@
 // the form's state and its save live in TransactionFormNotifier.
 
 #include "platform/state/AsyncValue.h"
+#include "presentation/screens/transactions/TransactionTotals.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +49,6 @@ private:
     QWidget* _buildErrorCard();
     QWidget* _buildHeaderCard();
     QWidget* _buildLinesHeading();
-    void _buildTotalsCard();
     void _render();
     void _renderLines();
     void _showAccounts(const AsyncValue<QList<Account>>& accounts);
@@ -67,11 +67,7 @@ private:
     TextField* _referenceField;
     QVBoxLayout* _linesColumn;
     QList<TransactionLineCard*> _lineCards;
-    QFrame* _totalsCard;
-    QLabel* _totalDebitLabel;
-    QLabel* _totalCreditLabel;
-    QLabel* _balanceLabel;
-    QLabel* _differenceLabel;
+    TransactionTotals _totals;
     QPushButton* _appBarSaveButton;
     QPushButton* _draftButton;
     QPushButton* _postButton;

@@ -1,6 +1,6 @@
 #include "presentation/screens/accounts/AccountDetailScreen.h"
 
-#include "AccountsFixture.h"
+#include "../../../providers/accounts/AccountsFixture.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/AppBar.h"
 #include "kit/PageScaffold.h"
@@ -121,6 +121,12 @@ TEST_F(AccountDetailScreenTest, screenshots)
     addEntry(rent.id, book().cashAccountId, 250);
     openAccount(book().cashAccountId);
     EXPECT_EQ(saveScreenshots(QStringLiteral("account-ledger")).size(), 2);
+    // The pictures show the account's balance over its ledger at both widths.
+    for (const QSize size : {desktopSize, mobileSize}) {
+        resizeTo(size);
+        EXPECT_TRUE(pictured(QStringLiteral("accountBalanceLabel"))) << size.width();
+        EXPECT_TRUE(pictured(QStringLiteral("ledgerTable"))) << size.width();
+    }
 }
 
 } // namespace

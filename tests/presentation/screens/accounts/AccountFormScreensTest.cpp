@@ -1,4 +1,4 @@
-#include "AccountsFixture.h"
+#include "../../../providers/accounts/AccountsFixture.h"
 #include "kit/PageScaffold.h"
 #include "presentation/screens/accounts/EditAccountScreen.h"
 #include "presentation/screens/accounts/NewAccountScreen.h"
@@ -218,19 +218,31 @@ TEST_F(AccountFormScreensTest, editOfAnUnknownAccountSaysSo)
     EXPECT_EQ(screen->page()->state(), PageScaffold::State::Empty);
 }
 
+// The picture of a refused new account shows each refusal under its field.
 TEST_F(AccountFormScreensTest, screenshots)
 {
     seedChart();
     NewAccountScreen* screen = openNew();
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveAccountButton")), Qt::LeftButton);
     EXPECT_EQ(saveScreenshots(QStringLiteral("account-new")).size(), 2);
+    for (const char* field : {"accountType", "code", "nameAr", "nameEn"}) {
+        EXPECT_FALSE(error(screen, field).isEmpty()) << field;
+        EXPECT_TRUE(pictured(QString::fromLatin1(field) + QStringLiteral("ErrorLabel")));
+    }
 }
 
+// The picture of an edited account shows its fields filled with what is stored.
 TEST_F(AccountFormScreensTest, editScreenshots)
 {
     seedChart();
-    openEdit(rent.id);
+    EditAccountScreen* screen = openEdit(rent.id);
     EXPECT_EQ(saveScreenshots(QStringLiteral("account-edit")).size(), 2);
+    for (const auto& [field, text] : {std::pair {"codeLineEdit", rent.code},
+                                      std::pair {"nameArLineEdit", *rent.nameAr},
+                                      std::pair {"nameEnLineEdit", rent.nameEn}}) {
+        EXPECT_EQ(screen->findChild<QLineEdit*>(QString::fromLatin1(field))->text(), text) << field;
+        EXPECT_TRUE(pictured(QString::fromLatin1(field)));
+    }
 }
 
 } // namespace

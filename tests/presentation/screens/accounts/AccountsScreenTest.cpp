@@ -1,6 +1,6 @@
 #include "presentation/screens/accounts/AccountsScreen.h"
 
-#include "AccountsFixture.h"
+#include "../../../providers/accounts/AccountsFixture.h"
 #include "gui/theme/AppTheme.h"
 #include "kit/DataTableView.h"
 #include "kit/GroupedTreeView.h"
@@ -423,6 +423,7 @@ TEST_F(AccountsScreenTest, theSearchPageFindsByNameRegardlessOfCase)
     EXPECT_FALSE(query->isVisible());
 }
 
+// The pictures show the chart: the table beside the type filters on a wide window, the groups on a narrow one.
 TEST_F(AccountsScreenTest, screenshots)
 {
     seedChart(40);
@@ -430,6 +431,10 @@ TEST_F(AccountsScreenTest, screenshots)
     openChart(desktopSize);
     const QStringList files = saveScreenshots(QStringLiteral("accounts"));
     EXPECT_EQ(files.size(), 2);
+    EXPECT_TRUE(pictured(QStringLiteral("accountsTable")));
+    EXPECT_TRUE(pictured(QStringLiteral("accountTypeTreeCard")));
+    resizeTo(mobileSize);
+    EXPECT_TRUE(pictured(QStringLiteral("accountGroupsTreeView")));
 }
 
 } // namespace

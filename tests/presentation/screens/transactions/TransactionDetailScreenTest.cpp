@@ -165,7 +165,8 @@ TEST_F(TransactionDetailScreenTest, anUnknownIdSaysTheEntryIsNotThere)
     }));
 }
 
-// Pictures of the three screens over a seeded book, for the eye.
+// Pictures of the three screens over a seeded book, each showing what the screen is for: the entries, the running
+// totals of a typed entry, an entry's lines.
 TEST_F(TransactionDetailScreenTest, screenshotsOfTheJournalScreens)
 {
     const testsupport::SeededBook book = seed({.entries = 40});
@@ -174,12 +175,14 @@ TEST_F(TransactionDetailScreenTest, screenshotsOfTheJournalScreens)
     auto* list = open<TransactionsScreen>(desktopSize);
     ASSERT_TRUE(testsupport::waitUntil([list] { return list->tableModel()->rowCount() > 0; }));
     EXPECT_EQ(saveScreenshots(QStringLiteral("transactions")).size(), 2);
+    EXPECT_TRUE(pictured(QStringLiteral("transactionsTable")));
 
     delete list;
     auto* form = open<TransactionFormScreen>(desktopSize);
     fillEntry(form, {book.cashAccountId, book.revenueAccountId}, QStringLiteral("1500"), QStringLiteral("1499"));
     typeInto(form, QStringLiteral("descriptionLineEdit"), QStringLiteral("إيجار المكتب لشهر مارس"));
     EXPECT_EQ(saveScreenshots(QStringLiteral("transaction-form")).size(), 2);
+    EXPECT_TRUE(pictured(QStringLiteral("transactionDateField")));
 
     delete form;
     auto* detail = openDetail(id);
@@ -188,6 +191,8 @@ TEST_F(TransactionDetailScreenTest, screenshotsOfTheJournalScreens)
             && detail->linesModel()->index(1, 1).data().toString() == u"المبيعات";
     }));
     EXPECT_EQ(saveScreenshots(QStringLiteral("transaction-detail")).size(), 2);
+    EXPECT_TRUE(pictured(QStringLiteral("linesTable")));
+    EXPECT_TRUE(pictured(QStringLiteral("totalsFrame")));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "providers/contacts/ContactProviders.h"
 
-#include "ProviderGraphFixture.h"
+#include "../ProviderGraphFixture.h"
 
 namespace ledrovo::testing
 {

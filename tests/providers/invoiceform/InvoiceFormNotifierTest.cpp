@@ -4,14 +4,14 @@
 
 #include "providers/invoiceform/InvoiceFormNotifier.h"
 
-#include "InvoiceFormFixture.h"
+#include "InvoiceBookFixture.h"
 
 namespace ledrovo::testing
 {
 namespace
 {
 
-class InvoiceFormNotifierTest : public InvoiceFormFixture
+class InvoiceFormNotifierTest : public InvoiceBookFixture
 {
 protected:
     // Reads the first page of the contacts and of the products, as the form's pickers do.

@@ -1,6 +1,6 @@
 #include "providers/invoices/InvoiceProviders.h"
 
-#include "ProviderGraphFixture.h"
+#include "../ProviderGraphFixture.h"
 #include "providers/DataProviders.h"
 
 namespace ledrovo::testing

@@ -1,7 +1,7 @@
 // The product and inventory providers of the provider graph: what they give without a tenant, that the
 // watched ones follow writes by themselves, and that the futures wait for a refresh.
 
-#include "ProviderGraphFixture.h"
+#include "../ProviderGraphFixture.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/products/ProductProviders.h"
 
