@@ -35,18 +35,6 @@ protected:
             .lines = {{.accountId = debit.id, .debit = 100.0}, {.accountId = credit.id, .credit = 100.0}}};
         return wait(transactions->createTransaction(entry));
     }
-
-    // The latest data of a stream provider, tracked as it is re-emitted.
-    template <typename T>
-    std::shared_ptr<AsyncValue<T>> track(const StreamProvider<T>& provider)
-    {
-        auto latest = std::make_shared<AsyncValue<T>>(AsyncValue<T>::loading());
-        _container->listen(
-            provider, &_listener, [latest](const AsyncValue<T>& value) { *latest = value; }, true);
-        return latest;
-    }
-
-    QObject _listener;
 };
 
 TEST_F(DataProvidersTest, withoutATenantListsAreOneEmptyListAndFiguresAreNone)

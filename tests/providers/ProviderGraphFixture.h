@@ -58,6 +58,16 @@ protected:
         return wait(_container->future(provider));
     }
 
+    // The latest data of a stream provider, tracked as it is re-emitted.
+    template <typename T>
+    std::shared_ptr<AsyncValue<T>> track(const StreamProvider<T>& provider)
+    {
+        auto latest = std::make_shared<AsyncValue<T>>(AsyncValue<T>::loading());
+        _container->listen(
+            provider, &_listener, [latest](const AsyncValue<T>& value) { *latest = value; }, true);
+        return latest;
+    }
+
     SignedInTenantSwitch& signIn() { return _container->notifier(signedInTenantSwitchProvider); }
 
     // A fresh container over the same database file: what the next start of the program sees.
@@ -70,6 +80,7 @@ protected:
     testsupport::TemporaryFolder _folder;
     PathsRootScope _paths {_folder.path()};
     FixedClockScope _clock {QDateTime(QDate(2025, 7, 3), QTime(9, 5, 30))};
+    QObject _listener; // what the tracked providers are listened to for
     std::unique_ptr<ProviderContainer> _container = std::make_unique<ProviderContainer>();
 };
 

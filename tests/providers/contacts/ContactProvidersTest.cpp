@@ -30,23 +30,11 @@ protected:
         return wait(_container->read(debtRepositoryProvider)->createDebt(debt));
     }
 
-    // The latest data of a stream provider, tracked as it is re-emitted.
-    template <typename T>
-    std::shared_ptr<AsyncValue<T>> track(const StreamProvider<T>& provider)
-    {
-        auto latest = std::make_shared<AsyncValue<T>>(AsyncValue<T>::loading());
-        _container->listen(
-            provider, &_listener, [latest](const AsyncValue<T>& value) { *latest = value; }, true);
-        return latest;
-    }
-
     template <typename T>
     static bool eventually(const std::shared_ptr<AsyncValue<T>>& value, const std::function<bool(const T&)>& holds)
     {
         return testsupport::waitUntil([&] { return value->hasData() && holds(value->value()); });
     }
-
-    QObject _listener;
 };
 
 TEST_F(ContactProvidersTest, withoutATenantListsAreEmptyAndFiguresZero)

@@ -43,16 +43,6 @@ protected:
         return wait(_container->read(inventoryRepositoryProvider)->createWarehouse(warehouse));
     }
 
-    // The latest value of a stream provider, tracked as it is re-emitted.
-    template <typename T>
-    std::shared_ptr<AsyncValue<T>> track(const StreamProvider<T>& provider)
-    {
-        auto latest = std::make_shared<AsyncValue<T>>(AsyncValue<T>::loading());
-        _container->listen(
-            provider, &_listener, [latest](const AsyncValue<T>& value) { *latest = value; }, true);
-        return latest;
-    }
-
     // Watched lists re-run after every write, so a test may end while one of them still waits for the
     // database. Ending the graph closes the database, which first finishes what its worker was given; the
     // answers then reach their waiting coroutines here, so none is left unfreed.
@@ -62,8 +52,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-
-    QObject _listener;
 };
 
 TEST_F(StockProvidersTest, withoutATenantListsAreEmptyAndFiguresZero)

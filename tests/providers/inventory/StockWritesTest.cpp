@@ -3,8 +3,7 @@
 
 #include "providers/inventory/StockWrites.h"
 
-#include "../ProviderGraphFixture.h"
-#include "data/errors/DataError.h"
+#include "../ProviderWritesFixture.h"
 #include "providers/inventory/InventoryProviders.h"
 
 namespace ledrovo::testing
@@ -12,24 +11,12 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString shopTenant = QStringLiteral("tenant-shop");
-
-class StockWritesTest : public ProviderGraphFixture
+class StockWritesTest : public ProviderWritesFixture
 {
 protected:
-    StockWritesTest() { signIn().signIn(shopTenant); }
-
     NewInventoryItem item(const QString& sku, double quantity, double unitCost) const
     {
         return {.tenantId = shopTenant, .sku = sku, .name = sku, .quantity = quantity, .unitCost = unitCost};
-    }
-
-    // Watched lists re-run after every write: ending the graph lets their last reads finish here.
-    void TearDown() override
-    {
-        _container.reset();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
 };
 
@@ -59,14 +46,6 @@ TEST_F(StockWritesTest, aRefusedWriteReachesTheCallerAndChangesNoFigure)
     wait(StockWrites::createItem(*_container, item(QStringLiteral("OIL-1"), 1.0, 5.0)));
     EXPECT_EQ(valueOf(totalInventoryValueProvider), 5.0);
 
-    const auto refusalOf = [&](QCoro::Task<> write) -> std::optional<DataErrorKind> {
-        try {
-            wait(std::move(write));
-        } catch (const DataErrorInfo& refusal) {
-            return refusal.kind();
-        }
-        return std::nullopt;
-    };
     EXPECT_EQ(refusalOf(StockWrites::createItem(*_container, item(QStringLiteral("OIL-1"), 3.0, 5.0))),
               DataErrorKind::SkuTaken);
     const InventoryItem stored = valueOf(inventoryItemsProvider).first().item;

@@ -21,8 +21,6 @@ protected:
         };
         return wait(_container->read(invoiceServiceProvider)->createSalesInvoice(sale));
     }
-
-    QObject _listener;
 };
 
 TEST_F(InvoiceProvidersTest, withoutATenantTheListIsEmptyAndTheTotalsAreZero)

@@ -3,8 +3,7 @@
 
 #include "providers/warehouses/WarehouseWrites.h"
 
-#include "../ProviderGraphFixture.h"
-#include "data/errors/DataError.h"
+#include "../ProviderWritesFixture.h"
 #include "providers/inventory/InventoryProviders.h"
 
 namespace ledrovo::testing
@@ -12,13 +11,9 @@ namespace ledrovo::testing
 namespace
 {
 
-const QString shopTenant = QStringLiteral("tenant-shop");
-
-class WarehouseWritesTest : public ProviderGraphFixture
+class WarehouseWritesTest : public ProviderWritesFixture
 {
 protected:
-    WarehouseWritesTest() { signIn().signIn(shopTenant); }
-
     QString create(const QString& code, bool isDefault)
     {
         wait(WarehouseWrites::createWarehouse(
@@ -35,14 +30,6 @@ protected:
     {
         const std::optional<Warehouse> found = valueOf(defaultWarehouseProvider);
         return found ? std::optional(found->code) : std::nullopt;
-    }
-
-    // Watched lists re-run after every write: ending the graph lets their last reads finish here.
-    void TearDown() override
-    {
-        _container.reset();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
 };
 
@@ -64,14 +51,6 @@ TEST_F(WarehouseWritesTest, aCodeAnotherWarehouseHoldsIsRefusedAndTheDefaultStay
     create(QStringLiteral("MAIN"), true);
     const QString backId = create(QStringLiteral("BACK"), false);
 
-    const auto refusalOf = [&](QCoro::Task<> write) -> std::optional<DataErrorKind> {
-        try {
-            wait(std::move(write));
-        } catch (const DataErrorInfo& refusal) {
-            return refusal.kind();
-        }
-        return std::nullopt;
-    };
     const NewWarehouse again {
         .tenantId = shopTenant, .code = QStringLiteral("MAIN"), .name = QStringLiteral("Again"), .isDefault = true};
     EXPECT_EQ(refusalOf(WarehouseWrites::createWarehouse(*_container, again)), DataErrorKind::WarehouseCodeTaken);
