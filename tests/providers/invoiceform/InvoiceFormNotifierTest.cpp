@@ -22,6 +22,14 @@ protected:
         ASSERT_TRUE(form.state().contactsRead.hasData() && form.state().productsRead.hasData());
     }
 
+    // A sale to the book's customer, its first line described, once the pickers have their first pages.
+    static void startSale(InvoiceFormNotifier& form, const Book& book, const QString& description)
+    {
+        waitForChoices(form);
+        form.setContact(book.customerId);
+        form.setLineDescription(0, description);
+    }
+
     static void typeLine(InvoiceFormNotifier& form,
                          int position,
                          const char* quantity,
@@ -128,9 +136,7 @@ TEST_P(InvoiceFormRefusals, standNextToTheFieldAndStopTheSave)
     const RefusalCase& row = GetParam();
     const Book book = createBook();
     InvoiceFormNotifier form(container());
-    waitForChoices(form);
-    form.setContact(book.customerId);
-    form.setLineDescription(0, QStringLiteral("بند"));
+    startSale(form, book, QStringLiteral("بند"));
     form.setLineNumber(0, InvoiceFormField::UnitPrice, QStringLiteral("10"));
     form.setLineNumber(0, row.field, QString::fromUtf8(row.typed));
 
@@ -306,9 +312,7 @@ TEST_F(InvoiceFormNotifierTest, savesOnlyDescribedLinesWithTheirDecimalsAndTrims
 {
     const Book book = createBook();
     InvoiceFormNotifier form(container());
-    waitForChoices(form);
-    form.setContact(book.customerId);
-    form.setLineDescription(0, QStringLiteral("قماش"));
+    startSale(form, book, QStringLiteral("قماش"));
     typeLine(form, 0, "2.5", "40", "10", "15");
     form.addLine();
     form.setLineNumber(1, InvoiceFormField::UnitPrice, QStringLiteral("5"));
@@ -352,9 +356,7 @@ TEST_F(InvoiceFormNotifierTest, aSecondSaveWhileTheFirstRunsStoresNothing)
 {
     const Book book = createBook();
     InvoiceFormNotifier form(container());
-    waitForChoices(form);
-    form.setContact(book.customerId);
-    form.setLineDescription(0, QStringLiteral("قماش"));
+    startSale(form, book, QStringLiteral("قماش"));
     typeLine(form, 0, "1", "75", "", "");
 
     QCoro::Task<InvoiceSaveOutcome> first = form.save(false);
@@ -370,9 +372,7 @@ TEST_F(InvoiceFormNotifierTest, aFailedSaveKeepsTheFormAndCanBeRepeated)
 {
     const Book book = createBook();
     InvoiceFormNotifier form(container());
-    waitForChoices(form);
-    form.setContact(book.customerId);
-    form.setLineDescription(0, QStringLiteral("قماش"));
+    startSale(form, book, QStringLiteral("قماش"));
     typeLine(form, 0, "1", "75", "", "");
     runSql(QStringLiteral("CREATE TEMP TRIGGER refuseInvoices BEFORE INSERT ON invoices "
                           "BEGIN SELECT RAISE(ABORT, 'invoice refused'); END"));
