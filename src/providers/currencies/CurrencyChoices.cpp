@@ -10,20 +10,40 @@
 namespace ledrovo::CurrencyChoices
 {
 
+namespace
+{
+
+bool offers(const QList<CurrencyChoice>& choices, const QString& code)
+{
+    return std::any_of(
+        choices.cbegin(), choices.cend(), [&](const CurrencyChoice& choice) { return choice.code == code; });
+}
+
+} // namespace
+
+QList<CurrencyChoice> standing()
+{
+    return {{QStringLiteral("SDG"), QStringLiteral("SDG - جنيه سوداني")},
+            {QStringLiteral("USD"), QStringLiteral("USD - دولار أمريكي")},
+            {QStringLiteral("SAR"), QStringLiteral("SAR - ريال سعودي")},
+            {QStringLiteral("AED"), QStringLiteral("AED - درهم إماراتي")},
+            {QStringLiteral("EUR"), QStringLiteral("EUR - يورو")},
+            {QStringLiteral("EGP"), QStringLiteral("EGP - جنيه مصري")}};
+}
+
 QList<CurrencyChoice> of(const QList<Currency>& currencies)
 {
-    QList<CurrencyChoice> choices;
-    choices.reserve(currencies.size());
-    for (const Currency& currency : currencies)
-        choices.append({currency.code, currency.code + QStringLiteral(" - ") + currency.nameAr});
+    QList<CurrencyChoice> choices = standing();
+    for (const Currency& currency : currencies) {
+        if (!offers(choices, currency.code))
+            choices.append({currency.code, currency.code + QStringLiteral(" - ") + currency.nameAr});
+    }
     return choices;
 }
 
 QList<CurrencyChoice> keeping(QList<CurrencyChoice> choices, const QString& code)
 {
-    const bool isOffered = std::any_of(
-        choices.cbegin(), choices.cend(), [&](const CurrencyChoice& choice) { return choice.code == code; });
-    if (!code.isEmpty() && !isOffered)
+    if (!code.isEmpty() && !offers(choices, code))
         choices.append({code, code});
     return choices;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The currencies a picker offers and the currency the book is kept in, from one place each: the choices are the
-// active rows of the currencies table in their display order, labelled with their Arabic names; the book's currency
+// The currencies a picker offers and the currency the book is kept in, from one place each: the choices are six
+// standing currencies (the seeded five and EUR, which is offered though the table holds no row for it), then every
+// other active row of the currencies table in its display order, labelled with its Arabic name; the book's currency
 // is the one of the business's profile (BookCurrency::defaultCode while it names none). Every currency drop-down of
 // the program (invoice, product, exchange rate, company profile) fills itself from currencyChoicesProvider.
 //
@@ -29,7 +30,9 @@ struct CurrencyChoice
 namespace CurrencyChoices
 {
 
-// "SDG - الجنيه السوداني" for each currency, in the order given.
+// SDG, USD, SAR, AED, EUR and EGP, in this order, each labelled "USD - دولار أمريكي".
+QList<CurrencyChoice> standing();
+// The standing choices, then each of `currencies` they do not hold, in the order given, as "KWD - الدينار الكويتي".
 QList<CurrencyChoice> of(const QList<Currency>& currencies);
 // The choices with `code` added last, labelled with itself, when the table does not offer it: a record stored in a
 // currency since withdrawn keeps its currency. An empty code adds nothing.
@@ -40,7 +43,7 @@ Stream<QString> bookCurrency(Ref& ref);
 
 } // namespace CurrencyChoices
 
-// Empty while the list is read and while there is no tenant.
+// The standing choices alone while the table is read and while there is no tenant.
 inline const Provider<QList<CurrencyChoice>> currencyChoicesProvider(&CurrencyChoices::build);
 // Again after every write to the business's profile; the default code while there is no tenant.
 inline const StreamProvider<QString> bookCurrencyProvider(&CurrencyChoices::bookCurrency);

@@ -40,6 +40,10 @@ QList<std::pair<QString, QString>> quickPairs(const QList<CurrencyChoice>& offer
         if (choice.code != bookCurrency)
             pairs.append({choice.code, bookCurrency});
     }
+    const QString dollar = QStringLiteral("USD");
+    const QString riyal = QStringLiteral("SAR");
+    if (bookCurrency != dollar && bookCurrency != riyal)
+        pairs.append({dollar, riyal});
     return pairs;
 }
 

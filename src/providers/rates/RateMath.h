@@ -24,7 +24,8 @@ QString pairTitle(const QString& from, const QString& to);
 // Fixed decimals without grouping: 3.14159 to 2 → "3.14".
 QString rateText(double rate, int decimals);
 
-// The pairs of the quick cards: every offered currency but the book's into the book's, in the order offered.
+// The pairs of the quick cards: every offered currency but the book's into the book's, in the order offered, then
+// the dollar into the riyal (where neither is the book's).
 QList<std::pair<QString, QString>> quickPairs(const QList<CurrencyChoice>& offered, const QString& bookCurrency);
 // The pair the screen opens on: "USD" into the book's currency, or the first other currency offered when the book is
 // kept in dollars.

@@ -41,33 +41,34 @@ protected:
     QString bookCurrency() { return _container->read(bookCurrencyProvider).valueOr(QString()); }
 };
 
-TEST_F(CurrencyChoicesTest, theChoicesAreTheTablesActiveCurrenciesInTheirOrderWithTheirArabicNames)
+TEST_F(CurrencyChoicesTest, theChoicesAreTheStandingSixThenTheTablesOtherActiveCurrenciesWithTheirArabicNames)
 {
     signIn().signIn(tenant);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return offeredCodes().size() == 5; }));
-    const QList<CurrencyChoice> seeded = _container->read(currencyChoicesProvider);
-    EXPECT_EQ(offeredCodes(), (QStringList {"SDG", "USD", "SAR", "AED", "EGP"}));
-    EXPECT_EQ(seeded.first(), (CurrencyChoice {"SDG", QStringLiteral("SDG - الجنيه السوداني")}));
+    const QStringList standing {"SDG", "USD", "SAR", "AED", "EUR", "EGP"};
+    EXPECT_EQ(offeredCodes(), standing) << "EUR is offered though the table holds no row for it";
+    EXPECT_EQ(_container->read(currencyChoicesProvider).first(),
+              (CurrencyChoice {"SDG", QStringLiteral("SDG - جنيه سوداني")}));
 
-    // A currency added to the table is offered at once, one withdrawn is not.
+    // A currency added to the table is offered at once, after the six; one withdrawn is not.
     wait(database()->insert(database()->currencies(),
                             CurrenciesCompanion {.code = QStringLiteral("KWD"),
                                                  .nameEn = QStringLiteral("Kuwaiti Dinar"),
                                                  .nameAr = QStringLiteral("الدينار الكويتي"),
                                                  .symbol = QStringLiteral("د.ك"),
                                                  .displayOrder = 6}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return offeredCodes() == standing + QStringList {"KWD"}; }))
+        << offeredCodes().join(u',').toStdString();
+    EXPECT_EQ(_container->read(currencyChoicesProvider).last().label, QStringLiteral("KWD - الدينار الكويتي"));
     wait(database()->update(database()->currencies(),
                             CurrenciesCompanion {.isActive = false},
-                            sql::where(QStringLiteral("code = ?"), QStringLiteral("USD"))));
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return offeredCodes() == QStringList {"SDG", "SAR", "AED", "EGP", "KWD"};
-    })) << offeredCodes().join(u',').toStdString();
-    EXPECT_EQ(_container->read(currencyChoicesProvider).last().label, QStringLiteral("KWD - الدينار الكويتي"));
+                            sql::where(QStringLiteral("code = ?"), QStringLiteral("KWD"))));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return offeredCodes() == standing; }))
+        << offeredCodes().join(u',').toStdString();
 
-    // A record kept in a withdrawn currency keeps it among its choices; one the table offers is not added twice.
+    // A record kept in a withdrawn currency keeps it among its choices; one offered is not added twice.
     const QList<CurrencyChoice> offered = _container->read(currencyChoicesProvider);
-    EXPECT_EQ(CurrencyChoices::keeping(offered, QStringLiteral("USD")).last(),
-              (CurrencyChoice {QStringLiteral("USD"), QStringLiteral("USD")}));
+    EXPECT_EQ(CurrencyChoices::keeping(offered, QStringLiteral("KWD")).last(),
+              (CurrencyChoice {QStringLiteral("KWD"), QStringLiteral("KWD")}));
     EXPECT_EQ(CurrencyChoices::keeping(offered, QStringLiteral("SAR")), offered);
     EXPECT_EQ(CurrencyChoices::keeping(offered, QString()), offered);
 }
@@ -93,8 +94,6 @@ TEST_F(CurrencyChoicesTest, aNewInvoiceStartsInTheBooksCurrencyAndOffersTheTable
 {
     signIn().signIn(tenant);
     saveProfile(QStringLiteral("SAR"), false);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return offeredCodes().size() == 5; }));
-
     InvoiceFormNotifier fresh(*_container);
     ASSERT_TRUE(testsupport::waitUntil([&] { return fresh.state().currency == QStringLiteral("SAR"); }))
         << fresh.state().currency.toStdString();

@@ -92,12 +92,15 @@ QList<CurrencyChoice> offered(const QStringList& codes)
     return choices;
 }
 
-TEST(RateMathTest, quickCardsTakeEveryOtherOfferedCurrencyIntoTheBooksOwn)
+TEST(RateMathTest, quickCardsTakeEveryOtherOfferedCurrencyIntoTheBooksOwnThenTheDollarIntoTheRiyal)
 {
-    const QList<CurrencyChoice> currencies = offered({"SDG", "USD", "SAR", "KWD"});
     using Pairs = QList<std::pair<QString, QString>>;
+    // The standing choices in a book kept in pounds: the six cards of the rates screen.
+    EXPECT_EQ(RateMath::quickPairs(CurrencyChoices::standing(), QStringLiteral("SDG")),
+              (Pairs {{"USD", "SDG"}, {"SAR", "SDG"}, {"AED", "SDG"}, {"EUR", "SDG"}, {"EGP", "SDG"}, {"USD", "SAR"}}));
+    const QList<CurrencyChoice> currencies = offered({"SDG", "USD", "SAR", "KWD"});
     EXPECT_EQ(RateMath::quickPairs(currencies, QStringLiteral("SDG")),
-              (Pairs {{"USD", "SDG"}, {"SAR", "SDG"}, {"KWD", "SDG"}}));
+              (Pairs {{"USD", "SDG"}, {"SAR", "SDG"}, {"KWD", "SDG"}, {"USD", "SAR"}}));
     EXPECT_EQ(RateMath::quickPairs(currencies, QStringLiteral("USD")),
               (Pairs {{"SDG", "USD"}, {"SAR", "USD"}, {"KWD", "USD"}}));
     EXPECT_EQ(RateMath::startingPair(currencies, QStringLiteral("SAR")), std::pair(QString("USD"), QString("SAR")));

@@ -75,11 +75,12 @@ TEST_F(CurrencyPickersTest, everyCurrencyPickerOffersTheTablesCurrenciesAndStart
     profile.currency = QStringLiteral("SAR");
     testsupport::waitForTask(db->insert(db->tenants(), profile.toInsert(tenantId(), now())));
 
-    const Offered expected {{{"SDG", "SDG - الجنيه السوداني"},
-                             {"USD", "USD - الدولار الأمريكي"},
-                             {"SAR", "SAR - الريال السعودي"},
-                             {"AED", "AED - الدرهم الإماراتي"},
-                             {"EGP", "EGP - الجنيه المصري"},
+    const Offered expected {{{"SDG", "SDG - جنيه سوداني"},
+                             {"USD", "USD - دولار أمريكي"},
+                             {"SAR", "SAR - ريال سعودي"},
+                             {"AED", "AED - درهم إماراتي"},
+                             {"EUR", "EUR - يورو"},
+                             {"EGP", "EGP - جنيه مصري"},
                              {"KWD", "KWD - الدينار الكويتي"}},
                             QStringLiteral("SAR")};
 
