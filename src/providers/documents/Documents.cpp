@@ -3,9 +3,30 @@
 #include "documents/ExcelService.h"
 #include "documents/PdfService.h"
 #include "documents/SharingService.h"
+#include "providers/invoices/InvoiceDetailsActions.h"
 
 namespace ledrovo::Documents
 {
+
+QCoro::Task<QByteArray> invoicePdf(InvoiceWithLines invoice, std::optional<Tenant> company)
+{
+    return PdfService::generateInvoicePdf(InvoiceDetailsActions::pdfData(invoice, company));
+}
+
+QString invoicePdfFileName(const QString& invoiceNumber)
+{
+    return PdfService::invoiceFileName(invoiceNumber);
+}
+
+QCoro::Task<> shareInvoice(InvoiceWithLines invoice)
+{
+    return SharingService::shareInvoice(std::move(invoice));
+}
+
+QCoro::Task<> shareInvoiceViaWhatsApp(InvoiceWithLines invoice, std::optional<QString> phone)
+{
+    return SharingService::shareInvoiceViaWhatsApp(std::move(invoice), std::move(phone));
+}
 
 QCoro::Task<QByteArray> dailySummaryPdf(DailySummaryPdfData summary)
 {

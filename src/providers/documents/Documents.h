@@ -1,14 +1,16 @@
 #pragma once
 
-// The documents the screens make and hand on, in one place: the day sheet and the debts report as PDF, a PDF
-// saved or shared, a statement's workbook shared, and the messages sent through WhatsApp. Each forwards to the
-// documents floor, which lays the pages out and writes the files off the UI thread; failures throw as there.
+// The documents the screens make and hand on, in one place: the invoice, the day sheet and the debts report as
+// PDF, a PDF saved or shared, a statement's workbook shared, and the messages sent through WhatsApp. Each forwards to
+// the documents floor, which lays the pages out and writes the files off the UI thread; failures throw as there.
 //
 //     const QByteArray bytes = co_await Documents::debtsReportPdf(rows, QStringLiteral("receivable"), total);
 //     PdfActionsSheet::show(this, Documents::debtsReportFileName(QStringLiteral("receivable")), bytes);
 
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/Debts.h"
+#include "data/database/tables/Tenants.h"
+#include "data/repositories/InvoiceWithLines.h"
 #include "documents/DailySummaryPdfData.h"
 #include "documents/DebtPdfData.h"
 
@@ -24,6 +26,9 @@
 namespace ledrovo::Documents
 {
 
+// The A4 document of the invoice under the company's heading (InvoiceDetailsActions::pdfData).
+QCoro::Task<QByteArray> invoicePdf(InvoiceWithLines invoice, std::optional<Tenant> company);
+QString invoicePdfFileName(const QString& invoiceNumber);
 QCoro::Task<QByteArray> dailySummaryPdf(DailySummaryPdfData summary);
 QString dailySummaryFileName(const QDate& day);
 // A debt type other than "receivable" gives the payable report; the total is printed as given.
@@ -36,6 +41,10 @@ QCoro::Task<QString> sharePdf(QByteArray bytes, QString fileName);
 // Saves the workbook as the base name + ".xlsx", then hands it to the share dialog.
 QCoro::Task<> shareWorkbook(QByteArray bytes, QString baseName);
 
+// The share dialog with the invoice message, under "فاتورة " and the invoice number.
+QCoro::Task<> shareInvoice(InvoiceWithLines invoice);
+// The invoice message to WhatsApp, addressed to the phone when it is one number.
+QCoro::Task<> shareInvoiceViaWhatsApp(InvoiceWithLines invoice, std::optional<QString> phone);
 QCoro::Task<>
 shareDailySummaryViaWhatsApp(QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue);
 // To the given number, else to the contact's telephone, else without a number.

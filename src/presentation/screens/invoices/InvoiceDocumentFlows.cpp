@@ -8,7 +8,7 @@
 #include "presentation/screens/invoices/InvoiceDetailsSheet.h"
 #include "presentation/widgets/documents/PdfActionsSheet.h"
 #include "presentation/widgets/documents/ShareOptionsSheet.h"
-#include "providers/invoices/InvoiceDocuments.h"
+#include "providers/documents/Documents.h"
 
 #include <QPointer>
 
@@ -44,11 +44,11 @@ QCoro::Task<> share(QWidget* asking, InvoiceWithLines invoice)
     const std::optional<QString> phone = invoice.contact ? invoice.contact->phone : std::nullopt;
     QPointer<QWidget> anchor(asking);
     std::function<void()> shareOther = [anchor, invoice] {
-        startDetached(runShare(anchor, [invoice] { return InvoiceDocuments::share(invoice); }),
+        startDetached(runShare(anchor, [invoice] { return Documents::shareInvoice(invoice); }),
                       QStringLiteral("InvoiceDetailsSheet::runShare"));
     };
     std::function<void()> shareWhatsApp = [anchor, invoice, phone] {
-        startDetached(runShare(anchor, [invoice, phone] { return InvoiceDocuments::shareViaWhatsApp(invoice, phone); }),
+        startDetached(runShare(anchor, [invoice, phone] { return Documents::shareInvoiceViaWhatsApp(invoice, phone); }),
                       QStringLiteral("InvoiceDetailsSheet::runShare"));
     };
     std::optional<QString> number = phone;
@@ -64,14 +64,14 @@ QCoro::Task<> exportPdf(QWidget* asking, InvoiceDetailsActions actions, InvoiceW
         if (!self)
             co_return;
         AppLogger::d(QStringLiteral("📝 Converting %1 invoice lines...").arg(invoice.lines.size()));
-        QCoro::Task<QByteArray> building = InvoiceDocuments::pdf(invoice, company);
+        QCoro::Task<QByteArray> building = Documents::invoicePdf(invoice, company);
         QString name = QStringLiteral("invoicePdfProgress");
         QString text = tr("جاري إنشاء PDF...");
         const QByteArray bytes = co_await ProgressDialog::whileRunning(asking, name, text, std::move(building));
         AppLogger::d(QStringLiteral("✅ PDF generated successfully! Size: %1 bytes").arg(bytes.size()));
         AppLogger::d(QStringLiteral("📤 Showing PDF actions..."));
         if (self)
-            PdfActionsSheet::show(self, InvoiceDocuments::pdfFileName(invoice.invoice.invoiceNumber), bytes);
+            PdfActionsSheet::show(self, Documents::invoicePdfFileName(invoice.invoice.invoiceNumber), bytes);
     } catch (const std::exception& error) {
         const QString text = ErrorMessages::report(QStringLiteral("Error building an invoice PDF"), error);
         if (self)
