@@ -114,7 +114,9 @@ TEST_F(InvoicesScreenTest, aSaleSavedThroughTheServiceIsListedGreenWithItsEntryA
               model->index(2, 4).data(Qt::ForegroundRole).value<QColor>())
         << "a purchase is not in the colour of a sale";
     EXPECT_EQ(model->index(1, 5).data().toString(), u"جزئي"_s);
-    EXPECT_EQ(text(screen, u"invoiceCountLabel"_s), u"3 فاتورة"_s);
+    // The count comes with the totals, after the rows: "..." until then.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"invoiceCountLabel"_s) == u"3 فاتورة"_s; }))
+        << text(screen, u"invoiceCountLabel"_s).toStdString();
     EXPECT_TRUE(testsupport::waitUntil([&] { return text(screen, u"totalSalesLabel"_s) == u"141 ج.س"_s; }));
     EXPECT_EQ(text(screen, u"totalPurchasesLabel"_s), u"50 ج.س"_s);
     // What customers owe and what the business owes a supplier are two figures, never one.
