@@ -10,7 +10,7 @@ int PickerItemModel::rowCount(const QModelIndex& parent) const
 
 QVariant PickerItemModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const PickerItem& item = _items.at(index.row());
     switch (role) {

@@ -48,7 +48,7 @@ void PosProductModel::setCartQuantities(const QHash<QString, double>& quantities
 
 QVariant PosProductModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Product& product = record(index.row());
     switch (role) {
