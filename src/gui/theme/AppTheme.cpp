@@ -1,5 +1,6 @@
 #include "gui/theme/AppTheme.h"
 
+#include "gui/theme/StyleCaches.h"
 #include "gui/ui/AppFonts.h"
 #include "gui/ui/Icons.h"
 
@@ -596,6 +597,7 @@ void apply(QApplication& application, const ThemeData& theme, double textScale, 
         auto* style = new AppStyle;
         style->setObjectName(QLatin1String(AppStyle::marker));
         application.setStyle(style);
+        keepStyleCachesBounded(application);
     }
     application.setPalette(palette(theme));
     QFont font(AppFonts::family);

@@ -1,11 +1,13 @@
 #include "gui/ui/Icons.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QPixmapCache>
+#include <QThread>
 
 #include <cmath>
 
@@ -430,6 +432,14 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
     }
 }
 
+// The icons drawn so far, by size, mode, colour and direction: a few hundred kilobytes in a day. Kept here rather than
+// in Qt's pixmap cache, which the program keeps empty (see StyleCaches.h).
+QCache<QString, QPixmap>& drawnIcons()
+{
+    static QCache<QString, QPixmap> icons(4 * 1024);
+    return icons;
+}
+
 class VectorIconEngine : public QIconEngine
 {
 public:
@@ -475,16 +485,19 @@ public:
                                 .arg(size.height())
                                 .arg(isMirrored ? 1 : 0)
                                 .arg(int(state));
-        QPixmap result;
-        if (QPixmapCache::find(key, &result))
-            return result;
-        result = QPixmap(size);
+        // Pixmaps are the window's thread's; another thread draws its own and keeps none.
+        const bool isWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (const QPixmap* drawn = isWindowThread ? drawnIcons().object(key) : nullptr)
+            return *drawn;
+        QPixmap result(size);
         result.fill(Qt::transparent);
         {
             QPainter painter(&result);
             paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         }
-        QPixmapCache::insert(key, result);
+        const qsizetype kilobytes = qMax<qsizetype>(1, qsizetype(size.width()) * size.height() * 4 / 1024);
+        if (isWindowThread)
+            drawnIcons().insert(key, new QPixmap(result), kilobytes);
         return result;
     }
 
