@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <exception>
+#include <utility>
+
 namespace ledrovo
 {
 
@@ -284,6 +287,24 @@ QCoro::Task<HttpResponse> sendWithin(HttpClient& http, SyncRun& run, PushRequest
     co_return co_await sendInRun(http, run, std::move(call));
 }
 
+// A record made ready to send: its payload as queued, the body as it goes, or why it cannot go.
+struct PreparedRecord
+{
+    Json stored {};
+    Json body {};
+    std::optional<PushRequest> request {};
+    std::optional<std::string> unsendable {};
+};
+
+// The next record, made ready while the request before it is on its way (or why that failed, thrown when its
+// turn comes).
+struct RecordAhead
+{
+    qsizetype index = -1;
+    PreparedRecord prepared {};
+    std::exception_ptr failure {};
+};
+
 // What one run of the loop works through: the records of the member's type, the bookkeeping of those handled
 // (written a batch at a time, while the requests go on), and the rows of the creates read ahead.
 struct PushPass
@@ -299,6 +320,8 @@ struct PushPass
     // itself, which may have changed rows.
     QHash<QString, Json> rowsAhead {};
     qsizetype aheadUntil = 0;
+    // Made from the rows above: dropped with them when a member settled a conflict itself.
+    std::optional<RecordAhead> recordAhead {};
     // Written at least this often, so a run killed half-way sends again only what it sent last.
     std::optional<QCoro::Task<>> writing {};
     QElapsedTimer sinceWritten {};
@@ -313,24 +336,19 @@ enum class Outcome
     Stopped,
 };
 
-// A record made ready to send: its payload as queued, the body as it goes, or why it cannot go.
-struct PreparedRecord
-{
-    Json stored {};
-    Json body {};
-    std::optional<PushRequest> request {};
-    std::optional<std::string> unsendable {};
-};
-
-// Hands the bookkeeping on once a batch is full or has waited long enough, and reads the rows of the creates
-// ahead of `index` when the last read does not reach it.
-QCoro::Task<> prepareTurn(PushPass& pass, qsizetype index)
+// Hands the bookkeeping on once a batch is full or has waited long enough.
+QCoro::Task<> writeWhenDue(PushPass& pass)
 {
     if (pass.done.size() >= pushBookkeepingBatch
         || (!pass.done.isEmpty() && pass.sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
         co_await passOnBookkeeping(pass.database, pass.member, pass.done, pass.writing);
         pass.sinceWritten.restart();
     }
+}
+
+// Reads the rows of the creates ahead of `index` when the last read does not reach it.
+QCoro::Task<> readRowsAhead(PushPass& pass, qsizetype index)
+{
     if (pass.member.readRows && index >= pass.aheadUntil) {
         pass.aheadUntil = std::min(pass.records.size(), index + pushRowsAhead);
         QStringList ids = createdIds(pass.records, index, pass.aheadUntil);
@@ -395,8 +413,10 @@ QCoro::Task<> completeCreate(const PushPass& pass, const PendingSync& record, Js
 }
 
 // The record decoded, completed and turned into its request (none when its operation sends nothing).
-QCoro::Task<PreparedRecord> prepareRecord(const PushPass& pass, const PendingSync& record)
+QCoro::Task<PreparedRecord> prepareRecord(PushPass& pass, qsizetype index)
 {
+    co_await readRowsAhead(pass, index);
+    const PendingSync& record = pass.records.at(index);
     PreparedRecord prepared;
     decodeRecord(pass.member, record, prepared);
     if (!prepared.unsendable && record.operation == createOperation)
@@ -439,14 +459,43 @@ struct SentRecord
     std::optional<HttpException> failure {};
 };
 
-// Sends the record's request. The server holds the row already: for a member that allows it, the same values go
-// as an update, so what changed here since its first create (a stock count) reaches it.
-QCoro::Task<SentRecord> sendRecord(PushPass& pass, const PendingSync& record, PreparedRecord& prepared)
+// Makes the record at `index` ready ahead of its turn; a failure is kept for that turn.
+QCoro::Task<> prepareAhead(PushPass& pass, qsizetype index)
 {
+    if (index >= pass.records.size())
+        co_return;
+    RecordAhead ahead {index};
+    try {
+        ahead.prepared = co_await prepareRecord(pass, index);
+    } catch (...) {
+        ahead.failure = std::current_exception();
+    }
+    pass.recordAhead = std::move(ahead);
+}
+
+// The record at `index` made ready: the one made while the request before it was on its way, or made now.
+QCoro::Task<PreparedRecord> takePrepared(PushPass& pass, qsizetype index)
+{
+    std::optional<RecordAhead> ahead = std::exchange(pass.recordAhead, std::nullopt);
+    if (!ahead || ahead->index != index)
+        co_return co_await prepareRecord(pass, index);
+    if (ahead->failure)
+        std::rethrow_exception(ahead->failure);
+    co_return std::move(ahead->prepared);
+}
+
+// Sends the record's request, and makes the next record ready while it is on its way (whatever the answer, the
+// next record's turn comes after it). The server holds the row already: for a member that allows it, the same
+// values go as an update, so what changed here since its first create (a stock count) reaches it.
+QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedRecord& prepared)
+{
+    const PendingSync& record = pass.records.at(index);
     SentRecord sent {record};
     try {
         // What was prepared goes as it is, not copied: nothing below reads the request again.
         QCoro::Task<HttpResponse> sending = sendWithin(pass.http, pass.run, std::move(*prepared.request));
+        QCoro::Task<> preparing = prepareAhead(pass, index + 1);
+        co_await std::move(preparing);
         sent.response = co_await std::move(sending);
     } catch (const HttpException& error) {
         sent.failure = error;
@@ -482,6 +531,7 @@ QCoro::Task<> settleOrSetAside(PushPass& pass, const PendingSync& record, const 
     if (isSettled) {
         pass.done.append(Bookkeeping {record.id, record.entityId, false, std::nullopt});
         pass.aheadUntil = 0;
+        pass.recordAhead.reset();
         co_return;
     }
     AppLogger::w(QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(pass.member.entityType, record.operation),
@@ -544,10 +594,11 @@ QCoro::Task<Outcome> handleFailure(PushPass& pass, const PendingSync& record, Se
 
 // Tries one record: sets it aside when it cannot be sent, keeps it queued behind a record it needs, sends it, and
 // notes what became of it.
-QCoro::Task<Outcome> pushRecord(PushPass& pass, const PendingSync& record)
+QCoro::Task<Outcome> pushRecord(PushPass& pass, qsizetype index)
 {
     const PushMember& member = pass.member;
-    PreparedRecord prepared = co_await prepareRecord(pass, record);
+    const PendingSync& record = pass.records.at(index);
+    PreparedRecord prepared = co_await takePrepared(pass, index);
     if (prepared.unsendable) {
         AppLogger::w(QStringLiteral("Sync: setting aside a %1 record that cannot be sent: %2")
                          .arg(member.entityType, QString::fromStdString(*prepared.unsendable)));
@@ -565,7 +616,7 @@ QCoro::Task<Outcome> pushRecord(PushPass& pass, const PendingSync& record)
         co_return Outcome::Handled;
     }
     if (prepared.request) {
-        SentRecord sent = co_await sendRecord(pass, record, prepared);
+        SentRecord sent = co_await sendRecord(pass, index, prepared);
         if (sent.failure)
             co_return co_await handleFailure(pass, record, std::move(sent), std::move(prepared.stored));
         if (!confirmsTheRow(sent.response, sent.answered)) {
@@ -577,8 +628,11 @@ QCoro::Task<Outcome> pushRecord(PushPass& pass, const PendingSync& record)
             pass.run.heldBackIds.insert(record.entityId);
             co_return Outcome::Handled;
         }
-        if (record.operation == createOperation)
-            co_await reassertMissing(pass.syncDao, pass.http, pass.run, member, record, sent.response.body);
+        // The answer is not read again: the created row goes to the comparison as it came.
+        if (record.operation == createOperation && !member.reassertedColumns.isEmpty()) {
+            Json held = std::move(sent.response.body);
+            co_await reassertMissing(pass.syncDao, pass.http, pass.run, member, record, std::move(held));
+        }
         if (!member.traceName.isEmpty())
             AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, record.entityId));
     }
@@ -600,8 +654,8 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
     bool finished = true;
     try {
         for (qsizetype index = 0; index < pass.records.size() && finished; ++index) {
-            co_await prepareTurn(pass, index);
-            finished = co_await pushRecord(pass, pass.records.at(index)) == Outcome::Handled;
+            co_await writeWhenDue(pass);
+            finished = co_await pushRecord(pass, index) == Outcome::Handled;
         }
     } catch (...) {
         escaped = std::current_exception();

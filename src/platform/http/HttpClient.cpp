@@ -124,7 +124,10 @@ QUrl HttpOptions::defaultBaseUrl()
 HttpClient::HttpClient(HttpOptions options)
     : _options(std::move(options))
     , _network(std::make_unique<QNetworkAccessManager>())
+    , _baseText(_options.baseUrl.toString())
 {
+    while (_baseText.endsWith(QLatin1Char('/')))
+        _baseText.chop(1);
 }
 
 HttpClient::~HttpClient() = default;
@@ -136,14 +139,11 @@ void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
 
 QUrl HttpClient::urlFor(const HttpRequest& request) const
 {
-    QUrl url(request.path);
-    if (url.scheme().isEmpty()) {
-        QString base = _options.baseUrl.toString();
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        const QString path = request.path.startsWith(QLatin1Char('/')) ? request.path : QLatin1Char('/') + request.path;
-        url = QUrl(base + path);
-    }
+    // A path from the root names no scheme: it is read as a URL only once, after the base.
+    const bool isRooted = request.path.startsWith(QLatin1Char('/'));
+    QUrl url = isRooted ? QUrl() : QUrl(request.path);
+    if (url.scheme().isEmpty())
+        url = QUrl(_baseText + (isRooted ? request.path : QLatin1Char('/') + request.path));
     if (!request.query.isEmpty())
         url.setQuery(request.query);
     return url;
@@ -172,8 +172,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             if (response)
                 break;
         }
-        if (!response)
-            response = co_await _transmit(request);
+        if (!response) {
+            // Not read again here: a failure carries the request as it went.
+            QCoro::Task<HttpResponse> transmitting = _transmit(std::move(request));
+            response = co_await std::move(transmitting);
+        }
         for (const auto& interceptor : interceptors)
             co_await interceptor->onResponse(*response);
         co_return std::move(*response);
@@ -477,8 +480,13 @@ HttpResponse successOrThrow(HttpResponse response, HttpRequest request)
 
 QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
 {
-    const QNetworkRequest networkRequest = networkRequestFor(request, urlFor(request), _options.baseUrl);
+    QNetworkRequest networkRequest = networkRequestFor(request, urlFor(request), _options.baseUrl);
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+    if (request.body) {
+        // The body is whole in memory and its length known: it goes as it is, not copied into a buffer first.
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
     QPointer<QNetworkReply> reply = _network->sendCustomRequest(networkRequest, request.method, payload);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> replyOwner(reply.data(),
                                                                         [](QNetworkReply* r) { r->deleteLater(); });

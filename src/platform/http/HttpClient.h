@@ -67,6 +67,8 @@ private:
 
     HttpOptions _options;
     std::unique_ptr<QNetworkAccessManager> _network;
+    // The base URL as text without a closing slash, which a request's path follows.
+    QString _baseText;
     std::vector<std::shared_ptr<HttpInterceptor>> _interceptors;
 };
 

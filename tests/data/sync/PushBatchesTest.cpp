@@ -1,5 +1,6 @@
 // A push of more changes than one batch of its bookkeeping, which the loop writes while it goes on sending: what
-// the server took is written down, batch after batch, also when the push stops half-way.
+// the server took is written down, batch after batch, also when the push stops half-way. The next record is made
+// ready while a request is on its way, and made again when a member's settling of a conflict changed its rows.
 
 #include "SyncInstallation.h"
 #include "data/sync/SyncedTables.h"
@@ -101,6 +102,52 @@ TEST_F(PushBatchesTest, aPushThatStopsHalfWayKeepsQueuedExactlyWhatTheServerDidN
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts c JOIN pending_syncs p ON "
                                                 "p.entity_id = c.id WHERE c.is_synced = 1")),
               0);
+}
+
+// Notes the body of every request the client sends.
+class BodyRecorder : public HttpInterceptor
+{
+public:
+    QCoro::Task<std::optional<HttpResponse>> onRequest(HttpRequest& request) override
+    {
+        bodies.append(request.body.value_or(Json()));
+        co_return std::nullopt;
+    }
+
+    QList<Json> bodies;
+};
+
+// A member's own settling of a conflict that moves every contact of the book to another city.
+QCoro::Task<bool> moveEveryContact(AppDatabase& database, QString city)
+{
+    auto write = [city](sql::Executor& executor) {
+        executor.execute(QStringLiteral("UPDATE contacts SET city = ?"), sql::values(city));
+    };
+    co_await database.transaction(std::move(write));
+    co_return true;
+}
+
+// The next record is made ready while a request is on its way; a member settling that request's conflict itself
+// may change the rows it was made from, and it then goes as the rows stand after that.
+TEST_F(PushBatchesTest, theRecordAfterASettledConflictGoesAsItsRowStandsAfterIt)
+{
+    PushMember contacts = pushMemberOf(installation.database(), syncedtables::contacts());
+    AppDatabase& database = installation.database();
+    contacts.settleConflict = [&database](PendingSync, Json) {
+        return moveEveryContact(database, QStringLiteral("Omdurman"));
+    };
+    const auto recorder = std::make_shared<BodyRecorder>();
+    installation.http().addInterceptor(recorder);
+    server.setFault(QStringLiteral("POST"), createsPath, 422, QJsonObject {{QStringLiteral("detail"), "refused"}});
+
+    EXPECT_TRUE(waitForTask(runPushLoop(database, installation.http(), run, contacts)));
+
+    ASSERT_EQ(recorder->bodies.size(), batchedCount);
+    EXPECT_TRUE(recorder->bodies.first().value("city", Json()).is_null());
+    for (qsizetype index = 1; index < recorder->bodies.size(); ++index)
+        ASSERT_EQ(recorder->bodies.at(index).value("city", Json()), "Omdurman") << "request " << index;
+    EXPECT_EQ(synced(), batchedCount - 1);
+    EXPECT_EQ(queued(), 0);
 }
 
 } // namespace
