@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <coroutine>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace ledrovo
@@ -21,6 +23,22 @@ namespace
 {
 
 const QString createOperation = QStringLiteral("create");
+
+// Resumes the coroutine in a later turn of the thread's event loop, behind the events already posted to it. The
+// context is the loop's own: should the loop go first, the turn goes with it and never resumes a coroutine that
+// is gone.
+struct LaterTurn
+{
+    QObject* context = nullptr;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) const
+    {
+        QMetaObject::invokeMethod(
+            context, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept { }
+};
 
 Json decodePayload(const PendingSync& record)
 {
@@ -322,6 +340,8 @@ struct PushPass
     qsizetype aheadUntil = 0;
     // Made from the rows above: dropped with them when a member settled a conflict itself.
     std::optional<RecordAhead> recordAhead {};
+    // What the loop's later turns are posted to.
+    std::unique_ptr<QObject> turns = std::make_unique<QObject>();
     // Written at least this often, so a run killed half-way sends again only what it sent last.
     std::optional<QCoro::Task<>> writing {};
     QElapsedTimer sinceWritten {};
@@ -494,6 +514,10 @@ QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedReco
     try {
         // What was prepared goes as it is, not copied: nothing below reads the request again.
         QCoro::Task<HttpResponse> sending = sendWithin(pass.http, pass.run, std::move(*prepared.request));
+        // The client hands the request on in a turn of the event loop it posted: the next record is made ready
+        // after that, while the request is on its way.
+        const LaterTurn handedOn {pass.turns.get()};
+        co_await handedOn;
         QCoro::Task<> preparing = prepareAhead(pass, index + 1);
         co_await std::move(preparing);
         sent.response = co_await std::move(sending);

@@ -133,9 +133,8 @@ TEST_F(PushBatchesTest, theRecordAfterASettledConflictGoesAsItsRowStandsAfterIt)
 {
     PushMember contacts = pushMemberOf(installation.database(), syncedtables::contacts());
     AppDatabase& database = installation.database();
-    contacts.settleConflict = [&database](PendingSync, Json) {
-        return moveEveryContact(database, QStringLiteral("Omdurman"));
-    };
+    contacts.settleConflict
+        = [&database](PendingSync, Json) { return moveEveryContact(database, QStringLiteral("Omdurman")); };
     const auto recorder = std::make_shared<BodyRecorder>();
     installation.http().addInterceptor(recorder);
     server.setFault(QStringLiteral("POST"), createsPath, 422, QJsonObject {{QStringLiteral("detail"), "refused"}});
