@@ -149,5 +149,30 @@ TEST_F(PushBatchesTest, theRecordAfterASettledConflictGoesAsItsRowStandsAfterIt)
     EXPECT_EQ(queued(), 0);
 }
 
+QCoro::Task<QHash<QString, Json>> failingRead(QStringList)
+{
+    throw std::runtime_error("the disk failed");
+    co_return {};
+}
+
+// The rows of the next creates are read while a request is on its way; when that read fails, the push ends there,
+// with what the server took written down.
+TEST_F(PushBatchesTest, aReadAheadThatFailsEndsThePushAfterWhatWasSentIsWrittenDown)
+{
+    PushMember contacts = pushMemberOf(installation.database(), syncedtables::contacts());
+    const RowsReader reads = contacts.readRows;
+    int readCount = 0;
+    contacts.readRows = [reads, &readCount](QStringList ids) {
+        return ++readCount == 1 ? reads(std::move(ids)) : failingRead(std::move(ids));
+    };
+
+    EXPECT_THROW(waitForTask(runPushLoop(installation.database(), installation.http(), run, contacts)),
+                 std::runtime_error);
+
+    EXPECT_EQ(server.requestCount(QStringLiteral("POST"), createsPath), pushRowsAhead);
+    EXPECT_EQ(synced(), pushRowsAhead);
+    EXPECT_EQ(queued(), batchedCount - pushRowsAhead);
+}
+
 } // namespace
 } // namespace ledrovo
