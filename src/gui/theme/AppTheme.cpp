@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -77,6 +78,23 @@ public:
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
             return 500;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // A table header's sections are drawn from a store of their own (see StyleCaches.h).
+    void drawControl(ControlElement element,
+                     const QStyleOption* option,
+                     QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (element != CE_HeaderSection || header == nullptr || painter == nullptr) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const auto drawSection = [this, widget](const QStyleOption& section, QPainter& on) {
+            QProxyStyle::drawControl(CE_HeaderSection, &section, &on, widget);
+        };
+        drawKeptHeaderSection(*header, *painter, drawSection);
     }
 
     // Text that the style sheet places at the "left" (a drop-down's chosen entry) goes to the reading side of the

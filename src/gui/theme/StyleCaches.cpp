@@ -3,12 +3,20 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCache>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyleOption>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace ledrovo
 {
@@ -76,7 +84,65 @@ private:
     QTimer _next;
 };
 
+// The sections drawn so far, by their look: a few hundred kilobytes for the tables of a day.
+QCache<QString, QPixmap>& keptHeaderSections()
+{
+    static QCache<QString, QPixmap> sections(2 * 1024);
+    return sections;
+}
+
+QString lookOf(const QStyleOptionHeader& option, qreal pixelRatio)
+{
+    QString look = QStringLiteral("%1-%2-%3-%4-%5-%6-%7")
+                       .arg(uint(option.state))
+                       .arg(int(option.direction))
+                       .arg(int(option.position))
+                       .arg(int(option.orientation))
+                       .arg(option.rect.width())
+                       .arg(option.rect.height())
+                       .arg(pixelRatio);
+    if (const auto* withTarget = qstyleoption_cast<const QStyleOptionHeaderV2*>(&option))
+        look += QStringLiteral("-%1").arg(int(withTarget->isSectionDragTarget));
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    for (int role = 0; role < int(QPalette::NColorRoles); ++role)
+        look += QStringLiteral("-%1").arg(option.palette.color(group, QPalette::ColorRole(role)).rgba());
+    return look;
+}
+
 } // namespace
+
+void drawKeptHeaderSection(const QStyleOptionHeader& option,
+                           QPainter& painter,
+                           const std::function<void(const QStyleOption&, QPainter&)>& draw)
+{
+    const bool isWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    const qreal pixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!isWindowThread || option.rect.isEmpty()) {
+        draw(option, painter);
+        return;
+    }
+    const QString look = lookOf(option, pixelRatio);
+    if (const QPixmap* kept = keptHeaderSections().object(look)) {
+        painter.drawPixmap(option.rect.topLeft(), *kept);
+        return;
+    }
+    auto section = std::make_unique<QPixmap>(option.rect.size() * pixelRatio);
+    section->setDevicePixelRatio(pixelRatio);
+    section->fill(Qt::transparent);
+    {
+        QStyleOptionHeaderV2 atOrigin;
+        if (const auto* withTarget = qstyleoption_cast<const QStyleOptionHeaderV2*>(&option))
+            atOrigin = *withTarget;
+        else
+            static_cast<QStyleOptionHeader&>(atOrigin) = option;
+        atOrigin.rect.moveTo(0, 0);
+        QPainter onSection(section.get());
+        draw(atOrigin, onSection);
+    }
+    painter.drawPixmap(option.rect.topLeft(), *section);
+    const qsizetype kilobytes = qMax<qsizetype>(1, qsizetype(section->width()) * section->height() * 4 / 1024);
+    keptHeaderSections().insert(look, section.release(), kilobytes);
+}
 
 void keepStyleCachesBounded(QApplication& application)
 {

@@ -1,3 +1,5 @@
+#include "gui/theme/StyleCaches.h"
+
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "support/PeakMemory.h"
@@ -6,12 +8,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ledrovo;
 using testsupport::PeakMemory::liveHeapBytes;
@@ -88,6 +96,41 @@ TEST_F(StyleCaches, anIconIsDrawnOncePerSize)
     EXPECT_EQ(add.pixmap(24).cacheKey(), sameAdd.pixmap(24).cacheKey());
     EXPECT_NE(add.pixmap(24).cacheKey(), add.pixmap(32).cacheKey());
     EXPECT_NE(add.pixmap(24).cacheKey(), add.pixmap(24, QIcon::Disabled).cacheKey());
+}
+
+// A header's section drawn from the kept store is the style's own drawing, at whatever place the section stands,
+// the first time (drawn into the store) and the next (taken from it).
+TEST_F(StyleCaches, aKeptHeaderSectionLooksAsTheStyleDrawsIt)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto drawByTheStyle = [&fusion](const QStyleOption& section, QPainter& painter) {
+        fusion->drawControl(QStyle::CE_HeaderSection, &section, &painter);
+    };
+    const auto picture = [](const std::function<void(QPainter&)>& paint) {
+        QImage image(240, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter);
+        return image;
+    };
+    for (const QPoint& place : {QPoint(0, 0), QPoint(37, 11), QPoint(101, 29)}) {
+        QStyleOptionHeaderV2 option;
+        option.direction = Qt::RightToLeft;
+        option.palette = qApp->palette();
+        option.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_Raised;
+        option.position = QStyleOptionHeader::Middle;
+        option.orientation = Qt::Horizontal;
+        option.rect = QRect(place, QSize(120, 40));
+        const QImage byTheStyle = picture([&](QPainter& painter) { drawByTheStyle(option, painter); });
+
+        const QImage first
+            = picture([&](QPainter& painter) { drawKeptHeaderSection(option, painter, drawByTheStyle); });
+        const QImage again
+            = picture([&](QPainter& painter) { drawKeptHeaderSection(option, painter, drawByTheStyle); });
+
+        EXPECT_EQ(first, byTheStyle) << place.x() << "," << place.y();
+        EXPECT_EQ(again, byTheStyle) << place.x() << "," << place.y();
+    }
 }
 
 // A drop-down's popup frame given its own style sheet still lists its entries as the theme draws them (a sheet set
