@@ -1,22 +1,18 @@
 #include "gui/theme/StyleCaches.h"
 
+#include "gui/ui/KeptPixmaps.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QCache>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStyleOption>
-#include <QThread>
 #include <QTimer>
-
-#include <memory>
 
 namespace ledrovo
 {
@@ -85,9 +81,9 @@ private:
 };
 
 // The sections drawn so far, by their look: a few hundred kilobytes for the tables of a day.
-QCache<QString, QPixmap>& keptHeaderSections()
+KeptPixmaps& keptHeaderSections()
 {
-    static QCache<QString, QPixmap> sections(2 * 1024);
+    static KeptPixmaps sections(2 * 1024);
     return sections;
 }
 
@@ -115,33 +111,28 @@ void drawKeptHeaderSection(const QStyleOptionHeader& option,
                            QPainter& painter,
                            const std::function<void(const QStyleOption&, QPainter&)>& draw)
 {
-    const bool isWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-    const qreal pixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    if (!isWindowThread || option.rect.isEmpty()) {
+    if (option.rect.isEmpty()) {
         draw(option, painter);
         return;
     }
-    const QString look = lookOf(option, pixelRatio);
-    if (const QPixmap* kept = keptHeaderSections().object(look)) {
-        painter.drawPixmap(option.rect.topLeft(), *kept);
-        return;
-    }
-    auto section = std::make_unique<QPixmap>(option.rect.size() * pixelRatio);
-    section->setDevicePixelRatio(pixelRatio);
-    section->fill(Qt::transparent);
-    {
+    const qreal pixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const auto drawAtOrigin = [&option, &draw, pixelRatio] {
+        QPixmap section(option.rect.size() * pixelRatio);
+        section.setDevicePixelRatio(pixelRatio);
+        section.fill(Qt::transparent);
         QStyleOptionHeaderV2 atOrigin;
         if (const auto* withTarget = qstyleoption_cast<const QStyleOptionHeaderV2*>(&option))
             atOrigin = *withTarget;
         else
             static_cast<QStyleOptionHeader&>(atOrigin) = option;
         atOrigin.rect.moveTo(0, 0);
-        QPainter onSection(section.get());
-        draw(atOrigin, onSection);
-    }
-    painter.drawPixmap(option.rect.topLeft(), *section);
-    const qsizetype kilobytes = qMax<qsizetype>(1, qsizetype(section->width()) * section->height() * 4 / 1024);
-    keptHeaderSections().insert(look, section.release(), kilobytes);
+        {
+            QPainter onSection(&section);
+            draw(atOrigin, onSection);
+        }
+        return section;
+    };
+    painter.drawPixmap(option.rect.topLeft(), keptHeaderSections().obtain(lookOf(option, pixelRatio), drawAtOrigin));
 }
 
 void keepStyleCachesBounded(QApplication& application)

@@ -1,13 +1,12 @@
 #include "gui/ui/Icons.h"
 
-#include <QCache>
-#include <QCoreApplication>
+#include "gui/ui/KeptPixmaps.h"
+
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QThread>
 
 #include <cmath>
 
@@ -432,11 +431,10 @@ void drawIcon(QPainter& painter, IconName name, bool isFilled)
     }
 }
 
-// The icons drawn so far, by size, mode, colour and direction: a few hundred kilobytes in a day. Kept here rather than
-// in Qt's pixmap cache, which the program keeps empty (see StyleCaches.h).
-QCache<QString, QPixmap>& drawnIcons()
+// The icons drawn so far, by size, mode, colour and direction: a few hundred kilobytes in a day.
+KeptPixmaps& drawnIcons()
 {
-    static QCache<QString, QPixmap> icons(4 * 1024);
+    static KeptPixmaps icons(4 * 1024);
     return icons;
 }
 
@@ -485,20 +483,16 @@ public:
                                 .arg(size.height())
                                 .arg(isMirrored ? 1 : 0)
                                 .arg(int(state));
-        // Pixmaps are the window's thread's; another thread draws its own and keeps none.
-        const bool isWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-        if (const QPixmap* drawn = isWindowThread ? drawnIcons().object(key) : nullptr)
-            return *drawn;
-        QPixmap result(size);
-        result.fill(Qt::transparent);
-        {
-            QPainter painter(&result);
-            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        }
-        const qsizetype kilobytes = qMax<qsizetype>(1, qsizetype(size.width()) * size.height() * 4 / 1024);
-        if (isWindowThread)
-            drawnIcons().insert(key, new QPixmap(result), kilobytes);
-        return result;
+        const auto draw = [this, &size, mode, state] {
+            QPixmap result(size);
+            result.fill(Qt::transparent);
+            {
+                QPainter painter(&result);
+                paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+            }
+            return result;
+        };
+        return drawnIcons().obtain(key, draw);
     }
 
     // The drawing and its colour: two icons of one name draw alike.
