@@ -5,11 +5,14 @@
 //   - PlainFloor: the same requests written plainly one after another on one kept-alive connection (a socket,
 //     the request's bytes, the answer read by its length), then the queue emptied and the rows marked synced in
 //     one transaction through the SQLite C API;
-//   - SendAndMarkFloor: the same, with the requests sent through the program's own client.
-// Each reports its wall time; the ratio counter is the time over the plain floor measured in the same run. The
-// program's push also reports the longest stall of the window's thread over its iterations (window_stall_ms, and
-// the time the thread itself ran during that stall, stall_busy_ms: on a loaded machine a gap can be a wait for a
-// processor) and that stall over the 16 ms of a frame (stall_to_frame).
+//   - SendAndMarkFloor: the same, with the requests sent through the program's own client;
+//   - NetworkManagerFloor: the same, with the requests sent through Qt's network manager alone, as plainly as it
+//     is used (a reply at a time, its answer read whole): what the library the client stands on costs by itself.
+// Each reports its wall time; the ratio counter is the time over the plain floor measured in the same run (the
+// push's ratio_to_manager, over the network manager's floor). The program's push also reports the longest stall of the
+// window's thread over its iterations (window_stall_ms, and the time the thread itself ran during that stall,
+// stall_busy_ms: on a loaded machine a gap can be a wait for a processor) and that stall over the 16 ms of a frame
+// (stall_to_frame).
 //
 // WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
 // records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
@@ -26,6 +29,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
@@ -50,6 +56,7 @@ struct Bench
     testsupport::CloudServerProcess server;
     QByteArray accessToken;
     double floorSeconds = 0.0;
+    double managerSeconds = 0.0;
 
     Bench()
     {
@@ -226,6 +233,36 @@ void sendAndMarkFloor(benchmark::State& state)
     }
 }
 
+void networkManagerFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QueuedBook book;
+        const QList<PendingSync> queued = book.installation.pending();
+        QNetworkAccessManager manager;
+        const QByteArray tenant = book.run.tenantId.toUtf8();
+        const QUrl url(bench().server.baseUrl().toString() + QStringLiteral("/api/v1/contacts"));
+        const double seconds = secondsOf([&] {
+            for (const PendingSync& record : queued) {
+                QNetworkRequest request(url);
+                request.setRawHeader("Authorization", "Bearer " + bench().accessToken);
+                request.setRawHeader("X-Tenant-ID", tenant);
+                request.setRawHeader("Content-Type", "application/json");
+                const std::unique_ptr<QNetworkReply> reply(manager.post(request, record.payload.toUtf8()));
+                QEventLoop answered;
+                QObject::connect(reply.get(), &QNetworkReply::finished, &answered, &QEventLoop::quit);
+                answered.exec();
+                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 201)
+                    throw std::runtime_error("the stand-in refused a create");
+                reply->readAll();
+            }
+            markAllSent(book);
+        });
+        book.requireAllSent();
+        bench().managerSeconds = seconds;
+        report(state, seconds);
+    }
+}
+
 void contactPush(benchmark::State& state)
 {
     double longestStallMs = 0.0;
@@ -240,6 +277,8 @@ void contactPush(benchmark::State& state)
         heartbeat.beat();
         book.requireAllSent();
         report(state, seconds);
+        if (bench().managerSeconds > 0.0)
+            state.counters["ratio_to_manager"] = seconds / bench().managerSeconds;
         if (heartbeat.longestMs() > longestStallMs) {
             longestStallMs = heartbeat.longestMs();
             longestStallBusyMs = heartbeat.longestBusyMs();
@@ -329,6 +368,10 @@ int main(int argc, char** argv)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SendAndMarkFloor", sendAndMarkFloor)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("NetworkManagerFloor", networkManagerFloor)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
