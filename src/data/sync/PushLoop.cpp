@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 
 #include <coroutine>
 #include <exception>
@@ -24,20 +25,43 @@ namespace
 
 const QString createOperation = QStringLiteral("create");
 
-// Resumes the coroutine in a later turn of the thread's event loop, behind the events already posted to it. The
-// context is the loop's own: should the loop go first, the turn goes with it and never resumes a coroutine that
-// is gone.
-struct LaterTurn
+// Tells a coroutine that the request it watches has gone out whole, or that its call has ended (a call can end
+// before anything went). The coroutine resumes in a later turn of the thread's event loop, never inside the
+// client's signal; should the loop's context go first, it is not resumed.
+class RequestOnWire
 {
-    QObject* context = nullptr;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting) const
+public:
+    explicit RequestOnWire(QObject* context)
+        : _state(std::make_shared<State>(State {context}))
     {
-        QMetaObject::invokeMethod(
-            context, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
     }
+
+    // What the request calls once it is on its way (and the call once it ended); only the first call counts.
+    std::function<void()> signal() const
+    {
+        return [state = _state] {
+            if (state->isOnWire)
+                return;
+            state->isOnWire = true;
+            if (state->waiting && state->context) {
+                QMetaObject::invokeMethod(
+                    state->context, [waiting = state->waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            }
+        };
+    }
+
+    bool await_ready() const noexcept { return _state->isOnWire; }
+    void await_suspend(std::coroutine_handle<> waiting) const noexcept { _state->waiting = waiting; }
     void await_resume() const noexcept { }
+
+private:
+    struct State
+    {
+        QPointer<QObject> context;
+        std::coroutine_handle<> waiting {};
+        bool isOnWire = false;
+    };
+    std::shared_ptr<State> _state;
 };
 
 Json decodePayload(const PendingSync& record)
@@ -295,14 +319,27 @@ std::optional<Json> rowAhead(const QHash<QString, Json>& rowsAhead, const QStrin
     return found != rowsAhead.cend() ? std::optional<Json>(*found) : std::nullopt;
 }
 
-// Sends one request of the run.
-QCoro::Task<HttpResponse> sendWithin(HttpClient& http, SyncRun& run, PushRequest request)
+// Sends one request of the run; `onWire` (when given) is told once the request has gone out, or its call ended.
+QCoro::Task<HttpResponse>
+sendWithin(HttpClient& http, SyncRun& run, PushRequest request, std::function<void()> onWire = {})
 {
     HttpRequest call;
     call.method = std::move(request.method);
     call.path = std::move(request.path);
     call.body = std::move(request.body);
-    co_return co_await sendInRun(http, run, std::move(call));
+    call.whenSent = onWire;
+    std::optional<HttpResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await sendInRun(http, run, std::move(call));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (onWire)
+        onWire();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*response);
 }
 
 // A record made ready to send: its payload as queued, the body as it goes, or why it cannot go.
@@ -338,6 +375,11 @@ struct PushPass
     // itself, which may have changed rows.
     QHash<QString, Json> rowsAhead {};
     qsizetype aheadUntil = 0;
+    // The rows of the next creates, being read while those above are used; from -1 when a settled conflict made
+    // what it reads stale.
+    std::optional<QCoro::Task<QHash<QString, Json>>> nextRows {};
+    qsizetype nextRowsFrom = -1;
+    qsizetype nextRowsUntil = 0;
     // Made from the rows above: dropped with them when a member settled a conflict itself.
     std::optional<RecordAhead> recordAhead {};
     // What the loop's later turns are posted to.
@@ -366,13 +408,41 @@ QCoro::Task<> writeWhenDue(PushPass& pass)
     }
 }
 
-// Reads the rows of the creates ahead of `index` when the last read does not reach it.
+// Waits for the read of the next rows to end and forgets it (and whatever it failed with): the rows it reads are not
+// the ones wanted.
+QCoro::Task<> dropNextRows(PushPass& pass)
+{
+    if (!pass.nextRows)
+        co_return;
+    QCoro::Task<QHash<QString, Json>> reading = std::move(*pass.nextRows);
+    pass.nextRows.reset();
+    try {
+        co_await std::move(reading);
+    } catch (...) {
+    }
+}
+
+// Reads the rows of the creates ahead of `index` when the last read does not reach it: the ones read while the
+// last were used when they start there, or read now. Then starts reading those that follow.
 QCoro::Task<> readRowsAhead(PushPass& pass, qsizetype index)
 {
-    if (pass.member.readRows && index >= pass.aheadUntil) {
+    if (!pass.member.readRows || index < pass.aheadUntil)
+        co_return;
+    if (pass.nextRows && pass.nextRowsFrom == index) {
+        QCoro::Task<QHash<QString, Json>> reading = std::move(*pass.nextRows);
+        pass.nextRows.reset();
+        pass.aheadUntil = pass.nextRowsUntil;
+        pass.rowsAhead = co_await std::move(reading);
+    } else {
+        co_await dropNextRows(pass);
         pass.aheadUntil = std::min(pass.records.size(), index + pushRowsAhead);
         QStringList ids = createdIds(pass.records, index, pass.aheadUntil);
         pass.rowsAhead = co_await pass.member.readRows(std::move(ids));
+    }
+    if (pass.aheadUntil < pass.records.size()) {
+        pass.nextRowsFrom = pass.aheadUntil;
+        pass.nextRowsUntil = std::min(pass.records.size(), pass.aheadUntil + pushRowsAhead);
+        pass.nextRows.emplace(pass.member.readRows(createdIds(pass.records, pass.nextRowsFrom, pass.nextRowsUntil)));
     }
 }
 
@@ -512,12 +582,13 @@ QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedReco
     const PendingSync& record = pass.records.at(index);
     SentRecord sent {record};
     try {
-        // What was prepared goes as it is, not copied: nothing below reads the request again.
-        QCoro::Task<HttpResponse> sending = sendWithin(pass.http, pass.run, std::move(*prepared.request));
-        // The client hands the request on in a turn of the event loop it posted: the next record is made ready
-        // after that, while the request is on its way.
-        const LaterTurn handedOn {pass.turns.get()};
-        co_await handedOn;
+        // What was prepared goes as it is, not copied: nothing below reads the request again. The next record is
+        // made ready once this one has gone out whole, while the server answers: the thread is not busy while
+        // the request is still being handed to the connection.
+        const RequestOnWire onWire(pass.turns.get());
+        QCoro::Task<HttpResponse> sending
+            = sendWithin(pass.http, pass.run, std::move(*prepared.request), onWire.signal());
+        co_await onWire;
         QCoro::Task<> preparing = prepareAhead(pass, index + 1);
         co_await std::move(preparing);
         sent.response = co_await std::move(sending);
@@ -555,6 +626,7 @@ QCoro::Task<> settleOrSetAside(PushPass& pass, const PendingSync& record, const 
     if (isSettled) {
         pass.done.append(Bookkeeping {record.id, record.entityId, false, std::nullopt});
         pass.aheadUntil = 0;
+        pass.nextRowsFrom = -1;
         pass.recordAhead.reset();
         co_return;
     }
@@ -684,6 +756,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
     } catch (...) {
         escaped = std::current_exception();
     }
+    co_await dropNextRows(pass);
     // What was sent is written down even when the loop ends on a failure of its own (or the batch before failed).
     try {
         co_await finishWriting(pass.writing);

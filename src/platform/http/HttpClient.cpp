@@ -492,6 +492,8 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
                                                                         [](QNetworkReply* r) { r->deleteLater(); });
     ReplyWatch watch(reply, request);
     AnswerReader answer(reply, _options.maxAnswerBytes, watch.context());
+    if (request.whenSent)
+        QObject::connect(reply, &QNetworkReply::requestSent, watch.context(), request.whenSent);
 
     co_await reply.data();
     watch.stop();

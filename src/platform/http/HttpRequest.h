@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace ledrovo
@@ -27,6 +28,9 @@ struct HttpRequest
     std::chrono::milliseconds totalTimeout {0};
     // Marks interceptors leave on a call (for example "already repeated after a refresh").
     QSet<QString> flags;
+    // Called on the client's thread each time the request has gone out whole (its body included), before its
+    // answer: a caller can do other work while the server answers. Never called for a send that fails before.
+    std::function<void()> whenSent;
 };
 
 } // namespace ledrovo

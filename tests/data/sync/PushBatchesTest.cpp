@@ -1,6 +1,7 @@
 // A push of more changes than one batch of its bookkeeping, which the loop writes while it goes on sending: what
 // the server took is written down, batch after batch, also when the push stops half-way. The next record is made
-// ready while a request is on its way, and made again when a member's settling of a conflict changed its rows.
+// ready while a request is on its way (once it has gone out), and made again when a member's settling of a conflict
+// changed its rows.
 
 #include "SyncInstallation.h"
 #include "data/sync/SyncedTables.h"
@@ -147,6 +148,20 @@ TEST_F(PushBatchesTest, theRecordAfterASettledConflictGoesAsItsRowStandsAfterIt)
         ASSERT_EQ(recorder->bodies.at(index).value("city", Json()), "Omdurman") << "request " << index;
     EXPECT_EQ(synced(), batchedCount - 1);
     EXPECT_EQ(queued(), 0);
+}
+
+// The next record waits for the request before it to go out; a request that never goes out (no server) still ends
+// the push, with every record queued.
+TEST_F(PushBatchesTest, aPushWhoseRequestNeverGoesOutEndsWithEverythingQueued)
+{
+    const PushMember contacts = pushMemberOf(installation.database(), syncedtables::contacts());
+    server.stop();
+
+    EXPECT_FALSE(waitForTask(runPushLoop(installation.database(), installation.http(), run, contacts)));
+
+    EXPECT_TRUE(run.pushStopped);
+    EXPECT_EQ(synced(), 0);
+    EXPECT_EQ(queued(), batchedCount);
 }
 
 QCoro::Task<QHash<QString, Json>> failingRead(QStringList)

@@ -130,14 +130,43 @@ TEST_F(HttpClientTest, keepsAnErrorBodyThatIsNotJsonAsText)
     EXPECT_EQ(failure->response()->body, Json("Bad gateway"));
 }
 
+// A caller is told once its request has gone out, while the server is still working on the answer.
+TEST_F(HttpClientTest, tellsTheCallerOnceTheRequestIsOutBeforeItsAnswer)
+{
+    server.setFault(QStringLiteral("POST"), loginPath, std::nullopt, {}, 1500);
+    HttpClient client(options());
+    int sentCount = 0;
+    HttpRequest request;
+    request.method = "POST";
+    request.path = loginPath;
+    request.body = credentials();
+    request.whenSent = [&sentCount] { ++sentCount; };
+
+    QCoro::Task<HttpResponse> call = client.send(std::move(request));
+
+    ASSERT_TRUE(testsupport::waitUntil([&sentCount] { return sentCount > 0; }, 1200));
+    EXPECT_FALSE(call.isReady());
+    const auto failure = failureOf(std::move(call));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->statusCode(), 401);
+    EXPECT_EQ(sentCount, 1);
+}
+
 TEST_F(HttpClientTest, serverDownIsAConnectionError)
 {
     HttpClient client(options());
     server.stop();
+    bool isSent = false;
+    HttpRequest request;
+    request.method = "POST";
+    request.path = loginPath;
+    request.body = credentials();
+    request.whenSent = [&isSent] { isSent = true; };
 
-    const auto failure = failureOf(client.post(loginPath, credentials()));
+    const auto failure = failureOf(client.send(std::move(request)));
 
     ASSERT_TRUE(failure);
+    EXPECT_FALSE(isSent);
     EXPECT_EQ(failure->kind(), HttpFailureKind::ConnectionError);
     EXPECT_FALSE(failure->response());
     EXPECT_TRUE(failure->message().toLower().contains(QStringLiteral("connection")));
