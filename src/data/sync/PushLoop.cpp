@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <coroutine>
 #include <exception>
@@ -328,18 +329,12 @@ sendWithin(HttpClient& http, SyncRun& run, PushRequest request, std::function<vo
     call.path = std::move(request.path);
     call.body = std::move(request.body);
     call.whenSent = onWire;
-    std::optional<HttpResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await sendInRun(http, run, std::move(call));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (onWire)
-        onWire();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return std::move(*response);
+    // Told again as the call ends, answered or failed: a call that failed before going out told nobody.
+    const auto ended = qScopeGuard([&onWire] {
+        if (onWire)
+            onWire();
+    });
+    co_return co_await sendInRun(http, run, std::move(call));
 }
 
 // A record made ready to send: its payload as queued, the body as it goes, or why it cannot go.
@@ -360,6 +355,14 @@ struct RecordAhead
     std::exception_ptr failure {};
 };
 
+// The rows of the creates among records [from, until), being read.
+struct RowsReading
+{
+    qsizetype from = 0;
+    qsizetype until = 0;
+    QCoro::Task<QHash<QString, Json>> rows;
+};
+
 // What one run of the loop works through: the records of the member's type, the bookkeeping of those handled
 // (written a batch at a time, while the requests go on), and the rows of the creates read ahead.
 struct PushPass
@@ -375,11 +378,8 @@ struct PushPass
     // itself, which may have changed rows.
     QHash<QString, Json> rowsAhead {};
     qsizetype aheadUntil = 0;
-    // The rows of the next creates, being read while those above are used; from -1 when a settled conflict made
-    // what it reads stale.
-    std::optional<QCoro::Task<QHash<QString, Json>>> nextRows {};
-    qsizetype nextRowsFrom = -1;
-    qsizetype nextRowsUntil = 0;
+    // The rows of the next creates, being read while those above are used.
+    std::optional<RowsReading> nextRows {};
     // Made from the rows above: dropped with them when a member settled a conflict itself.
     std::optional<RecordAhead> recordAhead {};
     // What the loop's later turns are posted to.
@@ -409,15 +409,15 @@ QCoro::Task<> writeWhenDue(PushPass& pass)
 }
 
 // Waits for the read of the next rows to end and forgets it (and whatever it failed with): the rows it reads are not
-// the ones wanted.
+// the ones wanted, or a member settling a conflict itself may have changed them since.
 QCoro::Task<> dropNextRows(PushPass& pass)
 {
     if (!pass.nextRows)
         co_return;
-    QCoro::Task<QHash<QString, Json>> reading = std::move(*pass.nextRows);
+    RowsReading reading = std::move(*pass.nextRows);
     pass.nextRows.reset();
     try {
-        co_await std::move(reading);
+        co_await std::move(reading.rows);
     } catch (...) {
     }
 }
@@ -428,11 +428,11 @@ QCoro::Task<> readRowsAhead(PushPass& pass, qsizetype index)
 {
     if (!pass.member.readRows || index < pass.aheadUntil)
         co_return;
-    if (pass.nextRows && pass.nextRowsFrom == index) {
-        QCoro::Task<QHash<QString, Json>> reading = std::move(*pass.nextRows);
+    if (pass.nextRows && pass.nextRows->from == index) {
+        RowsReading reading = std::move(*pass.nextRows);
         pass.nextRows.reset();
-        pass.aheadUntil = pass.nextRowsUntil;
-        pass.rowsAhead = co_await std::move(reading);
+        pass.aheadUntil = reading.until;
+        pass.rowsAhead = co_await std::move(reading.rows);
     } else {
         co_await dropNextRows(pass);
         pass.aheadUntil = std::min(pass.records.size(), index + pushRowsAhead);
@@ -440,9 +440,9 @@ QCoro::Task<> readRowsAhead(PushPass& pass, qsizetype index)
         pass.rowsAhead = co_await pass.member.readRows(std::move(ids));
     }
     if (pass.aheadUntil < pass.records.size()) {
-        pass.nextRowsFrom = pass.aheadUntil;
-        pass.nextRowsUntil = std::min(pass.records.size(), pass.aheadUntil + pushRowsAhead);
-        pass.nextRows.emplace(pass.member.readRows(createdIds(pass.records, pass.nextRowsFrom, pass.nextRowsUntil)));
+        const qsizetype from = pass.aheadUntil;
+        const qsizetype until = std::min(pass.records.size(), from + pushRowsAhead);
+        pass.nextRows.emplace(RowsReading {from, until, pass.member.readRows(createdIds(pass.records, from, until))});
     }
 }
 
@@ -626,8 +626,8 @@ QCoro::Task<> settleOrSetAside(PushPass& pass, const PendingSync& record, const 
     if (isSettled) {
         pass.done.append(Bookkeeping {record.id, record.entityId, false, std::nullopt});
         pass.aheadUntil = 0;
-        pass.nextRowsFrom = -1;
         pass.recordAhead.reset();
+        co_await dropNextRows(pass);
         co_return;
     }
     AppLogger::w(QStringLiteral("Sync: %1 %2 set aside as a conflict").arg(pass.member.entityType, record.operation),

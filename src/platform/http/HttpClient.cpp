@@ -480,13 +480,8 @@ HttpResponse successOrThrow(HttpResponse response, HttpRequest request)
 
 QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
 {
-    QNetworkRequest networkRequest = networkRequestFor(request, urlFor(request), _options.baseUrl);
+    const QNetworkRequest networkRequest = networkRequestFor(request, urlFor(request), _options.baseUrl);
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
-    if (request.body) {
-        // The body is whole in memory and its length known: it goes as it is, not copied into a buffer first.
-        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
-        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    }
     QPointer<QNetworkReply> reply = _network->sendCustomRequest(networkRequest, request.method, payload);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> replyOwner(reply.data(),
                                                                         [](QNetworkReply* r) { r->deleteLater(); });
