@@ -44,7 +44,7 @@ enum class DataErrorKind
     EntryNotDraft,
     PaymentAboveRemaining, // a PaymentAboveRemainingException, with what remains and its currency
     NoRateForDay, // a MissingRateException, with the pair of currencies and the day
-    FixedAccountsUnfit, // a FixedAccountException, with each fixed account that is missing or of another type
+    FixedAccountsUnfit, // a FixedAccountException, with each fixed account whose code is held by another type
     InvoiceLineInvalid, // values: the line's number, counted from 1, then the field and the fault (AmountRefused)
     AmountRefused, // values: the AmountField and the AmountFault, as numbers
     InvoiceTotalsTooLarge,

@@ -152,11 +152,8 @@ QString fixedAccountSentence(const FixedAccountProblem& problem)
 {
     const QString name = bounded(problem.name, 60);
     const QString neededType = bounded(problem.neededType, 60);
-    if (!problem.storedType)
-        return QStringLiteral("لا يوجد حساب «%2» برقم %1 من نوع «%3»، والبيع والشراء يرحّلان إليه.")
-            .arg(problem.code, name, neededType);
     const QString storedType
-        = problem.storedType->isEmpty() ? QStringLiteral("غير معروف") : bounded(*problem.storedType, 60);
+        = problem.storedType.isEmpty() ? QStringLiteral("غير معروف") : bounded(problem.storedType, 60);
     return QStringLiteral("الحساب %1 من نوع «%2»، والبيع والشراء يرحّلان إلى «%3» %1 من نوع «%4».")
         .arg(problem.code, storedType, name, neededType);
 }
@@ -168,8 +165,7 @@ QString forUnfitAccounts(const DataErrorInfo& error)
         for (const FixedAccountProblem& problem : unfit->problems())
             sentences.append(fixedAccountSentence(problem));
     }
-    sentences.append(
-        QStringLiteral("أنشئ الحساب بهذا الرقم أو غيّر رقم حسابك في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء."));
+    sentences.append(QStringLiteral("غيّر رقم ذلك الحساب في دليل الحسابات ثم أعد المحاولة؛ لم يُرحَّل شيء."));
     return sentences.join(QLatin1Char(' '));
 }
 

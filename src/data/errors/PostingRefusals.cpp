@@ -12,8 +12,8 @@ std::string fixedAccountsDetail(const QList<FixedAccountProblem>& problems)
 {
     QStringList accounts;
     for (const FixedAccountProblem& problem : problems)
-        accounts.append(problem.code + (problem.storedType ? QStringLiteral(" (of another type)") : QString()));
-    return ("A fixed account the posting needs is missing or of another type: " + accounts.join(QStringLiteral(", ")))
+        accounts.append(problem.code);
+    return ("A fixed account the posting needs is of another type: " + accounts.join(QStringLiteral(", ")))
         .toStdString();
 }
 

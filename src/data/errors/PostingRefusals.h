@@ -9,26 +9,22 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 namespace ledrovo
 {
 
-// One fixed account a posting needs that cannot be used: of another type than it must be, or missing from a
-// chart that keeps its own accounts of that type.
+// One fixed account a posting needs that cannot be used: its code is held by an account of another type.
 struct FixedAccountProblem
 {
     QString code; // "1100"
     QString name; // the fixed account's Arabic name, "الصندوق"
     QString neededType; // the Arabic name of the type it must be of, "الأصول"
-    // Of another type: that type's Arabic name (empty when the stored type is unknown); none: missing.
-    std::optional<QString> storedType;
+    QString storedType; // the Arabic name of the type the account under the code is of; empty when unknown
 
     bool operator==(const FixedAccountProblem&) const = default;
 };
 
-// A fixed account the posting needs (cash 1100, receivables 1200, sales 4000 ...) that is of another type, or
-// missing from a chart that keeps its own accounts of that type: one problem per account.
+// Fixed accounts the posting needs (cash 1100, receivables 1200, sales 4000 ...) whose codes are held by accounts
+// of other types: one problem per account.
 class FixedAccountException : public DataRefusal
 {
 public:

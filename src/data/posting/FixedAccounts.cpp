@@ -3,10 +3,6 @@
 #include "data/database/AppDatabase.h"
 #include "data/errors/DataError.h"
 
-#include <QStringList>
-
-#include <algorithm>
-
 namespace ledrovo
 {
 
@@ -38,29 +34,6 @@ const FixedAccount FixedAccount::exchange {QStringLiteral("4900"),
                                            AccountTypeCode::Revenue,
                                            QStringLiteral("أرباح وخسائر فروق العملة"),
                                            QStringLiteral("Exchange Gains and Losses")};
-
-namespace
-{
-
-// The codes of every fixed account, as the SQL list of hasOwnAccountOfType: "'1100','1110',...".
-QString fixedCodesList()
-{
-    const QList<const FixedAccount*> all {&FixedAccount::cash,
-                                          &FixedAccount::bank,
-                                          &FixedAccount::receivables,
-                                          &FixedAccount::purchaseTax,
-                                          &FixedAccount::payables,
-                                          &FixedAccount::salesTax,
-                                          &FixedAccount::revenue,
-                                          &FixedAccount::purchases,
-                                          &FixedAccount::exchange};
-    QStringList fixedCodes;
-    for (const FixedAccount* fixed : all)
-        fixedCodes.append(QLatin1Char('\'') + fixed->code + QLatin1Char('\''));
-    return fixedCodes.join(QLatin1Char(','));
-}
-
-} // namespace
 
 FixedAccounts::FixedAccounts(AppDatabase& database, const AccountRepository& accounts)
     : _database(database)
@@ -95,40 +68,29 @@ void FixedAccounts::requireFixedAccounts(sql::Executor& executor,
     QList<FixedAccountProblem> problems;
     for (const FixedAccount* fixed : needed) {
         const std::optional<FixedAccountProblem> problem = fixedAccountProblem(executor, *fixed, tenantId);
-        if (!problem || problems.contains(*problem))
-            continue;
-        const bool missingOfANamedType
-            = !problem->storedType && std::any_of(problems.cbegin(), problems.cend(), [&](const auto& named) {
-                  return !named.storedType && named.neededType == problem->neededType;
-              });
-        if (!missingOfANamedType)
+        if (problem && !problems.contains(*problem))
             problems.append(*problem);
     }
     if (!problems.isEmpty())
         throw FixedAccountException(problems);
 }
 
-// What stops the fixed account from being used; none when the tenant's account
-// with the code is of the fixed account's type (whatever its names, state or deletion mark), or
-// when there is none and the tenant keeps no account of that type of its own yet, so that it can be
-// made (a new book sells at once). Money posted to an account of another type, or to a second cash
-// account beside the one the user keeps, would be silently wrong.
+// What stops the fixed account from being used: the tenant's account with the code is of another type (money
+// posted there would be silently wrong). One of the fixed account's type, whatever its names, state or deletion
+// mark, is used; none is made, beside whatever accounts of that type the user keeps under codes of their own (a
+// new book sells at once).
 std::optional<FixedAccountProblem>
 FixedAccounts::fixedAccountProblem(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
 {
-    const AccountType type = fixedAccountType(executor, fixed);
     const std::optional<Account> stored = storedFixedAccount(executor, fixed, tenantId);
-    if (stored) {
-        const std::optional<AccountType> storedType = executor.getSingleOrNull(
-            sql::select(_database.accountTypes()).where(QStringLiteral("id = ?"), stored->accountTypeId));
-        if (!storedType || storedType->code != type.code)
-            return FixedAccountProblem {
-                fixed.code, fixed.nameAr, type.nameAr, storedType ? storedType->nameAr : QString()};
+    if (!stored)
         return std::nullopt;
-    }
-    if (hasOwnAccountOfType(executor, tenantId, type.code))
-        return FixedAccountProblem {fixed.code, fixed.nameAr, type.nameAr, std::nullopt};
-    return std::nullopt;
+    const AccountType type = fixedAccountType(executor, fixed);
+    const std::optional<AccountType> storedType = executor.getSingleOrNull(
+        sql::select(_database.accountTypes()).where(QStringLiteral("id = ?"), stored->accountTypeId));
+    if (storedType && storedType->code == type.code)
+        return std::nullopt;
+    return FixedAccountProblem {fixed.code, fixed.nameAr, type.nameAr, storedType ? storedType->nameAr : QString()};
 }
 
 AccountType FixedAccounts::fixedAccountType(sql::Executor& executor, const FixedAccount& fixed) const
@@ -168,21 +130,6 @@ Account FixedAccounts::getOrCreateAccount(sql::Executor& executor,
         .description = std::nullopt,
     };
     return _accounts.createAccount(executor, account, now);
-}
-
-// Whether the user keeps an account of the type under a code of their own (a cash account 1010, a
-// sales account 4100): then the fixed account is not made beside it.
-bool FixedAccounts::hasOwnAccountOfType(sql::Executor& executor, const QString& tenantId, const QString& typeCode) const
-{
-    const QList<Account> own = executor.get(
-        sql::select(_database.accounts())
-            .where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL AND is_active = 1 AND code NOT IN (")
-                       + fixedCodesList()
-                       + QStringLiteral(") AND account_type_id IN (SELECT id FROM account_types WHERE code = ?)"),
-                   tenantId,
-                   typeCode)
-            .limit(1));
-    return !own.isEmpty();
 }
 
 } // namespace ledrovo

@@ -1,9 +1,9 @@
 #pragma once
 
 // The accounts an invoice's entry and a payment's entry post to. Each is found by its fixed code within the
-// tenant and made on first need, so that a new book sells at once; one found by its code is used only when its
-// type fits, and none is made beside an account of its type that the user keeps under a code of their own
-// (see FixedAccountException). Every call runs inside the caller's transaction on the database's worker.
+// tenant and made on first need, beside the accounts the user keeps under codes of their own, so that a new book
+// sells at once; one found by its code is used only when its type fits (see FixedAccountException). Every call runs
+// inside the caller's transaction on the database's worker.
 
 #include "data/database/tables/AccountTypes.h"
 #include "data/database/tables/Accounts.h"
@@ -56,12 +56,9 @@ public:
     static QList<const FixedAccount*> paymentAccounts(bool sales, const QString& paymentMethod);
     static const FixedAccount& moneyAccountFor(const QString& paymentMethod);
 
-    // Checks every fixed account an operation is about to post to before anything is posted, so that
-    // one refusal names all that is wrong or missing (see fixedAccountProblem), in the order given: where the
-    // money goes first. Accounts missing beside the user's own accounts of their type are named once per type,
-    // the first needed: the user's own account stands for one of them (a cash account 1000 for the cash, not
-    // for the receivables a counter sale only passes through), and once it takes that fixed code the others of
-    // its type are made as needed.
+    // Checks every fixed account an operation is about to post to before anything is posted, so that one
+    // refusal names every code held by an account of another type (see fixedAccountProblem), in the order
+    // given: where the money goes first.
     void requireFixedAccounts(sql::Executor& executor,
                               const QList<const FixedAccount*>& needed,
                               const QString& tenantId) const;
@@ -79,7 +76,6 @@ private:
     std::optional<FixedAccountProblem>
     fixedAccountProblem(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const;
     AccountType fixedAccountType(sql::Executor& executor, const FixedAccount& fixed) const;
-    bool hasOwnAccountOfType(sql::Executor& executor, const QString& tenantId, const QString& typeCode) const;
 
     AppDatabase& _database;
     AccountRepository _accounts;

@@ -263,6 +263,7 @@ struct FixedAccountCase
     bool paysInCash; // a sale on credit, then 100 paid in cash on it
     const char* refusedCode; // the account the message names; none when everything posts
     const char* refusedWords; // what the message says of it
+    QStringList chartAfter = {}; // the tenant's codes once everything posted
 };
 void PrintTo(const FixedAccountCase& c, std::ostream* out)
 {
@@ -311,12 +312,14 @@ TEST_P(FixedAccounts, areUsedOnlyWhenCodeAndTypeFitElseNothingIsPosted)
 
     if (!c.refusedCode) {
         EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        EXPECT_EQ(book.accountCodes(tenantA), c.chartAfter);
+        EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
         return;
     }
     EXPECT_TRUE(message.contains(QString::fromLatin1(c.refusedCode))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.refusedWords))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("لم يُرحَّل شيء"))) << message.toStdString();
-    EXPECT_EQ(book.accountCodes(tenantA), chartBefore) << "no account is made beside the user's own";
+    EXPECT_EQ(book.accountCodes(tenantA), chartBefore) << "nothing is made on a refusal";
     if (c.paysInCash) {
         // The sale stands as it was: no payment, no second entry.
         EXPECT_EQ(book.invoice(sale->id).paidAmount, 0.0);
@@ -336,39 +339,44 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"1100", "asset", "الخزنة"}, {"1200", "asset", "Debtors"}, {"4000", "revenue", "Sales"}},
                           true,
                           nullptr,
-                          nullptr},
+                          nullptr,
+                          {"1100", "1200", "4000"}},
         FixedAccountCase {"receivablesOfAnotherType", {{"1200", "expense", "Debtors"}}, false, "1200", "«المصروفات»"},
         FixedAccountCase {"cashOfAnotherType", {{"1100", "liability", "Loan"}}, true, "1100", "«الخصوم»"},
-        // The form's own example: cash kept as 1010; no second, silent "الصندوق" 1100 is made.
+        // The form's own example, cash kept as 1010: the fixed cash account is made beside it.
         FixedAccountCase {"ownCashAccountUnderAnotherCode",
-                          {{"1010", "asset", "النقدية"}, {"1200", "asset", "المدينون"}, {"4000", "revenue", "Sales"}},
+                          {{"1010", "asset", "النقدية"}},
                           true,
-                          "1100",
-                          "«الصندوق»"},
-        FixedAccountCase {
-            "ownSalesAccountUnderAnotherCode", {{"4100", "revenue", "المبيعات"}}, false, "4000", "«إيرادات المبيعات»"}),
+                          nullptr,
+                          nullptr,
+                          {"1010", "1100", "1200", "4000"}},
+        FixedAccountCase {"ownSalesAccountUnderAnotherCode",
+                          {{"4100", "revenue", "المبيعات"}},
+                          false,
+                          nullptr,
+                          nullptr,
+                          {"1200", "4000", "4100"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A refusal names the accounts the sale needs, where its money goes first: a chart that keeps its own cash
-// account 1000 is asked for the cash account 1100 by a counter sale, for the receivables 1200 by a sale on credit.
+// A refusal names every account the sale needs whose code another type holds, where its money goes first; the
+// user's own accounts of the fixed accounts' types stand in the way of none.
 struct CounterSaleCase
 {
     const char* name;
     QList<ChartAccount> chart;
     bool paysAtTheCounter;
-    QStringList named; // the codes the message names
-    QStringList notNamed;
+    QStringList named; // the codes the message names, in that order; none when the sale posts
 };
 void PrintTo(const CounterSaleCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class CounterSaleRefusal : public InvoiceServiceTest, public ::testing::WithParamInterface<CounterSaleCase>
+class CounterSale : public InvoiceServiceTest, public ::testing::WithParamInterface<CounterSaleCase>
 {
 };
 
-TEST_P(CounterSaleRefusal, namesOnlyTheAccountsTheSaleNeedsFirst)
+TEST_P(CounterSale, postsBesideTheUsersOwnAccountsAndNamesEveryCodeOfAnotherType)
 {
     const CounterSaleCase& c = GetParam();
     addChart(book, c.chart);
@@ -378,32 +386,34 @@ TEST_P(CounterSaleRefusal, namesOnlyTheAccountsTheSaleNeedsFirst)
     const QString message = shownRefusal(
         [&] { RepositoryBook::wait(book.service().recordSale(request(walkIn, {line(1, 100)}), payment)); });
 
-    ASSERT_FALSE(message.isEmpty());
-    for (const QString& code : c.named)
-        EXPECT_TRUE(message.contains(code)) << message.toStdString();
-    for (const QString& code : c.notNamed)
-        EXPECT_FALSE(message.contains(code)) << message.toStdString();
+    if (c.named.isEmpty()) {
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 1);
+        EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
+        return;
+    }
+    qsizetype after = -1;
+    for (const QString& code : c.named) {
+        const qsizetype at = message.indexOf(code);
+        EXPECT_GT(at, after) << code.toStdString() << " in " << message.toStdString();
+        after = at;
+    }
     EXPECT_EQ(book.countRows(QStringLiteral("invoices")), 0);
     EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
-    CounterSaleRefusal,
+    CounterSale,
     ::testing::Values(
-        CounterSaleCase {"ownCashAccountAndACounterSale", {{"1000", "asset", "الصندوق"}}, true, {"1100"}, {"1200"}},
-        CounterSaleCase {"ownCashAccountAndASaleOnCredit", {{"1000", "asset", "الصندوق"}}, false, {"1200"}, {"1100"}},
-        CounterSaleCase {"ownCashAndSalesAccounts",
-                         {{"1000", "asset", "الصندوق"}, {"4100", "revenue", "المبيعات"}},
+        CounterSaleCase {"ownCashAccountAndACounterSale", {{"1000", "asset", "الصندوق"}}, true, {}},
+        CounterSaleCase {"ownCashAccountAndASaleOnCredit", {{"1000", "asset", "الصندوق"}}, false, {}},
+        CounterSaleCase {
+            "ownCashAndSalesAccounts", {{"1000", "asset", "الصندوق"}, {"4100", "revenue", "المبيعات"}}, true, {}},
+        CounterSaleCase {"cashAndSalesCodesOfOtherTypes",
+                         {{"4000", "expense", "إيجار"}, {"1100", "liability", "قرض"}, {"1010", "asset", "النقدية"}},
                          true,
-                         {"1100", "4000"},
-                         {"1200"}},
-        // Once the cash account is there beside the user's own, what is still missing is named.
-        CounterSaleCase {"cashMadeBesideTheOwnAccount",
-                         {{"1000", "asset", "الصندوق"}, {"1100", "asset", "الخزنة"}},
-                         true,
-                         {"1200"},
-                         {}}),
+                         {"1100", "4000"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InvoiceServiceTest, aMissingAccountTypeFailsAndLeavesNothing)
@@ -908,18 +918,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                {QStringLiteral("5000"), 26000, 0.0}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(InvoiceServiceTest, anExchangeDifferenceWithoutItsAccountBesideTheUsersOwnRevenuePostsNothing)
+TEST_F(InvoiceServiceTest, anExchangeDifferenceWhoseCodeAnotherTypeHoldsPostsNothing)
 {
     book.addAccount(tenantA,
                     QStringLiteral("4100"),
                     QStringLiteral("revenue"),
                     QStringLiteral("Services"),
                     QStringLiteral("خدمات"));
-    book.addAccount(tenantA,
-                    QStringLiteral("4000"),
-                    QStringLiteral("revenue"),
-                    QStringLiteral("Sales"),
-                    QStringLiteral("المبيعات"));
+    book.addAccount(
+        tenantA, QStringLiteral("4900"), QStringLiteral("asset"), QStringLiteral("Deposits"), QStringLiteral("ودائع"));
     recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 12, 8));
     recordRate("USD", "SDG", 2700, RepositoryBook::at(2026, 3, 13, 8));
     InvoicePostingRequest dollars = request(customerId, {line(1, 10)});
@@ -936,7 +943,6 @@ TEST_F(InvoiceServiceTest, anExchangeDifferenceWithoutItsAccountBesideTheUsersOw
     // Paid on a day at the invoice's own rate, there is no difference and nothing else is needed.
     recordRate("USD", "SDG", 2600, RepositoryBook::at(2026, 3, 14, 8));
     EXPECT_EQ(payOn(sale, 10, RepositoryBook::at(2026, 3, 14, 10)).paidAmount, 10.0);
-    EXPECT_FALSE(book.accountCodes(tenantA).contains(QStringLiteral("4900")));
 }
 
 struct ForeignEntryCase
@@ -1092,18 +1098,18 @@ TEST_F(InvoiceServiceTest, refusalsCarryTheFactsTheirSentencesNeed)
 
     book.addAccount(
         tenantA, QStringLiteral("1200"), QStringLiteral("expense"), QStringLiteral("مدينون"), QStringLiteral("مدينون"));
-    book.addAccount(tenantA,
-                    QStringLiteral("4100"),
-                    QStringLiteral("revenue"),
-                    QStringLiteral("المبيعات"),
-                    QStringLiteral("المبيعات"));
+    book.addAccount(
+        tenantA, QStringLiteral("4000"), QStringLiteral("liability"), QStringLiteral("قرض"), QStringLiteral("قرض"));
     try {
         sell(request(customerId, {line(1, 100)}));
         ADD_FAILURE() << "a sale to unfit accounts was posted";
     } catch (const FixedAccountException& unfit) {
         const QList<FixedAccountProblem> expected {
             {QStringLiteral("1200"), QStringLiteral("المدينون"), QStringLiteral("الأصول"), QStringLiteral("المصروفات")},
-            {QStringLiteral("4000"), QStringLiteral("إيرادات المبيعات"), QStringLiteral("الإيرادات"), std::nullopt},
+            {QStringLiteral("4000"),
+             QStringLiteral("إيرادات المبيعات"),
+             QStringLiteral("الإيرادات"),
+             QStringLiteral("الخصوم")},
         };
         EXPECT_EQ(unfit.problems(), expected);
     }

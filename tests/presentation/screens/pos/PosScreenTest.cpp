@@ -263,21 +263,21 @@ TEST_F(PosScreenTest, aSaleThatFailsKeepsTheCartAndSaysWhy)
     EXPECT_FALSE(cart().isProcessing);
 }
 
-// A book whose cash is the user's own 1010 "النقدية": a cash sale at the counter is refused with the accounts it
-// lacks named, and nothing is posted (no second, silent cash account 1100 either).
-TEST_F(PosScreenTest, aSaleIntoAChartWithoutItsAccountsNamesThemAndPostsNothing)
+// A book whose cash code 1100 holds a loan: a cash sale at the counter is refused with that account named, and
+// nothing is posted.
+TEST_F(PosScreenTest, aSaleIntoACashCodeOfAnotherTypeNamesItAndPostsNothing)
 {
     const std::shared_ptr<AccountRepository> accounts = container().read(accountRepositoryProvider);
-    qint64 assetTypeId = 0;
+    qint64 liabilityTypeId = 0;
     for (const AccountType& type : testsupport::waitForTask(accounts->getAccountTypes())) {
-        if (type.code == u"asset"_s)
-            assetTypeId = type.id;
+        if (type.code == u"liability"_s)
+            liabilityTypeId = type.id;
     }
     testsupport::waitForTask(accounts->createAccount(NewAccount {.tenantId = tenantId(),
-                                                                 .accountTypeId = assetTypeId,
-                                                                 .code = u"1010"_s,
-                                                                 .nameEn = u"Cash"_s,
-                                                                 .nameAr = u"النقدية"_s}));
+                                                                 .accountTypeId = liabilityTypeId,
+                                                                 .code = u"1100"_s,
+                                                                 .nameEn = u"Loan"_s,
+                                                                 .nameAr = u"قرض"_s}));
     addProduct(u"Tea"_s, u"PRD0002"_s, 1000);
     PosScreen* screen = openWith();
     clickCard(screen, u"Tea"_s);
@@ -287,11 +287,8 @@ TEST_F(PosScreenTest, aSaleIntoAChartWithoutItsAccountsNamesThemAndPostsNothing)
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return messenger().currentTone() == Tone::Danger; }));
     const QString said = messenger().currentText();
-    // The trader's own cash account stands for the cash; the receivables a counter sale only passes through are
-    // made once the cash account takes its code, so the sentence asks for the cash account alone.
-    for (const QString& part : {u"«الصندوق» برقم 1100"_s, u"لم يُرحَّل شيء"_s})
+    for (const QString& part : {u"الحساب 1100 من نوع «الخصوم»"_s, u"لم يُرحَّل شيء"_s})
         EXPECT_TRUE(said.contains(part)) << said.toStdString();
-    EXPECT_FALSE(said.contains(u"1200"_s)) << said.toStdString();
     EXPECT_TRUE(invoices().isEmpty());
     std::shared_ptr<AppDatabase> book = database();
     EXPECT_TRUE(testsupport::waitForTask(book->get(sql::select(book->transactions()))).isEmpty());
