@@ -63,6 +63,8 @@ QCoro::Task<> DashboardNotifier::loadDashboard()
     const QString tenantId = *_tenantId;
     const DashboardReads reads = _reads;
     const quint64 load = ++_loadsStarted;
+    // What was written before the load begins is in what it reads.
+    _bookMoved = false;
     ++_loadsRunning;
     setState(state().copyWith(true));
     // Started together, so the four reads queue on the worker at once; every one is awaited to its end, so none

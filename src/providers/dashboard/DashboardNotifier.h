@@ -41,7 +41,12 @@ public:
     // before the one already shown is dropped, so older figures never replace newer ones.
     QCoro::Task<> loadDashboard();
 
+    // The book's figures were written: what the state shows may be behind the book until the next load begins.
+    void markBookMoved() { _bookMoved = true; }
+    bool hasBookMoved() const { return _bookMoved; }
+
 private:
+    bool _bookMoved = false;
     DashboardReads _reads;
     std::optional<QString> _tenantId;
     quint64 _loadsStarted = 0;

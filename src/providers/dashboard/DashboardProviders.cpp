@@ -2,6 +2,8 @@
 
 #include "data/errors/ErrorMessages.h"
 #include "providers/DatabaseProviders.h"
+#include "providers/dashboard/DashboardSync.h"
+#include "providers/sync/SyncProviders.h"
 
 namespace ledrovo
 {
@@ -25,7 +27,11 @@ std::shared_ptr<DashboardNotifier> buildDashboardNotifier(Ref& ref)
         if (initialized.hasError())
             failure = ErrorMessages::forUser(initialized.error());
     }
-    return std::make_shared<DashboardNotifier>(DashboardReads::of(service), tenantId, failure);
+    auto notifier = std::make_shared<DashboardNotifier>(DashboardReads::of(service), tenantId, failure);
+    // A run that wrote to the book (a second installation's first pull) shows on the dashboard when it ends.
+    if (tenantId)
+        DashboardSync::reloadAfterSyncRuns(*notifier, *ref.watch(syncServiceProvider), *ref.watch(databaseProvider));
+    return notifier;
 }
 
 } // namespace ledrovo

@@ -4,10 +4,13 @@
 #include "BookComparison.h"
 #include "TwoInstallations.h"
 #include "data/repositories/InvoiceLineInput.h"
+#include "data/services/DashboardService.h"
 #include "data/services/InvoiceService.h"
 #include "documents/DocumentReaders.h"
 #include "documents/PdfService.h"
 #include "platform/money/Money.h"
+#include "providers/dashboard/DashboardNotifier.h"
+#include "providers/dashboard/DashboardSync.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
 #include "support/WaitForTask.h"
 
@@ -144,6 +147,72 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          [](const ::testing::TestParamInfo<TwoSidedPaymentCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// Each installation's dashboard as its screen holds it: loaded when made, and again once after every sync run that
+// wrote to its book, however many rows the run wrote.
+class CountedDashboard
+{
+public:
+    CountedDashboard(SyncInstallation& installation, const QString& tenantId)
+        : _service(std::make_shared<DashboardService>(installation.database()))
+    {
+        DashboardReads reads = DashboardReads::of(_service);
+        reads.stats = [service = _service, loads = _loads](QString tenant) {
+            ++*loads;
+            return service->getDashboardStats(std::move(tenant));
+        };
+        _notifier = std::make_unique<DashboardNotifier>(reads, tenantId);
+        DashboardSync::reloadAfterSyncRuns(*_notifier, installation.service(), installation.database());
+        settled();
+    }
+
+    // The figures once no load is running.
+    DashboardStats settled()
+    {
+        EXPECT_TRUE(testsupport::waitUntil([this] { return !_notifier->state().isLoading; }));
+        return _notifier->state().stats.value_or(DashboardStats {});
+    }
+    int loads() const { return *_loads; }
+
+private:
+    std::shared_ptr<DashboardService> _service;
+    std::shared_ptr<int> _loads = std::make_shared<int>(0);
+    std::unique_ptr<DashboardNotifier> _notifier;
+};
+
+TEST_F(MoneyOnTwoInstallations, theSecondInstallationsDashboardAfterASyncIsTheFirsts)
+{
+    CountedDashboard firstBoard(first, tenantId);
+    CountedDashboard secondBoard(second, tenantId);
+    const Contact customer = addCustomer();
+    InvoiceService sales = first.sales();
+    for (double price : {115.0, 240.0, 60.0}) {
+        const Invoice invoice = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {
+            .tenantId = tenantId,
+            .contactId = customer.id,
+            .invoiceDate = QDateTime::currentDateTime().addSecs(-60),
+            .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 1, .unitPrice = price}}}));
+        first.payInvoice(invoice.id, price / 5);
+    }
+    ASSERT_TRUE(first.sync().success);
+    const int loadsBefore = secondBoard.loads();
+    ASSERT_TRUE(second.sync().success);
+
+    const DashboardStats shownFirst = firstBoard.settled();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return secondBoard.loads() > loadsBefore; }))
+        << "the second dashboard was not read again after the run that wrote to its book";
+    const DashboardStats shownSecond = secondBoard.settled();
+    EXPECT_DOUBLE_EQ(shownFirst.totalRevenue, 415);
+    EXPECT_DOUBLE_EQ(shownFirst.cashBalance, 83);
+    EXPECT_EQ(shownSecond, shownFirst);
+    EXPECT_EQ(secondBoard.loads(), loadsBefore + 1) << "one load for the run, not one per row it wrote";
+
+    // A later run reads the figures once at most, and they stay the book's.
+    const int loadsAfter = secondBoard.loads();
+    ASSERT_TRUE(second.sync().success);
+    EXPECT_EQ(secondBoard.settled(), shownFirst);
+    EXPECT_LE(secondBoard.loads(), loadsAfter + 1);
+}
 
 // A payment that could not go yet (the server failed it) stays queued; the server's newer copy of its debt,
 // which knows only the other installation's payment, must not take over the remainder the book holds.
