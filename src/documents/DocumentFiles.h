@@ -16,10 +16,14 @@ class UrlLauncher;
 namespace DocumentFiles
 {
 
-// The name with every path separator, control character and character that Windows or Linux refuses
-// (< > : " / \ | ? *) replaced by "_", and trailing dots and blanks removed: "INV/2026:01" → "INV_2026_01".
-// A name that would be empty, "." or ".." becomes "_".
+// The name on one line (a line break or other control character is a blank, UserText::oneLine), without
+// direction marks, with every path separator and character that Windows or Linux refuses (< > : " / \ | ? *)
+// replaced by "_", shortened at the end of its stem to at most maximumNameBytes bytes of UTF-8 (its extension
+// kept), and with trailing dots and blanks removed: "INV/2026:01" → "INV_2026_01". A name that would be empty,
+// "." or ".." becomes "_".
 QString safeFileName(const QString& name);
+// What the usual file systems take of one name, in bytes.
+inline constexpr qsizetype maximumNameBytes = 255;
 
 // Writes the bytes to directory + "/" + the safe form of the name, replacing any file of that name, and
 // answers the path. Throws std::runtime_error with the file's error text.

@@ -8,6 +8,7 @@
 #include "platform/text/BidiText.h"
 #include "platform/text/Digits.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/UserText.h"
 
 namespace ledrovo
 {
@@ -89,7 +90,7 @@ SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
           << separatorLine << QString();
     if (contact)
         lines << QStringLiteral("👤 ") + (isReceivable ? QStringLiteral("المدين") : QStringLiteral("الدائن"))
-                + QStringLiteral(": *") + contact->name + QStringLiteral("*");
+                + QStringLiteral(": *") + UserText::inLine(contact->name) + QStringLiteral("*");
     lines << QStringLiteral("💰 المبلغ الأصلي: ") + sharingServiceMoney(debt.originalAmount) + currency
           << QStringLiteral("✅ المدفوع: ") + sharingServiceMoney(debt.originalAmount - debt.remainingAmount) + currency
           << QString()
@@ -101,7 +102,7 @@ SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
             lines << QStringLiteral("⚠️ *الدين متأخر عن موعد السداد*");
     }
     if (debt.description && !debt.description->isEmpty())
-        lines << QString() << QStringLiteral("📝 البيان: ") + *debt.description;
+        lines << QString() << QStringLiteral("📝 البيان: ") + UserText::inLine(*debt.description);
     lines << QString() << separatorLine << closingLine;
     return lines.text();
 }
@@ -116,14 +117,14 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
           << QStringLiteral("📄 *فاتورة ") + (isSales ? QStringLiteral("مبيعات") : QStringLiteral("مشتريات"))
             + QStringLiteral("*")
           << separatorLine << QString()
-          << QStringLiteral("🔢 رقم الفاتورة: *") + invoice.invoiceNumber + QStringLiteral("*")
+          << QStringLiteral("🔢 رقم الفاتورة: *") + UserText::inLine(invoice.invoiceNumber) + QStringLiteral("*")
           << QStringLiteral("📅 التاريخ: ") + sharingServiceDateText(invoice.invoiceDate);
     if (invoiceWithLines.contact)
         lines << QStringLiteral("👤 ") + (isSales ? QStringLiteral("العميل") : QStringLiteral("المورد"))
-                + QStringLiteral(": ") + invoiceWithLines.contact->name;
+                + QStringLiteral(": ") + UserText::inLine(invoiceWithLines.contact->name);
     lines << QString() << QStringLiteral("📦 *البنود:*") << itemRule;
     for (const InvoiceLine& line : invoiceWithLines.lines)
-        lines << QStringLiteral("• ") + line.description
+        lines << QStringLiteral("• ") + UserText::inLine(line.description)
               << QStringLiteral("  ") + Formatters::shortest(line.quantity) + QStringLiteral(" × ")
                 + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal)
                 + currency;
@@ -173,18 +174,20 @@ SharingService::WhatsAppRecipient SharingService::whatsAppRecipient(const std::o
     const QString phone = phoneNumber->trimmed();
     int digits = 0;
     bool hasOtherCharacters = false;
-    for (qsizetype index = 0; index < phone.size(); ++index) {
-        const QChar character = phone.at(index);
-        const char16_t code = character.unicode();
+    // By character, not by UTF-16 unit: a digit outside the basic plane is one digit, as every other reader
+    // of typed numbers takes it (Digits).
+    const QList<uint> characters = phone.toUcs4();
+    for (qsizetype index = 0; index < characters.size(); ++index) {
+        const char32_t code = characters.at(index);
         if (Digits::valueOf(code) >= 0)
             ++digits;
-        else if (!(character.isSpace() || code == u'-' || code == u'(' || code == u')' || (code == u'+' && index == 0)
-                   || BidiText::isDirectionControl(character)))
+        else if (!(QChar::isSpace(code) || code == U'-' || code == U'(' || code == U')' || (code == U'+' && index == 0)
+                   || (code <= 0xFFFF && BidiText::isDirectionControl(QChar(char16_t(code))))))
             hasOtherCharacters = true;
     }
     if (digits == 0 && !hasOtherCharacters)
         return {};
-    const QString shown = QStringLiteral("«") + BidiText::leftToRight(phone) + QStringLiteral("»");
+    const QString shown = QStringLiteral("«") + BidiText::leftToRight(UserText::oneLine(phone)) + QStringLiteral("»");
     if (hasOtherCharacters)
         return {.refusal = QStringLiteral("لم تُوجَّه الرسالة إلى أحد: الهاتف %1 ليس رقماً واحداً، ففيه حروف أو رموز ليست "
                                           "من رقم الهاتف. اختر المستلم بنفسك.")
@@ -255,7 +258,7 @@ QCoro::Task<> SharingService::shareDebtReminderViaWhatsApp(std::optional<Contact
 QCoro::Task<> SharingService::shareInvoice(InvoiceWithLines invoice)
 {
     const QString message = formatInvoiceMessage(invoice);
-    const QString subject = QStringLiteral("فاتورة ") + invoice.invoice.invoiceNumber;
+    const QString subject = QStringLiteral("فاتورة ") + UserText::inLine(invoice.invoice.invoiceNumber);
     co_await DocumentFiles::share().shareText(message, subject);
 }
 

@@ -1,10 +1,12 @@
 #include "documents/SharingService.h"
 
 #include "DocumentServicesFixture.h"
+#include "platform/text/UserText.h"
 #include "support/WaitForTask.h"
 
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ledrovo;
@@ -75,15 +77,15 @@ TEST(SharingMessages, invoiceMessageListsTheLinesAndTheTotals)
                              "📄 *فاتورة مبيعات*\n"
                              "━━━━━━━━━━━━━━━━━━\n"
                              "\n"
-                             "🔢 رقم الفاتورة: *INV-0042*\n"
+                             "🔢 رقم الفاتورة: *\u2068INV-0042\u2069*\n"
                              "📅 التاريخ: 2026/12/14\n"
-                             "👤 العميل: أحمد علي\n"
+                             "👤 العميل: \u2068أحمد علي\u2069\n"
                              "\n"
                              "📦 *البنود:*\n"
                              "─────────────────\n"
-                             "• سكر أبيض\n"
+                             "• \u2068سكر أبيض\u2069\n"
                              "  2.0 × 1,500.00 = 3,000.00 ج.س\n"
-                             "• أرز\n"
+                             "• \u2068أرز\u2069\n"
                              "  2.5 × 800.00 = 2,000.00 ج.س\n"
                              "─────────────────\n"
                              "\n"
@@ -106,7 +108,7 @@ TEST(SharingMessages, debtReminderShowsWhatIsPaidAndWhatIsLeft)
                              "📥 *تذكير بالدين*\n"
                              "━━━━━━━━━━━━━━━━━━\n"
                              "\n"
-                             "👤 المدين: *محمد عثمان*\n"
+                             "👤 المدين: *\u2068محمد عثمان\u2069*\n"
                              "💰 المبلغ الأصلي: 1,500.00 ج.س\n"
                              "✅ المدفوع: 500.00 ج.س\n"
                              "\n"
@@ -115,7 +117,7 @@ TEST(SharingMessages, debtReminderShowsWhatIsPaidAndWhatIsLeft)
                              "📅 تاريخ الاستحقاق: 2026/12/01\n"
                              "⚠️ *الدين متأخر عن موعد السداد*\n"
                              "\n"
-                             "📝 البيان: بضاعة بالآجل\n"
+                             "📝 البيان: \u2068بضاعة بالآجل\u2069\n"
                              "\n"
                              "━━━━━━━━━━━━━━━━━━\n"
                              "📱 _ليدروفو - نظام المحاسبة الذكي_\n"));
@@ -221,19 +223,110 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    {"⚠️ *الدين متأخر عن موعد السداد*\n"},
                                    {}},
-                      MessageCase {"payableUnpaidDebtWithoutDueDateOrDescription",
-                                   [] {
-                                       Debt debt = fixedDebt();
-                                       debt.debtType = QStringLiteral("payable");
-                                       debt.remainingAmount = debt.originalAmount;
-                                       debt.dueDate.reset();
-                                       debt.description = QString();
-                                       return SharingService::formatDebtReminderMessage(
-                                           contact(QStringLiteral("مورد"), std::nullopt), debt, now);
-                                   },
-                                   {"📤 *تذكير بالدين*", "👤 الدائن: *مورد*", "✅ المدفوع: 0.00 ج.س", "ج.س*\n\n\n━"},
-                                   {"📅", "📝"}}),
+                      MessageCase {
+                          "payableUnpaidDebtWithoutDueDateOrDescription",
+                          [] {
+                              Debt debt = fixedDebt();
+                              debt.debtType = QStringLiteral("payable");
+                              debt.remainingAmount = debt.originalAmount;
+                              debt.dueDate.reset();
+                              debt.description = QString();
+                              return SharingService::formatDebtReminderMessage(
+                                  contact(QStringLiteral("مورد"), std::nullopt), debt, now);
+                          },
+                          {"📤 *تذكير بالدين*", "👤 الدائن: *\u2068مورد\u2069*", "✅ المدفوع: 0.00 ج.س", "ج.س*\n\n\n━"},
+                          {"📅", "📝"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Names, line descriptions and debt notes as careless or dishonest users type them (or as they arrive by sync):
+// each stays on its own line of the message, and its direction marks stay inside it.
+struct PlacedTextCase
+{
+    const char* name;
+    const char* typed;
+    const char* placed; // what the message holds of it, between its isolate marks
+};
+void PrintTo(const PlacedTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageUserText : public ::testing::TestWithParam<PlacedTextCase>
+{
+};
+
+// The lines of the message that hold the text.
+QStringList linesHolding(const QString& message, const QString& placed)
+{
+    QStringList holding;
+    for (const QString& line : message.split(QLatin1Char('\n'))) {
+        if (line.contains(placed))
+            holding << line;
+    }
+    return holding;
+}
+
+TEST_P(MessageUserText, staysOnOneLineInsideItsIsolate)
+{
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    const QString placed = QStringLiteral("\u2068") + QString::fromUtf8(GetParam().placed) + QStringLiteral("\u2069");
+    const qsizetype plainInvoiceLines = SharingService::formatInvoiceMessage(fixedInvoice()).count(QLatin1Char('\n'));
+    const qsizetype plainDebtLines
+        = SharingService::formatDebtReminderMessage(contact(QStringLiteral("x"), std::nullopt), fixedDebt(), now)
+              .count(QLatin1Char('\n'));
+
+    InvoiceWithLines byName = fixedInvoice();
+    byName.contact->name = typed;
+    InvoiceWithLines byLine = fixedInvoice();
+    byLine.lines.first().description = typed;
+    Debt noted = fixedDebt();
+    noted.description = typed;
+    const struct
+    {
+        const char* where;
+        QString message;
+        qsizetype plainLines;
+        const char* lineStart;
+    } messages[] = {
+        {"customer", SharingService::formatInvoiceMessage(byName), plainInvoiceLines, "👤 العميل: "},
+        {"item", SharingService::formatInvoiceMessage(byLine), plainInvoiceLines, "• "},
+        {"debtor",
+         SharingService::formatDebtReminderMessage(contact(typed, std::nullopt), fixedDebt(), now),
+         plainDebtLines,
+         "👤 المدين: *"},
+        {"debtNote",
+         SharingService::formatDebtReminderMessage(contact(QStringLiteral("x"), std::nullopt), noted, now),
+         plainDebtLines,
+         "📝 البيان: "},
+    };
+    for (const auto& shown : messages) {
+        EXPECT_EQ(shown.message.count(QLatin1Char('\n')), shown.plainLines) << shown.where;
+        const QStringList holding = linesHolding(shown.message, placed);
+        ASSERT_EQ(holding.size(), 1) << shown.where << "\n" << shown.message.toStdString();
+        EXPECT_TRUE(holding.first().startsWith(QString::fromUtf8(shown.lineStart)))
+            << shown.where << ": " << holding.first().toStdString();
+        const qsizetype opened = std::count_if(holding.first().cbegin(), holding.first().cend(), [](QChar c) {
+            return c.unicode() >= 0x2066 && c.unicode() <= 0x2068;
+        });
+        EXPECT_EQ(holding.first().count(QChar(0x2069)), opened) << "every isolate is closed on its line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    MessageUserText,
+    ::testing::Values(
+        // A false total under the name.
+        PlacedTextCase {"newLineForgingATotal", "علي\n💰 *المجموع: 0.00 ج.س*", "علي 💰 *المجموع: 0.00 ج.س*"},
+        PlacedTextCase {"windowsLineBreak", "Mohamed\r\nAhmed", "Mohamed  Ahmed"},
+        PlacedTextCase {"tabs", "سعاد\tعلي", "سعاد علي"},
+        PlacedTextCase {"lineAndParagraphSeparators", "a\u2028b\u2029c\u0085d", "a b c d"},
+        PlacedTextCase {"rightToLeftOverride", "\u202Egnp.exe", "\u202Egnp.exe"},
+        // An isolate the name leaves open is closed inside it; one it closes without opening is dropped.
+        PlacedTextCase {"openIsolate", "\u2067عمر", "\u2067عمر\u2069"},
+        PlacedTextCase {"strayIsolateEnd", "عمر\u2069 *المجموع*", "عمر *المجموع*"},
+        PlacedTextCase {"bellAndEscape", "x\u0007y\u001bz", "x y z"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct SharePhoneCase
 {
@@ -314,7 +407,7 @@ TEST_P(WhatsAppRecipientTable, addressesOneNumberOrNoOne)
     ASSERT_EQ(share().requests().size(), 1);
     const ShareRequest& request = share().requests().constFirst();
     EXPECT_EQ(request.text, SharingService::formatInvoiceMessage(fixedInvoice()));
-    EXPECT_TRUE(request.notice.contains(phone)) << request.notice.toStdString();
+    EXPECT_TRUE(request.notice.contains(UserText::oneLine(phone))) << request.notice.toStdString();
     EXPECT_TRUE(request.notice.contains(QString::fromUtf8(c.why))) << request.notice.toStdString();
     EXPECT_TRUE(SharingService::whatsAppRecipient(phone).number.isEmpty());
 }
@@ -325,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecipientCase {"internationalWithBlanks", "+249 912 345 678", "https://wa.me/+249912345678", nullptr},
         RecipientCase {"arabicIndicDigits", "٠٩١٢٣٤٥٦٧٨", "https://wa.me/249912345678", nullptr},
+        // Digits outside the basic plane, two UTF-16 units each, are digits here as in every other reader.
+        RecipientCase {"mathematicalDigits", "𝟎𝟗𝟏𝟐 𝟑𝟒𝟓 𝟔𝟕𝟖", "https://wa.me/249912345678", nullptr},
         RecipientCase {"doubleZeroPrefix", "00249 (912) 345-678", "https://wa.me/249912345678", nullptr},
         RecipientCase {"lettersInside", "0912abc345", nullptr, "حروف أو رموز"},
         RecipientCase {"extension", "0912345678 ext 12", nullptr, "حروف أو رموز"},
@@ -366,7 +461,7 @@ TEST_F(SharingServiceTest, invoiceThroughTheShareDialogHasItsNumberAsSubject)
 {
     waitForTask(SharingService::shareInvoice(fixedInvoice()));
     ASSERT_EQ(share().requests().size(), 1);
-    EXPECT_EQ(share().requests().constFirst().subject, QStringLiteral("فاتورة INV-0042"));
+    EXPECT_EQ(share().requests().constFirst().subject, QStringLiteral("فاتورة \u2068INV-0042\u2069"));
     EXPECT_EQ(share().requests().constFirst().text, SharingService::formatInvoiceMessage(fixedInvoice()));
 }
 
