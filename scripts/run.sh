@@ -13,13 +13,47 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDROVO_USE_
     -DLEDROVO_BUILD_CLOUD_SERVER=ON -DLEDROVO_API_BASE_URL="http://127.0.0.1:$port"
 cmake --build "$build" --parallel "$(nproc)"
 
+# Whether something listens on the port of 127.0.0.1.
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Whether what listens there is a stand-in of this program: it refuses a request without a sign-in in its own words.
+standin_answers() {
+    local reply
+    reply=$(
+        exec 3<>"/dev/tcp/127.0.0.1/$1" || exit 1
+        printf 'GET /api/v1/accounts HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&3
+        timeout 3 cat <&3
+    ) 2>/dev/null
+    [[ $reply == *'Not authenticated'* ]]
+}
+
+# One stand-in per machine and port: a second run (a second installation, with a HOME of its own) finds the first
+# run's stand-in on the port and uses it, as two shops' computers share one server; it lives as long as the
+# window of the run that started it.
 server_pid=
-if [[ -x "$build/tools/cloud-server/ledrovo-cloud-server" ]]; then
+if port_taken "$port"; then
+    if ! standin_answers "$port"; then
+        echo "Port $port of 127.0.0.1 is taken by another program: stop it, or choose a free port with" \
+            "LEDROVO_SERVER_PORT." >&2
+        exit 1
+    fi
+    echo "The stand-in of another run already listens on 127.0.0.1:$port: this run uses it, and the accounts" \
+        "registered there. Closing that run's window stops it; this one then works offline until a stand-in" \
+        "listens again." >&2
+elif [[ -x "$build/tools/cloud-server/ledrovo-cloud-server" ]]; then
     data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ledrovo-cloud-server
     mkdir -p "$data_dir"
     "$build/tools/cloud-server/ledrovo-cloud-server" --host 127.0.0.1 --port "$port" --database "$data_dir/server.db" &
     server_pid=$!
     trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true' EXIT
+    # The program starts once the stand-in listens, so that its first sign-in finds it.
+    for _ in $(seq 100); do
+        port_taken "$port" && break
+        if ! kill -0 "$server_pid" 2>/dev/null; then
+            echo "The stand-in could not start on 127.0.0.1:$port (see above)." >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
 fi
 
 program="$build/ledrovo"
