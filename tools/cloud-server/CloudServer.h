@@ -53,6 +53,7 @@ public:
     ~CloudServer() override;
 
     void setOwnDefaults(bool ownDefaults) { _entities.setOwnDefaults(ownDefaults); }
+    void setPullPageRows(int rows) { _entities.setPullPageRows(rows); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

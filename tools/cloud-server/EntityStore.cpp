@@ -523,9 +523,8 @@ QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entity
     _inTransaction([&] {
         SqliteStatement current(_connection, "SELECT current_version FROM tenant_versions WHERE tenant_id = ?1");
         current.bind(1, tenantId);
-        const qint64 currentVersion = current.step() ? current.integer(0) : 0;
+        qint64 answeredVersion = current.step() ? current.integer(0) : 0;
         while (current.step()) { }
-        answer.insert(QStringLiteral("current_version"), currentVersion);
 
         QJsonArray changes;
         QHash<QString, QJsonArray> snapshots;
@@ -534,14 +533,27 @@ QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entity
             if (!arrayName.isEmpty())
                 snapshots.insert(arrayName, QJsonArray());
         }
+        // The types asked for are known ones (CloudServer checks them), joined as a JSON list for SQLite to read.
         SqliteStatement rows(_connection,
-                             "SELECT entity_type, id, body, deleted, version FROM entities "
-                             "WHERE tenant_id = ?1 AND change_version > ?2 ORDER BY change_version");
-        rows.bind(1, tenantId).bind(2, sinceVersion);
+                             "SELECT entity_type, id, body, deleted, version, change_version FROM entities "
+                             "WHERE tenant_id = ?1 AND change_version > ?2 "
+                             "AND entity_type IN (SELECT value FROM json_each(?3)) ORDER BY change_version LIMIT ?4");
+        rows.bind(1, tenantId)
+            .bind(2, sinceVersion)
+            .bind(3, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(entityTypes)).toJson()))
+            .bind(4, _pullPageRows > 0 ? qint64(_pullPageRows) + 1 : qint64(-1));
+        int sent = 0;
+        qint64 lastSent = sinceVersion;
         while (rows.step()) {
+            // One more than a page was read: more follow, and the answer's version is that of the last one sent.
+            if (_pullPageRows > 0 && sent == _pullPageRows) {
+                answeredVersion = lastSent;
+                while (rows.step()) { }
+                break;
+            }
+            ++sent;
+            lastSent = rows.integer(5);
             const QString entityType = rows.text(0);
-            if (!entityTypes.contains(entityType))
-                continue;
             const QJsonObject body = parse(rows.text(2));
             const bool deleted = rows.integer(3) != 0;
             const QString arrayName = snapshotArray(entityType);
@@ -557,6 +569,7 @@ QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entity
                              {QStringLiteral("operation"), operation},
                              {QStringLiteral("payload"), deleted ? QJsonObject {{idKey, rows.text(1)}} : body}});
         }
+        answer.insert(QStringLiteral("current_version"), answeredVersion);
         for (auto snapshot = snapshots.cbegin(); snapshot != snapshots.cend(); ++snapshot)
             answer.insert(snapshot.key(), snapshot.value());
         answer.insert(QStringLiteral("changes"), changes);

@@ -51,6 +51,8 @@ public:
     // A new invoice starts unpaid and "draft", a new product without stock, whatever the create says: the
     // way a server answers that takes those figures only through an update.
     void setOwnDefaults(bool ownDefaults) { _ownDefaults = ownDefaults; }
+    // The most changes one pull answers with; 0 answers with all of them at once.
+    void setPullPageRows(int rows) { _pullPageRows = rows; }
 
     // The stored row. A body "id" the tenant already uses for the type is a conflict (409), answered
     // with the stored row as "existing"; a body without one gets a new id. An account or journal whose
@@ -67,8 +69,9 @@ public:
 
     // The tenant's rows of the type that are not deleted, oldest first, at most `pageSize`.
     QJsonArray list(const QString& tenantId, const QString& entityType, int pageSize);
-    // What changed after `sinceVersion`: "current_version", the snapshot arrays of the snapshot
-    // types asked for and the "changes" of the others.
+    // What changed after `sinceVersion`, oldest first, a page at most: the snapshot arrays of the snapshot types
+    // asked for, the "changes" of the others, and "current_version": the version of the last change sent when
+    // more follow, the tenant's own version when none does.
     QJsonObject pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion);
 
     // Removes the rows of tenants that no longer exist.
@@ -106,6 +109,7 @@ private:
 
     sqlite3* _connection;
     bool _ownDefaults = false;
+    int _pullPageRows = 1000;
 };
 
 } // namespace cloudserver

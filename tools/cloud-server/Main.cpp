@@ -51,7 +51,12 @@ int main(int argc, char** argv)
         QStringLiteral("own-defaults"),
         QStringLiteral("Answer new invoices and products with the server's own defaults for the paid amount, the "
                        "status and the stock quantity, as a server that does not take them on a create"));
+    const QCommandLineOption pageOption(QStringLiteral("pull-page-rows"),
+                                        QStringLiteral("The most changes one pull answers with; 0 sends all at once"),
+                                        QStringLiteral("rows"),
+                                        QStringLiteral("1000"));
     parser.addOptions({ownDefaultsOption,
+                       pageOption,
                        hostOption,
                        portOption,
                        databaseOption,
@@ -82,6 +87,7 @@ int main(int argc, char** argv)
                                        qMax(1, parser.value(iterationsOption).toInt()));
         cloudserver::CloudServer server(store, parser.isSet(controlOption));
         server.setOwnDefaults(parser.isSet(ownDefaultsOption));
+        server.setPullPageRows(qMax(0, parser.value(pageOption).toInt()));
         cloudserver::ConnectionLimits limits;
         limits.maxBodyBytes = qMax(1LL, parser.value(bodyOption).toLongLong());
         limits.stalledRequestMs = qMax(1, parser.value(stalledOption).toInt());

@@ -27,7 +27,7 @@ qint64 checkedVersion(const Json& value, qint64 sinceVersion)
     return version;
 }
 
-QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
+HttpRequest pullRequest(const SyncRun& run, const QStringList& entityTypes, qint64 sinceVersion)
 {
     Json body = Json::object();
     body["device_id"] = toUtf8(run.deviceId);
@@ -35,12 +35,18 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     for (const QString& type : entityTypes)
         types.push_back(toUtf8(type));
     body["entity_types"] = std::move(types);
-    body["since_version"] = run.sinceVersion;
+    body["since_version"] = sinceVersion;
 
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/api/v1/sync/pull");
     request.body = std::move(body);
+    return request;
+}
+
+QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entityTypes)
+{
+    HttpRequest request = pullRequest(run, entityTypes, run.sinceVersion);
     HttpResponse response = co_await sendInRun(http, run, std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
     const auto current = answer.find("current_version");
@@ -79,29 +85,6 @@ QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool t
             picked.append(change);
     }
     return picked;
-}
-
-QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringList entityTypes, bool typeRequired)
-{
-    Json answer = co_await requestPull(http, run, entityTypes);
-    // Picked on a worker, where the answer is also let go: thousands of entries take the window's thread longer
-    // than a frame.
-    auto picking = [answer = std::move(answer), entityTypes = std::move(entityTypes), typeRequired]() mutable {
-        QList<Json> picked;
-        // listOf checks the list; the entries are then taken from the answer itself.
-        serverjson::listOf(answer, "changes");
-        const auto changes = answer.find("changes");
-        if (changes == answer.end() || changes->is_null())
-            return picked;
-        picked.reserve(qsizetype(changes->size()));
-        for (Json& change : *changes) {
-            if (isPicked(change, entityTypes, typeRequired))
-                picked.append(std::move(change));
-        }
-        return picked;
-    };
-    QList<Json> picked = co_await runInWorker(std::move(picking));
-    co_return picked;
 }
 
 std::optional<ServerChange> readChange(Json change)

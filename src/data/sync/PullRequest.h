@@ -37,6 +37,9 @@ public:
 // and not below the version asked for (ServerLostData otherwise).
 qint64 checkedVersion(const Json& value, qint64 sinceVersion);
 
+// The pull request: POST "/api/v1/sync/pull" with the run's device id, the entity types and the version asked from.
+HttpRequest pullRequest(const SyncRun& run, const QStringList& entityTypes, qint64 sinceVersion);
+
 // POST "/api/v1/sync/pull" with the run's device id and since_version, and notes the answer's
 // "current_version" in the run; a version checkedVersion refuses fails the pull with its error. Every failure throws, a
 // lost connection too: a pull that did not arrive fails the run, so the version is not moved past changes this
@@ -46,10 +49,6 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
 // The entries of "changes" whose "entity_type" is one of `entityTypes`, in order. An entry without
 // a text "entity_type" is skipped, or a failure when `typeRequired`.
 QList<Json> changesOf(const Json& answer, const QStringList& entityTypes, bool typeRequired);
-
-// requestPull, then the changes changesOf picks, moved out of the answer rather than copied: a pull of
-// thousands of rows is not copied once more on the window's thread.
-QCoro::Task<QList<Json>> requestChanges(HttpClient& http, SyncRun& run, QStringList entityTypes, bool typeRequired);
 
 struct ServerChange
 {

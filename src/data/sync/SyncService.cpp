@@ -148,6 +148,7 @@ QCoro::Task<qint64> queueBookForServer(AppDatabase& database, QString tenantId, 
                 member.requeueForServer(executor, sync, tenantId, now);
         }
         sync.setServerSyncVersion(executor, 0, tenantId);
+        sync.clearPullProgress(executor, tenantId);
         qint64 takenBack = 0;
         for (const auto& [entityType, entityId] : missing) {
             const QList<sql::SqlRow> newest = executor.select(
@@ -572,7 +573,6 @@ QCoro::Task<> SyncService::_pullChanges(SyncRun& run)
     }
     if (failure)
         std::rethrow_exception(failure);
-    // Moved, never copied: the answer may hold every entry of a busy day.
     const PullGroup entries = syncedtables::entrySnapshot();
     co_await pullGroup(_database, _http, run, entries);
 }

@@ -1,66 +1,246 @@
 #include "data/sync/SyncedMembers.h"
 
+#include "data/sync/RunRequest.h"
+#include "platform/http/JsonObjectStream.h"
+#include "platform/services/AppLogger.h"
+
 #include <QHash>
+
+#include <map>
 
 namespace ledrovo
 {
 
-QCoro::Task<QHash<QString, QList<Json>>> snapshotShares(Json answer, QList<QPair<QString, std::string>> keys)
+QCoro::Task<> PulledChanges::settle()
 {
-    auto sharing = [answer = std::move(answer), keys = std::move(keys)]() mutable {
-        QHash<QString, QList<Json>> shares;
-        for (const auto& [entityType, key] : keys) {
-            serverjson::listOf(answer, key.c_str());
-            const auto found = answer.find(key);
-            if (found == answer.end() || found->is_null())
+    try {
+        co_await written();
+    } catch (const std::exception& error) {
+        AppLogger::w(QStringLiteral("Sync: a page of a failed pull was not written"), error);
+    }
+}
+
+namespace
+{
+
+// The longest text one row of a pull answer may have: a row of the book is a few kilobytes, and what is longer
+// comes from no server of ours.
+constexpr qsizetype maxPulledRowBytes = 8 * 1024 * 1024;
+
+// A pull answer the stream cannot read, as the failure of the pull it is.
+[[noreturn]] void throwUnreadable(const JsonStreamError& error)
+{
+    if (error.isTooLong)
+        throw serverjson::ServerDataError("A row of the pull answer is longer than "
+                                          + std::to_string(maxPulledRowBytes / (1024 * 1024)) + " MB");
+    throw serverjson::ServerDataError("The pull answer must be a JSON object");
+}
+
+// The members' rows of one piece of an answer, picked on a worker.
+struct PieceRows
+{
+    QList<QList<Json>> shares {};
+    std::optional<Json> version {};
+    qsizetype rows = 0;
+    // Values of the answer the piece completed, picked or not: what shows the answer moving on.
+    qsizetype values = 0;
+};
+
+// One group's pull as its answers arrive: the reading of the current answer, and each member's share on its way to
+// the database, in the group's order.
+struct StreamedPull
+{
+    StreamedPull(const PullGroup& pullGroup, SyncRun& syncRun)
+        : group(pullGroup)
+        , run(syncRun)
+    {
+        for (qsizetype index = 0; index < group.members.size(); ++index) {
+            const SyncedMember& member = group.members.at(index);
+            memberOfType.insert(member.entityType, index);
+            if (!member.snapshotKey.empty())
+                memberOfKey.emplace(member.snapshotKey, index);
+        }
+    }
+
+    // A new answer, to the pull asked from `sinceVersion`.
+    void startAnswer(qint64 sinceVersion)
+    {
+        since = sinceVersion;
+        reader = std::make_unique<JsonObjectStream>(maxPulledRowBytes);
+        version.reset();
+        rows = 0;
+        shares = QList<QList<Json>>(group.members.size());
+        waiting = 0;
+    }
+
+    // The rows of a piece's values, for each member (worker side: reads nothing that changes while it runs).
+    PieceRows pick(std::vector<JsonStreamValue> values) const
+    {
+        PieceRows picked;
+        picked.shares.resize(group.members.size());
+        picked.values = qsizetype(values.size());
+        for (JsonStreamValue& value : values) {
+            if (value.key == "current_version") {
+                picked.version = std::move(value.value);
                 continue;
-            QList<Json>& changes = shares[entityType];
-            for (Json& row : *found) {
+            }
+            const auto snapshot = memberOfKey.find(value.key);
+            const bool isRead = group.snapshot ? snapshot != memberOfKey.end() : value.key == "changes";
+            if (!isRead)
+                continue;
+            if (!value.isElement) {
+                // Not a list: null counts as empty, anything else fails as a whole answer would.
+                Json member = Json::object();
+                member[value.key] = std::move(value.value);
+                serverjson::listOf(member, value.key.c_str());
+                continue;
+            }
+            if (group.snapshot) {
                 Json change = Json::object();
                 change["operation"] = "update";
-                change["payload"] = std::move(row);
-                changes.append(std::move(change));
+                change["payload"] = std::move(value.value);
+                picked.shares[snapshot->second].append(std::move(change));
+                ++picked.rows;
+                continue;
             }
+            serverjson::requireObject(value.value, "A change entry");
+            const auto type = value.value.find("entity_type");
+            if (type == value.value.end() || !type->is_string()) {
+                if (group.typeRequired)
+                    throw serverjson::ServerDataError("A change entry has no \"entity_type\"");
+                continue;
+            }
+            const auto member = memberOfType.constFind(fromUtf8(type->get<std::string>()));
+            if (member == memberOfType.cend())
+                continue;
+            picked.shares[*member].append(std::move(value.value));
+            ++picked.rows;
         }
-        // The rest of the answer is let go here too.
-        answer = Json();
-        return shares;
+        return picked;
+    }
+
+    // Hands the members what has gathered, in the group's order.
+    QCoro::Task<> passOn()
+    {
+        for (qsizetype index = 0; index < qsizetype(sinks.size()); ++index) {
+            if (shares[index].isEmpty())
+                continue;
+            QList<Json> share = std::move(shares[index]);
+            shares[index] = QList<Json>();
+            co_await sinks[size_t(index)]->take(std::move(share));
+        }
+        waiting = 0;
+    }
+
+    const PullGroup& group;
+    SyncRun& run;
+    QHash<QString, qsizetype> memberOfType {};
+    std::map<std::string, qsizetype> memberOfKey {};
+    std::vector<std::unique_ptr<PulledChanges>> sinks {};
+
+    // The current answer.
+    qint64 since = 0;
+    std::unique_ptr<JsonObjectStream> reader {};
+    std::optional<qint64> version {};
+    qint64 rows = 0;
+    QList<QList<Json>> shares {};
+    qsizetype waiting = 0;
+};
+
+// One piece of the answer: read and picked on a worker, then handed to the members once a page has gathered. A
+// piece that completes nothing while the run's wait has run out ends the pull: a server that trickles, or sends
+// what is no row, is not waited for for ever.
+QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
+{
+    auto picking = [pull, piece = std::move(piece)]() {
+        std::vector<JsonStreamValue> values;
+        try {
+            pull->reader->read(piece, values);
+        } catch (const JsonStreamError& error) {
+            throwUnreadable(error);
+        }
+        return pull->pick(std::move(values));
     };
-    co_return co_await runInWorker(std::move(sharing));
+    PieceRows picked = co_await runInWorker(std::move(picking));
+    if (picked.version)
+        pull->version = checkedVersion(*picked.version, pull->since);
+    if (picked.values > 0)
+        pull->run.noteAnswer();
+    else if (pull->run.isOverdue())
+        throw std::runtime_error("the server did not answer in time");
+    for (qsizetype index = 0; index < picked.shares.size(); ++index) {
+        for (Json& row : picked.shares[index])
+            pull->shares[index].append(std::move(row));
+    }
+    pull->rows += picked.rows;
+    pull->waiting += picked.rows;
+    if (pull->waiting >= upsertPageSize)
+        co_await pull->passOn();
 }
+
+// One pull request of the group, its answer applied as it arrives; what is on its way is written when this ends.
+QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, qint64 sinceVersion)
+{
+    pull->startAnswer(sinceVersion);
+    HttpRequest request = pullRequest(pull->run, pull->group.entityTypes, sinceVersion);
+    request.readBody = [pull](QByteArray piece) { return takePiece(pull, std::move(piece)); };
+    co_await sendInRun(http, pull->run, std::move(request));
+    try {
+        pull->reader->finish();
+    } catch (const JsonStreamError& error) {
+        throwUnreadable(error);
+    }
+    co_await pull->passOn();
+    for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
+        co_await sink->written();
+}
+
+} // namespace
 
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group)
 {
-    if (group.snapshot) {
-        Json answer = co_await requestPull(http, run, group.entityTypes);
-        QList<QPair<QString, std::string>> keys;
-        for (const SyncedMember& member : group.members)
-            keys.append({member.entityType, member.snapshotKey});
-        QHash<QString, QList<Json>> shares = co_await snapshotShares(std::move(answer), std::move(keys));
-        for (const SyncedMember& member : group.members) {
-            QList<Json> share = shares.take(member.entityType);
-            co_await member.applyChanges(database, run.tenantId, std::move(share));
+    auto pull = std::make_shared<StreamedPull>(group, run);
+    for (const SyncedMember& member : group.members)
+        pull->sinks.push_back(member.openChanges(database, run.tenantId));
+    SyncDao sync(database);
+    const QString name = group.entityTypes.join(QLatin1Char(','));
+    const QString tenantId = run.tenantId;
+    const qint64 progress = co_await sync.getPullProgress(name, tenantId);
+    qint64 since = std::max(run.sinceVersion, progress);
+    std::optional<qint64> reached;
+    std::exception_ptr failure;
+    try {
+        for (;;) {
+            co_await readAnswer(http, pull, since);
+            if (!pull->version)
+                break;
+            const bool moved = *pull->version > since;
+            since = *pull->version;
+            reached = since;
+            if (moved)
+                co_await sync.setPullProgress(name, since, tenantId);
+            // A server that sends everything at once answers the next pull with nothing.
+            if (!moved || pull->rows == 0)
+                break;
         }
-        co_return;
-    }
-    QList<Json> changes = co_await requestChanges(http, run, group.entityTypes, group.typeRequired);
-    // Each member's share, in the order the server gave them; moved, not copied, and on a worker: a pull of
-    // thousands of changes takes the window's thread longer than a frame.
-    auto sharing = [changes = std::move(changes)]() mutable {
-        QHash<QString, QList<Json>> shares;
-        for (Json& change : changes) {
-            const QString type = fromUtf8(change["entity_type"].get<std::string>());
-            shares[type].append(std::move(change));
+        for (qsizetype index = 0; index < group.members.size(); ++index) {
+            co_await pull->sinks[size_t(index)]->finish();
+            const SyncedMember& member = group.members.at(index);
+            if (member.pullList)
+                co_await member.pullList(database, http, run);
         }
-        return shares;
-    };
-    QHash<QString, QList<Json>> shares = co_await runInWorker(std::move(sharing));
-    for (const SyncedMember& member : group.members) {
-        QList<Json> share = shares.take(member.entityType);
-        co_await member.applyChanges(database, run.tenantId, std::move(share));
-        if (member.pullList)
-            co_await member.pullList(database, http, run);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure) {
+        for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
+            co_await sink->settle();
+        std::rethrow_exception(failure);
+    }
+    // Each pull saw everything up to its own answer's version; only the lowest of them was seen by every member,
+    // so that is the version the run may store.
+    if (reached)
+        run.currentVersion = run.currentVersion ? std::min(*run.currentVersion, *reached) : *reached;
 }
 
 } // namespace ledrovo

@@ -194,68 +194,133 @@ QCoro::Task<> passOnPage(AppDatabase& database,
 
 } // namespace pulled
 
-// Applies the table's share of a pull's changes in order, in pages (upsertPageSize rows per database transaction,
-// read on a worker while the page before is written): a "delete" marks the business's row deleted once the rows
-// before it are written, any other change upserts its payload. A child table first takes up the rows it keeps
-// waiting for their parents.
+// A member's share of a pull as it arrives: taken in batches, in the answer's order, and written in pages.
+class PulledChanges
+{
+public:
+    virtual ~PulledChanges() = default;
+    // Applies the changes in order: a "delete" marks the business's row deleted once the rows before it are
+    // written, any other change upserts its payload. What the batch brought is on its way to the database when this
+    // ends (the page written last may still be); the members of a pull so write in their order.
+    virtual QCoro::Task<> take(QList<Json> changes) = 0;
+    // Waits for the page on its way to the database; throws its failure.
+    virtual QCoro::Task<> written() = 0;
+    // The pull came whole: writes what is on its way, then takes up the rows this table keeps waiting for their
+    // parents, which may have come in the same pull.
+    virtual QCoro::Task<> finish() = 0;
+    // The pull failed: waits for the page on its way, whatever became of it, so that no write outlives the pull.
+    QCoro::Task<> settle();
+};
+
+// PulledChanges of one synced table: pages of upsertPageSize rows at most, each in one database transaction, read
+// into rows on a worker while the page before is written.
+template <typename R>
+class ChangePages final : public PulledChanges
+{
+public:
+    ChangePages(AppDatabase& database, const SyncedTable<R>& table, QString tenantId)
+        : _database(database)
+        , _table(table)
+        , _tenantId(std::move(tenantId))
+    {
+    }
+
+    QCoro::Task<> take(QList<Json> changes) override
+    {
+        std::exception_ptr failure;
+        try {
+            for (Json& entry : changes) {
+                std::optional<ServerChange> change = readChange(std::move(entry));
+                if (!change)
+                    continue;
+                if (change->operation == QLatin1String("delete")) {
+                    const std::optional<QString> id = deletedId(change->payload);
+                    if (!id)
+                        continue;
+                    co_await _passOn();
+                    co_await finishWriting(_writing);
+                    co_await pulled::markDeleted(_database, _table, _tenantId, *id);
+                    continue;
+                }
+                _payloads.append(std::move(change->payload));
+                if (_payloads.size() >= upsertPageSize)
+                    co_await _passOn();
+            }
+            co_await _passOn();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // A page already on its way is written to its end before the failure goes on.
+        if (failure) {
+            co_await settle();
+            std::rethrow_exception(failure);
+        }
+    }
+
+    QCoro::Task<> written() override { co_await finishWriting(_writing); }
+
+    QCoro::Task<> finish() override
+    {
+        std::exception_ptr failure;
+        try {
+            co_await _passOn();
+            if (_table.parent) {
+                auto read = [entityType = _table.entityType, tenantId = _tenantId](sql::Executor& executor) {
+                    return waitingRows(executor, entityType, tenantId);
+                };
+                QList<WaitingRow> waiting = co_await _database.run(std::move(read));
+                for (WaitingRow& row : waiting) {
+                    _released.append(row.recordId);
+                    _payloads.append(std::move(row.serverRow));
+                }
+                co_await _passOn();
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            co_await finishWriting(_writing);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+private:
+    QCoro::Task<> _passOn()
+    {
+        if (_payloads.isEmpty() && _released.isEmpty())
+            co_return;
+        co_await pulled::passOnPage(_database, _table, _tenantId, _payloads, _released, _writing);
+    }
+
+    AppDatabase& _database;
+    const SyncedTable<R>& _table;
+    QString _tenantId;
+    QList<Json> _payloads {};
+    QStringList _released {};
+    std::optional<QCoro::Task<>> _writing {};
+};
+
+// Applies the table's share of a pull's changes (ChangePages), then takes up the rows it keeps waiting.
 template <typename R>
 QCoro::Task<> pullChangesOf(AppDatabase& database, const SyncedTable<R>& table, QString tenantId, QList<Json> changes)
 {
-    QList<Json> payloads;
-    QStringList released;
-    if (table.parent) {
-        auto read = [entityType = table.entityType, tenantId](sql::Executor& executor) {
-            return waitingRows(executor, entityType, tenantId);
-        };
-        QList<WaitingRow> waiting = co_await database.run(std::move(read));
-        for (WaitingRow& row : waiting) {
-            released.append(row.recordId);
-            payloads.append(std::move(row.serverRow));
-        }
-    }
-    std::optional<QCoro::Task<>> writing;
+    ChangePages<R> pages(database, table, std::move(tenantId));
     std::exception_ptr failure;
     try {
-        for (Json& entry : changes) {
-            std::optional<ServerChange> change = readChange(std::move(entry));
-            if (!change)
-                continue;
-            if (change->operation == QLatin1String("delete")) {
-                const std::optional<QString> id = deletedId(change->payload);
-                if (!id)
-                    continue;
-                co_await pulled::passOnPage(database, table, tenantId, payloads, released, writing);
-                co_await finishWriting(writing);
-                co_await pulled::markDeleted(database, table, tenantId, *id);
-                continue;
-            }
-            payloads.append(std::move(change->payload));
-            if (payloads.size() >= upsertPageSize) {
-                co_await pulled::passOnPage(database, table, tenantId, payloads, released, writing);
-            }
-        }
-        co_await pulled::passOnPage(database, table, tenantId, payloads, released, writing);
+        co_await pages.take(std::move(changes));
+        co_await pages.finish();
     } catch (...) {
         failure = std::current_exception();
     }
-    // A page already on its way is written to its end before the failure goes on: no write outlives the pull.
-    try {
-        co_await finishWriting(writing);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    // The list is let go on a worker: freeing thousands of rows at once would hold the window for a frame or more.
-    auto releasing = [released = std::move(changes)]() mutable { released.clear(); };
-    co_await runInWorker(std::move(releasing));
-    if (failure)
+    if (failure) {
+        co_await pages.settle();
         std::rethrow_exception(failure);
+    }
 }
-
-// The rows of a snapshot answer (its list under each member's SyncedTable::snapshotKey) as changes of their tables,
-// moved out of the answer on a worker: an answer of thousands of entries takes the window's thread longer than a
-// frame. A list that is not one fails the pull.
-QCoro::Task<QHash<QString, QList<Json>>> snapshotShares(Json answer, QList<QPair<QString, std::string>> keys);
 
 // GET on the table's base path (its list), each of the answer's "items" upserted as a change is.
 template <typename R>
@@ -384,7 +449,8 @@ struct SyncedMember
     // Selects the tenant of the row a record of this type names by `idExpression` (tenantSqlOf).
     std::function<QString(const QString& idExpression)> tenantOf {};
     std::function<PushMember(AppDatabase& database)> pushMember {};
-    std::function<QCoro::Task<>(AppDatabase& database, QString tenantId, QList<Json> changes)> applyChanges {};
+    // The table's share of a pull, as it arrives.
+    std::function<std::unique_ptr<PulledChanges>(AppDatabase& database, QString tenantId)> openChanges {};
     // Empty for a table without a list.
     std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, SyncRun& run)> pullList {};
     // The key of the table's rows in a snapshot answer (SyncedTable::snapshotKey); empty for a table of the feed.
@@ -404,8 +470,8 @@ SyncedMember syncedMember(const SyncedTable<R>& table)
     member.snapshotKey = table.snapshotKey;
     member.tenantOf = [&table](const QString& idExpression) { return tenantSqlOf(table, idExpression); };
     member.pushMember = [&table](AppDatabase& database) { return pushMemberOf(database, table); };
-    member.applyChanges = [&table](AppDatabase& database, QString tenantId, QList<Json> changes) {
-        return pullChangesOf(database, table, std::move(tenantId), std::move(changes));
+    member.openChanges = [&table](AppDatabase& database, QString tenantId) -> std::unique_ptr<PulledChanges> {
+        return std::make_unique<ChangePages<R>>(database, table, std::move(tenantId));
     };
     member.requeue = [&table](sql::Executor& executor, const SyncDao& sync, const QString& tenantId) {
         requeueUnsynced(executor, table, sync, tenantId);
@@ -431,6 +497,7 @@ struct PushGroup
 };
 
 // Members pulled by one request: each applies its changes (in the group's order, parents first) and reads its list.
+// The rows of the answer are written as they arrive, in batches of the members' shares.
 struct PullGroup
 {
     QStringList entityTypes {};
@@ -441,7 +508,10 @@ struct PullGroup
     bool snapshot = false;
 };
 
-// The pull request of the group, then each member's changes (or rows of the snapshot) and list.
+// The group's pull request, its answer applied as it arrives (each member's changes, or rows of the snapshot, in
+// pages), asked again from the answer's "current_version" while that moves and the answer brought rows, so a pull
+// of any size is read in bounded memory. How far it got is kept after each answer (SyncDao::setPullProgress), and a
+// pull cut part-way through goes on from there in the next run. Then each member's list.
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group);
 
 } // namespace ledrovo

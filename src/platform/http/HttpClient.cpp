@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <array>
+#include <coroutine>
 #include <functional>
 
 namespace ledrovo
@@ -32,6 +33,10 @@ Json decodeBodyNow(const QByteArray& raw)
     }
     return parsed;
 }
+
+// What Qt keeps of an answer handed on in pieces that the reader has not taken yet: past it, Qt stops reading
+// from the connection, and the server waits.
+constexpr qint64 handedOnBuffer = 2 * 1024 * 1024;
 
 // Below this an answer parses well within a frame on the window's thread, quicker than a hop to a worker.
 constexpr qsizetype inlineParseLimit = 64 * 1024;
@@ -56,6 +61,12 @@ bool isTransportError(QNetworkReply::NetworkError error)
     const int code = int(error);
     return (code > 0 && code < 200) || error == QNetworkReply::ProtocolFailure
         || error == QNetworkReply::ProtocolUnknownError;
+}
+
+bool isSuccess(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
 }
 
 bool isCompressed(const QNetworkReply& reply)
@@ -275,6 +286,15 @@ public:
         QObject::connect(reply, &QNetworkReply::requestSent, &_timer, startReceiving);
         QObject::connect(reply, &QNetworkReply::metaDataChanged, &_timer, startReceiving);
         QObject::connect(reply, &QNetworkReply::downloadProgress, &_timer, startReceiving);
+        // An answer handed on in pieces runs as long as its reader takes it, once its body has begun.
+        if (request.readBody) {
+            QObject::connect(reply, &QNetworkReply::downloadProgress, &_timer, [this](qint64 received, qint64) {
+                if (received > 0 && !_deadline.isForever()) {
+                    _deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+                    arm();
+                }
+            });
+        }
         arm();
     }
     ReplyWatch(const ReplyWatch&) = delete;
@@ -317,10 +337,14 @@ public:
     {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [this] { takeAnnouncedLength(); });
         QObject::connect(reply, &QNetworkReply::readyRead, context, [this] {
-            if (!_isReadQueued)
+            if (!_isReadQueued && !isHandedOn())
                 readOnTurn();
         });
     }
+
+    // A successful answer is handed on in pieces (HttpRequest::readBody) rather than gathered here.
+    void handOnSuccess() { _handsOnSuccess = true; }
+    bool isHandedOn() const { return _handsOnSuccess && _reply && isSuccess(*_reply); }
     AnswerReader(const AnswerReader&) = delete;
     AnswerReader& operator=(const AnswerReader&) = delete;
 
@@ -342,9 +366,12 @@ public:
         return read > 0 && _reply->bytesAvailable() > 0;
     }
 
-    HttpAnswerSize size() const { return HttpAnswerSize {qint64(received.size()), announcedBytes, _limitBytes}; }
+    HttpAnswerSize size() const { return HttpAnswerSize {receivedBytes(), announcedBytes, _limitBytes}; }
+    qint64 receivedBytes() const { return qint64(received.size()) + handedOnBytes; }
 
     QByteArray received {};
+    // What was handed on in pieces rather than gathered.
+    qint64 handedOnBytes = 0;
     std::optional<qint64> announcedBytes {};
     bool isTooLarge = false;
 
@@ -356,6 +383,8 @@ private:
             return;
         announcedBytes = length.toLongLong();
         // A compressed answer announces its compressed length, and is only ever longer once inflated.
+        if (isHandedOn())
+            return;
         if (*announcedBytes > _limitBytes) {
             stopTooLarge();
             return;
@@ -390,6 +419,52 @@ private:
     qint64 _limitBytes = 0;
     QObject* _context = nullptr;
     bool _isReadQueued = false;
+    bool _handsOnSuccess = false;
+};
+
+// Resumes the coroutine that waits for more of a reply (a piece, or its end) from a later turn of the event loop,
+// never from inside the reply's own signal.
+class ReplyWaker
+{
+public:
+    explicit ReplyWaker(QNetworkReply* reply)
+    {
+        QObject::connect(reply, &QNetworkReply::readyRead, &_context, [this] { wake(); });
+        QObject::connect(reply, &QNetworkReply::finished, &_context, [this] { wake(); });
+    }
+    ReplyWaker(const ReplyWaker&) = delete;
+    ReplyWaker& operator=(const ReplyWaker&) = delete;
+
+    struct Wait
+    {
+        ReplyWaker& waker;
+        bool await_ready() const noexcept { return std::exchange(waker._isDue, false); }
+        void await_suspend(std::coroutine_handle<> waiting) noexcept { waker._waiting = waiting; }
+        void await_resume() const noexcept { }
+    };
+    // Waits until the reply has more, or has ended, since the last wait.
+    Wait more() { return Wait {*this}; }
+
+private:
+    void wake()
+    {
+        _isDue = true;
+        QMetaObject::invokeMethod(
+            &_context,
+            [this] {
+                const std::coroutine_handle<> waiting = std::exchange(_waiting, {});
+                if (waiting) {
+                    _isDue = false;
+                    waiting.resume();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    // What the waker's calls run under: they go with it.
+    QObject _context;
+    bool _isDue = false;
+    std::coroutine_handle<> _waiting {};
 };
 
 // Throws when the answer did not come whole for the client's own reasons: past the size limit, or a time-out.
@@ -438,7 +513,7 @@ int answeredStatus(const QNetworkReply& reply, AnswerReader& answer, const HttpR
     // Only a success is failed for it: an error status stays the error it is, with what came of its body.
     // (A HEAD answer announces the length of a body it never sends.)
     const bool isShort = request.method != "HEAD" && !isCompressed(reply) && answer.announcedBytes
-        && answer.received.size() < *answer.announcedBytes;
+        && answer.receivedBytes() < *answer.announcedBytes;
     if (statusCode >= 200 && statusCode < 300 && (isTransportError(reply.error()) || isShort)) {
         const HttpAnswerSize size = answer.size();
         const QString cause
@@ -476,6 +551,28 @@ HttpResponse successOrThrow(HttpResponse response, HttpRequest request)
                         std::move(response));
 }
 
+// Hands a successful answer's body to `readBody` as it arrives, a slice at a time, until the reply ends; any
+// other answer is left to the AnswerReader, which gathers it as usual.
+QCoro::Task<> handOnPieces(QNetworkReply& reply,
+                           ReplyWaker& waker,
+                           AnswerReader& answer,
+                           std::function<QCoro::Task<>(QByteArray)> readBody)
+{
+    for (;;) {
+        if (isSuccess(reply) && reply.bytesAvailable() > 0) {
+            QByteArray piece = reply.read(answerReadSlice);
+            answer.handedOnBytes += piece.size();
+            QCoro::Task<> taking = readBody(std::move(piece));
+            co_await std::move(taking);
+            continue;
+        }
+        if (reply.isFinished())
+            co_return;
+        ReplyWaker::Wait more = waker.more();
+        co_await more;
+    }
+}
+
 } // namespace
 
 QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
@@ -490,7 +587,24 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     if (request.whenSent)
         QObject::connect(reply, &QNetworkReply::requestSent, watch.context(), request.whenSent);
 
-    co_await reply.data();
+    if (request.readBody) {
+        reply->setReadBufferSize(handedOnBuffer);
+        answer.handOnSuccess();
+        ReplyWaker waker(reply);
+        std::exception_ptr readerFailure;
+        try {
+            co_await handOnPieces(*reply, waker, answer, request.readBody);
+        } catch (...) {
+            readerFailure = std::current_exception();
+        }
+        if (readerFailure) {
+            watch.stop();
+            reply->abort();
+            std::rethrow_exception(readerFailure);
+        }
+    } else {
+        co_await reply.data();
+    }
     watch.stop();
     while (answer.readSlice()) {
         QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));

@@ -28,8 +28,8 @@ struct HttpOptions
     // every piece of the answer, so a server that trickles its answer is cut off by this one.
     std::chrono::milliseconds totalTimeout {120000};
     // The most an answer may hold, counted after decompression. A longer one fails the call (AnswerTooLarge)
-    // and none of it is kept: a server, or whatever stands in its place, cannot fill the memory. A page of the
-    // pull is a few megabytes at most.
+    // and none of it is kept: a server, or whatever stands in its place, cannot fill the memory. An answer read
+    // in pieces as it arrives (HttpRequest::readBody, the sync's pull) is bounded by its reader instead.
     qint64 maxAnswerBytes = 32 * 1024 * 1024;
     HttpHeaders headers {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
 

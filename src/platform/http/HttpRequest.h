@@ -4,6 +4,7 @@
 #include "platform/http/Json.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QSet>
 #include <QString>
 #include <QUrlQuery>
@@ -31,6 +32,12 @@ struct HttpRequest
     // Called on the client's thread each time the request has gone out whole (its body included), before its
     // answer: a caller can do other work while the server answers. Never called for a send that fails before.
     std::function<void()> whenSent;
+    // When set, the body of a successful answer is handed here piece by piece as it arrives, each piece taken
+    // before the next is read, and is not kept in the response: an answer of any size is read in bounded memory,
+    // at the pace the reader takes it. The size limit does not apply to it, nor the total time-out once the body
+    // has begun: the reader bounds what it keeps and how long it waits for progress, and throws to end the call.
+    // Any other answer (an error status) is read whole as usual.
+    std::function<QCoro::Task<>(QByteArray piece)> readBody;
 };
 
 } // namespace ledrovo

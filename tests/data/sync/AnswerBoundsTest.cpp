@@ -13,6 +13,7 @@
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/HostileServer.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <cstdio>
@@ -102,8 +103,8 @@ TEST_F(AnswerBounds, aNonUtf8UnauthorizedPageStillRefreshesTheToken)
     EXPECT_TRUE(installation.pending().isEmpty());
 }
 
-// A 300 MB pull answer, sent in chunks without a length, so the client must count what comes: the run fails
-// short and soon, nothing of the answer is stored, and the memory never holds the answer.
+// A 300 MB pull answer, sent in chunks without a length, whose one value never ends: the run fails short and soon,
+// nothing of the answer is stored, and the memory never holds the answer.
 TEST_F(AnswerBounds, aHugePullAnswerFailsShortAndStoresNothing)
 {
     addContact(QStringLiteral("Amna"));
@@ -129,8 +130,32 @@ TEST_F(AnswerBounds, aHugePullAnswerFailsShortAndStoresNothing)
     EXPECT_LE(result.message.size(), 120) << result.message.toStdString();
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts")), 1);
     EXPECT_EQ(storedVersion(), versionBefore);
-    // The limit is 32 MB: the answer read up to it, once, and nothing made of it.
+    // One value of the answer is read up to 8 MB, and nothing made of it.
     EXPECT_LT(heap.grownMb(), 100.0);
+}
+
+// A pull answer that keeps coming and completes nothing (a byte now and then, never a row) ends the run once the
+// run's wait runs out without progress, long before the server would finish it; the version stays.
+TEST_F(AnswerBounds, aPullAnswerThatTricklesWithoutARowEndsTheRun)
+{
+    SyncTimings timings;
+    timings.answerWait = std::chrono::milliseconds(1500);
+    SyncInstallation patient(hostile.baseUrl(), timings);
+    patient.logIn(ownerEmail());
+    HostileServer::Answer trickled = HostileServer::json(200, R"({"changes":[)" + QByteArray(200, ' ') + "]}");
+    const std::chrono::milliseconds interval(50);
+    trickled.trickleInterval = interval;
+    hostile.answerRoute(pullRoute, trickled);
+    QElapsedTimer clock;
+    clock.start();
+
+    const SyncResult result = patient.sync();
+
+    EXPECT_FALSE(result.success);
+    EXPECT_NE(result.message.indexOf(QLatin1String("in time")), -1) << result.message.toStdString();
+    EXPECT_LT(clock.elapsed(), 214 * interval.count());
+    SyncDao syncDao(patient.database());
+    EXPECT_EQ(waitForTask(syncDao.getServerSyncVersion(tenantId)), 0);
 }
 
 // A pull of more rows than one page, with a row the program cannot read in the second page: pages are read on a

@@ -58,8 +58,16 @@ QUrl FaultProxy::baseUrl() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_port));
 }
 
+void FaultProxy::cutAtRoute(const QString& route, int occurrence, Cut cut)
+{
+    cutAt(occurrence, cut, false);
+    _cutRoute = route;
+}
+
 void FaultProxy::cutAt(int requestNumber, Cut cut, bool serverDies)
 {
+    _cutRoute.clear();
+    _routeRequests = 0;
     _cutAt = requestNumber;
     _cut = cut;
     _serverDies = serverDies;
@@ -70,6 +78,8 @@ void FaultProxy::cutAt(int requestNumber, Cut cut, bool serverDies)
 void FaultProxy::heal()
 {
     _cutAt = 0;
+    _cutRoute.clear();
+    _routeRequests = 0;
     _hasCut = false;
     _isDead = false;
     _requests.clear();
@@ -124,7 +134,11 @@ void FaultProxy::_readClient(Link* link)
             _close(link);
             return;
         }
-        if (!_hasCut && _requests.size() == _cutAt) {
+        const bool isOnRoute = !_cutRoute.isEmpty() && _requests.last().startsWith(_cutRoute);
+        if (isOnRoute)
+            ++_routeRequests;
+        const int number = _cutRoute.isEmpty() ? int(_requests.size()) : (isOnRoute ? _routeRequests : 0);
+        if (!_hasCut && number == _cutAt) {
             _hasCut = true;
             if (_cut == Cut::DropRequest) {
                 _close(link);
@@ -147,6 +161,10 @@ void FaultProxy::_readServer(Link* link)
     if (!link->dropsAnswer) {
         link->client->write(answer);
         return;
+    }
+    if (_cut == Cut::CutAnswerHalfway) {
+        link->client->write(answer.left(answer.size() / 2));
+        link->client->flush();
     }
     // The server has handled the request: it dies, or the connection does, before the answer is out.
     _close(link);

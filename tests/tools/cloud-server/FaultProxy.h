@@ -32,6 +32,8 @@ public:
     {
         DropRequest,
         DropAnswer,
+        // The server handles the request and the first half of its answer's first piece gets through.
+        CutAnswerHalfway,
     };
 
     explicit FaultProxy(quint16 serverPort);
@@ -40,6 +42,8 @@ public:
     QUrl baseUrl() const;
     // Cuts the request with this number, counted from 1 after the call.
     void cutAt(int requestNumber, Cut cut, bool serverDies);
+    // Cuts the request of this number among those to `route` ("METHOD /path"), counted from 1 after the call.
+    void cutAtRoute(const QString& route, int occurrence, Cut cut);
     // No cut waiting, the server reachable again; the count starts again.
     void heal();
     // The requests passed on (or cut) since the last cutAt or heal, as "METHOD /path".
@@ -61,6 +65,8 @@ private:
     QList<std::shared_ptr<Link>> _links;
     QStringList _requests;
     int _cutAt = 0;
+    QString _cutRoute;
+    int _routeRequests = 0;
     Cut _cut = Cut::DropRequest;
     bool _serverDies = false;
     bool _isDead = false;

@@ -68,6 +68,16 @@ QString tenantKey(const QString& key, const QString& tenantId)
     return tenantId.isEmpty() ? key : key + QLatin1Char('/') + tenantId;
 }
 
+// A stored version: 0 when absent or not a decimal integer.
+qint64 versionIn(const std::optional<QString>& text)
+{
+    bool isNumber = false;
+    const qint64 version = text.value_or(QStringLiteral("0")).trimmed().toLongLong(&isNumber);
+    return isNumber ? version : 0;
+}
+
+const QString pullProgressKey = QStringLiteral("pull_progress/");
+
 QString orderedJsonText(const nlohmann::ordered_json& json)
 {
     return QString::fromStdString(json.dump());
@@ -289,9 +299,7 @@ QCoro::Task<qint64> SyncDao::getServerSyncVersion(QString tenantId)
 {
     QString key = tenantKey(serverSyncVersionKey, tenantId);
     const std::optional<QString> text = co_await getSetting(std::move(key));
-    bool isNumber = false;
-    const qint64 version = text.value_or(QStringLiteral("0")).trimmed().toLongLong(&isNumber);
-    co_return isNumber ? version : 0;
+    co_return versionIn(text);
 }
 
 QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version, QString tenantId)
@@ -306,6 +314,29 @@ void SyncDao::setServerSyncVersion(sql::Executor& executor, qint64 version, cons
     executor.insertOnConflictUpdate(
         _appSettings,
         AppSettingsCompanion {.key = tenantKey(serverSyncVersionKey, tenantId), .value = QString::number(version)});
+}
+
+QCoro::Task<qint64> SyncDao::getPullProgress(QString pull, QString tenantId)
+{
+    QString key = tenantKey(pullProgressKey + pull, tenantId);
+    const std::optional<QString> text = co_await getSetting(std::move(key));
+    co_return versionIn(text);
+}
+
+QCoro::Task<> SyncDao::setPullProgress(QString pull, qint64 version, QString tenantId)
+{
+    QString key = tenantKey(pullProgressKey + pull, tenantId);
+    QString text = QString::number(version);
+    co_await setSetting(std::move(key), std::move(text));
+}
+
+void SyncDao::clearPullProgress(sql::Executor& executor, const QString& tenantId) const
+{
+    const QString ending = QLatin1Char('/') + tenantId;
+    executor.execute(
+        QStringLiteral("DELETE FROM app_settings WHERE substr(key, 1, length(?)) = ? AND "
+                       "substr(key, -length(?)) = ?"),
+        {sql::toSql(pullProgressKey), sql::toSql(pullProgressKey), sql::toSql(ending), sql::toSql(ending)});
 }
 
 QCoro::Task<std::optional<QString>> SyncDao::getAuthToken()

@@ -98,6 +98,12 @@ public:
     QCoro::Task<> setServerSyncVersion(qint64 version, QString tenantId = {});
     // The same inside the caller's database transaction.
     void setServerSyncVersion(sql::Executor& executor, qint64 version, const QString& tenantId) const;
+    // How far one pull (named by `pull`) got in a run that did not reach its end ("pull_progress/<pull>/<tenant>"):
+    // every change of its types up to that server version is written here. 0 when absent, as above.
+    QCoro::Task<qint64> getPullProgress(QString pull, QString tenantId);
+    QCoro::Task<> setPullProgress(QString pull, qint64 version, QString tenantId);
+    // Forgets the progress of every pull of the tenant, in the caller's transaction.
+    void clearPullProgress(sql::Executor& executor, const QString& tenantId) const;
     QCoro::Task<std::optional<QString>> getAuthToken();
 
 private:

@@ -144,7 +144,9 @@ TEST_F(CloudSyncScreenTest, theToolbarButtonRunsOneSyncAndSpinsWhileItRuns)
         [&] { return text(screen, "syncMessageLabel") == QStringLiteral("تمت المزامنة بنجاح ✓"); }));
     EXPECT_FALSE(button->isBusy());
     EXPECT_EQ(contactPosts(), 1);
-    EXPECT_EQ(_server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")), 8);
+    // One run: a pull for each of the eight groups, the contacts' asked once more from the version its answer
+    // reached, since it brought a row.
+    EXPECT_EQ(_server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")), 9);
 }
 
 TEST_F(CloudSyncScreenTest, f5AndTheRefreshButtonSyncAndAResizeKeepsTheMessage)

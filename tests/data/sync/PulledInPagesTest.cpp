@@ -1,0 +1,142 @@
+// A second installation joining a business whose book is already on the server: through a server that answers a
+// pull in small pages, and through one that sends everything at once (as a server of the protocol alone may); and
+// a join cut part-way through, which the next run finishes from where it got.
+
+#include "BookComparison.h"
+#include "SampleBook.h"
+#include "SyncInstallation.h"
+#include "data/database/dao/SyncDao.h"
+#include "support/WaitForTask.h"
+#include "tools/cloud-server/CloudServerProcess.h"
+#include "tools/cloud-server/FaultProxy.h"
+
+#include <gtest/gtest.h>
+
+namespace ledrovo
+{
+namespace
+{
+
+using ledrovo::testing::accountEmail;
+using ledrovo::testing::compareBooks;
+using ledrovo::testing::SyncInstallation;
+using testsupport::CloudServerProcess;
+using testsupport::FaultProxy;
+using testsupport::waitForTask;
+
+const QString pullRequests = QStringLiteral("POST /api/v1/sync/pull");
+
+// The pulls of one run: accounts, six of the feed, the entries.
+constexpr int pullGroups = 8;
+
+// The first installation's book: the sample of every kind, and contacts enough to fill several pages.
+void makeBook(SyncInstallation& installation, const QString& tenantId)
+{
+    testing::makeSampleBook(installation, tenantId, QStringLiteral("01"));
+    for (int index = 0; index < 23; ++index) {
+        NewContact contact {.tenantId = tenantId,
+                            .contactType = QStringLiteral("customer"),
+                            .name = QStringLiteral("زبون %1").arg(index)};
+        waitForTask(installation.contacts().createContact(contact));
+    }
+}
+
+struct JoinCase
+{
+    const char* name;
+    QStringList serverArguments;
+    // The most pulls the join may take: everything at once asks each pull at most twice.
+    int mostPulls;
+    int fewestPulls;
+};
+
+class JoiningThroughAServer : public ::testing::TestWithParam<JoinCase>
+{
+protected:
+    CloudServerProcess server {GetParam().serverArguments};
+};
+
+// The second installation ends its first run with the first one's book, table by table, with no conflict; a paging
+// server is asked again while its version moves, and a server that sends everything is asked once more only.
+TEST_P(JoiningThroughAServer, endsTheFirstRunWithTheWholeBookAndNoConflict)
+{
+    server.registerAccount(accountEmail);
+    SyncInstallation first {server.baseUrl()};
+    first.logIn(accountEmail);
+    makeBook(first, first.tenantId());
+    ASSERT_TRUE(first.sync().success);
+    ASSERT_TRUE(first.sync().success);
+    SyncInstallation second {server.baseUrl()};
+    second.logIn(accountEmail);
+    server.resetRequestLog();
+
+    const SyncResult result = second.sync();
+
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    const testing::BookDifference difference = compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+    EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts")), 0);
+    const int pulls = server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"));
+    EXPECT_LE(pulls, GetParam().mostPulls);
+    EXPECT_GE(pulls, GetParam().fewestPulls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers,
+    JoiningThroughAServer,
+    ::testing::Values(JoinCase {"pagesOfFiveRows", {QStringLiteral("--pull-page-rows=5")}, 200, pullGroups + 6},
+                      JoinCase {"everythingAtOnce",
+                                {QStringLiteral("--pull-page-rows=0"), QStringLiteral("--own-defaults")},
+                                2 * pullGroups,
+                                pullGroups}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A join whose pull answer is cut half-way, at the first, third and sixth pull: the run fails and the version stays;
+// the next run goes on from the pages the cut run had written (fewer pulls than a whole join asks), and ends with the
+// whole book.
+TEST(JoinCutPartWay, theNextRunGoesOnFromWhatTheCutRunWrote)
+{
+    CloudServerProcess server {{QStringLiteral("--pull-page-rows=5")}};
+    server.registerAccount(accountEmail);
+    SyncInstallation first {server.baseUrl()};
+    first.logIn(accountEmail);
+    makeBook(first, first.tenantId());
+    ASSERT_TRUE(first.sync().success);
+    ASSERT_TRUE(first.sync().success);
+    const auto pulls
+        = [&server] { return server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")); };
+
+    for (const int cutPull : {1, 3, 6}) {
+        SCOPED_TRACE(cutPull);
+        FaultProxy proxy(server.port());
+        SyncInstallation second {proxy.baseUrl()};
+        second.logIn(accountEmail);
+        proxy.cutAtRoute(pullRequests, cutPull, FaultProxy::Cut::CutAnswerHalfway);
+
+        const SyncResult cut = second.sync();
+        ASSERT_TRUE(proxy.hasCut());
+        EXPECT_FALSE(cut.success);
+        SyncDao syncDao(second.database());
+        EXPECT_EQ(waitForTask(syncDao.getServerSyncVersion(second.tenantId())), 0);
+        server.resetRequestLog();
+
+        const SyncResult next = second.sync();
+
+        ASSERT_TRUE(next.success) << next.message.toStdString();
+        const int resumedPulls = pulls();
+        const testing::BookDifference difference = compareBooks(first, second);
+        EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+        // A whole join now, over everything the server holds by now (each installation adds its own rows).
+        SyncInstallation whole {server.baseUrl()};
+        whole.logIn(accountEmail);
+        server.resetRequestLog();
+        ASSERT_TRUE(whole.sync().success);
+        if (cutPull > 1)
+            EXPECT_LT(resumedPulls, pulls());
+        else
+            EXPECT_LE(resumedPulls, pulls());
+    }
+}
+
+} // namespace
+} // namespace ledrovo
