@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-httpserver-dev qt6-translations-l10n
     qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
-    libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libspdlog-dev
+    libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev libxlsxwriter-dev libspdlog-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools

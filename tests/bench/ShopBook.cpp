@@ -127,12 +127,15 @@ void writeLedger(sqlite3* connection, const ShopBook& book)
                  start,
                  start});
     Inserter accounts(
-        connection, "accounts", {"id", "tenant_id", "account_type_id", "code", "name_en", "created_at", "updated_at"});
+        connection,
+        "accounts",
+        {"id", "tenant_id", "account_type_id", "code", "code_form", "name_en", "created_at", "updated_at"});
     static const char* const names[] {"Cash", "Accounts Payable", "Capital", "Sales", "Rent"};
     for (int index = 0; index < accountCount; ++index)
         accounts.insert({idOf("account", index),
                          ShopBook::tenantId,
                          qint64(index % 5 + 1),
+                         QString::number(1000 + index),
                          QString::number(1000 + index),
                          QStringLiteral("%1 %2").arg(QLatin1String(names[index % 5])).arg(index),
                          start,
@@ -247,6 +250,8 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
             payments.insert({idOf("payment", index), id, paid, QStringLiteral("cash"), date + 86400, date + 86400});
     }
 
+    // Codes, barcodes and SKUs are written in plain ASCII, each its own normal form: written twice, as the program
+    // keeps them (IdentifyingForms).
     Inserter products(connection,
                       "products",
                       {"id",
@@ -262,6 +267,8 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
                        "stock_quantity",
                        "reorder_level",
                        "barcode",
+                       "code_form",
+                       "barcode_form",
                        "is_active",
                        "created_at",
                        "updated_at"});
@@ -279,6 +286,8 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
                          double(index % 40),
                          index % 3 == 0 ? Value(5.0) : Value(),
                          QStringLiteral("62%1").arg(index, 10, 10, QLatin1Char('0')),
+                         QStringLiteral("PRD-%1").arg(index, 5, 10, QLatin1Char('0')),
+                         QStringLiteral("62%1").arg(index, 10, 10, QLatin1Char('0')),
                          qint64(1),
                          start,
                          start});
@@ -287,11 +296,13 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
     for (int index = 0; index < 20; ++index)
         categories.insert(
             {idOf("category", index), ShopBook::tenantId, QStringLiteral("Category %1").arg(index), start, start});
-    Inserter warehouses(
-        connection, "warehouses", {"id", "tenant_id", "code", "name", "is_default", "created_at", "updated_at"});
+    Inserter warehouses(connection,
+                        "warehouses",
+                        {"id", "tenant_id", "code", "code_form", "name", "is_default", "created_at", "updated_at"});
     for (int index = 0; index < 3; ++index)
         warehouses.insert({idOf("warehouse", index),
                            ShopBook::tenantId,
+                           QStringLiteral("W%1").arg(index),
                            QStringLiteral("W%1").arg(index),
                            QStringLiteral("Warehouse %1").arg(index),
                            qint64(index == 0 ? 1 : 0),
@@ -304,6 +315,7 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
                     "warehouse_id",
                     "category_id",
                     "sku",
+                    "sku_form",
                     "name",
                     "name_ar",
                     "quantity",
@@ -318,6 +330,7 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
                       ShopBook::tenantId,
                       idOf("warehouse", index % 3),
                       idOf("category", index % 20),
+                      QStringLiteral("SKU-%1").arg(index, 6, 10, QLatin1Char('0')),
                       QStringLiteral("SKU-%1").arg(index, 6, 10, QLatin1Char('0')),
                       QStringLiteral("Item %1").arg(index, 6, 10, QLatin1Char('0')),
                       QStringLiteral("صنف %1").arg(index),
@@ -512,8 +525,6 @@ ShopBook ShopBook::open(int entryCount, const QString& folderPath)
     sqlite3* connection = nullptr;
     if (sqlite3_open_v2(partial.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the shop book");
-    // The book's indexes on codes are built on the program's own SQL functions.
-    sql::Executor::addFunctions(connection);
     try {
         execute(connection, "PRAGMA synchronous = OFF");
         execute(connection, "BEGIN");

@@ -12,7 +12,7 @@ TemporaryBook::TemporaryBook(const QDateTime& now, const char* timeZone)
     , _paths(_folder.path())
     , _clock(now)
 {
-    const QString path = _folder.filePath(QStringLiteral("ledrovo.db"));
+    const QString path = bookPath();
     _database = std::make_unique<AppDatabase>([path] { return path; });
 }
 

@@ -39,6 +39,8 @@ public:
     ledrovo::AppDatabase& database() { return *_database; }
     ledrovo::FixedClock& clock() { return _clock.clock(); }
     QString filePath(const QString& name) const { return _folder.filePath(name); }
+    // The book's own file.
+    QString bookPath() const { return filePath(QStringLiteral("ledrovo.db")); }
 
     // The number of rows of a table named by the test itself.
     qint64 countRows(const QString& table);

@@ -1,6 +1,7 @@
 #include "data/database/AppDatabase.h"
 
 #include "data/database/CommerceIndexes.h"
+#include "data/database/IdentifyingForms.h"
 #include "data/database/InvoiceSums.h"
 #include "data/database/LedgerDaySums.h"
 #include "data/database/LedgerSums.h"
@@ -138,6 +139,7 @@ void AppDatabase::completeSchema(sql::Executor& executor) const
     // Indexes are no part of the tables' own definitions: a file of any version gets them here.
     for (const QString& statement : LedgerSums::indexStatements() + CommerceIndexes::indexStatements())
         executor.execute(statement);
+    IdentifyingForms::prepare(executor);
     // Days are cut at the local zone's offset of the moment the file first gets its day sums.
     LedgerDaySums::prepare(executor, QDateTime::fromSecsSinceEpoch(Clock::now().toSecsSinceEpoch()).offsetFromUtc());
     InvoiceSums::prepare(executor);

@@ -1,7 +1,5 @@
 #include "data/database/CommerceIndexes.h"
 
-#include "platform/text/IdentifyingText.h"
-
 namespace ledrovo
 {
 
@@ -55,18 +53,6 @@ QStringList CommerceIndexes::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS contacts_tenant_name ON contacts (tenant_id, name)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS inventory_items_tenant_name ON inventory_items (tenant_id, name)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS products_tenant_name ON products (tenant_id, name)"),
-        // The uniqueness checks and look-ups of codes, which compare normal forms (IdentifyingText).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS products_tenant_code_form ON products (tenant_id, %1)")
-            .arg(IdentifyingText::sqlOf(QStringLiteral("code"))),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS products_tenant_barcode_form ON products (tenant_id, %1)")
-            .arg(IdentifyingText::sqlOf(QStringLiteral("barcode"))),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS inventory_items_tenant_sku_form ON inventory_items (tenant_id, %1)")
-            .arg(IdentifyingText::sqlOf(QStringLiteral("sku"))),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS warehouses_tenant_code_form ON warehouses (tenant_id, %1)")
-            .arg(IdentifyingText::sqlOf(QStringLiteral("code"))),
-        QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS bank_transactions_tenant_reference_form ON bank_transactions (tenant_id, %1)")
-            .arg(IdentifyingText::sqlOf(QStringLiteral("reference_number"))),
         // The queued changes of one row, which a pull leaves alone until the server has them.
         QStringLiteral("CREATE INDEX IF NOT EXISTS pending_syncs_entity ON pending_syncs (entity_type, entity_id)"),
     };

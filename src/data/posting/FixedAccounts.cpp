@@ -1,6 +1,7 @@
 #include "data/posting/FixedAccounts.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/IdentifyingForms.h"
 #include "data/errors/DataError.h"
 
 namespace ledrovo
@@ -108,8 +109,12 @@ AccountType FixedAccounts::fixedAccountType(sql::Executor& executor, const Fixed
 std::optional<Account>
 FixedAccounts::storedFixedAccount(sql::Executor& executor, const FixedAccount& fixed, const QString& tenantId) const
 {
+    // By the code's normal form: "١١٠٠" typed for the cash account is the cash account.
     return executor.getSingleOrNull(
-        sql::select(_database.accounts()).where(QStringLiteral("tenant_id = ? AND code = ?"), tenantId, fixed.code));
+        sql::select(_database.accounts())
+            .where(QStringLiteral("tenant_id = ?"), tenantId)
+            .where(IdentifyingForms::keyOf(_database.accounts().tableName(), QStringLiteral("code"))
+                       ->sameForm(fixed.code)));
 }
 
 Account FixedAccounts::getOrCreateAccount(sql::Executor& executor,

@@ -11,6 +11,7 @@
 #include "data/sync/SyncedTables.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
+#include "platform/text/IdentifyingText.h"
 
 #include <QUuid>
 
@@ -157,7 +158,8 @@ QCoro::Task<bool> AccountRepository::giveWayToServerAccount(PendingSync record, 
         const bool isKnown
             = executor.getSingleOrNull(sql::select(database.accounts()).where(QStringLiteral("id = ?"), server.id))
                   .has_value();
-        if (!local || isKnown || local->tenantId != server.tenantId || local->code != server.row.code.value()
+        if (!local || isKnown || local->tenantId != server.tenantId
+            || IdentifyingText::normalForm(local->code) != IdentifyingText::normalForm(server.row.code.value())
             || !AccountAdoption::canGiveWay(*local) || misfitOf(database.accounts(), server.row, true))
             return false;
         AccountAdoption::replaceLocalAccount(executor, localId, server.overwrite);

@@ -1,12 +1,12 @@
 #include "data/repositories/BankTransactionRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/IdentifyingForms.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
 #include "platform/money/BookCurrency.h"
 #include "platform/services/Clock.h"
-#include "platform/text/IdentifyingText.h"
 
 #include <QUuid>
 
@@ -74,14 +74,13 @@ QCoro::Task<std::optional<BankTransaction>> BankTransactionRepository::getByRefe
 {
     // The oldest, should a book from before references were compared this way hold one typed two ways.
     return _database.run([table = _database.bankTransactions(), tenantId, referenceNumber](sql::Executor& executor) {
-        const QList<BankTransaction> found = executor.get(
-            sql::select(table)
-                .where(QStringLiteral("tenant_id = ? AND ") + IdentifyingText::sqlOf(QStringLiteral("reference_number"))
-                           + QStringLiteral(" = ?"),
-                       tenantId,
-                       IdentifyingText::normalForm(referenceNumber))
-                .orderBy(QStringLiteral("created_at ASC, rowid ASC"))
-                .limit(1));
+        const QList<BankTransaction> found
+            = executor.get(sql::select(table)
+                               .where(QStringLiteral("tenant_id = ?"), tenantId)
+                               .where(IdentifyingForms::keyOf(table.tableName(), QStringLiteral("reference_number"))
+                                          ->sameForm(referenceNumber))
+                               .orderBy(QStringLiteral("created_at ASC, rowid ASC"))
+                               .limit(1));
         return found.isEmpty() ? std::optional<BankTransaction>() : std::optional<BankTransaction>(found.first());
     });
 }

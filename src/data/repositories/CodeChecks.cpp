@@ -1,5 +1,6 @@
 #include "data/repositories/CodeChecks.h"
 
+#include "platform/sql/Column.h"
 #include "platform/text/IdentifyingText.h"
 
 namespace ledrovo::codechecks
@@ -14,7 +15,7 @@ bool isTaken(sql::Executor& executor,
              const QString& alsoWhere)
 {
     QString statement = QStringLiteral("SELECT 1 FROM %1 WHERE tenant_id = ? AND %2 = ? AND id <> ?")
-                            .arg(table, IdentifyingText::sqlOf(column));
+                            .arg(table, sql::formColumnName(column));
     if (!alsoWhere.isEmpty())
         statement += QStringLiteral(" AND ") + alsoWhere;
     statement += QStringLiteral(" LIMIT 1");

@@ -1,5 +1,8 @@
 #include "data/repositories/ListSearch.h"
 
+#include "platform/sql/Column.h"
+#include "platform/text/IdentifyingText.h"
+
 namespace ledrovo::listsearch
 {
 
@@ -12,16 +15,25 @@ QString containsPattern(const QString& text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-sql::Condition anyColumnContains(const QStringList& columns, const QString& text)
+sql::Condition anyColumnContains(const QStringList& columns, const QString& text, const QStringList& codeColumns)
 {
-    if (text.isEmpty() || columns.isEmpty())
+    if (text.isEmpty() || (columns.isEmpty() && codeColumns.isEmpty()))
         return {};
-    const QString pattern = containsPattern(text);
     QStringList parts;
     sql::SqlValues arguments;
-    for (const QString& column : columns) {
-        parts << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        arguments << sql::toSql(pattern);
+    const auto addColumns = [&](const QStringList& names, const QString& pattern) {
+        for (const QString& column : names) {
+            parts << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            arguments << sql::toSql(pattern);
+        }
+    };
+    addColumns(columns + codeColumns, containsPattern(text));
+    const QString normal = IdentifyingText::normalForm(text);
+    if (!normal.isEmpty()) {
+        QStringList forms;
+        for (const QString& column : codeColumns)
+            forms << sql::formColumnName(column);
+        addColumns(forms, containsPattern(normal));
     }
     return {QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')'), arguments};
 }

@@ -17,8 +17,10 @@ namespace ledrovo::listsearch
 QString containsPattern(const QString& text);
 
 // "(a LIKE ? ESCAPE '\' OR b LIKE ? ESCAPE '\')" with the pattern bound once per column; an empty
-// condition (every row) for an empty text. The columns are the caller's own SQL names, never input.
-sql::Condition anyColumnContains(const QStringList& columns, const QString& text);
+// condition (every row) for an empty text. The columns are the caller's own SQL names, never input. Identifying
+// columns (codes, barcodes: "products.code") go in `codeColumns`: they are matched as stored and in their normal
+// form (IdentifyingText), so that "٦٢٨" finds barcode 628….
+sql::Condition anyColumnContains(const QStringList& columns, const QString& text, const QStringList& codeColumns = {});
 
 // The texts as one JSON array, to be bound whole and read with json_each(?): a list of any length in one value.
 QString jsonList(const QStringList& values);

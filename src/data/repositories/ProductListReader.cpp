@@ -19,11 +19,9 @@ QList<sql::Condition> keptProducts(const ProductListQuery& query)
         sql::where(QStringLiteral("products.tenant_id = ? AND products.deleted_at IS NULL"), query.tenantId)};
     if (query.category)
         conditions << sql::where(QStringLiteral("products.category = ?"), *query.category);
-    conditions << listsearch::anyColumnContains({QStringLiteral("products.name"),
-                                                 QStringLiteral("products.name_ar"),
-                                                 QStringLiteral("products.code"),
-                                                 QStringLiteral("products.barcode")},
-                                                query.search);
+    conditions << listsearch::anyColumnContains({QStringLiteral("products.name"), QStringLiteral("products.name_ar")},
+                                                query.search,
+                                                {QStringLiteral("products.code"), QStringLiteral("products.barcode")});
     return conditions;
 }
 

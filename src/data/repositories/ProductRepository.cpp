@@ -1,6 +1,7 @@
 #include "data/repositories/ProductRepository.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/database/IdentifyingForms.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
@@ -48,19 +49,19 @@ bool isAllDigits(const QString& text)
 }
 
 // The prefix followed by one more than the highest number any code of the tenant carries after
-// that prefix, at least 4 digits: PRD0001, SRV0042, PRD10000 after PRD9999. Deleted products
-// count, because the unique key of tenant and code holds them too; a code whose rest is not a
-// number (a typed PRDX) takes no number. Runs inside the creating transaction, so two creations
-// never compute the same code.
+// that prefix, at least 4 digits: PRD0001, SRV0042, PRD10000 after PRD9999. Codes are read in their normal
+// form, so "PRD٠٠٠١" counts as PRD0001. Deleted products count, because the unique key of tenant and code holds
+// them too; a code whose rest is not a number (a typed PRDX) takes no number. Runs inside the creating
+// transaction, so two creations never compute the same code.
 QString nextCode(sql::Executor& executor, const QString& tenantId, const QString& prefix)
 {
     // GLOB compares case-sensitively, as the unique key does; the pattern is ours, never typed.
     const QList<sql::SqlRow> rows
-        = executor.select(QStringLiteral("SELECT code FROM products WHERE tenant_id = ? AND code GLOB ?"),
+        = executor.select(QStringLiteral("SELECT code_form FROM products WHERE tenant_id = ? AND code_form GLOB ?"),
                           sql::values(tenantId, prefix + QStringLiteral("[0-9]*")));
     qint64 highest = 0;
     for (const sql::SqlRow& row : rows) {
-        const QString rest = row.read<QString>(QStringLiteral("code")).mid(prefix.size());
+        const QString rest = row.read<QString>(QStringLiteral("code_form")).mid(prefix.size());
         if (!isAllDigits(rest))
             continue;
         bool isNumber = false;
@@ -69,7 +70,19 @@ QString nextCode(sql::Executor& executor, const QString& tenantId, const QString
         if (isNumber && number < std::numeric_limits<qint64>::max())
             highest = std::max(highest, number);
     }
-    return prefix + QString::number(highest + 1).rightJustified(productCodeDigits, QLatin1Char('0'));
+    QString code = prefix + QString::number(highest + 1).rightJustified(productCodeDigits, QLatin1Char('0'));
+    // A row another SQLite tool wrote has no normal form stored until the rules change: its code is compared as
+    // it stands too, so that the code made is never one already held.
+    const auto isHeld = [&](const QString& candidate) {
+        return codechecks::isTaken(executor, QStringLiteral("products"), QStringLiteral("code"), tenantId, candidate)
+            || !executor
+                    .select(QStringLiteral("SELECT 1 FROM products WHERE tenant_id = ? AND code = ? LIMIT 1"),
+                            sql::values(tenantId, candidate))
+                    .isEmpty();
+    };
+    while (isHeld(code) && highest < std::numeric_limits<qint64>::max() - 1)
+        code = prefix + QString::number(++highest + 1).rightJustified(productCodeDigits, QLatin1Char('0'));
+    return code;
 }
 
 void checkNumbers(const NewProduct& product)
@@ -294,20 +307,12 @@ QCoro::Task<std::optional<Product>> ProductRepository::getProductByBarcode(QStri
     const QString normal = IdentifyingText::normalForm(barcode);
     if (normal.isEmpty())
         co_return std::nullopt;
-    QCoro::Task<QList<Product>> reading
-        = _database.get(liveProductsOf(_database.products(), tenantId)
-                            .where(IdentifyingText::sqlOf(QStringLiteral("barcode")) + QStringLiteral(" = ?"), normal));
+    QCoro::Task<QList<Product>> reading = _database.get(
+        liveProductsOf(_database.products(), tenantId)
+            .where(IdentifyingForms::keyOf(QStringLiteral("products"), QStringLiteral("barcode"))->sameForm(barcode)));
     const QList<Product> found = co_await std::move(reading);
-    // A book from before barcodes were compared this way may hold the same barcode typed two ways: the one typed
-    // as scanned is the answer; two of them are as before.
-    QList<Product> exact;
-    for (const Product& product : found)
-        if (product.barcode == barcode)
-            exact.append(product);
-    const QList<Product>& candidates = exact.isEmpty() ? found : exact;
-    if (candidates.size() > 1)
-        throw std::runtime_error("Several products have this barcode");
-    co_return candidates.isEmpty() ? std::nullopt : std::optional<Product>(candidates.first());
+    // One at most: live barcodes are unique in their normal form (IdentifyingForms).
+    co_return found.isEmpty() ? std::nullopt : std::optional<Product>(found.first());
 }
 
 QCoro::Task<QStringList> ProductRepository::getCategories(QString tenantId)
@@ -361,15 +366,21 @@ sql::Subscription* ProductRepository::watchProductSearch(const QString& tenantId
     auto query = liveProductsOf(_database.products(), tenantId).where(QStringLiteral("is_active = ?"), true);
     if (!text.isEmpty()) {
         // LIKE ignores the case of ASCII letters; a barcode is matched as stored against the
-        // lower-cased text, as the cashier's scanner types it.
+        // lower-cased text, as the cashier's scanner types it. Codes and barcodes are matched in their normal form
+        // too (IdentifyingText): "٦٢٨" finds 628….
         const QString lowered = text.toLower();
         const QString pattern = listsearch::containsPattern(lowered);
+        const QString normal = IdentifyingText::normalForm(text);
         query.where(QStringLiteral("(name LIKE ? ESCAPE '\\' OR name_ar LIKE ? ESCAPE '\\' "
-                                   "OR code LIKE ? ESCAPE '\\' OR instr(barcode, ?) > 0)"),
+                                   "OR code LIKE ? ESCAPE '\\' OR instr(barcode, ?) > 0 "
+                                   "OR (? <> '' AND (code_form LIKE ? ESCAPE '\\' OR instr(barcode_form, ?) > 0)))"),
                     pattern,
                     pattern,
                     pattern,
-                    lowered);
+                    lowered,
+                    normal,
+                    listsearch::containsPattern(normal),
+                    normal);
     }
     query.orderBy(QStringLiteral("name ASC"));
     return _database.watch(query, context, std::move(onData), std::move(onError));

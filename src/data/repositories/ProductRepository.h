@@ -55,7 +55,7 @@ public:
     // The tenant's products that are not deleted, active or not, by name.
     QCoro::Task<QList<Product>> getProducts(QString tenantId);
     // The tenant's live product (active or not) whose barcode has the normal form of this text
-    // (IdentifyingText); none for a text that is blank once normalised. Throws when the tenant has several.
+    // (IdentifyingText); none for a text that is blank once normalised.
     QCoro::Task<std::optional<Product>> getProductByBarcode(QString tenantId, QString barcode);
     // The distinct non-empty categories of getProducts, sorted by character codes.
     QCoro::Task<QStringList> getCategories(QString tenantId);

@@ -22,9 +22,9 @@ QList<sql::Condition> keptItems(const StockListQuery& query)
         conditions << sql::where(QStringLiteral("inventory_items.warehouse_id = ?"), *query.warehouseId);
     conditions << listsearch::anyColumnContains({QStringLiteral("inventory_items.name"),
                                                  QStringLiteral("inventory_items.name_ar"),
-                                                 QStringLiteral("inventory_items.sku"),
                                                  QStringLiteral("inventory_items.barcode")},
-                                                query.search);
+                                                query.search,
+                                                {QStringLiteral("inventory_items.sku")});
     return conditions;
 }
 

@@ -1,5 +1,6 @@
 #include "data/sync/SyncedTables.h"
 
+#include "data/database/IdentifyingForms.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/sync/PulledInvoiceFigures.h"
 
@@ -17,6 +18,13 @@ void replaceWord(Json& body, const char* key, const char* from, const char* to)
         *found = to;
 }
 
+// The unique key of an identifying column, as IdentifyingForms names it.
+UniqueKey identifyingKey(const char* table, const char* column)
+{
+    const IdentifyingKey* key = IdentifyingForms::keyOf(QString::fromLatin1(table), QString::fromLatin1(column));
+    return UniqueKey {key->column, key->what, key->nameColumn};
+}
+
 WireReference accountReference(const QString& column, const QString& what)
 {
     return WireReference {column, QStringLiteral("accounts"), what};
@@ -30,12 +38,11 @@ auto givesWayByCode(void (*replace)(sql::Executor&, const QString&, const typena
     return [replace](sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local) {
         if (local)
             return false;
-        const std::optional<R> sameCode
-            = executor.getSingleOrNull(sql::select(sql::Table<R>())
-                                           .where(QStringLiteral("tenant_id = ? AND code = ? AND id <> ?"),
-                                                  server.tenantId,
-                                                  server.row.code.value(),
-                                                  server.id));
+        const std::optional<R> sameCode = executor.getSingleOrNull(
+            sql::select(sql::Table<R>())
+                .where(QStringLiteral("tenant_id = ? AND id <> ?"), server.tenantId, server.id)
+                .where(IdentifyingForms::keyOf(R::tableName(), QStringLiteral("code"))
+                           ->sameForm(server.row.code.value())));
         if (!sameCode || !AccountAdoption::canGiveWay(*sameCode) || misfitOf(sql::Table<R>(), server.row, true))
             return false;
         replace(executor, sameCode->id, server.row);
@@ -59,7 +66,7 @@ const SyncedTable<Account>& accounts()
         .wireNames = {{QStringLiteral("name_en"), "name", true, true}},
         .required = {QStringLiteral("account_type_id"), QStringLiteral("created_at"), QStringLiteral("updated_at")},
         .references = {accountReference(QStringLiteral("parent_id"), QStringLiteral("account's parent"))},
-        .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز الحساب"), QStringLiteral("name_en")}},
+        .uniqueKeys = {identifyingKey("accounts", "code")},
         .serverCopyWins = true,
         .deletionRead = true,
         .giveWay = givesWayByCode<Account>(&AccountAdoption::replaceLocalAccount),
@@ -193,7 +200,7 @@ const SyncedTable<Product>& products()
         .references = {accountReference(QStringLiteral("revenue_account_id"), QStringLiteral("product's account")),
                        accountReference(QStringLiteral("expense_account_id"), QStringLiteral("product's account")),
                        accountReference(QStringLiteral("inventory_account_id"), QStringLiteral("product's account"))},
-        .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز المنتج"), QStringLiteral("name")}},
+        .uniqueKeys = {identifyingKey("products", "code"), identifyingKey("products", "barcode")},
         .listed = true,
     };
     return table;
@@ -322,7 +329,7 @@ const SyncedTable<Warehouse>& warehouses()
         .basePath = QStringLiteral("/api/v1/inventory/warehouses"),
         .conflictStatuses = {409, 400},
         .requeued = true,
-        .uniqueKeys = {UniqueKey {QStringLiteral("code"), QStringLiteral("رمز المخزن"), QStringLiteral("name")}},
+        .uniqueKeys = {identifyingKey("warehouses", "code")},
         .listed = true,
     };
     return table;
@@ -357,7 +364,7 @@ const SyncedTable<InventoryItem>& inventoryItems()
            accountReference(QStringLiteral("inventory_account_id"), QStringLiteral("item's account")),
            accountReference(QStringLiteral("cogs_account_id"), QStringLiteral("item's account")),
            accountReference(QStringLiteral("sales_account_id"), QStringLiteral("item's account"))},
-        .uniqueKeys = {UniqueKey {QStringLiteral("sku"), QStringLiteral("رمز الصنف"), QStringLiteral("name")}},
+        .uniqueKeys = {identifyingKey("inventory_items", "sku")},
         .listed = true,
     };
     return table;

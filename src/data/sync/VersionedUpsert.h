@@ -8,6 +8,7 @@
 // is kept as a conflict, as is a row whose values do not fit their columns).
 
 #include "data/database/AppDatabase.h"
+#include "data/database/IdentifyingForms.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/ServerJson.h"
@@ -15,6 +16,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/WorkerTask.h"
 #include "platform/sql/CheckedWrites.h"
+#include "platform/text/IdentifyingText.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -157,10 +159,17 @@ inline std::optional<QString> uniqueClash(sql::Executor& executor,
                               : std::optional<QString>(rows.first().read<QString>(QStringLiteral("name")));
     };
     for (const UniqueValue& unique : values) {
+        // A code, SKU or barcode clashes in its normal form (IdentifyingForms), as a local write's does.
+        sql::Condition same = sql::where(unique.key.column + QStringLiteral(" = ?"), unique.value);
+        if (const IdentifyingKey* identifying = IdentifyingForms::keyOf(table, unique.key.column)) {
+            if (IdentifyingText::normalForm(unique.value).isEmpty())
+                continue;
+            same = identifying->sameForm(unique.value);
+        }
         const QList<sql::SqlRow> rows = executor.select(
-            QStringLiteral("SELECT id, %1 AS shown_name FROM %2 WHERE tenant_id = ? AND %3 = ? AND id <> ? LIMIT 1")
-                .arg(unique.key.nameColumn, table, unique.key.column),
-            {sql::toSql(tenantId), sql::toSql(unique.value), sql::toSql(serverId)});
+            QStringLiteral("SELECT id, %1 AS shown_name FROM %2 WHERE tenant_id = ? AND id <> ? AND %3 LIMIT 1")
+                .arg(unique.key.nameColumn, table, same.text),
+            sql::SqlValues {sql::toSql(tenantId), sql::toSql(serverId)} + same.arguments);
         if (rows.isEmpty())
             continue;
         const sql::SqlValue& held = rows.first().value(QStringLiteral("shown_name"));

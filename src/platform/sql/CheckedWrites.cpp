@@ -17,7 +17,9 @@ QByteArray shapeOf(const QList<std::optional<SqlValue>>& present)
     return shape;
 }
 
-SqlValues argumentsOf(const QList<std::optional<SqlValue>>& present)
+// The values written, then the normal form of each identifying column among them (Column::identifying), in the
+// order formNames gives their columns.
+SqlValues argumentsOf(const TableInfo& table, const QList<std::optional<SqlValue>>& present)
 {
     SqlValues arguments;
     arguments.reserve(present.size());
@@ -25,7 +27,21 @@ SqlValues argumentsOf(const QList<std::optional<SqlValue>>& present)
         if (value)
             arguments.append(*value);
     }
+    for (qsizetype index = 0; index < present.size(); ++index) {
+        if (present.at(index) && table.columns().at(index).isIdentifying())
+            arguments.append(formValueOf(*present.at(index)));
+    }
     return arguments;
+}
+
+QStringList formNames(const TableInfo& table, const QList<std::optional<SqlValue>>& present)
+{
+    QStringList names;
+    for (qsizetype index = 0; index < present.size(); ++index) {
+        if (present.at(index) && table.columns().at(index).isIdentifying())
+            names << quoteName(formColumnName(table.columns().at(index).sqlName()));
+    }
+    return names;
 }
 
 void throwWhenRefused(const TableInfo& table, const CheckedValues& values)
@@ -59,6 +75,10 @@ void CheckedWrites::insert(Executor& executor, const CheckedValues& values)
                 marks << QStringLiteral("?");
             }
         }
+        for (const QString& form : formNames(_table, values.present)) {
+            names << form;
+            marks << QStringLiteral("?");
+        }
         const QString made = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(_table.tableName()))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -67,7 +87,7 @@ void CheckedWrites::insert(Executor& executor, const CheckedValues& values)
                        marks.join(QStringLiteral(", ")));
         text = _inserts.insert(shape, made);
     }
-    executor.execute(*text, argumentsOf(values.present));
+    executor.execute(*text, argumentsOf(_table, values.present));
 }
 
 int CheckedWrites::update(Executor& executor, const CheckedValues& values, const Condition& condition)
@@ -84,13 +104,15 @@ int CheckedWrites::update(Executor& executor, const CheckedValues& values, const
             if (values.present.at(index))
                 assignments << quoteName(_table.columns().at(index).sqlName()) + QStringLiteral(" = ?");
         }
+        for (const QString& form : formNames(_table, values.present))
+            assignments << form + QStringLiteral(" = ?");
         QString made = QStringLiteral("UPDATE %1 SET %2")
                            .arg(quoteName(_table.tableName()), assignments.join(QStringLiteral(", ")));
         if (!condition.isEmpty())
             made += QStringLiteral(" WHERE ") + condition.text;
         text = _updates.insert(key, made);
     }
-    SqlValues arguments = argumentsOf(values.present);
+    SqlValues arguments = argumentsOf(_table, values.present);
     arguments += condition.arguments;
     executor.execute(*text, arguments);
     return executor.changes();

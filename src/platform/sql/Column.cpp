@@ -1,5 +1,7 @@
 #include "platform/sql/Column.h"
 
+#include "platform/text/IdentifyingText.h"
+
 namespace ledrovo::sql
 {
 
@@ -51,6 +53,7 @@ Column::Column(QString fieldName, QString sqlName, ValueKind kind, bool nullable
     , _defaultLiteral(options.defaultLiteral())
     , _constraint(options.constraint())
     , _autoIncrement(options.isAutoIncrement())
+    , _identifying(options.isIdentifying())
 {
     // Every boolean column keeps SQLite from storing anything but 0 and 1.
     if (_kind == ValueKind::Boolean && _constraint.isEmpty())
@@ -71,6 +74,25 @@ QString Column::definition() const
     if (!_constraint.isEmpty())
         text += QLatin1Char(' ') + _constraint;
     return text;
+}
+
+QString Column::formDefinition() const
+{
+    return quoteName(formColumnName(_sqlName)) + QStringLiteral(" TEXT NULL");
+}
+
+QString formColumnName(const QString& sqlName)
+{
+    return sqlName + QStringLiteral("_form");
+}
+
+SqlValue formValueOf(const SqlValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text)
+        return {};
+    const QString normal = IdentifyingText::normalForm(*text);
+    return normal.isEmpty() ? SqlValue() : SqlValue(normal);
 }
 
 QString quoteName(const QString& name)

@@ -14,7 +14,7 @@ namespace ledrovo::sql
 
 // What a column declaration says beyond its name and type, written as a chain:
 // sql::maxLength(36), sql::withDefault(true), sql::maxLength(20).withDefault(u"general"_s),
-// sql::references(u"journals"_s), sql::autoIncrement(), sql::plain().
+// sql::references(u"journals"_s), sql::autoIncrement(), sql::plain(), sql::maxLength(50).identifying().
 class ColumnOptions
 {
 public:
@@ -29,17 +29,27 @@ public:
     ColumnOptions& withDefault(const QString& text);
     ColumnOptions& references(const QString& tableName);
     ColumnOptions& autoIncrement();
+    // A text that identifies its row (a code, a barcode): the table keeps its normal form (IdentifyingText) in a
+    // column beside it, "<name>_form", written with it by every write of the query layer; uniqueness and look-ups
+    // compare that column. NULL where the text is NULL or blank once normalised.
+    ColumnOptions& identifying()
+    {
+        _identifying = true;
+        return *this;
+    }
 
     std::optional<int> maxLengthValue() const { return _maxLength; }
     std::optional<QString> defaultLiteral() const { return _defaultLiteral; }
     const QString& constraint() const { return _constraint; }
     bool isAutoIncrement() const { return _autoIncrement; }
+    bool isIdentifying() const { return _identifying; }
 
 private:
     std::optional<int> _maxLength;
     std::optional<QString> _defaultLiteral;
     QString _constraint;
     bool _autoIncrement = false;
+    bool _identifying = false;
 };
 
 inline ColumnOptions plain()
@@ -89,11 +99,14 @@ public:
     std::optional<QString> defaultLiteral() const { return _defaultLiteral; }
     const QString& constraint() const { return _constraint; }
     bool isAutoIncrement() const { return _autoIncrement; }
+    bool isIdentifying() const { return _identifying; }
     // Not null, no SQL default and not assigned by SQLite: an insert must give it.
     bool isRequiredOnInsert() const;
 
     // "\"is_active\" INTEGER NOT NULL DEFAULT 1 CHECK (\"is_active\" IN (0, 1))"
     QString definition() const;
+    // "\"code_form\" TEXT NULL", for an identifying column.
+    QString formDefinition() const;
 
 private:
     QString _fieldName;
@@ -104,8 +117,14 @@ private:
     std::optional<QString> _defaultLiteral;
     QString _constraint;
     bool _autoIncrement;
+    bool _identifying;
 };
 
 QString quoteName(const QString& name);
+
+// The column beside an identifying column that holds its normal form: "code" -> "code_form".
+QString formColumnName(const QString& sqlName);
+// What that column holds for a value: its normal form, or NULL for NULL and for a text blank once normalised.
+SqlValue formValueOf(const SqlValue& value);
 
 } // namespace ledrovo::sql

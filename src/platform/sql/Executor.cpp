@@ -1,7 +1,6 @@
 #include "platform/sql/Executor.h"
 
 #include "platform/sql/ResultCursor.h"
-#include "platform/text/IdentifyingText.h"
 
 #include <QFile>
 #include <QMutex>
@@ -50,35 +49,7 @@ bool isInternalTable(const char* name)
     return !name || qstrncmp(name, "sqlite_", 7) == 0;
 }
 
-void identifyingForm(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    const QString typed = QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]));
-    const QByteArray normal = IdentifyingText::normalForm(typed).toUtf8();
-    sqlite3_result_text64(context, normal.constData(), sqlite3_uint64(normal.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
 } // namespace
-
-void Executor::addFunctions(sqlite3* connection)
-{
-    // Deterministic, so that an index may be built on it; innocuous, so that the schema may use it.
-    const int result = sqlite3_create_function_v2(connection,
-                                                  IdentifyingText::sqlFunctionName,
-                                                  1,
-                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                                  nullptr,
-                                                  &identifyingForm,
-                                                  nullptr,
-                                                  nullptr,
-                                                  nullptr);
-    if (result != SQLITE_OK)
-        throwError(connection);
-}
 
 // One run of a prepared statement; afterwards the statement is reset for its next run.
 class Executor::PreparedStatement
@@ -166,12 +137,6 @@ std::unique_ptr<Executor> Executor::open(const QString& path)
     }
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
-    try {
-        addFunctions(connection);
-    } catch (...) {
-        sqlite3_close_v2(connection);
-        throw;
-    }
     return std::unique_ptr<Executor>(new Executor(connection, path));
 }
 

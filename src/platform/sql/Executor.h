@@ -47,11 +47,6 @@ public:
     // SQLite's directory for temporary files; process-wide, set before the file opens.
     static void setTemporaryDirectory(const QString& path);
 
-    // Gives a connection the program's own SQL functions, which the book's indexes are built on:
-    // identifying_form(text), IdentifyingText::normalForm of the text (NULL stays NULL). open() does it; a
-    // connection made another way that writes the book's tables must do it too.
-    static void addFunctions(sqlite3* connection);
-
     // Custom statements. `execute` runs every statement of the text (arguments bind to the
     // first), `select` one statement and returns its rows.
     void execute(const QString& sql, const SqlValues& arguments = {});
@@ -137,7 +132,7 @@ public:
     qint64 insert(const Table<R>& table, const typename R::Companion& companion, InsertMode mode = InsertMode::Insert)
     {
         table.verify(companion, true);
-        const Statement statement = insertStatement(table, companion.toColumns(), mode);
+        const Statement statement = insertStatement(table, table.withForms(companion.toColumns()), mode);
         execute(statement.text, statement.arguments);
         return lastInsertRowId();
     }
@@ -159,7 +154,8 @@ public:
         table.verify(companion, true);
         table.verify(companion, false);
         const Table<R> excluded = table.createAlias(QStringLiteral("excluded"));
-        const Statement statement = upsertStatement(table, excluded.aliasedName(), companion.toColumns());
+        const Statement statement
+            = upsertStatement(table, excluded.aliasedName(), table.withForms(companion.toColumns()));
         execute(statement.text, statement.arguments);
         return lastInsertRowId();
     }
@@ -173,7 +169,7 @@ public:
         const ColumnValues columns = companion.toColumns();
         if (columns.isEmpty())
             return 0;
-        const Statement statement = updateStatement(table, columns, condition);
+        const Statement statement = updateStatement(table, table.withForms(columns), condition);
         execute(statement.text, statement.arguments);
         return changes();
     }
@@ -194,7 +190,7 @@ public:
             }
         }
         byKey.text = parts.join(QStringLiteral(" AND "));
-        const Statement statement = updateStatement(table, columns, byKey);
+        const Statement statement = updateStatement(table, table.withForms(columns), byKey);
         execute(statement.text, statement.arguments);
         return changes();
     }

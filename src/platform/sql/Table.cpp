@@ -40,6 +40,9 @@ QString TableInfo::createTableStatement() const
         parts << column.definition();
         hasAutoIncrement = hasAutoIncrement || column.isAutoIncrement();
     }
+    // After every declared column, where an older book gets them too when they are added to it.
+    for (const Column* column : identifyingColumns())
+        parts << column->formDefinition();
     // An auto-increment column is the key already; a second PRIMARY KEY clause would be refused.
     if (!_keys.primaryKey.isEmpty() && !hasAutoIncrement)
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(quotedList(_keys.primaryKey));
@@ -55,6 +58,30 @@ QString TableInfo::addColumnStatement(const QString& sqlName) const
     if (!column)
         throw MappingError(QStringLiteral("Table %1 declares no column %2.").arg(_tableName, sqlName));
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(quoteName(_tableName), column->definition());
+}
+
+QList<const Column*> TableInfo::identifyingColumns() const
+{
+    QList<const Column*> identifying;
+    for (const Column& column : columns()) {
+        if (column.isIdentifying())
+            identifying.append(&column);
+    }
+    return identifying;
+}
+
+ColumnValues TableInfo::withForms(const ColumnValues& columns) const
+{
+    ColumnValues written = columns;
+    for (const Column& declared : this->columns()) {
+        if (!declared.isIdentifying())
+            continue;
+        for (const ColumnValue& column : columns) {
+            if (column.sqlName == declared.sqlName())
+                written.append({formColumnName(column.sqlName), formValueOf(column.value)});
+        }
+    }
+    return written;
 }
 
 QString TableInfo::fromClause() const

@@ -54,6 +54,11 @@ public:
     QString createTableStatement() const;
     // ALTER TABLE "name" ADD COLUMN definition;
     QString addColumnStatement(const QString& sqlName) const;
+    // The columns that identify a row, each with its normal form beside it (Column::identifying).
+    QList<const Column*> identifyingColumns() const;
+    // The columns written, followed by the normal form of each identifying column among them: what every write
+    // of the query layer stores.
+    ColumnValues withForms(const ColumnValues& columns) const;
     // "accounts" or "accounts" AS "a", for FROM and JOIN clauses.
     QString fromClause() const;
 

@@ -2,11 +2,22 @@
 
 #include "platform/text/Digits.h"
 
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/uspoof.h>
+#include <unicode/uversion.h>
+
 namespace ledrovo::IdentifyingText
 {
 
 namespace
 {
+
+// Raised whenever the rules below change, so that books made again their stored forms.
+constexpr int rulesVersion = 2;
 
 // Characters drawn as nothing that are not of the format category: the combining grapheme joiner, the
 // variation selectors and the Hangul fillers.
@@ -16,6 +27,9 @@ bool isInvisibleMark(char32_t code)
         || (code >= 0xE0100 && code <= 0xE01EF) || code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0;
 }
 
+constexpr char32_t tatweel = 0x0640;
+constexpr char32_t arabicDecimalSeparator = 0x066B;
+
 bool isDropped(char32_t code)
 {
     switch (QChar::category(code)) {
@@ -24,10 +38,19 @@ bool isDropped(char32_t code)
     case QChar::Separator_Space:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
+    case QChar::Mark_NonSpacing: // accents and Arabic vowel marks
+    case QChar::Mark_Enclosing:
         return true;
     default:
-        return QChar::isSpace(code) || isInvisibleMark(code);
+        return code == tatweel || QChar::isSpace(code) || isInvisibleMark(code);
     }
+}
+
+// Hyphens, dashes and minus signs, which keyboards and word processors put where "-" was meant.
+bool isDash(char32_t code)
+{
+    return QChar::category(code) == QChar::Punctuation_Dash || code == 0x2212 || code == 0x2796 || code == 0x02D7
+        || code == 0x2043;
 }
 
 QString withoutInvisibles(const QString& text)
@@ -41,19 +64,109 @@ QString withoutInvisibles(const QString& text)
     return kept;
 }
 
+struct SpoofCheckerClose
+{
+    void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
+};
+
+// Unicode's table of characters drawn alike (confusables). Opened once; ICU allows its const use from any thread.
+const USpoofChecker* spoofChecker()
+{
+    static const std::unique_ptr<USpoofChecker, SpoofCheckerClose> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, SpoofCheckerClose> opened(uspoof_open(&status));
+        return U_SUCCESS(status) ? std::move(opened) : nullptr;
+    }();
+    return checker.get();
+}
+
+// A letter of a script other than Latin (and Arabic, whose letters are joined and read as their own) that the
+// table draws as a run of Latin letters, or nothing. Case stays: Cyrillic "А" is "A", Cyrillic "а" is "a".
+std::optional<QString> latinLookAlike(char32_t code)
+{
+    if (code < 0x0370 || !QChar::isLetter(code))
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(UChar32(code), &status);
+    if (U_FAILURE(status) || script == USCRIPT_LATIN || script == USCRIPT_ARABIC || script == USCRIPT_COMMON
+        || script == USCRIPT_INHERITED)
+        return std::nullopt;
+    const USpoofChecker* checker = spoofChecker();
+    if (!checker)
+        return std::nullopt;
+    const QString letter = QString::fromUcs4(&code, 1);
+    UChar skeleton[16];
+    const int32_t length = uspoof_getSkeleton(checker,
+                                              0,
+                                              reinterpret_cast<const UChar*>(letter.utf16()),
+                                              int32_t(letter.size()),
+                                              skeleton,
+                                              int32_t(std::size(skeleton)),
+                                              &status);
+    if (U_FAILURE(status) || length <= 0)
+        return std::nullopt;
+    QString latin;
+    for (int32_t index = 0; index < length; ++index) {
+        const char16_t unit = skeleton[index];
+        if (!((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')))
+            return std::nullopt;
+        latin.append(QChar(unit));
+    }
+    return latin;
+}
+
+// The dashes, separators and look-alike letters read as the characters they stand for.
+QString withLookAlikesRead(const QString& text)
+{
+    QString read;
+    read.reserve(text.size());
+    for (const char32_t code : text.toUcs4()) {
+        if (isDash(code))
+            read.append(QLatin1Char('-'));
+        else if (code == arabicDecimalSeparator)
+            read.append(QLatin1Char('.'));
+        else if (const std::optional<QString> latin = latinLookAlike(code))
+            read.append(*latin);
+        else
+            read.append(QString::fromUcs4(&code, 1));
+    }
+    return read;
+}
+
+// Printable ASCII without blanks is its own normal form: most codes and barcodes, read without a copy.
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() <= 0x20 || character.unicode() >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString normalForm(const QString& text)
 {
-    // Removed before folding, so that a mark between a letter and its accent does not keep them apart, and after
-    // it, since folding turns wide and no-break spaces into plain ones.
-    const QString folded = withoutInvisibles(withoutInvisibles(text).normalized(QString::NormalizationForm_KC));
-    return Digits::western(folded);
+    if (isPlainAscii(text))
+        return text;
+    // Decomposed first, so that accents and vowel marks come apart from their letters and go with the invisible
+    // characters; composed again afterwards, and cleared once more, since folding turns wide and no-break
+    // spaces into plain ones.
+    const QString decomposed = withoutInvisibles(text.normalized(QString::NormalizationForm_KD));
+    const QString folded = withoutInvisibles(decomposed.normalized(QString::NormalizationForm_KC));
+    return Digits::western(withLookAlikesRead(folded));
 }
 
-QString sqlOf(const QString& column)
+QString formVersion()
 {
-    return QLatin1String(sqlFunctionName) + QLatin1Char('(') + column + QLatin1Char(')');
+    UVersionInfo icu;
+    u_getUnicodeVersion(icu);
+    char icuText[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(icu, icuText);
+    return QStringLiteral("rules %1, Qt Unicode %2, ICU Unicode %3")
+        .arg(rulesVersion)
+        .arg(int(QChar::currentUnicodeVersion()))
+        .arg(QString::fromLatin1(icuText));
 }
 
 } // namespace ledrovo::IdentifyingText

@@ -114,7 +114,9 @@ TEST_F(AppDatabaseTest, storesAndReadsTheCurrentTenantSetting)
     wait(_database->setSetting(u"t1"_s));
     wait(_database->setSetting(u"t2"_s));
     EXPECT_EQ(wait(_database->getSetting()), u"t2"_s);
-    EXPECT_EQ(sql::ColumnType<qint64>::fromSql(scalar(u"SELECT COUNT(*) FROM app_settings"_s)), 1);
+    EXPECT_EQ(sql::ColumnType<qint64>::fromSql(
+                  scalar(u"SELECT COUNT(*) FROM app_settings WHERE key = 'current_tenant_id'"_s)),
+              1);
 }
 
 TEST_F(AppDatabaseTest, findsTheCurrentTenantOnlyByItsSetting)

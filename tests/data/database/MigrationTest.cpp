@@ -120,15 +120,16 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
              u"SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"_s)))
         indexes << row.read<QString>(u"name"_s);
     EXPECT_EQ(indexes,
-              (QStringList {u"bank_transactions_tenant_reference_form"_s,
+              (QStringList {u"accounts_code_key"_s,
+                            u"bank_transactions_reference_number_key"_s,
                             u"contacts_tenant_name"_s,
                             u"debt_payments_date"_s,
                             u"debt_payments_debt"_s,
                             u"debts_contact_status"_s,
                             u"debts_tenant_totals"_s,
                             u"debts_tenant_type_date"_s,
+                            u"inventory_items_sku_key"_s,
                             u"inventory_items_tenant_name"_s,
-                            u"inventory_items_tenant_sku_form"_s,
                             u"invoice_lines_invoice"_s,
                             u"invoice_sums_groups"_s,
                             u"invoice_sums_stretch"_s,
@@ -141,8 +142,8 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"ledger_day_sums_day"_s,
                             u"ledger_month_sums_month"_s,
                             u"pending_syncs_entity"_s,
-                            u"products_tenant_barcode_form"_s,
-                            u"products_tenant_code_form"_s,
+                            u"products_barcode_key"_s,
+                            u"products_code_key"_s,
                             u"products_tenant_name"_s,
                             u"transaction_lines_account_totals"_s,
                             u"transaction_lines_entry"_s,
@@ -151,7 +152,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"transactions_tenant_date"_s,
                             u"transactions_tenant_number"_s,
                             u"transactions_tenant_status_date"_s,
-                            u"warehouses_tenant_code_form"_s}));
+                            u"warehouses_code_key"_s}));
     // The tables it had keep their texts; the day sums' and the invoice sums' tables come beside them.
     QStringList tableTextsAfter;
     for (const sql::SqlRow& row : wait(
@@ -219,7 +220,7 @@ TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpen
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 32);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 33);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)

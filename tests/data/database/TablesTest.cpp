@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("is_header" INTEGER NOT NULL DEFAULT 0 CHECK ("is_header" IN (0, 1)), )"
                  R"("created_at" INTEGER NOT NULL, "updated_at" INTEGER NOT NULL, "deleted_at" INTEGER NULL, )"
                  R"("version" INTEGER NOT NULL DEFAULT 1, "server_version" INTEGER NOT NULL DEFAULT 0, )"
-                 R"("is_synced" INTEGER NOT NULL DEFAULT 0 CHECK ("is_synced" IN (0, 1)), )"
+                 R"("is_synced" INTEGER NOT NULL DEFAULT 0 CHECK ("is_synced" IN (0, 1)), "code_form" TEXT NULL, )"
                  R"(PRIMARY KEY ("id"), UNIQUE ("tenant_id", "code"));)"},
         DdlCase {"textDefaults",
                  [](const AppDatabase& db) -> const sql::TableInfo& { return db.journals(); },
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("is_active" INTEGER NOT NULL DEFAULT 1 CHECK ("is_active" IN (0, 1)), )"
                  R"("created_at" INTEGER NOT NULL, "updated_at" INTEGER NOT NULL, )"
                  R"("version" INTEGER NOT NULL DEFAULT 1, )"
-                 R"("is_synced" INTEGER NOT NULL DEFAULT 0 CHECK ("is_synced" IN (0, 1)), )"
+                 R"("is_synced" INTEGER NOT NULL DEFAULT 0 CHECK ("is_synced" IN (0, 1)), "code_form" TEXT NULL, )"
                  R"(PRIMARY KEY ("id"), UNIQUE ("tenant_id", "code"));)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -271,7 +271,11 @@ TEST_F(StoredRows, passDuplicateKeysOnAsSqliteErrors)
     AccountsCompanion sameCode = account();
     sameCode.id = u"a2"_s;
     EXPECT_EQ(testsupport::failureMessage(_database->insert(_database->accounts(), sameCode)),
-              u"UNIQUE constraint failed: accounts.tenant_id, accounts.code"_s);
+              u"UNIQUE constraint failed: accounts.tenant_id, accounts.code_form"_s);
+    // The same code typed another way is the same code: its normal form is taken.
+    sameCode.code = u"\u0661\u0661\u0661\u0660"_s;
+    EXPECT_EQ(testsupport::failureMessage(_database->insert(_database->accounts(), sameCode)),
+              u"UNIQUE constraint failed: accounts.tenant_id, accounts.code_form"_s);
     sameCode.tenantId = u"t2"_s;
     wait(_database->insert(_database->accounts(), sameCode));
     EXPECT_EQ(wait(_database->get(sql::select(_database->accounts()))).size(), 2);

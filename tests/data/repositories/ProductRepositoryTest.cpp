@@ -77,7 +77,7 @@ TEST_P(NextCode, isOneMoreThanTheHighestCodeTheTenantHolds)
     int index = 0;
     for (const ExistingCode& existing : GetParam().existing) {
         const Product product = add(QStringLiteral("Existing %1").arg(index++),
-                                    QString::fromLatin1(existing.code),
+                                    QString::fromUtf8(existing.code),
                                     QString::fromLatin1(existing.type),
                                     QString::fromLatin1(existing.tenant));
         if (existing.deleted)
@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase {"firstService", {}, "service", "SRV0001"},
         CodeCase {"afterTheHighest",
                   {{"PRD0003", "product", false, "tenant-a"}, {"PRD0007", "product", false, "tenant-a"}},
+                  "product",
+                  "PRD0008"},
+        CodeCase {"typedInArabicDigits", {{"PRD٠٠٠١", "product", false, "tenant-a"}}, "product", "PRD0002"},
+        CodeCase {"typedWithALookAlikeLetterAndWideDigits",
+                  {{"\u0420RD\uff10\uff10\uff10\uff17", "product", false, "tenant-a"}},
                   "product",
                   "PRD0008"},
         CodeCase {"typedCodeThatIsNoNumber", {{"PRDX", "product", false, "tenant-a"}}, "product", "PRD0001"},
@@ -322,6 +327,8 @@ const SpellingCase codeSpellings[] = {
     {"blanks", " A 1", "123 456 789"},
     {"directionMarks", "\u200fA1\u200e", "\u2066123456789\u2069"},
     {"otherDigits", "A١", "١٢٣٤٥٦٧٨٩"},
+    {"lookAlikeLetterAndPersianDigits", "\u04101", "۱۲۳۴۵۶۷۸۹"},
+    {"combiningMarkAndTatweel", "A\u03011", "123\u0640456789"},
 };
 
 class CodeSpelling : public ProductRepositoryTest, public ::testing::WithParamInterface<SpellingCase>
@@ -721,11 +728,16 @@ TEST_F(ProductRepositoryTest, barcodeLookupIsExact)
     EXPECT_FALSE(lookUp("GONE1").has_value()) << "deleted products are not";
     EXPECT_FALSE(lookUp("FOREIGN1").has_value()) << "another tenant's are not";
 
-    // The repository refuses a second holder, but the server can still send one.
+    // The book itself keeps a second live holder out, whatever writes it: its barcode's normal form is taken.
     const Product twin = withBarcode(QStringLiteral("Soap twin"), QStringLiteral("TWIN1"));
-    RepositoryBook::wait(book.database().customStatement(QStringLiteral("UPDATE products SET barcode = ? WHERE id = ?"),
-                                                         sql::values(QStringLiteral("ABC123"), twin.id)));
-    EXPECT_NE(thrownMessage([&] { lookUp("ABC123"); }), "") << "two products with one barcode";
+    EXPECT_NE(thrownMessage([&] {
+                  RepositoryBook::wait(book.database().customStatement(
+                      QStringLiteral("UPDATE products SET barcode = ?1, barcode_form = ?1 WHERE id = ?2"),
+                      sql::values(QStringLiteral("ABC123"), twin.id)));
+              }),
+              "")
+        << "two products with one barcode";
+    EXPECT_EQ(lookUp("ABC123")->id, soap.id);
 }
 
 TEST_F(ProductRepositoryTest, categoriesAreDistinctNonEmptyAndSorted)

@@ -43,6 +43,7 @@ public:
     ~RepositoryBook();
 
     AppDatabase& database() { return _book.database(); }
+    QString bookPath() const { return _book.bookPath(); }
     FixedClock& clock() { return _book.clock(); }
     TransactionRepository& transactions() { return *_transactions; }
     AccountRepository& accounts() { return *_accounts; }

@@ -1,6 +1,7 @@
 #include "data/database/dao/AccountDao.h"
 
 #include "data/database/AppDatabase.h"
+#include "platform/text/IdentifyingText.h"
 
 namespace ledrovo
 {
@@ -32,8 +33,11 @@ QCoro::Task<QList<Account>> AccountDao::searchAccounts(QString tenantId, QString
     auto select
         = sql::select(_accounts)
               .where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId)
-              .where(
-                  QStringLiteral("(lower(name_en) LIKE ? OR name_ar LIKE ? OR code LIKE ?)"), pattern, pattern, pattern)
+              .where(QStringLiteral("(lower(name_en) LIKE ? OR name_ar LIKE ? OR code LIKE ? OR code_form LIKE ?)"),
+                     pattern,
+                     pattern,
+                     pattern,
+                     QLatin1Char('%') + IdentifyingText::normalForm(query) + QLatin1Char('%'))
               .orderBy(QStringLiteral("code ASC"));
     co_return co_await _database.get(std::move(select));
 }

@@ -30,7 +30,8 @@ public:
                                              std::function<void(const QString&)> onError = {}) const;
 
     // Accounts of the tenant, not deleted, whose lower-cased English name, Arabic name or code
-    // is LIKE "%query%" (the query lower-cased; "%" and "_" keep their LIKE meaning), by code.
+    // is LIKE "%query%" (the query lower-cased; "%" and "_" keep their LIKE meaning), or whose code's normal form
+    // holds the query's (IdentifyingText: "١٢" finds 1200), by code.
     QCoro::Task<QList<Account>> searchAccounts(QString tenantId, QString query);
 
     // Any tenant, deleted or not.

@@ -14,7 +14,7 @@ namespace ledrovo
     COLUMN(QString,                   tenantId,      "tenant_id",       maxLength(36))          \
     COLUMN(qint64,                    accountTypeId, "account_type_id", references(QStringLiteral("account_types"))) \
     COLUMN(std::optional<QString>,    parentId,      "parent_id",       maxLength(36))          \
-    COLUMN(QString,                   code,          "code",            maxLength(20))          \
+    COLUMN(QString,                   code,          "code",            maxLength(20).identifying()) \
     COLUMN(QString,                   nameEn,        "name_en",         maxLength(255))         \
     COLUMN(std::optional<QString>,    nameAr,        "name_ar",         maxLength(255))         \
     COLUMN(std::optional<QString>,    description,   "description",     plain())                \

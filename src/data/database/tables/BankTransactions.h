@@ -14,7 +14,7 @@ namespace ledrovo
     COLUMN(QString,                  tenantId,           "tenant_id",           maxLength(36))  \
     COLUMN(std::optional<QString>,   invoiceId,          "invoice_id",          maxLength(36).references(QStringLiteral("invoices"))) \
     COLUMN(std::optional<QString>,   debtId,             "debt_id",             maxLength(36).references(QStringLiteral("debts"))) \
-    COLUMN(QString,                  referenceNumber,    "reference_number",    maxLength(50))  \
+    COLUMN(QString,                  referenceNumber,    "reference_number",    maxLength(50).identifying()) \
     COLUMN(double,                   amount,             "amount",              plain())        \
     COLUMN(QString,                  currency,           "currency",            maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<QString>,   senderName,         "sender_name",         maxLength(100)) \

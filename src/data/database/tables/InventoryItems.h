@@ -15,7 +15,7 @@ namespace ledrovo
     COLUMN(QString,                  tenantId,           "tenant_id",            maxLength(36))  \
     COLUMN(std::optional<QString>,   warehouseId,        "warehouse_id",         maxLength(36).references(QStringLiteral("warehouses"))) \
     COLUMN(std::optional<QString>,   categoryId,         "category_id",          maxLength(36).references(QStringLiteral("inventory_categories"))) \
-    COLUMN(QString,                  sku,                "sku",                  maxLength(50))  \
+    COLUMN(QString,                  sku,                "sku",                  maxLength(50).identifying()) \
     COLUMN(QString,                  name,               "name",                 maxLength(255)) \
     COLUMN(std::optional<QString>,   nameAr,             "name_ar",              maxLength(255)) \
     COLUMN(std::optional<QString>,   description,        "description",          plain())        \

@@ -14,7 +14,7 @@ namespace ledrovo
     COLUMN(QString,                  id,                 "id",                   maxLength(36))  \
     COLUMN(QString,                  tenantId,           "tenant_id",            maxLength(36))  \
     COLUMN(QString,                  productType,        "product_type",         maxLength(20))  \
-    COLUMN(std::optional<QString>,   code,               "code",                 maxLength(50))  \
+    COLUMN(std::optional<QString>,   code,               "code",                 maxLength(50).identifying()) \
     COLUMN(QString,                  name,               "name",                 maxLength(255)) \
     COLUMN(std::optional<QString>,   nameAr,             "name_ar",              maxLength(255)) \
     COLUMN(std::optional<QString>,   description,        "description",          plain())        \
@@ -30,7 +30,7 @@ namespace ledrovo
     COLUMN(bool,                     trackInventory,     "track_inventory",      withDefault(false)) \
     COLUMN(double,                   stockQuantity,      "stock_quantity",       withDefault(0.0)) \
     COLUMN(std::optional<double>,    reorderLevel,       "reorder_level",        plain())        \
-    COLUMN(std::optional<QString>,   barcode,            "barcode",              maxLength(50))  \
+    COLUMN(std::optional<QString>,   barcode,            "barcode",              maxLength(50).identifying()) \
     COLUMN(std::optional<QString>,   imageUrl,           "image_url",            plain())        \
     COLUMN(std::optional<QString>,   notes,              "notes",                plain())        \
     COLUMN(bool,                     isActive,           "is_active",            withDefault(true)) \

@@ -11,7 +11,7 @@ namespace ledrovo
 #define LEDROVO_WAREHOUSES_COLUMNS(COLUMN)                                                      \
     COLUMN(QString,                id,        "id",         maxLength(36))                      \
     COLUMN(QString,                tenantId,  "tenant_id",  maxLength(36))                      \
-    COLUMN(QString,                code,      "code",       maxLength(20))                      \
+    COLUMN(QString,                code,      "code",       maxLength(20).identifying())        \
     COLUMN(QString,                name,      "name",       maxLength(100))                     \
     COLUMN(std::optional<QString>, nameAr,    "name_ar",    maxLength(100))                     \
     COLUMN(std::optional<QString>, address,   "address",    plain())                            \
