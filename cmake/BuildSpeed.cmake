@@ -9,10 +9,12 @@
 # Only headers from outside the repository are precompiled: they change with the machine's packages alone, so a
 # warm compiler cache keeps hitting after any change to the code.
 #
-#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS] [TESTS])
+#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS] [TESTS] [CORE_TESTS])
 # UNITY compiles the target in unity batches; WIDGETS adds the widget headers to what is precompiled. TESTS is for
-# a test program: it takes the one precompiled header every test program shares (the widget headers and the test
-# frameworks' own), built once, instead of one of its own.
+# a test program of the widget floors: it takes the one precompiled header they all share (the widget headers and the
+# test frameworks' own), built once, instead of one of its own. CORE_TESTS is the same for a test program of the
+# floors below the widgets (platform and data), whose header leaves the widgets out: their programs are compiled
+# without the widget libraries' definitions, which the test framework's headers read.
 #
 # LEDROVO_UNITY_BUILD=OFF builds each file on its own (to check that every file includes what it uses), and
 # CMake's own CMAKE_DISABLE_PRECOMPILE_HEADERS=ON leaves the precompiled headers out.
@@ -40,8 +42,8 @@ set(ledrovo_core_headers
 set(ledrovo_widget_headers
     <QAbstractItemModel> <QBoxLayout> <QFrame> <QGridLayout> <QIcon> <QLabel> <QPainter> <QPushButton>
     <QTabWidget> <QWidget>)
-set(ledrovo_test_headers
-    <gmock/gmock.h> <gtest/gtest.h> <QAbstractItemModelTester> <QApplication> <QLineEdit> <QSignalSpy> <QTest>)
+set(ledrovo_core_test_headers <gmock/gmock.h> <gtest/gtest.h> <QSignalSpy> <QTest>)
+set(ledrovo_test_headers ${ledrovo_core_test_headers} <QAbstractItemModelTester> <QApplication> <QLineEdit>)
 
 # QtTest defines each test program's own source and build folders, which the precompiled header would then have to
 # match; the tests find what they read through LEDROVO_TEST_ASSETS and never ask QtTest for those folders.
@@ -49,24 +51,25 @@ function(ledrovo_leave_out_test_folders target)
     target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
-# The precompiled header the test programs share. It is compiled with the test programs' own options (the project's
-# warnings and sanitizers, the Qt libraries' definitions); a program whose options differ gets a warning, which
-# the project's warnings-as-errors turns into a failed build rather than a slow one.
-function(ledrovo_add_test_headers)
-    set(source ${CMAKE_BINARY_DIR}/ledrovo_test_headers.cpp)
+# A precompiled header test programs share, `name`, over `headers`, for programs that link `libraries` (the Qt
+# libraries among them decide the definitions the test framework's headers read). It is compiled with the test
+# programs' own options (the project's warnings and sanitizers, the Qt libraries' definitions); a program whose
+# options differ gets a warning, which the project's warnings-as-errors turns into a failed build rather than a slow
+# one.
+function(ledrovo_add_test_headers name libraries headers)
+    set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
     if(NOT EXISTS ${source})
         file(WRITE ${source} "// The test programs' shared precompiled header is compiled with this empty file.\n")
     endif()
-    add_library(ledrovo_test_headers OBJECT ${source})
-    target_link_libraries(ledrovo_test_headers PRIVATE ledrovo_platform Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
-    set_property(TARGET ledrovo_test_headers PROPERTY LEDROVO_PRECOMPILED ON)
-    ledrovo_leave_out_test_folders(ledrovo_test_headers)
-    target_precompile_headers(ledrovo_test_headers PRIVATE
-        ${LEDROVO_FORCED_HEADER} ${ledrovo_core_headers} ${ledrovo_widget_headers} ${ledrovo_test_headers})
+    add_library(${name} OBJECT ${source})
+    target_link_libraries(${name} PRIVATE ${libraries} Qt6::Test GTest::gtest GTest::gmock)
+    set_property(TARGET ${name} PROPERTY LEDROVO_PRECOMPILED ON)
+    ledrovo_leave_out_test_folders(${name})
+    target_precompile_headers(${name} PRIVATE ${LEDROVO_FORCED_HEADER} ${headers})
 endfunction()
 
 function(ledrovo_build_quickly target)
-    cmake_parse_arguments(ARG "UNITY;WIDGETS;TESTS" "" "" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY;WIDGETS;TESTS;CORE_TESTS" "" "" ${ARGN})
     if(ARG_UNITY AND LEDROVO_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LEDROVO_UNITY_BATCH_SIZE})
         # In a batch every source file is included by the batch's file, so the compiler takes the types a source
@@ -79,12 +82,21 @@ function(ledrovo_build_quickly target)
         return()
     endif()
     set_property(TARGET ${target} PROPERTY LEDROVO_PRECOMPILED ON)
-    if(ARG_TESTS)
-        if(NOT TARGET ledrovo_test_headers)
-            ledrovo_add_test_headers()
+    if(ARG_TESTS OR ARG_CORE_TESTS)
+        if(ARG_TESTS)
+            set(shared ledrovo_test_headers)
+            set(libraries ledrovo_platform Qt6::Widgets)
+            set(headers ${ledrovo_core_headers} ${ledrovo_widget_headers} ${ledrovo_test_headers})
+        else()
+            set(shared ledrovo_core_test_headers)
+            set(libraries ledrovo_platform)
+            set(headers ${ledrovo_core_headers} ${ledrovo_core_test_headers})
+        endif()
+        if(NOT TARGET ${shared})
+            ledrovo_add_test_headers(${shared} "${libraries}" "${headers}")
         endif()
         ledrovo_leave_out_test_folders(${target})
-        target_precompile_headers(${target} REUSE_FROM ledrovo_test_headers)
+        target_precompile_headers(${target} REUSE_FROM ${shared})
         return()
     endif()
     set(headers ${LEDROVO_FORCED_HEADER} ${ledrovo_core_headers})

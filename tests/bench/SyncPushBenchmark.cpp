@@ -12,13 +12,13 @@
 // push's ratio_to_manager, over the network manager's floor). The program's push also reports the longest stall of the
 // window's thread over its iterations (window_stall_ms, and the time the thread itself ran during that stall,
 // stall_busy_ms: on a loaded machine a gap can be a wait for a processor) and that stall over the 16 ms of a frame
-// (stall_to_frame).
+// (stall_to_frame); it runs `--push-runs` times (10), and stall_median_ms is the median of each run's longest stall.
 //
 // WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
 // records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
 // the run's time and the longest stall of the window's thread (and its busy time) over the 16 ms of a frame.
 //
-//     SyncPushBenchmark [--changes=N] [--run-records=N]
+//     SyncPushBenchmark [--changes=N] [--run-records=N] [--push-runs=N]
 
 #include "../data/sync/SyncInstallation.h"
 #include "data/repositories/TransactionLineInput.h"
@@ -34,6 +34,7 @@
 #include <QNetworkReply>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -47,6 +48,8 @@ namespace
 
 int changeCount = 10'000;
 int runRecordCount = 30'000;
+// The push's runs: its stall is the longest of them all.
+int pushRunCount = 10;
 const QString email = QStringLiteral("owner@example.com");
 // The business of the whole runs, whose pulls hold only what those runs pushed.
 const QString runEmail = QStringLiteral("busy@example.com");
@@ -265,7 +268,7 @@ void networkManagerFloor(benchmark::State& state)
 
 void contactPush(benchmark::State& state)
 {
-    double longestStallMs = 0.0;
+    QList<double> stallsMs;
     double longestStallBusyMs = 0.0;
     for (auto _ : state) {
         QueuedBook book;
@@ -279,14 +282,20 @@ void contactPush(benchmark::State& state)
         report(state, seconds);
         if (bench().managerSeconds > 0.0)
             state.counters["ratio_to_manager"] = seconds / bench().managerSeconds;
-        if (heartbeat.longestMs() > longestStallMs) {
-            longestStallMs = heartbeat.longestMs();
+        if (stallsMs.isEmpty() || heartbeat.longestMs() > *std::max_element(stallsMs.cbegin(), stallsMs.cend()))
             longestStallBusyMs = heartbeat.longestBusyMs();
-        }
-        state.counters["window_stall_ms"] = longestStallMs;
-        state.counters["stall_busy_ms"] = longestStallBusyMs;
-        state.counters["stall_to_frame"] = longestStallMs / 16.0;
+        stallsMs.append(heartbeat.longestMs());
     }
+    // Each run's longest stall: the median of the runs, and the longest of them all.
+    QList<double> sorted = stallsMs;
+    std::sort(sorted.begin(), sorted.end());
+    const qsizetype middle = sorted.size() / 2;
+    const double median = sorted.size() % 2 ? sorted.at(middle) : (sorted.at(middle - 1) + sorted.at(middle)) / 2.0;
+    state.counters["runs"] = double(sorted.size());
+    state.counters["stall_median_ms"] = median;
+    state.counters["window_stall_ms"] = sorted.last();
+    state.counters["stall_busy_ms"] = longestStallBusyMs;
+    state.counters["stall_to_frame"] = sorted.last() / 16.0;
 }
 
 // The entries of a busy day queued beside the contacts: a journal, two accounts and `count` posted two-line
@@ -361,6 +370,8 @@ int main(int argc, char** argv)
             changeCount = argument.mid(int(qstrlen("--changes="))).toInt();
         if (argument.startsWith("--run-records="))
             runRecordCount = argument.mid(int(qstrlen("--run-records="))).toInt();
+        if (argument.startsWith("--push-runs="))
+            pushRunCount = std::max(1, argument.mid(int(qstrlen("--push-runs="))).toInt());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("PlainFloor", plainFloor)
@@ -377,7 +388,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ContactPush", contactPush)
         ->UseManualTime()
-        ->Iterations(3)
+        ->Iterations(pushRunCount)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WholeRunStall", wholeRunStall)
         ->UseManualTime()
