@@ -179,6 +179,25 @@ void KitDialog::setAcceptCheck(std::function<bool()> check)
     _acceptCheck = std::move(check);
 }
 
+void KitDialog::showFailure(const QString& text)
+{
+    if (!_failure) {
+        _failure = new QLabel;
+        _failure->setObjectName(QStringLiteral("dialogFailureLabel"));
+        _failure->setWordWrap(true);
+        _failure->setTextFormat(Qt::PlainText);
+        Tones::apply(_failure, Tone::Danger);
+        _content->addWidget(_failure);
+    }
+    _failure->setText(text);
+    _failure->show();
+}
+
+QString KitDialog::failureText() const
+{
+    return _failure ? _failure->text() : QString();
+}
+
 QCoro::Task<bool> KitDialog::answer()
 {
     QPointer<KitDialog> self(this);

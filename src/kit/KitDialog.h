@@ -10,6 +10,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -67,6 +68,10 @@ public:
     void setDefaultButton(QPushButton* button);
     // Runs when an accept button is pressed; false keeps the dialog open (a form with errors).
     void setAcceptCheck(std::function<bool()> check);
+    // Says why what the dialog asked for failed, in the danger tone under its content, where the user looks (the
+    // window's messenger lies under the dialog). A second failure replaces the first.
+    void showFailure(const QString& text);
+    QString failureText() const;
 
     // Opens the dialog and completes with true when it was accepted; the dialog deletes itself afterwards.
     // Completes with false when the dialog (or its parent) goes away unanswered.
@@ -78,6 +83,7 @@ private:
     QHBoxLayout* _buttons;
     std::function<bool()> _acceptCheck;
     QPushButton* _cancelButton = nullptr;
+    QLabel* _failure = nullptr;
 };
 
 } // namespace ledrovo

@@ -3,6 +3,7 @@
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/FailureWording.h"
 #include "kit/FormGuard.h"
+#include "kit/KitDialog.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -22,6 +23,10 @@ QCoro::Task<bool> runWrite(QAbstractButton* button, std::function<QCoro::Task<>(
     while (outermost->parentWidget())
         outermost = outermost->parentWidget()->window();
     QPointer<QWidget> window(outermost);
+    // A button of a dialog says the failure in the dialog too: it stays open over the window's messenger.
+    QPointer<KitDialog> dialog;
+    for (QWidget* above = button->parentWidget(); above && !dialog; above = above->parentWidget())
+        dialog = qobject_cast<KitDialog*>(above);
     button->setEnabled(false);
     QString failure;
     try {
@@ -32,12 +37,13 @@ QCoro::Task<bool> runWrite(QAbstractButton* button, std::function<QCoro::Task<>(
     if (guard)
         guard->setEnabled(true);
     if (!failure.isEmpty()) {
-        if (window) {
-            const QString prefix = messages.failurePrefix.isEmpty()
-                ? QCoreApplication::translate("WriteAction", "حدث خطأ: ")
-                : messages.failurePrefix;
+        const QString prefix = messages.failurePrefix.isEmpty()
+            ? QCoreApplication::translate("WriteAction", "حدث خطأ: ")
+            : messages.failurePrefix;
+        if (dialog && dialog->isVisible())
+            dialog->showFailure(prefix + failure);
+        if (window)
             SnackBarMessenger::of(window)->showMessage(prefix + failure, Tone::Danger);
-        }
         co_return false;
     }
     // The form the button saved holds nothing unsaved any more: leaving it now asks nothing.

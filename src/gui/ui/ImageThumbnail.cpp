@@ -6,11 +6,33 @@
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace ledrovo
 {
 
 namespace ImageThumbnail
 {
+
+namespace
+{
+
+// Qt decodes some pictures whole before scaling them (a grey, palette or 16-bit PNG), refusing any past its
+// allocation limit (128 MB): a 6000×6000 picture within our own limits would be refused. The limit is raised to
+// what maximumPixels takes at the widest pixel Qt decodes to (8 bytes); the pictures read here never pass
+// maximumPixels, checked on their header before anything is decoded, and nothing else reads the user's files.
+void allowPicturesWithinTheLimits()
+{
+    static const bool raised = [] {
+        constexpr qint64 widestPixelBytes = 8;
+        const int needed = static_cast<int>((maximumPixels * widestPixelBytes + (1 << 20) - 1) >> 20);
+        QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), needed));
+        return true;
+    }();
+    (void)raised;
+}
+
+} // namespace
 
 Reading readChecked(const QString& path, const QSize& box)
 {
@@ -21,6 +43,7 @@ Reading readChecked(const QString& path, const QSize& box)
         return {{}, Problem::NotAPicture};
     if (file.size() > maximumFileBytes)
         return {{}, Problem::TooLarge};
+    allowPicturesWithinTheLimits();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.canRead())
@@ -29,7 +52,8 @@ Reading readChecked(const QString& path, const QSize& box)
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maximumPixels)
         return {{}, Problem::TooLarge};
-    // Decoding straight to the smaller size keeps a camera photo from filling memory first.
+    // Decoding straight to the smaller size (where the format allows it) keeps a camera photo from filling memory
+    // first.
     if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
     QImage image;

@@ -11,7 +11,8 @@ namespace ledrovo
 
 // Reads a picture file and scales it to fit a box, on a worker thread, so that a large photo never holds the
 // window up. A file that is missing or not a picture, or too large to decode safely (past maximumFileBytes on
-// disk or maximumPixels as its header states them, checked before anything is decoded), gives a null image.
+// disk or maximumPixels as its header states them, checked before anything is decoded), gives a null image. Any
+// picture within both is read, whatever its kind of pixels.
 //
 //     const QImage logo = co_await ImageThumbnail::load(path, QSize(184, 184));
 //     if (!self) co_return;                                  // the page may have closed meanwhile

@@ -313,6 +313,29 @@ protected:
 
     QPointer<QWidget> _shown;
 
+    void closeSheets()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("invoiceDetailsDialog"))
+                widget->close();
+        }
+    }
+
+    // The shown widget of that name and type, in any window (a sheet, a dialog), once there is one.
+    template <typename Shown>
+    Shown* waitForShown(const QString& name)
+    {
+        Shown* found = nullptr;
+        testsupport::waitUntil([&] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (widget->objectName() == name && widget->isVisible())
+                    found = qobject_cast<Shown*>(widget);
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
     // Waits until the screen shows every one of the texts (a figure, with its currency), then photographs it.
     void expectShown(const QString& screenName, const QStringList& figures)
     {
@@ -411,14 +434,8 @@ TEST_F(ShopDayInDollars, aDollarInvoicePaidInPartAtTodaysRateKeepsEveryFigureInI
     // The dollar invoice's own sheet: what it still asks, in dollars.
     showAlone(new QWidget);
     InvoiceDetailsSheet::showDialog(container(), router(), _shown, usd.id);
-    QLabel* remaining = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() == QStringLiteral("remainingLabel") && widget->isVisible())
-                remaining = qobject_cast<QLabel*>(widget);
-        }
-        return remaining != nullptr;
-    }));
+    QLabel* remaining = waitForShown<QLabel>(QStringLiteral("remainingLabel"));
+    ASSERT_TRUE(remaining);
     EXPECT_EQ(remaining->text(), QStringLiteral("6.00 USD"));
     saveScreenshots(QStringLiteral("usd-day-invoice-sheet"));
 }
@@ -461,21 +478,11 @@ TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigur
     // Posted from the draft's own sheet.
     showAlone(new QWidget);
     InvoiceDetailsSheet::showDialog(container(), router(), _shown, draft.id);
-    QPushButton* post = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        post = window().findChild<QPushButton*>(QStringLiteral("postDraftButton"));
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() == QStringLiteral("postDraftButton") && widget->isVisible())
-                post = qobject_cast<QPushButton*>(widget);
-        }
-        return post != nullptr;
-    }));
+    QPushButton* post = waitForShown<QPushButton>(QStringLiteral("postDraftButton"));
+    ASSERT_TRUE(post);
     QTest::mouseClick(post, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return invoice(draft.id).transactionId.has_value(); }));
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("invoiceDetailsDialog"))
-            widget->close();
-    }
+    closeSheets();
 
     // 52,000 owed to the supplier: the posted purchase and the draft, now posted.
     EXPECT_NEAR(ledgerBalance(QStringLiteral("2000")), -52000, 0.001);
@@ -496,6 +503,108 @@ TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigur
     showAlone(reports);
     reports->reports().selectTab(ReportsState::Tab::BalanceSheet);
     expectShown(QStringLiteral("draft-balance-sheet"), {QStringLiteral("52,000.00")});
+}
+
+// --- A new business's first day beside its own cash account ------------------------------------------------------
+
+// A new book whose only account is the trader's own cash account 1010 (the code the new-account form suggests):
+// the postings find or make their fixed accounts beside it.
+class FirstDayWithOwnCash : public ShopDayInDollars
+{
+protected:
+    void SetUp() override
+    {
+        addAccount(QStringLiteral("1010"), QStringLiteral("asset"), QStringLiteral("Cash"), QStringLiteral("النقدية"));
+        ContactRepository contacts(*database());
+        _amna = testsupport::waitForTask(contacts.createContact(
+            {.tenantId = tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")}));
+        _nile = testsupport::waitForTask(contacts.createContact(
+            {.tenantId = tenantId(), .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Nile Traders")}));
+    }
+
+    Invoice buy(double price)
+    {
+        return testsupport::waitForTask(
+            container()
+                .read(invoiceServiceProvider)
+                ->createPurchaseInvoice(InvoicePostingRequest {
+                    .tenantId = tenantId(),
+                    .contactId = _nile.id,
+                    .invoiceDate = now().addSecs(-3600),
+                    .lines
+                    = {InvoiceLineInput {.description = QStringLiteral("دقيق"), .quantity = 1, .unitPrice = price}}}));
+    }
+
+    // The invoice's sheet opened, its payment dialog filled with the amount and confirmed; the dialog, still open
+    // when the payment was refused.
+    QPointer<KitDialog> payFromTheSheet(const Invoice& bill, double amount)
+    {
+        showAlone(new QWidget);
+        InvoiceDetailsSheet::showDialog(container(), router(), _shown, bill.id);
+        QPushButton* pay = waitForShown<QPushButton>(QStringLiteral("recordPaymentButton"));
+        EXPECT_TRUE(pay);
+        if (!pay)
+            return nullptr;
+        QTest::mouseClick(pay, Qt::LeftButton);
+        QPointer<KitDialog> dialog = waitForShown<KitDialog>(QStringLiteral("invoicePaymentDialog"));
+        EXPECT_TRUE(dialog);
+        if (!dialog)
+            return nullptr;
+        dialog->findChild<QLineEdit*>(QStringLiteral("paymentAmountLineEdit"))
+            ->setText(QString::number(amount, 'f', 2));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("invoicePaymentConfirmButton")),
+                          Qt::LeftButton);
+        // Accepted, the dialog goes; refused, it stays with the reason.
+        testsupport::waitUntil([&] { return !dialog || !dialog->failureText().isEmpty(); });
+        return dialog;
+    }
+
+    Contact _nile;
+};
+
+TEST_F(FirstDayWithOwnCash, aPaidPurchaseACreditSaleAndACashSalePostBesideIt)
+{
+    const Invoice purchase = buy(2000);
+    ASSERT_TRUE(purchase.debtId.has_value());
+    const QPointer<KitDialog> refused = payFromTheSheet(purchase, 2000);
+    ASSERT_FALSE(refused) << refused->failureText().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return invoice(purchase.id).paidAmount == 2000; }));
+    closeSheets();
+    const Invoice creditSale = sellAtTheCounter(7500, true);
+    const Invoice cashSale = sellAtTheCounter(3500, false);
+    EXPECT_TRUE(creditSale.transactionId.has_value());
+    EXPECT_EQ(cashSale.status, QStringLiteral("paid"));
+
+    // The ledger: the fixed accounts made beside the trader's own, which nothing touched.
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("1010")), 0.0, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("1100")), 3500 - 2000, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("1200")), 7500, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("2000")), 0.0, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("4000")), -11000, 0.001);
+    EXPECT_NEAR(ledgerBalance(QStringLiteral("5000")), 2000, 0.001);
+    showAlone(new AccountsScreen(container(), router()));
+    expectShown(QStringLiteral("first-day-accounts"),
+                {QStringLiteral("1010 | النقدية | الأصول | 0.00"),
+                 QStringLiteral("1100 | الصندوق | الأصول | 1500.00"),
+                 QStringLiteral("1200 | المدينون | الأصول | 7500.00"),
+                 QStringLiteral("4000 | إيرادات المبيعات | الإيرادات | 11000.00"),
+                 QStringLiteral("5000 | المشتريات/المصروفات | المصروفات | 2000.00")});
+}
+
+// Only a fixed code held by an account of another type stops a posting: the payment's dialog stays open and says
+// so, above the window's messenger, and nothing is paid.
+TEST_F(FirstDayWithOwnCash, aPaymentToACashCodeOfAnotherTypeIsRefusedInItsDialog)
+{
+    addAccount(QStringLiteral("1100"), QStringLiteral("liability"), QStringLiteral("Loan"), QStringLiteral("قرض"));
+    const Invoice purchase = buy(2000);
+    const QPointer<KitDialog> dialog = payFromTheSheet(purchase, 2000);
+    ASSERT_TRUE(dialog) << "the refused payment's dialog closed";
+    const QString said = dialog->failureText();
+    for (const QString& part : {QStringLiteral("1100"), QStringLiteral("«الخصوم»"), QStringLiteral("لم يُرحَّل شيء")})
+        EXPECT_TRUE(said.contains(part)) << said.toStdString();
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("dialogFailureLabel"))->isVisible());
+    EXPECT_DOUBLE_EQ(invoice(purchase.id).paidAmount, 0.0);
+    closeSheets();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstring>
 #include <iostream>
 
 namespace ledrovo::testing
@@ -337,6 +338,8 @@ struct LogoCase
     QString (*make)(const QString& folder);
     // Empty when the logo is taken.
     QString refusal;
+    // The stored and printed logo's size, when taken.
+    QSize stored = {};
 };
 
 QString writtenFile(const QString& folder, const QString& name, const QByteArray& bytes, qint64 sizeBytes = 0)
@@ -384,6 +387,23 @@ QImage noise(int width, int height)
     return image;
 }
 
+// A large picture in horizontal bands of grey, in the given kind of pixels, saved as PNG (small on disk).
+QString bandedPng(const QString& folder, const QString& name, int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    if (format == QImage::Format_Indexed8) {
+        QList<QRgb> greys;
+        for (int level = 0; level < 256; ++level)
+            greys.append(qRgb(level, level, level));
+        image.setColorTable(greys);
+    }
+    for (int y = 0; y < height; ++y)
+        std::memset(image.scanLine(y), (y / 64) % 256, static_cast<size_t>(image.bytesPerLine()));
+    const QString path = QDir(folder).filePath(name);
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+
 const QString notAPicture = QStringLiteral("لم يُقبل الشعار: الملف المختار ليس صورة يمكن قراءتها.");
 const QString tooLarge
     = QStringLiteral("لم يُقبل الشعار: الصورة أكبر من أن تُقرأ، فاختر صورة أصغر من 32 ميغابايت و50 مليون بكسل.");
@@ -426,7 +446,27 @@ const LogoCase logoCases[] = {
          EXPECT_TRUE(noise(4000, 3000).save(path, "JPEG", 90));
          return path;
      },
-     {}},
+     {},
+     QSize(512, 384)},
+    // Within the limits, though Qt decodes such pixels whole before scaling them.
+    {"palettePng6000Square",
+     [](const QString& folder) {
+         return bandedPng(folder, QStringLiteral("square.png"), 6000, 6000, QImage::Format_Indexed8);
+     },
+     {},
+     QSize(512, 512)},
+    {"greyPng7000Square",
+     [](const QString& folder) {
+         return bandedPng(folder, QStringLiteral("grey.png"), 7000, 7000, QImage::Format_Grayscale8);
+     },
+     {},
+     QSize(512, 512)},
+    {"greyPng4000x8000",
+     [](const QString& folder) {
+         return bandedPng(folder, QStringLiteral("tall.png"), 4000, 8000, QImage::Format_Grayscale8);
+     },
+     {},
+     QSize(256, 512)},
 };
 
 class PickedLogos : public CompanySettingsScreenTest, public ::testing::WithParamInterface<LogoCase>
@@ -446,7 +486,7 @@ TEST_P(PickedLogos, areRefusedInOneSentenceOrStoredAndPrintedAtMost512Pixels)
         return;
     }
     ASSERT_TRUE(screen->logoPath().has_value()) << snackText().toStdString();
-    EXPECT_EQ(QImage(*screen->logoPath()).size(), QSize(512, 384));
+    EXPECT_EQ(QImage(*screen->logoPath()).size(), GetParam().stored);
 
     InvoicePdfData invoice {.logoPath = screen->logoPath(),
                             .invoiceNumber = QStringLiteral("INV-1"),
@@ -454,7 +494,8 @@ TEST_P(PickedLogos, areRefusedInOneSentenceOrStoredAndPrintedAtMost512Pixels)
                             .customerName = QStringLiteral("عميل"),
                             .currency = QStringLiteral("SDG")};
     const QByteArray pdf = wait(PdfService::generateInvoicePdf(invoice));
-    EXPECT_TRUE(pdf.contains("/Width 512")) << "the stored logo is the printed one";
+    EXPECT_TRUE(pdf.contains("/Width " + QByteArray::number(GetParam().stored.width())))
+        << "the stored logo is the printed one";
     EXPECT_LT(pdf.size(), 400 * 1024);
     std::cout << "invoice PDF with the logo: " << pdf.size() << " bytes" << std::endl;
 }
