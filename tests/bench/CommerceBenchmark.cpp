@@ -15,6 +15,7 @@
 // the timings it prints the query plans of the list reads; after them, each list's first page read by its reader and
 // plainly, one after the other --ratio-runs times, with the median and range of the ratio.
 
+#include "Median.h"
 #include "PlainReader.h"
 #include "ShopBook.h"
 #include "data/database/AppDatabase.h"
@@ -54,6 +55,7 @@
 #include <string>
 
 using namespace ledrovo;
+using bench::medianOf;
 using bench::PlainReader;
 using bench::ShopBook;
 
@@ -203,13 +205,6 @@ QList<FirstPage> firstPages(Bench& bench)
              return qint64(QCoro::waitFor(bench.productReader.page(query, 0, pageSize)).size());
          }},
     };
-}
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
 }
 
 // Each list's first page read by its reader and plainly, one after the other `runs` times: the medians of both, and
