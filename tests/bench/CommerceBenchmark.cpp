@@ -5,15 +5,17 @@
 // and its load.
 //
 //     CommerceBenchmark [--entries=100000] [--book-dir=FOLDER] [--without-commerce-indexes] [--without-kept-zone]
-//                       [Google Benchmark flags]
+//                       [--ratio-runs=15] [Google Benchmark flags]
 //
 // The book is kept in FOLDER (the temporary folder when none is named) and reused by later runs.
 // The "Before/" rows measure what the screens did before they read pages (the whole watched list, the
 // statements' joined date ranges, one invoice and one statement without the commerce indexes, a local-time
 // conversion per date), so one run gives both sides. The program keeps the local zone loaded (LocalZone), and so
 // does the benchmark unless --without-kept-zone asks for every date to look at the system zone again, as before. Before
-// the timings it prints the query plans of the list reads.
+// the timings it prints the query plans of the list reads; after them, each list's first page read by its reader and
+// plainly, one after the other --ratio-runs times, with the median and range of the ratio.
 
+#include "Median.h"
 #include "PlainReader.h"
 #include "ShopBook.h"
 #include "data/database/AppDatabase.h"
@@ -41,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +55,7 @@
 #include <string>
 
 using namespace ledrovo;
+using bench::medianOf;
 using bench::PlainReader;
 using bench::ShopBook;
 
@@ -134,6 +138,115 @@ struct Bench
     DailySummaryReader dailySummary {database};
 };
 
+// The first page of one list: the rows its reader gives the screen, and the same rows read plainly (its floor).
+// Each returns the number of rows it read.
+struct FirstPage
+{
+    std::string list;
+    std::function<qint64()> floor;
+    std::function<qint64()> reader;
+};
+
+QList<FirstPage> firstPages(Bench& bench)
+{
+    return {
+        {"Invoices",
+         [&bench] { return bench.plain.read(invoicesFirstPage, {tenant}); },
+         [&bench] {
+             const InvoiceListQuery query {.tenantId = tenant};
+             return qint64(QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)).size());
+         }},
+        {"Debts",
+         [&bench] {
+             return bench.plain.read(
+                 "SELECT * FROM debts LEFT JOIN contacts ON contacts.id = debts.contact_id "
+                 "WHERE debts.tenant_id = ? AND debts.deleted_at IS NULL AND debts.debt_type = 'receivable' "
+                 "ORDER BY debts.debt_date DESC LIMIT 200",
+                 {tenant});
+         },
+         [&bench] {
+             const DebtListQuery query {.tenantId = tenant, .debtType = DebtType::Receivable};
+             return qint64(QCoro::waitFor(bench.debtReader.page(query, 0, pageSize)).size());
+         }},
+        {"Contacts",
+         [&bench] {
+             const qint64 rows = bench.plain.read(
+                 "SELECT * FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name LIMIT 200", {tenant});
+             bench.plain.read("SELECT contact_id, debt_type, SUM(remaining_amount) FROM debts "
+                              "WHERE contact_id IN (SELECT id FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
+                              "                     ORDER BY name LIMIT 200) "
+                              "AND status IN ('open', 'partial') AND deleted_at IS NULL GROUP BY contact_id, debt_type",
+                              {tenant});
+             return rows;
+         },
+         [&bench] {
+             const ContactListQuery query {.tenantId = tenant};
+             return qint64(QCoro::waitFor(bench.contactReader.page(query, 0, pageSize)).size());
+         }},
+        {"Stock",
+         [&bench] {
+             return bench.plain.read("SELECT * FROM inventory_items LEFT JOIN inventory_categories "
+                                     "ON inventory_categories.id = inventory_items.category_id "
+                                     "WHERE inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
+                                     "ORDER BY inventory_items.name LIMIT 200",
+                                     {tenant});
+         },
+         [&bench] {
+             const StockListQuery query {.tenantId = tenant};
+             return qint64(QCoro::waitFor(bench.stockReader.page(query, 0, pageSize)).size());
+         }},
+        {"Products",
+         [&bench] {
+             return bench.plain.read(
+                 "SELECT * FROM products WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name LIMIT 200", {tenant});
+         },
+         [&bench] {
+             const ProductListQuery query {.tenantId = tenant};
+             return qint64(QCoro::waitFor(bench.productReader.page(query, 0, pageSize)).size());
+         }},
+    };
+}
+
+// Each list's first page read by its reader and plainly, one after the other `runs` times: the medians of both, and
+// the median and range of the reader's time over its floor's in the same run.
+bool printFirstPageRatios(Bench& bench, int runs)
+{
+    bool isSound = true;
+    std::printf("%-10s %10s %10s %18s   (first pages, medians of %d runs, ms; ratio = reader / floor)\n",
+                "list",
+                "floor",
+                "reader",
+                "ratio (range)",
+                runs);
+    for (const FirstPage& page : firstPages(bench)) {
+        QList<double> floors, readers, ratios;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const qint64 plainRows = page.floor();
+            const double floorMs = double(clock.nsecsElapsed()) / 1e6;
+            clock.restart();
+            const qint64 readRows = page.reader();
+            const double readerMs = double(clock.nsecsElapsed()) / 1e6;
+            isSound = isSound && plainRows > 0 && readRows == plainRows;
+            floors << floorMs;
+            readers << readerMs;
+            ratios << readerMs / floorMs;
+        }
+        std::printf("%-10s %10.2f %10.2f %6.2f (%.2f-%.2f)\n",
+                    page.list.c_str(),
+                    medianOf(floors),
+                    medianOf(readers),
+                    medianOf(ratios),
+                    *std::min_element(ratios.cbegin(), ratios.cend()),
+                    *std::max_element(ratios.cbegin(), ratios.cend()));
+    }
+    std::fflush(stdout);
+    if (!isSound)
+        std::printf("a reader's first page differs from its floor's rows\n");
+    return isSound;
+}
+
 // The first page of each list as its reader reads it, beside the same rows read plainly.
 void registerLists(Bench& bench)
 {
@@ -143,17 +256,17 @@ void registerLists(Bench& bench)
         auto nothing = [](sql::Executor&) { return 0; };
         benchmark::DoNotOptimize(QCoro::waitFor(bench.database.run(nothing)));
     });
-    registerTimed("Invoices/Floor/FirstPage", [&bench](benchmark::State& state) {
-        const qint64 rows = bench.plain.read(invoicesFirstPage, {tenant});
-        if (rows != std::min(pageSize, bench.book.invoiceCount))
-            failCheck(state, "the floor read no full page");
-    });
-    registerTimed("Invoices/Reader/FirstPage", [&bench](benchmark::State& state) {
-        const InvoiceListQuery query {.tenantId = tenant};
-        if (QCoro::waitFor(bench.invoiceReader.page(query, 0, pageSize)).size()
-            != std::min(pageSize, bench.book.invoiceCount))
-            failCheck(state, "no full page");
-    });
+    for (const FirstPage& page : firstPages(bench)) {
+        registerTimed(page.list + "/Floor/FirstPage", [floor = page.floor](benchmark::State& state) {
+            if (floor() == 0)
+                failCheck(state, "the floor read no rows");
+        });
+        registerTimed(page.list + "/Reader/FirstPage",
+                      [reader = page.reader, rows = page.floor()](benchmark::State& state) {
+                          if (reader() != rows)
+                              failCheck(state, "the page differs from the floor's rows");
+                      });
+    }
     registerTimed("Invoices/Reader/Totals", [&bench](benchmark::State& state) {
         const InvoiceListQuery query {.tenantId = tenant};
         if (QCoro::waitFor(bench.invoiceReader.totals(query)).count() != bench.book.invoiceCount)
@@ -256,17 +369,6 @@ void registerLists(Bench& bench)
             failCheck(state, "the watched list misses invoices");
     });
 
-    registerTimed("Debts/Floor/FirstPage", [&bench](benchmark::State&) {
-        bench.plain.read("SELECT * FROM debts LEFT JOIN contacts ON contacts.id = debts.contact_id "
-                         "WHERE debts.tenant_id = ? AND debts.deleted_at IS NULL AND debts.debt_type = 'receivable' "
-                         "ORDER BY debts.debt_date DESC LIMIT 200",
-                         {tenant});
-    });
-    registerTimed("Debts/Reader/FirstPage", [&bench](benchmark::State& state) {
-        const DebtListQuery query {.tenantId = tenant, .debtType = DebtType::Receivable};
-        if (QCoro::waitFor(bench.debtReader.page(query, 0, pageSize)).isEmpty())
-            failCheck(state, "no page");
-    });
     registerTimed("Debts/Reader/Totals", [&bench](benchmark::State& state) {
         const DebtListQuery query {.tenantId = tenant, .debtType = DebtType::Receivable};
         if (QCoro::waitFor(bench.debtReader.totals(query)).count() != bench.book.debtCount)
@@ -285,21 +387,6 @@ void registerLists(Bench& bench)
             }));
     });
 
-    registerTimed("Contacts/Floor/FirstPage", [&bench](benchmark::State&) {
-        bench.plain.read("SELECT * FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
-                         "ORDER BY name LIMIT 200",
-                         {tenant});
-        bench.plain.read("SELECT contact_id, debt_type, SUM(remaining_amount) FROM debts "
-                         "WHERE contact_id IN (SELECT id FROM contacts WHERE tenant_id = ? AND deleted_at IS NULL "
-                         "                     ORDER BY name LIMIT 200) "
-                         "AND status IN ('open', 'partial') AND deleted_at IS NULL GROUP BY contact_id, debt_type",
-                         {tenant});
-    });
-    registerTimed("Contacts/Reader/FirstPage", [&bench](benchmark::State& state) {
-        const ContactListQuery query {.tenantId = tenant};
-        if (QCoro::waitFor(bench.contactReader.page(query, 0, pageSize)).isEmpty())
-            failCheck(state, "no page");
-    });
     registerTimed("Contacts/Reader/Counts", [&bench](benchmark::State& state) {
         const ContactListQuery query {.tenantId = tenant};
         if (QCoro::waitFor(bench.contactReader.counts(query)).total != bench.book.contactCount)
@@ -323,18 +410,6 @@ void registerLists(Bench& bench)
             }));
     });
 
-    registerTimed("Stock/Floor/FirstPage", [&bench](benchmark::State&) {
-        bench.plain.read("SELECT * FROM inventory_items LEFT JOIN inventory_categories "
-                         "ON inventory_categories.id = inventory_items.category_id "
-                         "WHERE inventory_items.tenant_id = ? AND inventory_items.deleted_at IS NULL "
-                         "ORDER BY inventory_items.name LIMIT 200",
-                         {tenant});
-    });
-    registerTimed("Stock/Reader/FirstPage", [&bench](benchmark::State& state) {
-        const StockListQuery query {.tenantId = tenant};
-        if (QCoro::waitFor(bench.stockReader.page(query, 0, pageSize)).isEmpty())
-            failCheck(state, "no page");
-    });
     registerTimed("Stock/Reader/Totals", [&bench](benchmark::State& state) {
         const StockListQuery query {.tenantId = tenant};
         if (QCoro::waitFor(bench.stockReader.totals(query)).count != bench.book.stockItemCount)
@@ -354,15 +429,6 @@ void registerLists(Bench& bench)
             }));
     });
 
-    registerTimed("Products/Floor/FirstPage", [&bench](benchmark::State&) {
-        bench.plain.read("SELECT * FROM products WHERE tenant_id = ? AND deleted_at IS NULL ORDER BY name LIMIT 200",
-                         {tenant});
-    });
-    registerTimed("Products/Reader/FirstPage", [&bench](benchmark::State& state) {
-        const ProductListQuery query {.tenantId = tenant};
-        if (QCoro::waitFor(bench.productReader.page(query, 0, pageSize)).isEmpty())
-            failCheck(state, "no page");
-    });
     registerTimed("Products/Reader/Counts", [&bench](benchmark::State&) {
         const ProductListQuery query {.tenantId = tenant};
         benchmark::DoNotOptimize(QCoro::waitFor(bench.productReader.counts(query)));
@@ -611,6 +677,7 @@ int main(int argc, char** argv)
     int entries = 100'000;
     bool isWithoutIndexes = false;
     bool isWithoutKeptZone = false;
+    int ratioRuns = 15;
     QString bookFolder;
     for (int index = 1; index < argc; ++index) {
         if (std::strncmp(argv[index], "--entries=", 10) == 0)
@@ -621,6 +688,8 @@ int main(int argc, char** argv)
             isWithoutIndexes = true;
         else if (std::strcmp(argv[index], "--without-kept-zone") == 0)
             isWithoutKeptZone = true;
+        else if (std::strncmp(argv[index], "--ratio-runs=", 13) == 0)
+            ratioRuns = std::max(1, std::atoi(argv[index] + 13));
     }
     // As the program does, before any thread starts.
     if (!isWithoutKeptZone)
@@ -651,6 +720,8 @@ int main(int argc, char** argv)
         registerSingleRecords(bench, "");
         registerDates();
         benchmark::RunSpecifiedBenchmarks();
+        if (!printFirstPageRatios(bench, ratioRuns))
+            hasFailedCheck = true;
     }
     benchmark::Shutdown();
     return hasFailedCheck ? 1 : 0;

@@ -2,7 +2,7 @@
 // the routed application (its router and route table, as the program builds them) over a copy of the book,
 // each screen, each form, and the details and edit form of one record of each kind opened in turn and left when
 // its reads have come back. It prints the resident size after
-// each screen and the peak, and fails when the peak passes the limit.
+// each screen, what it added to the screen before's, and the peak, and fails when the peak passes the limit.
 //
 // With --rounds=N it then walks the same screens N times more, as a long day at the counter does, and prints the
 // heap in use (what the allocator has handed out and not had back) after each round. The floor is the heap after
@@ -10,7 +10,7 @@
 // as a ratio to it and the growth per page change after the warm-up (the slope of the heap over the rounds), whose
 // target is nothing. With --max-growth=BYTES it fails when that growth is larger.
 //
-//     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=150] [--rounds=500]
+//     ScreenMemoryBenchmark [--entries=100000] [--book-dir=FOLDER] [--limit-mb=120] [--rounds=500]
 //                           [--max-growth=BYTES]
 //
 // Read the figures from a Release build: a sanitized build holds far more for its own bookkeeping.
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     host::LocalZone::keep();
     QApplication application(argc, argv);
     int entries = 100'000;
-    double limitMb = 150.0;
+    double limitMb = 120.0;
     int rounds = 0;
     double maxGrowth = -1.0;
     QString bookFolder;
@@ -154,6 +154,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("start: %.1f MB resident\n", residentMb());
+    double residentBefore = 0.0;
 
     ShopWindow shop(path);
     const std::shared_ptr<AppDatabase>& database = shop.database;
@@ -205,7 +206,13 @@ int main(int argc, char** argv)
             std::printf("%-22s did not settle within a minute\n", qPrintable(route));
             isSettled = false;
         }
-        std::printf("%-22s %7.1f MB resident, %7.1f MB peak\n", qPrintable(route), residentMb(), peakMb());
+        const double resident = residentMb();
+        std::printf("%-22s %7.1f MB resident (%+6.1f), %7.1f MB peak\n",
+                    qPrintable(route),
+                    resident,
+                    residentBefore > 0.0 ? resident - residentBefore : 0.0,
+                    peakMb());
+        residentBefore = resident;
         std::fflush(stdout);
     }
 

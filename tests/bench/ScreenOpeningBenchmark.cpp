@@ -23,6 +23,7 @@
 //
 // It fails when a screen shows no rows or does not settle within a minute. Read the figures from a Release build.
 
+#include "Median.h"
 #include "PlainReader.h"
 #include "ShopBook.h"
 #include "ShopWindow.h"
@@ -53,6 +54,7 @@
 #include <memory>
 
 using namespace ledrovo;
+using bench::medianOf;
 using bench::PlainReader;
 using bench::settle;
 using bench::ShopBook;
@@ -265,15 +267,6 @@ QList<Screen> screens(const QDateTime& now)
     };
 }
 
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -389,15 +382,15 @@ int main(int argc, char** argv)
         const qsizetype longest = std::max_element(stalls.cbegin(), stalls.cend()) - stalls.cbegin();
         std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f, %5.1f) %7.1f %5.2f /%6.1f\n",
                     screen.location,
-                    median(frames),
-                    median(reads),
-                    median(floors),
-                    median(shown),
-                    median(ratios),
+                    medianOf(frames),
+                    medianOf(reads),
+                    medianOf(floors),
+                    medianOf(shown),
+                    medianOf(ratios),
                     *std::min_element(ratios.cbegin(), ratios.cend()),
                     *std::max_element(ratios.cbegin(), ratios.cend()),
-                    median(overRead),
-                    median(stalls),
+                    medianOf(overRead),
+                    medianOf(stalls),
                     stalls.at(longest),
                     stallsBusy.at(longest),
                     shown.first(),

@@ -13,12 +13,6 @@ Stream<QList<InventoryItemWithCategory>> items(Ref& ref)
         ref, inventoryRepositoryProvider, &InventoryRepository::watchItems);
 }
 
-Stream<QList<InventoryItemWithCategory>> lowStockItems(Ref& ref)
-{
-    return tenantWatchedStream<QList<InventoryItemWithCategory>>(
-        ref, inventoryRepositoryProvider, &InventoryRepository::watchLowStockItems);
-}
-
 Stream<QList<InventoryCategory>> categories(Ref& ref)
 {
     return tenantWatchedStream<QList<InventoryCategory>>(

@@ -22,7 +22,6 @@ namespace InventoryProviders
 {
 
 Stream<QList<InventoryItemWithCategory>> items(Ref& ref);
-Stream<QList<InventoryItemWithCategory>> lowStockItems(Ref& ref);
 Stream<QList<InventoryCategory>> categories(Ref& ref);
 Stream<QList<Warehouse>> warehouses(Ref& ref);
 Stream<std::optional<Warehouse>> warehouse(Ref& ref, QString warehouseId);
@@ -34,8 +33,6 @@ QCoro::Task<double> totalInventoryValue(Ref& ref);
 // The tenant's items that are not deleted, by name, each with its category; re-emitted after a change to the
 // items or the categories.
 inline const StreamProvider<QList<InventoryItemWithCategory>> inventoryItemsProvider(&InventoryProviders::items);
-// Active items at or below their reorder level.
-inline const StreamProvider<QList<InventoryItemWithCategory>> lowStockItemsProvider(&InventoryProviders::lowStockItems);
 inline const StreamProvider<QList<InventoryCategory>> inventoryCategoriesProvider(&InventoryProviders::categories);
 // Active warehouses, the default first, then by name.
 inline const StreamProvider<QList<Warehouse>> warehousesProvider(&InventoryProviders::warehouses);

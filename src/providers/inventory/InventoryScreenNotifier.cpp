@@ -43,6 +43,11 @@ StockListQuery InventoryScreenNotifier::query() const
             .search = filter.searchText};
 }
 
+StockListQuery InventoryScreenNotifier::wholeStock() const
+{
+    return {.tenantId = _tenantId};
+}
+
 void InventoryScreenNotifier::_setFilter(InventoryFilter filter)
 {
     if (filter == state().filter)

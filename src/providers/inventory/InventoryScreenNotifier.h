@@ -33,6 +33,8 @@ public:
 
     // The stock list the filter keeps, by name.
     StockListQuery query() const;
+    // The whole stock, whatever the filter.
+    StockListQuery wholeStock() const;
 
 private:
     void _setFilter(InventoryFilter filter);

@@ -66,7 +66,6 @@ TEST_F(StockProvidersTest, withoutATenantListsAreEmptyAndFiguresZero)
     EXPECT_EQ(valueOf(productStatsProvider), ProductStats {});
     EXPECT_TRUE(valueOf(productCategoriesProvider).isEmpty());
     EXPECT_TRUE(valueOf(inventoryItemsProvider).isEmpty());
-    EXPECT_TRUE(valueOf(lowStockItemsProvider).isEmpty());
     EXPECT_TRUE(valueOf(inventoryCategoriesProvider).isEmpty());
     EXPECT_TRUE(valueOf(warehousesProvider).isEmpty());
     EXPECT_EQ(valueOf(defaultWarehouseProvider), std::nullopt);
@@ -109,10 +108,8 @@ TEST_F(StockProvidersTest, inventoryListsFollowMovementsAndTheStockValueWaitsFor
     const InventoryItem item = addItem(tenantA, QStringLiteral("SKU-1"), 10.0, 2.0);
     addWarehouse(tenantA, QStringLiteral("B"), false);
     const auto items = track(inventoryItemsProvider);
-    const auto low = track(lowStockItemsProvider);
     const auto warehouses = track(warehousesProvider);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return items->hasData() && low->hasData() && warehouses->hasData(); }));
-    EXPECT_TRUE(low->value().isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return items->hasData() && warehouses->hasData(); }));
     EXPECT_EQ(valueOf(totalInventoryValueProvider), 20.0);
     EXPECT_EQ(valueOf(defaultWarehouseProvider), std::nullopt);
 
@@ -122,8 +119,7 @@ TEST_F(StockProvidersTest, inventoryListsFollowMovementsAndTheStockValueWaitsFor
                                  .unitCost = 2.0,
                                  .movementDate = QDateTime(QDate(2025, 7, 3), QTime(9, 0))};
     wait(_container->read(inventoryRepositoryProvider)->recordMovement(sale));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return low->hasData() && low->value().size() == 1; }));
-    EXPECT_EQ(items->value().first().item.quantity, 4.0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return items->value().first().item.quantity == 4.0; }));
     EXPECT_EQ(valueOf(totalInventoryValueProvider), 20.0) << "not recomputed after stock changes";
     _container->invalidate(totalInventoryValueProvider);
     EXPECT_EQ(valueOf(totalInventoryValueProvider), 8.0);

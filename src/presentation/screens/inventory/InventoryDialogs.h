@@ -23,7 +23,8 @@ namespace InventoryDialogs
 QCoro::Task<> addItem(ProviderContainer& container, QWidget* parent);
 QCoro::Task<> categories(ProviderContainer& container, QWidget* parent);
 QCoro::Task<> warehouses(ProviderContainer& container, QWidget* parent);
-QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent);
+// The items that run low, `count` of them, read a page at a time as the list scrolls; kept only while it is open.
+QCoro::Task<> lowStock(ProviderContainer& container, qint64 count, QWidget* parent);
 
 } // namespace InventoryDialogs
 

@@ -105,7 +105,8 @@ QWidget* InventoryScreen::_buildLowStockAction()
     QToolButton* lowStock
         = iconButton(IconName::Warning, tr("أصناف منخفضة المخزون"), QStringLiteral("lowStockToolButton"));
     connect(lowStock, &QToolButton::clicked, this, [this] {
-        startDetached(InventoryDialogs::lowStock(_lowStock, this), QStringLiteral("InventoryDialogs::lowStock"));
+        startDetached(InventoryDialogs::lowStock(_container, _lowStockCount, this),
+                      QStringLiteral("InventoryDialogs::lowStock"));
     });
     _lowStockBadge = badge(QString(), Tone::Warning);
     _lowStockBadge->setObjectName(QStringLiteral("lowStockBadgeLabel"));
@@ -158,8 +159,13 @@ void InventoryScreen::_watchAfterFirstRows()
 {
     _container.listen(
         warehousesProvider, this, [this](const auto& warehouses) { _renderWarehouses(warehouses); }, true);
-    _container.listen(
-        lowStockItemsProvider, this, [this](const auto& items) { _renderLowStock(items); }, true);
+    // The badge counts the items of the whole stock that run low; the dialog reads them when it opens.
+    _container.read(stockListReaderProvider)
+        ->watchTotals(
+            _notifier->wholeStock(),
+            this,
+            [this](const StockListTotals& totals) { _renderLowStock(totals.lowStock); },
+            [this](const QString&) { _renderLowStock(0); });
     _container.listen(
         inventoryCategoriesProvider, this, [this](const auto& categories) { _renderCategories(categories); }, true);
     _container.listen(
@@ -228,11 +234,11 @@ void InventoryScreen::_renderWarehouseMenu()
     _warehouseLabel->setText(_warehouseMenu->showWarehouses(_warehouses, _notifier->state().filter.warehouseId));
 }
 
-void InventoryScreen::_renderLowStock(const AsyncValue<QList<InventoryItemWithCategory>>& items)
+void InventoryScreen::_renderLowStock(qint64 count)
 {
-    _lowStock = items.hasData() ? items.value() : QList<InventoryItemWithCategory>();
-    _lowStockControl->setVisible(!_lowStock.isEmpty());
-    _lowStockBadge->setText(QString::number(_lowStock.size()));
+    _lowStockCount = count;
+    _lowStockControl->setVisible(count > 0);
+    _lowStockBadge->setText(QString::number(count));
 }
 
 void InventoryScreen::_renderCategories(const AsyncValue<QList<InventoryCategory>>& categories)

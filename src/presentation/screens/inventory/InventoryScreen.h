@@ -48,7 +48,7 @@ private:
     void _renderState();
     void _renderWarehouses(const AsyncValue<QList<Warehouse>>& warehouses);
     void _renderWarehouseMenu();
-    void _renderLowStock(const AsyncValue<QList<InventoryItemWithCategory>>& items);
+    void _renderLowStock(qint64 count);
     void _renderCategories(const AsyncValue<QList<InventoryCategory>>& categories);
     void _renderValue(const AsyncValue<double>& value);
     void _renderCount(const AsyncValue<StockListTotals>& totals);
@@ -59,7 +59,7 @@ private:
     InventoryScreenNotifier* _notifier;
     ListFeed<InventoryItemWithCategory, StockListQuery, StockListTotals>* _feed;
     QList<Warehouse> _warehouses;
-    QList<InventoryItemWithCategory> _lowStock;
+    qint64 _lowStockCount = 0;
 
     QToolButton* _warehouseButton = nullptr;
     WarehouseMenu* _warehouseMenu = nullptr;

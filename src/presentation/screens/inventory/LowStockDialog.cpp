@@ -2,11 +2,13 @@
 #include "kit/KitDialog.h"
 #include "kit/RecordTableModel.h"
 #include "kit/TileDelegate.h"
+#include "platform/state/ProviderContainer.h"
 #include "presentation/screens/inventory/InventoryDialogSupport.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
+#include "providers/DatabaseProviders.h"
+#include "providers/ListReaderProviders.h"
 #include "providers/inventory/InventoryForms.h"
 #include "providers/inventory/InventoryList.h"
-#include "providers/inventory/InventoryProviders.h"
 
 #include <QListView>
 
@@ -32,8 +34,11 @@ enum class LowStockColumn
 namespace InventoryDialogs
 {
 
-QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent)
+QCoro::Task<> lowStock(ProviderContainer& container, qint64 count, QWidget* parent)
 {
+    std::shared_ptr<StockListReader> reader = container.read(stockListReaderProvider);
+    const StockListQuery query {.tenantId = container.read(currentTenantIdProvider).value_or(QString()),
+                                .lowStockOnly = true};
     auto* dialog = new KitDialog(
         QStringLiteral("lowStockDialog"), tr("أصناف منخفضة المخزون"), IconName::Warning, Tone::Warning, parent);
     followDirection(dialog, parent);
@@ -58,7 +63,7 @@ QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent)
              })},
     });
     auto* model = new RecordTableModel<InventoryItemWithCategory>(columns, dialog);
-    model->setRecords(std::move(items));
+    model->setLoader([reader, query](qint64 offset, int rows) { return reader->page(query, offset, rows); });
     auto* list = new QListView;
     list->setObjectName(QStringLiteral("lowStockListView"));
     list->setItemDelegate(new TileDelegate(
@@ -67,7 +72,7 @@ QCoro::Task<> lowStock(QList<InventoryItemWithCategory> items, QWidget* parent)
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setModel(model);
-    list->setMinimumHeight(qMin(360, qMax(1, model->rowCount()) * 64));
+    list->setMinimumHeight(int(qMin<qint64>(360, qMax<qint64>(1, count) * 64)));
     dialog->addContent(list);
     dialog->addButton(QStringLiteral("lowStockDialogCloseButton"), tr("إغلاق"), KitDialog::ButtonRole::Cancel);
     co_await dialog->answer();

@@ -402,7 +402,8 @@ TEST_F(InventoryScreenTest, theLowStockDialogListsTheItemsAtOrBelowTheirLevel)
     KitDialog* lowStock = dialog(u"lowStockDialog"_s);
     ASSERT_NE(lowStock, nullptr);
     auto* list = lowStock->findChild<QListView*>(u"lowStockListView"_s);
-    ASSERT_EQ(list->model()->rowCount(), 1);
+    // Read when the dialog opens, not kept by the screen.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 1; }));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), u"أرز"_s);
     EXPECT_EQ(list->model()->index(0, 1).data().toString(), u"الكمية: 5.0"_s);
     EXPECT_EQ(list->model()->index(0, 2).data().toString(), u"الحد: 5.0"_s);
