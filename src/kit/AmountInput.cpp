@@ -1,6 +1,8 @@
 #include "kit/AmountInput.h"
 
+#include "kit/TextField.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 
 namespace ledrovo
 {
@@ -12,6 +14,7 @@ AmountInput::AmountInput(int decimals, QWidget* parent)
     setLayoutDirection(Qt::LeftToRight);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     setPlaceholderText(Formatters::fixed(0, decimals));
+    TextField::holdLength(this, InputLimits::amountLength);
     connect(this, &QLineEdit::textEdited, this, [this] { emit amountChanged(amount()); });
     connect(this, &QLineEdit::editingFinished, this, &AmountInput::_showGrouped);
 }

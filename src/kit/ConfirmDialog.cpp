@@ -1,5 +1,8 @@
 #include "kit/ConfirmDialog.h"
 
+#include "kit/TextField.h"
+#include "platform/text/InputLimits.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,8 +20,8 @@ ConfirmDialog::ConfirmDialog(const ConfirmOptions& options, QWidget* parent)
     if (!options.typedWord.isEmpty()) {
         if (!options.typedPrompt.isEmpty())
             addText(options.typedPrompt);
-        wordLineEdit = new QLineEdit;
-        wordLineEdit->setObjectName(options.name + QStringLiteral("ConfirmationLineEdit"));
+        wordLineEdit = boundedLineEdit(options.name + QStringLiteral("ConfirmationLineEdit"),
+                                       std::max<int>(InputLimits::lineLength, options.typedWord.size()));
         wordLineEdit->setPlaceholderText(options.typedWord);
         wordLineEdit->setAlignment(Qt::AlignCenter);
         addContent(wordLineEdit);

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -65,14 +66,32 @@ std::optional<QString> FormField::error() const
 namespace ledrovo
 {
 
-void FormField::setMaximumLength(int maximumLength)
+QString FormField::fieldName() const
 {
-    // The label as the user reads it, without the marks of a required or optional field or a closing colon.
     QString name = _label->text();
     name.remove(tr("(اختياري)"));
     name = name.trimmed();
     while (name.endsWith(QLatin1Char('*')) || name.endsWith(QLatin1Char(':')))
         name = name.chopped(1).trimmed();
+    return name;
+}
+
+QString FormField::nameOf(const QWidget* input)
+{
+    for (const QWidget* widget = input; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (const auto* field = qobject_cast<const FormField*>(widget); field && !field->fieldName().isEmpty())
+            return field->fieldName();
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(input); line && !line->placeholderText().isEmpty())
+        return line->placeholderText();
+    if (const auto* area = qobject_cast<const QPlainTextEdit*>(input); area && !area->placeholderText().isEmpty())
+        return area->placeholderText();
+    return input ? input->accessibleName() : QString();
+}
+
+void FormField::setMaximumLength(int maximumLength)
+{
+    const QString name = fieldName();
     if (auto* line = qobject_cast<QLineEdit*>(_input))
         TextField::holdLength(line, maximumLength, name);
     else if (auto* area = qobject_cast<TextArea*>(_input))

@@ -33,6 +33,10 @@ public:
     // Holds a line edit or a TextArea input to at most maximumLength characters while typing and pasting; a
     // refusal names the field by its label.
     void setMaximumLength(int maximumLength);
+    // The label as the user reads it, without the marks of a required or optional field or a closing colon.
+    QString fieldName() const;
+    // What a refusal calls an input: the name of the field around it, else its placeholder or accessible name.
+    static QString nameOf(const QWidget* input);
 
 private:
     QWidget* _input;

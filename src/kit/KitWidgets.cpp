@@ -1,5 +1,9 @@
 #include "kit/KitWidgets.h"
 
+#include "kit/TextField.h"
+#include "platform/text/InputLimits.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -24,8 +28,8 @@ void setUniformMargins(QLayout* layout, int pixels)
 
 QLineEdit* searchLineEdit(const QString& hint, const QString& objectName)
 {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
+    QLineEdit* edit
+        = boundedLineEdit(objectName, InputLimits::searchLength, QCoreApplication::translate("KitWidgets", "البحث"));
     edit->setPlaceholderText(hint);
     edit->addAction(Icons::icon(IconName::Search), QLineEdit::LeadingPosition);
     return edit;

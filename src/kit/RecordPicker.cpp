@@ -1,7 +1,9 @@
 #include "kit/RecordPicker.h"
 
 #include "kit/FailureWording.h"
+#include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
+#include "platform/text/InputLimits.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -56,7 +58,8 @@ void RecordPicker::_setUp()
     // The field is made on its own and handed over, rather than through setEditable(true): the line edit a combo box
     // makes for itself, as its child from the start and with its palette copied, keeps a few hundred bytes under the
     // application's style sheet after both are deleted, and a day of page changes builds thousands of pickers.
-    setLineEdit(new QLineEdit);
+    // What is typed is searched for; a chosen record's title (a code and a name) shows whole.
+    setLineEdit(boundedLineEdit(QString(), 2 * InputLimits::lineLength));
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->setPlaceholderText(tr("اختر..."));
     auto* completer = new QCompleter(model(), this);

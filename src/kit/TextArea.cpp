@@ -1,6 +1,7 @@
 #include "kit/TextArea.h"
 
 #include "kit/TextField.h"
+#include "platform/text/InputLimits.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -12,6 +13,7 @@ namespace ledrovo
 
 TextArea::TextArea(QWidget* parent)
     : QPlainTextEdit(parent)
+    , _maximumLength(InputLimits::freeTextLength)
 {
     // Whatever else brings text in (typing, an input method, undo) is cut back after it landed: a few characters.
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
@@ -24,7 +26,7 @@ void TextArea::setMaximumLength(int maximumLength, const QString& fieldName)
 {
     _maximumLength = std::max(0, maximumLength);
     _fieldName = fieldName;
-    if (_length() > *_maximumLength)
+    if (_length() > _maximumLength)
         _cutExcess(0, _length());
 }
 
@@ -36,12 +38,12 @@ int TextArea::_length() const
 
 void TextArea::insertFromMimeData(const QMimeData* source)
 {
-    if (!_maximumLength || !source || !source->hasText()) {
+    if (!source || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     const QTextCursor cursor = textCursor();
-    const int room = *_maximumLength - (_length() - (cursor.selectionEnd() - cursor.selectionStart()));
+    const int room = _maximumLength - (_length() - (cursor.selectionEnd() - cursor.selectionStart()));
     const QString text = source->text();
     if (text.size() <= room) {
         QPlainTextEdit::insertFromMimeData(source);
@@ -59,9 +61,9 @@ void TextArea::insertFromMimeData(const QMimeData* source)
 
 void TextArea::_cutExcess(int position, int added)
 {
-    if (!_maximumLength || _isCutting)
+    if (_isCutting)
         return;
-    const int excess = _length() - *_maximumLength;
+    const int excess = _length() - _maximumLength;
     if (excess <= 0)
         return;
     // The newest characters go: the end of what just came in.
@@ -80,7 +82,7 @@ void TextArea::_cutExcess(int position, int added)
 
 void TextArea::_tellRefused()
 {
-    TextField::tellLimitReached(this, _fieldName, *_maximumLength);
+    TextField::tellLimitReached(this, _fieldName, _maximumLength);
     emit excessRefused();
 }
 

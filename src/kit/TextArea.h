@@ -3,15 +3,14 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include <optional>
-
 namespace ledrovo
 {
 
-// A multi-line plain text input (notes, an address, a description) that can hold a limit: a paste or a drop
-// keeps what fits before anything is laid out (a pasted book never holds the window), typing past it is refused,
-// and each refusal is told in a message that names the field. A FormField around it sets the limit with its own
-// label as the name.
+// A multi-line plain text input (notes, an address, a description) that holds a limit (InputLimits::freeTextLength
+// until it is given its column's): a paste or a drop keeps what fits before anything is laid out (a pasted book
+// never holds the window), typing past it is refused, and each refusal is told in a message that names the field
+// (the FormField around it, until a name is given). A FormField around it sets the limit with its own label as
+// the name.
 //
 //     auto* notes = new TextArea;
 //     notes->setObjectName(QStringLiteral("notesPlainTextEdit"));
@@ -25,7 +24,7 @@ public:
 
     // A text already longer is cut to the limit.
     void setMaximumLength(int maximumLength, const QString& fieldName);
-    std::optional<int> maximumLength() const { return _maximumLength; }
+    int maximumLength() const { return _maximumLength; }
 
 signals:
     // Some of what was typed, pasted or dropped was left out; the message has been shown.
@@ -39,7 +38,7 @@ private:
     void _cutExcess(int position, int added);
     void _tellRefused();
 
-    std::optional<int> _maximumLength;
+    int _maximumLength;
     QString _fieldName;
     bool _isCutting = false;
 };

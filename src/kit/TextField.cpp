@@ -20,12 +20,16 @@ namespace
 class LengthValidator : public QValidator
 {
 public:
-    LengthValidator(int maximumLength, QString fieldName, QLineEdit* edit)
+    explicit LengthValidator(QLineEdit* edit)
         : QValidator(edit)
-        , _maximumLength(maximumLength)
-        , _fieldName(std::move(fieldName))
         , _edit(edit)
     {
+    }
+
+    void hold(int maximumLength, const QString& fieldName)
+    {
+        _maximumLength = maximumLength;
+        _fieldName = fieldName;
     }
 
     State validate(QString& input, int& position) const override
@@ -47,7 +51,7 @@ public:
     }
 
 private:
-    int _maximumLength;
+    int _maximumLength = 0;
     QString _fieldName;
     QLineEdit* _edit;
 };
@@ -60,13 +64,27 @@ void TextField::holdLength(QLineEdit* edit, int maximumLength, const QString& fi
     // One character past the limit gets in, so that the validator sees the excess and says so; a long paste is
     // cut by the line edit itself before it is laid out.
     edit->setMaxLength(std::min(maximumLength + 1, 32767));
-    edit->setValidator(new LengthValidator(maximumLength, fieldName, edit));
+    // A field held again (a form narrowing its kit's default to its column) keeps its one validator.
+    auto* validator = dynamic_cast<LengthValidator*>(const_cast<QValidator*>(edit->validator()));
+    if (!validator) {
+        validator = new LengthValidator(edit);
+        edit->setValidator(validator);
+    }
+    validator->hold(maximumLength, fieldName);
+}
+
+QLineEdit* boundedLineEdit(const QString& objectName, int maximumLength, const QString& fieldName)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    TextField::holdLength(edit, maximumLength, fieldName);
+    return edit;
 }
 
 void TextField::tellLimitReached(QWidget* input, const QString& fieldName, int maximumLength)
 {
-    SnackBarMessenger::of(input)->showMessage(InputLimits::excessRefusedMessage(fieldName, maximumLength),
-                                              Tone::Warning);
+    const QString name = fieldName.isEmpty() ? FormField::nameOf(input) : fieldName;
+    SnackBarMessenger::of(input)->showMessage(InputLimits::excessRefusedMessage(name, maximumLength), Tone::Warning);
 }
 
 TextField::TextField(const Options& options, QWidget* parent)
@@ -103,8 +121,7 @@ TextField::TextField(const Options& options, QWidget* parent)
         });
         _updateVisibilityButton();
     }
-    if (options.maximumLength)
-        setMaximumLength(*options.maximumLength);
+    setMaximumLength(options.maximumLength.value_or(InputLimits::lineLength));
 }
 
 QString TextField::text() const

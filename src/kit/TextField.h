@@ -41,7 +41,8 @@ public:
         std::optional<IconName> icon = std::nullopt;
         Script script = Script::Native;
         bool isPassword = false;
-        // The most characters the field holds (the column's limit); see FormField::setMaximumLength.
+        // The most characters the field holds (the column's limit; a line's length when none is given); see
+        // FormField::setMaximumLength.
         std::optional<int> maximumLength = std::nullopt;
     };
 
@@ -53,8 +54,9 @@ public:
     bool isTextHidden() const;
 
     // Holds a line edit to at most maximumLength characters while typing and pasting: what does not fit is left
-    // out, never laid out, and each refusal is told naming the field.
-    static void holdLength(QLineEdit* edit, int maximumLength, const QString& fieldName);
+    // out, never laid out, and each refusal is told naming the field (without a name, as FormField::nameOf calls
+    // it when the refusal comes). Holding it again replaces the limit.
+    static void holdLength(QLineEdit* edit, int maximumLength, const QString& fieldName = {});
     // The message that the field took only its first maximumLength characters, shown in the input's window.
     static void tellLimitReached(QWidget* input, const QString& fieldName, int maximumLength);
 
@@ -64,5 +66,11 @@ private:
     QLineEdit* _lineEdit;
     QAction* _visibilityAction = nullptr;
 };
+
+// A bare line edit that holds a limit, for an input without a label of its own (a cell of a table's row, a number
+// beside its unit in a FormField): a refusal names the field around it, or fieldName when given.
+//
+//     auto* quantity = boundedLineEdit(QStringLiteral("quantityLineEdit"), InputLimits::amountLength);
+QLineEdit* boundedLineEdit(const QString& objectName, int maximumLength, const QString& fieldName = {});
 
 } // namespace ledrovo

@@ -2,18 +2,23 @@
 #include "kit/AmountInput.h"
 #include "kit/DateField.h"
 #include "kit/FormValidators.h"
+#include "kit/KitWidgets.h"
 #include "kit/TextArea.h"
 #include "kit/TextField.h"
+#include "platform/text/InputLimits.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ledrovo
 {
@@ -212,10 +217,11 @@ struct HeldLengthCase
     bool isTold;
 };
 
-class HeldLength : public ::testing::TestWithParam<HeldLengthCase>
+// A window with its messenger, which tells what a field refused.
+class WindowWithMessenger : public ::testing::Test
 {
 protected:
-    HeldLength()
+    WindowWithMessenger()
     {
         _window.resize(600, 400);
         _messenger = new SnackBarMessenger(&_window);
@@ -223,6 +229,10 @@ protected:
 
     QWidget _window;
     SnackBarMessenger* _messenger;
+};
+
+class HeldLength : public WindowWithMessenger, public ::testing::WithParamInterface<HeldLengthCase>
+{
 };
 
 TEST_P(HeldLength, keepsTheLimitAndSaysSoNamingTheField)
@@ -281,6 +291,99 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            HeldLengthCase {
                                                "notesPasteOfTwoMegabytes", true, 2000, 0, 2'000'000, 2000, true}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Every text input the kit makes holds a limit before a screen gives it one, and a refusal names the field around
+// it: a paste of 2 MB keeps the kit's length for its kind.
+struct KitDefaultCase
+{
+    const char* name;
+    // Makes the input inside `parent` (in its field where it has one) and returns the widget that takes the text.
+    std::function<QWidget*(QWidget* parent)> make;
+    int held;
+    const char* named;
+};
+
+void PrintTo(const KitDefaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class KitDefaultLimit : public WindowWithMessenger, public ::testing::WithParamInterface<KitDefaultCase>
+{
+};
+
+TEST_P(KitDefaultLimit, holdsTheKitsLengthAndNamesTheField)
+{
+    const KitDefaultCase& row = GetParam();
+    QWidget* input = row.make(&_window);
+    _window.show();
+    QString pasted;
+    while (pasted.size() < 2 * 1024 * 1024)
+        pasted += QStringLiteral("نص ملصوق طويل ");
+    QGuiApplication::clipboard()->setText(pasted);
+    qsizetype kept = 0;
+    if (auto* line = qobject_cast<QLineEdit*>(input)) {
+        line->paste();
+        kept = line->text().size();
+    } else {
+        auto* area = qobject_cast<TextArea*>(input);
+        ASSERT_TRUE(area);
+        area->paste();
+        kept = area->toPlainText().size();
+    }
+    EXPECT_EQ(kept, row.held);
+    EXPECT_TRUE(_messenger->currentText().startsWith(QStringLiteral("«%1»").arg(QString::fromUtf8(row.named))))
+        << _messenger->currentText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    KitDefaultLimit,
+    ::testing::Values(
+        KitDefaultCase {"textField",
+                        [](QWidget* parent) -> QWidget* {
+                            auto* field = new TextField({QStringLiteral("note"), QStringLiteral("ملاحظة *")}, parent);
+                            return field->lineEdit();
+                        },
+                        InputLimits::lineLength,
+                        "ملاحظة"},
+        KitDefaultCase {"textAreaInItsField",
+                        [](QWidget* parent) -> QWidget* {
+                            auto* area = new TextArea;
+                            new FormField(QStringLiteral("notes"), QStringLiteral("ملاحظات (اختياري)"), area, parent);
+                            return area;
+                        },
+                        InputLimits::freeTextLength,
+                        "ملاحظات"},
+        KitDefaultCase {"amountInputInItsField",
+                        [](QWidget* parent) -> QWidget* {
+                            auto* amount = new AmountInput(2);
+                            new FormField(QStringLiteral("amount"), QStringLiteral("المبلغ *"), amount, parent);
+                            return amount;
+                        },
+                        InputLimits::amountLength,
+                        "المبلغ"},
+        KitDefaultCase {"boundedLineEditBesideItsUnit",
+                        [](QWidget* parent) -> QWidget* {
+                            auto* holder = new QWidget;
+                            auto* row = new QHBoxLayout(holder);
+                            QLineEdit* price = boundedLineEdit(QStringLiteral("priceLineEdit"), 12);
+                            row->addWidget(price);
+                            row->addWidget(new QLabel(QStringLiteral("ج.س")));
+                            new FormField(QStringLiteral("price"), QStringLiteral("السعر"), holder, parent);
+                            return price;
+                        },
+                        12,
+                        "السعر"},
+        KitDefaultCase {"searchBox",
+                        [](QWidget* parent) -> QWidget* {
+                            QLineEdit* search = searchLineEdit(QStringLiteral("بحث في القيود..."));
+                            search->setParent(parent);
+                            return search;
+                        },
+                        InputLimits::searchLength,
+                        "البحث"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

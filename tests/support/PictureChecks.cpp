@@ -1,9 +1,13 @@
 #include "support/PictureChecks.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -57,6 +61,37 @@ void expectControlsWithinSides(const QWidget* window, const std::string& where)
         const QRect rect(child->mapTo(window, QPoint(0, 0)), child->size());
         EXPECT_GE(rect.left(), windowRect.left()) << where << " " << child->objectName().toStdString();
         EXPECT_LE(rect.right(), windowRect.right()) << where << " " << child->objectName().toStdString();
+    }
+}
+
+void expectDropDownTextsWhole(const QWidget* window, const std::string& where)
+{
+    for (const QComboBox* comboBox : window->findChildren<QComboBox*>()) {
+        if (!comboBox->isVisibleTo(window))
+            continue;
+        int room = 0;
+        int needed = 0;
+        if (const QLineEdit* field = comboBox->lineEdit()) {
+            // Where the field draws its text, inside what the style sheet puts around it.
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth
+                = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+            room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).height();
+            needed = field->fontMetrics().height();
+        } else {
+            QStyleOptionComboBox option;
+            option.initFrom(comboBox);
+            option.editable = false;
+            option.currentText = comboBox->currentText();
+            room = comboBox->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, comboBox)
+                       .height();
+            needed = comboBox->fontMetrics().height();
+        }
+        EXPECT_GE(room, needed) << where << " " << describe(comboBox).toStdString() << " shows \""
+                                << comboBox->currentText().toStdString() << "\" in " << room << " of " << needed
+                                << " pixels";
     }
 }
 

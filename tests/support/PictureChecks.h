@@ -6,6 +6,7 @@
 //     const QImage picture = window->grab().toImage();
 //     EXPECT_TRUE(testsupport::isNotBlank(picture));
 //     testsupport::expectControlsWithinSides(window, "contacts at 500x800");
+//     testsupport::expectDropDownTextsWhole(window, "contacts at 500x800");
 //     EXPECT_TRUE(testsupport::isPictured(window, table));
 
 #include <QImage>
@@ -25,6 +26,10 @@ namespace testsupport
 // Every visible named button and text field lies within the window's sides; inside a scroll area a control may lie
 // below the fold, so only the sides are checked.
 void expectControlsWithinSides(const QWidget* window, const std::string& where);
+
+// Every visible drop-down has the room its text needs, top to bottom: the entry it shows, or the text typed into
+// it, is drawn whole rather than cut to its lower half.
+void expectDropDownTextsWhole(const QWidget* window, const std::string& where);
 
 // The part is shown whole in the window: visible, cut off by neither the window nor a scroll area or other parent
 // around it, and not blank in the window's picture.

@@ -136,6 +136,7 @@ QStringList ScreenFixture::saveScreenshots(const QString& name)
         const QImage picture = _window.grab().toImage();
         EXPECT_TRUE(isNotBlank(picture)) << file.toStdString();
         expectControlsWithinSides(&_window, file.toStdString());
+        expectDropDownTextsWhole(&_window, file.toStdString());
         if (picture.save(file))
             files << file;
         else

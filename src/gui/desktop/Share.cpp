@@ -1,6 +1,7 @@
 #include "gui/desktop/Share.h"
 
 #include "platform/services/DetachedTask.h"
+#include "platform/text/BidiText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,8 +46,9 @@ QCoro::Task<> saveCopy(QPointer<QDialog> shareDialog, QString sourcePath, QPoint
     };
     const bool isCopied = co_await QtConcurrent::run(copying);
     if (statusLabel)
-        statusLabel->setText(isCopied ? QStringLiteral("تم حفظ الملف: ") + QFileInfo(targetPath).fileName()
-                                      : QStringLiteral("فشل في حفظ الملف: ") + targetPath);
+        statusLabel->setText(isCopied ? QStringLiteral("تم حفظ الملف: ")
+                                     + BidiText::leftToRight(QFileInfo(targetPath).fileName())
+                                      : QStringLiteral("فشل في حفظ الملف: ") + BidiText::leftToRight(targetPath));
 }
 
 QDialog* buildShareDialog(QWidget* parentWindow, const ShareRequest& request)
@@ -83,7 +85,8 @@ QDialog* buildShareDialog(QWidget* parentWindow, const ShareRequest& request)
 
     for (const QString& filePath : request.filePaths) {
         const QFileInfo file(filePath);
-        auto* fileLabel = new QLabel(file.fileName(), dialog);
+        // A file name reads left to right, its extension at its end, on a line of the dialog's direction.
+        auto* fileLabel = new QLabel(BidiText::rightToLeftLine(BidiText::leftToRight(file.fileName())), dialog);
         fileLabel->setObjectName(QStringLiteral("shareFileLabel"));
         layout->addWidget(fileLabel);
         auto* saveButton = new QPushButton(QStringLiteral("حفظ نسخة…"), dialog);

@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QWidget>
 
 #include <array>
@@ -70,6 +73,20 @@ public:
         auto* label = qobject_cast<QLabel*>(widget);
         if (label && label->textFormat() == Qt::AutoText)
             label->setTextFormat(Qt::PlainText);
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+            alignToReadingSide(*edit);
+    }
+
+    // A multi-line text lines up on the reading side of its field: the toolkit's plain text edit keeps every line
+    // at the left whatever the direction, an Arabic note among them. Each line still reads in its own direction.
+    static void alignToReadingSide(QPlainTextEdit& edit)
+    {
+        QTextOption option = edit.document()->defaultTextOption();
+        const Qt::Alignment side = edit.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        if (option.alignment() == side)
+            return;
+        option.setAlignment(side);
+        edit.document()->setDefaultTextOption(option);
     }
 
     int
@@ -356,6 +373,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QDateEdit:focus { border: 2px solid %PRIMARY%; padding: 9px 15px; }
+QComboBox QLineEdit, QComboBox QLineEdit:focus { background: transparent; border: none; padding: 0; }
 QLineEdit[compact="true"] { padding: 6px 6px; }
 QLineEdit[compact="true"]:focus { padding: 5px 5px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] { border: 1px solid %ERROR%; }

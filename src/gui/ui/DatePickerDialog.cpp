@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace ledrovo
@@ -54,11 +55,43 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 
+    _markWeekEnd();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_calendar);
     layout->addWidget(buttons);
     if (parent)
         DialogOverlay::present(this);
+    if (DialogOverlay* overlay = DialogOverlay::of(this))
+        connect(overlay, &DialogOverlay::backdropPressed, this, &QDialog::reject);
+    if (parent)
+        window()->installEventFilter(this);
+}
+
+QLocale DatePickerDialog::weekLocale()
+{
+    return QLocale(QLocale::Arabic, QLocale::Sudan);
+}
+
+bool DatePickerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window goes, and the question with it; the close itself goes on.
+    if (watched == window() && watched != this && event->type() == QEvent::Close && isVisible())
+        reject();
+    return QDialog::eventFilter(watched, event);
+}
+
+void DatePickerDialog::_markWeekEnd()
+{
+    // The toolkit marks Saturday and Sunday whatever the locale: its mark moves to the days the book's locale
+    // does not work, and the other days read as Wednesday does (a working day everywhere).
+    const QTextCharFormat weekEnd = _calendar->weekdayTextFormat(Qt::Sunday);
+    const QTextCharFormat workday = _calendar->weekdayTextFormat(Qt::Wednesday);
+    const QList<Qt::DayOfWeek> workdays = weekLocale().weekdays();
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        const auto dayOfWeek = static_cast<Qt::DayOfWeek>(day);
+        _calendar->setWeekdayTextFormat(dayOfWeek, workdays.contains(dayOfWeek) ? workday : weekEnd);
+    }
 }
 
 QDate DatePickerDialog::selectedDate() const

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QDialog>
+#include <QLocale>
 
 #include <optional>
 
@@ -11,7 +12,9 @@ class QCalendarWidget;
 namespace ledrovo
 {
 
-// A window-modal dialog to pick one day between a first and a last date, without a nested event loop.
+// A window-modal dialog to pick one day between a first and a last date, without a nested event loop. A press
+// outside it and a request to close its window close it without a day. The days of the week's end are marked as
+// the book's locale keeps them (Friday and Saturday in Sudan).
 //
 //     const std::optional<QDate> day = co_await DatePickerDialog::pick(this, _day, QDate(2020, 1, 1), today);
 //     if (day) ...                                                   // nullopt when cancelled
@@ -28,7 +31,15 @@ public:
     QDate selectedDate() const;
     QCalendarWidget* calendar() const { return _calendar; }
 
+    // The locale whose week's end the calendar marks: the book's, Sudanese.
+    static QLocale weekLocale();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void _markWeekEnd();
+
     QCalendarWidget* _calendar;
 };
 

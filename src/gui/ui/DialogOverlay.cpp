@@ -5,6 +5,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -173,8 +174,11 @@ bool DialogOverlay::_moveFocusWithin(bool isBackward)
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event)
 {
-    // A press on the backdrop is taken here, so that nothing beneath acts while the dialog is open.
+    // A press on the backdrop is taken here, so that nothing beneath acts while the dialog is open. A press the
+    // dialog left to its parent lands inside it, and is no press outside.
     event->accept();
+    if (_dialog && !_dialog->geometry().contains(event->position().toPoint()))
+        emit backdropPressed();
 }
 
 void DialogOverlay::resizeEvent(QResizeEvent* event)

@@ -29,6 +29,10 @@ public:
     // The backdrop holding the dialog, or nullptr.
     static DialogOverlay* of(const QDialog* dialog);
 
+signals:
+    // A press on the backdrop, outside the dialog (a dialog that closes on it listens).
+    void backdropPressed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -77,6 +77,11 @@ QString isolate(const QString& text)
     return wrapped(firstStrongIsolate, text);
 }
 
+QString rightToLeftLine(const QString& text)
+{
+    return QChar(0x200F) + text;
+}
+
 bool isDirectionControl(QChar character)
 {
     const char16_t code = character.unicode();

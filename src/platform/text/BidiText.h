@@ -32,6 +32,13 @@ QString leftToRight(const QString& text);
 //     u')');
 QString isolate(const QString& text);
 
+// A text shown alone (a label's whole text) that is a right-to-left line whatever it opens with: a Latin word ("SMS،
+// بريد إلكتروني"), a number or an isolate. A label takes its direction, and its side, from its first letter; the
+// right-to-left mark put first is that letter, drawn as nothing.
+//
+//     fileLabel->setText(BidiText::rightToLeftLine(BidiText::leftToRight(fileName)));   // "…_17-12-2026.xlsx"
+QString rightToLeftLine(const QString& text);
+
 // Whether the character only steers the bidirectional algorithm (marks, embeddings, isolates) and has no glyph.
 bool isDirectionControl(QChar character);
 

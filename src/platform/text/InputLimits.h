@@ -20,6 +20,18 @@ namespace InputLimits
 // currencies, and small enough that sums of many such amounts keep their cents and never reach infinity.
 inline constexpr double maximumAmount = 1e12;
 
+// The lengths an input holds while typing and pasting when no column bounds it; a field over a column holds the
+// column's own limit instead. A search box: far more than any name, code or number searched for, and short
+// enough that every pattern the book builds from it stays simple.
+inline constexpr int searchLength = 100;
+// A one-line text: as long as the longest name a column takes.
+inline constexpr int lineLength = 255;
+// A multi-line text (notes, an address, a description): room for a long note; beyond it a text is a paste gone
+// wrong.
+inline constexpr int freeTextLength = 2000;
+// A typed amount, quantity or percentage: the largest amount grouped with its decimals, a sign and blanks.
+inline constexpr int amountLength = 32;
+
 // Finite and no further from zero than maximumAmount.
 bool isWithinAmountBound(double amount);
 

@@ -3,6 +3,8 @@
 #include "gui/router/Router.h"
 #include "gui/ui/Icons.h"
 #include "kit/AppBar.h"
+#include "kit/TextField.h"
+#include "platform/text/InputLimits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,12 +18,12 @@ PlaceholderLoginScreen::PlaceholderLoginScreen(Router& router, QWidget* parent)
     , _router(&router)
 {
     setObjectName(QStringLiteral("placeholderLoginScreen"));
-    auto* emailLineEdit = new QLineEdit(this);
-    emailLineEdit->setObjectName(QStringLiteral("emailLineEdit"));
+    QLineEdit* emailLineEdit = boundedLineEdit(QStringLiteral("emailLineEdit"), InputLimits::lineLength);
+    emailLineEdit->setParent(this);
     emailLineEdit->setPlaceholderText(QStringLiteral("البريد الإلكتروني"));
     emailLineEdit->addAction(Icons::icon(IconName::Email), QLineEdit::LeadingPosition);
-    auto* passwordLineEdit = new QLineEdit(this);
-    passwordLineEdit->setObjectName(QStringLiteral("passwordLineEdit"));
+    QLineEdit* passwordLineEdit = boundedLineEdit(QStringLiteral("passwordLineEdit"), InputLimits::lineLength);
+    passwordLineEdit->setParent(this);
     passwordLineEdit->setPlaceholderText(QStringLiteral("كلمة المرور"));
     passwordLineEdit->setEchoMode(QLineEdit::Password);
     passwordLineEdit->addAction(Icons::icon(IconName::Lock), QLineEdit::LeadingPosition);

@@ -70,7 +70,10 @@ TEST(DialogShare, offersEachFile)
 
     QDialog* dialog = openShareDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("shareFileLabel"))->text(), QStringLiteral("فاتورة_INV-1.pdf"));
+    // The name reads left to right, its extension at its end, on a right-to-left line of the dialog.
+    const QString fileLine = dialog->findChild<QLabel*>(QStringLiteral("shareFileLabel"))->text();
+    EXPECT_EQ(fileLine, QStringLiteral("\u200F\u2066فاتورة_INV-1.pdf\u2069"));
+    EXPECT_TRUE(fileLine.isRightToLeft());
     EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("shareSaveCopyButton")), nullptr);
     EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton")), nullptr);
     EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("shareTextEdit")), nullptr);
@@ -123,7 +126,7 @@ TEST(DialogShare, savesACopyWhereTheUserPoints)
 
     auto* statusLabel = dialog->findChild<QLabel*>(QStringLiteral("shareStatusLabel"));
     ASSERT_TRUE(testsupport::waitUntil([statusLabel] { return !statusLabel->text().isEmpty(); }));
-    EXPECT_EQ(statusLabel->text(), QStringLiteral("تم حفظ الملف: نسخة.pdf"));
+    EXPECT_EQ(statusLabel->text(), QStringLiteral("تم حفظ الملف: \u2066نسخة.pdf\u2069"));
     EXPECT_EQ(contentsOf(target), QByteArray("%PDF invoice"));
     EXPECT_EQ(contentsOf(invoice), QByteArray("%PDF invoice"));
 

@@ -3,6 +3,7 @@
 #include "gui/ui/Icons.h"
 #include "gui/ui/SnackBarMessenger.h"
 #include "kit/KitWidgets.h"
+#include "support/PictureChecks.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -24,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <utility>
 
 using namespace ledrovo;
@@ -257,6 +261,89 @@ TEST(AppThemeTest, aRightToLeftDropDownShowsTheNameBesideItsIcon)
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     qApp->setStyleSheet({});
 }
+
+// A drop-down one types into (a record picker) shows its text whole: the field inside it takes none of the
+// drop-down's own border and padding a second time (which pushed the text down until only its lower half showed).
+TEST(AppThemeTest, aDropDownOneTypesIntoShowsItsTextWhole)
+{
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* comboBox = new QComboBox;
+    comboBox->setLineEdit(new QLineEdit);
+    comboBox->lineEdit()->setText(QStringLiteral("-- اختر --"));
+    column->addWidget(comboBox);
+    column->addStretch();
+    window.resize(600, 200);
+    window.show();
+    QApplication::processEvents();
+
+    testsupport::expectDropDownTextsWhole(&window, "a drop-down one types into");
+    qApp->setStyleSheet({});
+}
+
+struct ReadingSideCase
+{
+    const char* name;
+    Qt::LayoutDirection direction;
+    const char* text;
+    bool isAtTheRight;
+};
+
+void PrintTo(const ReadingSideCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MultiLineTexts : public ::testing::TestWithParam<ReadingSideCase>
+{
+};
+
+// A multi-line text (a product's description, a message to share) lines up on its field's reading side.
+TEST_P(MultiLineTexts, lineUpOnTheirFieldsReadingSide)
+{
+    const ReadingSideCase& row = GetParam();
+    AppTheme::apply(*qApp, AppTheme::light(), 1.0);
+    QWidget window;
+    auto* edit = new QPlainTextEdit(QString::fromUtf8(row.text));
+    edit->setLayoutDirection(row.direction);
+    (new QVBoxLayout(&window))->addWidget(edit);
+    window.resize(500, 160);
+    window.show();
+    QApplication::processEvents();
+
+    const QImage page = edit->viewport()->grab().toImage();
+    const QColor ground = page.pixelColor(page.width() / 2, page.height() - 4);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < edit->fontMetrics().lineSpacing() + 8; ++y) {
+            const QColor pixel = page.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first, 0) << "no text drawn";
+    const int middle = page.width() / 2;
+    if (row.isAtTheRight)
+        EXPECT_GT(first, middle) << "the text runs from x = " << first << " to " << last;
+    else
+        EXPECT_LT(last, middle) << "the text runs from x = " << first << " to " << last;
+    qApp->setStyleSheet({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts,
+    MultiLineTexts,
+    ::testing::Values(ReadingSideCase {"arabicInARightToLeftField", Qt::RightToLeft, "وصف عربي للمنتج", true},
+                      ReadingSideCase {"mixedInARightToLeftField", Qt::RightToLeft, "العميل: Mohamed Ahmed", true},
+                      ReadingSideCase {"latinInALeftToRightField", Qt::LeftToRight, "Sugar 1kg", false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The columns of a button face that differ from its ground (sampled inside the padding) in the middle band, the
 // border left out.

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,60 @@ TEST(DatePickerDialogTest, pickCompletesWithTheChosenDayOrNothing)
     window.findChildren<DatePickerDialog*>().last()->reject();
     ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
     EXPECT_EQ(picked, std::nullopt);
+}
+
+// Each way out of an open picker answers "no day" and leaves the window as the user asked.
+TEST(DatePickerDialogTest, closesWithoutADayOnAPressOutsideItAndOnTheWindowsClose)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    std::optional<QDate> picked = QDate();
+    bool isDone = false;
+    auto pickDay = [&]() -> QCoro::Task<> {
+        picked = co_await DatePickerDialog::pick(&window, QDate(2026, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        isDone = true;
+    };
+    auto outside = pickDay();
+    auto* dialog = window.findChild<DatePickerDialog*>();
+    ASSERT_TRUE(dialog);
+    QApplication::processEvents();
+    // A press on the dialog's own ground is no press outside it.
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+    EXPECT_FALSE(isDone);
+    QTest::mouseClick(dialog->parentWidget(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
+    EXPECT_EQ(picked, std::nullopt);
+
+    isDone = false;
+    picked = QDate();
+    auto closing = pickDay();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const QList<DatePickerDialog*> shown = window.findChildren<DatePickerDialog*>();
+        return !shown.isEmpty() && shown.last()->isVisible();
+    }));
+    // As the window system asks it: through the window's handle.
+    window.windowHandle()->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isDone; }));
+    EXPECT_EQ(picked, std::nullopt);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(DatePickerDialogTest, marksTheWeekEndOfTheBooksLocale)
+{
+    DatePickerDialog dialog(QDate(2026, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31));
+    const QTextCharFormat workday = dialog.calendar()->weekdayTextFormat(Qt::Wednesday);
+    const struct
+    {
+        Qt::DayOfWeek day;
+        bool isWeekEnd;
+    } days[] {
+        {Qt::Friday, true}, {Qt::Saturday, true}, {Qt::Sunday, false}, {Qt::Monday, false}, {Qt::Thursday, false}};
+    for (const auto& row : days) {
+        const QTextCharFormat format = dialog.calendar()->weekdayTextFormat(row.day);
+        EXPECT_EQ(format.foreground() != workday.foreground(), row.isWeekEnd) << row.day;
+    }
 }
 
 TEST(CircularProgressIndicatorTest, animatesOnlyWhileVisible)

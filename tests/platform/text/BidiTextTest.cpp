@@ -135,6 +135,19 @@ QList<double> glyphPositions(const QString& line, const QString& piece)
     return positions;
 }
 
+// A label takes its direction, and its side, from its text's first letter: a right-to-left line that opens with a
+// Latin word, a number or an isolated file name reads right to left once marked so.
+TEST(RightToLeftLines, readRightToLeftWhateverTheyOpenWith)
+{
+    const QString opening[] {QStringLiteral("SMS، بريد إلكتروني، وغيرها"),
+                             QStringLiteral("125 ج.س"),
+                             BidiText::leftToRight(QStringLiteral("ميزان_المراجعة_17-12-2026.xlsx")),
+                             QStringLiteral("العميل: Mohamed Ahmed")};
+    for (const QString& text : opening)
+        EXPECT_TRUE(BidiText::rightToLeftLine(text).isRightToLeft()) << text.toStdString();
+    EXPECT_FALSE(opening[0].isRightToLeft()) << "a line opening with a Latin word reads left to right unmarked";
+}
+
 // A contact's title: a name holding a right-to-left override, then its code. Isolated, the name reverses only
 // itself; the code after it keeps its typed order ("(CUS0002)", not "(2000SUC)").
 TEST(UserTextInRightToLeftLines, doesNotReverseWhatFollowsIt)

@@ -43,6 +43,7 @@ inline void grabAndCheck(QWidget* window, const QString& screenName, const GrabS
     QApplication::processEvents();
     const std::string where = screenName.toStdString() + " " + size.name;
     testsupport::expectControlsWithinSides(window, where);
+    testsupport::expectDropDownTextsWhole(window, where);
     const QImage picture = window->grab().toImage();
     EXPECT_TRUE(testsupport::isNotBlank(picture)) << where;
     const QString folder = qEnvironmentVariable("LEDROVO_SCREENSHOT_DIR");

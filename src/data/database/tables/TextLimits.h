@@ -8,6 +8,7 @@
 //     textLimit<Contact>("notes")      // 2000
 
 #include "platform/sql/Column.h"
+#include "platform/text/InputLimits.h"
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,7 @@ namespace ledrovo
 {
 
 // Room for a long note or address; beyond it a text is a paste gone wrong.
-inline constexpr int freeTextLimit = 2000;
+inline constexpr int freeTextLimit = InputLimits::freeTextLength;
 
 template <typename Row>
 int textLimit(const char* fieldName)

@@ -1,6 +1,7 @@
 #include "presentation/screens/accounts/AccountSearchPage.h"
 
 #include "kit/AppBar.h"
+#include "kit/KitWidgets.h"
 #include "kit/MobileListView.h"
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
@@ -38,9 +39,7 @@ AccountSearchPage::AccountSearchPage(ChartOfAccountsNotifier& chart, QWidget* pa
     connect(bar, &AppBar::backRequested, this, &AccountSearchPage::closed);
     Q_UNUSED(backButton);
 
-    _queryLineEdit = new QLineEdit;
-    _queryLineEdit->setObjectName(QStringLiteral("accountSearchLineEdit"));
-    _queryLineEdit->setPlaceholderText(tr("ابحث برقم الحساب أو اسمه"));
+    _queryLineEdit = searchLineEdit(tr("ابحث برقم الحساب أو اسمه"), QStringLiteral("accountSearchLineEdit"));
     _clearButton = new QToolButton;
     _clearButton->setObjectName(QStringLiteral("accountSearchClearButton"));
     _clearButton->setIcon(Icons::icon(IconName::Close));

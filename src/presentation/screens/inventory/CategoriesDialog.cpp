@@ -1,3 +1,5 @@
+#include "data/database/tables/InventoryCategories.h"
+#include "data/database/tables/TextLimits.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "gui/ui/SnackBarMessenger.h"
@@ -35,6 +37,7 @@ QCoro::Task<> categories(ProviderContainer& container, QWidget* parent)
         = new KitDialog(QStringLiteral("categoriesDialog"), tr("فئات المخزون"), IconName::Filter, Tone::Normal, parent);
     followDirection(dialog, parent);
     auto* nameField = new TextField({QStringLiteral("categoryName"), tr("اسم الفئة (عربي)")});
+    nameField->setMaximumLength(textLimit<InventoryCategory>("nameAr"));
     auto* addButton = new QToolButton;
     addButton->setObjectName(QStringLiteral("addCategoryButton"));
     addButton->setIcon(Icons::icon(IconName::Add, IconStyle::Filled, AppTheme::current().primary));

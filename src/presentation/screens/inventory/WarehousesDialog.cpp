@@ -1,3 +1,5 @@
+#include "data/database/tables/TextLimits.h"
+#include "data/database/tables/Warehouses.h"
 #include "gui/theme/AppTheme.h"
 #include "gui/ui/Icons.h"
 #include "gui/ui/SnackBarMessenger.h"
@@ -88,6 +90,9 @@ WarehouseQuickForm warehouseQuickForm()
                                 std::nullopt,
                                 TextField::Script::Latin});
     quick.address = new TextField({QStringLiteral("warehouseAddress"), tr("العنوان")});
+    quick.code->setMaximumLength(textLimit<Warehouse>("code"));
+    quick.nameAr->setMaximumLength(textLimit<Warehouse>("nameAr"));
+    quick.name->setMaximumLength(textLimit<Warehouse>("name"));
     quick.isDefault = new QCheckBox(tr("مستودع افتراضي"));
     quick.isDefault->setObjectName(QStringLiteral("warehouseDefaultCheckBox"));
     quick.addButton = new QPushButton(tr("إضافة المستودع"));

@@ -13,6 +13,7 @@
 #include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,10 +96,9 @@ InvoiceLineEditor::InvoiceLineEditor(
 void InvoiceLineEditor::_buildWideRow(QLabel* numberLabel)
 {
     const QString suffix = QString::number(_position + 1);
-    _descriptionEdit = new QLineEdit;
-    _descriptionEdit->setObjectName(QStringLiteral("descriptionLineEdit") + suffix);
+    _descriptionEdit = boundedLineEdit(
+        QStringLiteral("descriptionLineEdit") + suffix, textLimit<InvoiceLine>("description"), tr("الوصف"));
     _descriptionEdit->setPlaceholderText(tr("الوصف"));
-    TextField::holdLength(_descriptionEdit, textLimit<InvoiceLine>("description"), tr("الوصف"));
     _descriptionEdit->setFixedWidth(descriptionWidth);
     _discount = _numberEdit(InvoiceFormField::DiscountPercent, QStringLiteral("discount"), tr("الخصم %"), percentWidth);
     _tax = _numberEdit(InvoiceFormField::TaxPercent, QStringLiteral("tax"), tr("الضريبة %"), percentWidth);
@@ -166,8 +166,7 @@ InvoiceLineEditor::NumberField
 InvoiceLineEditor::_numberEdit(InvoiceFormField field, const QString& name, const QString& label, int width)
 {
     const QString suffix = QString::number(_position + 1);
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name + QStringLiteral("LineEdit") + suffix);
+    QLineEdit* edit = boundedLineEdit(name + QStringLiteral("LineEdit") + suffix, InputLimits::amountLength);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edit->setLayoutDirection(Qt::LeftToRight);
     auto* formField = new FormField(name + suffix, label, edit);

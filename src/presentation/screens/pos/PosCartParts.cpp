@@ -11,9 +11,11 @@
 #include "kit/MobileListView.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
+#include "kit/TextField.h"
 #include "platform/money/BookCurrency.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "presentation/screens/pos/PosCartLine.h"
 #include "presentation/screens/pos/PosProductGrid.h"
 #include "providers/DatabaseProviders.h"
@@ -208,8 +210,8 @@ FormDialog* lineValueDialog(const PosCartItem& item, int which, std::shared_ptr<
         suffix = Formatters::currencyLabel(item.product.currency);
         prefilled = Formatters::shortest(item.unitPrice);
     }
-    auto* edit = new QLineEdit(prefilled);
-    edit->setObjectName(name + QStringLiteral("LineEdit"));
+    QLineEdit* edit = boundedLineEdit(name + QStringLiteral("LineEdit"), InputLimits::amountLength);
+    edit->setText(prefilled);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* holder = new QWidget;
     auto* holderLayout = new QHBoxLayout(holder);

@@ -4,10 +4,12 @@
 #include "gui/ui/Chips.h"
 #include "kit/BusyButton.h"
 #include "kit/KitWidgets.h"
+#include "kit/TextField.h"
 #include "platform/money/BookCurrency.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "presentation/screens/pos/PosCartParts.h"
 #include "providers/pos/PosCheckout.h"
 #include "providers/pos/PosProviders.h"
@@ -108,8 +110,9 @@ QWidget* PosCheckoutSheet::_buildCashPart()
     setTextStyle(receivedTitle, TextStyle::SectionHeader);
     cashLayout->addWidget(receivedTitle);
     auto* receivedRow = new QHBoxLayout;
-    _receivedEdit = new QLineEdit(PosCheckout::initialReceivedText(_snapshot.grandTotal()));
-    _receivedEdit->setObjectName(QStringLiteral("amountReceivedLineEdit"));
+    _receivedEdit
+        = boundedLineEdit(QStringLiteral("amountReceivedLineEdit"), InputLimits::amountLength, tr("المبلغ المستلم"));
+    _receivedEdit->setText(PosCheckout::initialReceivedText(_snapshot.grandTotal()));
     _receivedEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     receivedRow->addWidget(_receivedEdit, 1);
     receivedRow->addWidget(new QLabel(Formatters::currencyLabel(QString(BookCurrency::defaultCode))));

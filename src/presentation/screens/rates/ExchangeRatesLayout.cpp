@@ -6,10 +6,12 @@
 #include "kit/PageScaffold.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/RecordTableModel.h"
+#include "kit/TextField.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "presentation/screens/rates/ExchangeRatesScreen.h"
 #include "presentation/screens/rates/RateDialogs.h"
 #include "providers/rates/RateMath.h"
@@ -116,8 +118,8 @@ QWidget* ExchangeRatesScreen::_buildRateArea()
 
 QWidget* ExchangeRatesScreen::_buildConverter()
 {
-    _amountEdit = new QLineEdit(QStringLiteral("1"));
-    _amountEdit->setObjectName(QStringLiteral("converterAmountLineEdit"));
+    _amountEdit = boundedLineEdit(QStringLiteral("converterAmountLineEdit"), InputLimits::amountLength, tr("المبلغ"));
+    _amountEdit->setText(QStringLiteral("1"));
     _amountEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _resultLabel = new QLabel;
     _resultLabel->setObjectName(QStringLiteral("converterResultLabel"));

@@ -72,11 +72,10 @@ TransactionLineCard::TransactionLineCard(int number, QAbstractItemModel* account
     amountsRow->addWidget(_debitField, 1);
     amountsRow->addWidget(_creditField, 1);
 
-    _descriptionEdit = new QLineEdit;
-    _descriptionEdit->setObjectName(QStringLiteral("lineDescriptionLineEdit") + suffix);
+    _descriptionEdit = boundedLineEdit(QStringLiteral("lineDescriptionLineEdit") + suffix,
+                                       textLimit<TransactionLine>("description"));
     auto* descriptionField
         = new FormField(QStringLiteral("lineDescription") + suffix, tr("البيان (اختياري)"), _descriptionEdit);
-    descriptionField->setMaximumLength(textLimit<TransactionLine>("description"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

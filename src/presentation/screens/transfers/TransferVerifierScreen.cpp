@@ -4,9 +4,11 @@
 #include "data/database/tables/TextLimits.h"
 #include "gui/router/Router.h"
 #include "gui/ui/SnackBarMessenger.h"
+#include "kit/AmountInput.h"
 #include "kit/AppBar.h"
 #include "kit/FormField.h"
 #include "kit/KitWidgets.h"
+#include "kit/TextArea.h"
 #include "kit/TextField.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
@@ -17,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -154,11 +155,10 @@ QWidget* TransferVerifierScreen::_buildManualTab()
     reference->setMaximumLength(textLimit<BankTransaction>("referenceNumber"));
     layout->addWidget(reference);
 
-    _amountEdit = new QLineEdit;
+    _amountEdit = new AmountInput(2);
     _amountEdit->setObjectName(QStringLiteral("amountLineEdit"));
     _amountEdit->setPlaceholderText(tr("المبلغ المحول"));
     _amountEdit->addAction(Icons::icon(IconName::Wallet), QLineEdit::LeadingPosition);
-    _amountEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (_arguments.expectedAmount)
         _amountEdit->setText(Formatters::fixed(*_arguments.expectedAmount, 2));
     auto* amountHolder = new QWidget;
@@ -168,11 +168,13 @@ QWidget* TransferVerifierScreen::_buildManualTab()
     amountLayout->addWidget(new QLabel(tr("ج.س")));
     layout->addWidget(new FormField(QStringLiteral("amount"), tr("المبلغ *"), amountHolder));
 
-    _notesEdit = new QPlainTextEdit;
+    _notesEdit = new TextArea;
     _notesEdit->setObjectName(QStringLiteral("notesPlainTextEdit"));
     _notesEdit->setPlaceholderText(tr("اسم المرسل أو أي ملاحظات"));
     _notesEdit->setFixedHeight(_notesEdit->fontMetrics().lineSpacing() * 2 + 2 * ThemeData::Spacing::medium);
-    layout->addWidget(new FormField(QStringLiteral("notes"), tr("ملاحظات (اختياري)"), _notesEdit));
+    auto* notes = new FormField(QStringLiteral("notes"), tr("ملاحظات (اختياري)"), _notesEdit);
+    notes->setMaximumLength(textLimit<BankTransaction>("notes"));
+    layout->addWidget(notes);
 
     auto* verify = new QPushButton(Icons::icon(IconName::Check), tr("التحقق من التحويل"));
     verify->setObjectName(QStringLiteral("verifyButton"));

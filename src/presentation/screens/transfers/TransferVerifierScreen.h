@@ -15,15 +15,16 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 
 namespace ledrovo
 {
 
+class AmountInput;
 class ProviderContainer;
 class Router;
+class TextArea;
 
 // What the screen is opened for; each may be absent.
 struct TransferVerifierArguments
@@ -68,8 +69,8 @@ private:
     QTabBar* _tabBar;
     QStackedWidget* _pages;
     QLineEdit* _referenceEdit = nullptr;
-    QLineEdit* _amountEdit = nullptr;
-    QPlainTextEdit* _notesEdit = nullptr;
+    AmountInput* _amountEdit = nullptr;
+    TextArea* _notesEdit = nullptr;
     QWidget* _pendingBar;
     QLabel* _pendingCountLabel;
 };

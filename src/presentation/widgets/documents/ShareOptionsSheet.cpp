@@ -100,7 +100,7 @@ ShareOptionsSheet::ShareOptionsSheet(const std::optional<QString>& phoneNumber, 
                                      QStringLiteral("shareOtherAppButton"),
                                      entryMark(IconName::Share, QColor(0x21, 0x96, 0xF3)),
                                      tr("مشاركة عبر تطبيق آخر"),
-                                     tr("SMS، بريد إلكتروني، وغيرها"));
+                                     BidiText::rightToLeftLine(tr("SMS، بريد إلكتروني، وغيرها")));
     connect(whatsApp, &QPushButton::clicked, this, [this] {
         if (BottomSheet* sheet = BottomSheet::of(this))
             sheet->close(static_cast<int>(Choice::whatsApp));

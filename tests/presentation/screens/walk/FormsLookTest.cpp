@@ -9,6 +9,7 @@
 #include "presentation/screens/inventory/InventoryDialogs.h"
 #include "presentation/screens/invoices/QuickInvoiceDialog.h"
 #include "presentation/screens/rates/RateDialogs.h"
+#include "support/PictureChecks.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -197,8 +198,11 @@ TEST_P(DialogsOpen, showNoPartAsAWindowOfItsOwn)
     StrayWindows strays(window());
     QDialog* dialog = openAndType();
     ASSERT_TRUE(dialog);
+    // On the way, its drop-downs show their texts whole at both sizes.
+    testsupport::expectDropDownTextsWhole(dialog, std::string(GetParam().name) + " at 1280x720");
     resizeTo(mobileSize);
     settleScreen();
+    testsupport::expectDropDownTextsWhole(dialog, std::string(GetParam().name) + " at 500x800");
     dialog->reject();
     settleScreen();
     EXPECT_TRUE(strays.shown().isEmpty()) << strays.shown().join(QLatin1Char('\n')).toStdString();

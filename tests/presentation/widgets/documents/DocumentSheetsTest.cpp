@@ -166,8 +166,10 @@ TEST_P(ShareOptions, closeFirstThenCallTheChosenCallback)
     ASSERT_NE(sheetButton("shareWhatsAppButton"), nullptr);
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("shareWhatsAppButtonSubtitle"))->text(),
               QString::fromUtf8(option.whatsAppSubtitle));
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("shareOtherAppButtonSubtitle"))->text(),
-              QStringLiteral("SMS، بريد إلكتروني، وغيرها"));
+    // Opening with a Latin word, the line still reads, and lines up, right to left.
+    const QString otherSubtitle = window.findChild<QLabel*>(QStringLiteral("shareOtherAppButtonSubtitle"))->text();
+    EXPECT_TRUE(otherSubtitle.endsWith(QStringLiteral("SMS، بريد إلكتروني، وغيرها")));
+    EXPECT_TRUE(otherSubtitle.isRightToLeft());
     sheetButton(option.buttonName)->click();
     EXPECT_TRUE(waitUntil([&] { return isClosed; }));
     EXPECT_EQ(calls, QStringList {QString::fromUtf8(option.calledBack)});
