@@ -13,6 +13,8 @@
 // window's thread over its iterations (window_stall_ms, and the time the thread itself ran during that stall,
 // stall_busy_ms: on a loaded machine a gap can be a wait for a processor) and that stall over the 16 ms of a frame
 // (stall_to_frame); it runs `--push-runs` times (10), and stall_median_ms is the median of each run's longest stall.
+// busiest_ms (and busiest_median_ms) is the most the thread ran within one stall: what the push's own work holds the
+// window for, apart from waits for a processor.
 //
 // WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
 // records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
@@ -21,6 +23,7 @@
 //     SyncPushBenchmark [--changes=N] [--run-records=N] [--push-runs=N]
 
 #include "../data/sync/SyncInstallation.h"
+#include "Median.h"
 #include "data/repositories/TransactionLineInput.h"
 #include "data/sync/SyncedTables.h"
 #include "support/EventLoopHeartbeat.h"
@@ -39,6 +42,7 @@
 #include <sqlite3.h>
 
 using namespace ledrovo;
+using ledrovo::bench::medianOf;
 using ledrovo::testing::SyncInstallation;
 using testsupport::runInEventLoop;
 using testsupport::waitForTask;
@@ -269,6 +273,7 @@ void networkManagerFloor(benchmark::State& state)
 void contactPush(benchmark::State& state)
 {
     QList<double> stallsMs;
+    QList<double> busiestMs;
     double longestStallBusyMs = 0.0;
     for (auto _ : state) {
         QueuedBook book;
@@ -285,17 +290,17 @@ void contactPush(benchmark::State& state)
         if (stallsMs.isEmpty() || heartbeat.longestMs() > *std::max_element(stallsMs.cbegin(), stallsMs.cend()))
             longestStallBusyMs = heartbeat.longestBusyMs();
         stallsMs.append(heartbeat.longestMs());
+        busiestMs.append(heartbeat.busiestMs());
     }
-    // Each run's longest stall: the median of the runs, and the longest of them all.
-    QList<double> sorted = stallsMs;
-    std::sort(sorted.begin(), sorted.end());
-    const qsizetype middle = sorted.size() / 2;
-    const double median = sorted.size() % 2 ? sorted.at(middle) : (sorted.at(middle - 1) + sorted.at(middle)) / 2.0;
-    state.counters["runs"] = double(sorted.size());
-    state.counters["stall_median_ms"] = median;
-    state.counters["window_stall_ms"] = sorted.last();
+    // Each run's longest stall: the median of the runs, and the longest of them all; the same of the most the thread
+    // ran in one stall.
+    state.counters["runs"] = double(stallsMs.size());
+    state.counters["stall_median_ms"] = medianOf(stallsMs);
+    state.counters["window_stall_ms"] = *std::max_element(stallsMs.cbegin(), stallsMs.cend());
     state.counters["stall_busy_ms"] = longestStallBusyMs;
-    state.counters["stall_to_frame"] = sorted.last() / 16.0;
+    state.counters["stall_to_frame"] = state.counters["window_stall_ms"] / 16.0;
+    state.counters["busiest_median_ms"] = medianOf(busiestMs);
+    state.counters["busiest_ms"] = *std::max_element(busiestMs.cbegin(), busiestMs.cend());
 }
 
 // The entries of a busy day queued beside the contacts: a journal, two accounts and `count` posted two-line

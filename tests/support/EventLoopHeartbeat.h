@@ -2,7 +2,8 @@
 
 // Measures how long the thread's event loop goes without a turn: a timer ticks every millisecond, and the longest
 // gap between two ticks since the last reset is the longest stall (the tick's own interval included). Also what
-// the thread ran on a processor during that gap, since on a loaded machine a gap can be waiting for one.
+// the thread ran on a processor during that gap, since on a loaded machine a gap can be waiting for one, and the
+// most it ran on a processor in any one gap: the longest stall its own work made, whatever the machine's load.
 //
 //     EventLoopHeartbeat heartbeat;
 //     waitForTask(pullGroup(database, http, run, group));
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 
 namespace testsupport
@@ -36,10 +38,12 @@ public:
         _lastBusy = threadBusyNs();
         _longest = 0;
         _longestBusy = 0;
+        _busiest = 0;
     }
 
     double longestMs() const { return double(_longest) / 1e6; }
     double longestBusyMs() const { return double(_longestBusy) / 1e6; }
+    double busiestMs() const { return double(_busiest) / 1e6; }
 
     // Counts the time since the last tick too: call it at the end of what is measured.
     void beat()
@@ -50,6 +54,7 @@ public:
             _longest = now - _last;
             _longestBusy = busy - _lastBusy;
         }
+        _busiest = std::max(_busiest, busy - _lastBusy);
         _last = now;
         _lastBusy = busy;
     }
@@ -68,6 +73,7 @@ private:
     qint64 _lastBusy = 0;
     qint64 _longest = 0;
     qint64 _longestBusy = 0;
+    qint64 _busiest = 0;
 };
 
 } // namespace testsupport
