@@ -1,5 +1,6 @@
 #include "documents/PdfService.h"
 
+#include "data/errors/ErrorMessages.h"
 #include "data/services/CompanyProfile.h"
 #include "documents/DocumentFiles.h"
 #include "gui/desktop/Share.h"
@@ -15,12 +16,14 @@
 #include "platform/services/WorkerTask.h"
 #include "platform/text/BidiText.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/UserText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
 
+#include <array>
 #include <stdexcept>
 
 namespace ledrovo
@@ -89,9 +92,9 @@ ElementPtr footer(const Theme& theme)
 }
 
 // The pages: the content flows down the pages, the footer closes the last one, and each page shows its number.
-QByteArray renderPages(const Theme& theme, Elements content, const QString& title)
+PdfDocument pageDocument(const Theme& theme, Elements content, const QString& title)
 {
-    PdfDocument document {
+    return PdfDocument {
         .title = title,
         .flow = std::move(content),
         .footer = footer(theme),
@@ -101,7 +104,11 @@ QByteArray renderPages(const Theme& theme, Elements content, const QString& titl
                     pageNumberText(page, pageCount), theme.style(9, false, mutedGrey), HorizontalAlignment::center);
             },
     };
-    return PdfPage::render(document);
+}
+
+QByteArray renderPages(const Theme& theme, Elements content, const QString& title)
+{
+    return PdfPage::render(pageDocument(theme, std::move(content), title));
 }
 
 // A debt or an invoice is settled by Money's rule at the decimals the documents print.
@@ -122,6 +129,13 @@ bool isGiven(const std::optional<QString>& value)
     return value && !value->isEmpty();
 }
 
+// A user's text on one line of the document, at most `maximum` characters; the line element cuts it again at the
+// width it is given.
+QString headerLine(const QString& typed, qsizetype maximum)
+{
+    return ErrorMessages::bounded(UserText::oneLine(typed).trimmed(), maximum);
+}
+
 // The logo as the company settings show it: read through the same checks, at most the stored size.
 QImage readLogo(const std::optional<QString>& logoPath)
 {
@@ -137,22 +151,32 @@ QImage readLogo(const std::optional<QString>& logoPath)
     return logo.image;
 }
 
+// The most any header line keeps of a text, in characters, before it is cut to its width.
+constexpr qsizetype headerCharacters = 200;
+// The notes keep their own line breaks up to this many lines; what follows joins the last line.
+constexpr qsizetype notesLines = 12;
+// The notes' sizes, largest first: the largest with which the invoice stays on one page is taken.
+constexpr std::array<double, 6> notesPointSizes {defaultPointSize, 10, 9, 8, 7, 6};
+
 ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, const QImage& logo)
 {
     const QString title = isGiven(invoice.companyNameAr) ? *invoice.companyNameAr
         : isGiven(invoice.companyName)                   ? *invoice.companyName
                                                          : QStringLiteral("ليدروفو");
-    Elements companyLines {text(title, theme.style(22, true, QColor(0x0D, 0x47, 0xA1)))};
+    // Each line of the header is one line, whatever the settings hold: the header keeps its height.
+    Elements companyLines {line(headerLine(title, headerCharacters), theme.style(22, true, QColor(0x0D, 0x47, 0xA1)))};
     if (isGiven(invoice.companyName) && isGiven(invoice.companyNameAr))
-        companyLines.append(text(*invoice.companyName, theme.style(10, false, secondaryGrey)));
+        companyLines.append(
+            line(headerLine(*invoice.companyName, headerCharacters), theme.style(10, false, secondaryGrey)));
     if (isGiven(invoice.companyPhone))
-        companyLines.append(
-            text(QStringLiteral("هاتف: ") + *invoice.companyPhone, theme.style(10, false, secondaryGrey)));
+        companyLines.append(line(QStringLiteral("هاتف: ") + headerLine(*invoice.companyPhone, headerCharacters),
+                                 theme.style(10, false, secondaryGrey)));
     if (isGiven(invoice.companyAddress))
-        companyLines.append(text(*invoice.companyAddress, theme.style(10, false, mutedGrey)));
-    if (isGiven(invoice.taxNumber))
         companyLines.append(
-            text(QStringLiteral("الرقم الضريبي: ") + *invoice.taxNumber, theme.style(9, false, mutedGrey)));
+            line(headerLine(*invoice.companyAddress, headerCharacters), theme.style(10, false, mutedGrey)));
+    if (isGiven(invoice.taxNumber))
+        companyLines.append(line(QStringLiteral("الرقم الضريبي: ") + headerLine(*invoice.taxNumber, headerCharacters),
+                                 theme.style(9, false, mutedGrey)));
 
     Elements company;
     if (!logo.isNull()) {
@@ -174,7 +198,7 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
     const ElementPtr invoiceFacts = column(
         {text(QStringLiteral("فاتورة"), theme.style(28, true, brandBlue)),
          verticalSpace(4),
-         text(QStringLiteral("رقم: ") + invoice.invoiceNumber, theme.style(defaultPointSize)),
+         line(QStringLiteral("رقم: ") + headerLine(invoice.invoiceNumber, 40), theme.style(defaultPointSize)),
          text(QStringLiteral("التاريخ: ") + pdfServiceDateText(invoice.invoiceDate), theme.style(defaultPointSize)),
          verticalSpace(8),
          badge},
@@ -186,15 +210,17 @@ ElementPtr invoiceHeader(const Theme& theme, const InvoicePdfData& invoice, cons
 ElementPtr customerSection(const Theme& theme, const InvoicePdfData& invoice)
 {
     // The name wraps in what the label and the telephone leave, so that neither is squeezed by a long name.
-    Elements parts {text(invoice.isPurchase ? QStringLiteral("المورد:") : QStringLiteral("العميل:"),
-                         theme.style(defaultPointSize, true)),
-                    horizontalSpace(4),
-                    shrinkable(text(invoice.customerName, theme.style(defaultPointSize)))};
+    Elements parts {
+        text(invoice.isPurchase ? QStringLiteral("المورد:") : QStringLiteral("العميل:"),
+             theme.style(defaultPointSize, true)),
+        horizontalSpace(4),
+        shrinkable(line(headerLine(invoice.customerName, headerCharacters), theme.style(defaultPointSize)))};
     if (isGiven(invoice.customerPhone)) {
         parts.append(horizontalSpace(8));
         parts.append(text(QStringLiteral("|"), theme.style(defaultPointSize)));
         parts.append(horizontalSpace(8));
-        parts.append(text(QStringLiteral("هاتف: ") + *invoice.customerPhone, theme.style(defaultPointSize)));
+        parts.append(
+            text(QStringLiteral("هاتف: ") + headerLine(*invoice.customerPhone, 40), theme.style(defaultPointSize)));
     }
     return box(row(parts), {.padding = uniform(12), .borderColor = ruleGrey, .cornerRadius = 8});
 }
@@ -210,7 +236,7 @@ ElementPtr itemsTable(const Theme& theme, const QList<InvoiceItemData>& items)
     for (qsizetype index = 0; index < items.size(); ++index) {
         const InvoiceItemData& item = items.at(index);
         rows.body.append({{tableCell(theme, QString::number(index + 1)),
-                           tableCell(theme, item.description),
+                           tableCell(theme, UserText::oneLine(item.description)),
                            tableCell(theme, Formatters::shortest(item.quantity)),
                            tableCell(theme, amountText(item.unitPrice)),
                            tableCell(theme, amountText(item.total))},
@@ -266,11 +292,25 @@ ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
     return align(box(column(rows, CrossAlignment::stretch), {.width = 200}), HorizontalAlignment::trailing);
 }
 
-ElementPtr notesSection(const Theme& theme, const QString& notes)
+// The notes with their own line breaks, at most notesLines lines: the rest joins the last line.
+QString notesText(const QString& notes)
+{
+    QStringList lines = QString(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    for (QString& each : lines)
+        each = UserText::oneLine(each);
+    if (lines.size() > notesLines) {
+        const QStringList rest = lines.mid(notesLines - 1);
+        lines = lines.first(notesLines - 1);
+        lines.append(rest.join(QLatin1Char(' ')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+ElementPtr notesSection(const Theme& theme, const QString& notes, double pointSize)
 {
     return box(column({keepWithNext(text(QStringLiteral("ملاحظات:"), theme.style(defaultPointSize, true))),
                        keepWithNext(verticalSpace(4)),
-                       text(notes, theme.style(defaultPointSize))},
+                       text(notes, theme.style(pointSize))},
                       CrossAlignment::stretch),
                {.padding = uniform(12),
                 .fill = QColor(0xFF, 0xFD, 0xE7),
@@ -278,9 +318,8 @@ ElementPtr notesSection(const Theme& theme, const QString& notes)
                 .cornerRadius = 8});
 }
 
-QByteArray renderInvoice(const Theme& theme, const InvoicePdfData& invoice)
+PdfDocument invoiceDocument(const Theme& theme, const InvoicePdfData& invoice, const QImage& logo, double notesSize)
 {
-    const QImage logo = readLogo(invoice.logoPath);
     // The paid and remaining rows take room the sections' spacing gives back.
     const double gap = invoice.paid > 0 ? 14 : 20;
     Elements content {invoiceHeader(theme, invoice, logo),
@@ -292,9 +331,38 @@ QByteArray renderInvoice(const Theme& theme, const InvoicePdfData& invoice)
                       totalsSection(theme, invoice)};
     if (isGiven(invoice.notes)) {
         content.append(verticalSpace(gap));
-        content.append(notesSection(theme, *invoice.notes));
+        content.append(notesSection(theme, notesText(*invoice.notes), notesSize));
     }
-    return renderPages(theme, content, QStringLiteral("فاتورة ") + invoice.invoiceNumber);
+    return pageDocument(
+        theme, std::move(content), QStringLiteral("فاتورة ") + headerLine(invoice.invoiceNumber, headerCharacters));
+}
+
+// One page whatever the header and the notes hold (only its lines can take it past one): long notes are set
+// smaller until the invoice fits, and past the smallest size they are cut with "…".
+QByteArray renderInvoice(const Theme& theme, const InvoicePdfData& invoice)
+{
+    const QImage logo = readLogo(invoice.logoPath);
+    PdfDocument document = invoiceDocument(theme, invoice, logo, notesPointSizes.front());
+    if (!isGiven(invoice.notes) || PdfPage::pageCount(document) == 1)
+        return PdfPage::render(document);
+    // Lines enough to fill more than a page take the notes with them, as they are.
+    InvoicePdfData withoutNotes = invoice;
+    withoutNotes.notes.reset();
+    if (PdfPage::pageCount(invoiceDocument(theme, withoutNotes, logo, notesPointSizes.front())) > 1)
+        return PdfPage::render(document);
+    for (const double notesSize : notesPointSizes) {
+        document = invoiceDocument(theme, invoice, logo, notesSize);
+        if (PdfPage::pageCount(document) == 1)
+            return PdfPage::render(document);
+    }
+    InvoicePdfData shortened = invoice;
+    for (qsizetype kept = invoice.notes->size() * 3 / 4; kept > 0; kept = kept * 3 / 4) {
+        shortened.notes = ErrorMessages::bounded(*invoice.notes, kept);
+        document = invoiceDocument(theme, shortened, logo, notesPointSizes.back());
+        if (PdfPage::pageCount(document) == 1)
+            break;
+    }
+    return PdfPage::render(document);
 }
 
 // --- Day sheet and debts report --------------------------------------------------------------------------
@@ -389,8 +457,8 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
             const QColor color = line.isIncome ? QColor(0x38, 0x8E, 0x3C) : QColor(0xD3, 0x2F, 0x2F);
             const QString amount
                 = (line.isIncome ? QStringLiteral("+") : QStringLiteral("-")) + amountText(line.amount);
-            rows.body.append({{tableCell(theme, line.description),
-                               tableCell(theme, line.accountName.value_or(QStringLiteral("-"))),
+            rows.body.append({{tableCell(theme, UserText::oneLine(line.description)),
+                               tableCell(theme, UserText::oneLine(line.accountName.value_or(QStringLiteral("-")))),
                                box(text(amount, theme.style(11, true, color), HorizontalAlignment::center),
                                    {.padding = uniform(8)})},
                               std::nullopt});
@@ -480,7 +548,7 @@ QByteArray renderDebtsReport(
                                      tableCell(theme, QStringLiteral("الحالة"), true)},
                                     isReceivable ? QColor(0xC8, 0xE6, 0xC9) : QColor(0xFF, 0xCD, 0xD2)}}};
         for (const DebtPdfData& debt : owedFirst(debts))
-            rows.body.append({{tableCell(theme, debt.contactName),
+            rows.body.append({{tableCell(theme, UserText::oneLine(debt.contactName)),
                                tableCell(theme, debtAmountText(debt.originalAmount, debt.currency)),
                                tableCell(theme, debtAmountText(debt.remainingAmount, debt.currency)),
                                tableCell(theme, debt.dueDate ? pdfServiceDateText(*debt.dueDate) : QStringLiteral("-")),

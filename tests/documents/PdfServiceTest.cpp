@@ -572,6 +572,55 @@ TEST_F(PdfServiceTest, longInvoiceFlowsOntoFurtherPagesWithEveryLineAndOneFooter
     EXPECT_LT(text.indexOf(QStringLiteral("صنف تجريبي رقم 45\n")), text.indexOf(QStringLiteral("المجموع الفرعي")));
 }
 
+// What the settings and the notes may hold (2,000 characters each, from the forms or from sync): the invoice is
+// still one page, its footer and totals on it, and its texts hold no line a name could forge.
+struct OnePageCase
+{
+    const char* name;
+    QString header; // every text of the company's header
+    QString notes;
+};
+void PrintTo(const OnePageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InvoiceOnOnePage : public PdfServiceTest, public ::testing::WithParamInterface<OnePageCase>
+{
+};
+
+TEST_P(InvoiceOnOnePage, keepsTheFooterAndTheTotalsOnIt)
+{
+    InvoicePdfData invoice = exampleInvoice();
+    for (std::optional<QString>* field : {&invoice.companyName,
+                                          &invoice.companyNameAr,
+                                          &invoice.companyPhone,
+                                          &invoice.companyAddress,
+                                          &invoice.taxNumber})
+        *field = GetParam().header;
+    invoice.customerName = GetParam().header;
+    invoice.notes = GetParam().notes;
+
+    const QString path = written(waitForTask(PdfService::generateInvoicePdf(invoice)));
+    EXPECT_EQ(pdfPageCount(path), 1);
+    // Word by word: beside long left-to-right runs pdftotext may read a line's words in the other order.
+    const QString text = words(pdfText(path));
+    for (const char* shown : {"الإجمالي", "ملاحظات", "لتعاملكم", "أبيض", "صفحة"})
+        EXPECT_TRUE(text.contains(words(QString::fromUtf8(shown)))) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvoiceOnOnePage,
+    ::testing::Values(
+        OnePageCase {"longArabic",
+                     QStringLiteral("شركة النيل للتجارة العامة ").repeated(80).left(2000),
+                     QStringLiteral("يسلم خلال أسبوع من تاريخه ").repeated(80).left(2000)},
+        OnePageCase {"wideLatinWithoutBlanks", QString(2000, QLatin1Char('W')), QString(2000, QLatin1Char('W'))},
+        OnePageCase {
+            "lineBreaksEverywhere", QStringLiteral("سطر\n").repeated(500), QStringLiteral("سطر\n").repeated(500)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(PdfServiceTest, dayOfAHundredLinesIsPrintedWhole)
 {
     DailySummaryPdfData summary {.day = summaryDay, .expenses = 2500, .revenue = 12345678.5};

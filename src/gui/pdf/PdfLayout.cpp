@@ -1,7 +1,9 @@
 #include "gui/pdf/PdfLayout.h"
 
 #include "platform/text/BidiText.h"
+#include "platform/text/UserText.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
@@ -278,6 +280,44 @@ public:
 
 private:
     QList<Paragraph> _paragraphs;
+    TextStyle _style;
+    HorizontalAlignment _alignment;
+};
+
+// One line of text, cut with "…" where the width it is given ends: it never takes more than one line.
+class LineElement : public Element
+{
+public:
+    LineElement(QString content, TextStyle style, HorizontalAlignment alignment)
+        : _content(std::move(content))
+        , _style(std::move(style))
+        , _alignment(alignment)
+    {
+    }
+
+    QSizeF measure(QPaintDevice* device, double maxWidth) const override
+    {
+        return _fitted(device, maxWidth).measure(device, maxWidth);
+    }
+
+    void paint(QPainter& painter, const QRectF& rect) const override
+    {
+        _fitted(painter.device(), rect.width()).paint(painter, rect);
+    }
+
+private:
+    TextElement _fitted(QPaintDevice* device, double width) const
+    {
+        // Cut only when it does not fit, and then a hair short of the width, so that the shaped line never wraps.
+        const QFontMetricsF metrics(_style.font, device);
+        const QString shown = metrics.horizontalAdvance(_content) <= width
+            ? _content
+            : metrics.elidedText(_content, Qt::ElideRight, width - 2.0);
+        return TextElement(
+            {Paragraph {BidiText::isolateNumberRuns(shown), _content.isRightToLeft()}}, _style, _alignment);
+    }
+
+    QString _content;
     TextStyle _style;
     HorizontalAlignment _alignment;
 };
@@ -792,6 +832,11 @@ std::optional<SplitParts> Element::split(QPaintDevice*, double, double) const
 ElementPtr text(const QString& content, const TextStyle& style, HorizontalAlignment alignment)
 {
     return std::make_shared<TextElement>(paragraphsOf(content), style, alignment);
+}
+
+ElementPtr line(const QString& content, const TextStyle& style, HorizontalAlignment alignment)
+{
+    return std::make_shared<LineElement>(UserText::oneLine(content), style, alignment);
 }
 
 ElementPtr column(Elements children, CrossAlignment alignment)

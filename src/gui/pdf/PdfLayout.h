@@ -131,6 +131,9 @@ inline QMarginsF symmetric(double horizontal, double vertical)
 
 ElementPtr
 text(const QString& content, const TextStyle& style, HorizontalAlignment alignment = HorizontalAlignment::leading);
+// One line whatever the text holds: cut with "…" at the width it is given (UserText::oneLine).
+ElementPtr
+line(const QString& content, const TextStyle& style, HorizontalAlignment alignment = HorizontalAlignment::leading);
 ElementPtr column(Elements children, CrossAlignment alignment = CrossAlignment::leading);
 ElementPtr row(Elements children, MainAlignment alignment = MainAlignment::leading);
 ElementPtr box(ElementPtr child, const BoxStyle& style);

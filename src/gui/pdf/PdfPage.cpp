@@ -112,6 +112,48 @@ private:
 
 } // namespace
 
+namespace
+{
+
+// The writer's pages laid out: A4 with the margins, one device unit per point.
+struct LaidOut
+{
+    QRectF area;
+    QList<Page> pages;
+};
+
+LaidOut layOut(QPdfWriter& writer, const PdfDocument& document)
+{
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Ledrovo"));
+    writer.setResolution(72);
+    const QPageLayout page(
+        QPageSize(QPageSize::A4),
+        QPageLayout::Portrait,
+        QMarginsF(PdfPage::marginPoints, PdfPage::marginPoints, PdfPage::marginPoints, PdfPage::marginPoints),
+        QPageLayout::Point);
+    if (!writer.setPageLayout(page))
+        throw std::runtime_error("The PDF writer refused the A4 page layout");
+    const QRectF area(QPointF(0, 0), writer.pageLayout().paintRect(QPageLayout::Point).size());
+    // The number line's height is the same for every page: measured on the widest numbers it can show.
+    const double numberHeight = document.pageNumber
+        ? document.pageNumber(999, 999)->measure(&writer, area.width()).height() + PdfPage::pageNumberGap
+        : 0.0;
+    PageFlow flow(&writer, area.width(), area.height() - numberHeight);
+    return {area, flow.pages(document.flow, document.footer)};
+}
+
+} // namespace
+
+int PdfPage::pageCount(const PdfDocument& document)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    return static_cast<int>(layOut(writer, document).pages.size());
+}
+
 QByteArray PdfPage::render(const PdfDocument& document)
 {
     QByteArray bytes;
@@ -119,28 +161,13 @@ QByteArray PdfPage::render(const PdfDocument& document)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Ledrovo"));
-        // One device unit per point, so that every size in the layout is in points.
-        writer.setResolution(72);
-        const QPageLayout page(QPageSize(QPageSize::A4),
-                               QPageLayout::Portrait,
-                               QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints),
-                               QPageLayout::Point);
-        if (!writer.setPageLayout(page))
-            throw std::runtime_error("The PDF writer refused the A4 page layout");
+        const LaidOut laidOut = layOut(writer, document);
+        const QRectF& area = laidOut.area;
+        const QList<Page>& pages = laidOut.pages;
         QPainter painter;
         if (!painter.begin(&writer))
             throw std::runtime_error("The PDF writer could not start the page");
         painter.setLayoutDirection(Qt::RightToLeft);
-        const QRectF area(QPointF(0, 0), writer.pageLayout().paintRect(QPageLayout::Point).size());
-
-        // The number line's height is the same for every page: measured on the widest numbers it can show.
-        const double numberHeight = document.pageNumber
-            ? document.pageNumber(999, 999)->measure(&writer, area.width()).height() + pageNumberGap
-            : 0.0;
-        PageFlow flow(&writer, area.width(), area.height() - numberHeight);
-        const QList<Page> pages = flow.pages(document.flow, document.footer);
         for (qsizetype index = 0; index < pages.size(); ++index) {
             if (index > 0 && !writer.newPage())
                 throw std::runtime_error("The PDF writer could not add a page");

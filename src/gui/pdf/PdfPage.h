@@ -34,6 +34,8 @@ public:
 
     // Throws std::runtime_error when the writer cannot paint.
     static QByteArray render(const PdfDocument& document);
+    // The number of pages render would write, without painting them.
+    static int pageCount(const PdfDocument& document);
 };
 
 } // namespace ledrovo::pdf

@@ -313,6 +313,21 @@ protected:
 
     QPointer<QWidget> _shown;
 
+    // One line of flour bought from the supplier yesterday, posted unless asked not to.
+    Invoice buyFrom(const Contact& supplier, double price, bool posted = true)
+    {
+        return testsupport::waitForTask(
+            container()
+                .read(invoiceServiceProvider)
+                ->createPurchaseInvoice(InvoicePostingRequest {
+                    .tenantId = tenantId(),
+                    .contactId = supplier.id,
+                    .invoiceDate = now().addDays(-1),
+                    .lines
+                    = {InvoiceLineInput {.description = QStringLiteral("دقيق"), .quantity = 1, .unitPrice = price}},
+                    .createAccountingEntry = posted}));
+    }
+
     void closeSheets()
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -460,20 +475,8 @@ TEST_F(ShopDayInDollars, aDraftPurchasePostedFromItsSheetOwesTheSupplierOneFigur
     ContactRepository contacts(*database());
     const Contact nile = testsupport::waitForTask(contacts.createContact(
         {.tenantId = tenantId(), .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Nile Traders")}));
-    const auto purchase = [&](double price, bool posted) {
-        return testsupport::waitForTask(
-            container()
-                .read(invoiceServiceProvider)
-                ->createPurchaseInvoice(InvoicePostingRequest {
-                    .tenantId = tenantId(),
-                    .contactId = nile.id,
-                    .invoiceDate = now().addDays(-1),
-                    .lines
-                    = {InvoiceLineInput {.description = QStringLiteral("دقيق"), .quantity = 1, .unitPrice = price}},
-                    .createAccountingEntry = posted}));
-    };
-    purchase(12000, true);
-    const Invoice draft = purchase(40000, false);
+    buyFrom(nile, 12000);
+    const Invoice draft = buyFrom(nile, 40000, false);
 
     // Posted from the draft's own sheet.
     showAlone(new QWidget);
@@ -522,19 +525,6 @@ protected:
             {.tenantId = tenantId(), .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Nile Traders")}));
     }
 
-    Invoice buy(double price)
-    {
-        return testsupport::waitForTask(
-            container()
-                .read(invoiceServiceProvider)
-                ->createPurchaseInvoice(InvoicePostingRequest {
-                    .tenantId = tenantId(),
-                    .contactId = _nile.id,
-                    .invoiceDate = now().addSecs(-3600),
-                    .lines
-                    = {InvoiceLineInput {.description = QStringLiteral("دقيق"), .quantity = 1, .unitPrice = price}}}));
-    }
-
     // The invoice's sheet opened, its payment dialog filled with the amount and confirmed; the dialog, still open
     // when the payment was refused.
     QPointer<KitDialog> payFromTheSheet(const Invoice& bill, double amount)
@@ -564,7 +554,7 @@ protected:
 
 TEST_F(FirstDayWithOwnCash, aPaidPurchaseACreditSaleAndACashSalePostBesideIt)
 {
-    const Invoice purchase = buy(2000);
+    const Invoice purchase = buyFrom(_nile, 2000);
     ASSERT_TRUE(purchase.debtId.has_value());
     const QPointer<KitDialog> refused = payFromTheSheet(purchase, 2000);
     ASSERT_FALSE(refused) << refused->failureText().toStdString();
@@ -596,7 +586,7 @@ TEST_F(FirstDayWithOwnCash, aPaidPurchaseACreditSaleAndACashSalePostBesideIt)
 TEST_F(FirstDayWithOwnCash, aPaymentToACashCodeOfAnotherTypeIsRefusedInItsDialog)
 {
     addAccount(QStringLiteral("1100"), QStringLiteral("liability"), QStringLiteral("Loan"), QStringLiteral("قرض"));
-    const Invoice purchase = buy(2000);
+    const Invoice purchase = buyFrom(_nile, 2000);
     const QPointer<KitDialog> dialog = payFromTheSheet(purchase, 2000);
     ASSERT_TRUE(dialog) << "the refused payment's dialog closed";
     const QString said = dialog->failureText();
