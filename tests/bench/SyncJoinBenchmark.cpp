@@ -45,6 +45,13 @@ namespace
 
 const QString email = QStringLiteral("owner@example.com");
 
+// A whole sync run, however long a shop's book takes.
+SyncResult syncOnce(SyncInstallation& installation)
+{
+    constexpr int hours = 4;
+    return testsupport::runInEventLoop(installation.service().sync(), hours * 3600 * 1000);
+}
+
 double secondsSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -199,7 +206,7 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     const qint64 queued = first.count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs"));
     QElapsedTimer timer;
     timer.start();
-    const SyncResult pushed = first.sync();
+    const SyncResult pushed = syncOnce(first);
     std::printf("  push_s=%.1f of %lld records (%s)\n", secondsSince(timer), queued, qPrintable(pushed.message));
     if (!pushed.success)
         return false;
@@ -211,7 +218,7 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     testsupport::HeapHighWater heap;
     testsupport::EventLoopHeartbeat heartbeat;
     timer.restart();
-    const SyncResult joined = second.sync();
+    const SyncResult joined = syncOnce(second);
     const double joinSeconds = secondsSince(timer);
     heartbeat.beat();
     heap.sample();
@@ -237,8 +244,9 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     server.resetRequestLog();
     SyncInstallation counted(server.baseUrl());
     counted.logIn(email);
-    const int pulls
-        = counted.sync().success ? server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")) : 0;
+    const int pulls = syncOnce(counted).success
+        ? server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"))
+        : 0;
     for (int cut = 1; cut <= cuts && pulls > 0; ++cut) {
         const int pull = std::max(1, pulls * cut / (cuts + 1));
         testsupport::FaultProxy proxy(server.port());
@@ -246,9 +254,9 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
         resumed.logIn(email);
         proxy.cutAtRoute(
             QStringLiteral("POST /api/v1/sync/pull"), pull, testsupport::FaultProxy::Cut::CutAnswerHalfway);
-        const SyncResult cutRun = resumed.sync();
+        const SyncResult cutRun = syncOnce(resumed);
         timer.restart();
-        const SyncResult after = resumed.sync();
+        const SyncResult after = syncOnce(resumed);
         // A connection closed before any of its answer came is tried again by Qt itself, and the run goes through.
         std::printf("  cut at pull %d of %d: %s; next run %.2f s: %s\n",
                     pull,

@@ -29,15 +29,22 @@ const QString pullRequests = QStringLiteral("POST /api/v1/sync/pull");
 // The pulls of one run: accounts, six of the feed, the entries.
 constexpr int pullGroups = 8;
 
-// The first installation's book: the sample of every kind, and contacts enough to fill several pages.
-void makeBook(SyncInstallation& installation, const QString& tenantId)
+// The first installation's book on the server: the sample of every kind, and contacts enough to fill several pages.
+void pushBook(CloudServerProcess& server, SyncInstallation& first)
 {
-    testing::makeSampleBook(installation, tenantId, QStringLiteral("01"));
+    server.registerAccount(accountEmail);
+    first.logIn(accountEmail);
+    const QString tenantId = first.tenantId();
+    testing::makeSampleBook(first, tenantId, QStringLiteral("01"));
     for (int index = 0; index < 23; ++index) {
         NewContact contact {.tenantId = tenantId,
                             .contactType = QStringLiteral("customer"),
                             .name = QStringLiteral("زبون %1").arg(index)};
-        waitForTask(installation.contacts().createContact(contact));
+        waitForTask(first.contacts().createContact(contact));
+    }
+    for (int run = 0; run < 2; ++run) {
+        const SyncResult result = first.sync();
+        ASSERT_TRUE(result.success) << result.message.toStdString();
     }
 }
 
@@ -60,12 +67,8 @@ protected:
 // server is asked again while its version moves, and a server that sends everything is asked once more only.
 TEST_P(JoiningThroughAServer, endsTheFirstRunWithTheWholeBookAndNoConflict)
 {
-    server.registerAccount(accountEmail);
     SyncInstallation first {server.baseUrl()};
-    first.logIn(accountEmail);
-    makeBook(first, first.tenantId());
-    ASSERT_TRUE(first.sync().success);
-    ASSERT_TRUE(first.sync().success);
+    ASSERT_NO_FATAL_FAILURE(pushBook(server, first));
     SyncInstallation second {server.baseUrl()};
     second.logIn(accountEmail);
     server.resetRequestLog();
@@ -97,12 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JoinCutPartWay, theNextRunGoesOnFromWhatTheCutRunWrote)
 {
     CloudServerProcess server {{QStringLiteral("--pull-page-rows=5")}};
-    server.registerAccount(accountEmail);
     SyncInstallation first {server.baseUrl()};
-    first.logIn(accountEmail);
-    makeBook(first, first.tenantId());
-    ASSERT_TRUE(first.sync().success);
-    ASSERT_TRUE(first.sync().success);
+    ASSERT_NO_FATAL_FAILURE(pushBook(server, first));
     const auto pulls
         = [&server] { return server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull")); };
 
