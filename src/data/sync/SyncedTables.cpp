@@ -38,11 +38,13 @@ auto givesWayByCode(void (*replace)(sql::Executor&, const QString&, const typena
     return [replace](sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local) {
         if (local)
             return false;
+        // An account's code in its normal form (IdentifyingForms); a journal's as it stands.
+        const QString code = server.row.code.value();
+        const IdentifyingKey* identifying = IdentifyingForms::keyOf(R::tableName(), QStringLiteral("code"));
         const std::optional<R> sameCode = executor.getSingleOrNull(
             sql::select(sql::Table<R>())
                 .where(QStringLiteral("tenant_id = ? AND id <> ?"), server.tenantId, server.id)
-                .where(IdentifyingForms::keyOf(R::tableName(), QStringLiteral("code"))
-                           ->sameForm(server.row.code.value())));
+                .where(identifying ? identifying->sameForm(code) : sql::where(QStringLiteral("code = ?"), code)));
         if (!sameCode || !AccountAdoption::canGiveWay(*sameCode) || misfitOf(sql::Table<R>(), server.row, true))
             return false;
         replace(executor, sameCode->id, server.row);

@@ -53,13 +53,23 @@ bool isDash(char32_t code)
         || code == 0x2043;
 }
 
+void appendCode(QString& text, char32_t code)
+{
+    if (QChar::requiresSurrogates(code)) {
+        text += QChar(QChar::highSurrogate(code));
+        text += QChar(QChar::lowSurrogate(code));
+    } else {
+        text += QChar(char16_t(code));
+    }
+}
+
 QString withoutInvisibles(const QString& text)
 {
     QString kept;
     kept.reserve(text.size());
     for (const char32_t code : text.toUcs4()) {
         if (!isDropped(code))
-            kept.append(QString::fromUcs4(&code, 1));
+            appendCode(kept, code);
     }
     return kept;
 }
@@ -115,20 +125,28 @@ std::optional<QString> latinLookAlike(char32_t code)
     return latin;
 }
 
-// The dashes, separators and look-alike letters read as the characters they stand for.
-QString withLookAlikesRead(const QString& text)
+// What is left once composed: invisibles dropped again (folding turns wide and no-break spaces into plain ones),
+// and dashes, separators, digits and look-alike letters read as the characters they stand for.
+QString readComposed(const QString& composed)
 {
     QString read;
-    read.reserve(text.size());
-    for (const char32_t code : text.toUcs4()) {
-        if (isDash(code))
-            read.append(QLatin1Char('-'));
-        else if (code == arabicDecimalSeparator)
-            read.append(QLatin1Char('.'));
-        else if (const std::optional<QString> latin = latinLookAlike(code))
-            read.append(*latin);
-        else
-            read.append(QString::fromUcs4(&code, 1));
+    read.reserve(composed.size());
+    for (const char32_t code : composed.toUcs4()) {
+        if (code < 0x80 && code > 0x20 && code != 0x7F) {
+            read += QChar(char16_t(code));
+        } else if (isDropped(code)) {
+            continue;
+        } else if (isDash(code)) {
+            read += QLatin1Char('-');
+        } else if (code == arabicDecimalSeparator) {
+            read += QLatin1Char('.');
+        } else if (const int digit = Digits::valueOf(code); digit >= 0) {
+            read += QChar(char16_t(u'0' + digit));
+        } else if (const std::optional<QString> latin = latinLookAlike(code)) {
+            read += *latin;
+        } else {
+            appendCode(read, code);
+        }
     }
     return read;
 }
@@ -150,11 +168,9 @@ QString normalForm(const QString& text)
     if (isPlainAscii(text))
         return text;
     // Decomposed first, so that accents and vowel marks come apart from their letters and go with the invisible
-    // characters; composed again afterwards, and cleared once more, since folding turns wide and no-break
-    // spaces into plain ones.
+    // characters; composed again afterwards.
     const QString decomposed = withoutInvisibles(text.normalized(QString::NormalizationForm_KD));
-    const QString folded = withoutInvisibles(decomposed.normalized(QString::NormalizationForm_KC));
-    return Digits::western(withLookAlikesRead(folded));
+    return readComposed(decomposed.normalized(QString::NormalizationForm_KC));
 }
 
 QString formVersion()

@@ -905,6 +905,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The barcode ABC123 is stored in capitals; the lower-cased text never matches it.
         SearchCase {"barcodeComparedAsStored", "abc", {"ABC Soap", "Shampoo"}},
         SearchCase {"barcodeDigits", "123", {"Towel"}},
+        // Codes and barcodes typed another way find what they name.
+        SearchCase {"barcodeInArabicDigits", "\u0661\u0662\u0663", {"Towel"}},
+        SearchCase {"codeInWideDigits", "\uff10\uff19\uff10\uff11", {"Sugar"}},
+        SearchCase {"codeWithALookAlikeDash", "PRD\u2011ABC", {"Shampoo"}},
         SearchCase {"percentIsLiteral", "100%", {"Rice 100% basmati"}},
         SearchCase {"barcodeContainsTheText", "e_5", {"Rice 100% basmati"}},
         SearchCase {"underscoreIsLiteral", "e_1", {}},
