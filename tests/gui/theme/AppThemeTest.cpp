@@ -262,6 +262,27 @@ TEST(AppThemeTest, aRightToLeftDropDownShowsTheNameBesideItsIcon)
     qApp->setStyleSheet({});
 }
 
+// The first and last columns of the picture, `margin` in from its sides, that differ from `ground` between the rows
+// `top` and `bottom`; -1 for none.
+std::pair<int, int> inkedColumns(const QImage& face, const QColor& ground, int top, int bottom, int margin)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = margin; x < face.width() - margin; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            const QColor pixel = face.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
 // A drop-down one types into (a record picker) shows its text whole: the field inside it takes none of the
 // drop-down's own border and padding a second time (which pushed the text down until only its lower half showed).
 TEST(AppThemeTest, aDropDownOneTypesIntoShowsItsTextWhole)
@@ -314,20 +335,7 @@ TEST_P(MultiLineTexts, lineUpOnTheirFieldsReadingSide)
 
     const QImage page = edit->viewport()->grab().toImage();
     const QColor ground = page.pixelColor(page.width() / 2, page.height() - 4);
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < page.width(); ++x) {
-        for (int y = 0; y < edit->fontMetrics().lineSpacing() + 8; ++y) {
-            const QColor pixel = page.pixelColor(x, y);
-            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
-                    + std::abs(pixel.blue() - ground.blue())
-                > 120) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-        }
-    }
+    const auto [first, last] = inkedColumns(page, ground, 0, edit->fontMetrics().lineSpacing() + 8, 0);
     ASSERT_GE(first, 0) << "no text drawn";
     const int middle = page.width() / 2;
     if (row.isAtTheRight)
@@ -345,28 +353,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingSideCase {"latinInALeftToRightField", Qt::LeftToRight, "Sugar 1kg", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The columns of a button face that differ from its ground (sampled inside the padding) in the middle band, the
-// border left out.
-std::pair<int, int> inkedColumns(const QImage& face)
-{
-    const QColor ground = face.pixelColor(6, face.height() / 2);
-    int first = -1;
-    int last = -1;
-    for (int x = 4; x < face.width() - 4; ++x) {
-        for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
-            const QColor pixel = face.pixelColor(x, y);
-            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
-                    + std::abs(pixel.blue() - ground.blue())
-                > 120) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-        }
-    }
-    return {first, last};
-}
-
 // A wide right-to-left button keeps its icon and its text together in the middle.
 TEST(AppThemeTest, aWideRightToLeftButtonCentresItsIconAndTextTogether)
 {
@@ -378,7 +364,9 @@ TEST(AppThemeTest, aWideRightToLeftButtonCentresItsIconAndTextTogether)
     QApplication::processEvents();
     const QImage face = button.grab().toImage();
     QApplication::setLayoutDirection(Qt::LeftToRight);
-    const auto [first, last] = inkedColumns(face);
+    // The border left out; the ground sampled inside the padding, across the middle band.
+    const auto [first, last]
+        = inkedColumns(face, face.pixelColor(6, face.height() / 2), face.height() / 4, face.height() * 3 / 4, 4);
     ASSERT_GE(first, 0);
     EXPECT_NEAR((first + last) / 2, face.width() / 2, 8) << first << " to " << last;
     EXPECT_LT(last - first, face.width() / 3);
