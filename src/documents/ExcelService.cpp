@@ -3,6 +3,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/XlsxLibrary.h"
 #include "gui/desktop/Share.h"
+#include "platform/money/Money.h"
 #include "platform/services/Paths.h"
 #include "platform/services/WorkerTask.h"
 #include "platform/text/Formatters.h"
@@ -139,13 +140,15 @@ public:
               "write a text cell");
     }
 
-    // An amount, in the amount format unless a style is given.
+    // An amount of the ledger, held at its unit as the cell's format shows it, in the amount format unless a style
+    // is given.
     void writeNumber(int row, int column, double value, lxw_format* format = nullptr)
     {
         if (!std::isfinite(value))
             throw std::runtime_error("The workbook cannot hold an amount that is not a finite number");
+        const double held = Money::rounded(value, Money::ledgerDecimals);
         check(_xlsx.worksheet_write_number(
-                  _sheet, _row(row), static_cast<lxw_col_t>(column), value, format ? format : _plainAmount),
+                  _sheet, _row(row), static_cast<lxw_col_t>(column), held, format ? format : _plainAmount),
               "write a number cell");
     }
 

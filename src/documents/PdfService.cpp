@@ -60,9 +60,9 @@ private:
     PdfFontFaces _faces;
 };
 
-QString amountText(double amount)
+QString amountText(double amount, int decimals = Money::defaultDecimals)
 {
-    return Formatters::fixed(amount, 2);
+    return Formatters::fixed(amount, decimals);
 }
 
 QString pdfServiceDateText(const QDateTime& moment)
@@ -112,16 +112,16 @@ QByteArray renderPages(const Theme& theme, Elements content, const QString& titl
 }
 
 // A debt or an invoice is settled by Money's rule at the decimals the documents print.
-bool isSettledOnPaper(double total, double paid)
+bool isSettledOnPaper(double total, double paid, int decimals = Money::defaultDecimals)
 {
-    return Money::isSettled(total, paid, Money::defaultDecimals);
+    return Money::isSettled(total, paid, decimals);
 }
 
 // --- Invoice -----------------------------------------------------------------------------------------------
 
 double remainingOf(const InvoicePdfData& invoice)
 {
-    return invoice.total - invoice.paid;
+    return Money::remaining(invoice.total, invoice.paid, invoice.decimals);
 }
 
 bool isGiven(const std::optional<QString>& value)
@@ -225,7 +225,7 @@ ElementPtr customerSection(const Theme& theme, const InvoicePdfData& invoice)
     return box(row(parts), {.padding = uniform(12), .borderColor = ruleGrey, .cornerRadius = 8});
 }
 
-ElementPtr itemsTable(const Theme& theme, const QList<InvoiceItemData>& items)
+ElementPtr itemsTable(const Theme& theme, const QList<InvoiceItemData>& items, int decimals)
 {
     TableRows rows {.header = {{{tableCell(theme, QStringLiteral("#"), true),
                                  tableCell(theme, QStringLiteral("الصنف"), true),
@@ -237,9 +237,9 @@ ElementPtr itemsTable(const Theme& theme, const QList<InvoiceItemData>& items)
         const InvoiceItemData& item = items.at(index);
         rows.body.append({{tableCell(theme, QString::number(index + 1)),
                            tableCell(theme, UserText::oneLine(item.description)),
-                           tableCell(theme, Formatters::shortest(item.quantity)),
-                           tableCell(theme, amountText(item.unitPrice)),
-                           tableCell(theme, amountText(item.total))},
+                           tableCell(theme, Formatters::quantity(item.quantity)),
+                           tableCell(theme, amountText(item.unitPrice, decimals)),
+                           tableCell(theme, amountText(item.total, decimals))},
                           std::nullopt});
     }
     return table({1, 4, 2, 2, 2}, rows);
@@ -259,7 +259,7 @@ ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
 {
     // The amount keeps its sign in front beside the Arabic currency label.
     const auto value = [&invoice](double amount) {
-        return BidiText::leftToRight(amountText(amount)) + QLatin1Char(' ')
+        return BidiText::leftToRight(amountText(amount, invoice.decimals)) + QLatin1Char(' ')
             + Formatters::currencyLabel(invoice.currency);
     };
     Elements rows {totalRow(
@@ -281,7 +281,7 @@ ElementPtr totalsSection(const Theme& theme, const InvoicePdfData& invoice)
                              theme.style(11, false, QColor(0x2E, 0x7D, 0x32)),
                              value(invoice.paid),
                              0));
-        if (!isSettledOnPaper(invoice.total, invoice.paid))
+        if (!isSettledOnPaper(invoice.total, invoice.paid, invoice.decimals))
             rows.append(totalRow(theme.style(11, true),
                                  QStringLiteral("المتبقي"),
                                  theme.style(11, true, QColor(0xE6, 0x51, 0x00)),
@@ -326,7 +326,7 @@ PdfDocument invoiceDocument(const Theme& theme, const InvoicePdfData& invoice, c
                       verticalSpace(gap),
                       customerSection(theme, invoice),
                       verticalSpace(gap),
-                      itemsTable(theme, invoice.items),
+                      itemsTable(theme, invoice.items, invoice.decimals),
                       verticalSpace(gap),
                       totalsSection(theme, invoice)};
     if (isGiven(invoice.notes)) {
@@ -497,9 +497,10 @@ QString debtAmountText(double amount, const QString& currency)
 ElementPtr debtTotals(const Theme& theme, const QList<DebtPdfData>& debts, double total, const QColor& colour)
 {
     QMap<QString, double> byCurrency;
-    for (const DebtPdfData& debt : debts)
-        byCurrency[debt.currency.isEmpty() ? QString(BookCurrency::defaultCode) : debt.currency]
-            += debt.remainingAmount;
+    for (const DebtPdfData& debt : debts) {
+        double& sum = byCurrency[debt.currency.isEmpty() ? QString(BookCurrency::defaultCode) : debt.currency];
+        sum = Money::plus(sum, debt.remainingAmount, Money::largestDecimals);
+    }
     if (byCurrency.size() <= 1) {
         const QString currency = byCurrency.isEmpty() ? QString(BookCurrency::defaultCode) : byCurrency.firstKey();
         return text(amountText(total) + QLatin1Char(' ') + Formatters::currencyLabel(currency),

@@ -12,6 +12,7 @@
 #include "documents/DebtPdfData.h"
 #include "documents/InvoiceItemData.h"
 #include "documents/TransactionPdfData.h"
+#include "platform/money/Money.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -42,6 +43,8 @@ struct InvoicePdfData
     QString customerName; // "عميل" when the invoice has no contact
     std::optional<QString> customerPhone {};
     QString currency;
+    // The currency's decimals, which every amount prints with.
+    int decimals = Money::defaultDecimals;
     double subtotal = 0.0;
     double discount = 0.0;
     // Printed as its own row whenever it is above 0, so that the rows add up to the total.

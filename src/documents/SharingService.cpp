@@ -92,7 +92,9 @@ SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
         lines << QStringLiteral("👤 ") + (isReceivable ? QStringLiteral("المدين") : QStringLiteral("الدائن"))
                 + QStringLiteral(": *") + UserText::inLine(contact->name) + QStringLiteral("*");
     lines << QStringLiteral("💰 المبلغ الأصلي: ") + sharingServiceMoney(debt.originalAmount) + currency
-          << QStringLiteral("✅ المدفوع: ") + sharingServiceMoney(debt.originalAmount - debt.remainingAmount) + currency
+          << QStringLiteral("✅ المدفوع: ")
+            + sharingServiceMoney(Money::remaining(debt.originalAmount, debt.remainingAmount, Money::defaultDecimals))
+            + currency
           << QString()
           << QStringLiteral("⏳ *المتبقي: ") + sharingServiceMoney(debt.remainingAmount) + currency + QStringLiteral("*")
           << QString();
@@ -125,7 +127,7 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
     lines << QString() << QStringLiteral("📦 *البنود:*") << itemRule;
     for (const InvoiceLine& line : invoiceWithLines.lines)
         lines << QStringLiteral("• ") + UserText::inLine(line.description)
-              << QStringLiteral("  ") + Formatters::shortest(line.quantity) + QStringLiteral(" × ")
+              << QStringLiteral("  ") + Formatters::quantity(line.quantity) + QStringLiteral(" × ")
                 + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal)
                 + currency;
     lines << itemRule << QString() << QStringLiteral("💰 *الإجمالي:*");
@@ -137,8 +139,8 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
             + QStringLiteral("*");
     if (invoice.paidAmount > 0) {
         lines << QStringLiteral("   ✅ المدفوع: ") + sharingServiceMoney(invoice.paidAmount) + currency;
-        const double remaining = invoice.totalAmount - invoice.paidAmount;
-        if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals))
+        const double remaining = Money::remaining(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals);
+        if (remaining > 0.0)
             lines << QStringLiteral("   ⏳ المتبقي: ") + sharingServiceMoney(remaining) + currency;
     }
     lines << QString() << separatorLine << closingLine;

@@ -21,7 +21,9 @@ AmountInput::AmountInput(int decimals, QWidget* parent)
 
 std::optional<double> AmountInput::amount() const
 {
-    return Formatters::parseTypedAmount(text());
+    // Held at the field's decimals, as it is shown once left and saved: "100.004" is 100.00.
+    const std::optional<Money::Amount> typed = InputLimits::readTypedMoney(text(), _decimals);
+    return typed ? std::optional<double>(typed->toDouble()) : std::nullopt;
 }
 
 void AmountInput::setAmount(std::optional<double> amount)

@@ -13,7 +13,7 @@ namespace ledrovo
 //
 //     auto* amount = new AmountInput(2);
 //     amount->setObjectName(QStringLiteral("amountLineEdit"));
-//     const std::optional<double> value = amount->amount();   // nullopt while empty or not a number
+//     const std::optional<double> value = amount->amount();   // at the field's decimals; nullopt if not a number
 class AmountInput : public QLineEdit
 {
     Q_OBJECT

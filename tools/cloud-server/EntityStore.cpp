@@ -150,14 +150,15 @@ void shapeTransaction(QJsonObject& body)
     const QJsonArray lines = numberedLines(body);
     if (lines.size() < 2)
         throw EntityError(422, QStringLiteral("An entry needs at least two lines"));
-    double debit = 0.0;
-    double credit = 0.0;
+    // Balanced as the book sees it: each line held at the ledger's unit, the same whole number of units each side.
+    Money::Amount debit = Money::Amount::zero(Money::ledgerDecimals);
+    Money::Amount credit = Money::Amount::zero(Money::ledgerDecimals);
     for (const QJsonValue& line : lines) {
         requireText(line.toObject(), "account_id");
-        debit += number(line.toObject(), "debit");
-        credit += number(line.toObject(), "credit");
+        debit += Money::held(number(line.toObject(), "debit"), Money::ledgerDecimals);
+        credit += Money::held(number(line.toObject(), "credit"), Money::ledgerDecimals);
     }
-    if (!Money::isBalanced(debit, credit, Money::ledgerDecimals))
+    if (debit != credit)
         throw EntityError(422, QStringLiteral("The entry does not balance"));
     body.insert(linesKey, lines);
     body.insert(statusKey, QStringLiteral("draft"));
@@ -459,9 +460,11 @@ QJsonObject EntityStore::voidTransaction(const QString& tenantId, const QString&
 
 QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& debtId, QJsonObject body)
 {
-    const double amount = number(body, "amount");
+    // Held at the unit, as the book stores it: 0.004 is no payment, 99.995 pays 100.00.
+    const double amount = Money::rounded(number(body, "amount"), moneyDecimals);
     if (amount <= 0.0)
         throw EntityError(422, QStringLiteral("amount must be greater than 0"));
+    body.insert(QStringLiteral("amount"), amount);
     QString id = body.value(idKey).toString().trimmed();
     if (id.size() > maxIdLength)
         throw EntityError(422, QStringLiteral("id must have at most 36 characters"));

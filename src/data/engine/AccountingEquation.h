@@ -13,7 +13,7 @@ struct AccountingEquation
     double revenue = 0.0;
     double expenses = 0.0;
     double netIncome = 0.0; // revenue − expenses
-    bool isBalanced = true; // Money::isBalanced of the two sides
+    bool isBalanced = true; // the two sides are the same whole number of the ledger's units
     double difference = 0.0; // assets − (liabilities + equity + netIncome)
 
     bool operator==(const AccountingEquation&) const = default;

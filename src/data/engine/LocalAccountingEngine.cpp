@@ -133,6 +133,9 @@ namespace
 TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
 {
     TrialBalance trialBalance;
+    // The totals are counted in whole units of the ledger, each row held at the unit.
+    Money::Amount totalDebit = Money::Amount::zero(Money::ledgerDecimals);
+    Money::Amount totalCredit = Money::Amount::zero(Money::ledgerDecimals);
     for (const AccountTotals& account : accounts) {
         const double balance = account.balance();
         // Every leftover is listed, however small (0.1 + 0.2 − 0.3 shows as a tiny amount):
@@ -148,12 +151,13 @@ TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
             .debit = onDebitSide ? std::abs(balance) : 0.0,
             .credit = onDebitSide ? 0.0 : std::abs(balance),
         };
-        trialBalance.totalDebit += entry.debit;
-        trialBalance.totalCredit += entry.credit;
+        totalDebit += Money::held(entry.debit, Money::ledgerDecimals);
+        totalCredit += Money::held(entry.credit, Money::ledgerDecimals);
         trialBalance.entries.append(std::move(entry));
     }
-    trialBalance.isBalanced
-        = Money::isBalanced(trialBalance.totalDebit, trialBalance.totalCredit, Money::ledgerDecimals);
+    trialBalance.totalDebit = totalDebit.toDouble();
+    trialBalance.totalCredit = totalCredit.toDouble();
+    trialBalance.isBalanced = totalDebit == totalCredit;
     trialBalance.generatedAt = Clock::now();
     return trialBalance;
 }
@@ -242,24 +246,37 @@ namespace
 {
 AccountingEquation equationOf(const QList<AccountTotals>& accounts)
 {
-    AccountingEquation equation;
+    // Counted in whole units of the ledger, each account's balance held at the unit.
+    const Money::Amount nothing = Money::Amount::zero(Money::ledgerDecimals);
+    Money::Amount assets = nothing;
+    Money::Amount liabilities = nothing;
+    Money::Amount equity = nothing;
+    Money::Amount revenue = nothing;
+    Money::Amount expenses = nothing;
     for (const AccountTotals& account : accounts) {
-        const double balance = account.balance();
+        const Money::Amount balance = Money::held(account.balance(), Money::ledgerDecimals);
         if (account.typeCode == QStringLiteral("asset"))
-            equation.assets += balance;
+            assets += balance;
         else if (account.typeCode == QStringLiteral("liability"))
-            equation.liabilities += balance;
+            liabilities += balance;
         else if (account.typeCode == QStringLiteral("equity"))
-            equation.equity += balance;
+            equity += balance;
         else if (account.typeCode == QStringLiteral("revenue"))
-            equation.revenue += balance;
+            revenue += balance;
         else if (account.typeCode == QStringLiteral("expense"))
-            equation.expenses += balance;
+            expenses += balance;
     }
-    equation.netIncome = equation.revenue - equation.expenses;
-    equation.difference = equation.assets - (equation.liabilities + equation.equity + equation.netIncome);
-    equation.isBalanced = Money::isBalanced(
-        equation.assets, equation.liabilities + equation.equity + equation.netIncome, Money::ledgerDecimals);
+    const Money::Amount netIncome = revenue - expenses;
+    const Money::Amount difference = assets - (liabilities + equity + netIncome);
+    AccountingEquation equation;
+    equation.assets = assets.toDouble();
+    equation.liabilities = liabilities.toDouble();
+    equation.equity = equity.toDouble();
+    equation.revenue = revenue.toDouble();
+    equation.expenses = expenses.toDouble();
+    equation.netIncome = netIncome.toDouble();
+    equation.difference = difference.toDouble();
+    equation.isBalanced = difference.isZero();
     return equation;
 }
 } // namespace

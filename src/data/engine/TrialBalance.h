@@ -25,7 +25,7 @@ struct TrialBalance
     QList<TrialBalanceEntry> entries;
     double totalDebit = 0.0;
     double totalCredit = 0.0;
-    bool isBalanced = true; // Money::isBalanced of the two totals
+    bool isBalanced = true; // the two totals are the same whole number of the ledger's units
     QDateTime generatedAt;
 
     bool operator==(const TrialBalance&) const = default;

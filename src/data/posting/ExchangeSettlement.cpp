@@ -67,20 +67,21 @@ Settlement ExchangeSettlement::settlementOf(
     const double money = rate.toBook(amount);
     const std::optional<double> booked
         = rate.foreignCurrency ? bookedTotal(executor, invoice, sales, rate.bookDecimals) : std::optional<double>();
-    if (!booked || invoice.totalAmount <= 0.0)
+    const int decimals = rate.bookDecimals;
+    const int invoiceDecimals = decimalsOf(executor, invoice);
+    const Money::Amount total = Money::held(invoice.totalAmount, invoiceDecimals);
+    if (!booked || !total.isPositive())
         return {money, money, rate.bookDecimals};
     // Cleared so far and after this payment, each as the share of the entry's amount that the invoice's paid
-    // sum stands for: the payment that settles the invoice clears whatever is left of it, to the cent.
-    const double invoiceRate = *booked / invoice.totalAmount;
-    const double paidAfter = invoice.paidAmount + amount;
-    const int decimals = rate.bookDecimals;
-    const double clearedBefore = Money::rounded(invoice.paidAmount * invoiceRate, decimals);
-    const double clearedAfter = Money::isSettled(invoice.totalAmount, paidAfter, decimalsOf(executor, invoice))
-        ? *booked
-        : Money::rounded(paidAfter * invoiceRate, decimals);
-    const double cleared = Money::rounded(clearedAfter - clearedBefore, decimals);
+    // sum stands for, rounded once: the payment that settles the invoice clears whatever is left of it.
+    const Money::Amount bookedAmount = Money::held(*booked, decimals);
+    const Money::Amount paidBefore = Money::held(invoice.paidAmount, invoiceDecimals);
+    const Money::Amount paidAfter = paidBefore + Money::held(amount, invoiceDecimals);
+    const Money::Amount clearedBefore = bookedAmount.shareOf(paidBefore, total);
+    const Money::Amount clearedAfter = paidAfter >= total ? bookedAmount : bookedAmount.shareOf(paidAfter, total);
+    const double cleared = (clearedAfter - clearedBefore).toDouble();
     // Paid at the rate the invoice was posted at: the same figure on both sides.
-    const bool sameRate = Money::isZero(rate.toBook(invoice.totalAmount) - *booked, decimals);
+    const bool sameRate = Money::held(rate.toBook(invoice.totalAmount), decimals) == bookedAmount;
     return {sameRate ? cleared : money, cleared, decimals};
 }
 
@@ -98,10 +99,13 @@ ExchangeSettlement::bookedTotal(sql::Executor& executor, const Invoice& invoice,
     const QList<TransactionLine> lines = executor.get(
         sql::select(_database.transactionLines())
             .where(QStringLiteral("transaction_id = ? AND account_id = ?"), *invoice.transactionId, account->id));
-    double booked = 0.0;
-    for (const TransactionLine& line : lines)
-        booked += sales ? line.debit - line.credit : line.credit - line.debit;
-    return booked > 0.0 ? std::optional<double>(Money::rounded(booked, bookDecimals)) : std::nullopt;
+    Money::Amount booked = Money::Amount::zero(bookDecimals);
+    for (const TransactionLine& line : lines) {
+        const Money::Amount debit = Money::held(line.debit, bookDecimals);
+        const Money::Amount credit = Money::held(line.credit, bookDecimals);
+        booked += sales ? debit - credit : credit - debit;
+    }
+    return booked.isPositive() ? std::optional<double>(booked.toDouble()) : std::nullopt;
 }
 
 } // namespace ledrovo

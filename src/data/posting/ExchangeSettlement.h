@@ -33,7 +33,8 @@ struct LedgerRate
 
     double toBook(double amount) const
     {
-        return foreignCurrency ? Money::rounded(amount * rate, bookDecimals) : amount;
+        return (foreignCurrency ? Money::converted(amount, rate, bookDecimals) : Money::held(amount, bookDecimals))
+            .toDouble();
     }
 
     // What the entry's description adds so that the invoice's own amount stays readable:
@@ -52,7 +53,10 @@ struct Settlement
     int bookDecimals = Money::defaultDecimals;
 
     // Above 0 when the money is worth more than it clears.
-    double difference() const { return Money::rounded(money - cleared, bookDecimals); }
+    double difference() const
+    {
+        return (Money::held(money, bookDecimals) - Money::held(cleared, bookDecimals)).toDouble();
+    }
 };
 
 class ExchangeSettlement

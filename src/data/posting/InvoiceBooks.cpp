@@ -145,14 +145,19 @@ std::optional<QString> InvoiceBooks::readContactName(sql::Executor& executor, co
 
 InvoiceBooks::PaymentOutcome InvoiceBooks::payInvoice(sql::Executor& executor,
                                                       const Invoice& invoice,
-                                                      const InvoicePaymentRequest& payment,
+                                                      const InvoicePaymentRequest& typed,
                                                       const QDateTime& now) const
 {
+    checkPaymentAmount(typed.amount);
+    // The payment is held at the currency's unit (99.995 pays 100.00), and never passes what remains.
+    const int decimals = _exchange.decimalsOf(executor, invoice);
+    InvoicePaymentRequest payment = typed;
+    payment.amount = Money::rounded(typed.amount, decimals);
     checkPaymentAmount(payment.amount);
-    const double remaining = invoice.totalAmount - invoice.paidAmount;
-    // A payment may pass what remains by less than half of the currency's smallest unit.
-    if (!Money::isZero(std::max(0.0, payment.amount - remaining), _exchange.decimalsOf(executor, invoice)))
-        throw PaymentAboveRemainingException(remaining, invoice.currency);
+    const Money::Amount remaining
+        = Money::remaining(Money::held(invoice.totalAmount, decimals), Money::held(invoice.paidAmount, decimals));
+    if (Money::held(payment.amount, decimals) > remaining)
+        throw PaymentAboveRemainingException(remaining.toDouble(), invoice.currency);
     // Paid before it is posted, the money would leave receivables or payables that the invoice never reached.
     if (awaitsPosting(executor, invoice))
         throw DataRefusal(DataErrorKind::InvoiceNotPosted, "A draft invoice takes no payment until it is posted");
@@ -192,8 +197,9 @@ Invoice InvoiceBooks::markPaid(sql::Executor& executor,
                                const QDateTime& now) const
 {
     const Invoice invoice = readInvoice(executor, invoiceId);
-    const double remaining = invoice.totalAmount - invoice.paidAmount;
-    if (!Money::isSettled(invoice.totalAmount, invoice.paidAmount, _exchange.decimalsOf(executor, invoice))) {
+    const int decimals = _exchange.decimalsOf(executor, invoice);
+    const double remaining = Money::remaining(invoice.totalAmount, invoice.paidAmount, decimals);
+    if (remaining > 0.0) {
         const InvoicePaymentRequest payment {
             .tenantId = invoice.tenantId,
             .invoiceId = invoice.id,

@@ -2,9 +2,11 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/posting/InvoicePosting.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/PaymentSettlement.h"
 #include "data/sync/QueuedRow.h"
 #include "data/sync/SyncedTables.h"
+#include "platform/money/Money.h"
 
 #include <QUuid>
 
@@ -21,13 +23,17 @@ QString InvoiceDebts::createDebt(
     sql::Executor& executor, const QString& contactId, const Invoice& invoice, bool sales, const QDateTime& now) const
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), invoice.currency);
+    const double owed
+        = Money::remaining(Money::held(invoice.totalAmount, decimals), Money::held(invoice.paidAmount, decimals))
+              .toDouble();
     const DebtsCompanion debt {
         .id = id,
         .tenantId = invoice.tenantId,
         .contactId = contactId,
         .debtType = sales ? QStringLiteral("receivable") : QStringLiteral("payable"),
-        .originalAmount = invoice.totalAmount - invoice.paidAmount,
-        .remainingAmount = invoice.totalAmount - invoice.paidAmount,
+        .originalAmount = owed,
+        .remainingAmount = owed,
         .currency = invoice.currency,
         .description = std::optional<QString>(InvoicePosting::invoiceTitle(sales, invoice.invoiceNumber)),
         .dueDate = invoice.dueDate,

@@ -54,11 +54,9 @@ QString InvoicePosting::invoiceTitle(bool sales, const QString& number)
 
 InvoicePosting::EntryAmounts InvoicePosting::entryAmounts(const Invoice& invoice, const LedgerRate& rate)
 {
-    if (!rate.foreignCurrency)
-        return {invoice.totalAmount, invoice.subtotal - invoice.discountAmount, invoice.taxAmount};
-    const double total = rate.toBook(invoice.totalAmount);
-    const double tax = rate.toBook(invoice.taxAmount);
-    return {total, Money::rounded(total - tax, rate.bookDecimals), tax};
+    const Money::Amount total = Money::held(rate.toBook(invoice.totalAmount), rate.bookDecimals);
+    const Money::Amount tax = Money::held(rate.toBook(invoice.taxAmount), rate.bookDecimals);
+    return {total.toDouble(), (total - tax).toDouble(), tax.toDouble()};
 }
 
 QString InvoicePosting::postInvoiceEntry(sql::Executor& executor,

@@ -6,6 +6,7 @@
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
 #include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -40,7 +41,8 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
         .invoiceId = transfer.invoiceId,
         .debtId = transfer.debtId,
         .referenceNumber = transfer.referenceNumber,
-        .amount = transfer.amount,
+        // Held at the pound's unit: a typed 0.005 is 0.01, never 0.0050000000000000001.
+        .amount = Money::rounded(transfer.amount, Money::defaultDecimals),
         .currency = QString(BookCurrency::defaultCode),
         .senderName = std::optional<QString>(),
         .senderPhone = std::optional<QString>(),

@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
@@ -52,8 +53,14 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
     const sql::SqlValues window = sql::values(tenantId, start, end);
 
     DailySummaryData summary;
+    // Counted exactly, each amount held at its unit: the ledger's, and for payments in any currency, the finest any
+    // currency has (every stored amount is whole there), so the sums are exact.
+    const auto ledger = [](double amount) { return Money::held(amount, Money::ledgerDecimals); };
+    const auto anyCurrency = [](double amount) { return Money::held(amount, Money::largestDecimals); };
+    Money::Amount revenue = ledger(0.0);
+    Money::Amount expenses = ledger(0.0);
     // Read in place, column by position: a busy day has hundreds of lines.
-    executor.selectEach(dayLinesSql, window, [&summary](const sql::ResultCursor& line) {
+    executor.selectEach(dayLinesSql, window, [&](const sql::ResultCursor& line) {
         const QString description = line.read<std::optional<QString>>(0).value_or(QString());
         const double debit = line.read<double>(1);
         const double credit = line.read<double>(2);
@@ -70,20 +77,32 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
         if (credit > 0)
             summary.transactions.append({description, credit, !isAsset, accountName});
         if (accountType == QLatin1String("revenue"))
-            summary.totalRevenue += credit - debit;
+            revenue += ledger(credit) - ledger(debit);
         else if (accountType == QLatin1String("expense"))
-            summary.totalExpenses += debit - credit;
+            expenses += ledger(debit) - ledger(credit);
     });
+    summary.totalRevenue = revenue.toDouble();
+    summary.totalExpenses = expenses.toDouble();
+    Money::Amount collected = anyCurrency(0.0);
+    Money::Amount paidOut = anyCurrency(0.0);
+    QMap<QString, Money::Amount> collectedElsewhere;
+    QMap<QString, Money::Amount> paidOutElsewhere;
     const sql::Statement payments = dayPaymentsStatement(tenantId, day);
     for (const sql::SqlRow& payment : executor.select(payments.text, payments.arguments)) {
         const double amount = payment.read<double>(QStringLiteral("amount"));
         const bool isCollected = payment.read<QString>(QStringLiteral("debt_type")) == QStringLiteral("receivable");
         const QString currency = payment.read<QString>(QStringLiteral("currency"));
         if (currency == sheetCurrency)
-            (isCollected ? summary.collected : summary.paidOut) += amount;
+            (isCollected ? collected : paidOut) += anyCurrency(amount);
         else
-            (isCollected ? summary.collectedInOtherCurrencies : summary.paidOutInOtherCurrencies)[currency] += amount;
+            (isCollected ? collectedElsewhere : paidOutElsewhere)[currency] += anyCurrency(amount);
     }
+    summary.collected = collected.toDouble();
+    summary.paidOut = paidOut.toDouble();
+    for (auto total = collectedElsewhere.cbegin(); total != collectedElsewhere.cend(); ++total)
+        summary.collectedInOtherCurrencies.insert(total.key(), total.value().toDouble());
+    for (auto total = paidOutElsewhere.cbegin(); total != paidOutElsewhere.cend(); ++total)
+        summary.paidOutInOtherCurrencies.insert(total.key(), total.value().toDouble());
     for (const sql::SqlRow& rate : executor.select(dayRatesSql, window))
         summary.exchangeRates.append({rate.read<QString>(QStringLiteral("from_currency")),
                                       rate.read<QString>(QStringLiteral("to_currency")),

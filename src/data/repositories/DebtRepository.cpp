@@ -47,6 +47,17 @@ void checkAmount(double amount)
         throw InvalidInput(DataErrorKind::AmountTooLarge, "Amount must be at most 10^12");
 }
 
+// The amount held at the currency's unit, as the debt or payment is stored; a positive amount that is nothing at the
+// unit (0.001 of a pound) is refused as no amount.
+double heldAmount(sql::Executor& executor, double amount, const QString& currency)
+{
+    const Money::Amount held
+        = Money::held(amount, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
+    if (!held.isPositive())
+        throw InvalidInput(DataErrorKind::AmountNotPositive, "Amount must be a finite number greater than 0");
+    return held.toDouble();
+}
+
 void checkDebtType(const QString& type)
 {
     if (!debtTypeFromText(type))
@@ -130,7 +141,7 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
     auto write = [debts = _database.debts(),
                   contacts = _database.contacts(),
                   sync = _syncDao,
-                  row,
+                  typed = row,
                   tenantId = debt.tenantId,
                   contactId = debt.contactId,
                   id,
@@ -139,8 +150,12 @@ QCoro::Task<Debt> DebtRepository::createDebt(NewDebt debt)
             sql::select(contacts).where(QStringLiteral("id = ? AND tenant_id = ?"), contactId, tenantId));
         if (!contact)
             throw DataRefusal(DataErrorKind::ContactNotFound, "Contact not found");
-        executor.insert(debts, row);
-        queueRow(executor, sync, syncedtables::debts(), debtCreateOperation, id, row, now);
+        DebtsCompanion stored = typed;
+        const double amount = heldAmount(executor, typed.originalAmount.value(), debtDefaultCurrency);
+        stored.originalAmount = amount;
+        stored.remainingAmount = amount;
+        executor.insert(debts, stored);
+        queueRow(executor, sync, syncedtables::debts(), debtCreateOperation, id, stored, now);
         return executor.getSingle(sql::select(debts).where(QStringLiteral("id = ?"), id));
     };
     co_return co_await _database.transaction(std::move(write));
@@ -182,7 +197,7 @@ DebtRepository::recordPayment(sql::Executor& executor, const NewDebtPayment& pay
     const DebtPaymentsCompanion row {
         .id = id,
         .debtId = payment.debtId,
-        .amount = payment.amount,
+        .amount = heldAmount(executor, payment.amount, debt->currency),
         .paymentMethod = payment.paymentMethod,
         .notes = payment.notes,
         .paymentDate = payment.paymentDate,

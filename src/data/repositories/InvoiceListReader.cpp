@@ -5,6 +5,7 @@
 #include "data/database/InvoiceSums.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ListSearch.h"
+#include "platform/money/Money.h"
 #include "platform/sql/ResultCursor.h"
 
 #include <map>
@@ -171,7 +172,7 @@ QMap<QString, double> InvoiceListTotals::totalByCurrency(InvoiceKindFilter kind,
     QMap<QString, double> sums;
     for (const InvoiceTotalsGroup& group : groups) {
         if (isOfKind(group, kind) && hasStatus(group, status))
-            sums[group.currency] += group.total;
+            sums[group.currency] = Money::plus(sums.value(group.currency), group.total, Money::largestDecimals);
     }
     return sums;
 }
@@ -182,7 +183,9 @@ QMap<QString, double> InvoiceListTotals::outstandingByCurrency(InvoiceKindFilter
     QMap<QString, double> sums;
     for (const InvoiceTotalsGroup& group : groups) {
         if (isOfKind(group, kind) && hasStatus(group, status))
-            sums[group.currency] += group.total - group.paid;
+            sums[group.currency] = Money::plus(sums.value(group.currency),
+                                               Money::remaining(group.total, group.paid, Money::largestDecimals),
+                                               Money::largestDecimals);
     }
     return sums;
 }
@@ -321,8 +324,8 @@ InvoiceListTotals InvoiceListReader::totals(sql::Executor& executor, const Invoi
         group.status = status;
         group.currency = currency;
         group.count += row.read<qint64>(QStringLiteral("invoice_count"));
-        group.total += row.read<double>(QStringLiteral("total"));
-        group.paid += row.read<double>(QStringLiteral("paid"));
+        group.total = Money::plus(group.total, row.read<double>(QStringLiteral("total")), Money::largestDecimals);
+        group.paid = Money::plus(group.paid, row.read<double>(QStringLiteral("paid")), Money::largestDecimals);
     }
     InvoiceListTotals totals;
     for (auto& [key, group] : groups)

@@ -172,7 +172,8 @@ Invoice InvoiceRepository::createInvoice(sql::Executor& executor, const NewInvoi
                 .itemId = line.itemId,
                 .description = line.description,
                 .quantity = line.quantity,
-                .unitPrice = line.unitPrice,
+                // Held at the currency's unit, as every figure of the line is worked from it.
+                .unitPrice = Money::rounded(line.unitPrice, decimals),
                 .discountPercent = line.discountPercent,
                 .taxPercent = line.taxPercent,
                 .lineTotal = Money::lineAmounts(figuresOf(line), decimals).total,
@@ -238,9 +239,9 @@ Invoice InvoiceRepository::recordPayment(sql::Executor& executor,
     if (!InputLimits::isWithinAmountBound(amount))
         throw InvalidInput(DataErrorKind::AmountTooLarge, "The payment amount must be at most 10^12");
     const Invoice invoice = readInvoice(executor, invoiceId);
-    const double paid = invoice.paidAmount + amount;
-    QString status = invoice.status;
     const int decimals = CurrencyRepository::decimalsOf(executor, _database.currencies(), invoice.currency);
+    const double paid = (Money::held(invoice.paidAmount, decimals) + Money::held(amount, decimals)).toDouble();
+    QString status = invoice.status;
     if (Money::isSettled(invoice.totalAmount, paid, decimals))
         status = paidStatus;
     else if (paid > 0.0)
@@ -351,13 +352,15 @@ QCoro::Task<InvoiceStats> InvoiceRepository::getStats(QString tenantId)
         const auto query
             = sql::select(invoices).where(QStringLiteral("tenant_id = ? AND deleted_at IS NULL"), tenantId);
         for (const Invoice& invoice : executor.get(query)) {
-            const double outstanding = invoice.totalAmount - invoice.paidAmount;
+            const double outstanding
+                = Money::remaining(invoice.totalAmount, invoice.paidAmount, Money::largestDecimals);
+            const auto add = [](double& sum, double amount) { sum = Money::plus(sum, amount, Money::largestDecimals); };
             if (isSalesType(invoice.invoiceType)) {
-                stats.totalSales += invoice.totalAmount;
-                stats.salesOutstanding += outstanding;
+                add(stats.totalSales, invoice.totalAmount);
+                add(stats.salesOutstanding, outstanding);
             } else {
-                stats.totalPurchases += invoice.totalAmount;
-                stats.purchasesOutstanding += outstanding;
+                add(stats.totalPurchases, invoice.totalAmount);
+                add(stats.purchasesOutstanding, outstanding);
             }
         }
         return stats;

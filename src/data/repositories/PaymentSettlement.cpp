@@ -51,7 +51,9 @@ void settleWhere(sql::Executor& executor, const QString& condition, const sql::S
             sql::values(id));
         for (const sql::SqlRow& invoice : invoices) {
             const double total = invoice.read<double>(QStringLiteral("total_amount"));
-            const double paid = std::max(0.0, Money::rounded(total - after.remainingAmount, decimals));
+            const double paid
+                = Money::remaining(Money::held(total, decimals), Money::held(after.remainingAmount, decimals))
+                      .toDouble();
             const QString was = invoice.read<QString>(QStringLiteral("status"));
             const QString invoiceStatus = invoiceStatusFor(paid, total, was, decimals);
             if (paid == invoice.read<double>(QStringLiteral("paid_amount")) && invoiceStatus == was)

@@ -5,6 +5,7 @@
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/ProductFieldTaken.h"
@@ -15,6 +16,7 @@
 #include "data/sync/ServerJson.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
+#include "platform/money/Money.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/text/IdentifyingText.h"
@@ -170,7 +172,14 @@ Product applyUpdate(sql::Executor& executor,
 {
     const std::optional<Product> before
         = executor.getSingleOrNull(sql::select(products).where(QStringLiteral("id = ?"), update.productId));
-    const ProductsCompanion changes = updateColumns(update, now);
+    ProductsCompanion changes = updateColumns(update, now);
+    // Prices are held at the unit of the currency the product is priced in once the update is written.
+    const int decimals = CurrencyRepository::decimalsOf(
+        executor, CurrenciesTable(), update.currency.value_or(before ? before->currency : QString()));
+    if (update.unitPrice)
+        changes.unitPrice = Money::rounded(*update.unitPrice, decimals);
+    if (update.costPrice)
+        changes.costPrice = Money::rounded(*update.costPrice, decimals);
     const int changed = executor.update(products, changes, sql::where(QStringLiteral("id = ?"), update.productId));
     if (changed == 0 || !before)
         throw DataRefusal(DataErrorKind::ProductNotFound, productNotFoundMessage);
@@ -206,6 +215,7 @@ QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
             = product.productType == producttype::goods ? QStringLiteral("PRD") : QStringLiteral("SRV");
         requireFreeCodeAndBarcode(executor, product.tenantId, id, product.code, product.barcode);
         const QString code = product.code ? *product.code : nextCode(executor, product.tenantId, prefix);
+        const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), product.currency);
         const ProductsCompanion row {
             .id = id,
             .tenantId = product.tenantId,
@@ -215,8 +225,8 @@ QCoro::Task<Product> ProductRepository::createProduct(NewProduct product)
             .nameAr = product.nameAr,
             .description = product.description,
             .category = product.category,
-            .unitPrice = product.unitPrice,
-            .costPrice = product.costPrice,
+            .unitPrice = Money::rounded(product.unitPrice, decimals),
+            .costPrice = Money::rounded(product.costPrice, decimals),
             .unit = product.unit,
             .taxRate = product.taxRate,
             .currency = product.currency,

@@ -114,9 +114,9 @@ TransactionWithLines TransactionRepository::createTransaction(sql::Executor& exe
     return executor.transaction([&](sql::Executor& inner) {
         header.transactionNumber
             = std::optional<QString>(freeEntryNumber(inner, _database.transactions(), entry.tenantId, now));
-        _transactionDao.createTransaction(inner, header, lines);
+        const QList<TransactionLinesCompanion> stored = _transactionDao.createTransaction(inner, header, lines);
         queueRow(
-            inner, _syncDao, syncedtables::transactions(), id, header, syncedtables::transactionLines(), lines, now);
+            inner, _syncDao, syncedtables::transactions(), id, header, syncedtables::transactionLines(), stored, now);
         return readEntry(inner, _database.transactions(), _database.transactionLines(), id);
     });
 }

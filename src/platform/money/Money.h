@@ -1,7 +1,6 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
+#include "platform/money/Amount.h"
 
 namespace ledrovo
 {
@@ -9,57 +8,50 @@ namespace ledrovo
 // The book's rules of money, written once for every floor and for the server stand-in: how an amount rounds to its
 // currency's smallest unit (the `decimals` of its row in `currencies`), when a debt or an invoice is settled, when
 // an entry balances, and how an invoice line's gross, discount, tax and total and an invoice's totals are computed.
-// Pure functions over doubles, with no Qt: the stand-in includes this header alone.
+// Every rule counts in the exact Amount and Decimal (Amount.h); a double from a column or the wire is held at its
+// currency's unit first. No Qt: the stand-in includes these headers alone.
 //
 //     Money::rounded(1.005, 2)                 // 1.01
-//     Money::isSettled(1.00 - 0.70 - 0.30, 2)  // true: nothing is left once rounded to the cent
-//     Money::isBalanced(10.0005, 10.0, 2)      // true: both read 10.00
+//     Money::isSettled(1.00 - 0.70 - 0.30, 2)  // true: 1.00 − 0.30 leaves nothing once each is held at the cent
+//     Money::isBalanced(10.0, 10.0, 2)         // true: 1000 cents on each side
 namespace Money
 {
 
-// The decimals of a currency the book does not list, or whose stored decimals are out of range.
-inline constexpr int defaultDecimals = 2;
-inline constexpr int largestDecimals = 6;
-
-// A currency row's stored decimals when they are usable (0 to 6), else defaultDecimals.
-inline int usableDecimals(long long storedDecimals)
+// An amount read from a column or the wire, at its currency's unit.
+inline Amount held(double amount, int decimals)
 {
-    return storedDecimals >= 0 && storedDecimals <= largestDecimals ? static_cast<int>(storedDecimals)
-                                                                    : defaultDecimals;
-}
-
-// The amount counted in the currency's smallest unit, to the nearest whole unit, a half away from zero. The nudge
-// keeps a half that the double holds as 0.4999… (1.005 × 100) rounding up, as it was typed. Whole numbers of units
-// (exact in a double up to 2^53) are what the rules below compare, so `==` on them is exact.
-inline double smallestUnits(double amount, int decimals)
-{
-    const double scaled = amount * std::pow(10.0, usableDecimals(decimals));
-    return std::round(scaled + (scaled >= 0.0 ? 1e-7 : -1e-7));
+    return Amount::fromDouble(amount, decimals);
 }
 
 // The amount rounded to its currency's decimals: 2.675 → 2.68, 0.005 → 0.01, -1.005 → -1.01.
 inline double rounded(double amount, int decimals)
 {
-    return smallestUnits(amount, decimals) / std::pow(10.0, usableDecimals(decimals));
+    return held(amount, decimals).toDouble();
 }
 
 // True when the amount is nothing in its currency: less than half of the smallest unit either way.
 inline bool isZero(double amount, int decimals)
 {
-    return smallestUnits(amount, decimals) == 0.0;
+    return held(amount, decimals).isZero();
 }
 
-// What is left to pay of a total, rounded to the currency; never below zero (an overpayment leaves nothing).
+// What is left to pay of a total, each at the currency's unit; never below zero (an overpayment leaves nothing).
+inline Amount remaining(const Amount& total, const Amount& paid)
+{
+    const Amount left = total - paid;
+    return left.isNegative() ? Amount::zero(left.decimals()) : left;
+}
+
 inline double remaining(double total, double paid, int decimals)
 {
-    return std::max(0.0, rounded(total - paid, decimals));
+    return remaining(held(total, decimals), held(paid, decimals)).toDouble();
 }
 
-// A debt or an invoice is settled when what is left of it is nothing at the currency's smallest unit (less than
-// half of it) or less than nothing: 1.00 paid 0.70 and 0.30 is settled, 1.00 paid 0.99 is not.
+// A debt or an invoice is settled when nothing, or less than nothing, is left of it once the total and what was
+// paid are each held at the currency's unit: 1.00 paid 0.70 and 0.30 is settled, 1.00 paid 0.99 is not.
 inline bool isSettled(double total, double paid, int decimals)
 {
-    return smallestUnits(total - paid, decimals) <= 0.0;
+    return !(held(total, decimals) - held(paid, decimals)).isPositive();
 }
 
 // Where a debt stands once payments have left `remainingAfter` of its `original` amount: paid when nothing is left
@@ -74,34 +66,58 @@ enum class Standing
 
 inline Standing standing(double original, double remainingAfter, int decimals)
 {
-    const double left = smallestUnits(remainingAfter, decimals);
-    if (left <= 0.0)
+    const Amount left = held(remainingAfter, decimals);
+    if (!left.isPositive())
         return Standing::Paid;
-    return left < smallestUnits(original, decimals) ? Standing::Partial : Standing::Open;
+    return left < held(original, decimals) ? Standing::Partial : Standing::Open;
 }
 
 // The ledger carries no currency of its own: it is kept in the book's currency and every screen, report and
 // document shows it with these decimals, so entries, trial balances and the accounting equation balance at them.
 inline constexpr int ledgerDecimals = defaultDecimals;
 
-// True when two amounts read the same in their currency, each rounded to its smallest unit: 0.1 + 0.2 and 0.3 do,
-// 111.10 and 111.11 do not.
+// True when two amounts are the same once each is held at its currency's unit: 0.1 + 0.2 and 0.3 are, 111.10 and
+// 111.11 are not.
 inline bool isSameAmount(double first, double second, int decimals)
 {
-    return smallestUnits(first, decimals) == smallestUnits(second, decimals);
+    return held(first, decimals) == held(second, decimals);
 }
 
-// An entry balances when its debits and its credits, each rounded to the currency's smallest unit, are the same:
-// 10.0005 against 10 balances (both read 10.00), 10.004 against 10.006 does not (10.00 and 10.01).
+// An entry balances when its debits and its credits, each line held at the currency's unit, add up to the same
+// whole number of units. Totals of lines already held at the unit compare the same way.
 inline bool isBalanced(double totalDebit, double totalCredit, int decimals)
 {
     return isSameAmount(totalDebit, totalCredit, decimals);
 }
 
-// How far apart the two sides are as isBalanced sees them: 0 exactly when they balance (10.004 against 10.006: 0.01).
+// How far apart the two sides are as isBalanced sees them: 0 exactly when they balance (10.00 against 10.01: 0.01).
 inline double imbalance(double totalDebit, double totalCredit, int decimals)
 {
-    return std::abs(rounded(totalDebit, decimals) - rounded(totalCredit, decimals));
+    return (held(totalDebit, decimals) - held(totalCredit, decimals)).abs().toDouble();
+}
+
+// An amount times an exchange rate, each as its shortest text reads, rounded once to the unit of the currency of
+// toDecimals: 123456.78 at 0.000385 into dollars is 47.53.
+inline Amount converted(double amount, double rate, int toDecimals)
+{
+    return held(amount, largestDecimals).convertedAt(Decimal::fromDouble(rate), toDecimals);
+}
+
+// A running total kept as a double, added to exactly: both held at the unit of `decimals` (largestDecimals for a
+// sum of amounts of any currency, each already at its own unit).
+inline double plus(double total, double amount, int decimals)
+{
+    return (held(total, decimals) + held(amount, decimals)).toDouble();
+}
+
+// The exact sum of amounts at the currency's unit, each held there first.
+template <typename Range>
+Amount sum(const Range& amounts, int decimals)
+{
+    Amount total = Amount::zero(decimals);
+    for (const double amount : amounts)
+        total += held(amount, decimals);
+    return total;
 }
 
 // One invoice or sale line as it is typed: the discount is a percentage of quantity × unit price, the tax a
@@ -124,14 +140,30 @@ struct LineAmounts
     double total = 0.0;
 };
 
+// A line's amounts exactly: the unit price held at the unit, then one rounding for quantity × price, one for the
+// discount and one for the tax; the total is their exact sum.
+struct ExactLineAmounts
+{
+    Amount gross;
+    Amount discount;
+    Amount tax;
+    Amount total;
+};
+
+inline ExactLineAmounts exactLineAmounts(const LineFigures& line, int decimals)
+{
+    ExactLineAmounts amounts;
+    amounts.gross = held(line.unitPrice, decimals).times(Decimal::fromDouble(line.quantity));
+    amounts.discount = amounts.gross.percent(Decimal::fromDouble(line.discountPercent));
+    amounts.tax = (amounts.gross - amounts.discount).percent(Decimal::fromDouble(line.taxPercent));
+    amounts.total = amounts.gross - amounts.discount + amounts.tax;
+    return amounts;
+}
+
 inline LineAmounts lineAmounts(const LineFigures& line, int decimals)
 {
-    LineAmounts amounts;
-    amounts.gross = rounded(line.quantity * line.unitPrice, decimals);
-    amounts.discount = rounded(line.discountPercent / 100.0 * amounts.gross, decimals);
-    amounts.tax = rounded((amounts.gross - amounts.discount) * (line.taxPercent / 100.0), decimals);
-    amounts.total = rounded(amounts.gross - amounts.discount + amounts.tax, decimals);
-    return amounts;
+    const ExactLineAmounts exact = exactLineAmounts(line, decimals);
+    return {exact.gross.toDouble(), exact.discount.toDouble(), exact.tax.toDouble(), exact.total.toDouble()};
 }
 
 // An invoice's totals: the sums of its lines' rounded amounts. The total is subtotal − discount + tax.
@@ -147,18 +179,16 @@ struct InvoiceTotals
 template <typename LineRange>
 InvoiceTotals invoiceTotals(const LineRange& lines, int decimals)
 {
-    InvoiceTotals totals;
+    Amount subtotal = Amount::zero(decimals);
+    Amount discount = Amount::zero(decimals);
+    Amount tax = Amount::zero(decimals);
     for (const LineFigures& line : lines) {
-        const LineAmounts amounts = lineAmounts(line, decimals);
-        totals.subtotal += amounts.gross;
-        totals.discount += amounts.discount;
-        totals.tax += amounts.tax;
+        const ExactLineAmounts amounts = exactLineAmounts(line, decimals);
+        subtotal += amounts.gross;
+        discount += amounts.discount;
+        tax += amounts.tax;
     }
-    totals.subtotal = rounded(totals.subtotal, decimals);
-    totals.discount = rounded(totals.discount, decimals);
-    totals.tax = rounded(totals.tax, decimals);
-    totals.total = rounded(totals.subtotal - totals.discount + totals.tax, decimals);
-    return totals;
+    return {subtotal.toDouble(), discount.toDouble(), tax.toDouble(), (subtotal - discount + tax).toDouble()};
 }
 
 } // namespace Money

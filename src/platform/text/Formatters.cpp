@@ -76,7 +76,9 @@ QString fixed(double amount, int decimals)
     // An amount shows as the book rounds it (1.005 → "1.01", where the double alone prints "1.00"); more decimals
     // than any currency holds (an exchange rate) print as the number reads.
     const bool isCurrencyPlaces = decimals >= 0 && decimals <= Money::largestDecimals;
-    QString text = QString::number(isCurrencyPlaces ? Money::rounded(amount, decimals) : amount, 'f', decimals);
+    if (isCurrencyPlaces && std::isfinite(amount))
+        return QString::fromStdString(Money::held(amount, decimals).text());
+    QString text = QString::number(amount, 'f', decimals);
     // "-0.00" reads as a debt of nothing; show it as zero.
     if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         text.remove(0, 1);
@@ -117,6 +119,11 @@ QString plainDecimal(const QString& exponentForm)
 }
 
 } // namespace
+
+QString quantity(double value)
+{
+    return QString::fromStdString(Money::Decimal::fromDouble(value).text());
+}
 
 QString shortest(double amount)
 {

@@ -29,6 +29,9 @@ QString grouped(double amount, int decimals = 2);
 // The shortest text that reads back as the same double, with at least one decimal: 15 → "15.0", 0.1 → "0.1".
 QString shortest(double amount);
 
+// A quantity, a percentage or a rate as it was typed: 2 → "2", 1.5 → "1.5", -2 → "-2", never "2.0".
+QString quantity(double value);
+
 // An amount as a user types it into any form, read by InputLimits::readTypedAmount: an optional sign and "." as
 // the decimal point, "," or "٬" between groups of three (as grouped() writes it) and the digits of any script with
 // the Arabic decimal separator, read as Western ones; nothing past InputLimits::maximumAmount.

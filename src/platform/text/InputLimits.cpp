@@ -27,23 +27,30 @@ AmountReading readTypedAmount(const QString& text)
                           .replace(QChar(u'\u066C'), QLatin1Char(','))
                           .trimmed();
     if (western.isEmpty())
-        return {std::nullopt, AmountProblem::Empty};
+        return {std::nullopt, AmountProblem::Empty, std::nullopt};
     if (western.contains(QLatin1Char(','))) {
         static const QRegularExpression grouping(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?$"));
         if (!grouping.match(western).hasMatch())
-            return {std::nullopt, AmountProblem::NotANumber};
+            return {std::nullopt, AmountProblem::NotANumber, std::nullopt};
         western.remove(QLatin1Char(','));
     }
     // Digits with at most one point: no exponent, no words, nothing toDouble reads beyond what a user types.
     static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     if (!number.match(western).hasMatch())
-        return {std::nullopt, AmountProblem::NotANumber};
-    bool isNumber = false;
-    const double value = western.toDouble(&isNumber);
-    // A well-formed number that toDouble cannot hold is one of hundreds of digits: too large, not garbage.
-    if (!isNumber || !isWithinAmountBound(value))
-        return {std::nullopt, AmountProblem::TooLarge};
-    return {value, AmountProblem::None};
+        return {std::nullopt, AmountProblem::NotANumber, std::nullopt};
+    // Read digit by digit: a well-formed number the exact reading cannot hold is one of many digits, too large.
+    const std::optional<Money::Decimal> typed = Money::Decimal::parse(western.toStdString());
+    if (!typed || !isWithinAmountBound(typed->toDouble()))
+        return {std::nullopt, AmountProblem::TooLarge, std::nullopt};
+    return {typed->toDouble(), AmountProblem::None, typed};
+}
+
+std::optional<Money::Amount> readTypedMoney(const QString& text, int decimals)
+{
+    const AmountReading reading = readTypedAmount(text);
+    if (!reading.typed)
+        return std::nullopt;
+    return Money::Amount::fromDecimal(*reading.typed, decimals);
 }
 
 QString tooLargeAmountMessage()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money/Amount.h"
+
 #include <QString>
 
 #include <optional>
@@ -50,6 +52,8 @@ struct AmountReading
     // Present exactly when problem is None.
     std::optional<double> amount;
     AmountProblem problem = AmountProblem::Empty;
+    // The same number exactly as typed, never through a double: present with amount.
+    std::optional<Money::Decimal> typed;
 };
 
 // An amount or a quantity as a user types it into any form: an optional sign, "." as the decimal point, blanks
@@ -59,6 +63,10 @@ struct AmountReading
 // "1,234.5" → 1234.5, "١٬٢٣٤٫٥" → 1234.5; "1,23", "12,,345" and "1e5" are not numbers; twenty digits are too
 // large.
 AmountReading readTypedAmount(const QString& text);
+
+// A typed amount held at its currency's unit, as the book stores it and the field shows it once left: "100.004" at
+// two decimals is 100.00, "0.005" is 0.01. Nullopt where readTypedAmount finds no amount.
+std::optional<Money::Amount> readTypedMoney(const QString& text, int decimals);
 
 // "المبلغ يتجاوز الحد الأقصى المسموح به (1,000,000,000,000)".
 QString tooLargeAmountMessage();

@@ -1,6 +1,7 @@
 #include "providers/contacts/ContactTexts.h"
 
 #include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,8 @@ StatementTotals statementTotals(const QList<ContactStatementEntry>& rows)
         if (!sums.contains(entry.currency))
             currencies << entry.currency;
         std::array<double, 3>& sum = sums[entry.currency];
-        sum[0] += entry.debit;
-        sum[1] += entry.credit;
+        sum[0] = Money::plus(sum[0], entry.debit, Money::largestDecimals);
+        sum[1] = Money::plus(sum[1], entry.credit, Money::largestDecimals);
         sum[2] = entry.balance;
     }
     std::stable_partition(

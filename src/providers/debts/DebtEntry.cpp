@@ -25,12 +25,13 @@ AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
     const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
     if (reading.problem == InputLimits::AmountProblem::TooLarge)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
-    const std::optional<double> amount = reading.amount;
-    if (!amount)
+    if (!reading.typed)
         return {std::nullopt, notANumber};
-    if (*amount <= 0)
+    // Held at the pound's unit, as the debt stores it: 0.004 is no amount, 99.995 is 100.00.
+    const Money::Amount amount = Money::Amount::fromDecimal(*reading.typed, Money::defaultDecimals);
+    if (!amount.isPositive())
         return {std::nullopt, debtEntryText("مبلغ غير صحيح")};
-    return {amount, std::nullopt};
+    return {amount.toDouble(), std::nullopt};
 }
 
 } // namespace

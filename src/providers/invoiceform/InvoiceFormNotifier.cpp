@@ -100,7 +100,7 @@ InvoiceFormLine lineOf(const InvoiceLine& stored)
     line.unitPrice = stored.unitPrice;
     line.discountPercent = stored.discountPercent;
     line.taxPercent = stored.taxPercent;
-    line.quantityText = Formatters::shortest(stored.quantity);
+    line.quantityText = Formatters::quantity(stored.quantity);
     line.unitPriceText = Formatters::fixed(stored.unitPrice, 2);
     line.discountText = Formatters::shortest(stored.discountPercent);
     line.taxText = Formatters::shortest(stored.taxPercent);
@@ -521,7 +521,8 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         line.awaitsRate = false;
         const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, from, currency);
         if (rate) {
-            const double price = product->unitPrice * *rate;
+            // Held at the unit shown: three units of a 3.333 price are 3.33 × 3 = 9.99, on the form and stored.
+            const double price = Money::converted(product->unitPrice, *rate, Money::defaultDecimals).toDouble();
             line.unitPrice = price;
             line.unitPriceText = Formatters::fixed(price, 2);
             line.unitPriceError = amountchecks::refusal(AmountField::UnitPrice, price);

@@ -109,10 +109,13 @@ InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(c
     const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
     if (reading.problem == InputLimits::AmountProblem::TooLarge)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
-    const std::optional<double> amount = reading.amount;
-    if (!amount || *amount <= 0.0)
+    // Held at the currency's unit, as the payment is stored: 0.004 is no amount.
+    const std::optional<Money::Amount> amount = reading.typed
+        ? std::optional(Money::Amount::fromDecimal(*reading.typed, Money::defaultDecimals))
+        : std::nullopt;
+    if (!amount || !amount->isPositive())
         return {std::nullopt, invoiceDetailsActionsText("الرجاء إدخال مبلغ صحيح")};
-    return {amount, std::nullopt};
+    return {amount->toDouble(), std::nullopt};
 }
 
 QVariantMap InvoiceDetailsActions::verifierArguments(const Invoice& invoice)

@@ -1,6 +1,7 @@
 #include "providers/invoices/QuickInvoiceDraft.h"
 
 #include "data/repositories/AmountChecks.h"
+#include "platform/money/Money.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceProviders.h"
@@ -44,12 +45,23 @@ void QuickInvoiceDraft::removeLine(int index)
         _lines.removeAt(index);
 }
 
+Money::LineFigures QuickInvoiceDraft::Line::figures() const
+{
+    return {quantity, unitPrice, 0.0, 0.0};
+}
+
+// The lines' totals as the invoice repository stores them, in the book's currency.
+double QuickInvoiceDraft::Line::amount() const
+{
+    return Money::lineAmounts(figures(), Money::defaultDecimals).total;
+}
+
 double QuickInvoiceDraft::total() const
 {
-    double sum = 0.0;
+    QList<Money::LineFigures> lines;
     for (const Line& line : _lines)
-        sum += line.amount();
-    return sum;
+        lines.append(line.figures());
+    return Money::invoiceTotals(lines, Money::defaultDecimals).total;
 }
 
 QuickInvoiceDraft::TypedLine QuickInvoiceDraft::readLine(const std::optional<QString>& itemId,

@@ -11,6 +11,7 @@
 
 #include "data/database/tables/Invoices.h"
 #include "data/repositories/InvoiceRecords.h"
+#include "platform/money/Money.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -33,7 +34,9 @@ public:
         double quantity = 1.0;
         double unitPrice = 0.0;
 
-        double amount() const { return quantity * unitPrice; }
+        // quantity × price at the currency's unit, as the stored invoice holds it.
+        double amount() const;
+        Money::LineFigures figures() const;
         bool operator==(const Line&) const = default;
     };
 

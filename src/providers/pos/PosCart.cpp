@@ -32,6 +32,18 @@ Money::LineAmounts PosCartItem::amounts() const
     return Money::lineAmounts(figures(), Money::defaultDecimals);
 }
 
+double PosCartItem::total() const
+{
+    const Money::LineAmounts line = amounts();
+    return Money::remaining(line.gross, line.discount, Money::defaultDecimals);
+}
+
+double PosCartState::totalAfterDiscounts() const
+{
+    const Money::InvoiceTotals sums = totals();
+    return Money::remaining(sums.subtotal, sums.discount, Money::defaultDecimals);
+}
+
 Money::InvoiceTotals PosCartState::totals() const
 {
     QList<Money::LineFigures> lines;

@@ -46,7 +46,7 @@ struct PosCartItem
     double grossAmount() const { return amounts().gross; }
     double discountAmount() const { return amounts().discount; }
     // Before tax, as the cart shows it.
-    double total() const { return amounts().gross - amounts().discount; }
+    double total() const;
     double taxAmount() const { return amounts().tax; }
 };
 
@@ -64,7 +64,7 @@ struct PosCartState
     Money::InvoiceTotals totals() const;
     double subtotal() const { return totals().subtotal; }
     double itemDiscounts() const { return totals().discount; }
-    double totalAfterDiscounts() const { return totals().subtotal - totals().discount; }
+    double totalAfterDiscounts() const;
     double totalTax() const { return totals().tax; }
     double grandTotal() const { return totals().total; }
     // The quantities truncated to whole numbers line by line: 2.5 counts 2.

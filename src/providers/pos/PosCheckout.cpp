@@ -2,6 +2,7 @@
 
 #include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
+#include "platform/text/InputLimits.h"
 #include "providers/pos/PosCart.h"
 
 #include <cmath>
@@ -17,7 +18,8 @@ QString initialReceivedText(double grandTotal)
 
 double receivedAmount(const QString& text)
 {
-    return Formatters::parseTypedAmount(text).value_or(0.0);
+    const std::optional<Money::Amount> received = InputLimits::readTypedMoney(text, Money::defaultDecimals);
+    return received ? received->toDouble() : 0.0;
 }
 
 double change(double received, double grandTotal)

@@ -44,10 +44,20 @@ std::optional<QString> amountError(const QString& typed)
     return std::nullopt;
 }
 
+// The typed amount held at the ledger's unit, as the entry is saved and the field shows it once left: "100.004" is
+// 100.00.
 double amountOf(const QString& typed)
 {
-    const std::optional<double> amount = Formatters::parseTypedAmount(typed);
-    return amount && *amount > 0 ? *amount : 0.0;
+    const std::optional<Money::Amount> amount = InputLimits::readTypedMoney(typed, Money::ledgerDecimals);
+    return amount && amount->isPositive() ? amount->toDouble() : 0.0;
+}
+
+Money::Amount sideTotal(const QList<TransactionFormLine>& lines, double TransactionFormLine::*side)
+{
+    Money::Amount total = Money::Amount::zero(Money::ledgerDecimals);
+    for (const TransactionFormLine& line : lines)
+        total += Money::held(line.*side, Money::ledgerDecimals);
+    return total;
 }
 
 std::optional<QString> nonEmpty(const QString& value)
@@ -60,24 +70,18 @@ std::optional<QString> nonEmpty(const QString& value)
 
 double TransactionFormState::totalDebit() const
 {
-    double total = 0.0;
-    for (const TransactionFormLine& line : lines)
-        total += line.debit;
-    return total;
+    return sideTotal(lines, &TransactionFormLine::debit).toDouble();
 }
 
 double TransactionFormState::totalCredit() const
 {
-    double total = 0.0;
-    for (const TransactionFormLine& line : lines)
-        total += line.credit;
-    return total;
+    return sideTotal(lines, &TransactionFormLine::credit).toDouble();
 }
 
 bool TransactionFormState::isBalanced() const
 {
-    const double debit = totalDebit();
-    return debit > 0 && Money::isBalanced(debit, totalCredit(), Money::ledgerDecimals);
+    const Money::Amount debit = sideTotal(lines, &TransactionFormLine::debit);
+    return debit.isPositive() && debit == sideTotal(lines, &TransactionFormLine::credit);
 }
 
 TransactionFormNotifier::TransactionFormNotifier(ProviderContainer& container,

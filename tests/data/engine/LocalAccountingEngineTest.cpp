@@ -185,17 +185,25 @@ TEST_F(LocalAccountingEngineTest, theEquationSumsBalancesByTypeAndReportsItsDiff
     EXPECT_FALSE(off.isBalanced);
 }
 
-TEST_F(LocalAccountingEngineTest, aDifferenceBelowHalfACentCountsAsBalancedAndOneOfNearlyACentDoesNot)
+// The book stores every line at the cent; a book written before kept sub-cent lines, which are read at the cent.
+TEST_F(LocalAccountingEngineTest, anOldBooksSubCentLeftoverIsReadAtTheCent)
 {
     const QString foreign = book.addAccount(otherTenant, QStringLiteral("3100"), AccountKind::Equity);
-    book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 0.004, 0}, {foreign, 0, 0.004}});
-    EXPECT_NEAR(equation().difference, 0.004, 1e-12);
+    const auto storedAsBefore = [&](const QDateTime& day, double amount) {
+        const QString id = book.addEntry(tenant, day, {{cash, 1, 0}, {foreign, 0, 1}});
+        book.wait(book.database().customStatement(
+            QStringLiteral("UPDATE transaction_lines SET debit = CASE WHEN debit > 0 THEN ?1 ELSE 0 END, "
+                           "credit = CASE WHEN credit > 0 THEN ?1 ELSE 0 END WHERE transaction_id = ?2"),
+            sql::values(amount, id)));
+    };
+    storedAsBefore(LedgerBook::date(2025, 3, 1), 0.004);
+    EXPECT_EQ(equation().difference, 0.0);
     EXPECT_TRUE(equation().isBalanced);
     EXPECT_TRUE(trialBalance().isBalanced);
 
     // 0.009 reads 0.01 on every screen: the same rule as an entry's.
-    book.addEntry(tenant, LedgerBook::date(2025, 3, 2), {{cash, 0.005, 0}, {foreign, 0, 0.005}});
-    EXPECT_NEAR(equation().difference, 0.009, 1e-12);
+    storedAsBefore(LedgerBook::date(2025, 3, 2), 0.005);
+    EXPECT_EQ(equation().difference, 0.01);
     EXPECT_FALSE(equation().isBalanced);
     EXPECT_FALSE(trialBalance().isBalanced);
 }

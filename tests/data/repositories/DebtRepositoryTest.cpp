@@ -1,4 +1,5 @@
 #include "ContactBook.h"
+#include "platform/money/Money.h"
 
 #include <gmock/gmock.h>
 #include <limits>
@@ -41,7 +42,7 @@ TEST_P(DebtPaymentStatus, lowersTheDebtAndSetsItsStatusExactly)
 
     for (const PaymentStep& step : GetParam().steps) {
         const DebtPayment payment = pay(debt, step.amount);
-        EXPECT_EQ(payment.amount, step.amount) << "the payment keeps its full amount";
+        EXPECT_EQ(payment.amount, Money::rounded(step.amount, 2)) << "the payment keeps its full amount, at the cent";
         const Debt lowered = debtOf(debt.id);
         EXPECT_DOUBLE_EQ(lowered.remainingAmount, step.remainingAfter) << step.amount;
         EXPECT_EQ(lowered.status, QString::fromLatin1(step.statusAfter)) << step.amount;
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     DebtPaymentStatus,
     ::testing::Values(PaymentCase {"exactlyTheRemainder", 100.0, {{100.0, 0.0, "paid"}}},
                       PaymentCase {"moreThanTheRemainder", 100.0, {{150.0, 0.0, "paid"}}},
-                      PaymentCase {"leavesHalfACent", 100.0, {{99.995, 0.01, "partial"}}},
+                      // A payment is held at the cent: 99.995 pays 100.00, 99.994 pays 99.99.
+                      PaymentCase {"halfACentShortIsPaidAtTheCent", 100.0, {{99.995, 0.0, "paid"}}},
+                      PaymentCase {"lessThanHalfACentShort", 100.0, {{99.994, 0.01, "partial"}}},
                       PaymentCase {"seventyThenThirtyOfOne", 1.00, {{0.70, 0.30, "partial"}, {0.30, 0.0, "paid"}}},
                       PaymentCase {
                           "thousandInTwoPayments", 1000.0, {{700.10, 299.90, "partial"}, {299.90, 0.0, "paid"}}},

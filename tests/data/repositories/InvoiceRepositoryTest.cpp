@@ -80,14 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                              TotalsCase {"fullyDiscounted", {line(1, 80, 100, 15)}, 80.0, 80.0, 0.0, 0.0, {0.0}},
                              // 3 × 0.1 is 0.30000000000000004 in doubles: stored as the cents it is.
                              TotalsCase {"roundedToTheCent", {line(3, 0.1)}, 0.3, 0.0, 0.0, 0.3, {0.3}},
-                             // 7 × 242.857 = 1,699.999; 14 % of it is 237.99986: each rounded, then added.
+                             // The price 242.857 is held at 242.86: 7 × it is 1,700.02, 14 % of that 238.0028;
+                             // each rounded, then added.
                              TotalsCase {"eachAmountRoundedBeforeTheTotal",
                                          {line(7, 242.857, 0, 14), line(1, 0.005)},
-                                         1700.01,
+                                         1700.03,
                                          0.0,
                                          238.0,
-                                         1938.01,
-                                         {1938.0, 0.01}},
+                                         1938.03,
+                                         {1938.02, 0.01}},
                              TotalsCase {"severalLinesInOrder",
                                          {line(1, 200, 0, 10), line(4, 25, 50, 0), line(0, 999)},
                                          300.0,

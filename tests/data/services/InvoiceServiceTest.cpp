@@ -767,16 +767,17 @@ TEST_F(InvoiceServiceTest, aPaymentOnAnInvoicesDebtIsTheInvoicesPaymentAndAHandM
 
 TEST_F(InvoiceServiceTest, aSalePaidAtTheCounterOwesNothingAndOneOnCreditOwesAll)
 {
-    InvoicePostingRequest sale = request(walkIn, {line(3, 33.3333)}); // 99.9999 rounds to 100.00
+    // The price is held at the cent, 33.33, so three are 99.99; 99.9999 received is 100.00 and pays it all.
+    InvoicePostingRequest sale = request(walkIn, {line(3, 33.3333)});
     const Invoice paid = RepositoryBook::wait(book.service().recordSale(
         sale, InvoicePaymentRequest {.tenantId = tenantA, .amount = 99.9999, .paymentMethod = QStringLiteral("cash")}));
     EXPECT_EQ(paid.status, QStringLiteral("paid"));
-    EXPECT_EQ(paid.paidAmount, 100.0);
+    EXPECT_EQ(paid.paidAmount, 99.99);
     EXPECT_FALSE(paid.debtId.has_value());
 
     const Invoice owed = RepositoryBook::wait(book.service().recordSale(sale, std::nullopt));
     ASSERT_TRUE(owed.debtId.has_value());
-    EXPECT_EQ(book.debt(*owed.debtId).remainingAmount, 100.0);
+    EXPECT_EQ(book.debt(*owed.debtId).remainingAmount, 99.99);
     EXPECT_EQ(InvoiceRepository::shownStatus(owed), QStringLiteral("unpaid"));
     EXPECT_EQ(owed.status, QStringLiteral("draft")) << "the stored word stays";
     EXPECT_TRUE(book.isTrialBalanceBalanced(tenantA));
@@ -1126,20 +1127,21 @@ TEST_F(InvoiceServiceTest, refusalsCarryTheFactsTheirSentencesNeed)
 
 TEST_F(InvoiceServiceTest, amountsAreRoundedToTheCentSoTheEntryTheDebtAndTheInvoiceAgree)
 {
-    // 3 × 566.6661 = 1,699.9983 before rounding.
+    // The price 566.6661 is held at the cent, 566.67, as it is shown and stored: three are 1,700.01.
     const Invoice invoice = sell(request(customerId, {line(3, 566.6661, 0, 0), line(1, 10, 0, 17.5)}));
 
-    EXPECT_EQ(invoice.subtotal, 1710.0);
+    EXPECT_EQ(invoice.subtotal, 1710.01);
     EXPECT_EQ(invoice.taxAmount, 1.75);
-    EXPECT_EQ(invoice.totalAmount, 1711.75);
+    EXPECT_EQ(invoice.totalAmount, 1711.76);
     const QList<InvoiceLine> lines = RepositoryBook::wait(book.invoices().getInvoiceWithLines(invoice.id))->lines;
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0).lineTotal, 1700.0);
+    EXPECT_EQ(lines.at(0).unitPrice, 566.67);
+    EXPECT_EQ(lines.at(0).lineTotal, 1700.01);
     EXPECT_EQ(lines.at(1).lineTotal, 11.75);
-    EXPECT_EQ(book.debt(*invoice.debtId).originalAmount, 1711.75);
+    EXPECT_EQ(book.debt(*invoice.debtId).originalAmount, 1711.76);
     const QList<PostedLine> posted = book.entryLines(*invoice.transactionId);
-    EXPECT_EQ(posted.at(0).debit, 1711.75);
-    EXPECT_NEAR(posted.at(1).credit, 1710.0, 1e-9);
+    EXPECT_EQ(posted.at(0).debit, 1711.76);
+    EXPECT_EQ(posted.at(1).credit, 1710.01);
     EXPECT_EQ(posted.at(2).credit, 1.75);
 }
 

@@ -11,7 +11,9 @@
 #include "platform/money/Money.h"
 #include "providers/dashboard/DashboardNotifier.h"
 #include "providers/dashboard/DashboardSync.h"
+#include "providers/invoiceform/InvoiceFormNotifier.h"
 #include "providers/invoices/InvoiceDetailsActions.h"
+#include "providers/pos/PosCart.h"
 #include "support/WaitForTask.h"
 
 #include <QDir>
@@ -385,6 +387,25 @@ TEST_P(RoundedInvoices, haveTheSameLinesTotalsEntryAndDocumentOnBothBooks)
                                                                    .rate = param.rate,
                                                                    .effectiveDate = day}));
     }
+    // The invoice form and the point of sale show the total the book stores, before anything is saved.
+    InvoiceFormState form;
+    PosCartState cart;
+    for (const InvoiceLineInput& line : param.lines) {
+        form.lines.append(InvoiceFormLine {.description = line.description,
+                                           .quantity = line.quantity,
+                                           .unitPrice = line.unitPrice,
+                                           .discountPercent = line.discountPercent,
+                                           .taxPercent = line.taxPercent});
+        Product taxed;
+        taxed.taxRate = line.taxPercent;
+        cart.items.append(PosCartItem {.product = taxed,
+                                       .quantity = line.quantity,
+                                       .unitPrice = line.unitPrice,
+                                       .discount = line.discountPercent});
+    }
+    EXPECT_DOUBLE_EQ(form.totals().total, param.expectedTotal);
+    EXPECT_DOUBLE_EQ(cart.grandTotal(), param.expectedTotal);
+
     InvoiceService sales = first.sales();
     const Invoice made = waitForTask(sales.createSalesInvoice(InvoicePostingRequest {.tenantId = tenantId,
                                                                                      .contactId = addCustomer().id,
@@ -411,6 +432,10 @@ TEST_P(RoundedInvoices, haveTheSameLinesTotalsEntryAndDocumentOnBothBooks)
         linesTotal += pulled->lines.at(i).lineTotal;
     }
     EXPECT_NEAR(linesTotal, pulled->invoice.totalAmount, 1e-9) << "the printed lines add up to the printed total";
+    // Its debt, on both books, is the total.
+    ASSERT_TRUE(made.debtId.has_value());
+    EXPECT_DOUBLE_EQ(waitForTask(first.debts().getDebt(*made.debtId))->originalAmount, param.expectedTotal);
+    EXPECT_DOUBLE_EQ(waitForTask(second.debts().getDebt(*made.debtId))->remainingAmount, param.expectedTotal);
 
     // The same posted entry: the receivable holds the total in the book's currency.
     ASSERT_EQ(pulled->invoice.transactionId, made.transactionId);
@@ -419,7 +444,7 @@ TEST_P(RoundedInvoices, haveTheSameLinesTotalsEntryAndDocumentOnBothBooks)
     EXPECT_EQ(entryLines(second, *made.transactionId), entryHere);
     EXPECT_TRUE(entryHere.first().endsWith(
         QStringLiteral(": %1 / %2")
-            .arg(QString::number(Money::rounded(param.expectedTotal * param.rate, 2), 'f', 6),
+            .arg(QString::number(Money::converted(param.expectedTotal, param.rate, 2).toDouble(), 'f', 6),
                  QString::number(0.0, 'f', 6))))
         << entryHere.join(QLatin1Char('\n')).toStdString();
 
@@ -453,7 +478,17 @@ INSTANTIATE_TEST_SUITE_P(
                             0.03},
         RoundedInvoiceCase {"tenPercentOff", {roundedInvoiceLine(1, 123.45, 10)}, 111.10},
         // 3 × 19.99 = 59.97, 5 % off 2.9985 → 3.00, 15 % tax on 56.97 → 8.5455 → 8.55; at 600 the book's 39 312.
-        RoundedInvoiceCase {"dollarsWithTax", {roundedInvoiceLine(3, 19.99, 5, 15)}, 65.52, "USD", 600}),
+        RoundedInvoiceCase {"dollarsWithTax", {roundedInvoiceLine(3, 19.99, 5, 15)}, 65.52, "USD", 600},
+        // A price is held at the unit before it is multiplied: 1.005 is 1.01, 2.675 is 2.68.
+        RoundedInvoiceCase {
+            "halfHeldBelowInADouble", {roundedInvoiceLine(1, 1.005), roundedInvoiceLine(1, 2.675)}, 3.69},
+        // Past 2^24 a double's spacing is more than the 1e-7 that once nudged halves up.
+        RoundedInvoiceCase {"halfPastADoublesCentSpacing", {roundedInvoiceLine(1, 16777216.025)}, 16777216.03},
+        RoundedInvoiceCase {"quantityTimesALargePrice", {roundedInvoiceLine(1.5, 11372954.35)}, 17059431.53},
+        // A converted price of 3.333 dollars is 3.33 a unit, three of them 9.99.
+        RoundedInvoiceCase {"convertedPriceTimesThree", {roundedInvoiceLine(3, 3.333)}, 9.99, "USD", 2600},
+        // A currency worth 0.000385 pounds: 123,456.78 of it post 47.53.
+        RoundedInvoiceCase {"smallRate", {roundedInvoiceLine(1, 123456.78)}, 123456.78, "EGP", 0.000385}),
     [](const ::testing::TestParamInfo<RoundedInvoiceCase>& row) { return std::string(row.param.name); });
 
 // A server (another one, a broken or a hostile one) hands the second book a copy of an invoice whose figures
@@ -538,7 +573,8 @@ TEST_P(TamperedInvoices, leaveTheBooksAmountsAsTheyAreAndAreNamedOnTheSyncScreen
     syncBoth();
     const auto held = waitForTask(second.invoices().getInvoiceWithLines(made.id));
     ASSERT_TRUE(held.has_value());
-    ASSERT_DOUBLE_EQ(held->invoice.totalAmount, 111.11);
+    // 111.10 and two at 0.005 held at 0.01.
+    ASSERT_DOUBLE_EQ(held->invoice.totalAmount, 111.12);
     const QString before = heldAmounts(second, made.id);
 
     QJsonObject copy = serverCopy(*held, 50);

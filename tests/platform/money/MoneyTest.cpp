@@ -1,5 +1,6 @@
 #include "platform/money/Money.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -7,6 +8,120 @@ namespace ledrovo
 {
 namespace
 {
+
+Money::Decimal typed(const char* text)
+{
+    return Money::Decimal::parse(text).value();
+}
+
+Money::Amount cents(double amount)
+{
+    return Money::Amount::fromDouble(amount, 2);
+}
+
+// Each amount the book meets, worked through the exact type, has one answer whatever its size.
+struct AmountCase
+{
+    const char* name;
+    std::function<Money::Amount()> worked;
+    const char* expected;
+};
+
+class MoneyAmount : public ::testing::TestWithParam<AmountCase>
+{
+};
+
+TEST_P(MoneyAmount, givesOneAnswerAtTheUnit)
+{
+    const AmountCase& c = GetParam();
+    const Money::Amount amount = c.worked();
+    EXPECT_EQ(amount.text(), c.expected);
+    // Out to the column and back in is the same amount.
+    EXPECT_EQ(Money::Amount::fromDouble(amount.toDouble(), amount.decimals()), amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    MoneyAmount,
+    ::testing::Values(
+        AmountCase {"halfCent", [] { return cents(0.005); }, "0.01"},
+        AmountCase {"halfHeldBelowInADouble", [] { return cents(1.005); }, "1.01"},
+        AmountCase {"halfHeldBelowAgain", [] { return cents(2.675); }, "2.68"},
+        AmountCase {"negativeHalfAwayFromZero", [] { return cents(-1.005); }, "-1.01"},
+        AmountCase {"paidInTwoPartsLeavesNothing", [] { return cents(1.00) - cents(0.70) - cents(0.30); }, "0.00"},
+        AmountCase {"doubleNoiseIsNothing", [] { return cents(1.00 - 0.70 - 0.30); }, "0.00"},
+        AmountCase {"halfPastADoublesCentSpacing", [] { return cents(16777216.025); }, "16777216.03"},
+        AmountCase {"typedHalfPastADoublesCentSpacing",
+                    [] { return Money::Amount::fromDecimal(typed("16777216.025"), 2); },
+                    "16777216.03"},
+        AmountCase {"quantityTimesALargePrice", [] { return cents(11372954.35).times(typed("1.5")); }, "17059431.53"},
+        AmountCase {"tenPercentOf12345", [] { return cents(123.45).percent(typed("10")); }, "12.35"},
+        AmountCase {"convertedPriceHeldThenTimesThree",
+                    [] { return cents(10.0).convertedAt(typed("0.3333"), 2).times(typed("3")); },
+                    "9.99"},
+        AmountCase {"smallRateIntoDollars", [] { return cents(123456.78).convertedAt(typed("0.000385"), 2); }, "47.53"},
+        AmountCase {"rateIntoAWholeCurrency",
+                    [] { return Money::Amount::fromDouble(1299.5, 3).convertedAt(typed("2"), 0); },
+                    "2599"},
+        AmountCase {"aQuadrillion", [] { return cents(1e15); }, "1000000000000000.00"},
+        AmountCase {"aQuadrillionAtSixDecimals",
+                    [] { return Money::Amount::fromDouble(1e15, 6).times(typed("1.000001")); },
+                    "1000001000000000.000000"},
+        AmountCase {"sixDecimalsHalf", [] { return Money::Amount::fromDouble(0.0000005, 6); }, "0.000001"},
+        AmountCase {"wholeCurrencyHalf", [] { return Money::Amount::fromDouble(2070.5, 0); }, "2071"},
+        AmountCase {"unusableDecimalsAreTwo", [] { return Money::Amount::fromDouble(1.234, 9); }, "1.23"},
+        AmountCase {"notANumberIsNothing", [] { return cents(std::nan("")); }, "0.00"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Quantities, percentages and rates read and print exactly as typed.
+struct DecimalCase
+{
+    const char* name;
+    const char* text;
+    std::optional<std::string> printed;
+};
+
+class MoneyDecimal : public ::testing::TestWithParam<DecimalCase>
+{
+};
+
+TEST_P(MoneyDecimal, readsAndPrintsAsTyped)
+{
+    const DecimalCase& c = GetParam();
+    const std::optional<Money::Decimal> read = Money::Decimal::parse(c.text);
+    ASSERT_EQ(read.has_value(), c.printed.has_value());
+    if (!read)
+        return;
+    EXPECT_EQ(read->text(), *c.printed);
+    EXPECT_EQ(Money::Decimal::fromDouble(read->toDouble()), *read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    MoneyDecimal,
+    ::testing::Values(DecimalCase {"whole", "2", "2"},
+                      DecimalCase {"wholeWithAPoint", "2.0", "2"},
+                      DecimalCase {"half", "1.5", "1.5"},
+                      DecimalCase {"negative", "-2", "-2"},
+                      DecimalCase {"leadingPoint", ".25", "0.25"},
+                      DecimalCase {"rate", "0.000385", "0.000385"},
+                      DecimalCase {"fifteenDigits", "1234567890.12345", "1234567890.12345"},
+                      DecimalCase {"roundedPastEighteenPlaces", "0.0000000000000000015", "0.000000000000000002"},
+                      DecimalCase {"empty", "", std::nullopt},
+                      DecimalCase {"signAlone", "-", std::nullopt},
+                      DecimalCase {"exponent", "1e5", std::nullopt},
+                      DecimalCase {"twoPoints", "1.2.3", std::nullopt},
+                      DecimalCase {"blank", " 1", std::nullopt},
+                      DecimalCase {"tooManyWholeDigits", "12345678901234567890", std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MoneyDecimalFromDouble, printsTheShortestTextOfTheDouble)
+{
+    EXPECT_EQ(Money::Decimal::fromDouble(2.0).text(), "2");
+    EXPECT_EQ(Money::Decimal::fromDouble(-2.0).text(), "-2");
+    EXPECT_EQ(Money::Decimal::fromDouble(1.005).text(), "1.005");
+    EXPECT_EQ(Money::Decimal::fromDouble(0.1 + 0.2).text(), "0.30000000000000004");
+}
 
 struct RoundingCase
 {
@@ -64,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            SettlingCase {
                                                "thousandAfterTwoPayments", 1000.0 - 700.10, 299.90, 2, true, 0.0},
                                            SettlingCase {"aCentLeft", 1.00, 0.99, 2, false, 0.01},
-                                           SettlingCase {"halfACentLeftIsACent", 1.00, 0.995, 2, false, 0.01},
+                                           SettlingCase {"halfACentPaidIsACent", 1.00, 0.995, 2, true, 0.0},
+                                           SettlingCase {"halfACentShortIsACent", 1.00, 0.985, 2, false, 0.01},
                                            SettlingCase {"overpaid", 1.00, 1.50, 2, true, 0.0},
                                            SettlingCase {"wholeCurrencyHalfLeft", 100.0, 99.6, 0, true, 0.0}),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -138,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            InvoiceCase {"taxOnWhatTheDiscountLeaves",
                                                         {{3, 33.33, 10, 15}, {2, 0.125, 0, 0}},
                                                         {99.99, 10.0, 13.5, 103.49},
-                                                        {100.24, 10.0, 13.5, 103.74}}),
+                                                        {100.25, 10.0, 13.5, 103.75}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

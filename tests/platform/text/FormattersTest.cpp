@@ -5,6 +5,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace ledrovo;
 
@@ -46,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase {"negativeHalf", -2.675, 2, "-2.68", "-2.68"},
                       NumberCase {"halfOfThreeDecimals", 1.0005, 3, "1.001", "1.001"},
                       NumberCase {"rateBeyondCurrencyPlaces", 0.123456789, 8, "0.12345679", "0.12345679"},
-                      NumberCase {"roundsUpIntoNewGroup", 999999.999, 2, "1000000.00", "1,000,000.00"}),
+                      NumberCase {"roundsUpIntoNewGroup", 999999.999, 2, "1000000.00", "1,000,000.00"},
+                      // Past 2^24 a double's spacing is wider than any nudge; the half still rounds up.
+                      NumberCase {"halfPastADoublesCentSpacing", 16777216.025, 2, "16777216.03", "16,777,216.03"},
+                      NumberCase {"aQuadrillion", 1e15, 2, "1000000000000000.00", "1,000,000,000,000,000.00"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ShortestCase
@@ -82,6 +88,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortestCase {"beyondTwentyDigits", 1.2345e21, "1234500000000000000000.0"},
                       ShortestCase {"largeWithManyDigits", 1.2345678901234566e25, "12345678901234566000000000.0"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A quantity prints as it was typed.
+TEST(QuantityText, printsAsTyped)
+{
+    const std::pair<double, const char*> cases[] {
+        {2.0, "2"}, {1.5, "1.5"}, {-2.0, "-2"}, {0.0, "0"}, {0.000385, "0.000385"}, {11372954.35, "11372954.35"}};
+    for (const auto& [quantity, text] : cases)
+        EXPECT_EQ(Formatters::quantity(quantity), QString::fromUtf8(text)) << text;
+}
+
+// A typed amount held at its currency's unit, read digit by digit: never through a double.
+struct TypedMoneyCase
+{
+    const char* name;
+    const char* text;
+    int decimals;
+    std::optional<std::string> held;
+};
+
+class TypedMoneyReading : public ::testing::TestWithParam<TypedMoneyCase>
+{
+};
+
+TEST_P(TypedMoneyReading, holdsTheTypedAmountAtTheUnit)
+{
+    const TypedMoneyCase& c = GetParam();
+    const std::optional<Money::Amount> read = InputLimits::readTypedMoney(QString::fromUtf8(c.text), c.decimals);
+    ASSERT_EQ(read.has_value(), c.held.has_value());
+    if (read) {
+        EXPECT_EQ(read->text(), *c.held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TypedMoneyReading,
+                         ::testing::Values(TypedMoneyCase {"tenthOfACentMore", "100.004", 2, "100.00"},
+                                           TypedMoneyCase {"halfCent", "0.005", 2, "0.01"},
+                                           TypedMoneyCase {"groupedHalf", "16,777,216.025", 2, "16777216.03"},
+                                           TypedMoneyCase {"arabicDigitsHalf", "١٠٠٫٠٠٥", 2, "100.01"},
+                                           TypedMoneyCase {"negativeHalf", "-1.005", 2, "-1.01"},
+                                           TypedMoneyCase {"wholeCurrency", "2.5", 0, "3"},
+                                           TypedMoneyCase {"sixDecimals", "0.0000005", 6, "0.000001"},
+                                           // Through a double these digits would read 1.005 and round up.
+                                           TypedMoneyCase {
+                                               "justBelowHalfPastADouble", "1.00499999999999999", 2, "1.00"},
+                                           TypedMoneyCase {"notANumber", "abc", 2, std::nullopt},
+                                           TypedMoneyCase {"empty", "", 2, std::nullopt}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct TypedCase
 {

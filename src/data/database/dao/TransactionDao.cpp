@@ -24,8 +24,8 @@ constexpr qint64 transactionRangeLimit = 100;
 // line decides the message.
 struct Totals
 {
-    double debit = 0.0;
-    double credit = 0.0;
+    Money::Amount debit = Money::Amount::zero(Money::ledgerDecimals);
+    Money::Amount credit = Money::Amount::zero(Money::ledgerDecimals);
 };
 
 double amountOf(const sql::Value<double>& slot)
@@ -36,18 +36,20 @@ double amountOf(const sql::Value<double>& slot)
 
 void checkBalance(const Totals& totals)
 {
-    // A NaN total never balances.
-    if (!Money::isBalanced(totals.debit, totals.credit, Money::ledgerDecimals))
-        throw UnbalancedTransactionException(totals.debit, totals.credit);
+    // Balanced is the same whole number of the ledger's units on both sides.
+    if (totals.debit != totals.credit)
+        throw UnbalancedTransactionException(totals.debit.toDouble(), totals.credit.toDouble());
 }
 
-void checkLines(const QList<TransactionLinesCompanion>& lines)
+// The lines as they are stored, each amount held at the ledger's unit (a typed 100.004 is 100.00), once every line
+// is well formed and their totals balance.
+QList<TransactionLinesCompanion> checkedLines(QList<TransactionLinesCompanion> lines)
 {
     if (lines.size() < 2)
         throw TransactionValidationException(DataErrorKind::EntryTooFewLines, "Transaction must have at least 2 lines");
 
     Totals totals;
-    for (const TransactionLinesCompanion& line : lines) {
+    for (TransactionLinesCompanion& line : lines) {
         const double debit = amountOf(line.debit);
         const double credit = amountOf(line.credit);
         if (debit > 0 && credit > 0)
@@ -68,10 +70,21 @@ void checkLines(const QList<TransactionLinesCompanion>& lines)
         if (!InputLimits::isWithinAmountBound(debit) || !InputLimits::isWithinAmountBound(credit))
             throw TransactionValidationException(DataErrorKind::AmountTooLarge,
                                                  "Debit and credit amounts must be at most 10^12");
-        totals.debit += debit;
-        totals.credit += credit;
+        const Money::Amount heldDebit = Money::held(debit, Money::ledgerDecimals);
+        const Money::Amount heldCredit = Money::held(credit, Money::ledgerDecimals);
+        // 0.001 is nothing at the unit: a line of it has no side.
+        if (heldDebit.isZero() && heldCredit.isZero())
+            throw TransactionValidationException(DataErrorKind::EntryLineNoSide,
+                                                 "Line must have either debit or credit amount");
+        if (line.debit.isPresent() && !line.debit.isNullMarker())
+            line.debit = heldDebit.toDouble();
+        if (line.credit.isPresent() && !line.credit.isNullMarker())
+            line.credit = heldCredit.toDouble();
+        totals.debit += heldDebit;
+        totals.credit += heldCredit;
     }
     checkBalance(totals);
+    return lines;
 }
 
 } // namespace
@@ -87,7 +100,7 @@ TransactionDao::TransactionDao(AppDatabase& database)
 QCoro::Task<> TransactionDao::createTransaction(TransactionsCompanion header, QList<TransactionLinesCompanion> lines)
 {
     // Refused entries never reach the worker.
-    checkLines(lines);
+    lines = checkedLines(std::move(lines));
     // The job holds its own copy of this object (tables and a database reference): the worker
     // may still run it after a caller that stopped waiting is gone.
     auto insertEntry = [dao = *this, entryHeader = std::move(header), entryLines = std::move(lines)](
@@ -95,16 +108,17 @@ QCoro::Task<> TransactionDao::createTransaction(TransactionsCompanion header, QL
     co_await _database.transaction(std::move(insertEntry));
 }
 
-void TransactionDao::createTransaction(sql::Executor& executor,
-                                       const TransactionsCompanion& header,
-                                       const QList<TransactionLinesCompanion>& lines) const
+QList<TransactionLinesCompanion> TransactionDao::createTransaction(sql::Executor& executor,
+                                                                   const TransactionsCompanion& header,
+                                                                   const QList<TransactionLinesCompanion>& lines) const
 {
-    checkLines(lines);
+    const QList<TransactionLinesCompanion> held = checkedLines(lines);
     executor.transaction([&](sql::Executor& inner) {
         inner.insert(_transactions, header);
-        for (const TransactionLinesCompanion& line : lines)
+        for (const TransactionLinesCompanion& line : held)
             inner.insert(_lines, line);
     });
+    return held;
 }
 
 QCoro::Task<> TransactionDao::postTransaction(QString transactionId)
@@ -134,8 +148,8 @@ void TransactionDao::postTransaction(sql::Executor& executor,
         throw TransactionValidationException(DataErrorKind::EntryTooFewLines, "Transaction must have at least 2 lines");
     Totals totals;
     for (const TransactionLine& line : lines) {
-        totals.debit += line.debit;
-        totals.credit += line.credit;
+        totals.debit += Money::held(line.debit, Money::ledgerDecimals);
+        totals.credit += Money::held(line.credit, Money::ledgerDecimals);
     }
     checkBalance(totals);
 

@@ -23,15 +23,16 @@ class TransactionDao
 public:
     explicit TransactionDao(AppDatabase& database);
 
-    // An entry balances by Money::isBalanced at the ledger's decimals (10.0005 against 10 does, 10.01 does not).
+    // Each line is held at the ledger's unit (100.004 is stored 100.00, 0.001 is no amount), and an entry balances
+    // when its debits and credits are then the same whole number of units (10.0005 against 10 does, 10.01 does not).
     // Checks the lines, then stores the header and the lines in one database transaction: all of
     // it or none. Refusals are TransactionValidationException or UnbalancedTransactionException.
     QCoro::Task<> createTransaction(TransactionsCompanion header, QList<TransactionLinesCompanion> lines);
     // The same on the worker, inside the caller's database transaction, so that a caller can
-    // commit the entry together with other writes (its sync record).
-    void createTransaction(sql::Executor& executor,
-                           const TransactionsCompanion& header,
-                           const QList<TransactionLinesCompanion>& lines) const;
+    // commit the entry together with other writes (its sync record). Returns the lines as stored.
+    QList<TransactionLinesCompanion> createTransaction(sql::Executor& executor,
+                                                       const TransactionsCompanion& header,
+                                                       const QList<TransactionLinesCompanion>& lines) const;
 
     // Moves a draft whose lines balance to "posted" (posted_at now, not synced). The update only
     // applies while the row is still a draft, so of two posts of one entry only one succeeds.

@@ -7,6 +7,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/ProgressDialog.h"
 #include "kit/ToolbarButton.h"
+#include "platform/money/Money.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/screens/debts/DebtDialogs.h"
@@ -264,7 +265,7 @@ QCoro::Task<> DebtsScreen::_exportReport()
             co_return;
         double total = 0.0;
         for (const DebtPdfData& row : rows)
-            total += row.remainingAmount;
+            total = Money::plus(total, row.remainingAmount, Money::largestDecimals);
         QCoro::Task<QByteArray> building = Documents::debtsReportPdf(rows, debtType, total);
         QString name = QStringLiteral("debtReportProgress");
         QString text = tr("جاري إنشاء PDF...");

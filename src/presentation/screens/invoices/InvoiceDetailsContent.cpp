@@ -140,7 +140,7 @@ QFrame* lineCard(const InvoiceLine& line)
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->addWidget(styledLabel(line.description, TextStyle::Body), 0, Qt::AlignLeading);
     textLayout->addWidget(
-        styledLabel(Formatters::shortest(line.quantity) + QStringLiteral(" × ") + Formatters::fixed(line.unitPrice, 2),
+        styledLabel(Formatters::quantity(line.quantity) + QStringLiteral(" × ") + Formatters::fixed(line.unitPrice, 2),
                     TextStyle::BodySmall),
         0,
         Qt::AlignLeading);

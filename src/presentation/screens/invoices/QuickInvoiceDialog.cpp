@@ -177,7 +177,7 @@ void QuickInvoiceDialog::_showLines()
         auto* textLayout = new QVBoxLayout(text);
         textLayout->setContentsMargins(0, 0, 0, 0);
         textLayout->addWidget(new QLabel(line.description), 0, Qt::AlignLeading);
-        auto* detail = new QLabel(Formatters::shortest(line.quantity) + QStringLiteral(" × ")
+        auto* detail = new QLabel(Formatters::quantity(line.quantity) + QStringLiteral(" × ")
                                   + Formatters::fixed(line.unitPrice, 2));
         setTextStyle(detail, TextStyle::BodySmall);
         textLayout->addWidget(detail, 0, Qt::AlignLeading);

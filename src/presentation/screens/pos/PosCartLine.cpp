@@ -27,7 +27,7 @@ constexpr int swipeShare = 3;
 
 QString PosCartLine::quantityText(double quantity)
 {
-    return quantity == std::floor(quantity) ? Formatters::fixed(quantity, 0) : Formatters::shortest(quantity);
+    return Formatters::quantity(quantity);
 }
 
 PosCartLine::PosCartLine(const PosCartItem& item, QWidget* parent)

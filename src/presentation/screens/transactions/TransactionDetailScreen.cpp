@@ -192,8 +192,8 @@ void TransactionDetailScreen::_showEntry(const AsyncValue<std::optional<Transact
     double credit = 0.0;
     for (const TransactionLine& line : shown.lines) {
         rows.append(DetailLine {.line = line});
-        debit += line.debit;
-        credit += line.credit;
+        debit = Money::plus(debit, line.debit, Money::ledgerDecimals);
+        credit = Money::plus(credit, line.credit, Money::ledgerDecimals);
     }
     _lines->setRecords(rows);
     const double difference = Money::imbalance(debit, credit, Money::ledgerDecimals);

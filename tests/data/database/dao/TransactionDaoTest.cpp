@@ -135,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineSetCase {"apartOnceRounded", {{10.004, 0}, {0, 10.006}}, Refusal::Unbalanced, nullptr},
         LineSetCase {"withinHalfACent", {{100, 0}, {0, 99.996}}, Refusal::None, nullptr},
         LineSetCase {"tenAndAFractionOfACent", {{10.0005, 0}, {0, 10}}, Refusal::None, nullptr},
-        LineSetCase {"linesBelowACent", {{0.0001, 0}, {0, 0.0001}, {0.0001, 0}}, Refusal::None, nullptr},
+        // Nothing at the cent: the line has no side.
+        LineSetCase {"linesBelowACent",
+                     {{0.0002, 0}, {0, 0.0001}},
+                     Refusal::Validation,
+                     "Line must have either debit or credit amount"},
         LineSetCase {"threeLines", {{70, 0}, {0, 100}, {30, 0}}, Refusal::None, nullptr}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
@@ -177,6 +181,24 @@ TEST_F(TransactionDaoTest, aLineThatCannotBeStoredRollsBackTheWholeEntry)
 
     EXPECT_EQ(book.countRows(QStringLiteral("transactions")), 0);
     EXPECT_EQ(book.countRows(QStringLiteral("transaction_lines")), 1); // only the one stored beside the rules
+}
+
+// Each line is stored at the ledger's unit, as the balance was checked: two entries of 100.004 against 100 leave a
+// trial balance of 200.00 on each side, not 200.01 against 200.00.
+TEST_F(TransactionDaoTest, storesEachLineAtTheLedgersUnit)
+{
+    for (int entryCount = 0; entryCount < 2; ++entryCount)
+        book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 1), {{cash, 100.004, 0}, {sales, 0, 100}});
+    book.addEntry(transactionTenant, LedgerBook::date(2025, 3, 2), {{cash, 0.005, 0}, {sales, 0, 0.01}});
+
+    const QList<sql::SqlRow> sums = book.wait(book.database().customSelect(
+        QStringLiteral("SELECT SUM(debit) AS debit, SUM(credit) AS credit, "
+                       "SUM(debit * 100 <> ROUND(debit * 100) OR credit * 100 <> ROUND(credit * 100)) AS offCent "
+                       "FROM transaction_lines")));
+    ASSERT_EQ(sums.size(), 1);
+    EXPECT_DOUBLE_EQ(sums.first().read<double>(QStringLiteral("debit")), 200.01);
+    EXPECT_DOUBLE_EQ(sums.first().read<double>(QStringLiteral("credit")), 200.01);
+    EXPECT_EQ(sums.first().read<qint64>(QStringLiteral("offCent")), 0);
 }
 
 TEST_F(TransactionDaoTest, postingSetsPostedNowAndClearsSynced)
