@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace testsupport
@@ -18,6 +19,8 @@ struct FaultProxy::Link
     QByteArray toServer;
     // The answer to the request in flight is thrown away, and the connection closed.
     bool dropsAnswer = false;
+    // What came of the answer so far, while its head has not come whole (a cut half-way through its body).
+    QByteArray headSeen;
     bool isClosed = false;
 };
 
@@ -163,7 +166,20 @@ void FaultProxy::_readServer(Link* link)
         return;
     }
     if (_cut == Cut::CutAnswerHalfway) {
-        link->client->write(answer.left(answer.size() / 2));
+        // The head goes whole, so the client takes the answer as begun (and does not send the request again).
+        link->headSeen += answer;
+        const qsizetype headEnd = link->headSeen.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            link->client->write(answer);
+            return;
+        }
+        const qsizetype bodyStart = std::max<qsizetype>(0, headEnd + 4 - (link->headSeen.size() - answer.size()));
+        const qsizetype bodyBytes = answer.size() - bodyStart;
+        if (bodyBytes <= 0) {
+            link->client->write(answer);
+            return;
+        }
+        link->client->write(answer.left(bodyStart + bodyBytes / 2));
         link->client->flush();
     }
     // The server has handled the request: it dies, or the connection does, before the answer is out.

@@ -32,7 +32,8 @@ public:
     {
         DropRequest,
         DropAnswer,
-        // The server handles the request and the first half of its answer's first piece gets through.
+        // The server handles the request; its answer's head and the first half of what follows in that piece get
+        // through.
         CutAnswerHalfway,
     };
 
