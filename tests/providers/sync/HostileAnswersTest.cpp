@@ -262,12 +262,16 @@ TEST_F(HostileAnswers, aHugeValueNeverBecomesAHugeMessage)
 
 // A server that sends its answer a byte at a time never goes quiet long enough for the receive time-out;
 // the whole request's time-out ends it, and the run with it, so the next run can start.
-TEST(HostileTrickle, theWholeRequestTimeOutEndsTheRun)
+// A pull answer is read as it comes, without a bound on its whole time: one that trickles on past its last row ends
+// the run once the run's wait passes without progress.
+TEST(HostileTrickle, theRunsWaitEndsATrickledPull)
 {
     CloudServerProcess server;
     HostileServer hostile {server.port()};
     server.registerAccount(accountEmail);
-    SyncInstallation installation {hostile.baseUrl(), {}, {}, 3000ms};
+    SyncTimings timings;
+    timings.answerWait = 1500ms;
+    SyncInstallation installation {hostile.baseUrl(), timings, {}, 3000ms};
     installation.logIn(accountEmail);
     NewContact contact {
         .tenantId = installation.tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")};
@@ -279,7 +283,7 @@ TEST(HostileTrickle, theWholeRequestTimeOutEndsTheRun)
     const SyncResult result = installation.sync();
 
     EXPECT_FALSE(result.success);
-    EXPECT_NE(result.message.indexOf(QLatin1String("Request timeout")), -1) << result.message.toStdString();
+    EXPECT_NE(result.message.indexOf(QLatin1String("in time")), -1) << result.message.toStdString();
     EXPECT_FALSE(installation.service().isSyncing());
     hostile.reset();
     const SyncResult again = installation.sync();

@@ -118,11 +118,13 @@ TEST_F(SyncDaoTest, conflictsAreStoredUnresolved)
 
 TEST_F(SyncDaoTest, aSettingIsStoredOnceWithItsLastValue)
 {
+    // The book keeps settings of its own (the identifying forms' version): only the token's row is counted.
+    const qint64 settingsBefore = book.countRows(QStringLiteral("app_settings"));
     book.wait(book.syncDao().setSetting(QStringLiteral("auth_token"), QStringLiteral("first")));
     book.wait(book.syncDao().setSetting(QStringLiteral("auth_token"), QStringLiteral("second")));
 
     EXPECT_EQ(book.wait(book.syncDao().getAuthToken()), QStringLiteral("second"));
-    EXPECT_EQ(book.countRows(QStringLiteral("app_settings")), 1);
+    EXPECT_EQ(book.countRows(QStringLiteral("app_settings")), settingsBefore + 1);
     EXPECT_FALSE(book.wait(book.syncDao().getSetting(QStringLiteral("missing"))).has_value());
 }
 

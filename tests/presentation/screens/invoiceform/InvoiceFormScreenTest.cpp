@@ -295,7 +295,8 @@ TEST_F(InvoiceFormScreenTest, aPoundPriceOnADollarInvoiceIsConvertedAtTheDaysRat
     ASSERT_TRUE(testsupport::waitUntil([this] { return formClosed(); }));
     const InvoiceWithLines saved = storedInvoice(listedInvoices().first().invoice.id);
     EXPECT_EQ(saved.invoice.currency, QStringLiteral("USD"));
-    EXPECT_NEAR(saved.lines.first().unitPrice, 2500.0 / 2600.0, 1e-9);
+    // The converted price is kept at the cent the form showed, not at 2500 / 2600.
+    EXPECT_DOUBLE_EQ(saved.lines.first().unitPrice, 0.96);
 }
 
 TEST_F(InvoiceFormScreenTest, aDollarInvoiceIsRefusedWithoutTheDaysRateAndThenPostsItsEntryInPounds)
