@@ -28,10 +28,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 keyring_dir=$(mktemp -d)
 trap 'rm -rf "$keyring_dir"' EXIT
 run_tests() {
-    dbus-run-session -- bash -c '
+    if ! dbus-run-session -- bash -c '
         eval "$(echo -n ledrovo-test-keyring | XDG_DATA_HOME="$0" gnome-keyring-daemon --unlock --components=secrets)"
         exec ctest --output-on-failure --timeout 600 "$@"
-    ' "$keyring_dir" "$@"
+    ' "$keyring_dir" "$@"; then
+        show_failed_cases
+        return 1
+    fi
+}
+# The failing cases and their messages, repeated last: a log read from its end shows them beside the summary.
+show_failed_cases() {
+    local log=$build/Testing/Temporary/LastTest.log
+    [[ -f $log ]] || return 0
+    echo "== failed cases:"
+    grep -a -h -A8 -E ': Failure$|^\[  FAILED  \]|ERROR: AddressSanitizer|runtime error:' "$log" | cut -c1-300 | head -80
 }
 lane_started=$SECONDS
 step_took() { echo "== $1 took $((SECONDS - lane_started)) s"; lane_started=$SECONDS; }

@@ -269,10 +269,11 @@ struct Bookkeeping
 };
 
 // The bookkeeping of the records handled so far, written in one database transaction.
-QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, QList<Bookkeeping> done)
+QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, SyncRun& run, QList<Bookkeeping> done)
 {
     if (done.isEmpty())
         co_return;
+    const qint64 handled = done.size();
     auto write = [syncDao = SyncDao(database),
                   markSynced = member.markSynced,
                   entityType = member.entityType,
@@ -288,19 +289,21 @@ QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, 
         }
     };
     co_await database.transaction(std::move(write));
+    run.noteHandled(handled);
 }
 
 // Hands the bookkeeping gathered so far to the database once the batch before it is written, and goes on while
 // it is written: the requests do not wait for the disk.
 QCoro::Task<> passOnBookkeeping(AppDatabase& database,
                                 const PushMember& member,
+                                SyncRun& run,
                                 QList<Bookkeeping>& done,
                                 std::optional<QCoro::Task<>>& writing)
 {
     QList<Bookkeeping> batch = std::move(done);
     done.clear();
     co_await finishWriting(writing);
-    writing.emplace(writeBookkeeping(database, member, std::move(batch)));
+    writing.emplace(writeBookkeeping(database, member, run, std::move(batch)));
 }
 
 // The ids of the creates among records [from, to), whose rows the loop reads ahead.
@@ -403,7 +406,7 @@ QCoro::Task<> writeWhenDue(PushPass& pass)
 {
     if (pass.done.size() >= pushBookkeepingBatch
         || (!pass.done.isEmpty() && pass.sinceWritten.elapsed() >= pushBookkeepingInterval.count())) {
-        co_await passOnBookkeeping(pass.database, pass.member, pass.done, pass.writing);
+        co_await passOnBookkeeping(pass.database, pass.member, pass.run, pass.done, pass.writing);
         pass.sinceWritten.restart();
     }
 }
@@ -764,7 +767,7 @@ QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& 
         if (!escaped)
             escaped = std::current_exception();
     }
-    QCoro::Task<> writingLast = writeBookkeeping(database, member, std::move(pass.done));
+    QCoro::Task<> writingLast = writeBookkeeping(database, member, run, std::move(pass.done));
     co_await std::move(writingLast);
     // Let go on a worker: a queue of a busy day holds tens of thousands of payloads.
     auto releasing = [released = std::move(pass.records), ahead = std::move(pass.rowsAhead)]() mutable {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace ledrovo
@@ -53,6 +54,18 @@ struct SyncRun
     // Rows whose records stayed queued in this run: their later records, and those of rows that need
     // them, wait for the next run.
     QSet<QString> heldBackIds {};
+    // The push's progress: the records of the tenant queued when the pushes began, and those of them handled so
+    // far (sent, or set aside as conflicts) whose bookkeeping is written. Told to `onProgress` after each write.
+    qint64 queuedCount = 0;
+    qint64 handledCount = 0;
+    std::function<void()> onProgress {};
+
+    void noteHandled(qint64 records)
+    {
+        handledCount += records;
+        if (onProgress)
+            onProgress();
+    }
 
     // Starts the run's wait for an answer, of `wait` at most.
     void waitAtMost(std::chrono::milliseconds wait)

@@ -11,6 +11,7 @@
 #include "platform/services/DetachedTask.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -484,9 +485,45 @@ QCoro::Task<bool> SyncService::_pushQueued(SyncRun& run)
     // What the user queues while the run goes waits for the next run and does not make this one incomplete.
     run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
     stopIfGone(alive);
+    const QString tenantId = run.tenantId;
+    run.queuedCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);
+    stopIfGone(alive);
+    run.handledCount = 0;
+    _startPushProgress(run);
+    // Ended however the push ends, unless the service went with it.
+    const QPointer<SyncService> self(this);
+    const auto ended = qScopeGuard([self, &run] {
+        run.onProgress = {};
+        if (self)
+            self->_endPushProgress();
+    });
     co_await _pushChanges(run);
     stopIfGone(alive);
     co_return run.timedOut || run.isOverdue();
+}
+
+// The screens hear of the push as it goes: a first computer's push of a year's book takes minutes.
+void SyncService::_startPushProgress(SyncRun& run)
+{
+    _pushProgress = PushProgress {0, run.queuedCount};
+    _sinceProgressTold.start();
+    emit pushProgressed();
+    const QPointer<SyncService> self(this);
+    run.onProgress = [self, &run] {
+        if (!self || !self->_pushProgress)
+            return;
+        self->_pushProgress->sent = std::min(run.handledCount, run.queuedCount);
+        if (self->_sinceProgressTold.elapsed() >= self->_timings.pushProgressInterval.count()) {
+            self->_sinceProgressTold.restart();
+            emit self->pushProgressed();
+        }
+    };
+}
+
+void SyncService::_endPushProgress()
+{
+    _pushProgress.reset();
+    emit pushProgressed();
 }
 
 // The server stopped answering in time: what was sent stays sent, the rest waits, and the pulls wait for a run the
@@ -614,6 +651,7 @@ QCoro::Task<SyncStatus> SyncService::getStatus()
     status.isOnline = co_await isOnline();
     if (self) {
         status.isSyncing = _isSyncing;
+        status.pushProgress = _pushProgress;
         status.lastResult = _lastResult;
     }
     co_return status;
@@ -658,8 +696,11 @@ QObject* SyncService::watchStatus(QObject* context,
         startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
     });
     ticker->start();
-    // A run's outcome shows at once rather than at the next tick.
+    // A run's outcome, and its push's progress, show at once rather than at the next tick.
     connect(this, &SyncService::syncFinished, ticker, [self, alive, onData, onError] {
+        startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
+    });
+    connect(this, &SyncService::pushProgressed, ticker, [self, alive, onData, onError] {
         startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));
     });
     startDetached(emitStatus(self, alive, onData, onError), QStringLiteral("Reading the sync status"));

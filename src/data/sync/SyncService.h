@@ -15,6 +15,7 @@
 #include "platform/services/Connectivity.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,8 @@ struct SyncTimings
     std::chrono::milliseconds debounce {1000};
     std::chrono::milliseconds period {300000};
     std::chrono::milliseconds statusInterval {10000};
+    // How often a push tells the screens how far it has come.
+    std::chrono::milliseconds pushProgressInterval {500};
     // The longest a run waits for the server to answer: a run ends when the server has answered nothing for
     // this long, however long a server that keeps answering takes over all it has to take.
     std::chrono::milliseconds answerWait {120000};
@@ -86,6 +89,8 @@ public:
 signals:
     // Every finished run, whoever started it.
     void syncFinished(const ledrovo::SyncResult& result);
+    // The push of a run moved on (told at most once every pushProgressInterval, and as it ends).
+    void pushProgressed();
 
 private:
     void _triggerAutoSync(const QString& reason);
@@ -99,6 +104,8 @@ private:
     // (_endedByTimeout).
     QCoro::Task<bool> _pushQueued(SyncRun& run);
     QCoro::Task<SyncResult> _endedByTimeout(SyncRun& run);
+    void _startPushProgress(SyncRun& run);
+    void _endPushProgress();
     QCoro::Task<qint64> _waitingAfterFailure(SyncRun& run);
     QCoro::Task<> _syncIgnoringResult();
 
@@ -127,6 +134,9 @@ private:
     QTimer _startTimer;
     QString _pendingReason;
     std::optional<SyncResult> _lastResult {};
+    // The running push's progress, none between pushes.
+    std::optional<PushProgress> _pushProgress {};
+    QElapsedTimer _sinceProgressTold {};
     bool _isSyncing = false;
     bool _wasOffline = false;
     bool _isRunning = false;

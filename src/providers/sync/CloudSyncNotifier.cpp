@@ -103,6 +103,11 @@ CloudSyncNotice CloudSyncNotifier::restoreNotice()
 
 SyncIndicator CloudSyncNotifier::indicatorFor(const SyncStatus& status)
 {
+    if (status.isSyncing && status.pushProgress && status.pushProgress->waiting > 0)
+        return {SyncIndicatorTone::Syncing,
+                cloudSyncNotifierText("جاري المزامنة... أُرسل %1 من %2")
+                    .arg(status.pushProgress->sent)
+                    .arg(status.pushProgress->waiting)};
     if (status.isSyncing)
         return {SyncIndicatorTone::Syncing, cloudSyncNotifierText("جاري المزامنة...")};
     if (!status.isOnline)

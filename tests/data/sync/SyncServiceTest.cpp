@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 using ledrovo::testing::accountEmail;
 
 // Short timers keep the timing cases quick; their order is what matters.
-const SyncTimings quickTimings {.startDelay = 150ms, .debounce = 100ms, .period = 60000ms, .statusInterval = 50ms};
+const SyncTimings quickTimings {
+    .startDelay = 150ms, .debounce = 100ms, .period = 60000ms, .statusInterval = 50ms, .pushProgressInterval = 0ms};
 
 class SyncServiceTest : public ::testing::Test
 {
@@ -365,6 +366,40 @@ TEST_F(SyncServiceTest, theStatusStreamTellsWhatWaitsAndFollowsARun)
 
     ASSERT_TRUE(
         testsupport::eventually([&] { return statuses.last().pendingCount == 0 && statuses.last().lastSyncTime; }));
+}
+
+TEST_F(SyncServiceTest, theStatusStreamFollowsALongPushRecordByRecord)
+{
+    // More than two batches of the push's bookkeeping, so the progress moves more than once.
+    constexpr qint64 contacts = 450;
+    for (qint64 index = 0; index < contacts; ++index)
+        addContact(QStringLiteral("Contact %1").arg(index));
+    QObject context;
+    QList<SyncStatus> statuses;
+    installation.service().watchStatus(&context, [&](const SyncStatus& status) { statuses.append(status); });
+    ASSERT_TRUE(testsupport::eventually([&] { return !statuses.isEmpty(); }));
+
+    ASSERT_TRUE(installation.sync().success);
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return !statuses.last().isSyncing && statuses.last().pendingCount == 0; }));
+
+    QList<PushProgress> seen;
+    for (const SyncStatus& status : statuses) {
+        if (status.pushProgress)
+            seen.append(*status.pushProgress);
+    }
+    ASSERT_FALSE(seen.isEmpty());
+    qint64 before = 0;
+    for (const PushProgress& progress : seen) {
+        EXPECT_EQ(progress.waiting, contacts);
+        EXPECT_GE(progress.sent, before);
+        EXPECT_LE(progress.sent, progress.waiting);
+        before = progress.sent;
+    }
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](const PushProgress& progress) {
+        return progress.sent > 0 && progress.sent < contacts;
+    })) << "the progress never showed a push part-way";
+    EXPECT_FALSE(statuses.last().pushProgress.has_value());
 }
 
 } // namespace
