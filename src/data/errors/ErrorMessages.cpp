@@ -438,6 +438,11 @@ QString bounded(const QString& text, qsizetype limit)
     return text.left(kept) + QChar(0x2026);
 }
 
+QString syncAnswerCutShort()
+{
+    return QStringLiteral("انقطع ردّ الخادم قبل اكتماله. حُفظ ما وصل منه كاملاً، وتُكمل المزامنة التالية من حيث توقفت.");
+}
+
 } // namespace ErrorMessages
 
 } // namespace ledrovo

@@ -38,6 +38,9 @@ constexpr qsizetype shownLimit = 300;
 // The text cut to at most `limit` characters, an ellipsis marking the cut; a letter made of two UTF-16 units
 // is never split.
 QString bounded(const QString& text, qsizetype limit = shownLimit);
+// A sync run whose pull answer was cut short: the pulls keep what they wrote before the cut, and the next run goes on
+// from there.
+QString syncAnswerCutShort();
 
 } // namespace ErrorMessages
 

@@ -66,6 +66,12 @@ SyncResult failureResult(const std::exception_ptr& error)
             AppLogger::w(QStringLiteral("Sync failed: no connection"), http);
             return failure(SyncFailure::NoConnection, QStringLiteral("Connection failed - check internet"));
         }
+        if (http.kind() == HttpFailureKind::AnswerCutShort) {
+            AppLogger::w(QStringLiteral("Sync failed: an answer was cut short"), http);
+            return failure(SyncFailure::Other,
+                           QStringLiteral("Sync failed: an answer was cut short"),
+                           ErrorMessages::syncAnswerCutShort());
+        }
         // A redirect says what it is; other statuses go by their number.
         const bool isRedirect = status && *status >= 300 && *status < 400;
         const QString detail = status && !isRedirect ? QString::number(*status) : http.message();

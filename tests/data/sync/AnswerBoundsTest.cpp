@@ -208,8 +208,9 @@ TEST_P(CutShortPull, storesNothingAndKeepsTheVersion)
     EXPECT_FALSE(result.success);
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id = 'c-pulled'")), 0);
     EXPECT_EQ(storedVersion(), versionBefore);
-    EXPECT_EQ(ErrorMessages::forUser(HttpException(HttpFailureKind::AnswerCutShort, {}, {})),
-              QStringLiteral("انقطع ردّ الخادم قبل اكتماله، ولم يُحفظ منه شيء. يرجى المحاولة مرة أخرى."));
+    // The run tells what became of it: the pulls keep what they wrote before a cut, so "nothing was kept" would be
+    // wrong for a cut part-way through a long pull.
+    EXPECT_EQ(result.failureDetail, ErrorMessages::syncAnswerCutShort());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
