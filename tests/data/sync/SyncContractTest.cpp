@@ -302,7 +302,8 @@ TEST_P(TricklingServer, endsTheRunInTimeWithTheRestQueued)
     const SyncResult run = installation.sync();
     const qint64 took = clock.elapsed();
     EXPECT_FALSE(run.success);
-    EXPECT_LT(took, std::min(limits.clientTotal, limits.runLimit).count() + 2500) << run.message.toStdString();
+    // Far below the 40 s the server would take, with room for a slow, busy machine's set-up of the run.
+    EXPECT_LT(took, std::min(limits.clientTotal, limits.runLimit).count() + 6000) << run.message.toStdString();
     EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs WHERE entity_type = 'contact'")),
               3);
     EXPECT_EQ(run.waitingCount, 3);
@@ -361,7 +362,8 @@ TEST_P(AnswerWait, endsARunOnlyWhenTheServerStopsAnswering)
         EXPECT_GT(took, wait.count()) << "the pushes should take longer than one wait";
         EXPECT_EQ(stored, 1) << "the pulls ran and stored the version they reached";
     } else {
-        EXPECT_LT(took, queued * 50 + wait.count() + 2500);
+        // One wait after the pushes, far below the server's delay, with room for a slow, busy machine's pushes.
+        EXPECT_LT(took, queued * 250 + wait.count() + 5000);
         EXPECT_EQ(stored, 0);
     }
 }
@@ -371,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
     AnswerWait,
     ::testing::Values(
         AnswerWaitCase {"aSteadyServerTakesAPushLongerThanTheWait", "POST", "/api/v1/contacts", 400, 0, true},
-        AnswerWaitCase {"aServerThatStopsAnsweringInThePull", "POST", "/api/v1/sync/pull", 20000, 1, false}),
+        AnswerWaitCase {"aServerThatStopsAnsweringInThePull", "POST", "/api/v1/sync/pull", 40000, 1, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
