@@ -109,7 +109,8 @@ TEST_P(AccessWithdrawn, endsTheRunAndKeepsEveryChangeQueued)
 INSTANTIATE_TEST_SUITE_P(Cases,
                          AccessWithdrawn,
                          ::testing::Values(AccessCase {"everyRequest", ""},
-                                           AccessCase {"theInvoicesOnly", "POST /api/v1/invoices"}),
+                                           AccessCase {"theInvoicesOnly", "POST /api/v1/invoices"},
+                                           AccessCase {"thePaymentsOnly", "POST /api/v1/debts/"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct WaitingCase
