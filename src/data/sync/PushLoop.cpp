@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/database/dao/SyncDao.h"
+#include "data/sync/PushRefusal.h"
 #include "data/sync/RunRequest.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/services/AppLogger.h"
@@ -112,6 +113,16 @@ void noteUnconfirmed(SyncRun& run, const QString& reason)
         run.unconfirmedPush = reason;
 }
 
+// The records an answer kept queued that the sync screen names; the rest are counted.
+constexpr qsizetype namedWaitingRecords = 5;
+
+void noteWaiting(SyncRun& run, WaitingRecord record)
+{
+    ++run.waitingOnServer;
+    if (run.namedWaiting.size() < namedWaitingRecords)
+        run.namedWaiting.append(std::move(record));
+}
+
 bool isRedirect(const HttpException& failure)
 {
     const std::optional<int> status = statusOf(failure);
@@ -132,22 +143,6 @@ bool serverHoldsTheRow(const HttpException& failure, const PendingSync& record)
     if (existing != body.end() && existing->is_object() && existing->value("id", Json()) == id)
         return true;
     return body.value("id", Json()) == id && body.contains("tenant_id");
-}
-
-// An update, delete or other change of a row the server does not have (deleted there, or never
-// received): it can never go through as it stands.
-bool serverLacksTheRow(const HttpException& failure, const PendingSync& record)
-{
-    return record.operation != createOperation && statusOf(failure) == 404;
-}
-
-// The server refused the record as it stands (a 4xx answer): sending it again would be refused again, so it is
-// kept aside as a conflict the user sees. An expired sign-in (401), a request that took too long (408) and one
-// sent too often (429) are no refusal of the record: it goes again in a later run.
-bool serverRefusesTheRecord(const HttpException& failure)
-{
-    const std::optional<int> status = statusOf(failure);
-    return status && *status >= 400 && *status < 500 && *status != 401 && *status != 408 && *status != 429;
 }
 
 // A value a server that leaves the column out holds as well.
@@ -266,6 +261,8 @@ struct Bookkeeping
     QString entityId {};
     bool marksSynced = false;
     std::optional<std::pair<Json, Json>> conflict {};
+    // The row as read before its request went, for the marking.
+    std::optional<Json> sentRow {};
 };
 
 // The bookkeeping of the records handled so far, written in one database transaction.
@@ -285,7 +282,7 @@ QCoro::Task<> writeBookkeeping(AppDatabase& database, const PushMember& member, 
                     executor, record.entityId, entityType, record.conflict->first, record.conflict->second, now);
             syncDao.removePendingSync(executor, record.recordId);
             if (record.marksSynced && markSynced)
-                markSynced(executor, record.entityId);
+                markSynced(executor, record.entityId, record.sentRow);
         }
     };
     co_await database.transaction(std::move(write));
@@ -306,12 +303,13 @@ QCoro::Task<> passOnBookkeeping(AppDatabase& database,
     writing.emplace(writeBookkeeping(database, member, run, std::move(batch)));
 }
 
-// The ids of the creates among records [from, to), whose rows the loop reads ahead.
-QStringList createdIds(const QList<PendingSync>& records, qsizetype from, qsizetype to)
+// The ids of the rows of records [from, to), which the loop reads ahead: a create is completed with its row, and
+// every sent row is marked synced only while it is still the row that was read.
+QStringList rowIds(const QList<PendingSync>& records, qsizetype from, qsizetype to)
 {
     QStringList ids;
     for (qsizetype index = from; index < to; ++index) {
-        if (records.at(index).operation == createOperation)
+        if (!ids.contains(records.at(index).entityId))
             ids.append(records.at(index).entityId);
     }
     return ids;
@@ -343,6 +341,8 @@ sendWithin(HttpClient& http, SyncRun& run, PushRequest request, std::function<vo
 // A record made ready to send: its payload as queued, the body as it goes, or why it cannot go.
 struct PreparedRecord
 {
+    // The row as read ahead (none when the member reads none, or the row is gone).
+    std::optional<Json> sentRow {};
     Json stored {};
     Json body {};
     std::optional<PushRequest> request {};
@@ -439,13 +439,13 @@ QCoro::Task<> readRowsAhead(PushPass& pass, qsizetype index)
     } else {
         co_await dropNextRows(pass);
         pass.aheadUntil = std::min(pass.records.size(), index + pushRowsAhead);
-        QStringList ids = createdIds(pass.records, index, pass.aheadUntil);
+        QStringList ids = rowIds(pass.records, index, pass.aheadUntil);
         pass.rowsAhead = co_await pass.member.readRows(std::move(ids));
     }
     if (pass.aheadUntil < pass.records.size()) {
         const qsizetype from = pass.aheadUntil;
         const qsizetype until = std::min(pass.records.size(), from + pushRowsAhead);
-        pass.nextRows.emplace(RowsReading {from, until, pass.member.readRows(createdIds(pass.records, from, until))});
+        pass.nextRows.emplace(RowsReading {from, until, pass.member.readRows(rowIds(pass.records, from, until))});
     }
 }
 
@@ -511,6 +511,8 @@ QCoro::Task<PreparedRecord> prepareRecord(PushPass& pass, qsizetype index)
     co_await readRowsAhead(pass, index);
     const PendingSync& record = pass.records.at(index);
     PreparedRecord prepared;
+    if (pass.member.readRows)
+        prepared.sentRow = rowAhead(pass.rowsAhead, record.entityId);
     decodeRecord(pass.member, record, prepared);
     if (!prepared.unsendable && record.operation == createOperation)
         co_await completeCreate(pass, record, prepared.body);
@@ -528,8 +530,8 @@ QCoro::Task<PreparedRecord> prepareRecord(PushPass& pass, qsizetype index)
 void setAside(PushPass& pass, const PendingSync& record, Json localData, Json serverData)
 {
     ++pass.run.refusedCount;
-    pass.done.append(
-        Bookkeeping {record.id, record.entityId, false, std::make_pair(std::move(localData), std::move(serverData))});
+    pass.done.append(Bookkeeping {
+        record.id, record.entityId, false, std::make_pair(std::move(localData), std::move(serverData)), std::nullopt});
 }
 
 // True when the record waits behind a record of its row (or of a row it needs) that stayed queued in this run.
@@ -548,6 +550,8 @@ bool isHeldBack(const PushPass& pass, const PendingSync& record, const Json& bod
 struct SentRecord
 {
     PendingSync answered {};
+    // Where the answered request went.
+    QString path {};
     HttpResponse response {};
     std::optional<HttpException> failure {};
 };
@@ -583,7 +587,7 @@ QCoro::Task<PreparedRecord> takePrepared(PushPass& pass, qsizetype index)
 QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedRecord& prepared)
 {
     const PendingSync& record = pass.records.at(index);
-    SentRecord sent {record};
+    SentRecord sent {record, prepared.request->path};
     try {
         // What was prepared goes as it is, not copied: nothing below reads the request again. The next record is
         // made ready once this one has gone out whole, while the server answers: the thread is not busy while
@@ -608,6 +612,7 @@ QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedReco
     AppLogger::i(QStringLiteral("Sync: the server already has %1 %2; its values follow as an update")
                      .arg(pass.member.entityType, record.entityId));
     sent.failure.reset();
+    sent.path = update->path;
     try {
         sent.response = co_await sendWithin(pass.http, pass.run, *update);
     } catch (const HttpException& error) {
@@ -627,7 +632,7 @@ QCoro::Task<> settleOrSetAside(PushPass& pass, const PendingSync& record, const 
         isSettled = co_await pass.member.settleConflict(copy, std::move(answer));
     }
     if (isSettled) {
-        pass.done.append(Bookkeeping {record.id, record.entityId, false, std::nullopt});
+        pass.done.append(Bookkeeping {record.id, record.entityId, false, std::nullopt, std::nullopt});
         pass.aheadUntil = 0;
         pass.recordAhead.reset();
         co_await dropNextRows(pass);
@@ -643,7 +648,8 @@ QCoro::Task<> settleOrSetAside(PushPass& pass, const PendingSync& record, const 
 // A record the server did not take: the member stops on a time-out or a failure of its stop kinds; a create the
 // server already held counts as sent; a refusal is settled by the member or set aside as a conflict; anything
 // else stays queued, with the later records of its row.
-QCoro::Task<Outcome> handleFailure(PushPass& pass, const PendingSync& record, SentRecord sent, Json stored)
+QCoro::Task<Outcome>
+handleFailure(PushPass& pass, const PendingSync& record, SentRecord sent, Json stored, std::optional<Json> sentRow)
 {
     const PushMember& member = pass.member;
     const QString& entityType = member.entityType;
@@ -676,16 +682,28 @@ QCoro::Task<Outcome> handleFailure(PushPass& pass, const PendingSync& record, Se
         co_await reassertMissing(pass.syncDao, pass.http, pass.run, member, record, std::move(held));
         if (!member.traceName.isEmpty())
             AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, record.entityId));
-        pass.done.append(Bookkeeping {record.id, record.entityId, true, std::nullopt});
+        pass.done.append(Bookkeeping {record.id, record.entityId, true, std::nullopt, std::move(sentRow)});
         co_return Outcome::Handled;
     }
-    if (serverLacksTheRow(failure, sent.answered) || serverRefusesTheRecord(failure)
-        || (member.dropsRecord && member.dropsRecord(failure))) {
+    const SentRequest request {sent.answered.operation, sent.answered.entityId, sent.path};
+    switch (pushRefusalOf(failure, request, member.dropsRecord)) {
+    case PushRefusal::SetAside:
         co_await settleOrSetAside(pass, record, failure, std::move(stored));
         co_return Outcome::Handled;
+    case PushRefusal::EndsRun:
+        // Access withdrawn: every later request would be refused alike. What was sent is written down, the rest
+        // waits, and the run ends on this failure.
+        pass.run.pushStopped = true;
+        AppLogger::w(QStringLiteral("Sync: access refused at %1 %2; the run ends").arg(entityType, record.operation),
+                     failure);
+        throw HttpException(failure);
+    case PushRefusal::StaysQueued:
+        break;
     }
     if (isRedirect(failure))
         noteUnconfirmed(pass.run, QStringLiteral("the server answered with a redirect"));
+    else if (const std::optional<int> status = statusOf(failure))
+        noteWaiting(pass.run, WaitingRecord {entityType, recordLabel(stored), *status});
     pass.run.heldBackIds.insert(record.entityId);
     AppLogger::w(QStringLiteral("Sync: %1 %2 stays queued").arg(entityType, record.operation), failure);
     co_return Outcome::Handled;
@@ -717,7 +735,8 @@ QCoro::Task<Outcome> pushRecord(PushPass& pass, qsizetype index)
     if (prepared.request) {
         SentRecord sent = co_await sendRecord(pass, index, prepared);
         if (sent.failure)
-            co_return co_await handleFailure(pass, record, std::move(sent), std::move(prepared.stored));
+            co_return co_await handleFailure(
+                pass, record, std::move(sent), std::move(prepared.stored), std::move(prepared.sentRow));
         if (!confirmsTheRow(sent.response, sent.answered)) {
             // Kept queued, like a record the server refused: the next run sends it again.
             AppLogger::w(QStringLiteral("Sync: the answer to %1 %2 %3 (status %4) is not the row; it stays queued")
@@ -735,7 +754,7 @@ QCoro::Task<Outcome> pushRecord(PushPass& pass, qsizetype index)
         if (!member.traceName.isEmpty())
             AppLogger::d(QStringLiteral("%1: Successfully pushed %2").arg(member.traceName, record.entityId));
     }
-    pass.done.append(Bookkeeping {record.id, record.entityId, true, std::nullopt});
+    pass.done.append(Bookkeeping {record.id, record.entityId, true, std::nullopt, std::move(prepared.sentRow)});
     co_return Outcome::Handled;
 }
 

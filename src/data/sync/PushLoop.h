@@ -79,8 +79,8 @@ struct PushMember
     // A create the server refuses with 409 goes again as an update of the same values: the server holds the
     // row already (an earlier create of it), and what changed here since must still reach it.
     bool updatesWhenCreateRefused = false;
-    // Failures that take the record out of the queue, kept as a sync conflict. An update, delete or other
-    // change of a row the server does not have (404) is always one of them.
+    // The member's conflict set: answers that take the record out of the queue, kept as a sync conflict. A 422,
+    // and a 404 to a change sent to the row's own address, are always refusals too (PushRefusal.h).
     std::function<bool(const HttpException& failure)> dropsRecord {};
     // The id of the row a record needs on the server first (a payment's debt); when that row's own record
     // stayed queued in this run, the record waits too.
@@ -88,8 +88,11 @@ struct PushMember
     // Given a record the server refused as a conflict and the answer's body; true when the member settled it
     // itself (the record is then dropped without a conflict record).
     std::function<QCoro::Task<bool>(PendingSync record, Json answer)> settleConflict {};
-    // Marks a sent row synced, inside the transaction that takes its record out of the queue.
-    std::function<void(sql::Executor& executor, const QString& entityId)> markSynced {};
+    // Marks a sent row synced, inside the transaction that takes its record out of the queue, given the row as it
+    // was read before its request went (none when the loop read none): a row changed since, or with a change
+    // still queued, stays unsynced, so that the change goes in a later run.
+    std::function<void(sql::Executor& executor, const QString& entityId, const std::optional<Json>& sentRow)>
+        markSynced {};
     // When set, the loop traces its progress (debug level) under this name.
     QString traceName {};
 };
@@ -98,7 +101,7 @@ struct PushMember
 // record waits to be written.
 inline constexpr qsizetype pushBookkeepingBatch = 200;
 inline constexpr std::chrono::milliseconds pushBookkeepingInterval {250};
-// Creates whose rows the loop reads in one go, ahead of sending them.
+// Records whose rows the loop reads in one go, ahead of sending them.
 inline constexpr qsizetype pushRowsAhead = 100;
 // POST on the base path to create, PATCH and DELETE on the base path and the id; other operations send nothing.
 std::optional<PushRequest> standardRequest(const QString& basePath, const PendingSync& record, const Json& payload);
@@ -117,9 +120,10 @@ std::function<bool(const HttpException&)> statusesDrop(QList<int> statuses);
 //
 // A create the server answers with 409 and its own copy under the same id ("existing", or the body
 // itself) reached it before (an answer lost with the connection): it counts as sent. Every other record
-// the member's failures drop is kept as a sync conflict, never dropped without a trace. Once a record
-// of a row stays queued, the later records of that row (and of rows that depend on it) wait with it, so
-// a post or an update never overtakes the create it needs.
+// the server refuses for what it holds is kept as a sync conflict, never dropped without a trace; one it
+// answers about anything else stays queued and is noted in the run, and a 403 ends the run with every record
+// still queued (thrown). Once a record of a row stays queued, the later records of that row (and of rows that
+// depend on it) wait with it, so a post or an update never overtakes the create it needs.
 // `member` must outlive the loop (the caller awaits it at once).
 QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& run, const PushMember& member);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ledrovo
 {
@@ -39,6 +40,9 @@ struct SyncResult
     // The server no longer held this business's data (it lost it, or it is another server): the run sent the
     // book's rows to it again and pulled from the beginning.
     bool serverLostData = false;
+    // Changes an answer of the server kept waiting in the run (not a refusal of what they hold), named in Arabic,
+    // a few at most, and a line for the rest.
+    QStringList waitingNotes {};
 };
 
 } // namespace ledrovo

@@ -3,6 +3,8 @@
 // What the members of one sync run share: whose rows it moves, the server version every pull of
 // the run asks from, the version the pulls were answered with, and what the pushes left behind.
 
+#include "data/sync/PushRefusal.h"
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
@@ -51,6 +53,11 @@ struct SyncRun
     // Why the first record that stayed queued in this run did, when the server answered something that
     // does not confirm it (a page that is not the row, a redirect); told with the run's outcome.
     QString unconfirmedPush {};
+    // Records an answer of the server kept queued in this run although it did not refuse what they hold (an
+    // address it does not know, a request too large, a server busy or failing): the first few, for the sync screen
+    // to name, and how many there were.
+    QList<WaitingRecord> namedWaiting {};
+    qint64 waitingOnServer = 0;
     // Rows whose records stayed queued in this run: their later records, and those of rows that need
     // them, wait for the next run.
     QSet<QString> heldBackIds {};

@@ -4,6 +4,7 @@
 #include "data/repositories/PaymentSettlement.h"
 #include "data/sync/AccountSession.h"
 #include "data/sync/PullRequest.h"
+#include "data/sync/PushRefusal.h"
 #include "data/sync/UnsyncedRows.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/AppLogger.h"
@@ -60,7 +61,8 @@ SyncResult failureResult(const std::exception_ptr& error)
         if (status == 403) {
             AppLogger::e(QStringLiteral("Sync failed: access denied"), http);
             return failure(SyncFailure::AccessDenied,
-                           QStringLiteral("Access denied - this account may not sync this business"));
+                           QStringLiteral("Access denied - this account may not sync this business"),
+                           ErrorMessages::forUser(http));
         }
         if (http.kind() == HttpFailureKind::ConnectionError || http.kind() == HttpFailureKind::ConnectionTimeout) {
             AppLogger::w(QStringLiteral("Sync failed: no connection"), http);
@@ -177,26 +179,6 @@ QCoro::Task<qint64> queueBookForServer(AppDatabase& database, QString tenantId, 
 // The conflicts a status names at most.
 constexpr int shownConflicts = 5;
 
-// The kind of row a conflict is about, as the user calls it.
-QString entityNoun(const QString& entityType)
-{
-    static const QHash<QString, QString> nouns {
-        {QStringLiteral("account"), QStringLiteral("حساب")},
-        {QStringLiteral("journal"), QStringLiteral("دفتر يومية")},
-        {QStringLiteral("transaction"), QStringLiteral("قيد")},
-        {QStringLiteral("contact"), QStringLiteral("جهة اتصال")},
-        {QStringLiteral("product"), QStringLiteral("منتج")},
-        {QStringLiteral("invoice"), QStringLiteral("فاتورة")},
-        {QStringLiteral("debt"), QStringLiteral("دين")},
-        {QStringLiteral("debt_payment"), QStringLiteral("دفعة دين")},
-        {QStringLiteral("exchange_rate"), QStringLiteral("سعر صرف")},
-        {QStringLiteral("warehouse"), QStringLiteral("مخزن")},
-        {QStringLiteral("inventory_category"), QStringLiteral("فئة مخزون")},
-        {QStringLiteral("inventory_item"), QStringLiteral("صنف مخزون")},
-    };
-    return nouns.value(entityType, QStringLiteral("سجل"));
-}
-
 // One conflict as the sync screen names it: the note of a clash written in Arabic when it has one, else what
 // kind of row it is and which way it went.
 QString conflictNote(const SyncConflict& conflict)
@@ -209,9 +191,21 @@ QString conflictNote(const SyncConflict& conflict)
             isArabic = isArabic || character.script() == QChar::Script_Arabic;
         if (isArabic)
             return reason;
-        return QStringLiteral("لم يُطبَّق %1 وصل من الخادم").arg(entityNoun(conflict.entityType));
+        return QStringLiteral("لم يُطبَّق %1 وصل من الخادم").arg(syncEntityNoun(conflict.entityType));
     }
-    return QStringLiteral("رفض الخادم %1 من هذا الجهاز؛ احتُفظ به هنا").arg(entityNoun(conflict.entityType));
+    return QStringLiteral("رفض الخادم %1 من هذا الجهاز؛ احتُفظ به هنا").arg(syncEntityNoun(conflict.entityType));
+}
+
+// The records an answer of the server kept waiting in the run, as the sync screen names them.
+QStringList waitingNotesOf(const SyncRun& run)
+{
+    QStringList notes;
+    for (const WaitingRecord& record : run.namedWaiting)
+        notes.append(waitingNote(record));
+    const qint64 unnamed = run.waitingOnServer - run.namedWaiting.size();
+    if (unnamed > 0)
+        notes.append(QStringLiteral("و%1 تغييرات أخرى تنتظر الإرسال لأسباب من الخادم").arg(unnamed));
+    return notes;
 }
 
 } // namespace
@@ -354,6 +348,7 @@ QCoro::Task<SyncResult> SyncService::sync()
                 result.waitingCount = co_await _waitingAfterFailure(run);
         }
         result.serverLostData = run.serverLostData;
+        result.waitingNotes = waitingNotesOf(run);
         if (self)
             co_await giveBackQueueSpace(_database);
     }
@@ -490,6 +485,11 @@ QCoro::Task<bool> SyncService::_pushQueued(SyncRun& run)
     const std::shared_ptr<Members> members = _members;
     // What the user queues while the run goes waits for the next run and does not make this one incomplete.
     run.lastQueuedId = co_await members->syncDao.getLastPendingSyncId();
+    // Every record goes again in a second push (to a server that lost its data): only its answers count, and no
+    // record waits behind one that stayed queued in the first.
+    run.namedWaiting.clear();
+    run.waitingOnServer = 0;
+    run.heldBackIds.clear();
     stopIfGone(alive);
     const QString tenantId = run.tenantId;
     run.queuedCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);

@@ -556,6 +556,41 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(),
     return children;
 }
 
+// Notes in the caller's transaction that the server took a row sent as `sentRow` (the row as read before its
+// request; none when none was read). The rows that keep the server's version note when it took them, whatever
+// changed here since. The row is marked synced only while it is still what was sent and no change of it waits in
+// the queue: a change made while its request was on its way (a stock movement, an edit) goes in a later run.
+template <typename R>
+void markSent(sql::Executor& executor,
+              const sql::Table<R>& rows,
+              const QString& entityType,
+              const QString& id,
+              const std::optional<Json>& sentRow)
+{
+    const sql::Condition byId = sql::where(QStringLiteral("id = ?"), id);
+    typename R::Companion taken;
+    if constexpr (requires { taken.serverVersion; }) {
+        taken.serverVersion = Clock::now().toMSecsSinceEpoch();
+        executor.update(rows, taken, byId);
+    }
+    const bool changeWaits
+        = !executor
+               .select(QStringLiteral(
+                           "SELECT 1 AS waiting FROM pending_syncs WHERE entity_type = ? AND entity_id = ? LIMIT 1"),
+                       {sql::toSql(entityType), sql::toSql(id)})
+               .isEmpty();
+    if (changeWaits)
+        return;
+    if (sentRow) {
+        const std::optional<R> current = executor.getSingleOrNull(sql::select(rows).where(byId));
+        if (!current || wire::rowJson(*current) != *sentRow)
+            return;
+    }
+    typename R::Companion synced;
+    synced.isSynced = true;
+    executor.update(rows, synced, byId);
+}
+
 // The push loop's member for the table: its path, conflict set and stop kinds, the body made as the
 // description says, a create completed with the row, a sent row marked synced.
 template <typename R>
@@ -589,13 +624,9 @@ PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
         member.changePayload = [table](Json& payload) { wire::toWire(table, payload); };
     member.sendsRowAsItStands = table.requeued;
     member.updatesWhenCreateRefused = table.requeued;
-    member.markSynced = [rows](sql::Executor& executor, const QString& id) {
-        typename R::Companion synced;
-        synced.isSynced = true;
-        // The rows that keep the server's version note when it took them.
-        if constexpr (requires { synced.serverVersion; })
-            synced.serverVersion = Clock::now().toMSecsSinceEpoch();
-        executor.update(rows, synced, sql::where(QStringLiteral("id = ?"), id));
+    member.markSynced = [rows, entityType = table.entityType](
+                            sql::Executor& executor, const QString& id, const std::optional<Json>& sentRow) {
+        markSent(executor, rows, entityType, id, sentRow);
     };
     return member;
 }

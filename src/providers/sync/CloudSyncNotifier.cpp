@@ -138,8 +138,6 @@ QString CloudSyncNotifier::failureText(const SyncResult& result)
         return cloudSyncNotifierText("لم يتم اختيار نشاط تجاري");
     case SyncFailure::SessionExpired:
         return cloudSyncNotifierText("انتهت الجلسة، يرجى تسجيل الدخول مرة أخرى");
-    case SyncFailure::AccessDenied:
-        return cloudSyncNotifierText("لا يملك هذا الحساب صلاحية مزامنة هذا النشاط");
     case SyncFailure::NoConnection:
         return cloudSyncNotifierText("تعذّر الاتصال بالخادم، تحقق من الإنترنت");
     case SyncFailure::ServerError:
@@ -150,6 +148,8 @@ QString CloudSyncNotifier::failureText(const SyncResult& result)
         return cloudSyncNotifierText("لم تكتمل المزامنة: تعذّر الوصول إلى الخادم");
     case SyncFailure::Incomplete:
         return cloudSyncNotifierText("لم تكتمل المزامنة");
+    // The server's refusal, already worded for the user (its access refusal among them).
+    case SyncFailure::AccessDenied:
     case SyncFailure::Other:
     case SyncFailure::None:
         break;
@@ -174,6 +174,8 @@ QString CloudSyncNotifier::outcomeText(const SyncResult& result)
     if (result.refusedCount > 0)
         outcome += QLatin1Char('\n')
             + cloudSyncNotifierText("تغييرات رفضها الخادم واحتُفظ بها كتعارضات: %1").arg(result.refusedCount);
+    for (const QString& note : result.waitingNotes)
+        outcome += QLatin1Char('\n') + ErrorMessages::bounded(note);
     return outcome;
 }
 

@@ -312,7 +312,7 @@ TEST_P(RefusedRecords, areKeptAsOneNamedConflictAfterOneRunAndNeverSentAgain)
 INSTANTIATE_TEST_SUITE_P(Cases,
                          RefusedRecords,
                          ::testing::Values(RefusedRecordCase {"paymentUnprocessable", "debt_payment", 422},
-                                           RefusedRecordCase {"paymentForbidden", "debt_payment", 403},
+                                           RefusedRecordCase {"paymentBadRequest", "debt_payment", 400},
                                            RefusedRecordCase {"contactUnprocessable", "contact", 422},
                                            RefusedRecordCase {"rateUnprocessable", "exchange_rate", 422}),
                          [](const ::testing::TestParamInfo<RefusedRecordCase>& row) {

@@ -1,6 +1,7 @@
 // What each sync member does with the server's refusals, and the payload changes made on the way.
 
 #include "SyncInstallation.h"
+#include "data/repositories/InvoiceLineInput.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 
@@ -86,11 +87,31 @@ TEST_P(SyncMemberRefusal, dropsOrKeepsTheRecordAsTheMemberSays)
     // Neither a record kept aside nor one still queued is reported as sent.
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.message.contains(QStringLiteral("refused")), refusal.dropped) << result.message.toStdString();
+    // A record the answer kept queued is named with what the answer was about, and goes once the server takes it.
+    const QString notes = result.waitingNotes.join(QLatin1Char('\n'));
+    EXPECT_EQ(notes.contains(QStringLiteral("(%1)").arg(refusal.status)), !refusal.dropped) << notes.toStdString();
+    if (!refusal.dropped) {
+        EXPECT_EQ(result.waitingCount, 1);
+        server.clearFaults();
+        const SyncResult next = installation.sync();
+        EXPECT_TRUE(next.success) << next.message.toStdString();
+        EXPECT_TRUE(installation.pending().isEmpty());
+        EXPECT_EQ(conflicts(), 0);
+    }
 }
 
 void makeContactRow(SyncInstallation& installation, const QString& tenantId)
 {
     makeContact(installation, tenantId);
+}
+
+void makeInvoice(SyncInstallation& installation, const QString& tenantId)
+{
+    waitForTask(installation.invoices().createInvoice(NewInvoice {
+        .tenantId = tenantId,
+        .invoiceType = QStringLiteral("sales"),
+        .invoiceDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+        .lines = {InvoiceLineInput {.description = QStringLiteral("Tea"), .quantity = 2, .unitPrice = 100}}}));
 }
 
 void makeAccount(SyncInstallation& installation, const QString& tenantId)
@@ -144,16 +165,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase {"contact409", &makeContactRow, "/api/v1/contacts", 409, true, true, true},
         RefusalCase {"contact400WithoutBody", &makeContactRow, "/api/v1/contacts", 400, false, true, true},
-        // Any refusal of the record (a 4xx but 401) would be refused again: it is kept aside, not sent for ever.
+        // A refusal of what the record holds (422) would be refused again: it is kept aside, not sent for ever.
         RefusalCase {"contact422", &makeContactRow, "/api/v1/contacts", 422, true, true, true},
         RefusalCase {"product409", &makeProduct, "/api/v1/products", 409, true, true, true},
-        RefusalCase {"product400", &makeProduct, "/api/v1/products", 400, true, true, true},
+        // A product's conflict set is 409 alone: a 400 leaves it queued.
+        RefusalCase {"product400", &makeProduct, "/api/v1/products", 400, true, false, false},
         RefusalCase {"account409WithBody", &makeAccount, "/api/v1/accounts/", 409, true, true, true},
         // Nothing is dropped without a trace: every refusal that takes a record out of the queue keeps it as a
         // conflict.
         RefusalCase {"account409Empty", &makeAccount, "/api/v1/accounts/", 409, false, true, true},
         RefusalCase {"rate404", &makeRate, "/api/v1/exchange-rates", 404, true, true, true},
-        RefusalCase {"warehouse400", &makeWarehouse, "/api/v1/inventory/warehouses", 400, true, true, true}),
+        RefusalCase {"warehouse400", &makeWarehouse, "/api/v1/inventory/warehouses", 400, true, true, true},
+        // Answers about the address, the size, the session or the server's state are no refusal of the record: it
+        // stays queued, whatever the member.
+        RefusalCase {"contact404ToACreate", &makeContactRow, "/api/v1/contacts", 404, true, false, false},
+        RefusalCase {"contact405", &makeContactRow, "/api/v1/contacts", 405, false, false, false},
+        RefusalCase {"contact401AfterTheRefresh", &makeContactRow, "/api/v1/contacts", 401, false, false, false},
+        RefusalCase {"invoice413", &makeInvoice, "/api/v1/invoices", 413, false, false, false},
+        RefusalCase {"account400", &makeAccount, "/api/v1/accounts/", 400, true, false, false},
+        RefusalCase {"warehouse503", &makeWarehouse, "/api/v1/inventory/warehouses", 503, true, false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct PaymentRefusalCase

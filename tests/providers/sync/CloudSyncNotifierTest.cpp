@@ -222,5 +222,22 @@ TEST(CloudSyncOutcomeText, tellsThatTheBookWentAgainToAServerThatLostIt)
     }
 }
 
+// What the server kept waiting is named under the run's outcome, each on its own line, as the run noted it; an
+// access refusal reads as the sentence the run carries.
+TEST(CloudSyncOutcomeText, namesWhatTheServerKeptWaiting)
+{
+    SyncResult result {false, QStringLiteral("Sync incomplete - 2 changes waiting"), 2, 0, SyncFailure::Incomplete};
+    result.waitingNotes = {QStringLiteral("تغيير على فاتورة «INV-0001» ينتظر الإرسال: أكبر مما يقبله الخادم (413)"),
+                           QStringLiteral("و1 تغييرات أخرى تنتظر الإرسال لأسباب من الخادم")};
+    const QStringList lines = CloudSyncNotifier::outcomeText(result).split(QLatin1Char('\n'));
+    for (const QString& note : result.waitingNotes)
+        EXPECT_TRUE(lines.contains(note)) << lines.join(QLatin1Char('\n')).toStdString();
+
+    SyncResult denied {false, QStringLiteral("Access denied"), 3, 0, SyncFailure::AccessDenied};
+    denied.failureDetail = QStringLiteral("ليس لديك صلاحية لهذا الإجراء.");
+    EXPECT_TRUE(
+        CloudSyncNotifier::outcomeText(denied).startsWith(QStringLiteral("فشل: ليس لديك صلاحية لهذا الإجراء.")));
+}
+
 } // namespace
 } // namespace ledrovo

@@ -19,6 +19,9 @@ struct FaultProxy::Link
     QByteArray toServer;
     // The answer to the request in flight is thrown away, and the connection closed.
     bool dropsAnswer = false;
+    // The answer to the request in flight waits here until release().
+    bool holdsAnswer = false;
+    QByteArray held;
     // What came of the answer so far, while its head has not come whole (a cut half-way through its body).
     QByteArray headSeen;
     bool isClosed = false;
@@ -78,8 +81,28 @@ void FaultProxy::cutAt(int requestNumber, Cut cut, bool serverDies)
     _requests.clear();
 }
 
+void FaultProxy::release()
+{
+    for (const std::shared_ptr<Link>& link : _links) {
+        if (!link->holdsAnswer)
+            continue;
+        link->holdsAnswer = false;
+        link->client->write(link->held);
+        link->held.clear();
+    }
+}
+
+void FaultProxy::answerWith(int status, const QString& route)
+{
+    _answerStatus = status;
+    _answerRoute = route;
+}
+
 void FaultProxy::heal()
 {
+    release();
+    _answerStatus = 0;
+    _answerRoute.clear();
     _cutAt = 0;
     _cutRoute.clear();
     _routeRequests = 0;
@@ -137,6 +160,13 @@ void FaultProxy::_readClient(Link* link)
             _close(link);
             return;
         }
+        if (_answerStatus != 0 && _requests.last().startsWith(_answerRoute)) {
+            const QByteArray body = "{\"detail\":\"answered by the proxy\"}";
+            link->client->write("HTTP/1.1 " + QByteArray::number(_answerStatus)
+                                + " Refused\r\nContent-Type: application/json\r\nContent-Length: "
+                                + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            continue;
+        }
         const bool isOnRoute = !_cutRoute.isEmpty() && _requests.last().startsWith(_cutRoute);
         if (isOnRoute)
             ++_routeRequests;
@@ -149,7 +179,10 @@ void FaultProxy::_readClient(Link* link)
                     _die();
                 return;
             }
-            link->dropsAnswer = true;
+            if (_cut == Cut::HoldAnswer)
+                link->holdsAnswer = true;
+            else
+                link->dropsAnswer = true;
         }
         if (link->server->state() == QAbstractSocket::ConnectedState)
             link->server->write(request);
@@ -161,6 +194,10 @@ void FaultProxy::_readClient(Link* link)
 void FaultProxy::_readServer(Link* link)
 {
     const QByteArray answer = link->server->readAll();
+    if (link->holdsAnswer) {
+        link->held += answer;
+        return;
+    }
     if (!link->dropsAnswer) {
         link->client->write(answer);
         return;

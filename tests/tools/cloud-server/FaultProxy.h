@@ -5,7 +5,11 @@
 // passes on; the request with the chosen number is cut:
 //   - DropRequest: the connection is closed before the server sees the request;
 //   - DropAnswer: the server handles the request, and the connection is closed before its answer
-//     arrives (a create the server stored just before it died).
+//     arrives (a create the server stored just before it died);
+//   - HoldAnswer: the server handles the request, and its answer waits in the proxy until release(), so a
+//     test can act while the program waits for it.
+// Besides, answerWith() has the proxy answer requests itself with a status, as a gateway in front of the
+// server does (access withdrawn, a size limit, a wrong address).
 // With `serverDies` the proxy then refuses every connection until `heal()`, as a killed server does;
 // without it only that connection goes (the client may send the request again on a new one).
 
@@ -35,6 +39,7 @@ public:
         // The server handles the request; its answer's head and the first half of what follows in that piece get
         // through.
         CutAnswerHalfway,
+        HoldAnswer,
     };
 
     explicit FaultProxy(quint16 serverPort);
@@ -45,7 +50,12 @@ public:
     void cutAt(int requestNumber, Cut cut, bool serverDies);
     // Cuts the request of this number among those to `route` ("METHOD /path"), counted from 1 after the call.
     void cutAtRoute(const QString& route, int occurrence, Cut cut);
-    // No cut waiting, the server reachable again; the count starts again.
+    // Lets a held answer go on to the program.
+    void release();
+    // Until heal(), answers each request whose "METHOD /path" starts with `route` (every request for an empty one)
+    // with `status` and a small JSON body; the server never sees them.
+    void answerWith(int status, const QString& route = {});
+    // No cut waiting, nothing answered by the proxy, the server reachable again; the count starts again.
     void heal();
     // The requests passed on (or cut) since the last cutAt or heal, as "METHOD /path".
     const QStringList& requests() const { return _requests; }
@@ -72,6 +82,8 @@ private:
     bool _serverDies = false;
     bool _isDead = false;
     bool _hasCut = false;
+    int _answerStatus = 0;
+    QString _answerRoute;
 };
 
 } // namespace testsupport

@@ -151,11 +151,11 @@ qint64 SyncDao::addPendingSync(sql::Executor& executor,
 
 QCoro::Task<QList<PendingSync>> SyncDao::getPendingSyncsForEntity(QString entityType)
 {
-    // created_at holds whole seconds; the id keeps records of one second in the order they were
-    // queued (an entry's "create" before its "post").
+    // In the order the records were written (the id only grows), whatever the computer's clock did in between:
+    // an update never goes before its create, nor an entry's "post" before the entry.
     auto select = sql::select(_pendingSyncs)
                       .where(QStringLiteral("entity_type = ?"), entityType)
-                      .orderBy(QStringLiteral("created_at ASC, id ASC"));
+                      .orderBy(QStringLiteral("id ASC"));
     co_return co_await _database.get(std::move(select));
 }
 
@@ -164,9 +164,7 @@ SyncDao::getPendingSyncsOfTenant(QString entityType, QString tenantSql, QString 
 {
     const QString condition = QStringLiteral("entity_type = ? AND COALESCE((%1), %2) = ?")
                                   .arg(tenantSql, tenantOfJsonSql(QStringLiteral("pending_syncs.payload")));
-    auto select = sql::select(_pendingSyncs)
-                      .where(condition, entityType, tenantId)
-                      .orderBy(QStringLiteral("created_at ASC, id ASC"));
+    auto select = sql::select(_pendingSyncs).where(condition, entityType, tenantId).orderBy(QStringLiteral("id ASC"));
     co_return co_await _database.get(std::move(select));
 }
 
