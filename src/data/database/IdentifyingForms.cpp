@@ -113,7 +113,7 @@ void rebuild(sql::Executor& executor, const IdentifyingKey& key)
     QHash<QString, QHash<QString, QString>> holders;
     for (const sql::SqlRow& row : rowsOf(executor, key, QStringLiteral("1"))) {
         sql::SqlValue form = sql::formValueOf(row.value(QStringLiteral("value")));
-        if (!sql::isNull(form) && row.read<bool>(QStringLiteral("is_live"))) {
+        if (key.unique && !sql::isNull(form) && row.read<bool>(QStringLiteral("is_live"))) {
             QHash<QString, QString>& held = holders[row.read<QString>(QStringLiteral("tenant_id"))];
             const QString normal = std::get<QString>(form);
             if (const auto holder = held.constFind(normal); holder != held.constEnd()) {
@@ -165,7 +165,7 @@ void fillForeign(sql::Executor& executor, const IdentifyingKey& key)
     for (const auto& [row, expected] : changed) {
         if (sql::isNull(expected))
             continue;
-        if (row.read<bool>(QStringLiteral("is_live"))) {
+        if (key.unique && row.read<bool>(QStringLiteral("is_live"))) {
             if (const std::optional<QString> holder = holderOf(executor, key, row, std::get<QString>(expected))) {
                 nameClash(executor, key, row, *holder);
                 continue;
@@ -212,6 +212,13 @@ const QList<IdentifyingKey>& keys()
          QStringLiteral("inventory_item"),
          QStringLiteral("رمز الصنف"),
          QStringLiteral("name")},
+        {QStringLiteral("inventory_items"),
+         QStringLiteral("barcode"),
+         QStringLiteral("inventory_item"),
+         QStringLiteral("باركود الصنف"),
+         QStringLiteral("name"),
+         false,
+         false},
         {QStringLiteral("warehouses"),
          QStringLiteral("code"),
          QStringLiteral("warehouse"),
@@ -239,26 +246,34 @@ void prepare(sql::Executor& executor)
 {
     for (const QString& index : earlierIndexes)
         executor.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+    // The keys whose column the file's table has: a book of an early version may lack one (a stock item's barcode).
+    QList<const IdentifyingKey*> present;
     for (const IdentifyingKey& key : keys()) {
-        if (!columnsOf(executor, key.table).contains(formColumn(key)))
+        const QStringList columns = columnsOf(executor, key.table);
+        if (!columns.contains(key.column))
+            continue;
+        present << &key;
+        if (!columns.contains(formColumn(key)))
             executor.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT NULL")
                                  .arg(key.table, sql::quoteName(formColumn(key))));
     }
     const QString version = IdentifyingText::formVersion();
     if (storedVersion(executor) != version) {
-        for (const IdentifyingKey& key : keys()) {
-            executor.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(key.indexName()));
-            rebuild(executor, key);
+        for (const IdentifyingKey* key : present) {
+            executor.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(key->indexName()));
+            rebuild(executor, *key);
         }
         executor.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES (?, ?) "
                                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
                          sql::values(versionSettingKey, version));
     } else {
-        for (const IdentifyingKey& key : keys())
-            fillForeign(executor, key);
+        for (const IdentifyingKey* key : present)
+            fillForeign(executor, *key);
     }
-    for (const IdentifyingKey& key : keys())
-        executor.execute(uniqueIndexStatement(key));
+    for (const IdentifyingKey* key : present) {
+        if (key->unique)
+            executor.execute(uniqueIndexStatement(*key));
+    }
 }
 
 } // namespace IdentifyingForms

@@ -27,6 +27,9 @@ struct IdentifyingKey
     QString nameColumn {};
     // Unique among the rows not deleted only (a barcode: the scan reads live products); else among all.
     bool liveOnly = false;
+    // Kept unique within the business; a key that is not (a stock item's barcode) has its normal form for the
+    // searches only.
+    bool unique = true;
 
     // The unique index over the business and the normal form.
     QString indexName() const { return table + QStringLiteral("_") + column + QStringLiteral("_key"); }

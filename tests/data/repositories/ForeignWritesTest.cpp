@@ -7,6 +7,7 @@
 #include "data/errors/DataError.h"
 #include "data/repositories/InventoryRepository.h"
 #include "data/repositories/ProductRepository.h"
+#include "data/repositories/StockListReader.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,48 @@ TEST_F(ForeignWrites, aValueThatFoldsOntoAHeldOneIsNamedNotMerged)
     }
     expectTheFileChecksOut();
 }
+
+// A stock item's barcode, however it was written and however it is typed in the stock screen's search.
+struct StockBarcode
+{
+    const char* name;
+    const char* stored;
+    const char* typed;
+};
+void PrintTo(const StockBarcode& barcode, std::ostream* out)
+{
+    *out << barcode.name;
+}
+
+class StockBarcodeSearch : public ForeignWrites, public ::testing::WithParamInterface<StockBarcode>
+{
+};
+
+TEST_P(StockBarcodeSearch, findsTheItemInAnySpelling)
+{
+    writeWithShell(QStringLiteral("UPDATE inventory_items SET barcode = '%1' WHERE id = '%2';\n")
+                       .arg(QString::fromUtf8(GetParam().stored), item.id));
+    StockListReader stockList {book.database()};
+    const QList<InventoryItemWithCategory> found
+        = write(stockList.page(StockListQuery {.tenantId = tenantA, .search = QString::fromUtf8(GetParam().typed)}, 0, 10));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().item.id, item.id);
+    const QList<InventoryItemWithCategory> other
+        = write(stockList.page(StockListQuery {.tenantId = tenantA, .search = QStringLiteral("629")}, 0, 10));
+    EXPECT_TRUE(other.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    StockBarcodeSearch,
+    ::testing::Values(StockBarcode {"arabicDigitsTyped", "6281000000012", "\u0666\u0662\u0668"},
+                      StockBarcode {"arabicDigitsStored",
+                                    "\u0666\u0662\u0668\u0661\u0660\u0660\u0660\u0660\u0660\u0660\u0660\u0661"
+                                    "\u0662",
+                                    "628"},
+                      StockBarcode {"fullwidthTyped", "6281000000012", "\uff16\uff12\uff18"},
+                      StockBarcode {"blanksStored", "628 1000 000012", "6281000"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo
