@@ -141,22 +141,28 @@ holderOf(sql::Executor& executor, const IdentifyingKey& key, const sql::SqlRow& 
     return held.isEmpty() ? std::nullopt : std::optional<QString>(nameOf(held.first()));
 }
 
-// The rows another SQLite tool wrote or changed since the last open: a value without its normal form, or with a
-// form that is not its value's. Plain printable ASCII is its own normal form, so only the rows whose form is not
-// their value, or whose value is not plain, are read. A row whose value folds onto one another row holds is named,
-// not merged, and keeps no form; the rows the program wrote keep theirs.
-void fillForeign(sql::Executor& executor, const IdentifyingKey& key)
+// The rows whose stored form is not their value's, each with the form its value has. Plain printable ASCII is its
+// own normal form, so only the rows whose form is not their value, or whose value is not plain, are read.
+QList<std::pair<sql::SqlRow, sql::SqlValue>> staleRows(sql::Executor& executor, const IdentifyingKey& key)
 {
-    const QString form = sql::quoteName(formColumn(key));
     const QString filter = QStringLiteral("(%1 IS NULL AND %2 IS NOT NULL) "
                                           "OR (%1 IS NOT NULL AND (%2 IS NOT %1 OR %1 GLOB '*[^!-~]*'))")
-                               .arg(key.column, form);
-    QList<std::pair<sql::SqlRow, sql::SqlValue>> changed;
+                               .arg(key.column, sql::quoteName(formColumn(key)));
+    QList<std::pair<sql::SqlRow, sql::SqlValue>> stale;
     for (const sql::SqlRow& row : rowsOf(executor, key, filter)) {
         sql::SqlValue expected = sql::formValueOf(row.value(QStringLiteral("value")));
         if (expected != row.value(QStringLiteral("stored_form")))
-            changed.append({row, std::move(expected)});
+            stale.append({row, std::move(expected)});
     }
+    return stale;
+}
+
+// The rows another SQLite tool wrote or changed since the last open: a value without its normal form, or with a
+// form that is not its value's. A row whose value folds onto one another row holds is named, not merged, and keeps
+// no form; the rows the program wrote keep theirs.
+void fillForeign(sql::Executor& executor, const IdentifyingKey& key)
+{
+    const QList<std::pair<sql::SqlRow, sql::SqlValue>> changed = staleRows(executor, key);
     // Stale forms go first, so that a value moved from one row to another is not taken for a clash.
     for (const auto& [row, expected] : changed) {
         if (!sql::isNull(row.value(QStringLiteral("stored_form"))))
@@ -274,6 +280,28 @@ void prepare(sql::Executor& executor)
         if (key->unique)
             executor.execute(uniqueIndexStatement(*key));
     }
+}
+
+bool needFilling(sql::Executor& executor)
+{
+    if (storedVersion(executor) != IdentifyingText::formVersion())
+        return true;
+    for (const IdentifyingKey& key : keys()) {
+        const QStringList columns = columnsOf(executor, key.table);
+        if (!columns.contains(key.column))
+            continue;
+        if (!columns.contains(formColumn(key)))
+            return true;
+        for (const auto& [row, expected] : staleRows(executor, key)) {
+            // A row kept without its form because another holds it is as prepare leaves it.
+            const bool isHeldClash = key.unique && sql::isNull(row.value(QStringLiteral("stored_form")))
+                && !sql::isNull(expected) && row.read<bool>(QStringLiteral("is_live"))
+                && holderOf(executor, key, row, std::get<QString>(expected));
+            if (!isHeldClash)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace IdentifyingForms

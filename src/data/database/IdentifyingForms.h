@@ -50,6 +50,14 @@ const IdentifyingKey* keyOf(const QString& table, const QString& column);
 // conflict that names both rows. Runs inside the open's transaction.
 void prepare(sql::Executor& executor);
 
+// Whether prepare would change the stored forms (a column missing, forms of other rules, rows another SQLite tool
+// wrote); reads only, for a book open for reading, whose searches and scan compare what is stored.
+bool needFilling(sql::Executor& executor);
+
+// Whether prepare would change the stored forms (a column missing, forms of earlier rules, rows another SQLite tool
+// wrote); reads only, for a book open for reading, where the searches and the scan compare what is stored.
+bool needFilling(sql::Executor& executor);
+
 } // namespace IdentifyingForms
 
 } // namespace ledrovo
