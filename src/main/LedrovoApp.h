@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QPalette>
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>

@@ -64,7 +64,7 @@ QString shown(const QString& text)
 QString nameOf(const sql::SqlRow& row)
 {
     return sql::isNull(row.value(QStringLiteral("shown_name"))) ? QString()
-                                                                 : row.read<QString>(QStringLiteral("shown_name"));
+                                                                : row.read<QString>(QStringLiteral("shown_name"));
 }
 
 // A row whose value folds onto the one another row of its business holds: named in an unresolved conflict, kept
@@ -89,14 +89,10 @@ void nameClash(sql::Executor& executor, const IdentifyingKey& key, const sql::Sq
 QList<sql::SqlRow> rowsOf(sql::Executor& executor, const IdentifyingKey& key, const QString& filter)
 {
     const QString liveColumn = key.liveOnly ? QStringLiteral("deleted_at IS NULL") : QStringLiteral("1");
-    return executor.select(QStringLiteral("SELECT rowid AS row_number, id, tenant_id, %1 AS value, %2 AS stored_form, "
-                                          "%3 AS shown_name, %4 AS is_live FROM %5 WHERE %6 ORDER BY rowid")
-                               .arg(key.column,
-                                    sql::quoteName(formColumn(key)),
-                                    key.nameColumn,
-                                    liveColumn,
-                                    key.table,
-                                    filter));
+    return executor.select(
+        QStringLiteral("SELECT rowid AS row_number, id, tenant_id, %1 AS value, %2 AS stored_form, "
+                       "%3 AS shown_name, %4 AS is_live FROM %5 WHERE %6 ORDER BY rowid")
+            .arg(key.column, sql::quoteName(formColumn(key)), key.nameColumn, liveColumn, key.table, filter));
 }
 
 void writeForm(sql::Executor& executor, const IdentifyingKey& key, const sql::SqlValue& form, const sql::SqlRow& row)

@@ -3,6 +3,7 @@
 #include "platform/text/Digits.h"
 
 #include <QList>
+
 #include <iterator>
 #include <memory>
 #include <optional>

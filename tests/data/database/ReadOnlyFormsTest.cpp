@@ -52,7 +52,8 @@ class ReadOnlyForms : public AppDatabaseFixture, public ::testing::WithParamInte
 protected:
     void writeBook()
     {
-        const auto tenant = TenantsCompanion {.id = u"t1"_s, .companyName = u"Co"_s, .createdAt = moment, .updatedAt = moment};
+        const auto tenant
+            = TenantsCompanion {.id = u"t1"_s, .companyName = u"Co"_s, .createdAt = moment, .updatedAt = moment};
         wait(_database->insert(_database->tenants(), tenant));
         wait(_database->insert(_database->accounts(), accountCompanion(u"a1"_s, u"t1"_s, 1, u"1110"_s, moment)));
         _database.reset();

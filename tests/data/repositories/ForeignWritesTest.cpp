@@ -234,13 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The forms filled in are the ones every check of the program reads: the new values are taken, the old ones free.
 TEST_F(ForeignWrites, theChecksAndLookUpsReadTheFormsFilledIn)
 {
-    writeWithShell(
-        copiedRow(QStringLiteral("products"),
-                  QStringLiteral("code = 'P-1', barcode = '\u0666\u0662\u0668\u0661', code_form = NULL, "
-                                 "barcode_form = NULL"))
-        + QStringLiteral("UPDATE inventory_items SET sku = 'SK-\u0662';\n"
-                         "UPDATE accounts SET code = '\u0661\u0669\u0660\u0660' WHERE id = '%1';\n")
-              .arg(account.id));
+    writeWithShell(copiedRow(QStringLiteral("products"),
+                             QStringLiteral("code = 'P-1', barcode = '\u0666\u0662\u0668\u0661', code_form = NULL, "
+                                            "barcode_form = NULL"))
+                   + QStringLiteral("UPDATE inventory_items SET sku = 'SK-\u0662';\n"
+                                    "UPDATE accounts SET code = '\u0661\u0669\u0660\u0660' WHERE id = '%1';\n")
+                         .arg(account.id));
 
     const std::optional<Product> scanned = write(products.getProductByBarcode(tenantA, QStringLiteral("6281")));
     ASSERT_TRUE(scanned.has_value());
@@ -257,10 +256,11 @@ TEST_F(ForeignWrites, theChecksAndLookUpsReadTheFormsFilledIn)
     newItem.sku = held;
     EXPECT_EQ(refusalOf(inventory.createItem(newItem)), std::nullopt) << "the SKU the item had is free again";
 
-    EXPECT_ANY_THROW(write(book.accounts().createAccount(NewAccount {.tenantId = tenantA,
-                                                                     .accountTypeId = book.typeId(QStringLiteral("asset")),
-                                                                     .code = QStringLiteral("1900"),
-                                                                     .nameEn = QStringLiteral("Other")})));
+    EXPECT_ANY_THROW(
+        write(book.accounts().createAccount(NewAccount {.tenantId = tenantA,
+                                                        .accountTypeId = book.typeId(QStringLiteral("asset")),
+                                                        .code = QStringLiteral("1900"),
+                                                        .nameEn = QStringLiteral("Other")})));
     expectTheFileChecksOut();
 }
 
@@ -280,10 +280,10 @@ TEST_F(ForeignWrites, aValueThatFoldsOntoAHeldOneIsNamedNotMerged)
         SCOPED_TRACE(open);
         const QList<std::tuple<QString, QString, QString>> named = conflicts();
         ASSERT_EQ(named.size(), 3);
-        const QStringList kinds {QStringLiteral("bank_transaction"),
-                                 QStringLiteral("inventory_item"),
-                                 QStringLiteral("product")};
-        const QStringList whats {QStringLiteral("رقم العملية"), QStringLiteral("رمز الصنف"), QStringLiteral("الباركود")};
+        const QStringList kinds {
+            QStringLiteral("bank_transaction"), QStringLiteral("inventory_item"), QStringLiteral("product")};
+        const QStringList whats {
+            QStringLiteral("رقم العملية"), QStringLiteral("رمز الصنف"), QStringLiteral("الباركود")};
         for (qsizetype index = 0; index < named.size(); ++index) {
             const auto& [kind, id, note] = named.at(index);
             EXPECT_EQ(kind, kinds.at(index));
@@ -325,8 +325,8 @@ TEST_P(StockBarcodeSearch, findsTheItemInAnySpelling)
     writeWithShell(QStringLiteral("UPDATE inventory_items SET barcode = '%1' WHERE id = '%2';\n")
                        .arg(QString::fromUtf8(GetParam().stored), item.id));
     StockListReader stockList {book.database()};
-    const QList<InventoryItemWithCategory> found
-        = write(stockList.page(StockListQuery {.tenantId = tenantA, .search = QString::fromUtf8(GetParam().typed)}, 0, 10));
+    const QList<InventoryItemWithCategory> found = write(
+        stockList.page(StockListQuery {.tenantId = tenantA, .search = QString::fromUtf8(GetParam().typed)}, 0, 10));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().item.id, item.id);
     const QList<InventoryItemWithCategory> other

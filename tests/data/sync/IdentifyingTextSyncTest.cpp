@@ -94,8 +94,8 @@ TEST_F(IdentifyingTextSync, oneAccountCodeTypedTwoWaysIsOneAccountOnBothInstalla
 {
     auto addAccount = [this](SyncInstallation& installation, const QString& code, const QString& name) {
         const QList<AccountType> types = waitForTask(installation.accounts().getAccountTypes());
-        return waitForTask(installation.accounts().createAccount(NewAccount {
-            .tenantId = tenantId, .accountTypeId = types.first().id, .code = code, .nameEn = name}));
+        return waitForTask(installation.accounts().createAccount(
+            NewAccount {.tenantId = tenantId, .accountTypeId = types.first().id, .code = code, .nameEn = name}));
     };
     const Account own = addAccount(first, QStringLiteral("1200"), QStringLiteral("Bank"));
     addAccount(second, QStringLiteral("\u0661\u0662\u0660\u0660"), QStringLiteral("Bank"));
