@@ -12,7 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
-    fonts-dejavu-core fonts-noto-color-emoji ca-certificates curl
+    fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji ca-certificates curl
     poppler-utils unzip
     desktop-file-utils appstream
 )

@@ -8,8 +8,10 @@
 #include "main/ErrorHooks.h"
 #include "main/routes/AppRouter.h"
 #include "platform/services/AppLogger.h"
+#include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "presentation/widgets/auth/AuthGuard.h"
+#include "providers/DatabaseProviders.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -31,6 +33,9 @@ constexpr double referenceFontPoints = 9.0;
 #else
 constexpr double referenceFontPoints = 10.0;
 #endif
+
+// Long enough to read a sentence of two lines.
+constexpr int unpreparedCodesNoticeMs = 12000;
 
 } // namespace
 
@@ -105,6 +110,16 @@ void LedrovoApp::_completeStart()
     for (const std::function<void()>& step : std::exchange(_afterFirstFrame, {}))
         step();
     router().go(QStringLiteral("/"));
+    startDetached(_tellOfUnpreparedCodes(), QStringLiteral("Checking the codes of a book open for reading"));
+}
+
+QCoro::Task<> LedrovoApp::_tellOfUnpreparedCodes()
+{
+    const QPointer<LedrovoApp> self(this);
+    const std::shared_ptr<AppDatabase> database = _container->read(databaseProvider);
+    const std::optional<QString> notice = co_await database->readOnlyNotice();
+    if (self && notice)
+        self->_messenger->showMessage(*notice, Tone::Warning, unpreparedCodesNoticeMs);
 }
 
 LedrovoApp::~LedrovoApp()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QPalette>
 #include <QPointer>
 #include <QTranslator>
@@ -63,6 +64,8 @@ private:
     // Loads what the first frame did not need, starts the sign-in check, runs the steps asked for and opens the home
     // screen; once.
     void _completeStart();
+    // A book open for reading only whose codes its searches may miss says so once the application has started.
+    QCoro::Task<> _tellOfUnpreparedCodes();
 
     std::unique_ptr<ProviderContainer> _container;
     QTranslator _qtTranslator;

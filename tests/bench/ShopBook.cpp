@@ -323,6 +323,7 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
                     "selling_price",
                     "reorder_level",
                     "barcode",
+                    "barcode_form",
                     "created_at",
                     "updated_at"});
     for (int index = 0; index < book.stockItemCount; ++index)
@@ -338,6 +339,7 @@ void writeCommerce(sqlite3* connection, const ShopBook& book)
                       4.0 + index % 30,
                       9.0 + index % 45,
                       index % 4 == 0 ? Value(10.0) : Value(),
+                      QStringLiteral("61%1").arg(index, 10, 10, QLatin1Char('0')),
                       QStringLiteral("61%1").arg(index, 10, 10, QLatin1Char('0')),
                       start,
                       start});

@@ -2,6 +2,7 @@
 
 #include "SqliteStatement.h"
 #include "platform/money/Money.h"
+#include "platform/text/IdentifyingText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -295,15 +296,23 @@ EntityStore::_find(const QString& tenantId, const QString& entityType, const QSt
 std::optional<QJsonObject>
 EntityStore::_findByCode(const QString& tenantId, const QString& entityType, const QString& code)
 {
-    SqliteStatement statement(_connection,
-                              "SELECT body FROM entities WHERE tenant_id = ?1 AND entity_type = ?3 AND deleted = 0 "
-                              "AND json_extract(body, '$.code') = ?2 ORDER BY rowid LIMIT 1");
-    statement.bind(1, tenantId).bind(2, code).bind(3, entityType);
-    if (!statement.step())
+    // An account's code is compared in its normal form, as the book compares it ("١٢٠٠" is "1200"); a journal's
+    // as it is.
+    const bool identifying = entityType == QLatin1String("account");
+    const QString wanted = identifying ? ledrovo::IdentifyingText::normalForm(code) : code;
+    if (wanted.isEmpty())
         return std::nullopt;
-    QJsonObject body = parse(statement.text(0));
-    while (statement.step()) { }
-    return body;
+    SqliteStatement statement(_connection,
+                              "SELECT body, json_extract(body, '$.code') FROM entities WHERE tenant_id = ?1 "
+                              "AND entity_type = ?2 AND deleted = 0 ORDER BY rowid");
+    statement.bind(1, tenantId).bind(2, entityType);
+    std::optional<QJsonObject> found;
+    while (statement.step()) {
+        const QString stored = statement.text(1);
+        if (!found && (identifying ? ledrovo::IdentifyingText::normalForm(stored) : stored) == wanted)
+            found = parse(statement.text(0));
+    }
+    return found;
 }
 
 qint64 EntityStore::_nextVersion(const QString& tenantId)

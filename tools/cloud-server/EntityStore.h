@@ -56,7 +56,8 @@ public:
 
     // The stored row. A body "id" the tenant already uses for the type is a conflict (409), answered
     // with the stored row as "existing"; a body without one gets a new id. An account or journal whose
-    // code another of the tenant's has is a conflict too, answered with that one as "existing".
+    // code another of the tenant's has is a conflict too, answered with that one as "existing"; account codes are
+    // compared in their normal form, as the book compares them (IdentifyingText: "١٢٠٠" is "1200").
     QJsonObject create(const QString& tenantId, const QString& entityType, QJsonObject body);
     // Journals are sent as a create whatever changed: a known id is updated instead.
     QJsonObject createOrUpdate(const QString& tenantId, const QString& entityType, const QJsonObject& body);

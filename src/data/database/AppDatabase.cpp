@@ -5,6 +5,7 @@
 #include "data/database/InvoiceSums.h"
 #include "data/database/LedgerDaySums.h"
 #include "data/database/LedgerSums.h"
+#include "data/errors/ErrorMessages.h"
 #include "platform/services/AppLogger.h"
 #include "platform/services/Clock.h"
 #include "platform/services/FileException.h"
@@ -162,6 +163,16 @@ QCoro::Task<> AppDatabase::giveBackFreePages()
         executor.execute(QStringLiteral("VACUUM"));
     };
     co_await run(std::move(giveBack));
+}
+
+QCoro::Task<std::optional<QString>> AppDatabase::readOnlyNotice()
+{
+    auto inspect = [](sql::Executor& executor) -> std::optional<QString> {
+        if (!executor.readOnlyReason() || !IdentifyingForms::needFilling(executor))
+            return std::nullopt;
+        return ErrorMessages::forUnpreparedCodes(executor.path());
+    };
+    co_return co_await run(std::move(inspect));
 }
 
 void AppDatabase::insertSeedAccountTypes(sql::Executor& executor) const

@@ -102,6 +102,9 @@ public:
     // Gives the file's free pages back to the disk (what a push took out of the queue, for one), on the
     // database's worker. A book made before its pages could be given back is rewritten once to allow it.
     QCoro::Task<> giveBackFreePages();
+    // For a book open for reading only whose codes lack the normal forms its searches compare, the sentence that
+    // says so (ErrorMessages::forUnpreparedCodes); none for any other book. Opens the book if it is not open.
+    QCoro::Task<std::optional<QString>> readOnlyNotice();
 
     // The account's balance on its normal side from its posted lines; 0.0 for an unknown account.
     QCoro::Task<double> calculateAccountBalance(QString accountId, BalanceBounds bounds = {});

@@ -27,6 +27,9 @@ struct IdentifyingKey
     QString nameColumn {};
     // Unique among the rows not deleted only (a barcode: the scan reads live products); else among all.
     bool liveOnly = false;
+    // Kept unique within the business; a key that is not (a stock item's barcode) has its normal form for the
+    // searches only.
+    bool unique = true;
 
     // The unique index over the business and the normal form.
     QString indexName() const { return table + QStringLiteral("_") + column + QStringLiteral("_key"); }
@@ -46,6 +49,14 @@ const IdentifyingKey* keyOf(const QString& table, const QString& column);
 // another's of its business found then is not merged: it keeps its value, no normal form, and an unresolved
 // conflict that names both rows. Runs inside the open's transaction.
 void prepare(sql::Executor& executor);
+
+// Whether prepare would change the stored forms (a column missing, forms of other rules, rows another SQLite tool
+// wrote); reads only, for a book open for reading, whose searches and scan compare what is stored.
+bool needFilling(sql::Executor& executor);
+
+// Whether prepare would change the stored forms (a column missing, forms of earlier rules, rows another SQLite tool
+// wrote); reads only, for a book open for reading, where the searches and the scan compare what is stored.
+bool needFilling(sql::Executor& executor);
 
 } // namespace IdentifyingForms
 

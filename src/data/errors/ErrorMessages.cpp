@@ -428,6 +428,13 @@ QString report(const QString& context, const std::exception_ptr& error)
     }
 }
 
+QString forUnpreparedCodes(const QString& path)
+{
+    return QStringLiteral("الدفتر %1 مفتوح للقراءة فقط، وفيه رموز أو باركودات كُتبت خارج البرنامج ولم تُجهَّز للبحث: "
+                          "قد لا يجدها البحث ولا مسح الباركود. افتح الدفتر بصلاحية الكتابة ليُجهّزها البرنامج.")
+        .arg(isolated(path));
+}
+
 QString bounded(const QString& text, qsizetype limit)
 {
     if (text.size() <= limit)

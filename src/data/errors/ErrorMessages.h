@@ -29,6 +29,10 @@ QString forUser(const std::exception_ptr& error);
 QString report(const QString& context, const std::exception& error);
 QString report(const QString& context, const std::exception_ptr& error);
 
+// What a book open for reading only is told at its start when its codes and barcodes lack the normal forms the
+// searches and the scan compare (another SQLite tool wrote them, or other rules made them) and none can be written.
+QString forUnpreparedCodes(const QString& path);
+
 // The sentence under a number's field, naming the field and why its value is refused: "الكمية لا تكون سالبة".
 QString forAmount(AmountField field, AmountFault fault);
 

@@ -20,11 +20,10 @@ QList<sql::Condition> keptItems(const StockListQuery& query)
         conditions << sql::where(QStringLiteral("inventory_items.category_id = ?"), *query.categoryId);
     if (query.warehouseId)
         conditions << sql::where(QStringLiteral("inventory_items.warehouse_id = ?"), *query.warehouseId);
-    conditions << listsearch::anyColumnContains({QStringLiteral("inventory_items.name"),
-                                                 QStringLiteral("inventory_items.name_ar"),
-                                                 QStringLiteral("inventory_items.barcode")},
-                                                query.search,
-                                                {QStringLiteral("inventory_items.sku")});
+    conditions << listsearch::anyColumnContains(
+        {QStringLiteral("inventory_items.name"), QStringLiteral("inventory_items.name_ar")},
+        query.search,
+        {QStringLiteral("inventory_items.sku"), QStringLiteral("inventory_items.barcode")});
     return conditions;
 }
 

@@ -335,7 +335,7 @@ const std::array<SheetPart, 6>& sheetParts()
 {
     static const std::array<SheetPart, 6> parts {{
         {true, QStringLiteral(R"(
-* { font-family: "%FONT%"; font-size: %BODY%; }
+* { font-family: %FONT%; font-size: %BODY%; }
 QMainWindow, #ledrovoApp, #routerView, #shellPageHost, QStackedWidget { background: %BACKGROUND%; }
 QToolTip { background: %SNACK_BG%; color: %SNACK_TEXT%; border: none; padding: 4px 8px; border-radius: 4px; }
 QLabel[textStyle="headlineLarge"] { font-size: %HEADLINE%; font-weight: 700; }
@@ -539,8 +539,13 @@ QString filledIn(QString sheet, const ThemeData& theme, double textScale, const 
     disabledBackground.setAlphaF(0.12F);
     QColor disabledText = theme.onSurface;
     disabledText.setAlphaF(0.38F);
+    // "Cairo", "Droid Sans Fallback": each family quoted, in the order a character is looked for.
+    QStringList quotedFamilies;
+    for (const QString& name : AppFonts::families())
+        quotedFamilies << QLatin1Char('"') + name + QLatin1Char('"');
+    const QString fontFamilies = quotedFamilies.join(QStringLiteral(", "));
     const QList<QPair<QString, QString>> values {
-        {QStringLiteral("%FONT%"), AppFonts::family},
+        {QStringLiteral("%FONT%"), fontFamilies},
         {QStringLiteral("%BODY%"), pixels(bodyTextPixels)},
         {QStringLiteral("%SMALL%"), pixels(ThemeData::textPixels(TextStyle::BodySmall))},
         {QStringLiteral("%STATUS%"), pixels(ThemeData::textPixels(TextStyle::BodySmall))},
@@ -636,7 +641,8 @@ void apply(QApplication& application, const ThemeData& theme, double textScale, 
         keepStyleCachesBounded(application);
     }
     application.setPalette(palette(theme));
-    QFont font(AppFonts::family);
+    QFont font;
+    font.setFamilies(AppFonts::families());
     font.setPixelSize(qRound(bodyTextPixels * textScale));
     application.setFont(font);
     if (sheet == Sheet::firstFrame)

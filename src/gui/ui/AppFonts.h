@@ -18,6 +18,14 @@ namespace AppFonts
 {
 
 inline const QString family = QStringLiteral("Cairo");
+// The face that draws what Cairo has no glyph for, fullwidth letters and digits ("Ａ１") among them: Debian's
+// fonts-droid-fallback, which the set-up step installs. Where it is missing the system's own fallback stands.
+inline const QString fallbackFamily = QStringLiteral("Droid Sans Fallback");
+// The theme's families, in the order a character is looked for in them.
+inline QStringList families()
+{
+    return {family, fallbackFamily};
+}
 
 // The texts of a window's first frame are regular or bold; the other weights are for the screens that follow.
 enum class Faces

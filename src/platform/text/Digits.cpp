@@ -1,5 +1,7 @@
 #include "platform/text/Digits.h"
 
+#include <QList>
+
 namespace ledrovo::Digits
 {
 

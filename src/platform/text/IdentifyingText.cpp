@@ -2,6 +2,8 @@
 
 #include "platform/text/Digits.h"
 
+#include <QList>
+
 #include <iterator>
 #include <memory>
 #include <optional>

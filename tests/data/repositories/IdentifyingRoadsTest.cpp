@@ -3,14 +3,13 @@
 // each; every look-alike spelling of it is refused or finds what holds it, and another value is taken.
 
 #include "RepositoryBook.h"
+#include "SqliteShell.h"
 #include "data/errors/DataError.h"
 #include "data/repositories/InventoryRepository.h"
 #include "data/repositories/ProductFieldTaken.h"
 #include "data/repositories/ProductListReader.h"
 #include "data/repositories/ProductRepository.h"
 #include "data/repositories/StockListReader.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,6 +20,8 @@ namespace
 {
 
 using testing::RepositoryBook;
+using testing::runShell;
+using testing::ShellRun;
 using testing::tenantA;
 
 const QString held = QStringLiteral("AB-12.5");
@@ -184,28 +185,6 @@ TEST_F(IdentifyingRoads, anotherValueIsTakenOnEveryRoad)
 }
 
 // ---- The book in any SQLite tool --------------------------------------------------------------
-
-struct ShellRun
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-// The system's sqlite3 shell over the book, given the statements on its input.
-ShellRun runShell(const QString& path, const QString& statements)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
-    if (!shell.waitForStarted())
-        return {};
-    shell.write(statements.toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished();
-    return {shell.exitCode(),
-            QString::fromUtf8(shell.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(shell.readAllStandardError()).trimmed()};
-}
 
 TEST_F(IdentifyingRoads, theSqliteShellChecksTheBookAndWritesEveryTable)
 {

@@ -44,11 +44,27 @@ protected:
     }
 };
 
-TEST_F(IdentifyingTextSync, twoInstallationsAddingOneBarcodeEndWithOneLiveProductAndANamedConflictEach)
+// The barcode as the second installation types it; the first's is "6281000000012".
+struct BarcodeSpelling
+{
+    const char* name;
+    const char* typed;
+};
+void PrintTo(const BarcodeSpelling& spelling, std::ostream* out)
+{
+    *out << spelling.name;
+}
+
+class OneBarcodeOnTwoInstallations : public IdentifyingTextSync, public ::testing::WithParamInterface<BarcodeSpelling>
+{
+};
+
+TEST_P(OneBarcodeOnTwoInstallations, endsWithOneLiveProductAndANamedConflictEach)
 {
     const QString barcode = QStringLiteral("6281000000012");
     const Product own = addProduct(first, QStringLiteral("Tea"), QStringLiteral("T-1"), barcode);
-    const Product other = addProduct(second, QStringLiteral("Sugar"), QStringLiteral("S-1"), barcode);
+    const Product other
+        = addProduct(second, QStringLiteral("Sugar"), QStringLiteral("S-1"), QString::fromUtf8(GetParam().typed));
     syncBoth();
 
     for (auto [installation, kept] : {std::pair {&first, own}, std::pair {&second, other}}) {
@@ -60,6 +76,40 @@ TEST_F(IdentifyingTextSync, twoInstallationsAddingOneBarcodeEndWithOneLiveProduc
             = waitForTask(installation->products().getProductByBarcode(tenantId, barcode));
         ASSERT_TRUE(scanned.has_value()) << "the point of sale scans the barcode";
         EXPECT_EQ(scanned->id, kept.id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         OneBarcodeOnTwoInstallations,
+                         ::testing::Values(BarcodeSpelling {"sameDigits", "6281000000012"},
+                                           BarcodeSpelling {"arabicDigits",
+                                                            "\u0666\u0662\u0668\u0661\u0660\u0660\u0660\u0660"
+                                                            "\u0660\u0660\u0660\u0661\u0662"},
+                                           BarcodeSpelling {"fullwidthWithBlanks", "\uff16\uff12\uff18 1000000012"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// An account code typed another way on each installation ("1200" and "١٢٠٠") is one code on the server as in each
+// book: the server refuses the second create and names the account it keeps, so both books end with that one.
+TEST_F(IdentifyingTextSync, oneAccountCodeTypedTwoWaysIsOneAccountOnBothInstallations)
+{
+    auto addAccount = [this](SyncInstallation& installation, const QString& code, const QString& name) {
+        const QList<AccountType> types = waitForTask(installation.accounts().getAccountTypes());
+        return waitForTask(installation.accounts().createAccount(
+            NewAccount {.tenantId = tenantId, .accountTypeId = types.first().id, .code = code, .nameEn = name}));
+    };
+    const Account own = addAccount(first, QStringLiteral("1200"), QStringLiteral("Bank"));
+    addAccount(second, QStringLiteral("\u0661\u0662\u0660\u0660"), QStringLiteral("Bank"));
+    syncBoth();
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        const QList<sql::SqlRow> rows = waitForTask(installation->database().customSelect(
+            QStringLiteral("SELECT id, code FROM accounts WHERE code_form = '1200' AND deleted_at IS NULL")));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().read<QString>(QStringLiteral("id")), own.id) << "the account the server keeps";
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT count(*) FROM accounts WHERE deleted_at IS NULL "
+                                                     "AND code IN ('1200', '\u0661\u0662\u0660\u0660')")),
+                  1);
+        EXPECT_EQ(installation->count(QStringLiteral("SELECT count(*) FROM pending_syncs")), 0);
     }
 }
 

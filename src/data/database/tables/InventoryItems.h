@@ -25,7 +25,7 @@ namespace ledrovo
     COLUMN(double,                   sellingPrice,       "selling_price",        withDefault(0.0)) \
     COLUMN(QString,                  currency,           "currency",             maxLength(3).withDefault(QString(BookCurrency::defaultCode))) \
     COLUMN(std::optional<double>,    reorderLevel,       "reorder_level",        plain())        \
-    COLUMN(std::optional<QString>,   barcode,            "barcode",              maxLength(50))  \
+    COLUMN(std::optional<QString>,   barcode,            "barcode",              maxLength(50).identifying()) \
     COLUMN(bool,                     isActive,           "is_active",            withDefault(true)) \
     COLUMN(bool,                     trackStock,         "track_stock",          withDefault(true)) \
     COLUMN(std::optional<QString>,   inventoryAccountId, "inventory_account_id", maxLength(36))  \
