@@ -21,9 +21,9 @@ const QString itemRule = QString(17, QChar(0x2500));
 const QString closingLine = QStringLiteral("📱 _ليدروفو - نظام المحاسبة الذكي_");
 const QString countryCode = QStringLiteral("249");
 
-QString sharingServiceMoney(double amount)
+QString sharingServiceMoney(double amount, int decimals = Money::defaultDecimals)
 {
-    return Formatters::grouped(amount, 2);
+    return Formatters::grouped(amount, decimals);
 }
 
 QString sharingServiceDateText(const QDateTime& moment)
@@ -114,6 +114,8 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
     const Invoice& invoice = invoiceWithLines.invoice;
     const bool isSales = isSalesInvoice(invoice);
     const QString currency = QLatin1Char(' ') + Formatters::currencyLabel(invoice.currency);
+    const auto money
+        = [decimals = invoiceWithLines.decimals](double amount) { return sharingServiceMoney(amount, decimals); };
     MessageLines lines;
     lines << separatorLine
           << QStringLiteral("📄 *فاتورة ") + (isSales ? QStringLiteral("مبيعات") : QStringLiteral("مشتريات"))
@@ -128,20 +130,18 @@ QString SharingService::formatInvoiceMessage(const InvoiceWithLines& invoiceWith
     for (const InvoiceLine& line : invoiceWithLines.lines)
         lines << QStringLiteral("• ") + UserText::inLine(line.description)
               << QStringLiteral("  ") + Formatters::quantity(line.quantity) + QStringLiteral(" × ")
-                + sharingServiceMoney(line.unitPrice) + QStringLiteral(" = ") + sharingServiceMoney(line.lineTotal)
-                + currency;
+                + money(line.unitPrice) + QStringLiteral(" = ") + money(line.lineTotal) + currency;
     lines << itemRule << QString() << QStringLiteral("💰 *الإجمالي:*");
     if (invoice.discountAmount > 0)
-        lines << QStringLiteral("   الخصم: -") + sharingServiceMoney(invoice.discountAmount) + currency;
+        lines << QStringLiteral("   الخصم: -") + money(invoice.discountAmount) + currency;
     if (invoice.taxAmount > 0)
-        lines << QStringLiteral("   الضريبة: ") + sharingServiceMoney(invoice.taxAmount) + currency;
-    lines << QStringLiteral("   *المجموع: ") + sharingServiceMoney(invoice.totalAmount) + currency
-            + QStringLiteral("*");
+        lines << QStringLiteral("   الضريبة: ") + money(invoice.taxAmount) + currency;
+    lines << QStringLiteral("   *المجموع: ") + money(invoice.totalAmount) + currency + QStringLiteral("*");
     if (invoice.paidAmount > 0) {
-        lines << QStringLiteral("   ✅ المدفوع: ") + sharingServiceMoney(invoice.paidAmount) + currency;
-        const double remaining = Money::remaining(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals);
+        lines << QStringLiteral("   ✅ المدفوع: ") + money(invoice.paidAmount) + currency;
+        const double remaining = Money::remaining(invoice.totalAmount, invoice.paidAmount, invoiceWithLines.decimals);
         if (remaining > 0.0)
-            lines << QStringLiteral("   ⏳ المتبقي: ") + sharingServiceMoney(remaining) + currency;
+            lines << QStringLiteral("   ⏳ المتبقي: ") + money(remaining) + currency;
     }
     lines << QString() << separatorLine << closingLine;
     return lines.text();

@@ -32,6 +32,14 @@ void AmountInput::setAmount(std::optional<double> amount)
     emit amountChanged(amount);
 }
 
+void AmountInput::setDecimals(int decimals)
+{
+    if (decimals == _decimals)
+        return;
+    _decimals = decimals;
+    _showGrouped();
+}
+
 void AmountInput::_showGrouped()
 {
     // Text that is not an amount stays as typed, so that the user can see and mend it.

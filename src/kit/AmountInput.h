@@ -25,6 +25,8 @@ public:
     // Shows the amount grouped with the field's decimals; nullopt empties the field.
     void setAmount(std::optional<double> amount);
     int decimals() const { return _decimals; }
+    // Reads and shows with these decimals from now on; what the field holds is shown again with them.
+    void setDecimals(int decimals);
 
 signals:
     // After every edit; nullopt while the text is empty or not an amount.

@@ -1,6 +1,7 @@
 #include "data/database/LedgerSums.h"
 
 #include "data/database/LedgerDaySums.h"
+#include "platform/money/Money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -345,7 +346,11 @@ QHash<QString, double> LedgerSums::debitTotalsOfEntries(sql::Executor& executor,
 
 double LedgerSums::balanceOnNormalSide(const std::optional<BalanceSide>& normalSide, const LineSums& sums)
 {
-    return normalSide == BalanceSide::Debit ? sums.debit - sums.credit : sums.credit - sums.debit;
+    // Each side held at the ledger's unit and subtracted exactly: 1234.57 + 1000.01 − 1234.57 is 1000.01, not the
+    // 1000.0099999999998 the doubles leave.
+    const Money::Amount debit = Money::held(sums.debit, Money::ledgerDecimals);
+    const Money::Amount credit = Money::held(sums.credit, Money::ledgerDecimals);
+    return (normalSide == BalanceSide::Debit ? debit - credit : credit - debit).toDouble();
 }
 
 QStringList LedgerSums::queryPlans(sql::Executor& executor)

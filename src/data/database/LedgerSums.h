@@ -69,7 +69,7 @@ QHash<QString, double> debitTotalsOfEntries(sql::Executor& executor, const QStri
 
 // The normal-balance rule, the one place that owns it: the balance on the account's normal side is
 // debit − credit when its type's normal side is the debit, credit − debit otherwise (also when
-// the type is missing or names no side the program knows).
+// the type is missing or names no side the program knows), each sum held at the ledger's unit first.
 double balanceOnNormalSide(const std::optional<BalanceSide>& normalSide, const LineSums& sums);
 
 // The query plans of the grouped reads, for the benchmark and the tests that pin the indexes:

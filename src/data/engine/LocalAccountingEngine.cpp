@@ -138,8 +138,8 @@ TrialBalance trialBalanceOf(const QList<AccountTotals>& accounts)
     Money::Amount totalCredit = Money::Amount::zero(Money::ledgerDecimals);
     for (const AccountTotals& account : accounts) {
         const double balance = account.balance();
-        // Every leftover is listed, however small (0.1 + 0.2 − 0.3 shows as a tiny amount):
-        // only an account whose debits and credits cancel exactly has no row.
+        // The balance is counted in the ledger's units (LedgerSums::balanceOnNormalSide): an account whose debits
+        // and credits cancel at the unit has no row, whatever the doubles leave (0.1 + 0.2 − 0.3).
         if (balance == 0.0)
             continue;
         // A negative balance lies on the side opposite to the account's normal side.

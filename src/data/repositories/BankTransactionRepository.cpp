@@ -5,6 +5,7 @@
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/services/Clock.h"
@@ -41,8 +42,7 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
         .invoiceId = transfer.invoiceId,
         .debtId = transfer.debtId,
         .referenceNumber = transfer.referenceNumber,
-        // Held at the pound's unit: a typed 0.005 is 0.01, never 0.0050000000000000001.
-        .amount = Money::rounded(transfer.amount, Money::defaultDecimals),
+        .amount = transfer.amount,
         .currency = QString(BookCurrency::defaultCode),
         .senderName = std::optional<QString>(),
         .senderPhone = std::optional<QString>(),
@@ -60,13 +60,20 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
         .verifiedAt = std::optional<QDateTime>(),
     };
     return _database.transaction([table = _database.bankTransactions(),
+                                  currencies = _database.currencies(),
                                   row,
+                                  amount = transfer.amount,
                                   id,
                                   tenantId = transfer.tenantId,
                                   reference = transfer.referenceNumber](sql::Executor& executor) {
         if (isUsed(executor, tenantId, reference))
             throw DataRefusal(DataErrorKind::TransferReferenceUsed, "Transfer reference already recorded");
-        executor.insert(table, row);
+        // Held at the unit of the transfer's currency, as its row gives it: a typed 0.005 is 0.01 at two decimals
+        // and 0.005 at three, never 0.0050000000000000001.
+        BankTransactionsCompanion held = row;
+        held.amount = Money::rounded(
+            amount, CurrencyRepository::decimalsOf(executor, currencies, QString(BookCurrency::defaultCode)));
+        executor.insert(table, held);
         return executor.getSingle(sql::select(table).where(QStringLiteral("id = ?"), id));
     });
 }

@@ -342,7 +342,8 @@ std::optional<InvoiceWithLines> InvoiceRepository::getInvoiceWithLines(sql::Exec
     std::optional<Contact> contact;
     if (invoice->contactId)
         contact = executor.getSingleOrNull(sql::select(_contacts).where(QStringLiteral("id = ?"), *invoice->contactId));
-    return InvoiceWithLines {std::move(*invoice), std::move(lines), std::move(contact)};
+    const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), invoice->currency);
+    return InvoiceWithLines {std::move(*invoice), std::move(lines), std::move(contact), decimals};
 }
 
 QCoro::Task<InvoiceStats> InvoiceRepository::getStats(QString tenantId)

@@ -3,6 +3,7 @@
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/InvoiceLines.h"
 #include "data/database/tables/Invoices.h"
+#include "platform/money/Amount.h"
 
 #include <QList>
 
@@ -17,6 +18,8 @@ struct InvoiceWithLines
     Invoice invoice;
     QList<InvoiceLine> lines;
     std::optional<Contact> contact;
+    // The decimals of the invoice's currency, which its screens and documents show every amount with.
+    int decimals = Money::defaultDecimals;
 
     bool operator==(const InvoiceWithLines&) const = default;
 };

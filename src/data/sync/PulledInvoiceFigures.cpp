@@ -77,11 +77,13 @@ std::optional<QList<LineFiguresRead>> pulledLines(const ServerRow<Invoice>& serv
     return lines;
 }
 
-// A quantity, a price or a percentage is what was typed: JSON carries the double the book sent as it is, so the
-// server's copy holds the same one or another figure. The line's total is money, the same at the smallest unit.
+// A quantity or a percentage is what was typed: JSON carries the double the book sent as it is, so the server's
+// copy holds the same one or another figure. The price and the line's total are money, the same at the smallest
+// unit: a price the server sends below the unit is held at it, as the book holds its own.
 bool sameLine(const LineFiguresRead& pulled, const LineFiguresRead& held, int decimals)
 {
-    return pulled.typed.quantity == held.typed.quantity && pulled.typed.unitPrice == held.typed.unitPrice
+    return pulled.typed.quantity == held.typed.quantity
+        && Money::isSameAmount(pulled.typed.unitPrice, held.typed.unitPrice, decimals)
         && pulled.typed.discountPercent == held.typed.discountPercent
         && pulled.typed.taxPercent == held.typed.taxPercent
         && Money::isSameAmount(pulled.lineTotal, held.lineTotal, decimals);

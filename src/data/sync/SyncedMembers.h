@@ -74,18 +74,32 @@ UpsertOutcome writeRow(sql::Executor& executor,
         if (const std::optional<QString> reason = server.lines->refusal(executor, tenantId))
             return refuse(*reason);
     }
+    // The money the server sent, held at its currency's unit; copied only when that changes an amount.
+    const int decimals = table.moneyDecimals ? table.moneyDecimals(executor, server, local) : Money::ledgerDecimals;
+    std::optional<ServerRow<R>> held;
+    if (!table.moneyColumns.isEmpty()) {
+        typename R::Companion row = server.row;
+        typename R::Companion overwrite = server.overwrite;
+        const bool rowChanged = pulledmoney::hold(row, table.moneyColumns, decimals);
+        if (pulledmoney::hold(overwrite, table.moneyColumns, decimals) || rowChanged) {
+            held.emplace(server);
+            held->row = std::move(row);
+            held->overwrite = std::move(overwrite);
+        }
+    }
+    const ServerRow<R>& pulled = held ? *held : server;
     // Copied only when the check completed the row.
     std::optional<ServerRow<R>> completed;
     if (table.check) {
-        PulledCheck<R> checked = table.check(executor, server, local);
+        PulledCheck<R> checked = table.check(executor, pulled, local);
         if (checked.refusal)
             return refuse(*checked.refusal);
         if (checked.completedRow) {
-            completed.emplace(server);
+            completed.emplace(pulled);
             completed->row = std::move(*checked.completedRow);
         }
     }
-    const ServerRow<R>& written = completed ? *completed : server;
+    const ServerRow<R>& written = completed ? *completed : pulled;
     if (table.giveWay && table.giveWay(executor, written, local))
         return UpsertOutcome::Inserted;
     const UpsertOutcome outcome = writeServerRow(
@@ -93,7 +107,7 @@ UpsertOutcome writeRow(sql::Executor& executor,
     const bool headerStands
         = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
     if (server.lines && server.lines->write && headerStands)
-        server.lines->write(executor);
+        server.lines->write(executor, decimals);
     return outcome;
 }
 

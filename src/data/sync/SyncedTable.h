@@ -11,6 +11,7 @@
 //     ServerRow<Contact> server = wire::readServerRow(contacts, serverObject); // one upsert by version
 
 #include "data/database/AppDatabase.h"
+#include "data/sync/PulledMoney.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/RowReaders.h"
 #include "data/sync/ServerJson.h"
@@ -156,6 +157,12 @@ struct SyncedTable
     // its page size.
     bool listed = false;
     QList<QPair<QString, QString>> listQuery {};
+    // Columns of money: a server's amount is held at the unit of the row's currency before the row is written
+    // (PulledMoney.h). The lines a row brings are held at the row's currency by their own description's columns.
+    QStringList moneyColumns {};
+    // The decimals of the currency of a server row's money (and its lines'); the ledger's when unset.
+    std::function<int(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)>
+        moneyDecimals {};
 };
 
 namespace wire
@@ -547,9 +554,11 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(),
             }
             return std::nullopt;
         };
-        pulled->write = [rows](sql::Executor& executor) {
-            for (const typename C::Companion& row : rows)
+        pulled->write = [rows, money = description.moneyColumns](sql::Executor& executor, int decimals) {
+            for (typename C::Companion row : rows) {
+                pulledmoney::hold(row, money, decimals);
                 executor.insertOnConflictUpdate(sql::Table<C>(), row);
+            }
         };
         return std::shared_ptr<const PulledLines>(std::move(pulled));
     };

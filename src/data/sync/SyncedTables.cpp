@@ -2,6 +2,7 @@
 
 #include "data/database/IdentifyingForms.h"
 #include "data/repositories/AccountAdoption.h"
+#include "data/sync/PulledEntryFigures.h"
 #include "data/sync/PulledInvoiceFigures.h"
 
 namespace ledrovo::syncedtables
@@ -50,6 +51,17 @@ auto givesWayByCode(void (*replace)(sql::Executor&, const QString&, const typena
         replace(executor, sameCode->id, server.row);
         return true;
     };
+}
+
+// The decimals of the currency a row's money is in: the server's copy's currency when it names one, else the
+// currency of the row held here.
+template <typename R>
+int currencyDecimals(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)
+{
+    const sql::Value<QString>& named = server.overwrite.currency;
+    const bool isNamed = named.isPresent() && !named.isNullMarker();
+    const QString code = local && !isNamed ? local->currency : server.row.currency.value();
+    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
 }
 
 } // namespace
@@ -139,6 +151,7 @@ const SyncedTable<Transaction>& transactions()
             },
         .required = {QStringLiteral("transaction_date")},
         .references = {{QStringLiteral("journal_id"), QStringLiteral("journals"), QStringLiteral("entry's journal")}},
+        .check = checkPulledEntry,
         .heldChange
         = [](const ServerRow<Transaction>& server, const Transaction& local) -> std::optional<TransactionsCompanion> {
             const QString status = server.row.status.value();
@@ -161,6 +174,7 @@ const SyncedTable<TransactionLine>& transactionLines()
         // A line goes under its entry and in its place; its id joins it as it is sent.
         .notQueued = {QStringLiteral("id"), QStringLiteral("transaction_id"), QStringLiteral("line_order")},
         .references = {accountReference(QStringLiteral("account_id"), QStringLiteral("line's account"))},
+        .moneyColumns = {QStringLiteral("debit"), QStringLiteral("credit")},
     };
     return table;
 }
@@ -204,6 +218,8 @@ const SyncedTable<Product>& products()
                        accountReference(QStringLiteral("inventory_account_id"), QStringLiteral("product's account"))},
         .uniqueKeys = {identifyingKey("products", "code"), identifyingKey("products", "barcode")},
         .listed = true,
+        .moneyColumns = {QStringLiteral("unit_price"), QStringLiteral("cost_price")},
+        .moneyDecimals = currencyDecimals<Product>,
     };
     return table;
 }
@@ -239,6 +255,12 @@ const SyncedTable<Invoice>& invoices()
         // A copy whose figures disagree with its lines, or that would change the amounts the book holds, stays out.
         .check = checkPulledInvoice,
         .listed = true,
+        .moneyColumns = {QStringLiteral("subtotal"),
+                         QStringLiteral("tax_amount"),
+                         QStringLiteral("discount_amount"),
+                         QStringLiteral("total_amount"),
+                         QStringLiteral("paid_amount")},
+        .moneyDecimals = currencyDecimals<Invoice>,
     };
     return table;
 }
@@ -259,6 +281,7 @@ const SyncedTable<InvoiceLine>& invoiceLines()
         = {{QStringLiteral("item_id"), QStringLiteral("inventory_items"), QStringLiteral("invoice line's item")},
            {QStringLiteral("item_id"), QStringLiteral("products"), QStringLiteral("invoice line's item")},
            accountReference(QStringLiteral("account_id"), QStringLiteral("invoice line's account"))},
+        .moneyColumns = {QStringLiteral("unit_price"), QStringLiteral("line_total")},
     };
     return table;
 }
@@ -280,6 +303,8 @@ const SyncedTable<Debt>& debts()
         = {{QStringLiteral("contact_id"), QStringLiteral("contacts"), QStringLiteral("debt's contact")},
            {QStringLiteral("transaction_id"), QStringLiteral("transactions"), QStringLiteral("debt's entry")}},
         .listed = true,
+        .moneyColumns = {QStringLiteral("original_amount"), QStringLiteral("remaining_amount")},
+        .moneyDecimals = currencyDecimals<Debt>,
     };
     return table;
 }
@@ -307,6 +332,17 @@ const SyncedTable<DebtPayment>& debtPayments()
                               QStringLiteral("debts"),
                               QStringLiteral("payment's debt"),
                               QStringLiteral("دفعة دين وصلت من الخادم قبل دَينها؛ تُسجَّل حين يصل الدَّين")},
+        .moneyColumns = {QStringLiteral("amount")},
+        // In the currency of the debt it pays.
+        .moneyDecimals =
+            [](sql::Executor& executor, const ServerRow<DebtPayment>& server, const std::optional<DebtPayment>&) {
+                const QList<sql::SqlRow> debt
+                    = executor.select(QStringLiteral("SELECT currency FROM debts WHERE id = ?"),
+                                      {sql::toSql(server.parentId.value_or(QString()))});
+                const QString code
+                    = debt.isEmpty() ? QString() : debt.first().read<QString>(QStringLiteral("currency"));
+                return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
+            },
     };
     return table;
 }

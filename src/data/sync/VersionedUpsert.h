@@ -92,7 +92,8 @@ struct UniqueValue
 struct PulledLines
 {
     std::function<std::optional<QString>(sql::Executor& executor, const QString& tenantId)> refusal {};
-    std::function<void(sql::Executor& executor)> write {};
+    // Writes the lines, their money held at the unit of the row's currency (of `decimals`).
+    std::function<void(sql::Executor& executor, int decimals)> write {};
 };
 
 // What a table's own check of a server row found (SyncedTable::check): why the row is kept out, or the whole row as

@@ -89,9 +89,9 @@ QCoro::Task<std::optional<Tenant>> InvoiceDetailsActions::companyRow()
     co_return loaded.row;
 }
 
-double InvoiceDetailsActions::remaining(const Invoice& invoice)
+double InvoiceDetailsActions::remaining(const Invoice& invoice, int decimals)
 {
-    return Money::remaining(invoice.totalAmount, invoice.paidAmount, Money::defaultDecimals);
+    return Money::remaining(invoice.totalAmount, invoice.paidAmount, decimals);
 }
 
 bool InvoiceDetailsActions::takesPayments(const Invoice& invoice)
@@ -140,6 +140,7 @@ InvoicePdfData InvoiceDetailsActions::pdfData(const InvoiceWithLines& shown, con
         .customerName = shown.contact ? shown.contact->name : invoiceDetailsActionsText("عميل"),
         .customerPhone = shown.contact ? shown.contact->phone : std::nullopt,
         .currency = invoice.currency,
+        .decimals = shown.decimals,
         .subtotal = invoice.subtotal,
         .discount = invoice.discountAmount,
         .tax = invoice.taxAmount,

@@ -57,8 +57,8 @@ public:
     // The company of the current tenant for the document; none without a tenant or a stored profile.
     QCoro::Task<std::optional<Tenant>> companyRow();
 
-    // Total less paid; not limited to 0 or above.
-    static double remaining(const Invoice& invoice);
+    // Total less paid, each at the unit of a currency of `decimals`; not limited to 0 or above.
+    static double remaining(const Invoice& invoice, int decimals = Money::defaultDecimals);
     // "paid" and "cancelled" take no more payments.
     static bool takesPayments(const Invoice& invoice);
     // A draft with something to post; its payments wait until it is posted.

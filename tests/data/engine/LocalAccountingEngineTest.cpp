@@ -122,16 +122,18 @@ TEST_F(LocalAccountingEngineTest, theTrialBalancePlacesEachBalanceOnItsSideInCod
     EXPECT_TRUE(result.isBalanced);
 }
 
-TEST_F(LocalAccountingEngineTest, aBalanceLeftOverByFloatingPointIsStillListed)
+// 0.1 + 0.2 − 0.3 leaves 5.55e-17 in doubles, which is no amount of money: counted in cents the accounts are
+// settled, and the trial balance lists neither.
+TEST_F(LocalAccountingEngineTest, aBalanceLeftOverByFloatingPointIsNoAmountAndIsNotListed)
 {
     book.addEntry(tenant, LedgerBook::date(2025, 3, 1), {{cash, 0.1, 0}, {sales, 0, 0.1}});
     book.addEntry(tenant, LedgerBook::date(2025, 3, 2), {{cash, 0.2, 0}, {sales, 0, 0.2}});
     book.addEntry(tenant, LedgerBook::date(2025, 3, 3), {{sales, 0.3, 0}, {cash, 0, 0.3}});
 
     const TrialBalance result = trialBalance();
-    ASSERT_EQ(result.entries.size(), 2);
-    EXPECT_GT(result.entries[0].debit + result.entries[0].credit, 0.0);
-    EXPECT_LT(result.entries[0].debit + result.entries[0].credit, 1e-15);
+    EXPECT_TRUE(result.entries.isEmpty());
+    EXPECT_EQ(result.totalDebit, 0.0);
+    EXPECT_EQ(result.totalCredit, 0.0);
     EXPECT_TRUE(result.isBalanced);
 }
 

@@ -58,6 +58,7 @@ void addDetailRow(QGridLayout* grid, const QString& label, const QString& value,
 QWidget* totalRow(const QString& label,
                   double amount,
                   const QString& currency,
+                  int decimals,
                   const QString& objectName,
                   bool isBold,
                   std::optional<Tone> tone)
@@ -66,7 +67,7 @@ QWidget* totalRow(const QString& label,
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel(label);
-    auto* value = new QLabel(Formatters::money(amount, currency));
+    auto* value = new QLabel(Formatters::money(amount, currency, decimals));
     value->setObjectName(objectName);
     if (isBold) {
         setTextStyle(caption, TextStyle::TitleMedium);
@@ -133,32 +134,33 @@ QGridLayout* details(const InvoiceWithLines& shown)
 }
 
 // A line: its description over the quantity and unit price, its total at the end.
-QFrame* lineCard(const InvoiceLine& line)
+QFrame* lineCard(const InvoiceLine& line, int decimals)
 {
     auto* text = new QWidget;
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->addWidget(styledLabel(line.description, TextStyle::Body), 0, Qt::AlignLeading);
-    textLayout->addWidget(
-        styledLabel(Formatters::quantity(line.quantity) + QStringLiteral(" × ") + Formatters::fixed(line.unitPrice, 2),
-                    TextStyle::BodySmall),
-        0,
-        Qt::AlignLeading);
+    textLayout->addWidget(styledLabel(Formatters::quantity(line.quantity) + QStringLiteral(" × ")
+                                          + Formatters::fixed(line.unitPrice, decimals),
+                                      TextStyle::BodySmall),
+                          0,
+                          Qt::AlignLeading);
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->addWidget(text, 1);
-    rowLayout->addWidget(styledLabel(Formatters::fixed(line.lineTotal, 2), TextStyle::TitleMedium));
+    rowLayout->addWidget(styledLabel(Formatters::fixed(line.lineTotal, decimals), TextStyle::TitleMedium));
     QFrame* frame = card({row});
     frame->setObjectName(QStringLiteral("invoiceLineCard"));
     return frame;
 }
 
-void addTotals(QVBoxLayout* layout, const Invoice& invoice)
+void addTotals(QVBoxLayout* layout, const Invoice& invoice, int decimals)
 {
     layout->addWidget(totalRow(invoiceDetailsContentText("المجموع الفرعي"),
                                invoice.subtotal,
                                invoice.currency,
+                               decimals,
                                QStringLiteral("subtotalLabel"),
                                false,
                                {}));
@@ -166,6 +168,7 @@ void addTotals(QVBoxLayout* layout, const Invoice& invoice)
         layout->addWidget(totalRow(invoiceDetailsContentText("الخصم"),
                                    -invoice.discountAmount,
                                    invoice.currency,
+                                   decimals,
                                    QStringLiteral("discountLabel"),
                                    false,
                                    Tone::Success));
@@ -173,6 +176,7 @@ void addTotals(QVBoxLayout* layout, const Invoice& invoice)
         layout->addWidget(totalRow(invoiceDetailsContentText("الضريبة"),
                                    invoice.taxAmount,
                                    invoice.currency,
+                                   decimals,
                                    QStringLiteral("taxLabel"),
                                    false,
                                    {}));
@@ -180,18 +184,21 @@ void addTotals(QVBoxLayout* layout, const Invoice& invoice)
     layout->addWidget(totalRow(invoiceDetailsContentText("الإجمالي"),
                                invoice.totalAmount,
                                invoice.currency,
+                               decimals,
                                QStringLiteral("totalLabel"),
                                true,
                                {}));
     layout->addWidget(totalRow(invoiceDetailsContentText("المتبقي"),
-                               InvoiceDetailsActions::remaining(invoice),
+                               InvoiceDetailsActions::remaining(invoice, decimals),
                                invoice.currency,
+                               decimals,
                                QStringLiteral("remainingLabel"),
                                true,
                                Tone::Warning));
     layout->addWidget(totalRow(invoiceDetailsContentText("المدفوع"),
                                invoice.paidAmount,
                                invoice.currency,
+                               decimals,
                                QStringLiteral("paidLabel"),
                                false,
                                Tone::Success));
@@ -230,9 +237,9 @@ QWidget* build(const InvoiceWithLines& shown)
         layout->addWidget(styledLabel(
             invoiceDetailsContentText("لا توجد بنود"), TextStyle::Body, QStringLiteral("invoiceNoLinesLabel")));
     for (const InvoiceLine& line : shown.lines)
-        layout->addWidget(lineCard(line));
+        layout->addWidget(lineCard(line, shown.decimals));
     layout->addWidget(divider());
-    addTotals(layout, invoice);
+    addTotals(layout, invoice, shown.decimals);
 
     if (invoice.notes && !invoice.notes->isEmpty()) {
         layout->addWidget(styledLabel(invoiceDetailsContentText("ملاحظات"), TextStyle::SectionHeader));

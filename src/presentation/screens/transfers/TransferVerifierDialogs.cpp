@@ -80,7 +80,8 @@ QCoro::Task<> TransferVerifierScreen::_showPendingDialog()
               Column::text(tr("رقم العملية"),
                            [](const BankTransaction& transfer) { return transfer.referenceNumber; })},
              {Amount,
-              Column::text(tr("المبلغ"), [](const BankTransaction& transfer) { return _inPounds(transfer.amount); })},
+              Column::text(tr("المبلغ"),
+                           [this](const BankTransaction& transfer) { return _inPounds(transfer.amount); })},
              {Day,
               Column::text(tr("التاريخ"),
                            [](const BankTransaction& transfer) {

@@ -10,6 +10,8 @@
 #include "kit/KitWidgets.h"
 #include "kit/TextArea.h"
 #include "kit/TextField.h"
+#include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
 #include "platform/text/Formatters.h"
@@ -29,9 +31,28 @@
 namespace ledrovo
 {
 
-QString TransferVerifierScreen::_inPounds(double amount)
+QString TransferVerifierScreen::_inPounds(double amount) const
 {
-    return Formatters::fixed(amount, 2) + QStringLiteral(" ج.س");
+    return Formatters::fixed(amount, _decimals) + QStringLiteral(" ج.س");
+}
+
+void TransferVerifierScreen::_showDecimals(const AsyncValue<QList<Currency>>& currencies)
+{
+    const QList<Currency>* list = currencies.valueOrNull();
+    if (!list)
+        return;
+    for (const Currency& currency : *list) {
+        if (currency.code != BookCurrency::defaultCode)
+            continue;
+        _decimals = Money::usableDecimals(currency.decimals);
+        _amountEdit->setDecimals(_decimals);
+        if (_arguments.expectedAmount) {
+            _expectedLabel->setText(tr("المبلغ المتوقع: ") + _inPounds(*_arguments.expectedAmount));
+            if (!_amountEdit->isModified())
+                _amountEdit->setText(Formatters::fixed(*_arguments.expectedAmount, _decimals));
+        }
+        return;
+    }
 }
 
 TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
@@ -42,6 +63,7 @@ TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
     , _container(container)
     , _router(router)
     , _arguments(std::move(arguments))
+    , _decimals(Money::defaultDecimals)
 {
     setObjectName(QStringLiteral("transferVerifierScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -61,10 +83,10 @@ TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
         auto* banner = new QWidget;
         auto* bannerLayout = new QHBoxLayout(banner);
         bannerLayout->addWidget(iconLabel(IconName::Info, 20));
-        auto* expected = new QLabel(tr("المبلغ المتوقع: ") + _inPounds(*_arguments.expectedAmount));
-        expected->setObjectName(QStringLiteral("expectedAmountLabel"));
-        setTextStyle(expected, TextStyle::TitleMedium);
-        bannerLayout->addWidget(expected, 1);
+        _expectedLabel = new QLabel(tr("المبلغ المتوقع: ") + _inPounds(*_arguments.expectedAmount));
+        _expectedLabel->setObjectName(QStringLiteral("expectedAmountLabel"));
+        setTextStyle(_expectedLabel, TextStyle::TitleMedium);
+        bannerLayout->addWidget(_expectedLabel, 1);
         QFrame* framed = card({banner});
         framed->setObjectName(QStringLiteral("expectedAmountBanner"));
         Tones::setStyleProperty(framed, "badge", true);
@@ -103,6 +125,11 @@ TransferVerifierScreen::TransferVerifierScreen(ProviderContainer& container,
         pendingBankTransactionsProvider,
         this,
         [this](const AsyncValue<QList<BankTransaction>>& pending) { _renderPending(pending); },
+        true);
+    _container.listen(
+        currenciesProvider,
+        this,
+        [this](const AsyncValue<QList<Currency>>& currencies) { _showDecimals(currencies); },
         true);
 }
 
@@ -155,12 +182,12 @@ QWidget* TransferVerifierScreen::_buildManualTab()
     reference->setMaximumLength(textLimit<BankTransaction>("referenceNumber"));
     layout->addWidget(reference);
 
-    _amountEdit = new AmountInput(2);
+    _amountEdit = new AmountInput(_decimals);
     _amountEdit->setObjectName(QStringLiteral("amountLineEdit"));
     _amountEdit->setPlaceholderText(tr("المبلغ المحول"));
     _amountEdit->addAction(Icons::icon(IconName::Wallet), QLineEdit::LeadingPosition);
     if (_arguments.expectedAmount)
-        _amountEdit->setText(Formatters::fixed(*_arguments.expectedAmount, 2));
+        _amountEdit->setText(Formatters::fixed(*_arguments.expectedAmount, _decimals));
     auto* amountHolder = new QWidget;
     auto* amountLayout = new QHBoxLayout(amountHolder);
     amountLayout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 // record as its result. Below the tabs, the transfers still waiting for verification.
 
 #include "data/database/tables/BankTransactions.h"
+#include "data/database/tables/Currencies.h"
 #include "platform/state/AsyncValue.h"
 
 #include <QCoro/QCoroTask>
@@ -60,12 +61,16 @@ private:
     QCoro::Task<> _showPendingDialog();
     QCoro::Task<> _showDuplicateWarning();
     QCoro::Task<> _showSuccess(BankTransaction transfer);
-    static QString _inPounds(double amount);
+    // The pound's decimals from its currencies row, for the field, the expected amount and the stored transfers.
+    void _showDecimals(const AsyncValue<QList<Currency>>& currencies);
+    QString _inPounds(double amount) const;
 
     ProviderContainer& _container;
     Router& _router;
     Arguments _arguments;
     QList<BankTransaction> _pending;
+    int _decimals;
+    QLabel* _expectedLabel = nullptr;
     QTabBar* _tabBar;
     QStackedWidget* _pages;
     QLineEdit* _referenceEdit = nullptr;

@@ -3,6 +3,7 @@
 #include "data/database/AppDatabase.h"
 #include "gui/router/RouterView.h"
 #include "gui/ui/SnackBarMessenger.h"
+#include "kit/AmountInput.h"
 #include "main/routes/RouteArguments.h"
 #include "providers/RepositoryProviders.h"
 #include "support/ScreenFixture.h"
@@ -124,6 +125,49 @@ TEST_F(TransferVerifierScreenTest, refusesBadInputAndWarnsOfARepeatedNumberWitho
     EXPECT_EQ(screen->findChild<QLineEdit*>(u"referenceLineEdit"_s)->text(), u"123456789"_s) << "the fields stay";
     EXPECT_FALSE(screen->findChild<QWidget*>(u"pendingTransfersBar"_s)->isVisible()) << "nothing is pending";
 }
+
+struct UnitCase
+{
+    const char* name;
+    int decimals;
+    const char16_t* typed;
+    double stored;
+    const char16_t* shown;
+};
+
+class TransferAtTheUnit : public TransferVerifierScreenTest, public ::testing::WithParamInterface<UnitCase>
+{
+};
+
+// The pound's row says how many decimals it has; the field, the stored row and what the screen shows all keep them.
+TEST_P(TransferAtTheUnit, storesTheAmountAtThePoundsDecimalsAsTheScreenShowsIt)
+{
+    const UnitCase& row = GetParam();
+    std::shared_ptr<AppDatabase> book = database();
+    testsupport::waitForTask(book->run([decimals = row.decimals](sql::Executor& executor) {
+        executor.execute(u"UPDATE currencies SET decimals = ? WHERE code = 'SDG'"_s, {decimals});
+    }));
+    auto* screen = open<TransferVerifierScreen>();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return screen->findChild<AmountInput*>(u"amountLineEdit"_s)->decimals() == row.decimals; }));
+
+    verify(screen, u"123456789"_s, QString::fromUtf16(row.typed));
+
+    const QList<BankTransaction> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().amount, row.stored);
+    QWidget* dialog = window().findChild<QWidget*>(u"transferVerifiedDialog"_s);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(labelText(dialog, u"verifiedAmountLabel"_s), QString::fromUtf16(row.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TransferAtTheUnit,
+                         ::testing::Values(UnitCase {"halfACentRoundsUp", 2, u"0.005", 0.01, u"0.01 ج.س"},
+                                           UnitCase {"halfACentKeptAtThree", 3, u"0.005", 0.005, u"0.005 ج.س"},
+                                           UnitCase {"pastTheThirdDecimal", 3, u"12.3456", 12.346, u"12.346 ج.س"},
+                                           UnitCase {"wholePounds", 0, u"7.5", 8.0, u"8 ج.س"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

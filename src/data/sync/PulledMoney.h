@@ -1,0 +1,57 @@
+#pragma once
+
+// Money a server row brings, held at the unit of its currency before the book writes it: the wire carries doubles,
+// and a server (another one, a broken or hostile one) may send 100.004 of a two-decimal currency, which the book
+// holds as 100.00, as a typed amount would be. The check of a row's figures (an invoice's total against its lines,
+// an entry's debits against its credits) then sees the amounts the book will hold.
+//
+//     ServerRow<Debt> held = server;
+//     pulledmoney::hold(held.row, {QStringLiteral("original_amount")}, 2);
+
+#include "data/database/tables/Currencies.h"
+#include "data/repositories/CurrencyRepository.h"
+#include "platform/money/Money.h"
+#include "platform/sql/Executor.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <type_traits>
+
+namespace ledrovo::pulledmoney
+{
+
+// Holds each of the named columns the row gives a number for at the unit of a currency of `decimals`; true when
+// one of them changed.
+template <typename Companion>
+bool hold(Companion& row, const QStringList& columns, int decimals)
+{
+    if (columns.isEmpty())
+        return false;
+    const QList<sql::Column>& all = Companion::Row::columns();
+    bool changed = false;
+    int index = 0;
+    Companion::forEachSlot(row, [&](auto& slot) {
+        const QString& name = all.at(index++).sqlName();
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
+            if (!slot.isPresent() || slot.isNullMarker() || !columns.contains(name))
+                return;
+            const double held = Money::rounded(slot.value(), decimals);
+            if (held != slot.value()) {
+                slot = held;
+                changed = true;
+            }
+        }
+    });
+    return changed;
+}
+
+// The decimals of the currency a row names: the server's when its copy names one, else the row's held here.
+inline int
+decimalsOfCurrency(sql::Executor& executor, const sql::Value<QString>& named, const std::optional<QString>& held)
+{
+    const QString code = named.isPresent() && !named.isNullMarker() ? named.value() : held.value_or(QString());
+    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
+}
+
+} // namespace ledrovo::pulledmoney
