@@ -93,8 +93,9 @@ struct SyncedTable
     // the operation sends nothing. May throw UnsendableRecord.
     std::function<std::optional<PushRequest>(const QString& basePath, const PendingSync& record, const Json& payload)>
         request {};
-    // A create sends the row as it stands and, refused with 409 (the server holds it), follows as an update
-    // of the same values: the rows a run queues again while they are unsynced (PushMember).
+    // A create sends the row as it stands and, refused with 409 without the server's copy, follows as an update
+    // naming no value, which tells whether the server holds the row: the rows a run queues again while they are
+    // unsynced (PushMember).
     bool requeued = false;
 
     // ---- The push body: the queued payload, a create completed with the row as it stands ----

@@ -191,5 +191,32 @@ INSTANTIATE_TEST_SUITE_P(
                                      1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+class MergedChanges : public testing::TwoInstallations
+{
+};
+
+// Each installation changes another field of one warehouse between syncs: both changes stand on both books.
+TEST_F(MergedChanges, aRenameOnOneAndAPhoneOnTheOtherBothSurvive)
+{
+    const Warehouse made = waitForTask(first.inventory().createWarehouse(
+        NewWarehouse {.tenantId = tenantId, .code = QStringLiteral("W1"), .name = QStringLiteral("Main store")}));
+    ASSERT_NO_FATAL_FAILURE(syncBoth());
+
+    waitForTask(first.inventory().updateWarehouse(
+        WarehouseUpdate {.warehouseId = made.id, .tenantId = tenantId, .name = QStringLiteral("North store")}));
+    waitForTask(second.inventory().updateWarehouse(WarehouseUpdate {
+        .warehouseId = made.id, .tenantId = tenantId, .phone = std::optional<QString>(QStringLiteral("0912345678"))}));
+    ASSERT_NO_FATAL_FAILURE(syncBoth());
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        const std::optional<Warehouse> held = waitForTask(installation->inventory().getWarehouse(made.id));
+        ASSERT_TRUE(held.has_value());
+        EXPECT_EQ(held->name, QStringLiteral("North store"));
+        EXPECT_EQ(held->phone, std::optional<QString>(QStringLiteral("0912345678")));
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
+}
+
 } // namespace
 } // namespace ledrovo
