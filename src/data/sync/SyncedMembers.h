@@ -85,6 +85,11 @@ UpsertOutcome writeRow(sql::Executor& executor,
             completed->row = std::move(*checked.completedRow);
         }
     }
+    if (local && table.addLocalShare) {
+        ServerRow<R> shared = completed ? *completed : server;
+        if (table.addLocalShare(executor, shared))
+            completed.emplace(std::move(shared));
+    }
     const ServerRow<R>& written = completed ? *completed : server;
     if (table.giveWay && table.giveWay(executor, written, local))
         return UpsertOutcome::Inserted;

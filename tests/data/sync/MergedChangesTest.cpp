@@ -218,5 +218,63 @@ TEST_F(MergedChanges, aRenameOnOneAndAPhoneOnTheOtherBothSurvive)
     }
 }
 
+// Both installations move one item's stock between syncs: the count on both books is the opening count with both
+// moves, whichever syncs first.
+struct TwoCountersCase
+{
+    const char* name;
+    NewStockMovement onFirst;
+    NewStockMovement onSecond;
+    double expected;
+};
+
+class TwoCounters : public testing::TwoInstallations, public ::testing::WithParamInterface<TwoCountersCase>
+{
+};
+
+TEST_P(TwoCounters, endWithBothMovesOnBothBooks)
+{
+    const TwoCountersCase& param = GetParam();
+    const InventoryItem item = waitForTask(first.inventory().createItem(NewInventoryItem {
+        .tenantId = tenantId, .sku = QStringLiteral("TEA-1"), .name = QStringLiteral("Tea"), .quantity = 10}));
+    ASSERT_NO_FATAL_FAILURE(syncBoth());
+    ASSERT_DOUBLE_EQ(waitForTask(second.inventory().getItem(item.id))->quantity, 10.0);
+
+    for (auto [installation, movement] : {std::pair {&first, param.onFirst}, std::pair {&second, param.onSecond}}) {
+        movement.itemId = item.id;
+        movement.movementDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0));
+        waitForTask(installation->inventory().recordMovement(movement));
+    }
+    ASSERT_NO_FATAL_FAILURE(syncBoth());
+
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        const std::optional<InventoryItem> held = waitForTask(installation->inventory().getItem(item.id));
+        ASSERT_TRUE(held.has_value());
+        EXPECT_DOUBLE_EQ(held->quantity, param.expected);
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
+    // Synced again, the count stays.
+    ASSERT_NO_FATAL_FAILURE(syncBoth(1));
+    EXPECT_DOUBLE_EQ(waitForTask(first.inventory().getItem(item.id))->quantity, param.expected);
+    EXPECT_DOUBLE_EQ(waitForTask(second.inventory().getItem(item.id))->quantity, param.expected);
+}
+
+NewStockMovement move(const QString& type, double quantity)
+{
+    return NewStockMovement {.movementType = type, .quantity = quantity, .unitCost = 4};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TwoCounters,
+    ::testing::Values(
+        TwoCountersCase {"soldOnOneTakenInOnTheOther", move(movementtype::out, 3), move(movementtype::in, 5), 12},
+        TwoCountersCase {"soldOnBoth", move(movementtype::out, 3), move(movementtype::out, 4), 3},
+        // Counted on the first (10 to 8, a change of -2) while the second sells 1.
+        TwoCountersCase {
+            "countedOnOneSoldOnTheOther", move(movementtype::adjustment, 8), move(movementtype::out, 1), 7}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace ledrovo
