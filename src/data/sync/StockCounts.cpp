@@ -43,10 +43,13 @@ struct WaitingCount
 
 QList<WaitingCount> waitingCounts(sql::Executor& executor, const QString& tenantId)
 {
+    // An item whose own record stayed queued waits with it: the pull kept the count here rather than take the
+    // server's, so this book does not know the count to add its changes to.
     const QList<sql::SqlRow> rows
         = executor.select(waitingChangesSql(payloadMember("item_id")
-                                            + QStringLiteral(" IN (SELECT id FROM inventory_items WHERE "
-                                                             "tenant_id = ?)")),
+                                            + QStringLiteral(" IN (SELECT id FROM inventory_items WHERE tenant_id = ? "
+                                                             "AND id NOT IN (SELECT entity_id FROM pending_syncs "
+                                                             "WHERE entity_type = 'inventory_item'))")),
                           {sql::toSql(tenantId)});
     QList<WaitingCount> counts;
     QHash<QString, qsizetype> at;

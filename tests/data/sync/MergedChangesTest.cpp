@@ -265,6 +265,37 @@ NewStockMovement move(const QString& type, double quantity)
     return NewStockMovement {.movementType = type, .quantity = quantity, .unitCost = 4};
 }
 
+// The second's item record fails on the server in one run: its count waits with it rather than go over the count
+// the first sent (which that run's pull could not take), and the next run ends with both moves.
+TEST_F(MergedChanges, aCountWaitsWhileItsItemsOwnRecordStaysQueued)
+{
+    const InventoryItem item = waitForTask(first.inventory().createItem(NewInventoryItem {
+        .tenantId = tenantId, .sku = QStringLiteral("TEA-1"), .name = QStringLiteral("Tea"), .quantity = 10}));
+    ASSERT_NO_FATAL_FAILURE(syncBoth());
+    for (auto [installation, movement] :
+         {std::pair {&first, move(movementtype::out, 3)}, std::pair {&second, move(movementtype::in, 5)}}) {
+        movement.itemId = item.id;
+        movement.movementDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0));
+        waitForTask(installation->inventory().recordMovement(movement));
+    }
+    ASSERT_TRUE(first.sync().success);
+
+    server.setFault(QStringLiteral("POST"),
+                    QStringLiteral("/api/v1/inventory/items"),
+                    500,
+                    QJsonObject {{QStringLiteral("detail"), QStringLiteral("busy")}});
+    server.resetRequestLog();
+    EXPECT_FALSE(second.sync().success);
+    EXPECT_EQ(server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/v1/inventory/items/") + item.id), 0);
+
+    ASSERT_NO_FATAL_FAILURE(syncBoth());
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        EXPECT_DOUBLE_EQ(waitForTask(installation->inventory().getItem(item.id))->quantity, 12.0);
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     TwoCounters,
