@@ -50,8 +50,9 @@ std::optional<double> waitingUnitCost(sql::Executor& executor, const QString& it
 QCoro::Task<QHash<QString, Json>> countsAsTheServerHasThem(AppDatabase& database, QHash<QString, Json> items);
 
 // Sends the count of each of the run's business's items whose changes wait, as an update of the item, and takes the
-// changes the server took out of the queue. An item whose own record is still queued waits with it. The item keeps the version the server's answer gives it. A failure of
-// the client leaves the changes waiting for the next run; a stop kind ends the sending.
+// changes the server took out of the queue. An item whose own record is still queued waits with it. The item keeps the
+// version the server's answer gives it. A failure of the client leaves the changes waiting for the next run; a stop
+// kind ends the sending.
 QCoro::Task<> sendStockCounts(AppDatabase& database, HttpClient& http, SyncRun& run);
 
 } // namespace ledrovo
