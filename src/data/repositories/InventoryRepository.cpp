@@ -9,6 +9,7 @@
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/StockCounts.h"
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
@@ -142,8 +143,17 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
         };
         executor.insert(movements, row);
 
-        // The movement stays in this book; the item's new count and cost travel in the item's own record, which
-        // the next run queues again because the item is no longer synced.
+        // The movement stays in this book. The change of the count waits beside it (StockCounts.h), so that the
+        // server's count takes this change and those of other installations alike; the item itself is no longer
+        // synced, and the next run queues it again.
+        queueStockChange(executor,
+                         sync,
+                         id,
+                         movement.itemId,
+                         balance - item->quantity,
+                         movement.movementType == movementtype::in ? std::optional<double>(movement.unitCost)
+                                                                   : std::nullopt,
+                         now);
         InventoryItemsCompanion stock {.quantity = balance};
         if (movement.movementType == movementtype::in)
             stock.unitCost = movement.unitCost;

@@ -141,7 +141,10 @@ std::optional<QString> heldRefusal(sql::Executor& executor, const ServerRow<Invo
 {
     const Json& source = server.source;
     const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), local.currency);
-    const QString note = changedNote(ErrorMessages::bounded(local.invoiceNumber, quotedValueLimit));
+    // The invoice as the user knows it: by the number it holds here, else by the one the server gives it.
+    const QString number
+        = local.invoiceNumber.trimmed().isEmpty() ? server.row.invoiceNumber.value() : local.invoiceNumber;
+    const QString note = changedNote(ErrorMessages::bounded(number, quotedValueLimit));
     if (names(source, "currency") && server.row.currency.value() != local.currency)
         return note;
     const Figures held = figuresOf(local);

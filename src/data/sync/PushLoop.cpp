@@ -582,8 +582,10 @@ QCoro::Task<PreparedRecord> takePrepared(PushPass& pass, qsizetype index)
 }
 
 // Sends the record's request, and makes the next record ready while it is on its way (whatever the answer, the
-// next record's turn comes after it). The server holds the row already: for a member that allows it, the same
-// values go as an update, so what changed here since its first create (a stock count) reaches it.
+// next record's turn comes after it). A create refused with 409 by a member that allows it goes again as an update
+// that names none of the row's values: the row's changes here travel in records of their own (an edit's fields, a
+// stock count's change), and the row as it stands would put back what other installations changed since. The
+// update only tells whether the server holds the row; a 409 that carries the server's copy already tells.
 QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedRecord& prepared)
 {
     const PendingSync& record = pass.records.at(index);
@@ -603,10 +605,10 @@ QCoro::Task<SentRecord> sendRecord(PushPass& pass, qsizetype index, PreparedReco
         sent.failure = error;
     }
     if (!sent.failure || !pass.member.updatesWhenCreateRefused || record.operation != createOperation
-        || statusOf(*sent.failure) != 409)
+        || statusOf(*sent.failure) != 409 || serverHoldsTheRow(*sent.failure, record))
         co_return sent;
     sent.answered.operation = QStringLiteral("update");
-    const std::optional<PushRequest> update = pass.member.requestFor(sent.answered, prepared.body);
+    const std::optional<PushRequest> update = pass.member.requestFor(sent.answered, Json::object());
     if (!update)
         co_return sent;
     AppLogger::i(QStringLiteral("Sync: the server already has %1 %2; its values follow as an update")

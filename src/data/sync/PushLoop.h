@@ -76,8 +76,9 @@ struct PushMember
     QList<HttpFailureKind> stopKinds {HttpFailureKind::ConnectionError, HttpFailureKind::ConnectionTimeout};
     // A create sends the row as it stands, over what was queued (a stock count moved since the create).
     bool sendsRowAsItStands = false;
-    // A create the server refuses with 409 goes again as an update of the same values: the server holds the
-    // row already (an earlier create of it), and what changed here since must still reach it.
+    // A create the server refuses with 409 goes again as an update that names no value: the server may hold the
+    // row already (an earlier create of it), and only the update's answer tells. What changed here since goes in
+    // records of its own, never as the whole row over other installations' edits.
     bool updatesWhenCreateRefused = false;
     // The member's conflict set: answers that take the record out of the queue, kept as a sync conflict. A 422,
     // and a 404 to a change sent to the row's own address, are always refusals too (PushRefusal.h).

@@ -65,6 +65,28 @@ QCoro::Task<QList<Json>> readWireChildren(
     co_return children;
 }
 
+// Rewrites rows read for the push before they are sent (an item's count to the one the server last had).
+using RowsRewriter = std::function<QCoro::Task<QHash<QString, Json>>(AppDatabase& database, QHash<QString, Json> rows)>;
+
+template <typename R>
+QCoro::Task<QHash<QString, Json>>
+readRewrittenRows(AppDatabase& database, sql::Table<R> table, QStringList ids, RowsRewriter rewrite)
+{
+    QHash<QString, Json> rows = co_await readWireRows(database, table, std::move(ids));
+    QHash<QString, Json> rewritten = co_await rewrite(database, std::move(rows));
+    co_return rewritten;
+}
+
+template <typename R>
+QCoro::Task<std::optional<Json>>
+readRewrittenRow(AppDatabase& database, sql::Table<R> table, QString id, RowsRewriter rewrite)
+{
+    QStringList ids {id};
+    QHash<QString, Json> rows = co_await readRewrittenRows(database, table, std::move(ids), std::move(rewrite));
+    const auto found = rows.constFind(id);
+    co_return found == rows.cend() ? std::nullopt : std::optional<Json>(*found);
+}
+
 template <typename R>
 RowReader rowReader(AppDatabase& database, const sql::Table<R>& table)
 {

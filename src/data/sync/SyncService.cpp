@@ -5,6 +5,7 @@
 #include "data/sync/AccountSession.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushRefusal.h"
+#include "data/sync/StockCounts.h"
 #include "data/sync/UnsyncedRows.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/AppLogger.h"
@@ -443,6 +444,9 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         stopIfGone(alive);
     }
     AppLogger::d(QStringLiteral("SyncService: Pull complete"));
+    // The counts that moved here go once the server's are in the book: the server's count and this book's changes.
+    co_await sendStockCounts(_database, _http, run);
+    stopIfGone(alive);
 
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
     // the next run asks again from where this one started.

@@ -99,6 +99,11 @@ UpsertOutcome writeRow(sql::Executor& executor,
             completed->row = std::move(*checked.completedRow);
         }
     }
+    if (local && table.addLocalShare) {
+        ServerRow<R> shared = completed ? *completed : pulled;
+        if (table.addLocalShare(executor, shared))
+            completed.emplace(std::move(shared));
+    }
     const ServerRow<R>& written = completed ? *completed : pulled;
     if (table.giveWay && table.giveWay(executor, written, local))
         return UpsertOutcome::Inserted;
@@ -131,20 +136,23 @@ void writePage(sql::Executor& executor,
         stored.insert(local.id, local);
     // The page's rows share their statements: most are written with the same columns.
     sql::CheckedWrites writes(rows);
+    // Rows written by this page: a later copy of one (a change and the list both bring it) is compared with the
+    // row as it was just written, read again, not with what the book held before.
+    QSet<QString> written;
     for (const ServerRow<R>& server : page) {
+        if (written.remove(server.id)) {
+            const std::optional<R> fresh
+                = executor.getSingleOrNull(sql::select(rows).where(QStringLiteral("id = ?"), server.id));
+            if (fresh)
+                stored.insert(server.id, *fresh);
+            else
+                stored.remove(server.id);
+        }
         const auto found = stored.constFind(server.id);
         const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
         const UpsertOutcome outcome = writeRow(executor, table, rows, writes, tenantId, server, local);
-        if (outcome == UpsertOutcome::Inserted) {
-            R inserted;
-            inserted.id = server.id;
-            if constexpr (requires { inserted.tenantId; })
-                inserted.tenantId = server.tenantId;
-            inserted.version = server.version;
-            stored.insert(server.id, inserted);
-        } else if (outcome == UpsertOutcome::Updated) {
-            stored[server.id].version = server.version;
-        }
+        if (outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated)
+            written.insert(server.id);
     }
 }
 

@@ -94,14 +94,17 @@ struct SyncedTable
     // the operation sends nothing. May throw UnsendableRecord.
     std::function<std::optional<PushRequest>(const QString& basePath, const PendingSync& record, const Json& payload)>
         request {};
-    // A create sends the row as it stands and, refused with 409 (the server holds it), follows as an update
-    // of the same values: the rows a run queues again while they are unsynced (PushMember).
+    // A create sends the row as it stands and, refused with 409 without the server's copy, follows as an update
+    // naming no value, which tells whether the server holds the row: the rows a run queues again while they are
+    // unsynced (PushMember).
     bool requeued = false;
 
     // ---- The push body: the queued payload, a create completed with the row as it stands ----
     QList<WireName> wireNames {};
     // Columns the server keeps no copy of: never sent.
     QStringList notSent {};
+    // Rewrites the rows a create reads before they are sent (an item's count to the one the server last had).
+    RowsRewriter sentRows {};
     // Columns a create does not take from the row (PushMember::notCompleted).
     QStringList notCompleted {};
     // Columns a server may answer a create with its own defaults for (PushMember::reassertedColumns).
@@ -138,6 +141,9 @@ struct SyncedTable
     std::function<PulledCheck<R>(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)>
         check {};
     std::optional<WireParent> parent {};
+    // Adds to a pulled copy of a row held here what this book changed of it since the server last took it (a
+    // stock count moved here), as the copy is written; true when it changed the copy.
+    std::function<bool(sql::Executor& executor, ServerRow<R>& server)> addLocalShare {};
     // True: a server copy overwrites the row held here whatever the versions say, unless a change waits here.
     bool serverCopyWins = false;
     // True: a server copy's deletion time stands here (a row deleted on the server is deleted here).
@@ -623,6 +629,14 @@ PushMember pushMemberOf(AppDatabase& database, const SyncedTable<R>& table)
     member.stopKinds = table.stopKinds;
     member.readRow = rowReader(database, rows);
     member.readRows = rowsReader(database, rows);
+    if (table.sentRows) {
+        member.readRow = [&database, rows, rewrite = table.sentRows](QString id) {
+            return readRewrittenRow(database, rows, std::move(id), rewrite);
+        };
+        member.readRows = [&database, rows, rewrite = table.sentRows](QStringList ids) {
+            return readRewrittenRows(database, rows, std::move(ids), rewrite);
+        };
+    }
     member.reassertedColumns = table.reasserted;
     member.notCompleted = table.notCompleted;
     if (table.children) {

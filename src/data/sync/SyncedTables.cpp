@@ -4,6 +4,7 @@
 #include "data/repositories/AccountAdoption.h"
 #include "data/sync/PulledEntryFigures.h"
 #include "data/sync/PulledInvoiceFigures.h"
+#include "data/sync/StockCounts.h"
 
 namespace ledrovo::syncedtables
 {
@@ -62,6 +63,29 @@ int currencyDecimals(sql::Executor& executor, const ServerRow<R>& server, const 
     const bool isNamed = named.isPresent() && !named.isNullMarker();
     const QString code = local && !isNamed ? local->currency : server.row.currency.value();
     return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
+}
+
+// The server's count of an item plus the changes of it made here that wait to go, and the cost of the stock taken in
+// here last.
+bool addWaitingStockChange(sql::Executor& executor, ServerRow<InventoryItem>& server)
+{
+    bool changed = false;
+    if (server.overwrite.quantity.isPresent()) {
+        const double change = stockChangeNotIn(executor, server.id, server.overwrite.quantity.value());
+        if (change != 0.0) {
+            server.overwrite.quantity = server.overwrite.quantity.value() + change;
+            server.row.quantity = server.row.quantity.value() + change;
+            changed = true;
+        }
+    }
+    if (server.overwrite.unitCost.isPresent()) {
+        if (const std::optional<double> cost = waitingUnitCost(executor, server.id)) {
+            server.overwrite.unitCost = *cost;
+            server.row.unitCost = *cost;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 } // namespace
@@ -396,6 +420,9 @@ const SyncedTable<InventoryItem>& inventoryItems()
         .notSent = {QStringLiteral("inventory_account_id"),
                     QStringLiteral("cogs_account_id"),
                     QStringLiteral("sales_account_id")},
+        // A create carries the count the server last had; the changes made here since follow it after the
+        // run's pulls (StockCounts.h).
+        .sentRows = countsAsTheServerHasThem,
         .references
         = {{QStringLiteral("warehouse_id"), QStringLiteral("warehouses"), QStringLiteral("item's warehouse")},
            {QStringLiteral("category_id"), QStringLiteral("inventory_categories"), QStringLiteral("item's category")},
@@ -403,6 +430,8 @@ const SyncedTable<InventoryItem>& inventoryItems()
            accountReference(QStringLiteral("cogs_account_id"), QStringLiteral("item's account")),
            accountReference(QStringLiteral("sales_account_id"), QStringLiteral("item's account"))},
         .uniqueKeys = {identifyingKey("inventory_items", "sku")},
+        // A pulled count is the server's and the changes made here that it has not taken yet.
+        .addLocalShare = addWaitingStockChange,
         .listed = true,
     };
     return table;

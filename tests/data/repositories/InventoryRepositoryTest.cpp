@@ -2,6 +2,7 @@
 
 #include "RepositoryBook.h"
 #include "data/errors/DataError.h"
+#include "data/sync/StockCounts.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -143,8 +144,17 @@ TEST_P(StockMovement, setsTheItemsStockAndCostOrChangesNothing)
     EXPECT_EQ(movement.movementDate, RepositoryBook::at(2026, 3, 14));
     EXPECT_FALSE(movement.reason || movement.reference || movement.transactionId || movement.invoiceId);
     EXPECT_FALSE(movement.isSynced);
-    // The movement stays in this book and queues nothing: the next run queues the item again with its count.
-    EXPECT_EQ(queued(), queuedBefore);
+    // The movement stays in this book; its change of the count waits beside it, a record never sent itself, and
+    // the next run queues the item again.
+    ASSERT_EQ(queued(), queuedBefore + 1);
+    const PendingSync change = book.pendingSyncs().last();
+    EXPECT_EQ(change.entityType, QStringLiteral("inventory_movement"));
+    EXPECT_EQ(change.entityId, movement.id);
+    EXPECT_EQ(change.operation, stockChangeOperation);
+    const nlohmann::json payload = RepositoryBook::payloadJson(change.payload);
+    EXPECT_EQ(payload.value("item_id", std::string()), before.id.toStdString());
+    EXPECT_DOUBLE_EQ(payload.value("change", 0.0), c.quantityAfter - 10.0);
+    EXPECT_EQ(payload.contains("unit_cost"), QString::fromLatin1(c.type) == movementtype::in);
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -198,6 +208,13 @@ TEST_F(InventoryRepositoryTest, overlappingMovementsNeverLoseOneAnother)
 
     EXPECT_EQ(item(stock.id).quantity, 12.0);
     EXPECT_EQ(one.balanceAfter + two.balanceAfter, 15.0 + 12.0);
+    // The changes of the count that wait to go are the two movements', whichever came first.
+    double waiting = 0.0;
+    for (const PendingSync& record : book.pendingSyncs()) {
+        if (record.operation == stockChangeOperation)
+            waiting += RepositoryBook::payloadJson(record.payload).value("change", 0.0);
+    }
+    EXPECT_EQ(waiting, 2.0);
 }
 
 TEST_F(InventoryRepositoryTest, aMovementWhoseItemCannotBeUpdatedLeavesNoMovementBehind)

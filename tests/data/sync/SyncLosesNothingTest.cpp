@@ -184,8 +184,8 @@ TEST_F(SyncLosesNothingTest, anUpdateOfARowTheServerLacksIsSetAsideOnce)
 }
 
 // Stock moved on both installations after the item first synced: the movements stay where they were made and
-// the item's count travels in its own record, so both end with the count of the last to sync, and nothing is
-// sent again once it arrived.
+// the item's count travels in its own records, so both end with the count that both movements give (30 - 4 + 2)
+// and the cost of the last stock taken in, and nothing is sent again once it arrived.
 TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameOnBoth)
 {
     const QString tenantId = first.tenantId();
@@ -212,7 +212,7 @@ TEST_F(SyncLosesNothingTest, stockMovedOnBothSidesAfterTheItemSyncedEndsTheSameO
         SCOPED_TRACE(installation == &first ? "first" : "second");
         const std::optional<InventoryItem> stored = waitForTask(installation->inventory().getItem(item.id));
         ASSERT_TRUE(stored.has_value());
-        EXPECT_DOUBLE_EQ(stored->quantity, 32.0);
+        EXPECT_DOUBLE_EQ(stored->quantity, 28.0);
         EXPECT_DOUBLE_EQ(stored->unitCost, 5.0);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")), 1);
         EXPECT_EQ(installation->count(QStringLiteral("SELECT COUNT(*) FROM inventory_categories")), 1);
