@@ -36,7 +36,7 @@ constexpr qint64 secondsBetweenEntries = 600;
 constexpr int linesPerInvoice = 3;
 // Bump when the rows written change, so that a book of an older run is not reused. The schema the program gives a
 // file is part of the name as well (schemaMark).
-constexpr int bookVersion = 2;
+constexpr int bookVersion = 3;
 
 // Ids that look like the program's own (random UUIDs) but are the same in every run.
 QString idOf(const char* kind, qint64 index)
@@ -161,7 +161,8 @@ void writeLedger(sqlite3* connection, const ShopBook& book)
         const bool isDraft = index * draftCount / total != (index + 1) * draftCount / total;
         const QString id = idOf("entry", index);
         const qint64 date = start + index * secondsBetweenEntries;
-        const double amount = 1.0 + double(index % 997) * 0.37;
+        // At the cent, as the program stores an amount: 1.00 and 0.37 steps, counted in whole cents.
+        const double amount = double(100 + (index % 997) * 37) / 100.0;
         entries.insert({id,
                         ShopBook::tenantId,
                         journalId,

@@ -45,7 +45,9 @@ TEST_F(SyncDaoTest, queuesThePayloadInTheCallersKeyOrder)
     EXPECT_FALSE(records[0].lastError.has_value());
 }
 
-TEST_F(SyncDaoTest, recordsOfOneEntityTypeComeOldestFirstAndInQueueOrderWithinASecond)
+// The queue goes in the order it was written, whatever the clock said: after a clock set back, a later record with an
+// earlier time still comes after the records written before it.
+TEST_F(SyncDaoTest, recordsOfOneEntityTypeComeInTheOrderTheyWereWrittenWhateverTheClock)
 {
     auto add = [&](const char* entityId, const char* entityType, const char* operation) {
         book.wait(book.syncDao().addPendingSync(QString::fromUtf8(entityId),
@@ -63,7 +65,7 @@ TEST_F(SyncDaoTest, recordsOfOneEntityTypeComeOldestFirstAndInQueueOrderWithinAS
     for (const PendingSync& record : pending(QStringLiteral("transaction")))
         order << record.entityId + QLatin1Char('/') + record.operation;
     EXPECT_EQ(order,
-              QStringList({QStringLiteral("t-1/create"), QStringLiteral("t-2/create"), QStringLiteral("t-2/post")}));
+              QStringList({QStringLiteral("t-2/create"), QStringLiteral("t-2/post"), QStringLiteral("t-1/create")}));
 }
 
 TEST_F(SyncDaoTest, theWatchedCountIsDeliveredAtOnceAndAfterEveryQueueWrite)

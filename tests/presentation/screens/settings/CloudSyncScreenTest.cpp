@@ -230,7 +230,9 @@ TEST_F(CloudSyncScreenTest, theLastRunShowsHowItEndedWhoeverStartedIt)
     ASSERT_FALSE(failed.success);
     ASSERT_TRUE(testsupport::eventually(
         [&] { return screen->findChild<QLabel*>(QStringLiteral("lastRunValueLabel"))->isVisible(); }));
-    EXPECT_EQ(text(screen, "lastRunValueLabel"), QStringLiteral("فشل: لم تكتمل المزامنة\nتغييرات بانتظار الإرسال: 1"));
+    EXPECT_EQ(text(screen, "lastRunValueLabel"),
+              QStringLiteral("فشل: لم تكتمل المزامنة\nتغييرات بانتظار الإرسال: 1\n"
+                             "تغيير على جهة اتصال «آمنة» ينتظر الإرسال: لم يقبله الخادم الآن (500)"));
     EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("syncMessageLabel"))->isVisible());
     EXPECT_EQ(text(screen, "lastSyncValueLabel"), QStringLiteral("لم تتم المزامنة بعد"));
     // Both of its lines get the room they need.
