@@ -11,7 +11,9 @@
 //   - that every table of the two books holds the same rows, and, for three cuts of the join part-way through a
 //     pull answer, that the run after the cut ends with the same book.
 //
-//     SyncJoinBenchmark [--entries=30000,100000] [--book-dir=DIR] [--cuts=0]
+//     SyncJoinBenchmark [--entries=30000,100000] [--book-dir=DIR] [--cuts=0] [--servers=pages,whole]
+//
+// Each figure is printed (and flushed) as soon as it is measured: a long run shows how far it came.
 
 #include "../data/sync/BookComparison.h"
 #include "../data/sync/SyncInstallation.h"
@@ -186,6 +188,7 @@ bool reportDifference(const char* what, SyncInstallation& first, SyncInstallatio
 
 struct ServerKind
 {
+    QByteArray key;
     const char* name;
     QStringList arguments;
 };
@@ -215,7 +218,10 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     second.logIn(email);
     testsupport::PeakMemory::reset();
     const double residentBefore = testsupport::PeakMemory::currentMb();
-    testsupport::HeapHighWater heap;
+    // Sampled every 20 ms: the heap rises by pages of rows that each take longer than that, and a sampler at 1 ms
+    // would be most of what the window's thread does in a join of a large book (and its longest stalls).
+    constexpr int heapSampleMs = 20;
+    testsupport::HeapHighWater heap(heapSampleMs);
     testsupport::EventLoopHeartbeat heartbeat;
     timer.restart();
     const SyncResult joined = syncOnce(second);
@@ -224,16 +230,17 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     heap.sample();
     const double peakRss = testsupport::PeakMemory::peakMb() - residentBefore;
 
-    const QByteArray token = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
-    const Floors floors = measureFloors(server.baseUrl(), token, first.tenantId().toUtf8(), folder.path());
-    std::printf("  join_s=%.2f (%s) join_heap_mb=%.1f join_peak_rss_mb=%.1f join_stall_ms=%.1f stall_busy_ms=%.1f\n"
-                "  floors over %lld rows, %.1f MB at once: download_s=%.2f write_s=%.2f join_to_floor=%.2f\n",
+    std::printf("  join_s=%.2f (%s) join_heap_mb=%.1f join_peak_rss_mb=%.1f join_stall_ms=%.1f stall_busy_ms=%.1f\n",
                 joinSeconds,
                 qPrintable(joined.message),
                 heap.grownMb(),
                 peakRss,
                 heartbeat.longestMs(),
-                heartbeat.longestBusyMs(),
+                heartbeat.longestBusyMs());
+
+    const QByteArray token = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
+    const Floors floors = measureFloors(server.baseUrl(), token, first.tenantId().toUtf8(), folder.path());
+    std::printf("  floors over %lld rows, %.1f MB at once: download_s=%.2f write_s=%.2f join_to_floor=%.2f\n",
                 floors.rows,
                 double(floors.bytes) / 1e6,
                 floors.downloadSeconds,
@@ -274,10 +281,14 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
 int main(int argc, char** argv)
 {
     host::LocalZone::keep();
+    // Line by line, also into a file or a pipe: a run of a large book takes long, and what it measured so far shows.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     QCoreApplication application(argc, argv);
     QList<int> sizes {30'000, 100'000};
     QString bookDir;
     int cuts = 3;
+    QList<QByteArray> servers {"pages", "whole"};
     for (int index = 1; index < argc; ++index) {
         const QByteArray argument(argv[index]);
         if (argument.startsWith("--entries=")) {
@@ -288,15 +299,20 @@ int main(int argc, char** argv)
             bookDir = QString::fromUtf8(argument.mid(int(qstrlen("--book-dir="))));
         } else if (argument.startsWith("--cuts=")) {
             cuts = argument.mid(int(qstrlen("--cuts="))).toInt();
+        } else if (argument.startsWith("--servers=")) {
+            servers = argument.mid(int(qstrlen("--servers="))).split(',');
         }
     }
-    const QList<ServerKind> kinds {{"the stand-in (pages)", {}},
-                                   {"a server sending everything at once", {QStringLiteral("--pull-page-rows=0")}}};
+    const QList<ServerKind> kinds {
+        {"pages", "the stand-in (pages)", {}},
+        {"whole", "a server sending everything at once", {QStringLiteral("--pull-page-rows=0")}}};
     bool equal = true;
     for (const int size : sizes) {
         const bench::ShopBook book = bench::ShopBook::open(size, bookDir);
-        for (const ServerKind& kind : kinds)
-            equal = runOne(book, kind, cuts) && equal;
+        for (const ServerKind& kind : kinds) {
+            if (servers.contains(kind.key))
+                equal = runOne(book, kind, cuts) && equal;
+        }
     }
     return equal ? 0 : 1;
 }
