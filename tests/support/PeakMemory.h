@@ -73,17 +73,20 @@ inline qint64 liveHeapBytes()
 
 } // namespace PeakMemory
 
+// The highest the live heap stood, sampled on the thread's event loop every `intervalMs`. Each sample walks the
+// allocator's free lists and holds its locks (the other threads' allocations wait): over a heap of a hundred
+// megabytes a sample takes milliseconds, and a sampler at 1 ms is most of what the thread then does.
 class HeapHighWater : public QObject
 {
 public:
-    HeapHighWater()
+    explicit HeapHighWater(int intervalMs = 1)
         : _start(PeakMemory::liveHeapBytes())
         , _highest(_start)
     {
         PeakMemory::reset();
         _startResidentMb = PeakMemory::currentMb();
         _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
+        _timer.setInterval(intervalMs);
         connect(&_timer, &QTimer::timeout, this, &HeapHighWater::sample);
         _timer.start();
     }

@@ -36,6 +36,8 @@ QStringList CommerceIndexes::indexStatements()
             "ON invoices (tenant_id, invoice_type, status, currency, deleted_at, total_amount, paid_amount)"),
         // A contact's invoices.
         QStringLiteral("CREATE INDEX IF NOT EXISTS invoices_contact ON invoices (contact_id)"),
+        // The invoices of a debt, which the settling of its payments walks for every debt of the business.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS invoices_debt ON invoices (debt_id)"),
         // The debts list of one type, newest first.
         QStringLiteral("CREATE INDEX IF NOT EXISTS debts_tenant_type_date ON debts (tenant_id, debt_type, debt_date)"),
         // The open totals and every status count, read from the index alone, already in group order.

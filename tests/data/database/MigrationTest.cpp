@@ -134,6 +134,7 @@ TEST_F(MigrationTest, aCurrentFileWrittenWithoutIndexesGetsThemWhenItOpens)
                             u"invoice_sums_groups"_s,
                             u"invoice_sums_stretch"_s,
                             u"invoices_contact"_s,
+                            u"invoices_debt"_s,
                             u"invoices_tenant_date"_s,
                             u"invoices_tenant_number"_s,
                             u"invoices_tenant_shown_status"_s,

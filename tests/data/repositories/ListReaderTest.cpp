@@ -792,6 +792,15 @@ INSTANTIATE_TEST_SUITE_P(
                           .statement();
                   },
                   "SEARCH invoice_lines USING INDEX invoice_lines_invoice (invoice_id=?)"},
+        // The settling of a pull's payments reads each debt's invoices: an index, not a walk over every invoice
+        // per debt.
+        PlanCase {"invoicesOfADebt",
+                  [](AppDatabase& database) {
+                      return sql::select(database.invoices())
+                          .where(QStringLiteral("debt_id = ? AND deleted_at IS NULL"), someId)
+                          .statement();
+                  },
+                  "SEARCH invoices USING INDEX invoices_debt (debt_id=?)"},
         PlanCase {"statementDebts",
                   [](AppDatabase& database) {
                       return sql::select(database.debts())
