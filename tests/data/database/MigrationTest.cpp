@@ -221,7 +221,7 @@ TEST_F(MigrationTest, aFileWithoutDaySumsGetsThemAddedUpFromItsEntriesWhenItOpen
 TEST_F(MigrationTest, aNewFileHasTheIndexesFromTheStart)
 {
     EXPECT_EQ(openAndCapturePrinted(), QString());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 33);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), 34);
 }
 
 TEST_F(MigrationTest, upgradesAVersionSixFileByCreatingTenantsOnly)
