@@ -84,10 +84,12 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
 
     const QRect textRect = QStyle::visualRect(cell.direction, cell.rect, content);
-    const ShapedLine& line = _shaped(LineKey {cell.text, cell.font, textRect.width(), cell.direction, cell.textElideMode});
+    const ShapedLine& line
+        = _shaped(LineKey {cell.text, cell.font, textRect.width(), cell.direction, cell.textElideMode});
     const Qt::Alignment alignment
         = QStyle::visualAlignment(cell.direction, cell.displayAlignment) & Qt::AlignHorizontal_Mask;
-    const QPointF origin(startOf(textRect, line.width, alignment), textRect.top() + (textRect.height() - line.height) / 2);
+    const QPointF origin(startOf(textRect, line.width, alignment),
+                         textRect.top() + (textRect.height() - line.height) / 2);
 
     QPalette::ColorGroup group = cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !cell.state.testFlag(QStyle::State_Active))
@@ -105,9 +107,10 @@ void TextCellDelegate::_drawFocusFrame(const QStyle& style, const QStyleOptionVi
     frame.QStyleOption::operator=(cell);
     frame.rect = style.subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, cell.widget);
     frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    const QPalette::ColorGroup group = cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    frame.backgroundColor
-        = cell.palette.color(group, cell.state.testFlag(QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+    const QPalette::ColorGroup group
+        = cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    frame.backgroundColor = cell.palette.color(
+        group, cell.state.testFlag(QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
     style.drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, cell.widget);
 }
 
@@ -123,7 +126,8 @@ const TextCellDelegate::ShapedLine& TextCellDelegate::_shaped(const LineKey& key
         const QString cut = QFontMetrics(key.font).elidedText(key.text, key.elideMode, key.width);
         line = layOut(layout, cut, key.direction);
     }
-    auto* shaped = new ShapedLine {.glyphs = layout.glyphRuns(), .width = line.naturalTextWidth(), .height = line.height()};
+    auto* shaped
+        = new ShapedLine {.glyphs = layout.glyphRuns(), .width = line.naturalTextWidth(), .height = line.height()};
     _lines.insert(key, shaped);
     return *shaped;
 }

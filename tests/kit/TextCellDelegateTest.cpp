@@ -1,9 +1,9 @@
-#include "kit/DataTableView.h"
+#include "kit/TextCellDelegate.h"
 
 #include "TableRecords.h"
+#include "kit/DataTableView.h"
 #include "kit/MoneyDelegate.h"
 #include "kit/RecordFilterProxyModel.h"
-#include "kit/TextCellDelegate.h"
 
 #include <QHeaderView>
 #include <QImage>
