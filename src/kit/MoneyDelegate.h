@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "kit/TextCellDelegate.h"
 
 namespace ledrovo
 {
 
 // Draws an amount cell: the formatted text laid out left to right inside a right-to-left table, so that a
-// negative amount reads "-1,250.00" and not "1,250.00-", placed on the side the column's alignment names.
-class MoneyDelegate : public QStyledItemDelegate
+// negative amount reads "-1,250.00" and not "1,250.00-", placed on the side the column's alignment names. Drawn as
+// the other text cells are, its shaped lines kept alike.
+class MoneyDelegate : public TextCellDelegate
 {
     Q_OBJECT
 

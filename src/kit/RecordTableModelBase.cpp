@@ -44,6 +44,18 @@ void RecordTableModelBase::fetchMore(const QModelIndex& parent)
         Qt::QueuedConnection);
 }
 
+void RecordTableModelBase::_readFirstPage()
+{
+    if (!canFetchMore({}))
+        return;
+    // Asked for at once, not on the next turn: a screen sets its query while it is being built, and the page is read
+    // on the database worker meanwhile, so that its rows can be there for the screen's first frame. The rows were
+    // just reset, so no view is inside a change of this model; a loader that answers at once gives its rows here.
+    _setLoading(true);
+    _errorText.clear();
+    startDetached(_fetchPages(_generation), QStringLiteral("Reading a page of a table"));
+}
+
 void RecordTableModelBase::setPageSize(int rows)
 {
     _pageSize = qMax(1, rows);
@@ -55,9 +67,11 @@ void RecordTableModelBase::reload()
     clearRecords();
     startOver(!hasLoader());
     endResetModel();
-    if (!hasLoader())
+    if (!hasLoader()) {
         emit recordsChanged();
-    fetchMore({});
+        return;
+    }
+    _readFirstPage();
 }
 
 void RecordTableModelBase::refresh()

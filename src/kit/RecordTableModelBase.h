@@ -46,7 +46,7 @@ public:
     int pageSize() const { return _pageSize; }
     void setPageSize(int rows);
 
-    // Drops every row and reads again from the first page (a new query: another search or filter).
+    // Drops every row and reads again from the first page (a new query: another search or filter), asked for at once.
     void reload();
     // Reads the rows read so far again (at least a page) and, with a record key, merges them by key without a
     // reset: what a screen calls after a write to the tables its loader reads. A page still on its way is dropped.
@@ -94,6 +94,7 @@ protected:
     void startOver(bool hasLoadedAll);
 
 private:
+    void _readFirstPage();
     QCoro::Task<> _fetchPages(quint64 generation);
     QCoro::Task<> _reread(quint64 generation, int count);
     // Settles a read that ended: `received` of `asked` rows.

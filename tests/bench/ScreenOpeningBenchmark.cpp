@@ -157,8 +157,12 @@ public:
             return QApplication::notify(receiver, event);
         if (_depth > 0)
             return deliver(receiver, event);
-        const QString receiverName
+        QString receiverName
             = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ') + receiver->objectName();
+        // A bare timer or object says little: its owner says what it runs for.
+        if (receiver->objectName().isEmpty() && receiver->parent())
+            receiverName += QStringLiteral("in ") + QString::fromLatin1(receiver->parent()->metaObject()->className())
+                + QLatin1Char(' ') + receiver->parent()->objectName();
         const int type = int(event->type());
         QElapsedTimer clock;
         clock.start();

@@ -139,8 +139,9 @@ void InventoryScreen::_watchOnceRowsDrawn()
         _watchAfterFirstRows();
         return;
     }
+    // The tiles are asked for only on a narrow window: asking makes them, and a wide window never shows them.
     QAbstractItemView* table = page()->table()->tableView();
-    QAbstractItemView* list = page()->list();
+    QAbstractItemView* list = page()->isWide() ? nullptr : page()->list();
     QWidget* drawing = this;
     if (table && table->isVisible())
         drawing = table->viewport();
