@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/TransactionPdfData.h"
+#include "platform/money/Amount.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,6 +20,8 @@ struct DailySummaryPdfData
     QList<TransactionPdfData> transactions {};
     double expenses = 0.0;
     double revenue = 0.0;
+    // The decimals of the sheet's currency, which the debt figures are in; the ledger's figures keep its own.
+    int debtDecimals = Money::defaultDecimals;
 };
 
 } // namespace ledrovo

@@ -374,13 +374,14 @@ QColor lightTint(const QColor& accent)
 }
 
 // The card's texts take the accent's hue, darkened until they read on the tint (the accent itself is too light).
-ElementPtr summaryCard(const Theme& theme, const QString& title, double amount, const QColor& accent)
+ElementPtr summaryCard(
+    const Theme& theme, const QString& title, double amount, const QColor& accent, int decimals = Money::ledgerDecimals)
 {
     const QColor fill = lightTint(accent);
     const QColor ink = readableOn(accent, fill);
     return box(column({text(title, theme.style(12, false, ink), HorizontalAlignment::center),
                        verticalSpace(4),
-                       text(amountText(amount), theme.style(16, true, ink), HorizontalAlignment::center),
+                       text(amountText(amount, decimals), theme.style(16, true, ink), HorizontalAlignment::center),
                        text(QStringLiteral("ج.س"), theme.style(10, false, ink), HorizontalAlignment::center)},
                       CrossAlignment::center),
                {.padding = uniform(12), .fill = fill, .borderColor = accent, .cornerRadius = 8});
@@ -432,13 +433,19 @@ QByteArray renderDailySummary(const Theme& theme, const DailySummaryPdfData& sum
     if (summary.debtsCollected || summary.debtsPaid) {
         Elements cards;
         if (summary.debtsCollected)
-            cards.append(expanded(
-                summaryCard(theme, QStringLiteral("ديون محصلة"), *summary.debtsCollected, QColor(0x00, 0x96, 0x88))));
+            cards.append(expanded(summaryCard(theme,
+                                              QStringLiteral("ديون محصلة"),
+                                              *summary.debtsCollected,
+                                              QColor(0x00, 0x96, 0x88),
+                                              summary.debtDecimals)));
         if (summary.debtsCollected && summary.debtsPaid)
             cards.append(horizontalSpace(16));
         if (summary.debtsPaid)
-            cards.append(expanded(
-                summaryCard(theme, QStringLiteral("ديون مسددة"), *summary.debtsPaid, QColor(0x9C, 0x27, 0xB0))));
+            cards.append(expanded(summaryCard(theme,
+                                              QStringLiteral("ديون مسددة"),
+                                              *summary.debtsPaid,
+                                              QColor(0x9C, 0x27, 0xB0),
+                                              summary.debtDecimals)));
         content.append(verticalSpace(16));
         content.append(row(cards));
     }

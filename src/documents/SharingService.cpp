@@ -21,7 +21,7 @@ const QString itemRule = QString(17, QChar(0x2500));
 const QString closingLine = QStringLiteral("📱 _ليدروفو - نظام المحاسبة الذكي_");
 const QString countryCode = QStringLiteral("249");
 
-QString sharingServiceMoney(double amount, int decimals = Money::defaultDecimals)
+QString sharingServiceMoney(double amount, int decimals)
 {
     return Formatters::grouped(amount, decimals);
 }
@@ -55,33 +55,38 @@ bool isSalesInvoice(const Invoice& invoice)
 } // namespace
 
 QString SharingService::formatDailySummaryMessage(
-    const QDateTime& day, double debtsCollected, double debtsPaid, double expenses, double revenue)
+    const QDateTime& day, double debtsCollected, double debtsPaid, double expenses, double revenue, int debtDecimals)
 {
-    const double net = revenue - expenses;
+    const double net = Money::plus(revenue, -expenses, Money::ledgerDecimals);
+    const auto ledger = [](double amount) { return sharingServiceMoney(amount, Money::ledgerDecimals); };
+    const auto debts = [debtDecimals](double amount) { return sharingServiceMoney(amount, debtDecimals); };
     const QString currency = QStringLiteral(" ج.س");
     MessageLines lines;
     lines << separatorLine << QStringLiteral("📊 *الكشف اليومي*") << QStringLiteral("📅 ") + sharingServiceDateText(day)
           << separatorLine << QString() << QStringLiteral("💵 *الإيرادات والمصروفات:*")
-          << QStringLiteral("   📈 الإيرادات: ") + sharingServiceMoney(revenue) + currency
-          << QStringLiteral("   📉 المصروفات: ") + sharingServiceMoney(expenses) + currency
+          << QStringLiteral("   📈 الإيرادات: ") + ledger(revenue) + currency
+          << QStringLiteral("   📉 المصروفات: ") + ledger(expenses) + currency
           << QStringLiteral("   ") + (net >= 0 ? QStringLiteral("✅") : QStringLiteral("❌"))
-            + QStringLiteral(" الصافي: ") + sharingServiceMoney(net) + currency
+            + QStringLiteral(" الصافي: ") + ledger(net) + currency
           << QString();
     if (debtsCollected > 0 || debtsPaid > 0) {
         lines << QStringLiteral("💳 *الديون:*");
         if (debtsCollected > 0)
-            lines << QStringLiteral("   📥 محصّل: ") + sharingServiceMoney(debtsCollected) + currency;
+            lines << QStringLiteral("   📥 محصّل: ") + debts(debtsCollected) + currency;
         if (debtsPaid > 0)
-            lines << QStringLiteral("   📤 مدفوع: ") + sharingServiceMoney(debtsPaid) + currency;
+            lines << QStringLiteral("   📤 مدفوع: ") + debts(debtsPaid) + currency;
         lines << QString();
     }
     lines << separatorLine << closingLine;
     return lines.text();
 }
 
-QString
-SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact, const Debt& debt, const QDateTime& now)
+QString SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
+                                                  const Debt& debt,
+                                                  const QDateTime& now,
+                                                  int decimals)
 {
+    const auto money = [decimals](double amount) { return sharingServiceMoney(amount, decimals); };
     const bool isReceivable = debt.debtType == QLatin1String("receivable");
     const QString currency = QLatin1Char(' ') + Formatters::currencyLabel(debt.currency);
     MessageLines lines;
@@ -91,12 +96,10 @@ SharingService::formatDebtReminderMessage(const std::optional<Contact>& contact,
     if (contact)
         lines << QStringLiteral("👤 ") + (isReceivable ? QStringLiteral("المدين") : QStringLiteral("الدائن"))
                 + QStringLiteral(": *") + UserText::inLine(contact->name) + QStringLiteral("*");
-    lines << QStringLiteral("💰 المبلغ الأصلي: ") + sharingServiceMoney(debt.originalAmount) + currency
+    lines << QStringLiteral("💰 المبلغ الأصلي: ") + money(debt.originalAmount) + currency
           << QStringLiteral("✅ المدفوع: ")
-            + sharingServiceMoney(Money::remaining(debt.originalAmount, debt.remainingAmount, Money::defaultDecimals))
-            + currency
-          << QString()
-          << QStringLiteral("⏳ *المتبقي: ") + sharingServiceMoney(debt.remainingAmount) + currency + QStringLiteral("*")
+            + money(Money::remaining(debt.originalAmount, debt.remainingAmount, decimals)) + currency
+          << QString() << QStringLiteral("⏳ *المتبقي: ") + money(debt.remainingAmount) + currency + QStringLiteral("*")
           << QString();
     if (debt.dueDate) {
         lines << QStringLiteral("📅 تاريخ الاستحقاق: ") + sharingServiceDateText(*debt.dueDate);
@@ -242,17 +245,18 @@ QString SharingService::whatsAppUnavailableNotice()
 }
 
 QCoro::Task<> SharingService::shareDailySummaryViaWhatsApp(
-    QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue)
+    QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue, int debtDecimals)
 {
-    QString message = formatDailySummaryMessage(day, debtsCollected, debtsPaid, expenses, revenue);
+    QString message = formatDailySummaryMessage(day, debtsCollected, debtsPaid, expenses, revenue, debtDecimals);
     co_await _shareViaWhatsApp(std::move(message), std::nullopt);
 }
 
 QCoro::Task<> SharingService::shareDebtReminderViaWhatsApp(std::optional<Contact> contact,
                                                            Debt debt,
-                                                           std::optional<QString> phoneNumber)
+                                                           std::optional<QString> phoneNumber,
+                                                           int decimals)
 {
-    QString message = formatDebtReminderMessage(contact, debt, Clock::now());
+    QString message = formatDebtReminderMessage(contact, debt, Clock::now(), decimals);
     std::optional<QString> number = phoneNumber ? phoneNumber : contact ? contact->phone : std::nullopt;
     co_await _shareViaWhatsApp(std::move(message), std::move(number));
 }

@@ -26,22 +26,36 @@ namespace ledrovo
 class SharingService
 {
 public:
-    static QCoro::Task<> shareDailySummaryViaWhatsApp(
-        QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue);
+    static QCoro::Task<> shareDailySummaryViaWhatsApp(QDateTime day,
+                                                      double debtsCollected,
+                                                      double debtsPaid,
+                                                      double expenses,
+                                                      double revenue,
+                                                      int debtDecimals = Money::defaultDecimals);
     // Sent to the given number, else to the contact's telephone, else without a number.
     static QCoro::Task<> shareDebtReminderViaWhatsApp(std::optional<Contact> contact,
                                                       Debt debt,
-                                                      std::optional<QString> phoneNumber = std::nullopt);
+                                                      std::optional<QString> phoneNumber = std::nullopt,
+                                                      int decimals = Money::defaultDecimals);
     // The share dialog with the invoice message and "فاتورة " + the invoice number as its subject.
     static QCoro::Task<> shareInvoice(InvoiceWithLines invoice);
     static QCoro::Task<> shareInvoiceViaWhatsApp(InvoiceWithLines invoice,
                                                  std::optional<QString> phoneNumber = std::nullopt);
 
-    static QString formatDailySummaryMessage(
-        const QDateTime& day, double debtsCollected, double debtsPaid, double expenses, double revenue);
-    // A due date before now marks the debt overdue.
-    static QString
-    formatDebtReminderMessage(const std::optional<Contact>& contact, const Debt& debt, const QDateTime& now);
+    // The revenue, the expenses and the net are the ledger's, at its decimals; the debts collected and paid are in
+    // the sheet's currency, at `debtDecimals` (DailySummaryData::decimalsOf).
+    static QString formatDailySummaryMessage(const QDateTime& day,
+                                             double debtsCollected,
+                                             double debtsPaid,
+                                             double expenses,
+                                             double revenue,
+                                             int debtDecimals = Money::defaultDecimals);
+    // A due date before now marks the debt overdue. The amounts are printed at `decimals`, those of the debt's
+    // currency (DebtWithContact::decimals).
+    static QString formatDebtReminderMessage(const std::optional<Contact>& contact,
+                                             const Debt& debt,
+                                             const QDateTime& now,
+                                             int decimals = Money::defaultDecimals);
     static QString formatInvoiceMessage(const InvoiceWithLines& invoice);
 
     // Digits only, with a leading "+" kept: blanks, "-", "(" and ")" and every other character that is not a digit

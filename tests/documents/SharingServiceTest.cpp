@@ -168,74 +168,105 @@ TEST_P(MessageVariants, holdOnlyTheLinesTheirFiguresAskFor)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     MessageVariants,
-    ::testing::Values(MessageCase {"dayWithoutDebts",
-                                   [] { return SharingService::formatDailySummaryMessage(now, 0, 0, 150, 100); },
-                                   {"   ❌ الصافي: -50.00 ج.س\n\n━"},
-                                   {"الديون", "✅"}},
-                      MessageCase {"saleReadsAsSales",
-                                   [] {
-                                       InvoiceWithLines invoice = fixedInvoice();
-                                       invoice.invoice.invoiceType = QStringLiteral("sale");
-                                       return SharingService::formatInvoiceMessage(invoice);
-                                   },
-                                   {"فاتورة مبيعات", "👤 العميل: "},
-                                   {"مشتريات"}},
-                      MessageCase {"purchaseReadsAsPurchase",
-                                   [] {
-                                       InvoiceWithLines invoice = fixedInvoice();
-                                       invoice.invoice.invoiceType = QStringLiteral("purchase");
-                                       return SharingService::formatInvoiceMessage(invoice);
-                                   },
-                                   {"فاتورة مشتريات", "👤 المورد: "},
-                                   {"مبيعات", "العميل"}},
-                      MessageCase {"plainInvoiceShowsOnlyTheTotal",
-                                   [] {
-                                       InvoiceWithLines invoice = fixedInvoice();
-                                       invoice.invoice.discountAmount = 0;
-                                       invoice.invoice.taxAmount = 0;
-                                       invoice.invoice.paidAmount = 0;
-                                       invoice.contact.reset();
-                                       return SharingService::formatInvoiceMessage(invoice);
-                                   },
-                                   {"💰 *الإجمالي:*\n   *المجموع: 5,462.50 ج.س*\n\n━"},
-                                   {"الخصم", "الضريبة", "المدفوع", "المتبقي", "👤"}},
-                      MessageCase {"fullyPaidInvoiceHasNoRemainder",
-                                   [] {
-                                       InvoiceWithLines invoice = fixedInvoice();
-                                       invoice.invoice.paidAmount = 5462.5;
-                                       return SharingService::formatInvoiceMessage(invoice);
-                                   },
-                                   {"   ✅ المدفوع: 5,462.50 ج.س\n\n"},
-                                   {"المتبقي"}},
-                      MessageCase {"debtDueLaterToday",
-                                   [] {
-                                       Debt debt = fixedDebt();
-                                       debt.dueDate = QDateTime(QDate(2026, 12, 14), QTime(18, 0));
-                                       return SharingService::formatDebtReminderMessage(std::nullopt, debt, now);
-                                   },
-                                   {"📅 تاريخ الاستحقاق: 2026/12/14\n"},
-                                   {"متأخر", "👤"}},
-                      MessageCase {"debtDueEarlierToday",
-                                   [] {
-                                       Debt debt = fixedDebt();
-                                       debt.dueDate = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
-                                       return SharingService::formatDebtReminderMessage(std::nullopt, debt, now);
-                                   },
-                                   {"⚠️ *الدين متأخر عن موعد السداد*\n"},
-                                   {}},
-                      MessageCase {
-                          "payableUnpaidDebtWithoutDueDateOrDescription",
-                          [] {
-                              Debt debt = fixedDebt();
-                              debt.debtType = QStringLiteral("payable");
-                              debt.remainingAmount = debt.originalAmount;
-                              debt.dueDate.reset();
-                              debt.description = QString();
-                              return SharingService::formatDebtReminderMessage(
-                                  contact(QStringLiteral("مورد"), std::nullopt), debt, now);
-                          },
-                          {"📤 *تذكير بالدين*", "👤 الدائن: *\u2068مورد\u2069*", "✅ المدفوع: 0.00 ج.س", "ج.س*\n\n\n━"},
-                          {"📅", "📝"}}),
+    ::testing::Values(
+        MessageCase {"dayWithoutDebts",
+                     [] { return SharingService::formatDailySummaryMessage(now, 0, 0, 150, 100); },
+                     {"   ❌ الصافي: -50.00 ج.س\n\n━"},
+                     {"الديون", "✅"}},
+        MessageCase {"saleReadsAsSales",
+                     [] {
+                         InvoiceWithLines invoice = fixedInvoice();
+                         invoice.invoice.invoiceType = QStringLiteral("sale");
+                         return SharingService::formatInvoiceMessage(invoice);
+                     },
+                     {"فاتورة مبيعات", "👤 العميل: "},
+                     {"مشتريات"}},
+        MessageCase {"purchaseReadsAsPurchase",
+                     [] {
+                         InvoiceWithLines invoice = fixedInvoice();
+                         invoice.invoice.invoiceType = QStringLiteral("purchase");
+                         return SharingService::formatInvoiceMessage(invoice);
+                     },
+                     {"فاتورة مشتريات", "👤 المورد: "},
+                     {"مبيعات", "العميل"}},
+        MessageCase {"plainInvoiceShowsOnlyTheTotal",
+                     [] {
+                         InvoiceWithLines invoice = fixedInvoice();
+                         invoice.invoice.discountAmount = 0;
+                         invoice.invoice.taxAmount = 0;
+                         invoice.invoice.paidAmount = 0;
+                         invoice.contact.reset();
+                         return SharingService::formatInvoiceMessage(invoice);
+                     },
+                     {"💰 *الإجمالي:*\n   *المجموع: 5,462.50 ج.س*\n\n━"},
+                     {"الخصم", "الضريبة", "المدفوع", "المتبقي", "👤"}},
+        MessageCase {"fullyPaidInvoiceHasNoRemainder",
+                     [] {
+                         InvoiceWithLines invoice = fixedInvoice();
+                         invoice.invoice.paidAmount = 5462.5;
+                         return SharingService::formatInvoiceMessage(invoice);
+                     },
+                     {"   ✅ المدفوع: 5,462.50 ج.س\n\n"},
+                     {"المتبقي"}},
+        MessageCase {"debtDueLaterToday",
+                     [] {
+                         Debt debt = fixedDebt();
+                         debt.dueDate = QDateTime(QDate(2026, 12, 14), QTime(18, 0));
+                         return SharingService::formatDebtReminderMessage(std::nullopt, debt, now);
+                     },
+                     {"📅 تاريخ الاستحقاق: 2026/12/14\n"},
+                     {"متأخر", "👤"}},
+        MessageCase {"debtDueEarlierToday",
+                     [] {
+                         Debt debt = fixedDebt();
+                         debt.dueDate = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
+                         return SharingService::formatDebtReminderMessage(std::nullopt, debt, now);
+                     },
+                     {"⚠️ *الدين متأخر عن موعد السداد*\n"},
+                     {}},
+        MessageCase {"payableUnpaidDebtWithoutDueDateOrDescription",
+                     [] {
+                         Debt debt = fixedDebt();
+                         debt.debtType = QStringLiteral("payable");
+                         debt.remainingAmount = debt.originalAmount;
+                         debt.dueDate.reset();
+                         debt.description = QString();
+                         return SharingService::formatDebtReminderMessage(
+                             contact(QStringLiteral("مورد"), std::nullopt), debt, now);
+                     },
+                     {"📤 *تذكير بالدين*", "👤 الدائن: *\u2068مورد\u2069*", "✅ المدفوع: 0.00 ج.س", "ج.س*\n\n\n━"},
+                     {"📅", "📝"}},
+        // A debt of a currency of three decimals keeps its third; one of none shows whole units.
+        MessageCase {"debtOfThreeDecimals",
+                     [] {
+                         Debt debt = fixedDebt();
+                         debt.currency = QStringLiteral("KWD");
+                         debt.originalAmount = 1500.125;
+                         debt.remainingAmount = 1000.05;
+                         return SharingService::formatDebtReminderMessage(std::nullopt, debt, now, 3);
+                     },
+                     {"💰 المبلغ الأصلي: 1,500.125 KWD\n", "✅ المدفوع: 500.075 KWD\n", "⏳ *المتبقي: 1,000.050 KWD*"},
+                     {".13 ", ".08 "}},
+        MessageCase {"debtOfNoDecimals",
+                     [] {
+                         Debt debt = fixedDebt();
+                         debt.remainingAmount = 999;
+                         return SharingService::formatDebtReminderMessage(std::nullopt, debt, now, 0);
+                     },
+                     {"💰 المبلغ الأصلي: 1,500 ج.س\n", "✅ المدفوع: 501 ج.س\n", "⏳ *المتبقي: 999 ج.س*"},
+                     {".00"}},
+        // The ledger's figures keep its decimals; the debts of the day are at the sheet currency's.
+        MessageCase {"dayWithDebtsOfThreeDecimals",
+                     [] { return SharingService::formatDailySummaryMessage(now, 12.345, 0.001, 150, 100, 3); },
+                     {"   📥 محصّل: 12.345 ج.س\n",
+                      "   📤 مدفوع: 0.001 ج.س\n",
+                      "   📈 الإيرادات: 100.00 ج.س\n",
+                      "   ❌ الصافي: -50.00 ج.س\n"},
+                     {"12.35 ", "0.00 "}},
+        MessageCase {"dayWithDebtsOfNoDecimals",
+                     [] { return SharingService::formatDailySummaryMessage(now, 12, 0, 150.25, 100, 0); },
+                     {"   📥 محصّل: 12 ج.س\n", "   📉 المصروفات: 150.25 ج.س\n"},
+                     {"12.00", "مدفوع"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Names, line descriptions and debt notes as careless or dishonest users type them (or as they arrive by sync):

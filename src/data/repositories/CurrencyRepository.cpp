@@ -77,6 +77,16 @@ sql::Subscription* CurrencyRepository::watchCurrencies(QObject* context,
                            std::move(onError));
 }
 
+sql::Subscription* CurrencyRepository::watchAllCurrencies(QObject* context,
+                                                          std::function<void(const QList<Currency>&)> onData,
+                                                          std::function<void(const QString&)> onError) const
+{
+    return _database.watch(sql::select(_database.currencies()).orderBy(QStringLiteral("display_order ASC")),
+                           context,
+                           std::move(onData),
+                           std::move(onError));
+}
+
 QCoro::Task<ExchangeRate> CurrencyRepository::recordRate(NewExchangeRate rate)
 {
     amountchecks::requireFinite(rate.rate, "Rate");
@@ -136,7 +146,18 @@ int CurrencyRepository::decimalsOf(sql::Executor& executor, const CurrenciesTabl
 {
     const std::optional<Currency> currency
         = executor.getSingleOrNull(sql::select(currencies).where(QStringLiteral("code = ?"), code));
+    return decimalsOf(currency);
+}
+
+int CurrencyRepository::decimalsOf(const std::optional<Currency>& currency)
+{
     return currency ? Money::usableDecimals(currency->decimals) : Money::defaultDecimals;
+}
+
+QCoro::Task<int> CurrencyRepository::getDecimals(QString code)
+{
+    auto read = [code](sql::Executor& executor) { return decimalsOf(executor, CurrenciesTable(), code); };
+    co_return co_await _database.run(std::move(read));
 }
 
 QString

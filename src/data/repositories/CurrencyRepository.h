@@ -40,6 +40,12 @@ public:
                                        std::function<void(const QList<Currency>&)> onData,
                                        std::function<void(const QString&)> onError = {}) const;
 
+    // Every currency row, active or withdrawn (a record stored in a withdrawn one keeps its unit), by display order,
+    // again after every change, until `context` is deleted.
+    sql::Subscription* watchAllCurrencies(QObject* context,
+                                          std::function<void(const QList<Currency>&)> onData,
+                                          std::function<void(const QString&)> onError = {}) const;
+
     // Stores a "manual" rate and queues ("exchange_rate", "create"), both or neither.
     QCoro::Task<ExchangeRate> recordRate(NewExchangeRate rate);
 
@@ -58,6 +64,10 @@ public:
     // The decimals of the currency's row (its smallest unit), which every rule of Money takes; Money::defaultDecimals
     // for a currency the book does not list or whose stored decimals are out of range.
     static int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code);
+    // The same of a currency's row as read; none when the book does not list the currency.
+    static int decimalsOf(const std::optional<Currency>& currency);
+    // The decimals of the currency's row, read on the database worker.
+    QCoro::Task<int> getDecimals(QString code);
     // The business's own currency, which its ledger is kept in: the currency of its tenants row, or
     // BookCurrency::defaultCode while its profile is not stored or names none.
     static QString bookCurrencyOf(sql::Executor& executor, const TenantsTable& tenants, const QString& tenantId);

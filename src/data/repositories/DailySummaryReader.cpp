@@ -1,6 +1,7 @@
 #include "data/repositories/DailySummaryReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/sql/ResultCursor.h"
@@ -99,6 +100,10 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
     }
     summary.collected = collected.toDouble();
     summary.paidOut = paidOut.toDouble();
+    QStringList held {sheetCurrency};
+    held << collectedElsewhere.keys() << paidOutElsewhere.keys();
+    for (const QString& currency : std::as_const(held))
+        summary.decimals.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
     for (auto total = collectedElsewhere.cbegin(); total != collectedElsewhere.cend(); ++total)
         summary.collectedInOtherCurrencies.insert(total.key(), total.value().toDouble());
     for (auto total = paidOutElsewhere.cbegin(); total != paidOutElsewhere.cend(); ++total)
@@ -108,6 +113,11 @@ DailySummaryData DailySummaryReader::read(sql::Executor& executor, const QString
                                       rate.read<QString>(QStringLiteral("to_currency")),
                                       rate.read<double>(QStringLiteral("rate"))});
     return summary;
+}
+
+int DailySummaryData::decimalsOf(const QString& currency) const
+{
+    return decimals.value(currency, Money::defaultDecimals);
 }
 
 sql::Statement DailySummaryReader::dayPaymentsStatement(const QString& tenantId, const QDate& day)

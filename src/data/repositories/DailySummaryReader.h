@@ -60,6 +60,11 @@ struct DailySummaryData
     // Payments on debts in other currencies, by currency code: never added to the figures above or to each other.
     QMap<QString, double> collectedInOtherCurrencies {};
     QMap<QString, double> paidOutInOtherCurrencies {};
+    // The decimals of each currency the debt figures are in, by code (the sheet's own among them once it has any).
+    QMap<QString, int> decimals {};
+
+    // The decimals of a currency of the debt figures; Money::defaultDecimals for one the sheet does not hold.
+    int decimalsOf(const QString& currency) const;
 
     bool operator==(const DailySummaryData&) const = default;
 };

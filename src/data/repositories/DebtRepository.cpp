@@ -103,8 +103,16 @@ sql::Subscription* DebtRepository::watchDebts(const QString& tenantId,
     std::function<QList<DebtWithContact>(sql::Executor&)> read
         = [query, debts = _database.debts(), contacts = _database.contacts()](sql::Executor& executor) {
               QList<DebtWithContact> result;
-              for (const sql::JoinedRow& row : executor.getJoined(query))
-                  result.append(DebtWithContact {row.read(debts), row.readOrNull(contacts)});
+              QHash<QString, int> decimalsByCurrency;
+              for (const sql::JoinedRow& row : executor.getJoined(query)) {
+                  DebtWithContact debt {row.read(debts), row.readOrNull(contacts)};
+                  const QString& currency = debt.debt.currency;
+                  if (!decimalsByCurrency.contains(currency))
+                      decimalsByCurrency.insert(currency,
+                                                CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
+                  debt.decimals = decimalsByCurrency.value(currency);
+                  result.append(std::move(debt));
+              }
               return result;
           };
     return _database.watchJob(std::move(read), context, std::move(onData), std::move(onError));

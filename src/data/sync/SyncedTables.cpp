@@ -65,6 +65,27 @@ int currencyDecimals(sql::Executor& executor, const ServerRow<R>& server, const 
     return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
 }
 
+// The decimals of the business's own currency (its tenants row), which the money of a row without a currency of
+// its own is counted in.
+template <typename R>
+int bookDecimals(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>&)
+{
+    const QString book = CurrencyRepository::bookCurrencyOf(executor, TenantsTable(), server.tenantId);
+    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), book);
+}
+
+// A stock item's cost and price are in its own currency; an item that names none is in the business's.
+int stockDecimals(sql::Executor& executor,
+                  const ServerRow<InventoryItem>& server,
+                  const std::optional<InventoryItem>& local)
+{
+    const sql::Value<QString>& named = server.overwrite.currency;
+    const bool isNamed = named.isPresent() && !named.isNullMarker() && !named.value().isEmpty();
+    if (!isNamed && !(local && !local->currency.isEmpty()))
+        return bookDecimals(executor, server, local);
+    return currencyDecimals(executor, server, local);
+}
+
 // The server's count of an item plus the changes of it made here that wait to go, and the cost of the stock taken in
 // here last.
 bool addWaitingStockChange(sql::Executor& executor, ServerRow<InventoryItem>& server)
@@ -215,6 +236,9 @@ const SyncedTable<Contact>& contacts()
                        accountReference(QStringLiteral("payable_account_id"), QStringLiteral("contact's account"))},
         .listed = true,
         .listQuery = {{QStringLiteral("include_inactive"), QStringLiteral("true")}},
+        // A credit limit is in the business's own currency.
+        .moneyColumns = {QStringLiteral("credit_limit")},
+        .moneyDecimals = bookDecimals<Contact>,
     };
     return table;
 }
@@ -433,6 +457,8 @@ const SyncedTable<InventoryItem>& inventoryItems()
         // A pulled count is the server's and the changes made here that it has not taken yet.
         .addLocalShare = addWaitingStockChange,
         .listed = true,
+        .moneyColumns = {QStringLiteral("unit_cost"), QStringLiteral("selling_price")},
+        .moneyDecimals = stockDecimals,
     };
     return table;
 }

@@ -44,9 +44,9 @@ QDate DailySummaryNotifier::pickerInitialDay(const QDateTime& now) const
     return std::clamp(state().date(), firstPickerDay(), lastPickerDay(now));
 }
 
-QString DailySummaryNotifier::moneyText(double amount)
+QString DailySummaryNotifier::moneyText(double amount, int decimals)
 {
-    return Formatters::fixed(amount, 2) + QStringLiteral(" ج.س");
+    return Formatters::fixed(amount, decimals) + QStringLiteral(" ج.س");
 }
 
 DailySummaryPdfData DailySummaryNotifier::document(const DailySummaryData& summary) const
@@ -57,6 +57,7 @@ DailySummaryPdfData DailySummaryNotifier::document(const DailySummaryData& summa
         .debtsPaid = summary.paidOut > 0 ? std::optional<double>(summary.paidOut) : std::nullopt,
         .expenses = summary.totalExpenses,
         .revenue = summary.totalRevenue,
+        .debtDecimals = summary.decimalsOf(DailySummaryReader::sheetCurrency),
     };
     for (const TransactionSummary& line : summary.transactions)
         document.transactions.append({line.description, line.amount, line.isIncome, line.accountName});

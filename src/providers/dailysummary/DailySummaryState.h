@@ -9,6 +9,7 @@
 
 #include "data/repositories/DailySummaryReader.h"
 #include "documents/DailySummaryPdfData.h"
+#include "platform/money/Money.h"
 #include "platform/state/StateNotifier.h"
 
 #include <QDateTime>
@@ -35,8 +36,8 @@ public:
     static QDate lastPickerDay(const QDateTime& now) { return now.date().addDays(1); }
     QDate pickerInitialDay(const QDateTime& now) const;
 
-    // An amount with 2 decimals and " ج.س".
-    static QString moneyText(double amount);
+    // An amount with the decimals of its currency (the ledger's by default) and " ج.س".
+    static QString moneyText(double amount, int decimals = Money::ledgerDecimals);
     // The selected day's sheet as its document: the debts collected and paid only when above 0, each entry line.
     DailySummaryPdfData document(const DailySummaryData& summary) const;
 };

@@ -63,16 +63,20 @@ QCoro::Task<> shareWorkbook(QByteArray bytes, QString baseName)
     return ExcelService::shareExcel(std::move(bytes), std::move(baseName));
 }
 
-QCoro::Task<>
-shareDailySummaryViaWhatsApp(QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue)
+QCoro::Task<> shareDailySummaryViaWhatsApp(
+    QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue, int debtDecimals)
 {
-    return SharingService::shareDailySummaryViaWhatsApp(std::move(day), debtsCollected, debtsPaid, expenses, revenue);
+    return SharingService::shareDailySummaryViaWhatsApp(
+        std::move(day), debtsCollected, debtsPaid, expenses, revenue, debtDecimals);
 }
 
-QCoro::Task<>
-shareDebtReminderViaWhatsApp(std::optional<Contact> contact, Debt debt, std::optional<QString> phoneNumber)
+QCoro::Task<> shareDebtReminderViaWhatsApp(std::optional<Contact> contact,
+                                           Debt debt,
+                                           std::optional<QString> phoneNumber,
+                                           int decimals)
 {
-    return SharingService::shareDebtReminderViaWhatsApp(std::move(contact), std::move(debt), std::move(phoneNumber));
+    return SharingService::shareDebtReminderViaWhatsApp(
+        std::move(contact), std::move(debt), std::move(phoneNumber), decimals);
 }
 
 bool addressesWhatsAppNumber(const std::optional<QString>& phoneNumber)

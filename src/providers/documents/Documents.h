@@ -45,12 +45,15 @@ QCoro::Task<> shareWorkbook(QByteArray bytes, QString baseName);
 QCoro::Task<> shareInvoice(InvoiceWithLines invoice);
 // The invoice message to WhatsApp, addressed to the phone when it is one number.
 QCoro::Task<> shareInvoiceViaWhatsApp(InvoiceWithLines invoice, std::optional<QString> phone);
-QCoro::Task<>
-shareDailySummaryViaWhatsApp(QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue);
-// To the given number, else to the contact's telephone, else without a number.
+// The debts at `debtDecimals`, those of the sheet's currency; the ledger's figures at its own.
+QCoro::Task<> shareDailySummaryViaWhatsApp(
+    QDateTime day, double debtsCollected, double debtsPaid, double expenses, double revenue, int debtDecimals);
+// To the given number, else to the contact's telephone, else without a number; the amounts at `decimals`, those of
+// the debt's currency.
 QCoro::Task<> shareDebtReminderViaWhatsApp(std::optional<Contact> contact,
                                            Debt debt,
-                                           std::optional<QString> phoneNumber = std::nullopt);
+                                           std::optional<QString> phoneNumber,
+                                           int decimals);
 // Whether WhatsApp can be addressed to the phone: one number, as the sharing service decides it.
 bool addressesWhatsAppNumber(const std::optional<QString>& phoneNumber);
 

@@ -16,6 +16,7 @@
 #include "providers/ListReaderProviders.h"
 #include "providers/RepositoryProviders.h"
 #include "providers/contacts/ContactProviders.h"
+#include "providers/currencies/CurrencyUnits.h"
 #include "providers/invoices/InvoiceProviders.h"
 #include "providers/products/ProductProviders.h"
 
@@ -66,13 +67,13 @@ AmountField amountFieldOf(InvoiceFormField field)
 }
 
 // The product's own price when it is in the invoice's currency; otherwise the line awaits the day's rate.
-void priceFromProduct(InvoiceFormLine& line, const Product& product, const QString& currency)
+void priceFromProduct(InvoiceFormLine& line, const Product& product, const QString& currency, int decimals)
 {
     const QString productCurrency = product.currency.isEmpty() ? QString(BookCurrency::defaultCode) : product.currency;
     line.awaitsRate = productCurrency != currency;
     const double price = line.awaitsRate ? 0.0 : product.unitPrice;
     line.unitPrice = price;
-    line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, 2);
+    line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, decimals);
     line.unitPriceError = line.awaitsRate ? std::optional<QString>(invoiceFormNotifierText("جاري قراءة سعر الصرف..."))
                                           : amountchecks::refusal(AmountField::UnitPrice, price);
 }
@@ -91,7 +92,7 @@ InvoiceFormLine blankLine()
     return InvoiceFormLine {};
 }
 
-InvoiceFormLine lineOf(const InvoiceLine& stored)
+InvoiceFormLine lineOf(const InvoiceLine& stored, int decimals)
 {
     InvoiceFormLine line;
     line.itemId = stored.itemId;
@@ -101,7 +102,7 @@ InvoiceFormLine lineOf(const InvoiceLine& stored)
     line.discountPercent = stored.discountPercent;
     line.taxPercent = stored.taxPercent;
     line.quantityText = Formatters::quantity(stored.quantity);
-    line.unitPriceText = Formatters::fixed(stored.unitPrice, 2);
+    line.unitPriceText = Formatters::fixed(stored.unitPrice, decimals);
     line.discountText = Formatters::shortest(stored.discountPercent);
     line.taxText = Formatters::shortest(stored.taxPercent);
     return line;
@@ -178,11 +179,10 @@ std::optional<Product> InvoiceFormState::product(const QString& productId) const
     return found == chosenProducts.cend() ? std::nullopt : std::optional<Product>(*found);
 }
 
-// The currencies the form offers are the book's seeded ones, each of Money::defaultDecimals: the invoice repository
-// rounds with the same decimals when it stores the lines.
-Money::LineAmounts InvoiceFormLine::amounts() const
+// At the decimals of the invoice's currency, which the invoice repository rounds the stored lines with.
+Money::LineAmounts InvoiceFormLine::amounts(int decimals) const
 {
-    return Money::lineAmounts({quantity, unitPrice, discountPercent, taxPercent}, Money::defaultDecimals);
+    return Money::lineAmounts({quantity, unitPrice, discountPercent, taxPercent}, decimals);
 }
 
 Money::InvoiceTotals InvoiceFormState::totals() const
@@ -194,7 +194,7 @@ Money::InvoiceTotals InvoiceFormState::totals() const
         if (line.isSaved())
             typed.append({line.quantity, line.unitPrice, line.discountPercent, line.taxPercent});
     }
-    return Money::invoiceTotals(typed, Money::defaultDecimals);
+    return Money::invoiceTotals(typed, decimals);
 }
 
 InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
@@ -222,6 +222,19 @@ InvoiceFormNotifier::InvoiceFormNotifier(ProviderContainer& container,
     });
     _container.listen(
         currencyChoicesProvider, this, [this](const QList<CurrencyChoice>&) { emit currenciesChanged(); });
+    _container.listen(
+        currencyUnitsProvider,
+        this,
+        [this](const AsyncValue<CurrencyUnits>&) {
+            InvoiceFormState next = state();
+            _takeUnits(next);
+            if (next.decimals == state().decimals)
+                return;
+            _repriceProductLines(next);
+            setState(std::move(next));
+            startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
+        },
+        true);
     if (invoiceId) {
         startDetached(_load(*invoiceId), QStringLiteral("InvoiceFormNotifier::_load"));
         return;
@@ -253,9 +266,17 @@ QString InvoiceFormNotifier::displayName(const Product& product)
     return product.nameAr.value_or(product.name);
 }
 
-QString InvoiceFormNotifier::amountText(double amount, const QString& currency)
+QString InvoiceFormNotifier::amountText(double amount, const QString& currency, int decimals)
 {
-    return Formatters::money(amount, currency);
+    return Formatters::money(amount, currency, decimals);
+}
+
+void InvoiceFormNotifier::_takeUnits(InvoiceFormState& next) const
+{
+    // While the table is read the form keeps the decimals it has: a stored invoice's own, or the default.
+    const AsyncValue<CurrencyUnits> units = _container.read(currencyUnitsProvider);
+    if (units.hasData())
+        next.decimals = units.value().decimalsOf(next.currency);
 }
 
 void InvoiceFormNotifier::setInvoiceType(const QString& type)
@@ -334,6 +355,7 @@ void InvoiceFormNotifier::setCurrency(const QString& currency)
     const QString code = currency;
     InvoiceFormState next = state();
     next.currency = code;
+    _takeUnits(next);
     _repriceProductLines(next);
     setState(std::move(next));
     startDetached(_convertAwaitedPrices(), QStringLiteral("InvoiceFormNotifier::_convertAwaitedPrices"));
@@ -397,7 +419,7 @@ void InvoiceFormNotifier::_fillLine(int position, const Product& chosen)
         form.chosenProducts.insert(product.id, product);
         line.itemId = product.id;
         line.description = displayName(product);
-        priceFromProduct(line, product, form.currency);
+        priceFromProduct(line, product, form.currency, form.decimals);
         line.taxPercent = product.taxRate;
         line.taxText = Formatters::shortest(product.taxRate);
         line.taxError = amountchecks::refusal(AmountField::TaxPercent, product.taxRate);
@@ -484,7 +506,7 @@ void InvoiceFormNotifier::_repriceProductLines(InvoiceFormState& next)
         if (!line.itemId)
             continue;
         if (const std::optional<Product> product = next.product(*line.itemId))
-            priceFromProduct(line, *product, next.currency);
+            priceFromProduct(line, *product, next.currency, next.decimals);
     }
 }
 
@@ -496,6 +518,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         co_return;
     QPointer<InvoiceFormNotifier> self(this);
     const QString currency = state().currency;
+    const int decimals = state().decimals;
     const QDateTime day = state().invoiceDate;
     const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
     const std::shared_ptr<CurrencyRepository> rates = _container.read(currencyRepositoryProvider);
@@ -508,7 +531,7 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         dayRates.clear();
     }
     // A newer change of the currency or the date runs its own conversion.
-    if (!self || state().currency != currency || state().invoiceDate != day)
+    if (!self || state().currency != currency || state().decimals != decimals || state().invoiceDate != day)
         co_return;
     InvoiceFormState next = state();
     for (InvoiceFormLine& line : next.lines) {
@@ -522,13 +545,13 @@ QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
         const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, from, currency);
         if (rate) {
             // Held at the unit shown: three units of a 3.333 price are 3.33 × 3 = 9.99, on the form and stored.
-            const double price = Money::converted(product->unitPrice, *rate, Money::defaultDecimals).toDouble();
+            const double price = Money::converted(product->unitPrice, *rate, decimals).toDouble();
             line.unitPrice = price;
-            line.unitPriceText = Formatters::fixed(price, 2);
+            line.unitPriceText = Formatters::fixed(price, decimals);
             line.unitPriceError = amountchecks::refusal(AmountField::UnitPrice, price);
         } else {
             line.unitPrice = 0.0;
-            line.unitPriceText = Formatters::fixed(0.0, 2);
+            line.unitPriceText = Formatters::fixed(0.0, decimals);
             line.unitPriceError = invoiceFormNotifierText("لا يوجد سعر صرف لهذا اليوم (%1 إلى %2)")
                                       .arg(Formatters::currencyLabel(from), Formatters::currencyLabel(currency));
         }
@@ -624,9 +647,10 @@ QCoro::Task<> InvoiceFormNotifier::_load(QString invoiceId)
         next.contactId = invoice.contactId;
         next.notes = invoice.notes.value_or(QString());
         next.currency = invoice.currency;
+        next.decimals = stored->decimals;
         next.lines.clear();
         for (const InvoiceLine& line : stored->lines)
-            next.lines.append(lineOf(line));
+            next.lines.append(lineOf(line, next.decimals));
         if (next.lines.isEmpty())
             next.lines.append(blankLine());
     }

@@ -62,9 +62,10 @@ struct InvoiceFormLine
     // The chosen product is priced in another currency and its price waits for the day's exchange rate.
     bool awaitsRate = false;
 
-    // The line's gross, discount, tax and total as the invoice stores them (Money::lineAmounts).
-    Money::LineAmounts amounts() const;
-    double total() const { return amounts().total; }
+    // The line's gross, discount, tax and total as the invoice stores them in a currency of `decimals`
+    // (Money::lineAmounts): the form's decimals (InvoiceFormState::decimals).
+    Money::LineAmounts amounts(int decimals) const;
+    double total(int decimals) const { return amounts(decimals).total; }
 
     QString text(InvoiceFormField field) const;
     std::optional<QString> error(InvoiceFormField field) const;
@@ -85,6 +86,9 @@ struct InvoiceFormState
     std::optional<Contact> contact {};
     QString notes {};
     QString currency = QString(BookCurrency::defaultCode);
+    // The decimals of the currency's row (its smallest unit): every amount of the form is counted, shown and stored
+    // at them. Money::defaultDecimals until the currencies table is read.
+    int decimals = Money::defaultDecimals;
     QList<InvoiceFormLine> lines {};
     bool isSaving = false;
     bool isLoading = false;
@@ -145,8 +149,8 @@ public:
     // The Arabic name when there is one, else the name.
     static QString displayName(const Contact& contact);
     static QString displayName(const Product& product);
-    // 2 decimals, a blank and the currency code: "103.50 SDG".
-    static QString amountText(double amount, const QString& currency);
+    // The currency's decimals, a blank and the currency code: "103.50 SDG", "103.500 KWD".
+    static QString amountText(double amount, const QString& currency, int decimals = Money::defaultDecimals);
 
     // Only a new invoice changes its type; the contact, dates, currency, notes and lines stay.
     void setInvoiceType(const QString& type);
@@ -197,6 +201,8 @@ private:
     QCoro::Task<> _readContact(QString contactId);
     QCoro::Task<> _readProduct(int position, QString productId);
     void _fillLine(int position, const Product& product);
+    // The form's decimals from the units of the currencies table: the lines' typed prices are held at them again.
+    void _takeUnits(InvoiceFormState& next) const;
     std::optional<Contact> _tenantsContact(std::optional<Contact> contact) const;
     // A page of choices as read: remembered among those shown, and told in the state's `read`.
     template <typename Record>

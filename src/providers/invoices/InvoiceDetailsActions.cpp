@@ -104,23 +104,23 @@ bool InvoiceDetailsActions::isUnpostedDraft(const Invoice& invoice)
     return InvoiceRepository::shownStatus(invoice) == InvoiceRepository::draftStatus && invoice.totalAmount > 0.0;
 }
 
-InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(const QString& text)
+InvoiceDetailsActions::PaymentAmount InvoiceDetailsActions::checkPaymentAmount(const QString& text, int decimals)
 {
     const InputLimits::AmountReading reading = InputLimits::readTypedAmount(text);
     if (reading.problem == InputLimits::AmountProblem::TooLarge)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
     // Held at the currency's unit, as the payment is stored: 0.004 is no amount.
-    const std::optional<Money::Amount> amount = reading.typed
-        ? std::optional(Money::Amount::fromDecimal(*reading.typed, Money::defaultDecimals))
-        : std::nullopt;
+    const std::optional<Money::Amount> amount
+        = reading.typed ? std::optional(Money::Amount::fromDecimal(*reading.typed, decimals)) : std::nullopt;
     if (!amount || !amount->isPositive())
         return {std::nullopt, invoiceDetailsActionsText("الرجاء إدخال مبلغ صحيح")};
     return {amount->toDouble(), std::nullopt};
 }
 
-QVariantMap InvoiceDetailsActions::verifierArguments(const Invoice& invoice)
+QVariantMap InvoiceDetailsActions::verifierArguments(const Invoice& invoice, int decimals)
 {
-    return {{QStringLiteral("invoiceId"), invoice.id}, {QStringLiteral("expectedAmount"), remaining(invoice)}};
+    return {{QStringLiteral("invoiceId"), invoice.id},
+            {QStringLiteral("expectedAmount"), remaining(invoice, decimals)}};
 }
 
 std::optional<BankTransaction> InvoiceDetailsActions::returnedTransfer(const QVariant& result)

@@ -57,16 +57,18 @@ public:
     // The company of the current tenant for the document; none without a tenant or a stored profile.
     QCoro::Task<std::optional<Tenant>> companyRow();
 
-    // Total less paid, each at the unit of a currency of `decimals`; not limited to 0 or above.
-    static double remaining(const Invoice& invoice, int decimals = Money::defaultDecimals);
+    // Total less paid, each at the unit of the invoice's currency, of `decimals` (InvoiceWithLines::decimals); not
+    // limited to 0 or above.
+    static double remaining(const Invoice& invoice, int decimals);
     // "paid" and "cancelled" take no more payments.
     static bool takesPayments(const Invoice& invoice);
     // A draft with something to post; its payments wait until it is posted.
     static bool isUnpostedDraft(const Invoice& invoice);
-    // A number above 0, else "الرجاء إدخال مبلغ صحيح".
-    static PaymentAmount checkPaymentAmount(const QString& text);
+    // A number above 0 once held at the unit of the invoice's currency (of `decimals`), else
+    // "الرجاء إدخال مبلغ صحيح".
+    static PaymentAmount checkPaymentAmount(const QString& text, int decimals);
     // The extra map of "/verify-transfer": the invoice id and the remaining amount.
-    static QVariantMap verifierArguments(const Invoice& invoice);
+    static QVariantMap verifierArguments(const Invoice& invoice, int decimals);
     // The transfer the verifier closed with, when it closed with one.
     static std::optional<BankTransaction> returnedTransfer(const QVariant& result);
     static InvoicePdfData pdfData(const InvoiceWithLines& invoice, const std::optional<Tenant>& company);

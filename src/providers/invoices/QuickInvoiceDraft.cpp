@@ -50,10 +50,10 @@ Money::LineFigures QuickInvoiceDraft::Line::figures() const
     return {quantity, unitPrice, 0.0, 0.0};
 }
 
-// The lines' totals as the invoice repository stores them, in the book's currency.
-double QuickInvoiceDraft::Line::amount() const
+// The lines' totals as the invoice repository stores them, at the decimals of the invoice's currency.
+double QuickInvoiceDraft::Line::amount(int decimals) const
 {
-    return Money::lineAmounts(figures(), Money::defaultDecimals).total;
+    return Money::lineAmounts(figures(), decimals).total;
 }
 
 double QuickInvoiceDraft::total() const
@@ -61,7 +61,7 @@ double QuickInvoiceDraft::total() const
     QList<Money::LineFigures> lines;
     for (const Line& line : _lines)
         lines.append(line.figures());
-    return Money::invoiceTotals(lines, Money::defaultDecimals).total;
+    return Money::invoiceTotals(lines, decimals).total;
 }
 
 QuickInvoiceDraft::TypedLine QuickInvoiceDraft::readLine(const std::optional<QString>& itemId,

@@ -34,8 +34,8 @@ public:
         double quantity = 1.0;
         double unitPrice = 0.0;
 
-        // quantity × price at the currency's unit, as the stored invoice holds it.
-        double amount() const;
+        // quantity × price at the unit of a currency of `decimals`, as the stored invoice holds it.
+        double amount(int decimals) const;
         Money::LineFigures figures() const;
         bool operator==(const Line&) const = default;
     };
@@ -54,6 +54,9 @@ public:
     QString invoiceType = invoicetype::sales;
     QDateTime invoiceDate;
     QString notes;
+    // The invoice is stored in the book's default currency (NewInvoice::currency); its amounts are counted at the
+    // decimals of that currency's row, which the dialog reads from the currencies table.
+    int decimals = Money::defaultDecimals;
 
     const QList<Line>& lines() const { return _lines; }
     void addLine(Line line);

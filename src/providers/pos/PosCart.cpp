@@ -26,22 +26,22 @@ QString PaymentMethod::label(const QString& method)
     return method;
 }
 
-// A sale is invoiced in the book's default currency, of Money::defaultDecimals, as the invoice repository rounds it.
-Money::LineAmounts PosCartItem::amounts() const
+// At the decimals of the sale's currency, which the invoice repository rounds the stored lines with.
+Money::LineAmounts PosCartItem::amounts(int decimals) const
 {
-    return Money::lineAmounts(figures(), Money::defaultDecimals);
+    return Money::lineAmounts(figures(), decimals);
 }
 
-double PosCartItem::total() const
+double PosCartItem::total(int decimals) const
 {
-    const Money::LineAmounts line = amounts();
-    return Money::remaining(line.gross, line.discount, Money::defaultDecimals);
+    const Money::LineAmounts line = amounts(decimals);
+    return Money::remaining(line.gross, line.discount, decimals);
 }
 
 double PosCartState::totalAfterDiscounts() const
 {
     const Money::InvoiceTotals sums = totals();
-    return Money::remaining(sums.subtotal, sums.discount, Money::defaultDecimals);
+    return Money::remaining(sums.subtotal, sums.discount, decimals);
 }
 
 Money::InvoiceTotals PosCartState::totals() const
@@ -50,7 +50,7 @@ Money::InvoiceTotals PosCartState::totals() const
     lines.reserve(items.size());
     for (const PosCartItem& item : items)
         lines.append(item.figures());
-    return Money::invoiceTotals(lines, Money::defaultDecimals);
+    return Money::invoiceTotals(lines, decimals);
 }
 
 int PosCartState::itemCount() const
@@ -63,7 +63,7 @@ int PosCartState::itemCount() const
 
 double PosCartState::change() const
 {
-    return PosCheckout::change(amountReceived, grandTotal());
+    return PosCheckout::change(amountReceived, grandTotal(), decimals);
 }
 
 const PosCartItem* PosCartState::itemOf(const QString& productId) const
@@ -201,16 +201,23 @@ void PosCartNotifier::setProcessing(bool isProcessing)
     setState(std::move(next));
 }
 
+void PosCartNotifier::setDecimals(int decimals)
+{
+    if (state().decimals == decimals)
+        return;
+    PosCartState next = state();
+    next.decimals = decimals;
+    setState(std::move(next));
+}
+
 void PosCartNotifier::clearCart()
 {
-    setState(PosCartState {});
+    setState(PosCartState {.decimals = state().decimals});
 }
 
 void PosCartNotifier::resetForNewSale()
 {
-    PosCartState next;
-    next.paymentMethod = state().paymentMethod;
-    setState(std::move(next));
+    setState(PosCartState {.paymentMethod = state().paymentMethod, .decimals = state().decimals});
 }
 
 } // namespace ledrovo

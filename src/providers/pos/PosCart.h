@@ -9,6 +9,7 @@
 //     container.read(posCartProvider).grandTotal();   // the invoice the sale makes has this total
 
 #include "data/database/tables/Products.h"
+#include "platform/money/BookCurrency.h"
 #include "platform/money/Money.h"
 #include "platform/state/StateNotifier.h"
 
@@ -31,6 +32,9 @@ inline const QString credit = QStringLiteral("credit");
 QString label(const QString& method);
 } // namespace PaymentMethod
 
+// The currency the point of sale's invoices are in.
+inline const QString posSaleCurrency = QString(BookCurrency::defaultCode);
+
 // One line: the product as it was when the line was made (later edits of the product do not reach it).
 struct PosCartItem
 {
@@ -39,15 +43,12 @@ struct PosCartItem
     double unitPrice = 0.0;
     double discount = 0.0; // percent, 0 to 100
 
-    // The line as the sale's invoice stores it (Money::lineAmounts). The tax rate is the product row's: the line
-    // keeps no copy of its own.
+    // The line as the sale's invoice stores it in a currency of `decimals` (Money::lineAmounts): the cart's
+    // (PosCartState::decimals). The tax rate is the product row's: the line keeps no copy of its own.
     Money::LineFigures figures() const { return {quantity, unitPrice, discount, product.taxRate}; }
-    Money::LineAmounts amounts() const;
-    double grossAmount() const { return amounts().gross; }
-    double discountAmount() const { return amounts().discount; }
+    Money::LineAmounts amounts(int decimals) const;
     // Before tax, as the cart shows it.
-    double total() const;
-    double taxAmount() const { return amounts().tax; }
+    double total(int decimals) const;
 };
 
 struct PosCartState
@@ -58,6 +59,9 @@ struct PosCartState
     QString paymentMethod = PaymentMethod::cash;
     double amountReceived = 0.0;
     bool isProcessing = false;
+    // The decimals of the currency a sale is invoiced in (posSaleCurrency), from its row: every amount of the
+    // cart is counted at them, as the invoice is stored.
+    int decimals = Money::defaultDecimals;
 
     bool isEmpty() const { return items.isEmpty(); }
     // The sale's invoice totals as the invoice repository stores them (Money::invoiceTotals).
@@ -96,6 +100,8 @@ public:
     void setPaymentMethod(const QString& method);
     void setAmountReceived(double amount);
     void setProcessing(bool isProcessing);
+    // The decimals of the sale's currency, as its row in the currencies table gives them.
+    void setDecimals(int decimals);
     // Back to an empty cash cart.
     void clearCart();
     // Empty for the next sale, keeping the payment method.

@@ -5,34 +5,33 @@
 #include "platform/text/InputLimits.h"
 #include "providers/pos/PosCart.h"
 
-#include <cmath>
-
 namespace ledrovo::PosCheckout
 {
 
-QString initialReceivedText(double grandTotal)
+QString initialReceivedText(double grandTotal, int decimals)
 {
-    const bool isWhole = Money::isZero(grandTotal - std::round(grandTotal), Money::defaultDecimals);
-    return Formatters::fixed(grandTotal, isWhole ? 0 : 2);
+    const Money::Amount total = Money::held(grandTotal, decimals);
+    const bool isWhole = total == total.at(0);
+    return Formatters::fixed(total.toDouble(), isWhole ? 0 : total.decimals());
 }
 
-double receivedAmount(const QString& text)
+double receivedAmount(const QString& text, int decimals)
 {
-    const std::optional<Money::Amount> received = InputLimits::readTypedMoney(text, Money::defaultDecimals);
+    const std::optional<Money::Amount> received = InputLimits::readTypedMoney(text, decimals);
     return received ? received->toDouble() : 0.0;
 }
 
-double change(double received, double grandTotal)
+double change(double received, double grandTotal, int decimals)
 {
-    return Money::remaining(received, grandTotal, Money::defaultDecimals);
+    return Money::remaining(received, grandTotal, decimals);
 }
 
-bool canComplete(const QString& method, double received, double grandTotal, bool isProcessing)
+bool canComplete(const QString& method, double received, double grandTotal, int decimals, bool isProcessing)
 {
     if (isProcessing)
         return false;
     if (method == PaymentMethod::cash)
-        return Money::isSettled(grandTotal, received, Money::defaultDecimals);
+        return Money::isSettled(grandTotal, received, decimals);
     return true;
 }
 

@@ -9,13 +9,15 @@
 namespace ledrovo::PosCheckout
 {
 
-// The grand total as the cashier would type it: whole when it is whole, else with 2 decimals.
-QString initialReceivedText(double grandTotal);
-// The field read as an amount; 0 when it is not one.
-double receivedAmount(const QString& text);
+// Each rule counts at `decimals`, those of the sale's currency (PosCartState::decimals).
+
+// The grand total as the cashier would type it: whole when it is whole, else with the currency's decimals.
+QString initialReceivedText(double grandTotal, int decimals);
+// The field read as an amount at the currency's unit; 0 when it is not one.
+double receivedAmount(const QString& text, int decimals);
 // What is handed back, to the currency's smallest unit: nothing unless the received amount passes the total.
-double change(double received, double grandTotal);
-bool canComplete(const QString& method, double received, double grandTotal, bool isProcessing);
+double change(double received, double grandTotal, int decimals);
+bool canComplete(const QString& method, double received, double grandTotal, int decimals, bool isProcessing);
 // What the sale records as handed over: the field for cash, the exact total for card and bank, the field for
 // credit (it is only kept, never booked).
 double amountReceivedFor(const QString& method, double received, double grandTotal);

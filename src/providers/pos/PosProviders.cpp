@@ -2,10 +2,27 @@
 
 #include "platform/state/ProviderContainer.h"
 #include "providers/WatchedStream.h"
+#include "providers/currencies/CurrencyUnits.h"
 #include "providers/products/ProductProviders.h"
 
 namespace ledrovo::PosProviders
 {
+
+std::shared_ptr<PosCartNotifier> cart(Ref& ref)
+{
+    auto notifier = std::make_shared<PosCartNotifier>();
+    const auto takeUnits = [cart = std::weak_ptr<PosCartNotifier>(notifier)](const AsyncValue<CurrencyUnits>& units) {
+        const std::shared_ptr<PosCartNotifier> held = cart.lock();
+        if (held && units.hasData())
+            held->setDecimals(units.value().decimalsOf(posSaleCurrency));
+    };
+    takeUnits(ref.read(currencyUnitsProvider));
+    ref.listen(currencyUnitsProvider,
+               [takeUnits](const std::optional<AsyncValue<CurrencyUnits>>&, const AsyncValue<CurrencyUnits>& units) {
+                   takeUnits(units);
+               });
+    return notifier;
+}
 
 Stream<QList<Product>> productSearch(Ref& ref, QString text)
 {

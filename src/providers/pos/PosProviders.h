@@ -23,13 +23,12 @@ namespace ledrovo
 
 class ProviderContainer;
 
-// Watches nothing, so nothing rebuilds it: only a sale and the clear action empty the cart.
-inline const StateNotifierProvider<PosCartNotifier> posCartProvider([](Ref&) {
-    return std::make_shared<PosCartNotifier>();
-});
-
 namespace PosProviders
 {
+
+// The one cart, counting at the decimals of the sale's currency as the currencies table gives them (again when
+// the table changes).
+std::shared_ptr<PosCartNotifier> cart(Ref& ref);
 
 Stream<QList<Product>> productSearch(Ref& ref, QString text);
 // The tenant's live product whose barcode is the scanned or typed text (see ProductRepository::getProductByBarcode),
@@ -37,6 +36,9 @@ Stream<QList<Product>> productSearch(Ref& ref, QString text);
 QCoro::Task<std::optional<Product>> productWithBarcode(ProviderContainer& container, QString tenantId, QString barcode);
 
 } // namespace PosProviders
+
+// Watches nothing, so nothing rebuilds it: only a sale and the clear action empty the cart.
+inline const StateNotifierProvider<PosCartNotifier> posCartProvider(&PosProviders::cart);
 
 // The tenant's active products whose name, Arabic name or code holds the text regardless of letter
 // case, or whose barcode holds it as typed; every active product for an empty text; by name. The

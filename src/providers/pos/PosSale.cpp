@@ -74,10 +74,11 @@ QString buildSaleNotes(const PosCartState& cart)
     QString notes = posSaleText("بيع من نقطة البيع") + QLatin1Char('\n');
     notes += posSaleText("طريقة الدفع: ") + PaymentMethod::label(cart.paymentMethod) + QLatin1Char('\n');
     if (cart.amountReceived > 0.0 && cart.paymentMethod == PaymentMethod::cash) {
-        notes += posSaleText("المبلغ المستلم: ") + Formatters::fixed(cart.amountReceived, 2) + QLatin1Char('\n');
+        notes += posSaleText("المبلغ المستلم: ") + Formatters::fixed(cart.amountReceived, cart.decimals)
+            + QLatin1Char('\n');
         const double change = cart.change();
         if (change > 0.0)
-            notes += posSaleText("الباقي: ") + Formatters::fixed(change, 2) + QLatin1Char('\n');
+            notes += posSaleText("الباقي: ") + Formatters::fixed(change, cart.decimals) + QLatin1Char('\n');
     }
     return notes;
 }
@@ -103,6 +104,7 @@ QCoro::Task<std::optional<PosSaleResult>> process(ProviderContainer& container)
             .invoiceDate = Clock::now(),
             .lines = invoiceLines(cart),
             .notes = buildSaleNotes(cart),
+            .currency = posSaleCurrency,
         };
         std::optional<InvoicePaymentRequest> payment;
         if (cart.paymentMethod != PaymentMethod::credit && cart.amountReceived > 0.0) {

@@ -224,6 +224,47 @@ TEST_F(PulledMoneyTest, aDebtAndItsPaymentAreHeldAtTheDebtsCurrency)
     EXPECT_TRUE(conflictNotes().isEmpty()) << conflictNotes().join(u'\n').toStdString();
 }
 
+// A contact's credit limit is held at the unit of the business's own currency, a stock item's cost and price at the
+// unit of the item's currency; the business keeps its book in dollars of three decimals here, pounds of none.
+TEST_F(PulledMoneyTest, aCreditLimitIsHeldAtTheBooksCurrencyAndAStockItemsCostAtItsOwn)
+{
+    setDecimals(u"USD"_s, 3);
+    setDecimals(u"SDG"_s, 0);
+    waitForTask(installation.database().customStatement(
+        u"UPDATE tenants SET currency = 'USD' WHERE id = '%1'"_s.arg(tenantId)));
+    const QString contactId = newId();
+    const QString dollarItem = newId();
+    const QString poundItem = newId();
+    const auto item = [&](const QString& id, const QString& sku, const QString& currency) {
+        return QJsonObject {{u"id"_s, id},
+                            {u"tenant_id"_s, tenantId},
+                            {u"sku"_s, sku},
+                            {u"name"_s, u"Cable"_s},
+                            {u"unit_cost"_s, 12.3455},
+                            {u"selling_price"_s, 20.0004},
+                            {u"currency"_s, currency},
+                            {u"version"_s, 2}};
+    };
+    answerPulls(QJsonArray {change("contact",
+                                   QJsonObject {{u"id"_s, contactId},
+                                                {u"tenant_id"_s, tenantId},
+                                                {u"contact_type"_s, u"customer"_s},
+                                                {u"name"_s, u"Huda"_s},
+                                                {u"credit_limit"_s, 1000.0045},
+                                                {u"version"_s, 2}}),
+                            change("inventory_item", item(dollarItem, u"C-1"_s, u"USD"_s)),
+                            change("inventory_item", item(poundItem, u"C-2"_s, u"SDG"_s))});
+
+    ASSERT_TRUE(installation.sync().success);
+
+    EXPECT_EQ(figures(u"SELECT credit_limit FROM contacts WHERE id = '%1'"_s.arg(contactId)).toStdString(), "1000.005");
+    for (const auto& [id, held] : {std::pair {dollarItem, "12.346 20"}, std::pair {poundItem, "12 20"}})
+        EXPECT_EQ(
+            figures(u"SELECT unit_cost, selling_price FROM inventory_items WHERE id = '%1'"_s.arg(id)).toStdString(),
+            held);
+    EXPECT_TRUE(conflictNotes().isEmpty()) << conflictNotes().join(u'\n').toStdString();
+}
+
 // An entry's lines are held at the ledger's unit; an entry whose held lines do not balance is kept out, named.
 TEST_F(PulledMoneyTest, anEntryIsHeldAtTheLedgersUnitAndOneThatNoLongerBalancesIsKeptOut)
 {

@@ -78,7 +78,7 @@ TEST_P(InvoiceFormTotals, followTheLinesAsTyped)
     InvoiceFormNotifier form(container());
     typeDescribedLines(form, row.lines);
     const InvoiceFormState& state = form.state();
-    EXPECT_NEAR(state.lines.first().total(), row.lineTotal, 1e-9);
+    EXPECT_NEAR(state.lines.first().total(state.decimals), row.lineTotal, 1e-9);
     const QString currency = state.currency;
     EXPECT_EQ(InvoiceFormNotifier::amountText(state.subtotal(), currency), QString::fromUtf8(row.subtotal));
     EXPECT_EQ(InvoiceFormNotifier::amountText(state.totalDiscount(), currency), QString::fromUtf8(row.discount));
@@ -295,7 +295,7 @@ TEST_P(InvoiceFormShowsWhatIsSaved, linesAndTotalsEqualTheStoredInvoice)
     EXPECT_EQ(shown.total(), stored.invoice.totalAmount);
     ASSERT_EQ(stored.lines.size(), shown.lines.size());
     for (qsizetype index = 0; index < stored.lines.size(); ++index)
-        EXPECT_EQ(shown.lines.at(index).total(), stored.lines.at(index).lineTotal) << index;
+        EXPECT_EQ(shown.lines.at(index).total(shown.decimals), stored.lines.at(index).lineTotal) << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -149,7 +149,7 @@ TEST_P(PaymentAmountText, onlyANumberAboveZeroIsTaken)
 {
     const PaymentCase& c = GetParam();
     const InvoiceDetailsActions::PaymentAmount typed
-        = InvoiceDetailsActions::checkPaymentAmount(QString::fromUtf8(c.typed));
+        = InvoiceDetailsActions::checkPaymentAmount(QString::fromUtf8(c.typed), 2);
     EXPECT_EQ(typed.amount, c.amount);
     EXPECT_EQ(typed.error.has_value(), !c.amount.has_value());
     if (typed.error) {
@@ -276,7 +276,7 @@ TEST(TransferVerifierHandOver, asksForTheRemainderAndTakesOnlyATransferBack)
     invoice.id = u"invoice-1"_s;
     invoice.totalAmount = 100;
     invoice.paidAmount = 30;
-    const QVariantMap arguments = InvoiceDetailsActions::verifierArguments(invoice);
+    const QVariantMap arguments = InvoiceDetailsActions::verifierArguments(invoice, 2);
     EXPECT_EQ(arguments.value(u"invoiceId"_s).toString(), u"invoice-1"_s);
     EXPECT_EQ(arguments.value(u"expectedAmount"_s).toDouble(), 70.0);
     BankTransaction transfer {};

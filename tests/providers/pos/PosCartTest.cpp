@@ -147,7 +147,7 @@ TEST(PosCart, aTaxedDiscountedLineGivesTheTotalsAndTheChange)
     EXPECT_DOUBLE_EQ(state.totalAfterDiscounts(), 1800);
     EXPECT_DOUBLE_EQ(state.totalTax(), 270);
     EXPECT_DOUBLE_EQ(state.grandTotal(), 2070);
-    EXPECT_DOUBLE_EQ(state.items.first().total(), 1800);
+    EXPECT_DOUBLE_EQ(state.items.first().total(state.decimals), 1800);
 
     cart.setAmountReceived(2100);
     EXPECT_DOUBLE_EQ(cart.state().change(), 30);

@@ -232,7 +232,7 @@ TEST_P(CartShowsWhatIsSaved, itsTotalsAndLinesAreTheStoredInvoicesAndThePaymentS
         = wait(database().get(sql::select(database().invoiceLines()).orderBy(QStringLiteral("line_order ASC"))));
     ASSERT_EQ(lines.size(), shown.items.size());
     for (qsizetype index = 0; index < lines.size(); ++index)
-        EXPECT_EQ(lines.at(index).lineTotal, shown.items.at(index).amounts().total) << index;
+        EXPECT_EQ(lines.at(index).lineTotal, shown.items.at(index).amounts(shown.decimals).total) << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -203,8 +203,9 @@ QCoro::Task<> DailySummaryScreen::shareViaWhatsApp()
     double paidOut = summary.paidOut;
     double expenses = summary.totalExpenses;
     double revenue = summary.totalRevenue;
+    const int debtDecimals = summary.decimalsOf(DailySummaryReader::sheetCurrency);
     try {
-        co_await Documents::shareDailySummaryViaWhatsApp(day, collected, paidOut, expenses, revenue);
+        co_await Documents::shareDailySummaryViaWhatsApp(day, collected, paidOut, expenses, revenue, debtDecimals);
     } catch (const std::exception& error) {
         // Neither WhatsApp nor the share dialog took the message: say so rather than nothing.
         const QString text = ErrorMessages::report(QStringLiteral("Error sharing the day's summary"), error);

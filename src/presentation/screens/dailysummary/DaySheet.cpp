@@ -229,17 +229,20 @@ void DaySheet::render(const DailySummaryData& summary)
         return;
     _debts->setVisible(hasDebts);
     _collectedRow->setVisible(summary.collected > 0);
-    _collectedLabel->setText(DailySummaryNotifier::moneyText(summary.collected));
+    const int debtDecimals = summary.decimalsOf(DailySummaryReader::sheetCurrency);
+    _collectedLabel->setText(DailySummaryNotifier::moneyText(summary.collected, debtDecimals));
     _paidRow->setVisible(summary.paidOut > 0);
-    _paidLabel->setText(DailySummaryNotifier::moneyText(summary.paidOut));
+    _paidLabel->setText(DailySummaryNotifier::moneyText(summary.paidOut, debtDecimals));
     // Amounts of other currencies each on a row of their own, never added to the sheet's figures.
     while (QLayoutItem* item = _otherCurrencyRows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const auto addCurrencyRows = [this](const QMap<QString, double>& amounts, const QString& title, Tone tone) {
+    const auto addCurrencyRows = [this,
+                                  &summary](const QMap<QString, double>& amounts, const QString& title, Tone tone) {
         for (auto amount = amounts.cbegin(); amount != amounts.cend(); ++amount) {
-            QLabel* figure = styledLabel(Formatters::fixed(amount.value(), 2) + QLatin1Char(' ') + amount.key(),
+            const int decimals = summary.decimalsOf(amount.key());
+            QLabel* figure = styledLabel(Formatters::fixed(amount.value(), decimals) + QLatin1Char(' ') + amount.key(),
                                          TextStyle::TitleMedium,
                                          QStringLiteral("otherCurrencyAmountLabel"),
                                          tone);

@@ -50,7 +50,7 @@ QCoro::Task<> sendReminder(QPointer<QWidget> anchor, DebtWithContact debt)
 {
     const std::optional<QString> phone = debt.contact ? debt.contact->phone : std::nullopt;
     try {
-        QCoro::Task<> sending = Documents::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone);
+        QCoro::Task<> sending = Documents::shareDebtReminderViaWhatsApp(debt.contact, debt.debt, phone, debt.decimals);
         co_await std::move(sending);
     } catch (const std::exception& error) {
         const QString text = ErrorMessages::report(QStringLiteral("Error sending a debt reminder"), error);

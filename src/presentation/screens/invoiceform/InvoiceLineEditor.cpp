@@ -224,7 +224,8 @@ void InvoiceLineEditor::showLine(const InvoiceFormLine& line,
             number->edit->setText(text);
         number->field->setError(line.error(field));
     }
-    const QString total = Formatters::fixed(line.total(), 2);
+    const int decimals = _form->state().decimals;
+    const QString total = Formatters::fixed(line.total(decimals), decimals);
     _totalLabel->setText(_isWide ? total : total + QStringLiteral(" ") + Formatters::currencyLabel(currency));
     // The wide table keeps a disabled delete button on its last line; a card drops it.
     _removeButton->setEnabled(canRemove);

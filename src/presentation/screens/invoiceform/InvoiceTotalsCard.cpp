@@ -60,12 +60,12 @@ InvoiceTotalsCard::InvoiceTotalsCard(bool isWide, QWidget* parent)
 void InvoiceTotalsCard::render(const InvoiceFormState& state)
 {
     const QString& currency = state.currency;
-    _subtotalLabel->setText(InvoiceFormNotifier::amountText(state.subtotal(), currency));
-    _discountLabel->setText(InvoiceFormNotifier::amountText(-state.totalDiscount(), currency));
+    _subtotalLabel->setText(InvoiceFormNotifier::amountText(state.subtotal(), currency, state.decimals));
+    _discountLabel->setText(InvoiceFormNotifier::amountText(-state.totalDiscount(), currency, state.decimals));
     _discountRow->setVisible(state.totalDiscount() > 0.0);
-    _taxLabel->setText(InvoiceFormNotifier::amountText(state.totalTax(), currency));
+    _taxLabel->setText(InvoiceFormNotifier::amountText(state.totalTax(), currency, state.decimals));
     _taxRow->setVisible(state.totalTax() > 0.0);
-    _totalLabel->setText(InvoiceFormNotifier::amountText(state.total(), currency));
+    _totalLabel->setText(InvoiceFormNotifier::amountText(state.total(), currency, state.decimals));
 }
 
 } // namespace ledrovo

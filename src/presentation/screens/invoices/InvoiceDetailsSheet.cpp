@@ -171,7 +171,7 @@ QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()
 {
     if (!_shown)
         co_return;
-    const QVariantMap arguments = InvoiceDetailsActions::verifierArguments(_shown->invoice);
+    const QVariantMap arguments = InvoiceDetailsActions::verifierArguments(_shown->invoice, _shown->decimals);
     // What follows outlives the sheet: it is closed before the verifier opens.
     InvoiceDetailsActions actions = _actions;
     QPointer<QWidget> anchor = _anchor;
@@ -204,7 +204,7 @@ QCoro::Task<> InvoiceDetailsSheet::recordPayment()
     if (!_shown)
         co_return;
     QPointer<InvoiceDetailsSheet> self(this);
-    auto* dialog = new InvoicePaymentDialog(_shown->invoice, _actions, this);
+    auto* dialog = new InvoicePaymentDialog(_shown->invoice, _shown->decimals, _actions, this);
     const bool isPaid = co_await dialog->answer();
     if (isPaid && self)
         emit self->closeRequested();
@@ -219,9 +219,11 @@ QCoro::Task<> InvoiceDetailsSheet::markAsPaid()
     if (_shown) {
         const Invoice& invoice = _shown->invoice;
         ConfirmOptions options {QStringLiteral("markPaid"), tr("تأكيد الدفع")};
-        options.lines
-            = {tr("سيتم اعتبار الفاتورة %1 مدفوعة بالكامل.").arg(invoice.invoiceNumber),
-               tr("المتبقي: ") + Formatters::money(InvoiceDetailsActions::remaining(invoice), invoice.currency)};
+        options.lines = {tr("سيتم اعتبار الفاتورة %1 مدفوعة بالكامل.").arg(invoice.invoiceNumber),
+                         tr("المتبقي: ")
+                             + Formatters::money(InvoiceDetailsActions::remaining(invoice, _shown->decimals),
+                                                 invoice.currency,
+                                                 _shown->decimals)};
         options.confirmLabel = tr("تم الدفع");
         options.tone = Tone::Success;
         QWidget* parent = this;

@@ -3,6 +3,7 @@
 #include "kit/TextField.h"
 #include "kit/WriteAction.h"
 #include "platform/services/DetachedTask.h"
+#include "platform/text/Formatters.h"
 #include "providers/invoices/InvoiceList.h"
 
 #include <QLineEdit>
@@ -34,11 +35,14 @@ payAndAccept(QPointer<KitDialog> dialog, QPushButton* button, InvoiceDetailsActi
 
 } // namespace
 
-InvoicePaymentDialog::InvoicePaymentDialog(const Invoice& invoice, InvoiceDetailsActions actions, QWidget* parent)
+InvoicePaymentDialog::InvoicePaymentDialog(const Invoice& invoice,
+                                           int decimals,
+                                           InvoiceDetailsActions actions,
+                                           QWidget* parent)
     : KitDialog(QStringLiteral("invoicePaymentDialog"), tr("تسجيل دفعة"), IconName::Wallet, Tone::Normal, parent)
 {
     addText(tr("المتبقي: ")
-            + InvoiceList::amountWithCurrency(InvoiceDetailsActions::remaining(invoice), invoice.currency));
+            + Formatters::money(InvoiceDetailsActions::remaining(invoice, decimals), invoice.currency, decimals));
     auto* amount = new TextField(
         {QStringLiteral("paymentAmount"), tr("مبلغ الدفعة"), {}, IconName::Wallet, TextField::Script::Latin});
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -46,8 +50,9 @@ InvoicePaymentDialog::InvoicePaymentDialog(const Invoice& invoice, InvoiceDetail
     addButton(QStringLiteral("invoicePaymentCancelButton"), tr("إلغاء"), ButtonRole::Cancel);
     QPushButton* confirm = addButton(QStringLiteral("invoicePaymentConfirmButton"), tr("تأكيد"), ButtonRole::Accept);
     // The check starts the write and keeps the dialog open; the write accepts it once the payment is stored.
-    setAcceptCheck([this, confirm, amount, actions = std::move(actions)] {
-        const InvoiceDetailsActions::PaymentAmount typed = InvoiceDetailsActions::checkPaymentAmount(amount->text());
+    setAcceptCheck([this, confirm, amount, decimals, actions = std::move(actions)] {
+        const InvoiceDetailsActions::PaymentAmount typed
+            = InvoiceDetailsActions::checkPaymentAmount(amount->text(), decimals);
         amount->setError(typed.error);
         if (typed.amount)
             startDetached(payAndAccept(QPointer<KitDialog>(this), confirm, actions, *typed.amount),

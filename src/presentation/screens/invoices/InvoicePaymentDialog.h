@@ -5,7 +5,7 @@
 // a second press pays nothing more. The dialog is accepted once the payment is stored and stays open, with the
 // amount typed, when the write failed.
 //
-//     auto* dialog = new InvoicePaymentDialog(invoice, actions, this);
+//     auto* dialog = new InvoicePaymentDialog(shown.invoice, shown.decimals, actions, this);
 //     if (co_await dialog->answer()) ...   // the payment is stored
 
 #include "data/database/tables/Invoices.h"
@@ -20,7 +20,11 @@ class InvoicePaymentDialog : public KitDialog
     Q_OBJECT
 
 public:
-    InvoicePaymentDialog(const Invoice& invoice, InvoiceDetailsActions actions, QWidget* parent = nullptr);
+    // `decimals` are those of the invoice's currency (InvoiceWithLines::decimals).
+    InvoicePaymentDialog(const Invoice& invoice,
+                         int decimals,
+                         InvoiceDetailsActions actions,
+                         QWidget* parent = nullptr);
 };
 
 } // namespace ledrovo

@@ -15,6 +15,7 @@
 #include "presentation/screens/invoices/QuickInvoiceLine.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/currencies/CurrencyUnits.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -87,6 +88,20 @@ QuickInvoiceDialog::QuickInvoiceDialog(ProviderContainer& container, QWidget* pa
     setAcceptCheck([this] { return _create(); });
 
     _showLines();
+    // The amounts are counted and shown at the decimals of the invoice's currency, once its row is read.
+    _container.listen(
+        currencyUnitsProvider,
+        this,
+        [this](const AsyncValue<CurrencyUnits>& units) {
+            if (!units.hasData())
+                return;
+            const int decimals = units.value().decimalsOf(NewInvoice().currency);
+            if (decimals == _draft.decimals)
+                return;
+            _draft.decimals = decimals;
+            _showLines();
+        },
+        true);
 }
 
 QHBoxLayout* QuickInvoiceDialog::_buildKinds()
@@ -178,10 +193,10 @@ void QuickInvoiceDialog::_showLines()
         textLayout->setContentsMargins(0, 0, 0, 0);
         textLayout->addWidget(new QLabel(line.description), 0, Qt::AlignLeading);
         auto* detail = new QLabel(Formatters::quantity(line.quantity) + QStringLiteral(" × ")
-                                  + Formatters::fixed(line.unitPrice, 2));
+                                  + Formatters::fixed(line.unitPrice, _draft.decimals));
         setTextStyle(detail, TextStyle::BodySmall);
         textLayout->addWidget(detail, 0, Qt::AlignLeading);
-        auto* amount = new QLabel(Formatters::fixed(line.amount(), 2));
+        auto* amount = new QLabel(Formatters::fixed(line.amount(_draft.decimals), _draft.decimals));
         amount->setObjectName(QStringLiteral("quickLineAmountLabel"));
         setTextStyle(amount, TextStyle::TitleMedium);
         auto* remove = new QToolButton;
@@ -203,7 +218,7 @@ void QuickInvoiceDialog::_showLines()
         _lines->addWidget(card({row}));
     }
     _totalLabel->setVisible(!lines.isEmpty());
-    _totalLabel->setText(tr("الإجمالي: ") + Formatters::fixed(_draft.total(), 2) + tr(" ج.س"));
+    _totalLabel->setText(tr("الإجمالي: ") + Formatters::fixed(_draft.total(), _draft.decimals) + tr(" ج.س"));
     _createButton->setEnabled(_draft.canCreate());
     emit linesChanged();
 }

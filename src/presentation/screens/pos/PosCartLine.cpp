@@ -30,7 +30,7 @@ QString PosCartLine::quantityText(double quantity)
     return Formatters::quantity(quantity);
 }
 
-PosCartLine::PosCartLine(const PosCartItem& item, QWidget* parent)
+PosCartLine::PosCartLine(const PosCartItem& item, int decimals, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("cartLine_") + item.product.id);
@@ -75,7 +75,7 @@ PosCartLine::PosCartLine(const PosCartItem& item, QWidget* parent)
     plus->setToolTip(tr("زيادة"));
     connect(plus, &QToolButton::clicked, this, &PosCartLine::incrementRequested);
     layout->addWidget(plus);
-    auto* total = new QLabel(Formatters::fixed(item.total(), 0));
+    auto* total = new QLabel(Formatters::fixed(item.total(decimals), 0));
     total->setObjectName(QStringLiteral("cartLineTotalLabel"));
     setTextStyle(total, TextStyle::TitleMedium);
     total->setMinimumWidth(56);

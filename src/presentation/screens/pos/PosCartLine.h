@@ -17,7 +17,8 @@ class PosCartLine : public QFrame
     Q_OBJECT
 
 public:
-    explicit PosCartLine(const PosCartItem& item, QWidget* parent = nullptr);
+    // The line's total is counted at `decimals`, the cart's, and shown whole.
+    PosCartLine(const PosCartItem& item, int decimals, QWidget* parent = nullptr);
 
     // A whole quantity without decimals (3), a fraction as typed (2.5).
     static QString quantityText(double quantity);

@@ -174,7 +174,7 @@ void PosCartPanel::_render(const PosCartState& cart)
 
 QWidget* PosCartPanel::_buildLine(const PosCartItem& item)
 {
-    auto* line = new PosCartLine(item);
+    auto* line = new PosCartLine(item, _container.read(posCartProvider).decimals);
     const QString productId = item.product.id;
     PosCartNotifier& cart = _container.notifier(posCartProvider);
     // Queued: a change of the cart rebuilds the lines, so the line that asked must not be inside its own event.

@@ -112,7 +112,7 @@ QWidget* PosCheckoutSheet::_buildCashPart()
     auto* receivedRow = new QHBoxLayout;
     _receivedEdit
         = boundedLineEdit(QStringLiteral("amountReceivedLineEdit"), InputLimits::amountLength, tr("المبلغ المستلم"));
-    _receivedEdit->setText(PosCheckout::initialReceivedText(_snapshot.grandTotal()));
+    _receivedEdit->setText(PosCheckout::initialReceivedText(_snapshot.grandTotal(), _snapshot.decimals));
     _receivedEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     receivedRow->addWidget(_receivedEdit, 1);
     receivedRow->addWidget(new QLabel(Formatters::currencyLabel(QString(BookCurrency::defaultCode))));
@@ -124,7 +124,7 @@ QWidget* PosCheckoutSheet::_buildCashPart()
         chip->setCheckable(false);
         chip->setObjectName(QStringLiteral("quickAmount") + Formatters::fixed(amount, 0) + QStringLiteral("Chip"));
         connect(chip, &QPushButton::clicked, this, [this, amount] {
-            _receivedEdit->setText(PosCheckout::initialReceivedText(amount));
+            _receivedEdit->setText(PosCheckout::initialReceivedText(amount, _snapshot.decimals));
         });
         quickRow->addWidget(chip);
     }
@@ -148,8 +148,11 @@ QWidget* PosCheckoutSheet::_buildCashPart()
 
 bool PosCheckoutSheet::canComplete() const
 {
-    return PosCheckout::canComplete(
-        _paymentMethod, PosCheckout::receivedAmount(_receivedEdit->text()), _snapshot.grandTotal(), _isProcessing);
+    return PosCheckout::canComplete(_paymentMethod,
+                                    PosCheckout::receivedAmount(_receivedEdit->text(), _snapshot.decimals),
+                                    _snapshot.grandTotal(),
+                                    _snapshot.decimals,
+                                    _isProcessing);
 }
 
 void PosCheckoutSheet::_setPaymentMethod(const QString& method)
@@ -163,8 +166,9 @@ void PosCheckoutSheet::_refresh()
 {
     const bool isCash = _paymentMethod == PaymentMethod::cash;
     _cashPart->setVisible(isCash);
-    const double change
-        = PosCheckout::change(PosCheckout::receivedAmount(_receivedEdit->text()), _snapshot.grandTotal());
+    const double change = PosCheckout::change(PosCheckout::receivedAmount(_receivedEdit->text(), _snapshot.decimals),
+                                              _snapshot.grandTotal(),
+                                              _snapshot.decimals);
     _changeLabel->setText(PosCartParts::withCurrency(change));
     _changeBox->setVisible(change > 0);
     _completeButton->setBusy(_isProcessing);
@@ -177,7 +181,7 @@ QCoro::Task<> PosCheckoutSheet::_completeSale()
         co_return;
     _isProcessing = true;
     _refresh();
-    const double received = PosCheckout::receivedAmount(_receivedEdit->text());
+    const double received = PosCheckout::receivedAmount(_receivedEdit->text(), _snapshot.decimals);
     PosCartNotifier& cart = _container.notifier(posCartProvider);
     cart.setPaymentMethod(_paymentMethod);
     cart.setAmountReceived(PosCheckout::amountReceivedFor(_paymentMethod, received, _snapshot.grandTotal()));
