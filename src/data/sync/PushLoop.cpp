@@ -693,11 +693,12 @@ handleFailure(PushPass& pass, const PendingSync& record, SentRecord sent, Json s
         co_await settleOrSetAside(pass, record, failure, std::move(stored));
         co_return Outcome::Handled;
     case PushRefusal::EndsRun:
-        // Access withdrawn: every later request would be refused alike. What was sent is written down, the rest
-        // waits, and the run ends on this failure.
+        // The session or the access refused: every later request would be refused alike. What was sent is written
+        // down, the rest waits, and the run ends on this failure.
         pass.run.pushStopped = true;
-        AppLogger::w(QStringLiteral("Sync: access refused at %1 %2; the run ends").arg(entityType, record.operation),
-                     failure);
+        AppLogger::w(
+            QStringLiteral("Sync: session or access refused at %1 %2; the run ends").arg(entityType, record.operation),
+            failure);
         throw HttpException(failure);
     case PushRefusal::StaysQueued:
         break;

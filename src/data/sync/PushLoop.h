@@ -122,9 +122,10 @@ std::function<bool(const HttpException&)> statusesDrop(QList<int> statuses);
 // A create the server answers with 409 and its own copy under the same id ("existing", or the body
 // itself) reached it before (an answer lost with the connection): it counts as sent. Every other record
 // the server refuses for what it holds is kept as a sync conflict, never dropped without a trace; one it
-// answers about anything else stays queued and is noted in the run, and a 403 ends the run with every record
-// still queued (thrown). Once a record of a row stays queued, the later records of that row (and of rows that
-// depend on it) wait with it, so a post or an update never overtakes the create it needs.
+// answers about anything else stays queued and is noted in the run, and a refusal of the session (401 after the
+// client's refresh) or of access (403) ends the run with every record still queued (thrown). Once a record of a
+// row stays queued, the later records of that row (and of rows that depend on it) wait with it, so a post or an
+// update never overtakes the create it needs.
 // `member` must outlive the loop (the caller awaits it at once).
 QCoro::Task<bool> runPushLoop(AppDatabase& database, HttpClient& http, SyncRun& run, const PushMember& member);
 

@@ -14,8 +14,6 @@ constexpr qsizetype labelLimit = 40;
 // What an answer that kept a record waiting was about.
 QString waitingReason(int status)
 {
-    if (status == 401)
-        return QStringLiteral("لم يقبل الخادم الجلسة (401)؛ سجّل الدخول مرة أخرى");
     if (status == 404 || status == 405)
         return QStringLiteral("لا يقبل الخادم هذا الطلب على عنوانه (%1)").arg(status);
     if (status == 413)
@@ -25,6 +23,13 @@ QString waitingReason(int status)
 
 } // namespace
 
+bool endsTheRun(const HttpException& failure)
+{
+    const std::optional<int> status
+        = failure.kind() == HttpFailureKind::BadResponse ? failure.statusCode() : std::nullopt;
+    return status == 401 || status == 403;
+}
+
 PushRefusal pushRefusalOf(const HttpException& failure,
                           const SentRequest& sent,
                           const std::function<bool(const HttpException&)>& inConflictSet)
@@ -33,7 +38,7 @@ PushRefusal pushRefusalOf(const HttpException& failure,
         = failure.kind() == HttpFailureKind::BadResponse ? failure.statusCode() : std::nullopt;
     if (!status)
         return PushRefusal::StaysQueued;
-    if (*status == 403)
+    if (endsTheRun(failure))
         return PushRefusal::EndsRun;
     if ((inConflictSet && inConflictSet(failure)) || *status == 422)
         return PushRefusal::SetAside;

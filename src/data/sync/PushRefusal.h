@@ -1,8 +1,8 @@
 #pragma once
 
 // What a failed answer to a pushed record says about that record. Only a refusal of what the record holds takes it
-// out of the queue (kept as a conflict); an answer about access, the route, the size of the request or the server's
-// state leaves it queued for a later run, named on the sync screen, and an access refusal ends the run.
+// out of the queue (kept as a conflict); an answer about the route, the size of the request or the server's state
+// leaves it queued for a later run, named on the sync screen, and a refusal of the session or of access ends the run.
 //
 //     switch (pushRefusalOf(failure, sent)) { case PushRefusal::SetAside: ... }
 
@@ -23,10 +23,10 @@ enum class PushRefusal
     // The server refused the record for what it holds (the member's conflict set, 422, or a change of a row it
     // does not have): it would be refused again as it stands, so it is kept aside as a conflict.
     SetAside,
-    // The account may not write this business (403): nothing more is sent in this run, and every record waits.
+    // The server refused the session (endsTheRun): nothing more is sent in this run, and every record waits.
     EndsRun,
-    // About something other than the record (the session, the route, the request's size, the server's state): the
-    // record waits for a later run.
+    // About something other than the record (the route, the request's size, the server's state): the record waits
+    // for a later run.
     StaysQueued,
 };
 
@@ -38,6 +38,10 @@ struct SentRequest
     QString entityId {};
     QString path {};
 };
+
+// The server refused the session although the client renewed it (401), or refused this account the business (403):
+// every later request of the run would be refused alike, so the run ends on this failure and what waits stays queued.
+bool endsTheRun(const HttpException& failure);
 
 // How the push treats a failure of the client for a record: `inConflictSet` tells the member's own conflict answers.
 PushRefusal pushRefusalOf(const HttpException& failure,

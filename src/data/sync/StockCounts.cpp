@@ -1,6 +1,10 @@
 #include "data/sync/StockCounts.h"
 
+#include "data/sync/PullRequest.h"
+#include "data/sync/PushRefusal.h"
 #include "data/sync/RunRequest.h"
+#include "data/sync/ServerJson.h"
+#include "data/sync/SyncedTables.h"
 #include "platform/services/AppLogger.h"
 
 namespace ledrovo
@@ -39,38 +43,91 @@ struct WaitingCount
     QList<qint64> recordIds {};
     std::optional<double> unitCost {};
     double quantity = 0.0;
+    // The version of the item the book holds: the server's copy it last read or wrote.
+    qint64 version = 0;
 };
 
-QList<WaitingCount> waitingCounts(sql::Executor& executor, const QString& tenantId)
+// The items of the business whose changes wait, or the one item `itemId` when one is given (its records and its
+// count read together, so that the count holds exactly the changes whose records go with it).
+QList<WaitingCount> waitingCounts(sql::Executor& executor, const QString& tenantId, const QString& itemId = {})
 {
     // An item whose own record stayed queued waits with it: the pull kept the count here rather than take the
     // server's, so this book does not know the count to add its changes to.
-    const QList<sql::SqlRow> rows
-        = executor.select(waitingChangesSql(payloadMember("item_id")
-                                            + QStringLiteral(" IN (SELECT id FROM inventory_items WHERE tenant_id = ? "
-                                                             "AND id NOT IN (SELECT entity_id FROM pending_syncs "
-                                                             "WHERE entity_type = 'inventory_item'))")),
-                          {sql::toSql(tenantId)});
+    QString condition = payloadMember("item_id")
+        + QStringLiteral(" IN (SELECT id FROM inventory_items WHERE tenant_id = ? AND id NOT IN (SELECT entity_id FROM "
+                         "pending_syncs WHERE entity_type = 'inventory_item'))");
+    sql::SqlValues values {sql::toSql(tenantId)};
+    if (!itemId.isEmpty()) {
+        condition += QStringLiteral(" AND %1 = ?").arg(payloadMember("item_id"));
+        values.append(sql::toSql(itemId));
+    }
+    const QList<sql::SqlRow> rows = executor.select(waitingChangesSql(condition), values);
     QList<WaitingCount> counts;
     QHash<QString, qsizetype> at;
     for (const sql::SqlRow& row : rows) {
-        const QString itemId = row.read<QString>(QStringLiteral("item_id"));
-        if (!at.contains(itemId)) {
-            at.insert(itemId, counts.size());
-            counts.append(WaitingCount {itemId});
+        const QString changed = row.read<QString>(QStringLiteral("item_id"));
+        if (!at.contains(changed)) {
+            at.insert(changed, counts.size());
+            counts.append(WaitingCount {changed});
         }
-        WaitingCount& count = counts[at.value(itemId)];
+        WaitingCount& count = counts[at.value(changed)];
         count.recordIds.append(row.read<qint64>(QStringLiteral("record_id")));
         if (!sql::isNull(row.value(QStringLiteral("unit_cost"))))
             count.unitCost = row.read<double>(QStringLiteral("unit_cost"));
     }
     for (WaitingCount& count : counts) {
         const QList<sql::SqlRow> item = executor.select(
-            QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {sql::toSql(count.itemId)});
-        if (!item.isEmpty())
+            QStringLiteral("SELECT quantity, version FROM inventory_items WHERE id = ?"), {sql::toSql(count.itemId)});
+        if (!item.isEmpty()) {
             count.quantity = item.first().read<double>(QStringLiteral("quantity"));
+            count.version = item.first().read<qint64>(QStringLiteral("version"));
+        }
     }
     return counts;
+}
+
+// The server's copies of the items changed since `from`, written into the book as a pull writes them (the server's
+// count with the changes that wait here), asked again from the answer's version while the answers bring rows.
+// Answers the version reached. Right before a count goes, this takes in what another installation sent since the
+// run's pulls, so the count sent holds its change too.
+QCoro::Task<qint64> pullItemsSince(AppDatabase& database, HttpClient& http, SyncRun& run, qint64 from)
+{
+    const QStringList types {syncedtables::inventoryItems().entityType};
+    for (;;) {
+        HttpRequest request = pullRequest(run, types, from);
+        const HttpResponse response = co_await sendInRun(http, run, std::move(request));
+        const Json& answer = serverjson::requireObject(response.body, "The pull answer");
+        const auto current = answer.find("current_version");
+        const std::optional<qint64> version = current != answer.end() && !current->is_null()
+            ? std::optional<qint64>(checkedVersion(*current, from))
+            : std::nullopt;
+        QList<Json> changes = changesOf(answer, types, true);
+        const bool brought = !changes.isEmpty();
+        co_await pullChangesOf(database, syncedtables::inventoryItems(), run.tenantId, std::move(changes));
+        if (!version || *version <= from || !brought)
+            co_return version.value_or(from);
+        from = *version;
+    }
+}
+
+// A failure of the client while an item's count goes: the count waits for the next run. False when the sending ends
+// here (a stop kind, a server that stopped answering in time); a refused session or access ends the run (thrown).
+bool goesOnAfter(const HttpException& failure, SyncRun& run, const QString& itemId)
+{
+    AppLogger::w(QStringLiteral("Sync: the count of item %1 waits for the next run").arg(itemId), failure);
+    if (endsTheRun(failure)) {
+        run.pushStopped = true;
+        throw HttpException(failure);
+    }
+    if (failure.kind() == HttpFailureKind::ConnectionError || failure.kind() == HttpFailureKind::ConnectionTimeout) {
+        run.pushStopped = true;
+        return false;
+    }
+    if (failure.kind() == HttpFailureKind::ReceiveTimeout) {
+        run.timedOut = true;
+        return false;
+    }
+    return true;
 }
 
 // The count about to go is noted with the changes it carries: should its answer be lost, a server copy with that
@@ -172,8 +229,31 @@ QCoro::Task<QHash<QString, Json>> countsAsTheServerHasThem(AppDatabase& database
 QCoro::Task<> sendStockCounts(AppDatabase& database, HttpClient& http, SyncRun& run)
 {
     auto read = [tenantId = run.tenantId](sql::Executor& executor) { return waitingCounts(executor, tenantId); };
-    const QList<WaitingCount> counts = co_await database.run(std::move(read));
-    for (const WaitingCount& count : counts) {
+    const QList<WaitingCount> waiting = co_await database.run(std::move(read));
+    // Every pull of the run saw the server up to this version; each item's copy is read again from there (and then
+    // from the last reading) right before its count goes.
+    qint64 checked = run.currentVersion.value_or(run.sinceVersion);
+    for (const WaitingCount& listed : waiting) {
+        try {
+            checked = co_await pullItemsSince(database, http, run, checked);
+        } catch (const ServerLostData& lost) {
+            AppLogger::w(QStringLiteral("Sync: the server answered version %1 below %2; the counts wait for the next "
+                                        "run")
+                             .arg(lost.serverVersion)
+                             .arg(lost.storedVersion));
+            co_return;
+        } catch (const HttpException& failure) {
+            if (!goesOnAfter(failure, run, listed.itemId))
+                co_return;
+            continue;
+        }
+        auto readOne = [tenantId = run.tenantId, itemId = listed.itemId](sql::Executor& executor) {
+            return waitingCounts(executor, tenantId, itemId);
+        };
+        const QList<WaitingCount> current = co_await database.run(std::move(readOne));
+        if (current.isEmpty())
+            continue;
+        const WaitingCount& count = current.first();
         HttpRequest request;
         request.method = "PATCH";
         request.path = itemsPath + count.itemId;
@@ -196,19 +276,19 @@ QCoro::Task<> sendStockCounts(AppDatabase& database, HttpClient& http, SyncRun& 
             const std::optional<qint64> taken = version != row.end() && version->is_number_integer()
                 ? std::optional<qint64>(version->get<qint64>())
                 : std::nullopt;
+            // The server numbers each write of a row: a number past the next one says another write came between
+            // the reading above and this one, and its count was replaced.
+            if (taken && *taken > count.version + 1) {
+                AppLogger::w(QStringLiteral("Sync: item %1 was written on the server between its reading (version %2) "
+                                            "and its count (version %3)")
+                                 .arg(count.itemId)
+                                 .arg(count.version)
+                                 .arg(*taken));
+            }
             co_await noteTaken(database, count, taken);
         } catch (const HttpException& failure) {
-            AppLogger::w(QStringLiteral("Sync: the count of item %1 waits for the next run").arg(count.itemId),
-                         failure);
-            if (failure.kind() == HttpFailureKind::ConnectionError
-                || failure.kind() == HttpFailureKind::ConnectionTimeout) {
-                run.pushStopped = true;
+            if (!goesOnAfter(failure, run, count.itemId))
                 co_return;
-            }
-            if (failure.kind() == HttpFailureKind::ReceiveTimeout) {
-                run.timedOut = true;
-                co_return;
-            }
         }
     }
 }

@@ -9,7 +9,9 @@
 // - a pulled copy of the item is written with the server's count plus the changes that wait here (those sent in a
 //   count whose answer was lost count as taken when the copy has that count);
 // - once a run's pulls are written, each item with changes waiting goes to the server as an update of its count
-//   (the server's, as pulled, plus this book's changes), and the changes leave the queue.
+//   (the server's plus this book's changes), and the changes leave the queue. Right before each count goes, the
+//   server's copies of the items changed since the run's pulls are read into the book, so a count another
+//   installation sent in the meantime is the one this book's changes are added to.
 //
 //     queueStockChange(executor, sync, movementId, itemId, after - before, unitCost, now); // with the movement
 //     co_await sendStockCounts(database, http, run);                                       // after the pulls
@@ -50,9 +52,10 @@ std::optional<double> waitingUnitCost(sql::Executor& executor, const QString& it
 QCoro::Task<QHash<QString, Json>> countsAsTheServerHasThem(AppDatabase& database, QHash<QString, Json> items);
 
 // Sends the count of each of the run's business's items whose changes wait, as an update of the item, and takes the
-// changes the server took out of the queue. An item whose own record is still queued waits with it. The item keeps the
-// version the server's answer gives it. A failure of the client leaves the changes waiting for the next run; a stop
-// kind ends the sending.
+// changes the server took out of the queue. Before each, reads in the items the server changed since the run's pulls
+// (the pull of the items, asked from the version the pulls reached). An item whose own record is still queued waits
+// with it. The item keeps the version the server's answer gives it. A failure of the client leaves the changes
+// waiting for the next run; a stop kind ends the sending, and a refused session or access ends the run (thrown).
 QCoro::Task<> sendStockCounts(AppDatabase& database, HttpClient& http, SyncRun& run);
 
 } // namespace ledrovo

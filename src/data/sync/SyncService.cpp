@@ -57,7 +57,9 @@ SyncResult failureResult(const std::exception_ptr& error)
         const std::optional<int> status = http.statusCode();
         if (status == 401) {
             AppLogger::e(QStringLiteral("Sync failed: not authenticated"), http);
-            return failure(SyncFailure::SessionExpired, QStringLiteral("Authentication failed - please login again"));
+            return failure(SyncFailure::SessionExpired,
+                           QStringLiteral("Authentication failed - please login again"),
+                           ErrorMessages::forUser(http));
         }
         if (status == 403) {
             AppLogger::e(QStringLiteral("Sync failed: access denied"), http);

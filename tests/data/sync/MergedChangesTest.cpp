@@ -1,9 +1,10 @@
 // Two installations that changed the same rows between syncs: each change survives on both books (a warehouse's
-// fields, a stock count moved on both sides).
+// fields, a stock count moved on both sides, also while the other's run is between its pulls and its counts).
 
 #include "TwoInstallations.h"
 #include "data/repositories/InventoryRecords.h"
 #include "support/WaitForTask.h"
+#include "tools/cloud-server/FaultProxy.h"
 
 #include <QJsonObject>
 
@@ -15,6 +16,7 @@ namespace
 {
 
 using ledrovo::testing::SyncInstallation;
+using testsupport::FaultProxy;
 using testsupport::waitForTask;
 
 class MergedChanges : public testing::TwoInstallations
@@ -131,6 +133,96 @@ INSTANTIATE_TEST_SUITE_P(
         // Counted on the first (10 to 8, a change of -2) while the second sells 1.
         TwoCountersCase {
             "countedOnOneSoldOnTheOther", move(movementtype::adjustment, 8), move(movementtype::out, 1), 7}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct MidRunCase
+{
+    const char* name;
+    // The request of the first's run whose answer waits while the second moves stock and syncs.
+    const char* held;
+};
+
+// The first installation talks to the server through the proxy, the second directly.
+class CountMovedMidRun : public ::testing::TestWithParam<MidRunCase>
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(testing::accountEmail);
+        first.logIn(testing::accountEmail);
+        second.logIn(testing::accountEmail);
+        tenantId = first.tenantId();
+    }
+
+    void moveStock(SyncInstallation& installation, const QString& itemId, NewStockMovement movement)
+    {
+        movement.itemId = itemId;
+        movement.movementDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0));
+        waitForTask(installation.inventory().recordMovement(movement));
+    }
+
+    testsupport::CloudServerProcess server;
+    FaultProxy proxy {server.port()};
+    SyncInstallation first {proxy.baseUrl()};
+    SyncInstallation second {server.baseUrl()};
+    QString tenantId;
+};
+
+// The first sells tea and sugar; its run has pulled the counts when the second takes sugar in and sends its count.
+// The first's count of sugar goes after that: it holds the second's intake as well as its own sale.
+TEST_P(CountMovedMidRun, keepsTheOthersCountThatCameAfterThePulls)
+{
+    QStringList items;
+    for (const auto& [sku, quantity] : {std::pair {"TEA-1", 10.0}, std::pair {"SUGAR-1", 20.0}}) {
+        items.append(waitForTask(first.inventory().createItem(NewInventoryItem {.tenantId = tenantId,
+                                                                                .sku = QString::fromLatin1(sku),
+                                                                                .name = QString::fromLatin1(sku),
+                                                                                .quantity = quantity}))
+                         .id);
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(first.sync().success);
+        ASSERT_TRUE(second.sync().success);
+    }
+    moveStock(first, items.at(0), move(movementtype::out, 3));
+    moveStock(first, items.at(1), move(movementtype::out, 2));
+
+    proxy.cutAtRoute(QString::fromLatin1(GetParam().held), 1, FaultProxy::Cut::HoldAnswer);
+    QCoro::Task<SyncResult> running = first.service().sync();
+    std::optional<SyncResult> result;
+    auto finish = [&]() -> QCoro::Task<> { result = co_await std::move(running); };
+    QCoro::Task<> waiting = finish();
+    ASSERT_TRUE(testsupport::eventually([&] { return proxy.hasCut(); })) << "the run never sent that request";
+    moveStock(second, items.at(1), move(movementtype::in, 5));
+    const SyncResult secondRun = second.sync();
+    proxy.release();
+    ASSERT_TRUE(testsupport::eventually([&] { return result.has_value(); }));
+    proxy.heal();
+    EXPECT_TRUE(secondRun.success) << secondRun.message.toStdString();
+    EXPECT_TRUE(result->success) << result->message.toStdString();
+
+    for (int round = 0; round < 2; ++round) {
+        for (SyncInstallation* installation : {&first, &second}) {
+            const SyncResult next = installation->sync();
+            ASSERT_TRUE(next.success) << next.message.toStdString();
+        }
+    }
+    for (SyncInstallation* installation : {&first, &second}) {
+        SCOPED_TRACE(installation == &first ? "first" : "second");
+        EXPECT_DOUBLE_EQ(waitForTask(installation->inventory().getItem(items.at(0)))->quantity, 7.0);
+        EXPECT_DOUBLE_EQ(waitForTask(installation->inventory().getItem(items.at(1)))->quantity, 23.0);
+        EXPECT_TRUE(installation->pending().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CountMovedMidRun,
+    ::testing::Values(
+        // The second's count arrives once the first has read the items, before it sends any count.
+        MidRunCase {"afterTheItemsArePulled", "GET /api/v1/inventory/items"},
+        // The second's count arrives while the first's count of tea is on its way, before its count of sugar goes.
+        MidRunCase {"whileAnotherCountIsSent", "PATCH /api/v1/inventory/items/"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/FaultProxy.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using ledrovo::testing::SyncInstallation;
@@ -68,50 +69,91 @@ protected:
 struct AccessCase
 {
     const char* name;
-    // The requests refused with 403: every one, or those of one route.
+    // The requests refused: every one, or those of one route.
     const char* route;
+    int status;
+    SyncFailure failure;
+    // The run's message, and the sentence the user is shown.
+    const char* message;
+    const char* detail;
 };
 
 class AccessWithdrawn : public ServerRefusalTest, public ::testing::WithParamInterface<AccessCase>
 {
 };
 
-// A 403 ends the run with the access sentence and sends nothing more; what was queued stays queued, nothing is
-// set aside, and the next run once access is back sends it all.
+// A 403, or a 401 that a renewed session gets again, ends the run with the sentence of its kind and sends nothing
+// more; what was queued stays queued, nothing is set aside, and the next run once the server takes the requests
+// again sends it all.
 TEST_P(AccessWithdrawn, endsTheRunAndKeepsEveryChangeQueued)
 {
+    const AccessCase& access = GetParam();
     testing::makeSampleBook(second, tenantId, QStringLiteral("02"));
     ASSERT_TRUE(second.sync().success);
     testing::makeSampleBook(first, tenantId, QStringLiteral("01"));
     const qsizetype queued = first.pending().size();
-    proxy.answerWith(403, QString::fromLatin1(GetParam().route));
+    // The session's renewal goes through: the requests after it are refused all the same.
+    const QString renewal = QStringLiteral("POST /api/v1/auth/refresh");
+    proxy.heal();
+    proxy.answerWith(access.status, QString::fromLatin1(access.route), renewal);
 
     const SyncResult refused = first.sync();
 
     EXPECT_FALSE(refused.success);
-    EXPECT_EQ(refused.failure, SyncFailure::AccessDenied);
-    EXPECT_EQ(refused.failureDetail, QStringLiteral("ليس لديك صلاحية لهذا الإجراء."));
+    EXPECT_EQ(refused.failure, access.failure);
+    EXPECT_EQ(refused.message, QString::fromLatin1(access.message));
+    EXPECT_EQ(refused.failureDetail, QString::fromUtf8(access.detail));
     EXPECT_EQ(conflictsOf(first), 0);
     EXPECT_GT(refused.waitingCount, 0);
     EXPECT_EQ(refused.waitingCount, first.pending().size());
     EXPECT_LE(first.pending().size(), queued);
-    // Nothing after the refused request was sent: no pull either.
-    EXPECT_FALSE(proxy.requests().contains(QStringLiteral("POST /api/v1/sync/pull")))
-        << proxy.requests().join(QLatin1Char('\n')).toStdString();
-    // A second run while access is still withdrawn sets nothing aside either.
-    EXPECT_EQ(first.sync().failure, SyncFailure::AccessDenied);
+    // Nothing was sent after the first refused request but, for a refused session, one renewal and the request again.
+    const QStringList requests = proxy.requests();
+    const auto firstRefused = std::find_if(requests.begin(), requests.end(), [&](const QString& request) {
+        return request.startsWith(QString::fromLatin1(access.route)) && request != renewal;
+    });
+    ASSERT_NE(firstRefused, requests.end());
+    const QStringList after(firstRefused + 1, requests.end());
+    const QStringList allowed = access.status == 401 ? QStringList {renewal, *firstRefused} : QStringList {};
+    EXPECT_EQ(after, allowed) << requests.join(QLatin1Char('\n')).toStdString();
+    // A second run while the server still refuses sets nothing aside either, and stays signed in.
+    EXPECT_EQ(first.sync().failure, access.failure);
     EXPECT_EQ(conflictsOf(first), 0);
+    EXPECT_TRUE(first.auth().accessToken().has_value());
 
     proxy.heal();
     expectBothBooksWhole();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         AccessWithdrawn,
-                         ::testing::Values(AccessCase {"everyRequest", ""},
-                                           AccessCase {"theInvoicesOnly", "POST /api/v1/invoices"},
-                                           AccessCase {"thePaymentsOnly", "POST /api/v1/debts/"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+const char* const accessMessage = "Access denied - this account may not sync this business";
+const char* const accessSentence = "ليس لديك صلاحية لهذا الإجراء.";
+const char* const sessionMessage = "Authentication failed - please login again";
+const char* const sessionSentence = "انتهت صلاحية الجلسة. يرجى تسجيل الدخول مرة أخرى.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    AccessWithdrawn,
+    ::testing::Values(
+        AccessCase {"everyRequest", "", 403, SyncFailure::AccessDenied, accessMessage, accessSentence},
+        AccessCase {
+            "theInvoicesOnly", "POST /api/v1/invoices", 403, SyncFailure::AccessDenied, accessMessage, accessSentence},
+        AccessCase {
+            "thePaymentsOnly", "POST /api/v1/debts/", 403, SyncFailure::AccessDenied, accessMessage, accessSentence},
+        AccessCase {
+            "sessionRefusedEveryRequest", "", 401, SyncFailure::SessionExpired, sessionMessage, sessionSentence},
+        AccessCase {"sessionRefusedTheContactsOnly",
+                    "POST /api/v1/contacts",
+                    401,
+                    SyncFailure::SessionExpired,
+                    sessionMessage,
+                    sessionSentence},
+        AccessCase {"sessionRefusedTheStockCountsOnly",
+                    "PATCH /api/v1/inventory/items/",
+                    401,
+                    SyncFailure::SessionExpired,
+                    sessionMessage,
+                    sessionSentence}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct WaitingCase
 {
@@ -157,10 +199,10 @@ TEST_P(KeptWaiting, staysQueuedAndIsNamedOnTheStatus)
     EXPECT_EQ(status.pendingCount, first.pending().size());
     EXPECT_EQ(status.conflictCount, 0);
     ASSERT_TRUE(status.lastResult.has_value());
-    QString named = QString::fromUtf8(waiting.named);
-    named.replace(QStringLiteral("%1"), invoice.invoiceNumber);
+    QString namedRow = QString::fromUtf8(waiting.named);
+    namedRow.replace(QStringLiteral("%1"), invoice.invoiceNumber);
     const QString notes = status.lastResult->waitingNotes.join(QLatin1Char('\n'));
-    EXPECT_TRUE(notes.contains(named)) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(namedRow)) << notes.toStdString();
     EXPECT_TRUE(notes.contains(QStringLiteral("(%1)").arg(waiting.status))) << notes.toStdString();
 
     proxy.heal();

@@ -176,11 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase {"account409Empty", &makeAccount, "/api/v1/accounts/", 409, false, true, true},
         RefusalCase {"rate404", &makeRate, "/api/v1/exchange-rates", 404, true, true, true},
         RefusalCase {"warehouse400", &makeWarehouse, "/api/v1/inventory/warehouses", 400, true, true, true},
-        // Answers about the address, the size, the session or the server's state are no refusal of the record: it
-        // stays queued, whatever the member.
+        // Answers about the address, the size or the server's state are no refusal of the record: it stays queued,
+        // whatever the member. (A refused session ends the run: ServerRefusalTest.)
         RefusalCase {"contact404ToACreate", &makeContactRow, "/api/v1/contacts", 404, true, false, false},
         RefusalCase {"contact405", &makeContactRow, "/api/v1/contacts", 405, false, false, false},
-        RefusalCase {"contact401AfterTheRefresh", &makeContactRow, "/api/v1/contacts", 401, false, false, false},
         RefusalCase {"invoice413", &makeInvoice, "/api/v1/invoices", 413, false, false, false},
         RefusalCase {"account400", &makeAccount, "/api/v1/accounts/", 400, true, false, false},
         RefusalCase {"warehouse503", &makeWarehouse, "/api/v1/inventory/warehouses", 503, true, false, false}),

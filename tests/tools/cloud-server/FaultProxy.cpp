@@ -92,10 +92,11 @@ void FaultProxy::release()
     }
 }
 
-void FaultProxy::answerWith(int status, const QString& route)
+void FaultProxy::answerWith(int status, const QString& route, const QString& spared)
 {
     _answerStatus = status;
     _answerRoute = route;
+    _sparedRoute = spared;
 }
 
 void FaultProxy::heal()
@@ -103,6 +104,7 @@ void FaultProxy::heal()
     release();
     _answerStatus = 0;
     _answerRoute.clear();
+    _sparedRoute.clear();
     _cutAt = 0;
     _cutRoute.clear();
     _routeRequests = 0;
@@ -160,7 +162,8 @@ void FaultProxy::_readClient(Link* link)
             _close(link);
             return;
         }
-        if (_answerStatus != 0 && _requests.last().startsWith(_answerRoute)) {
+        const bool isSpared = !_sparedRoute.isEmpty() && _requests.last().startsWith(_sparedRoute);
+        if (_answerStatus != 0 && _requests.last().startsWith(_answerRoute) && !isSpared) {
             const QByteArray body = "{\"detail\":\"answered by the proxy\"}";
             link->client->write("HTTP/1.1 " + QByteArray::number(_answerStatus)
                                 + " Refused\r\nContent-Type: application/json\r\nContent-Length: "

@@ -53,8 +53,9 @@ public:
     // Lets a held answer go on to the program.
     void release();
     // Until heal(), answers each request whose "METHOD /path" starts with `route` (every request for an empty one)
-    // with `status` and a small JSON body; the server never sees them.
-    void answerWith(int status, const QString& route = {});
+    // with `status` and a small JSON body; the server never sees them. Requests that start with `spared` (when given)
+    // go through, as a renewal of the session past a gateway that refuses the rest.
+    void answerWith(int status, const QString& route = {}, const QString& spared = {});
     // No cut waiting, nothing answered by the proxy, the server reachable again; the count starts again.
     void heal();
     // The requests passed on (or cut) since the last cutAt or heal, as "METHOD /path".
@@ -84,6 +85,7 @@ private:
     bool _hasCut = false;
     int _answerStatus = 0;
     QString _answerRoute;
+    QString _sparedRoute;
 };
 
 } // namespace testsupport
