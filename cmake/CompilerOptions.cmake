@@ -25,7 +25,14 @@ if(LEDROVO_SANITIZE)
     target_compile_options(ledrovo_options INTERFACE -fsanitize=address,undefined
         -fno-sanitize=null,alignment,pointer-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(ledrovo_options INTERFACE -fsanitize=address,undefined)
-    # Debug information compressed at link time: the sanitized libraries and test programs take a third
-    # of the disk they would otherwise.
-    target_link_options(ledrovo_options INTERFACE -Wl,--compress-debug-sections=zlib)
+    # Line tables alone for debug information: a sanitizer's report and a crashed case's stack still name the
+    # file and line of every frame, while the compiler and the linker write and read a fraction of what full
+    # information (types, variables) costs them, and the build folder takes a fraction of the disk.
+    target_compile_options(ledrovo_options INTERFACE -g1)
+    # The LLVM linker, where it is installed (scripts/setup.sh installs it): it links the sanitized test programs
+    # several times faster than the default one.
+    find_program(LEDROVO_LLD_PROGRAM ld.lld)
+    if(LEDROVO_LLD_PROGRAM)
+        target_link_options(ledrovo_options INTERFACE -fuse-ld=lld)
+    endif()
 endif()

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache pkg-config lld
     qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-httpserver-dev qt6-translations-l10n
     qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
     libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev libxlsxwriter-dev libspdlog-dev
