@@ -428,18 +428,22 @@ TEST_F(InvoicesScreenTest, aBookOfThousandsOfInvoicesIsReadInPagesAsTheUserScrol
     }
     auto* screen = open<InvoicesScreen>();
     auto* table = screen->findChild<DataTableView*>(u"invoicesTable"_s);
+    // The tester asks for the next page itself when it is attached after the first page came (the screen reads its
+    // first page while it is built): the rows read are counted from what it leaves.
     QAbstractItemModelTester tester(table->findChild<QAbstractItemView*>()->model());
     const int page = RecordTableModelBase::defaultPageSize;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == page; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return isRead(screen) && screen->shownInvoices().size() >= page; }));
+    const qsizetype read = screen->shownInvoices().size();
+    ASSERT_TRUE(read == page || read == 2 * page) << read;
     // The count and the totals are every invoice's, not those of the rows read.
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return text(screen, u"invoiceCountLabel"_s) == QString::number(invoiceCount) + u" فاتورة"_s; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(screen->shownInvoices().size(), page) << "nothing more is read while the user stays at the top";
+    EXPECT_EQ(screen->shownInvoices().size(), read) << "nothing more is read while the user stays at the top";
 
     QScrollBar* bar = table->findChild<QAbstractItemView*>()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == 2 * page; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->shownInvoices().size() == read + page; }));
 
     QTest::mouseClick(screen->findChild<QPushButton*>(u"purchasesKindChipButton"_s), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] {
