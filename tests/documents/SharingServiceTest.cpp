@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "   📤 مدفوع: 0.001 ج.س\n",
                       "   📈 الإيرادات: 100.00 ج.س\n",
                       "   ❌ الصافي: -50.00 ج.س\n"},
-                     {"12.35 ", "0.00 "}},
+                     {"12.35 ", "مدفوع: 0.00 "}},
         MessageCase {"dayWithDebtsOfNoDecimals",
                      [] { return SharingService::formatDailySummaryMessage(now, 12, 0, 150.25, 100, 0); },
                      {"   📥 محصّل: 12 ج.س\n", "   📉 المصروفات: 150.25 ج.س\n"},

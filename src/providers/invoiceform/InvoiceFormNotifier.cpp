@@ -66,27 +66,6 @@ AmountField amountFieldOf(InvoiceFormField field)
     return AmountField::TaxPercent;
 }
 
-// The product's own price when it is in the invoice's currency; otherwise the line awaits the day's rate.
-void priceFromProduct(InvoiceFormLine& line, const Product& product, const QString& currency, int decimals)
-{
-    const QString productCurrency = product.currency.isEmpty() ? QString(BookCurrency::defaultCode) : product.currency;
-    line.awaitsRate = productCurrency != currency;
-    const double price = line.awaitsRate ? 0.0 : product.unitPrice;
-    line.unitPrice = price;
-    line.unitPriceText = line.awaitsRate ? QString() : Formatters::fixed(price, decimals);
-    line.unitPriceError = line.awaitsRate ? std::optional<QString>(invoiceFormNotifierText("جاري قراءة سعر الصرف..."))
-                                          : amountchecks::refusal(AmountField::UnitPrice, price);
-}
-
-// How many records of the choices read lately the form keeps, so that choosing one needs no read.
-constexpr qsizetype shownRecordsBound = 1000;
-
-template <typename Record>
-QCoro::Task<QList<Record>> noRows()
-{
-    co_return QList<Record> {};
-}
-
 InvoiceFormLine blankLine()
 {
     return InvoiceFormLine {};
@@ -271,14 +250,6 @@ QString InvoiceFormNotifier::amountText(double amount, const QString& currency, 
     return Formatters::money(amount, currency, decimals);
 }
 
-void InvoiceFormNotifier::_takeUnits(InvoiceFormState& next) const
-{
-    // While the table is read the form keeps the decimals it has: a stored invoice's own, or the default.
-    const AsyncValue<CurrencyUnits> units = _container.read(currencyUnitsProvider);
-    if (units.hasData())
-        next.decimals = units.value().decimalsOf(next.currency);
-}
-
 void InvoiceFormNotifier::setInvoiceType(const QString& type)
 {
     if (!state().isNew())
@@ -419,7 +390,7 @@ void InvoiceFormNotifier::_fillLine(int position, const Product& chosen)
         form.chosenProducts.insert(product.id, product);
         line.itemId = product.id;
         line.description = displayName(product);
-        priceFromProduct(line, product, form.currency, form.decimals);
+        _priceFromProduct(line, product, form.currency, form.decimals);
         line.taxPercent = product.taxRate;
         line.taxText = Formatters::shortest(product.taxRate);
         line.taxError = amountchecks::refusal(AmountField::TaxPercent, product.taxRate);
@@ -442,121 +413,6 @@ QCoro::Task<> InvoiceFormNotifier::_readProduct(int position, QString productId)
     if (!self || !found || !found->isActive || found->deletedAt || !tenantId || found->tenantId != *tenantId)
         co_return;
     _fillLine(position, *found);
-}
-
-QCoro::Task<QList<Contact>> InvoiceFormNotifier::contactChoices(QString search, qint64 offset, int count)
-{
-    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-    if (!tenantId)
-        return _readChoices(noRows<Contact>(), &InvoiceFormNotifier::_shownContacts, &InvoiceFormState::contactsRead);
-    const ContactListQuery query {
-        .tenantId = *tenantId, .contactType = state().offeredContactType(), .isActive = true, .search = search};
-    return _readChoices(_container.read(contactListReaderProvider)->contacts(query, offset, count),
-                        &InvoiceFormNotifier::_shownContacts,
-                        &InvoiceFormState::contactsRead);
-}
-
-QCoro::Task<QList<Product>> InvoiceFormNotifier::productChoices(QString search, qint64 offset, int count)
-{
-    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-    if (!tenantId)
-        return _readChoices(noRows<Product>(), &InvoiceFormNotifier::_shownProducts, &InvoiceFormState::productsRead);
-    const ProductListQuery query {.tenantId = *tenantId, .isActive = true, .search = search};
-    return _readChoices(_container.read(productListReaderProvider)->page(query, offset, count),
-                        &InvoiceFormNotifier::_shownProducts,
-                        &InvoiceFormState::productsRead);
-}
-
-template <typename Record>
-QCoro::Task<QList<Record>> InvoiceFormNotifier::_readChoices(QCoro::Task<QList<Record>> reading,
-                                                             QHash<QString, Record> InvoiceFormNotifier::*shown,
-                                                             AsyncValue<bool> InvoiceFormState::*read)
-{
-    QPointer<InvoiceFormNotifier> self(this);
-    QList<Record> page;
-    try {
-        page = co_await std::move(reading);
-    } catch (const std::exception&) {
-        // Only a first page that cannot be read leaves the choice out; a later failure is the picker's to tell.
-        if (self && (state().*read).isLoading()) {
-            InvoiceFormState failed = state();
-            failed.*read = AsyncValue<bool>::error(std::current_exception());
-            setState(std::move(failed));
-        }
-        throw;
-    }
-    if (!self)
-        co_return page;
-    QHash<QString, Record>& remembered = this->*shown;
-    if (remembered.size() + page.size() > shownRecordsBound)
-        remembered.clear();
-    for (const Record& record : std::as_const(page))
-        remembered.insert(record.id, record);
-    if (!(state().*read).hasData()) {
-        InvoiceFormState next = state();
-        next.*read = AsyncValue<bool>::data(true);
-        setState(std::move(next));
-    }
-    co_return page;
-}
-
-void InvoiceFormNotifier::_repriceProductLines(InvoiceFormState& next)
-{
-    for (InvoiceFormLine& line : next.lines) {
-        if (!line.itemId)
-            continue;
-        if (const std::optional<Product> product = next.product(*line.itemId))
-            priceFromProduct(line, *product, next.currency, next.decimals);
-    }
-}
-
-QCoro::Task<> InvoiceFormNotifier::_convertAwaitedPrices()
-{
-    const bool awaits = std::any_of(
-        state().lines.cbegin(), state().lines.cend(), [](const InvoiceFormLine& line) { return line.awaitsRate; });
-    if (!awaits)
-        co_return;
-    QPointer<InvoiceFormNotifier> self(this);
-    const QString currency = state().currency;
-    const int decimals = state().decimals;
-    const QDateTime day = state().invoiceDate;
-    const std::optional<QString> tenantId = _container.read(currentTenantIdProvider);
-    const std::shared_ptr<CurrencyRepository> rates = _container.read(currencyRepositoryProvider);
-    QList<ExchangeRate> dayRates;
-    try {
-        if (tenantId)
-            dayRates = co_await rates->getRatesForDate(*tenantId, day);
-    } catch (const std::exception&) {
-        // Read as no rate: the user is told and types the price.
-        dayRates.clear();
-    }
-    // A newer change of the currency or the date runs its own conversion.
-    if (!self || state().currency != currency || state().decimals != decimals || state().invoiceDate != day)
-        co_return;
-    InvoiceFormState next = state();
-    for (InvoiceFormLine& line : next.lines) {
-        if (!line.awaitsRate || !line.itemId)
-            continue;
-        const std::optional<Product> product = next.product(*line.itemId);
-        if (!product)
-            continue;
-        const QString from = product->currency.isEmpty() ? QString(BookCurrency::defaultCode) : product->currency;
-        line.awaitsRate = false;
-        const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, from, currency);
-        if (rate) {
-            // Held at the unit shown: three units of a 3.333 price are 3.33 × 3 = 9.99, on the form and stored.
-            const double price = Money::converted(product->unitPrice, *rate, decimals).toDouble();
-            line.unitPrice = price;
-            line.unitPriceText = Formatters::fixed(price, decimals);
-            line.unitPriceError = amountchecks::refusal(AmountField::UnitPrice, price);
-        } else {
-            line.unitPrice = 0.0;
-            line.unitPriceText = Formatters::fixed(0.0, decimals);
-            line.unitPriceError = invoiceFormNotifierText("لا يوجد سعر صرف لهذا اليوم (%1 إلى %2)")
-                                      .arg(Formatters::currencyLabel(from), Formatters::currencyLabel(currency));
-        }
-    }
-    setState(std::move(next));
 }
 
 void InvoiceFormNotifier::setLineDescription(int position, const QString& description)

@@ -201,6 +201,8 @@ private:
     QCoro::Task<> _readContact(QString contactId);
     QCoro::Task<> _readProduct(int position, QString productId);
     void _fillLine(int position, const Product& product);
+    // The product's own price when it is in the invoice's currency; otherwise the line awaits the day's rate.
+    static void _priceFromProduct(InvoiceFormLine& line, const Product& product, const QString& currency, int decimals);
     // The form's decimals from the units of the currencies table: the lines' typed prices are held at them again.
     void _takeUnits(InvoiceFormState& next) const;
     std::optional<Contact> _tenantsContact(std::optional<Contact> contact) const;

@@ -225,13 +225,11 @@ TEST_F(PulledMoneyTest, aDebtAndItsPaymentAreHeldAtTheDebtsCurrency)
 }
 
 // A contact's credit limit is held at the unit of the business's own currency, a stock item's cost and price at the
-// unit of the item's currency; the business keeps its book in dollars of three decimals here, pounds of none.
+// unit of the item's currency: pounds of three decimals here, dollars of none, and neither at the ledger's two.
 TEST_F(PulledMoneyTest, aCreditLimitIsHeldAtTheBooksCurrencyAndAStockItemsCostAtItsOwn)
 {
-    setDecimals(u"USD"_s, 3);
-    setDecimals(u"SDG"_s, 0);
-    waitForTask(installation.database().customStatement(
-        u"UPDATE tenants SET currency = 'USD' WHERE id = '%1'"_s.arg(tenantId)));
+    setDecimals(u"SDG"_s, 3);
+    setDecimals(u"USD"_s, 0);
     const QString contactId = newId();
     const QString dollarItem = newId();
     const QString poundItem = newId();
@@ -258,7 +256,7 @@ TEST_F(PulledMoneyTest, aCreditLimitIsHeldAtTheBooksCurrencyAndAStockItemsCostAt
     ASSERT_TRUE(installation.sync().success);
 
     EXPECT_EQ(figures(u"SELECT credit_limit FROM contacts WHERE id = '%1'"_s.arg(contactId)).toStdString(), "1000.005");
-    for (const auto& [id, held] : {std::pair {dollarItem, "12.346 20"}, std::pair {poundItem, "12 20"}})
+    for (const auto& [id, held] : {std::pair {dollarItem, "12 20"}, std::pair {poundItem, "12.346 20"}})
         EXPECT_EQ(
             figures(u"SELECT unit_cost, selling_price FROM inventory_items WHERE id = '%1'"_s.arg(id)).toStdString(),
             held);

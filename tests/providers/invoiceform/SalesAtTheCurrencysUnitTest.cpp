@@ -95,8 +95,9 @@ TEST_P(SalesAtTheCurrencysUnit, theFormShowsWhatItsInvoiceDebtAndMessageHold)
         EXPECT_EQ(stored.lines.at(index).lineTotal, shown.lines.at(index).total(shown.decimals)) << index;
     ASSERT_TRUE(stored.invoice.debtId.has_value());
     EXPECT_EQ(storedDebt(*stored.invoice.debtId)->originalAmount, shown.total());
-    EXPECT_TRUE(SharingService::formatInvoiceMessage(stored).contains(QStringLiteral("*المجموع: ") + total))
-        << SharingService::formatInvoiceMessage(stored).toStdString();
+    // The message groups the thousands.
+    const QString message = SharingService::formatInvoiceMessage(stored);
+    EXPECT_TRUE(QString(message).remove(u',').contains(QStringLiteral("*المجموع: ") + total)) << message.toStdString();
 }
 
 TEST_P(SalesAtTheCurrencysUnit, theCartChargesWhatItsSaleStoresAndItsNotesPrint)
