@@ -23,7 +23,8 @@ enum class PushRefusal
     // The server refused the record for what it holds (the member's conflict set, 422, or a change of a row it
     // does not have): it would be refused again as it stands, so it is kept aside as a conflict.
     SetAside,
-    // The server refused the session (endsTheRun): nothing more is sent in this run, and every record waits.
+    // The server refused the session or this account's access (endsTheRun): nothing more is sent in this run, and
+    // every record waits.
     EndsRun,
     // About something other than the record (the route, the request's size, the server's state): the record waits
     // for a later run.

@@ -11,7 +11,9 @@
 // - once a run's pulls are written, each item with changes waiting goes to the server as an update of its count
 //   (the server's plus this book's changes), and the changes leave the queue. Right before each count goes, the
 //   server's copies of the items changed since the run's pulls are read into the book, so a count another
-//   installation sent in the meantime is the one this book's changes are added to.
+//   installation sent in the meantime is the one this book's changes are added to. (One that lands between that
+//   reading and the update is still replaced: the server takes a count, not a change. The log says when the
+//   update's answer shows such a write.)
 //
 //     queueStockChange(executor, sync, movementId, itemId, after - before, unitCost, now); // with the movement
 //     co_await sendStockCounts(database, http, run);                                       // after the pulls
