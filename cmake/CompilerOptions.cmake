@@ -26,8 +26,9 @@ if(LEDROVO_SANITIZE)
         -fno-sanitize=null,alignment,pointer-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(ledrovo_options INTERFACE -fsanitize=address,undefined)
     # Line tables alone for debug information: a sanitizer's report and a crashed case's stack still name the
-    # file and line of every frame, while the compiler and the linker write and read a fraction of what full
-    # information (types, variables) costs them, and the build folder takes a fraction of the disk.
+    # file and line of every frame, while the compiler writes (and the linker reads) a third less than full
+    # information (types, variables) costs. Left uncompressed, the libraries take about the disk that full
+    # information compressed took.
     target_compile_options(ledrovo_options INTERFACE -g1)
     # The LLVM linker, where it is installed (scripts/setup.sh installs it): it links the sanitized test programs
     # several times faster than the default one.
