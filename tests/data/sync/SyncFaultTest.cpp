@@ -32,7 +32,7 @@ struct FaultCase
 
 // Every position of a run is cut in a test of its own: a run of the book below makes fewer requests than
 // this, which the first position's test checks.
-constexpr int positionsCovered = 40;
+constexpr int positionsCovered = 41;
 
 class SyncFault : public ::testing::TestWithParam<std::tuple<FaultCase, int>>
 {
