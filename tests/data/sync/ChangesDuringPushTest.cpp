@@ -55,17 +55,9 @@ struct DuringPushCase
 
 // The first installation talks to the server through the proxy, the second directly. The first makes three rows
 // of a kind (A, B, C, queued in that order) and changes B at a moment of the run that sends them.
-class ChangesDuringPush : public ::testing::TestWithParam<DuringPushCase>
+class ChangesDuringPush : public testing::ProxiedInstallations<::testing::TestWithParam<DuringPushCase>>
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
-
     bool movesStock() const { return GetParam().change == Change::StockMovement; }
     QString route() const
     {
@@ -135,11 +127,6 @@ protected:
         return result.value_or(SyncResult {});
     }
 
-    CloudServerProcess server;
-    FaultProxy proxy {server.port()};
-    SyncInstallation first {proxy.baseUrl()};
-    SyncInstallation second {server.baseUrl()};
-    QString tenantId;
     QString saleId;
 };
 

@@ -3,6 +3,7 @@
 
 #include "BookComparison.h"
 #include "SyncInstallation.h"
+#include "TwoInstallations.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
@@ -47,17 +48,9 @@ struct ResendCase
 
 // The first installation talks to the server through the proxy, the second directly. Both hold a customer, an item
 // and a sale to the customer, and the server then forgets the business.
-class ChangesDuringResend : public ::testing::TestWithParam<ResendCase>
+class ChangesDuringResend : public testing::ProxiedInstallations<::testing::TestWithParam<ResendCase>>
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
-
     QString sell(double price)
     {
         InvoiceService sales = first.sales();
@@ -132,11 +125,6 @@ protected:
         }
     }
 
-    CloudServerProcess server;
-    FaultProxy proxy {server.port()};
-    SyncInstallation first {proxy.baseUrl()};
-    SyncInstallation second {server.baseUrl()};
-    QString tenantId;
     Contact customer;
     InventoryItem item;
     QString saleId;

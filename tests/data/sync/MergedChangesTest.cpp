@@ -143,29 +143,15 @@ struct MidRunCase
 };
 
 // The first installation talks to the server through the proxy, the second directly.
-class CountMovedMidRun : public ::testing::TestWithParam<MidRunCase>
+class CountMovedMidRun : public testing::ProxiedInstallations<::testing::TestWithParam<MidRunCase>>
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(testing::accountEmail);
-        first.logIn(testing::accountEmail);
-        second.logIn(testing::accountEmail);
-        tenantId = first.tenantId();
-    }
-
     void moveStock(SyncInstallation& installation, const QString& itemId, NewStockMovement movement)
     {
         movement.itemId = itemId;
         movement.movementDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0));
         waitForTask(installation.inventory().recordMovement(movement));
     }
-
-    testsupport::CloudServerProcess server;
-    FaultProxy proxy {server.port()};
-    SyncInstallation first {proxy.baseUrl()};
-    SyncInstallation second {server.baseUrl()};
-    QString tenantId;
 };
 
 // The first sells tea and sugar; its run has pulled the counts when the second takes sugar in and sends its count.

@@ -5,6 +5,7 @@
 #include "BookComparison.h"
 #include "SampleBook.h"
 #include "SyncInstallation.h"
+#include "TwoInstallations.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
@@ -26,17 +27,9 @@ namespace
 using ledrovo::testing::accountEmail;
 
 // The first installation talks to the server through the proxy, the second directly.
-class ServerRefusalTest : public ::testing::Test
+class ServerRefusalTest : public testing::ProxiedInstallations<>
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
-
     qint64 conflictsOf(SyncInstallation& installation)
     {
         return installation.count(QStringLiteral("SELECT COUNT(*) FROM sync_conflicts"));
@@ -58,12 +51,6 @@ protected:
         const testing::BookDifference difference = testing::compareBooks(first, second);
         EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
     }
-
-    CloudServerProcess server;
-    FaultProxy proxy {server.port()};
-    SyncInstallation first {proxy.baseUrl()};
-    SyncInstallation second {server.baseUrl()};
-    QString tenantId;
 };
 
 struct AccessCase

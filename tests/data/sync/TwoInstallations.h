@@ -5,6 +5,7 @@
 
 #include "SyncInstallation.h"
 #include "tools/cloud-server/CloudServerProcess.h"
+#include "tools/cloud-server/FaultProxy.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,27 @@ protected:
 
     testsupport::CloudServerProcess server;
     SyncInstallation first {server.baseUrl()};
+    SyncInstallation second {server.baseUrl()};
+    QString tenantId;
+};
+
+// The same two, the first talking to the server through a proxy that passes everything until a test tells it to hold,
+// cut or refuse; `Base` is the test framework's fixture (a parameterised one for a table of cases).
+template <typename Base = ::testing::Test>
+class ProxiedInstallations : public Base
+{
+protected:
+    void SetUp() override
+    {
+        server.registerAccount(accountEmail);
+        first.logIn(accountEmail);
+        second.logIn(accountEmail);
+        tenantId = first.tenantId();
+    }
+
+    testsupport::CloudServerProcess server;
+    testsupport::FaultProxy proxy {server.port()};
+    SyncInstallation first {proxy.baseUrl()};
     SyncInstallation second {server.baseUrl()};
     QString tenantId;
 };
