@@ -6,6 +6,7 @@
 #include "kit/MoneyDelegate.h"
 #include "kit/RecordFilterProxyModel.h"
 #include "kit/TotalsFooter.h"
+#include "support/PictureChecks.h"
 #include "support/TestSupport.h"
 
 #include <QHeaderView>
@@ -324,21 +325,6 @@ int tintedPixels(const QImage& image, const QColor& colour, QRgb ground)
     return count;
 }
 
-// The columns, left to right, that hold ink (pixels darker than the ground) in a strip of the image.
-QList<int> inkedColumns(const QImage& image, const QRect& strip)
-{
-    QList<int> columns;
-    for (int x = strip.left(); x <= strip.right(); ++x) {
-        for (int y = strip.top(); y <= strip.bottom(); ++y) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                columns << x;
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
 // A text cell of a right-to-left table starts at the cell's right edge, and a text longer than its column is cut
 // inside the column, never drawn over the next one.
 TEST_F(DataTableViewTest, textCellsStartAtTheLeadingEdgeAndStayInTheirColumn)
@@ -350,7 +336,7 @@ TEST_F(DataTableViewTest, textCellsStartAtTheLeadingEdgeAndStayInTheirColumn)
     const QRect shortCell = view()->visualRect(_proxy.index(0, 0));
     const QRect longCell = view()->visualRect(_proxy.index(1, 0));
 
-    const QList<int> shortInk = inkedColumns(image, shortCell.adjusted(0, 2, 0, -2));
+    const QList<int> shortInk = testsupport::inkedColumns(image, shortCell.adjusted(0, 2, 0, -2));
     ASSERT_FALSE(shortInk.isEmpty());
     EXPECT_GT(shortInk.first(), shortCell.center().x());
     EXPECT_GE(shortInk.last(), shortCell.right() - 20);
@@ -358,8 +344,9 @@ TEST_F(DataTableViewTest, textCellsStartAtTheLeadingEdgeAndStayInTheirColumn)
     // The next column's amount sits at its far (trailing) edge: just past this cell there is no ink unless the
     // long text ran over.
     EXPECT_TRUE(
-        inkedColumns(image, QRect(longCell.left() - 16, longCell.top() + 2, 16, longCell.height() - 4)).isEmpty());
-    const QList<int> longInk = inkedColumns(image, longCell.adjusted(0, 2, 0, -2));
+        testsupport::inkedColumns(image, QRect(longCell.left() - 16, longCell.top() + 2, 16, longCell.height() - 4))
+            .isEmpty());
+    const QList<int> longInk = testsupport::inkedColumns(image, longCell.adjusted(0, 2, 0, -2));
     ASSERT_FALSE(longInk.isEmpty());
     EXPECT_LT(longInk.first(), longCell.center().x()); // the cut text still fills its column
 }

@@ -4,6 +4,7 @@
 #include "kit/DataTableView.h"
 #include "kit/MoneyDelegate.h"
 #include "kit/RecordFilterProxyModel.h"
+#include "support/PictureChecks.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -21,21 +22,6 @@ namespace textcells
 
 using namespace ledrovo;
 using namespace ledrovo::testing;
-
-// The x of the columns of `strip` that hold ink (pixels darker than the ground), left to right.
-QList<int> inkIn(const QImage& image, const QRect& strip)
-{
-    QList<int> columns;
-    for (int x = strip.left(); x <= strip.right(); ++x) {
-        for (int y = strip.top(); y <= strip.bottom(); ++y) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                columns << x;
-                break;
-            }
-        }
-    }
-    return columns;
-}
 
 // A data table of sales in a window of the given direction.
 class SalesTable
@@ -86,7 +72,7 @@ TEST_P(TextCellSides, textsSitOnTheirColumnsSide)
     sales.model.setRecords({Sale {QStringLiteral("سلمى"), -1250, QDateTime(QDate(2026, 3, 5), QTime(9, 0))}});
     ASSERT_TRUE(sales.show());
     const QRect cell = sales.cell(0, side.column);
-    const QList<int> ink = inkIn(sales.picture(), cell.adjusted(0, 2, 0, -2));
+    const QList<int> ink = testsupport::inkedColumns(sales.picture(), cell.adjusted(0, 2, 0, -2));
     ASSERT_FALSE(ink.isEmpty());
     if (side.isOnTheRight) {
         EXPECT_GT(ink.first(), cell.center().x());
@@ -113,12 +99,12 @@ TEST(TextCellDelegateTest, aCutTextIsDrawnWholeOnceItsColumnWidens)
     ASSERT_TRUE(sales.show());
     QHeaderView* header = sales.view()->horizontalHeader();
     header->resizeSection(0, 120);
-    const QList<int> narrow = inkIn(sales.picture(), sales.cell(0, 0).adjusted(0, 2, 0, -2));
+    const QList<int> narrow = testsupport::inkedColumns(sales.picture(), sales.cell(0, 0).adjusted(0, 2, 0, -2));
     ASSERT_FALSE(narrow.isEmpty());
 
     header->resizeSection(0, 700);
     const QRect wide = sales.cell(0, 0);
-    const QList<int> whole = inkIn(sales.picture(), wide.adjusted(0, 2, 0, -2));
+    const QList<int> whole = testsupport::inkedColumns(sales.picture(), wide.adjusted(0, 2, 0, -2));
     ASSERT_FALSE(whole.isEmpty());
     EXPECT_GT(whole.last() - whole.first(), 2 * (narrow.last() - narrow.first()));
     EXPECT_GT(whole.first(), wide.left()); // and still inside its column

@@ -115,4 +115,18 @@ void expectDropDownTextsWhole(const QWidget* window, const std::string& where)
     return ::testing::AssertionSuccess() << name << " is pictured whole";
 }
 
+QList<int> inkedColumns(const QImage& picture, const QRect& strip)
+{
+    QList<int> columns;
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
 } // namespace testsupport

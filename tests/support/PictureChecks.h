@@ -10,6 +10,8 @@
 //     EXPECT_TRUE(testsupport::isPictured(window, table));
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -34,5 +36,8 @@ void expectDropDownTextsWhole(const QWidget* window, const std::string& where);
 // The part is shown whole in the window: visible, cut off by neither the window nor a scroll area or other parent
 // around it, and not blank in the window's picture.
 ::testing::AssertionResult isPictured(QWidget* window, const QWidget* part);
+
+// The columns, left to right, that hold ink (pixels darker than a light ground) in a strip of the picture.
+QList<int> inkedColumns(const QImage& picture, const QRect& strip);
 
 } // namespace testsupport
