@@ -1,8 +1,11 @@
 #include "data/repositories/DebtListReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/ListSearch.h"
 #include "platform/sql/ResultCursor.h"
+
+#include <QHash>
 
 namespace ledrovo
 {
@@ -139,8 +142,17 @@ sql::Select<Debt> DebtListReader::_pageSelect(const DebtListQuery& query, qint64
 QList<DebtWithContact>
 DebtListReader::page(sql::Executor& executor, const DebtListQuery& query, qint64 offset, int count) const
 {
-    return sql::readJoinedRecords<DebtWithContact>(
+    QList<DebtWithContact> rows = sql::readJoinedRecords<DebtWithContact>(
         executor, _pageSelect(query, offset, count), _contacts, listsearch::pageRoom(count));
+    // Each debt is shown at the decimals of its currency, looked up once a page for each currency on it.
+    QHash<QString, int> decimalsByCurrency;
+    for (DebtWithContact& row : rows) {
+        const QString& currency = row.debt.currency;
+        if (!decimalsByCurrency.contains(currency))
+            decimalsByCurrency.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
+        row.decimals = decimalsByCurrency.value(currency);
+    }
+    return rows;
 }
 
 sql::Statement DebtListReader::pageStatement(const DebtListQuery& query, qint64 offset, int count) const

@@ -1,6 +1,7 @@
 #include "providers/debts/DebtEntry.h"
 
 #include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 #include "platform/text/InputLimits.h"
 
@@ -49,9 +50,9 @@ AmountCheck checkPaymentAmount(const QString& text, double remaining)
     return typed;
 }
 
-QString amountWithCurrency(double amount, const QString& currency)
+QString amountWithCurrency(double amount, const QString& currency, int decimals)
 {
-    return Formatters::money(amount, currency);
+    return Formatters::money(amount, currency, decimals);
 }
 
 QString amountInPounds(double amount)
@@ -65,8 +66,9 @@ QString totalsText(const QList<CurrencyTotal>& totals)
         return amountInPounds(0.0);
     QStringList lines;
     for (const CurrencyTotal& total : totals)
-        lines.append(total.currency == BookCurrency::defaultCode ? amountInPounds(total.amount)
-                                                                 : amountWithCurrency(total.amount, total.currency));
+        lines.append(total.currency == BookCurrency::defaultCode
+                         ? amountInPounds(total.amount)
+                         : amountWithCurrency(total.amount, total.currency, Money::defaultDecimals));
     return lines.join(QLatin1Char('\n'));
 }
 

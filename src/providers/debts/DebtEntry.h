@@ -31,8 +31,8 @@ AmountCheck checkDebtAmount(const QString& text);
 // A payment on a debt: "مطلوب", "مبلغ غير صحيح" for no number, 0 or less, "أكبر من المتبقي" above what is left.
 AmountCheck checkPaymentAmount(const QString& text, double remaining);
 
-// "1500.00 SDG".
-QString amountWithCurrency(double amount, const QString& currency);
+// "1500.00 SDG", with the decimals of the debt's currency.
+QString amountWithCurrency(double amount, const QString& currency, int decimals);
 // "1500.00 ج.س".
 QString amountInPounds(double amount);
 // One line per currency, pounds as "7500.00 ج.س", others as "499.98 USD"; "0.00 ج.س" when nothing is owed.

@@ -432,10 +432,21 @@ TEST_F(DebtListReaderTest, pagesOneTypeAndTotalsBothTypesPerCurrency)
     pay(second, 40); // paid: no longer open
     pay(first, 30); // partial
 
+    // Each row comes with the decimals of its own currency, the dollar's set at three here.
+    const auto threeDecimalDollars = [](sql::Executor& executor) {
+        executor.execute(u"INSERT INTO currencies (code, name_en, name_ar, symbol, decimals) "
+                         u"VALUES ('USD', 'USD', 'USD', '$', 3) "
+                         u"ON CONFLICT(code) DO UPDATE SET decimals = excluded.decimals"_s);
+        return 0;
+    };
+    RepositoryBook::wait(book.database().run(threeDecimalDollars));
+
     DebtListQuery query {.tenantId = tenantA, .debtType = DebtType::Receivable};
     const QList<DebtWithContact> rows = RepositoryBook::wait(reader.page(query, 0, 10));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).debt.id, dollars.id);
+    EXPECT_EQ(rows.at(0).decimals, 3);
+    EXPECT_EQ(rows.at(1).decimals, 2);
     EXPECT_EQ(rows.at(2).contact->name, u"Ahmed"_s);
     query.search = u"RENT"_s;
     EXPECT_EQ(RepositoryBook::wait(reader.page(query, 0, 10)).size(), 1);

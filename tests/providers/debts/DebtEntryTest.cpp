@@ -114,7 +114,13 @@ TEST(DebtEntryTest, aDebtWithoutItsContactIsUnknown)
     orphan.contact = Contact {};
     orphan.contact->name = QStringLiteral("sara");
     EXPECT_EQ(DebtEntry::initial(orphan), QStringLiteral("S"));
-    EXPECT_EQ(DebtEntry::amountWithCurrency(250, QStringLiteral("SDG")), QStringLiteral("250.00 ج.س"));
+}
+
+TEST(DebtEntryTest, anAmountIsShownWithTheDecimalsOfItsCurrency)
+{
+    EXPECT_EQ(DebtEntry::amountWithCurrency(250, QStringLiteral("SDG"), 2), QStringLiteral("250.00 ج.س"));
+    EXPECT_EQ(DebtEntry::amountWithCurrency(1.125, QStringLiteral("KWD"), 3), QStringLiteral("1.125 KWD"));
+    EXPECT_EQ(DebtEntry::amountWithCurrency(1500, QStringLiteral("JPY"), 0), QStringLiteral("1500 JPY"));
 }
 
 } // namespace

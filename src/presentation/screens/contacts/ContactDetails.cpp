@@ -110,11 +110,12 @@ QList<ColumnDescriptor<DebtWithContact>> debtColumns()
                      }),
         Column::text(contactDetailsText("المبلغ الأصلي"),
                      [](const DebtWithContact& row) {
-                         return DebtEntry::amountWithCurrency(row.debt.originalAmount, row.debt.currency);
+                         return DebtEntry::amountWithCurrency(row.debt.originalAmount, row.debt.currency, row.decimals);
                      }),
         Column::text(contactDetailsText("المتبقي"),
                      [](const DebtWithContact& row) {
-                         return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
+                         return DebtEntry::amountWithCurrency(
+                             row.debt.remainingAmount, row.debt.currency, row.decimals);
                      }),
         Column::text(contactDetailsText("الحالة"),
                      [](const DebtWithContact& row) { return DebtEntry::statusLabel(row.debt.status); })

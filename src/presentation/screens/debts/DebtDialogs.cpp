@@ -95,7 +95,7 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
     auto* dialog = new KitDialog(
         QStringLiteral("recordPaymentDialog"), debtDialogsText("تسجيل سداد"), IconName::Wallet, Tone::Normal, parent);
     QWidget* left = dialog->addText(debtDialogsText("المبلغ المتبقي: ")
-                                    + DebtEntry::amountWithCurrency(remaining, debt.debt.currency));
+                                    + DebtEntry::amountWithCurrency(remaining, debt.debt.currency, debt.decimals));
     setTextStyle(left, TextStyle::TitleMedium);
     auto* amount
         = new TextField({QStringLiteral("paymentAmount"), debtDialogsText("مبلغ السداد"), {}, IconName::Wallet});
@@ -217,11 +217,11 @@ QCoro::Task<> showDetails(QWidget* parent, DebtWithContact debt)
         QStringLiteral("debtDetailsDialog"), debtDialogsText("تفاصيل الدين"), IconName::Info, Tone::Normal, parent);
     dialog->addText(debtDialogsText("جهة الاتصال: ") + DebtEntry::contactName(debt));
     dialog->addText(debtDialogsText("المبلغ الأصلي: ")
-                    + DebtEntry::amountWithCurrency(debt.debt.originalAmount, debt.debt.currency));
-    QWidget* remaining
-        = dialog->addText(debtDialogsText("المبلغ المتبقي: ")
-                              + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency),
-                          true);
+                    + DebtEntry::amountWithCurrency(debt.debt.originalAmount, debt.debt.currency, debt.decimals));
+    QWidget* remaining = dialog->addText(
+        debtDialogsText("المبلغ المتبقي: ")
+            + DebtEntry::amountWithCurrency(debt.debt.remainingAmount, debt.debt.currency, debt.decimals),
+        true);
     Tones::apply(remaining, DebtEntry::isPayable(debt.debt) ? Tone::Danger : Tone::Success);
     if (debt.debt.description)
         dialog->addText(debtDialogsText("الوصف: ") + *debt.debt.description);

@@ -51,7 +51,8 @@ QList<ColumnDescriptor<DebtWithContact>> columns()
         {Remaining,
          Column::text(debtRowsText("المتبقي"),
                       [](const DebtWithContact& row) {
-                          return DebtEntry::amountWithCurrency(row.debt.remainingAmount, row.debt.currency);
+                          return DebtEntry::amountWithCurrency(
+                              row.debt.remainingAmount, row.debt.currency, row.decimals);
                       })
              .withWidthShare(2)
              .withRole([](const DebtWithContact& row, int role) -> QVariant {
