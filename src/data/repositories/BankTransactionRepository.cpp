@@ -36,6 +36,8 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
     amountchecks::requireFinite(transfer.amount, "Amount");
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QDateTime now = Clock::now();
+    // A transfer is recorded in the book's own currency.
+    const QString currency = QString(BookCurrency::defaultCode);
     const BankTransactionsCompanion row {
         .id = id,
         .tenantId = transfer.tenantId,
@@ -43,7 +45,7 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
         .debtId = transfer.debtId,
         .referenceNumber = transfer.referenceNumber,
         .amount = transfer.amount,
-        .currency = QString(BookCurrency::defaultCode),
+        .currency = currency,
         .senderName = std::optional<QString>(),
         .senderPhone = std::optional<QString>(),
         .receiverName = std::optional<QString>(),
@@ -63,16 +65,16 @@ QCoro::Task<BankTransaction> BankTransactionRepository::createTransaction(NewBan
                                   currencies = _database.currencies(),
                                   row,
                                   amount = transfer.amount,
+                                  currency,
                                   id,
                                   tenantId = transfer.tenantId,
                                   reference = transfer.referenceNumber](sql::Executor& executor) {
         if (isUsed(executor, tenantId, reference))
             throw DataRefusal(DataErrorKind::TransferReferenceUsed, "Transfer reference already recorded");
-        // Held at the unit of the transfer's currency, as its row gives it: a typed 0.005 is 0.01 at two decimals
-        // and 0.005 at three, never 0.0050000000000000001.
+        // Held at the unit of the transfer's currency, as the currencies table gives it: a typed 0.005 is 0.01 at
+        // two decimals and 0.005 at three, never 0.0050000000000000001.
         BankTransactionsCompanion held = row;
-        held.amount = Money::rounded(
-            amount, CurrencyRepository::decimalsOf(executor, currencies, QString(BookCurrency::defaultCode)));
+        held.amount = Money::rounded(amount, CurrencyRepository::decimalsOf(executor, currencies, currency));
         executor.insert(table, held);
         return executor.getSingle(sql::select(table).where(QStringLiteral("id = ?"), id));
     });
