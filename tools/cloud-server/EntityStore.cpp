@@ -36,6 +36,10 @@ CREATE TABLE IF NOT EXISTS tenant_versions (
     tenant_id TEXT PRIMARY KEY,
     current_version INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS tenant_data_ids (
+    tenant_id TEXT PRIMARY KEY,
+    data_id TEXT NOT NULL
+);
 )sql";
 
 namespace Money = ledrovo::Money;
@@ -315,6 +319,21 @@ EntityStore::_findByCode(const QString& tenantId, const QString& entityType, con
     return found;
 }
 
+QString EntityStore::_dataId(const QString& tenantId)
+{
+    SqliteStatement(_connection, "INSERT INTO tenant_data_ids (tenant_id, data_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
+        .bind(1, tenantId)
+        .bind(2, QUuid::createUuid().toString(QUuid::WithoutBraces))
+        .run();
+    SqliteStatement read(_connection, "SELECT data_id FROM tenant_data_ids WHERE tenant_id = ?1");
+    read.bind(1, tenantId);
+    if (!read.step())
+        throw SqliteError("no data id was kept");
+    const QString dataId = read.text(0);
+    while (read.step()) { }
+    return dataId;
+}
+
 qint64 EntityStore::_nextVersion(const QString& tenantId)
 {
     SqliteStatement bump(_connection,
@@ -537,6 +556,7 @@ QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entity
         current.bind(1, tenantId);
         qint64 answeredVersion = current.step() ? current.integer(0) : 0;
         while (current.step()) { }
+        answer.insert(QStringLiteral("server_data_id"), _dataId(tenantId));
 
         QJsonArray changes;
         QHash<QString, QJsonArray> snapshots;
@@ -594,13 +614,15 @@ void EntityStore::emptyTenant(const QString& tenantId)
     _inTransaction([&] {
         SqliteStatement(_connection, "DELETE FROM entities WHERE tenant_id = ?1").bind(1, tenantId).run();
         SqliteStatement(_connection, "DELETE FROM tenant_versions WHERE tenant_id = ?1").bind(1, tenantId).run();
+        SqliteStatement(_connection, "DELETE FROM tenant_data_ids WHERE tenant_id = ?1").bind(1, tenantId).run();
     });
 }
 
 void EntityStore::purgeOrphans()
 {
     _execute("DELETE FROM entities WHERE tenant_id NOT IN (SELECT id FROM tenants);"
-             "DELETE FROM tenant_versions WHERE tenant_id NOT IN (SELECT id FROM tenants);");
+             "DELETE FROM tenant_versions WHERE tenant_id NOT IN (SELECT id FROM tenants);"
+             "DELETE FROM tenant_data_ids WHERE tenant_id NOT IN (SELECT id FROM tenants);");
 }
 
 } // namespace cloudserver

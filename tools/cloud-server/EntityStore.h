@@ -72,7 +72,9 @@ public:
     QJsonArray list(const QString& tenantId, const QString& entityType, int pageSize);
     // What changed after `sinceVersion`, oldest first, a page at most: the snapshot arrays of the snapshot types
     // asked for, the "changes" of the others, and "current_version": the version of the last change sent when
-    // more follow, the tenant's own version when none does.
+    // more follow, the tenant's own version when none does. "server_data_id" names the tenant's data as this server
+    // holds it: it changes when the data is lost, so that every installation learns of the loss, also one whose
+    // version another installation's new writes have passed since.
     QJsonObject pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion);
 
     // Removes the rows of tenants that no longer exist.
@@ -92,6 +94,8 @@ private:
     std::optional<Stored> _find(const QString& tenantId, const QString& entityType, const QString& id);
     std::optional<QJsonObject> _findByCode(const QString& tenantId, const QString& entityType, const QString& code);
     qint64 _nextVersion(const QString& tenantId);
+    // The tenant's data id, made on first use.
+    QString _dataId(const QString& tenantId);
     void _write(const QString& tenantId,
                 const QString& entityType,
                 const QString& id,

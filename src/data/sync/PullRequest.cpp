@@ -27,6 +27,20 @@ qint64 checkedVersion(const Json& value, qint64 sinceVersion)
     return version;
 }
 
+void checkDataId(const Json& value, SyncRun& run)
+{
+    constexpr std::size_t longestDataId = 128;
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()
+        || value.get_ref<const std::string&>().size() > longestDataId)
+        return;
+    const QString dataId = fromUtf8(value.get<std::string>());
+    run.answeredDataId = dataId;
+    if (run.knownDataId.isEmpty())
+        run.knownDataId = dataId;
+    else if (dataId != run.knownDataId)
+        throw ServerLostData(ServerLostData::DataIdChanged {});
+}
+
 HttpRequest pullRequest(const SyncRun& run, const QStringList& entityTypes, qint64 sinceVersion)
 {
     Json body = Json::object();
@@ -49,6 +63,9 @@ QCoro::Task<Json> requestPull(HttpClient& http, SyncRun& run, QStringList entity
     HttpRequest request = pullRequest(run, entityTypes, run.sinceVersion);
     HttpResponse response = co_await sendInRun(http, run, std::move(request));
     const Json& answer = serverjson::requireObject(response.body, "The pull answer");
+    const auto dataId = answer.find("server_data_id");
+    if (dataId != answer.end())
+        checkDataId(*dataId, run);
     const auto current = answer.find("current_version");
     if (current != answer.end() && !current->is_null()) {
         const qint64 version = checkedVersion(*current, run.sinceVersion);

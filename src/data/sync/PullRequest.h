@@ -12,30 +12,50 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace ledrovo
 {
 
 // A pull answered with a "current_version" below the version this book already reached on the server for the
-// business: the server no longer holds everything it handed out (it was restored or emptied, or it is another
-// server). Its counter only grows otherwise. The run sends the book's rows again and pulls from the beginning.
+// business, or under another name of the business's data than the one this book pulled under: the server no longer
+// holds everything it handed out (it was restored or emptied, or it is another server). Its counter only grows
+// otherwise, but other installations that sent their books to it again may have taken it past this book's
+// version: the name tells the loss then. The run sends the book's rows again and pulls from the beginning.
 class ServerLostData : public std::runtime_error
 {
 public:
     ServerLostData(qint64 stored, qint64 answered)
-        : std::runtime_error("The server's \"current_version\" is below the version this book reached there")
+        : std::runtime_error("The server's \"current_version\" " + std::to_string(answered)
+                             + " is below the version " + std::to_string(stored) + " this book reached there")
         , storedVersion(stored)
         , serverVersion(answered)
     {
     }
 
-    qint64 storedVersion;
-    qint64 serverVersion;
+    struct DataIdChanged
+    {
+    };
+
+    explicit ServerLostData(DataIdChanged)
+        : std::runtime_error("The server names the business's data otherwise than when this book last pulled")
+        , dataIdChanged(true)
+    {
+    }
+
+    qint64 storedVersion = 0;
+    qint64 serverVersion = 0;
+    bool dataIdChanged = false;
 };
 
 // A server's "current_version" as a version: a whole number of 0 or more that fits (ServerDataError otherwise),
 // and not below the version asked for (ServerLostData otherwise).
 qint64 checkedVersion(const Json& value, qint64 sinceVersion);
+
+// A server's "server_data_id", noted in the run: the first one the book hears is kept, and another one afterwards
+// throws ServerLostData. What is not a short text names nothing and is passed over: the field is the server's own
+// addition, which the sync does not need.
+void checkDataId(const Json& value, SyncRun& run);
 
 // The pull request: POST "/api/v1/sync/pull" with the run's device id, the entity types and the version asked from.
 HttpRequest pullRequest(const SyncRun& run, const QStringList& entityTypes, qint64 sinceVersion);

@@ -28,6 +28,11 @@ struct SyncRun
     qint64 sinceVersion = 0;
     // The lowest version the pulls were answered with; stored once, after every pull succeeded.
     std::optional<qint64> currentVersion {};
+    // The server's name of the business's data ("server_data_id"): the one this book last pulled under, or the first
+    // one this run was answered with when the book has none. Empty while the server names none.
+    QString knownDataId {};
+    // The name the latest pull answer gave, when it gave one.
+    QString answeredDataId {};
     // The newest queued record when the pushes began; records queued later wait for the next run.
     qint64 lastQueuedId = 0;
     // Records of the tenant still queued after the pushes (failures, or a push that stopped).

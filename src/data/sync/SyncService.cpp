@@ -150,16 +150,21 @@ QCoro::Task<> giveBackQueueSpace(AppDatabase& database)
 
 // Queues every row of the business again for a server that no longer holds them, and has the pulls start from the
 // beginning, in one database transaction: a run that stops half-way leaves the next one to send what is left and
-// to pull everything. The conflicts the run's pushes set aside because the server had no such row are taken back:
-// their rows go again whole. Answers how many were.
-QCoro::Task<qint64> queueBookForServer(AppDatabase& database, QString tenantId, QList<QPair<QString, QString>> missing)
+// to pull everything. The server's new name of the business's data (`dataId`, when it gave one) is kept with them:
+// the book is on its way to the data so named, and a later run need not find the loss again. The conflicts the
+// run's pushes set aside because the server had no such row are taken back: their rows go again whole. Answers how
+// many were.
+QCoro::Task<qint64>
+queueBookForServer(AppDatabase& database, QString tenantId, QString dataId, QList<QPair<QString, QString>> missing)
 {
-    auto queue = [sync = SyncDao(database), tenantId, missing, now = Clock::now()](sql::Executor& executor) {
+    auto queue = [sync = SyncDao(database), tenantId, dataId, missing, now = Clock::now()](sql::Executor& executor) {
         for (const PushGroup& group : syncedtables::pushOrder()) {
             for (const SyncedMember& member : group.members)
                 member.requeueForServer(executor, sync, tenantId, now);
         }
         sync.setServerSyncVersion(executor, 0, tenantId);
+        if (!dataId.isEmpty())
+            sync.setServerDataId(executor, dataId, tenantId);
         sync.clearPullProgress(executor, tenantId);
         qint64 takenBack = 0;
         for (const auto& [entityType, entityId] : missing) {
@@ -413,6 +418,8 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
                          .arg(run.sinceVersion));
         run.sinceVersion = 0;
     }
+    run.knownDataId = co_await members->syncDao.getServerDataId(tenantId);
+    stopIfGone(alive);
 
     AppLogger::d(QStringLiteral("SyncService: Starting sync - pushing local changes..."));
     co_await queueUnsyncedRows(_database, tenantId);
@@ -424,10 +431,9 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     try {
         co_await _pullChanges(run);
     } catch (const ServerLostData& lost) {
-        AppLogger::w(QStringLiteral("Sync: the server answered version %1, below the %2 this book reached there; "
-                                    "sending the book again and pulling from the start")
-                         .arg(lost.serverVersion)
-                         .arg(lost.storedVersion));
+        AppLogger::w(QStringLiteral("Sync: the server lost the business's data (%1); sending the book again and "
+                                    "pulling from the start")
+                         .arg(QString::fromUtf8(lost.what())));
         serverLost = true;
     }
     stopIfGone(alive);
@@ -435,7 +441,10 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
         // The server lost the business's data, or is another server: the book's rows go to it again, then the
         // pulls take everything it holds now, the other installations' rows included.
         run.serverLostData = true;
-        const qint64 takenBack = co_await queueBookForServer(_database, tenantId, run.refusedAsMissing);
+        if (!run.answeredDataId.isEmpty())
+            run.knownDataId = run.answeredDataId;
+        const qint64 takenBack
+            = co_await queueBookForServer(_database, tenantId, run.knownDataId, run.refusedAsMissing);
         stopIfGone(alive);
         run.refusedCount = std::max<qint64>(0, run.refusedCount - takenBack);
         run.sinceVersion = 0;
@@ -453,7 +462,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     // Stored once, after every pull of the run succeeded: a pull that failed throws before this, so
     // the next run asks again from where this one started.
     const qint64 reached = run.currentVersion.value_or(run.sinceVersion);
-    co_await members->syncDao.setServerSyncVersion(reached, tenantId);
+    co_await members->syncDao.setServerSyncVersion(reached, tenantId, run.knownDataId);
     stopIfGone(alive);
 
     run.waitingCount = co_await members->syncDao.getPendingSyncCount(tenantId, run.lastQueuedId);

@@ -41,6 +41,7 @@ struct PieceRows
 {
     QList<QList<Json>> shares {};
     std::optional<Json> version {};
+    std::optional<Json> dataId {};
     qsizetype rows = 0;
     // Values of the answer the piece completed, picked or not: what shows the answer moving on.
     qsizetype values = 0;
@@ -82,6 +83,10 @@ struct StreamedPull
         for (JsonStreamValue& value : values) {
             if (value.key == "current_version") {
                 picked.version = std::move(value.value);
+                continue;
+            }
+            if (value.key == "server_data_id") {
+                picked.dataId = std::move(value.value);
                 continue;
             }
             const auto snapshot = memberOfKey.find(value.key);
@@ -162,6 +167,8 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         return pull->pick(std::move(values));
     };
     PieceRows picked = co_await runInWorker(std::move(picking));
+    if (picked.dataId)
+        checkDataId(*picked.dataId, pull->run);
     if (picked.version)
         pull->version = checkedVersion(*picked.version, pull->since);
     if (picked.values > 0)

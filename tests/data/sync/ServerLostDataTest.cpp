@@ -5,6 +5,7 @@
 #include "BookComparison.h"
 #include "SampleBook.h"
 #include "SyncInstallation.h"
+#include "data/database/dao/SyncDao.h"
 #include "data/repositories/InvoiceLineInput.h"
 #include "data/services/InvoiceService.h"
 #include "support/WaitForTask.h"
@@ -158,6 +159,18 @@ protected:
         return rows;
     }
 
+    // The business's version on the server, read through a pull of nothing new.
+    qint64 serverVersion()
+    {
+        const QJsonObject body {{QStringLiteral("device_id"), QStringLiteral("check")},
+                                {QStringLiteral("entity_types"), QJsonArray {QStringLiteral("contact")}},
+                                {QStringLiteral("since_version"), 0}};
+        const CloudServerProcess::Answer answer
+            = server.call(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), body, token, tenantId.toUtf8());
+        EXPECT_EQ(answer.status, 200);
+        return qint64(answer.body.toObject().value(QStringLiteral("current_version")).toDouble());
+    }
+
     // Both books equal table by table, nothing waiting or set aside, and every row they hold on the server.
     void expectBooksEqualAndOnTheServer()
     {
@@ -226,6 +239,40 @@ TEST_F(LostServer, bothBooksGoToTheServerAgainAndEndEqual)
     expectBooksEqualAndOnTheServer();
     EXPECT_EQ(waitForTask(second.contacts().getContact(customer.id))->name, QStringLiteral("Huda B"))
         << "an edit after the loss of a row both books held before it";
+}
+
+// The server loses the business's data while the second book holds a contact the first never pulled. The first
+// book's new rows, sent before its pulls, take the server's counter past the versions both books reached there: the
+// counter alone tells neither book of the loss, the server's name of the data does. Both books go to the server
+// again, and the second's contact reaches it and the first book.
+TEST_F(LostServer, aBookWhoseVersionTheServerPassedAgainStillFindsTheLoss)
+{
+    customer = waitForTask(first.contacts().createContact(NewContact {
+        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Huda")}));
+    syncBoth();
+    const Contact onlySecond = waitForTask(second.contacts().createContact(NewContact {
+        .tenantId = tenantId, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Salma")}));
+    ASSERT_TRUE(second.sync().success);
+    const qint64 secondReached = waitForTask(SyncDao(second.database()).getServerSyncVersion(tenantId));
+    server.emptyBusiness(tenantId);
+
+    for (qint64 made = 0; made <= secondReached; ++made)
+        waitForTask(first.contacts().createContact(NewContact {.tenantId = tenantId,
+                                                               .contactType = QStringLiteral("customer"),
+                                                               .name = QStringLiteral("Walk-in %1").arg(made)}));
+    const SyncResult firstRun = first.sync();
+    ASSERT_TRUE(firstRun.success) << firstRun.message.toStdString();
+    ASSERT_TRUE(firstRun.serverLostData);
+    ASSERT_GT(serverVersion(), secondReached) << "the first book's rows did not take the server past both books";
+
+    const SyncResult secondRun = second.sync();
+    EXPECT_TRUE(secondRun.success) << secondRun.message.toStdString();
+    EXPECT_TRUE(secondRun.serverLostData);
+    syncBoth();
+
+    EXPECT_TRUE(serverRows().value(QStringLiteral("contact")).contains(onlySecond.id));
+    const testing::BookDifference difference = testing::compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.text.toStdString();
 }
 
 struct CutCase

@@ -224,6 +224,52 @@ TEST_F(HostileAnswers, aVersionBelowTheStoredOneSendsTheBookAgain)
     EXPECT_EQ(contactCreates() - createsBefore, 3);
 }
 
+struct DataIdCase
+{
+    const char* name;
+    std::string dataId;
+    bool namesAnotherData;
+};
+
+class DataId : public HostileAnswers, public ::testing::WithParamInterface<DataIdCase>
+{
+};
+
+// The server's name of the business's data: another one than the book pulled under is a loss, and the book goes to
+// the server again; a value that is no short text names nothing and changes nothing.
+TEST_P(DataId, aNewNameIsALossAndAnOddOneIsPassedOver)
+{
+    addContact(QStringLiteral("Amna"));
+    ASSERT_TRUE(installation.sync().success);
+    SyncDao syncDao(installation.database());
+    const QString knownBefore = waitForTask(syncDao.getServerDataId(tenantId));
+    ASSERT_FALSE(knownBefore.isEmpty()) << "the stand-in names the business's data";
+    const QByteArray version = QByteArray::number(storedVersion());
+    hostile.answerRoute(pullRoute,
+                        HostileServer::json(200,
+                                            R"({"changes":[],"current_version":)" + version
+                                                + R"(,"server_data_id":)" + QByteArray::fromStdString(GetParam().dataId)
+                                                + "}"));
+
+    const SyncResult result = installation.sync();
+
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(result.serverLostData, GetParam().namesAnotherData);
+    const QString knownAfter = waitForTask(syncDao.getServerDataId(tenantId));
+    EXPECT_EQ(knownAfter, GetParam().namesAnotherData ? QStringLiteral("another") : knownBefore);
+    EXPECT_TRUE(installation.pending().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         DataId,
+                         ::testing::Values(DataIdCase {"anotherName", R"("another")", true},
+                                           DataIdCase {"number", "5", false},
+                                           DataIdCase {"null", "null", false},
+                                           DataIdCase {"empty", R"("")", false},
+                                           DataIdCase {"object", R"({"id":"another"})", false},
+                                           DataIdCase {"tooLong", "\"" + std::string(200, 'x') + "\"", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // A version stored wrapped by an earlier run (-1 for 2^64 - 1) would be refused by the server for good.
 TEST_F(HostileAnswers, aStoredNegativeVersionRecovers)
 {

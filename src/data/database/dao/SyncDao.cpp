@@ -16,6 +16,7 @@ namespace
 
 const QString lastSyncTimeKey = QStringLiteral("last_sync_time");
 const QString serverSyncVersionKey = QStringLiteral("server_sync_version");
+const QString serverDataIdKey = QStringLiteral("server_data_id");
 const QString authTokenKey = QStringLiteral("auth_token");
 const QString pendingCountSql = QStringLiteral("SELECT COUNT(*) AS count FROM pending_syncs");
 // The tenant a JSON text names, none when it is not an object naming one.
@@ -300,11 +301,15 @@ QCoro::Task<qint64> SyncDao::getServerSyncVersion(QString tenantId)
     co_return versionIn(text);
 }
 
-QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version, QString tenantId)
+QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version, QString tenantId, QString dataId)
 {
-    QString text = QString::number(version);
-    QString key = tenantKey(serverSyncVersionKey, tenantId);
-    co_await setSetting(std::move(key), std::move(text));
+    auto store = [dao = *this, version, tenantId = std::move(tenantId), dataId = std::move(dataId)](
+                     sql::Executor& executor) {
+        dao.setServerSyncVersion(executor, version, tenantId);
+        if (!dataId.isEmpty())
+            dao.setServerDataId(executor, dataId, tenantId);
+    };
+    co_await _database.run(std::move(store));
 }
 
 void SyncDao::setServerSyncVersion(sql::Executor& executor, qint64 version, const QString& tenantId) const
@@ -312,6 +317,19 @@ void SyncDao::setServerSyncVersion(sql::Executor& executor, qint64 version, cons
     executor.insertOnConflictUpdate(
         _appSettings,
         AppSettingsCompanion {.key = tenantKey(serverSyncVersionKey, tenantId), .value = QString::number(version)});
+}
+
+QCoro::Task<QString> SyncDao::getServerDataId(QString tenantId)
+{
+    QString key = tenantKey(serverDataIdKey, tenantId);
+    const std::optional<QString> text = co_await getSetting(std::move(key));
+    co_return text.value_or(QString());
+}
+
+void SyncDao::setServerDataId(sql::Executor& executor, const QString& dataId, const QString& tenantId) const
+{
+    executor.insertOnConflictUpdate(_appSettings,
+                                    AppSettingsCompanion {.key = tenantKey(serverDataIdKey, tenantId), .value = dataId});
 }
 
 QCoro::Task<qint64> SyncDao::getPullProgress(QString pull, QString tenantId)

@@ -95,9 +95,15 @@ public:
     // business on a file has its own: a business that never synced here starts from 0, whatever the file-wide
     // value of an older version of the program says.
     QCoro::Task<qint64> getServerSyncVersion(QString tenantId = {});
-    QCoro::Task<> setServerSyncVersion(qint64 version, QString tenantId = {});
+    // Stores the version, and with it the server's name of the business's data when it named one (`dataId`), in one
+    // transaction.
+    QCoro::Task<> setServerSyncVersion(qint64 version, QString tenantId = {}, QString dataId = {});
     // The same inside the caller's database transaction.
     void setServerSyncVersion(sql::Executor& executor, qint64 version, const QString& tenantId) const;
+    // The name the server gave the business's data when this book last pulled from it ("server_data_id/<tenant>"),
+    // empty when it gave none: a server that lost the data names it anew.
+    QCoro::Task<QString> getServerDataId(QString tenantId);
+    void setServerDataId(sql::Executor& executor, const QString& dataId, const QString& tenantId) const;
     // How far one pull (named by `pull`) got in a run that did not reach its end ("pull_progress/<pull>/<tenant>"):
     // every change of its types up to that server version is written here. 0 when absent, as above.
     QCoro::Task<qint64> getPullProgress(QString pull, QString tenantId);
