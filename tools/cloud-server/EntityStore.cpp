@@ -321,7 +321,8 @@ EntityStore::_findByCode(const QString& tenantId, const QString& entityType, con
 
 QString EntityStore::_dataId(const QString& tenantId)
 {
-    SqliteStatement(_connection, "INSERT INTO tenant_data_ids (tenant_id, data_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
+    SqliteStatement(_connection,
+                    "INSERT INTO tenant_data_ids (tenant_id, data_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
         .bind(1, tenantId)
         .bind(2, QUuid::createUuid().toString(QUuid::WithoutBraces))
         .run();

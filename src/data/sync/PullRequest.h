@@ -26,8 +26,8 @@ class ServerLostData : public std::runtime_error
 {
 public:
     ServerLostData(qint64 stored, qint64 answered)
-        : std::runtime_error("The server's \"current_version\" " + std::to_string(answered)
-                             + " is below the version " + std::to_string(stored) + " this book reached there")
+        : std::runtime_error("The server's \"current_version\" " + std::to_string(answered) + " is below the version "
+                             + std::to_string(stored) + " this book reached there")
         , storedVersion(stored)
         , serverVersion(answered)
     {

@@ -237,8 +237,9 @@ QCoro::Task<> sendStockCounts(AppDatabase& database, HttpClient& http, SyncRun& 
         try {
             checked = co_await pullItemsSince(database, http, run, checked);
         } catch (const ServerLostData& lost) {
-            AppLogger::w(QStringLiteral("Sync: the server lost the business's data (%1); the counts wait for the next run")
-                             .arg(QString::fromUtf8(lost.what())));
+            AppLogger::w(
+                QStringLiteral("Sync: the server lost the business's data (%1); the counts wait for the next run")
+                    .arg(QString::fromUtf8(lost.what())));
             co_return;
         } catch (const HttpException& failure) {
             if (!goesOnAfter(failure, run, listed.itemId))

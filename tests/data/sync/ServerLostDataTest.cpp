@@ -247,11 +247,11 @@ TEST_F(LostServer, bothBooksGoToTheServerAgainAndEndEqual)
 // again, and the second's contact reaches it and the first book.
 TEST_F(LostServer, aBookWhoseVersionTheServerPassedAgainStillFindsTheLoss)
 {
-    customer = waitForTask(first.contacts().createContact(NewContact {
-        .tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Huda")}));
+    customer = waitForTask(first.contacts().createContact(
+        NewContact {.tenantId = tenantId, .contactType = QStringLiteral("customer"), .name = QStringLiteral("Huda")}));
     syncBoth();
-    const Contact onlySecond = waitForTask(second.contacts().createContact(NewContact {
-        .tenantId = tenantId, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Salma")}));
+    const Contact onlySecond = waitForTask(second.contacts().createContact(
+        NewContact {.tenantId = tenantId, .contactType = QStringLiteral("vendor"), .name = QStringLiteral("Salma")}));
     ASSERT_TRUE(second.sync().success);
     const qint64 secondReached = waitForTask(SyncDao(second.database()).getServerSyncVersion(tenantId));
     server.emptyBusiness(tenantId);

@@ -247,9 +247,8 @@ TEST_P(DataId, aNewNameIsALossAndAnOddOneIsPassedOver)
     const QByteArray version = QByteArray::number(storedVersion());
     hostile.answerRoute(pullRoute,
                         HostileServer::json(200,
-                                            R"({"changes":[],"current_version":)" + version
-                                                + R"(,"server_data_id":)" + QByteArray::fromStdString(GetParam().dataId)
-                                                + "}"));
+                                            R"({"changes":[],"current_version":)" + version + R"(,"server_data_id":)"
+                                                + QByteArray::fromStdString(GetParam().dataId) + "}"));
 
     const SyncResult result = installation.sync();
 

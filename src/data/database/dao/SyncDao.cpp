@@ -303,12 +303,12 @@ QCoro::Task<qint64> SyncDao::getServerSyncVersion(QString tenantId)
 
 QCoro::Task<> SyncDao::setServerSyncVersion(qint64 version, QString tenantId, QString dataId)
 {
-    auto store = [dao = *this, version, tenantId = std::move(tenantId), dataId = std::move(dataId)](
-                     sql::Executor& executor) {
-        dao.setServerSyncVersion(executor, version, tenantId);
-        if (!dataId.isEmpty())
-            dao.setServerDataId(executor, dataId, tenantId);
-    };
+    auto store
+        = [dao = *this, version, tenantId = std::move(tenantId), dataId = std::move(dataId)](sql::Executor& executor) {
+              dao.setServerSyncVersion(executor, version, tenantId);
+              if (!dataId.isEmpty())
+                  dao.setServerDataId(executor, dataId, tenantId);
+          };
     co_await _database.run(std::move(store));
 }
 
@@ -328,8 +328,8 @@ QCoro::Task<QString> SyncDao::getServerDataId(QString tenantId)
 
 void SyncDao::setServerDataId(sql::Executor& executor, const QString& dataId, const QString& tenantId) const
 {
-    executor.insertOnConflictUpdate(_appSettings,
-                                    AppSettingsCompanion {.key = tenantKey(serverDataIdKey, tenantId), .value = dataId});
+    executor.insertOnConflictUpdate(
+        _appSettings, AppSettingsCompanion {.key = tenantKey(serverDataIdKey, tenantId), .value = dataId});
 }
 
 QCoro::Task<qint64> SyncDao::getPullProgress(QString pull, QString tenantId)
