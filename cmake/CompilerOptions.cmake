@@ -17,6 +17,13 @@ target_compile_options(ledrovo_options INTERFACE
     "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:LEDROVO_PRECOMPILED>>>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/../src/platform/services/TaskMustBeUsed.h>")
 target_compile_definitions(ledrovo_options INTERFACE
     QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+# GCC collects its own garbage from a small heap up, and each collection hands memory back to the system that the
+# next pages of the unit take again: a unit of this project's templates spends a tenth of its time there, and more
+# in the system than in the compiler. Collecting from 512 MB up, the heap doubling in between, makes the same code in
+# 8 to 20 % less time, the largest units at the same peak memory (about 2.6 GB) and the others up to a tenth more.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(ledrovo_options INTERFACE --param=ggc-min-expand=100 --param=ggc-min-heapsize=524288)
+endif()
 if(LEDROVO_SANITIZE)
     # Of the undefined-behaviour checks, the three made at every pointer use (null, alignment, pointer-overflow)
     # are left out: they double the code generated for the units of coroutines and JSON templates (one sync unit

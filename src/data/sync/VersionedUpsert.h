@@ -314,18 +314,19 @@ inline constexpr qsizetype upsertPageSize = 500;
 
 // Turns a page of server payloads into rows on a worker thread: a page of hundreds takes longer than a frame.
 // Each payload is handed to `read` to keep, not copied. `read` must be safe on any thread.
+// The page is filled where it lies, behind a pointer, and the worker runs a plain function: one worker call serves
+// every table's rows, rather than one compiled for each.
 template <typename R>
 QCoro::Task<QList<ServerRow<R>>> readPageInWorker(QList<Json> payloads, std::function<ServerRow<R>(Json payload)> read)
 {
-    auto reading = [payloads = std::move(payloads), read = std::move(read)]() mutable {
-        QList<ServerRow<R>> page;
-        page.reserve(payloads.size());
+    const auto page = std::make_shared<QList<ServerRow<R>>>();
+    std::function<void()> reading = [page, payloads = std::move(payloads), read = std::move(read)]() mutable {
+        page->reserve(payloads.size());
         for (Json& payload : payloads)
-            page.append(read(std::move(payload)));
-        return page;
+            page->append(read(std::move(payload)));
     };
-    QList<ServerRow<R>> page = co_await runInWorker(std::move(reading));
-    co_return page;
+    co_await runInWorker(std::move(reading));
+    co_return std::move(*page);
 }
 
 // Waits for the page being written, if one is.

@@ -37,6 +37,25 @@ constexpr int positionsCovered = 41;
 class SyncFault : public ::testing::TestWithParam<std::tuple<FaultCase, int>>
 {
 protected:
+    // One stand-in and one proxy for every case: each case opens a business of its own on it, and the proxy's
+    // cut is what fails, never the stand-in itself.
+    static void SetUpTestSuite()
+    {
+        server = std::make_unique<CloudServerProcess>();
+        proxy = std::make_unique<FaultProxy>(server->port());
+    }
+    static void TearDownTestSuite()
+    {
+        proxy.reset();
+        server.reset();
+    }
+    // A case that stopped half-way leaves no cut waiting and no dead server behind.
+    void SetUp() override
+    {
+        ASSERT_NE(proxy, nullptr) << "the stand-in did not start";
+        proxy->heal();
+    }
+
     // A business of its own on the shared server, with two signed-in installations behind the proxy.
     struct Business
     {
@@ -45,13 +64,14 @@ protected:
         std::unique_ptr<SyncInstallation> second;
     };
 
-    Business openBusiness(int number)
+    static Business openBusiness()
     {
-        const QString email = QStringLiteral("owner%1@example.com").arg(number);
-        server.registerAccount(email);
+        static int opened = 0;
+        const QString email = QStringLiteral("owner%1@example.com").arg(++opened);
+        server->registerAccount(email);
         Business business;
-        business.first = std::make_unique<SyncInstallation>(proxy.baseUrl());
-        business.second = std::make_unique<SyncInstallation>(proxy.baseUrl());
+        business.first = std::make_unique<SyncInstallation>(proxy->baseUrl());
+        business.second = std::make_unique<SyncInstallation>(proxy->baseUrl());
         business.first->logIn(email);
         business.second->logIn(email);
         business.tenantId = business.first->tenantId();
@@ -74,32 +94,32 @@ protected:
         return false;
     }
 
-    CloudServerProcess server;
-    FaultProxy proxy {server.port()};
+    static inline std::unique_ptr<CloudServerProcess> server;
+    static inline std::unique_ptr<FaultProxy> proxy;
 };
 
 TEST_P(SyncFault, theNextCleanRunsLeaveBothBooksEqual)
 {
     const auto& [fault, position] = GetParam();
-    Business business = openBusiness(position);
+    Business business = openBusiness();
     testing::makeSampleBook(*business.second, business.tenantId, QStringLiteral("02"));
     ASSERT_TRUE(business.second->sync().success);
     testing::makeSampleBook(*business.first, business.tenantId, QStringLiteral("01"));
 
-    proxy.cutAt(position, fault.cut, fault.serverDies);
+    proxy->cutAt(position, fault.cut, fault.serverDies);
     const SyncResult cutRun = business.first->sync();
-    const QStringList requests = proxy.requests();
+    const QStringList requests = proxy->requests();
     if (position == 1) {
         EXPECT_LT(requests.size(), positionsCovered) << requests.join(QLatin1Char('\n')).toStdString();
     }
-    if (!proxy.hasCut())
+    if (!proxy->hasCut())
         GTEST_SKIP() << "the run made " << requests.size() << " requests";
     SCOPED_TRACE("cut " + requests.value(position - 1).toStdString() + ", the run said "
                  + cutRun.message.toStdString());
     if (fault.serverDies) {
         EXPECT_FALSE(cutRun.success);
     }
-    proxy.heal();
+    proxy->heal();
 
     std::string trace;
     ASSERT_TRUE(settle(business, trace)) << trace;
