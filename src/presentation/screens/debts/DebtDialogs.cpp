@@ -100,7 +100,7 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
     auto* amount
         = new TextField({QStringLiteral("paymentAmount"), debtDialogsText("مبلغ السداد"), {}, IconName::Wallet});
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amount->setText(Formatters::fixed(remaining, 2));
+    amount->setText(Formatters::fixed(remaining, debt.decimals));
     auto* method = choices(QStringLiteral("paymentMethodComboBox"),
                            {{debtDialogsText("نقدي"), QStringLiteral("cash")},
                             {debtDialogsText("تحويل بنكي"), QStringLiteral("bank")},
@@ -115,10 +115,10 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
         QStringLiteral("recordPaymentDialogAcceptButton"), debtDialogsText("تسجيل"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
-    dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, debtId = debt.debt.id] {
+    dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, decimals = debt.decimals, debtId = debt.debt.id] {
         const DebtPaymentDraft draft {
             .amount = amount->text(), .paymentMethod = method->currentData().toString(), .notes = notes->text()};
-        const DebtPaymentReading reading = DebtPaymentForm::read(draft, debtId, remaining, Clock::now());
+        const DebtPaymentReading reading = DebtPaymentForm::read(draft, debtId, remaining, decimals, Clock::now());
         amount->setError(reading.amountError);
         notes->setError(reading.notesError);
         if (!reading.payment)
