@@ -25,9 +25,7 @@ FixedAccountException::FixedAccountException(QList<FixedAccountProblem> problems
 {
 }
 
-PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining,
-                                                               const QString& currency,
-                                                               int decimals)
+PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency, int decimals)
     : DataRefusal(DataErrorKind::PaymentAboveRemaining,
                   (QStringLiteral("The payment is above what remains on the invoice: ")
                    + Formatters::fixed(remaining, decimals) + QLatin1Char(' ') + currency)

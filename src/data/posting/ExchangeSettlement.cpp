@@ -27,7 +27,8 @@ QString LedgerRate::note(double amount) const
 {
     if (!foreignCurrency)
         return {};
-    return QStringLiteral(" (%1 %2 × %3)").arg(Formatters::fixed(amount, foreignDecimals), *foreignCurrency, rateText(rate));
+    return QStringLiteral(" (%1 %2 × %3)")
+        .arg(Formatters::fixed(amount, foreignDecimals), *foreignCurrency, rateText(rate));
 }
 
 ExchangeSettlement::ExchangeSettlement(AppDatabase& database, const AccountRepository& accounts)

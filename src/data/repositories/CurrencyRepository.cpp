@@ -152,7 +152,8 @@ int CurrencyRepository::decimalsOf(sql::Executor& executor, const CurrenciesTabl
 
 int CurrencyRepository::decimalsOf(const QString& code, const std::optional<Currency>& currency)
 {
-    return Money::decimalsOf(code.toStdString(), currency ? std::optional<long long>(currency->decimals) : std::nullopt);
+    return Money::decimalsOf(code.toStdString(),
+                             currency ? std::optional<long long>(currency->decimals) : std::nullopt);
 }
 
 QCoro::Task<int> CurrencyRepository::getDecimals(QString code)

@@ -201,8 +201,11 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
         .updatedAt = now,
     };
     auto write = [items = _database.inventoryItems(), sync = _syncDao, row, now](sql::Executor& executor) {
-        if (codechecks::isTaken(
-                executor, QStringLiteral("inventory_items"), QStringLiteral("sku"), row.tenantId.value(), row.sku.value()))
+        if (codechecks::isTaken(executor,
+                                QStringLiteral("inventory_items"),
+                                QStringLiteral("sku"),
+                                row.tenantId.value(),
+                                row.sku.value()))
             throw DataRefusal(DataErrorKind::SkuTaken, "SKU already in use");
         // Cost and price are held at the unit of the item's currency, as stored and as sent.
         InventoryItemsCompanion held = row;

@@ -266,8 +266,11 @@ sql::Statement InvoiceListReader::contactsFoundStatement(const InvoiceListQuery&
 QList<InvoiceWithDetails>
 InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, qint64 offset, int count) const
 {
-    QList<InvoiceWithDetails> rows = sql::readJoinedRecords<InvoiceWithDetails>(
-        executor, _pageSelect(query, offset, count, contactsFound(executor, query)), _contacts, listsearch::pageRoom(count));
+    QList<InvoiceWithDetails> rows
+        = sql::readJoinedRecords<InvoiceWithDetails>(executor,
+                                                     _pageSelect(query, offset, count, contactsFound(executor, query)),
+                                                     _contacts,
+                                                     listsearch::pageRoom(count));
     // Each invoice is shown at the decimals of its currency.
     pagedecimals::fill(executor, rows, [](const InvoiceWithDetails& row) { return row.invoice.currency; });
     return rows;

@@ -29,8 +29,8 @@ public:
     {
         auto found = _byCurrency.constFind(currency);
         if (found == _byCurrency.cend())
-            found = _byCurrency.insert(currency,
-                                       CurrencyRepository::decimalsOf(_executor, CurrenciesTable(), currency));
+            found
+                = _byCurrency.insert(currency, CurrencyRepository::decimalsOf(_executor, CurrenciesTable(), currency));
         return *found;
     }
 

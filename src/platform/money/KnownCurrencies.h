@@ -28,7 +28,8 @@ inline int knownDecimals(std::string_view code)
         {"JPY", 0}, {"KMF", 0}, {"KRW", 0}, {"KWD", 3}, {"LYD", 3}, {"OMR", 3}, {"PYG", 0}, {"RWF", 0},
         {"TND", 3}, {"UGX", 0}, {"VND", 0}, {"XAF", 0}, {"XOF", 0}, {"XPF", 0},
     }};
-    const auto found = std::find_if(known.begin(), known.end(), [code](const Known& entry) { return entry.code == code; });
+    const auto found
+        = std::find_if(known.begin(), known.end(), [code](const Known& entry) { return entry.code == code; });
     return found == known.end() ? defaultDecimals : found->decimals;
 }
 

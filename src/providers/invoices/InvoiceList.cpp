@@ -153,8 +153,8 @@ QString orNothing(const QStringList& lines)
 
 ShownTotals shownTotals(const InvoiceListTotals& totals)
 {
-    const QStringList owedToUs = linesOf(
-        totals.outstandingByCurrency(InvoiceKindFilter::Sales), totals.decimals, invoiceListText("لك: "));
+    const QStringList owedToUs
+        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), totals.decimals, invoiceListText("لك: "));
     const QStringList owedByUs = linesOf(
         totals.outstandingByCurrency(InvoiceKindFilter::Purchases), totals.decimals, invoiceListText("عليك: "));
     return ShownTotals {

@@ -271,7 +271,8 @@ TEST_F(InventoryRepositoryTest, costsAndPricesAreHeldAtTheUnitOfTheItemsCurrency
     EXPECT_EQ(move(atTwo.id, movementtype::in, 1.0, 2.4449).unitCost, 2.44);
     EXPECT_EQ(RepositoryBook::wait(inventory.getItem(atTwo.id))->unitCost, 2.44);
 
-    RepositoryBook::wait(book.database().customStatement(QStringLiteral("UPDATE currencies SET decimals = 3 WHERE code = 'SDG'")));
+    RepositoryBook::wait(
+        book.database().customStatement(QStringLiteral("UPDATE currencies SET decimals = 3 WHERE code = 'SDG'")));
     const InventoryItem atThree = addItem(QStringLiteral("SKU-3"), 1.0, 2.3455);
     EXPECT_EQ(atThree.unitCost, 2.346);
     EXPECT_EQ(move(atThree.id, movementtype::in, 1.0, 2.4449).unitCost, 2.445);

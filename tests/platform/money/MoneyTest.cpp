@@ -1,10 +1,11 @@
-#include "platform/money/KnownCurrencies.h"
 #include "platform/money/Money.h"
 
+#include "platform/money/KnownCurrencies.h"
+
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace ledrovo
@@ -272,9 +273,17 @@ struct CurrencyUnitCase
 TEST(MoneyCurrencyUnits, aRowsDecimalsElseThoseItsCodeIsKnownBy)
 {
     const CurrencyUnitCase cases[] = {
-        {"KWD", std::nullopt, 3}, {"JPY", std::nullopt, 0}, {"SDG", std::nullopt, 2}, {"XYZ", std::nullopt, 2},
-        {"", std::nullopt, 2},    {"KWD", 2, 2},            {"SDG", 3, 3},            {"USD", 0, 0},
-        {"USD", 6, 6},            {"KWD", 7, 3},            {"SDG", -1, 2},
+        {"KWD", std::nullopt, 3},
+        {"JPY", std::nullopt, 0},
+        {"SDG", std::nullopt, 2},
+        {"XYZ", std::nullopt, 2},
+        {"", std::nullopt, 2},
+        {"KWD", 2, 2},
+        {"SDG", 3, 3},
+        {"USD", 0, 0},
+        {"USD", 6, 6},
+        {"KWD", 7, 3},
+        {"SDG", -1, 2},
     };
     for (const CurrencyUnitCase& row : cases)
         EXPECT_EQ(Money::decimalsOf(row.code, row.stored), row.decimals)

@@ -26,8 +26,9 @@ class TypedAmountTest : public ::testing::TestWithParam<AmountCase>
 TEST_P(TypedAmountTest, givesTheNumberOrTheSentenceUnderTheField)
 {
     const AmountCase& row = GetParam();
-    const DebtEntry::AmountCheck check = row.remaining ? DebtEntry::checkPaymentAmount(row.typed, *row.remaining, row.decimals)
-                                                       : DebtEntry::checkDebtAmount(row.typed);
+    const DebtEntry::AmountCheck check = row.remaining
+        ? DebtEntry::checkPaymentAmount(row.typed, *row.remaining, row.decimals)
+        : DebtEntry::checkDebtAmount(row.typed);
     EXPECT_EQ(check.amount, row.amount);
     EXPECT_EQ(check.error, row.error);
 }
@@ -52,13 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase {"paymentOfAllLeft", QStringLiteral("100.00"), 100.0, 100.0, std::nullopt},
         // What is left is read at the cent, as the dialog shows and fills it in: 10.006 left is 10.01.
         AmountCase {"paymentOfWhatIsLeftAtTheCent", QStringLiteral("10.01"), 10.006, 10.01, std::nullopt},
-        AmountCase {
-            "paymentAboveWhatIsLeftAtTheCent", QStringLiteral("10.02"), 10.006, std::nullopt, QStringLiteral("أكبر من المتبقي")},
+        AmountCase {"paymentAboveWhatIsLeftAtTheCent",
+                    QStringLiteral("10.02"),
+                    10.006,
+                    std::nullopt,
+                    QStringLiteral("أكبر من المتبقي")},
         AmountCase {"paymentRoundedDown", QStringLiteral("10.00"), 10.004, 10.0, std::nullopt},
         // At the unit of the debt's currency: a thousandth stays in dinars of three decimals, rounds in pounds.
         AmountCase {"paymentAtThreeDecimals", QStringLiteral("0.125"), 1.0, 0.125, std::nullopt, 3},
         AmountCase {"paymentAtTwoDecimals", QStringLiteral("0.125"), 1.0, 0.13, std::nullopt, 2},
-        AmountCase {"paymentAtNoDecimals", QStringLiteral("0.4"), 1.0, std::nullopt, QStringLiteral("مبلغ غير صحيح"), 0}),
+        AmountCase {
+            "paymentAtNoDecimals", QStringLiteral("0.4"), 1.0, std::nullopt, QStringLiteral("مبلغ غير صحيح"), 0}),
     [](const ::testing::TestParamInfo<AmountCase>& row) { return std::string(row.param.name); });
 
 struct StatusCase

@@ -103,8 +103,8 @@ TEST(InventoryListTexts, quantitiesPricesAndLowStockReadAsTheCardsShowThem)
     EXPECT_EQ(InventoryList::plainNumberText(3), u"3.0"_s);
     // The stock's value, a line for each currency at its decimals, pounds first: never one sum of two currencies.
     EXPECT_EQ(InventoryList::stockValueText({}), u"0.00 ج.س"_s);
-    EXPECT_EQ(InventoryList::stockValueText(
-                  {.valueByCurrency = {{u"KWD"_s, 4.125}, {u"SDG"_s, 27.5}}, .decimals = {{u"KWD"_s, 3}, {u"SDG"_s, 2}}}),
+    EXPECT_EQ(InventoryList::stockValueText({.valueByCurrency = {{u"KWD"_s, 4.125}, {u"SDG"_s, 27.5}},
+                                             .decimals = {{u"KWD"_s, 3}, {u"SDG"_s, 2}}}),
               u"27.50 ج.س\n4.125 KWD"_s);
     EXPECT_EQ(InventoryList::stockValueText({.valueByCurrency = {{u"JPY"_s, 1500.4}}, .decimals = {{u"JPY"_s, 0}}}),
               u"1500 JPY"_s);

@@ -97,12 +97,10 @@ TEST(InvoiceListAmounts, eachCurrencyIsShownAtItsOwnDecimals)
     EXPECT_EQ(InvoiceList::amountWithCurrency(0.125, u"KWD"_s, 3), u"0.125 KWD"_s);
     EXPECT_EQ(InvoiceList::amountWithCurrency(1500, u"JPY"_s, 0), u"1500 JPY"_s);
     const InvoiceListTotals totals {
-        .groups = {{.kind = u"sales"_s, .status = u"partial"_s, .currency = u"KWD"_s, .count = 1, .total = 4.125,
-                    .paid = 1.0},
-                   {.kind = u"sales"_s, .status = u"partial"_s, .currency = u"SDG"_s, .count = 1, .total = 109.6,
-                    .paid = 0.0},
-                   {.kind = u"sales"_s, .status = u"partial"_s, .currency = u"JPY"_s, .count = 1, .total = 0.4,
-                    .paid = 0.0}},
+        .groups
+        = {{.kind = u"sales"_s, .status = u"partial"_s, .currency = u"KWD"_s, .count = 1, .total = 4.125, .paid = 1.0},
+           {.kind = u"sales"_s, .status = u"partial"_s, .currency = u"SDG"_s, .count = 1, .total = 109.6, .paid = 0.0},
+           {.kind = u"sales"_s, .status = u"partial"_s, .currency = u"JPY"_s, .count = 1, .total = 0.4, .paid = 0.0}},
         .decimals = {{u"KWD"_s, 3}, {u"SDG"_s, 2}, {u"JPY"_s, 0}}};
     const InvoiceList::ShownTotals shown = InvoiceList::shownTotals(totals);
     // Less than half a yen is nothing in yen: left out.

@@ -72,21 +72,24 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
             }),
         Column::text(contactDetailsText("مدين"),
                      [](const ContactStatementEntry& entry) {
-                         return entry.debit > 0 ? statementAmount(entry.debit, entry.currency, entry.decimals) : QString();
+                         return entry.debit > 0 ? statementAmount(entry.debit, entry.currency, entry.decimals)
+                                                : QString();
                      })
             .withWidthShare(2)
             .withRole(
                 [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Success, role); }),
         Column::text(contactDetailsText("دائن"),
                      [](const ContactStatementEntry& entry) {
-                         return entry.credit > 0 ? statementAmount(entry.credit, entry.currency, entry.decimals) : QString();
+                         return entry.credit > 0 ? statementAmount(entry.credit, entry.currency, entry.decimals)
+                                                 : QString();
                      })
             .withWidthShare(2)
             .withRole(
                 [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Danger, role); }),
-        moneyText<ContactStatementEntry>(
-            contactDetailsText("الرصيد"),
-            [](const ContactStatementEntry& entry) { return statementAmount(entry.balance, entry.currency, entry.decimals); })
+        moneyText<ContactStatementEntry>(contactDetailsText("الرصيد"),
+                                         [](const ContactStatementEntry& entry) {
+                                             return statementAmount(entry.balance, entry.currency, entry.decimals);
+                                         })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
                 if (role == Qt::FontRole) {

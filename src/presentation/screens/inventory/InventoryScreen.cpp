@@ -10,13 +10,13 @@
 #include "kit/TurnSteps.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "providers/inventory/InventoryList.h"
 #include "presentation/screens/inventory/InventoryColumns.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
 #include "presentation/screens/inventory/WarehouseMenu.h"
 #include "providers/BookChanges.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/inventory/InventoryScreenNotifier.h"
 
@@ -160,7 +160,8 @@ void InventoryScreen::_watchAfterFirstRows()
 {
     _container.listen(
         warehousesProvider, this, [this](const auto& warehouses) { _renderWarehouses(warehouses); }, true);
-    // The badge counts the items of the whole stock that run low; the dialog reads them when it opens.
+    // The badge counts the items of the whole stock that run low (the dialog reads them when it opens); the card
+    // shows the whole stock's value, a line for each currency.
     _container.read(stockListReaderProvider)
         ->watchTotals(
             _notifier->wholeStock(),

@@ -197,8 +197,9 @@ QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()
     if (self)
         startDetached(self->reload(), QStringLiteral("InvoiceDetailsSheet::reload"));
     if (anchor)
-        SnackBarMessenger::of(anchor)->showMessage(
-            tr("تم تسجيل دفعة ") + Formatters::fixed(transfer->amount, decimals) + tr(" ج.س من تحويل بنكك"), Tone::Success);
+        SnackBarMessenger::of(anchor)->showMessage(tr("تم تسجيل دفعة ") + Formatters::fixed(transfer->amount, decimals)
+                                                       + tr(" ج.س من تحويل بنكك"),
+                                                   Tone::Success);
 }
 
 QCoro::Task<> InvoiceDetailsSheet::recordPayment()

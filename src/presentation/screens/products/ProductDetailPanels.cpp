@@ -190,9 +190,10 @@ void addPanelPrices(QList<QWidget*>& parts, const Product& product, int decimals
     auto* price = new TintedBox(theme.success.foreground);
     price->setObjectName(QStringLiteral("priceBox"));
     price->addWidget(styled(text(productDetailPanelsText("سعر البيع")), TextStyle::BodySmall, Tone::Success));
-    price->addWidget(bold(styled(text(money(product.unitPrice, product.currency, decimals), QStringLiteral("panelPriceLabel")),
-                                 TextStyle::TitleLarge,
-                                 Tone::Success)));
+    price->addWidget(
+        bold(styled(text(money(product.unitPrice, product.currency, decimals), QStringLiteral("panelPriceLabel")),
+                    TextStyle::TitleLarge,
+                    Tone::Success)));
     parts.append(price);
     if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
         auto* figures = new QWidget;

@@ -56,12 +56,12 @@ QFrame* headerCard(const Product& product)
 
 QFrame* pricesCard(const Product& product, int decimals)
 {
-    QList<QWidget*> prices {
-        infoRow(QStringLiteral("unitPrice"),
-                IconName::Wallet,
-                productMobileCardsText("سعر البيع"),
-                bold(styled(text(money(product.unitPrice, product.currency, decimals)), TextStyle::TitleMedium, Tone::Success)),
-                false)};
+    QList<QWidget*> prices {infoRow(
+        QStringLiteral("unitPrice"),
+        IconName::Wallet,
+        productMobileCardsText("سعر البيع"),
+        bold(styled(text(money(product.unitPrice, product.currency, decimals)), TextStyle::TitleMedium, Tone::Success)),
+        false)};
     if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
         prices.append(infoRow(QStringLiteral("costPrice"),
                               IconName::Wallet,

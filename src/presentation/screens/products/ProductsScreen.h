@@ -51,10 +51,7 @@ public:
 
 private:
     // The columns show each price at the decimals of its currency, as `units` holds them once they are read.
-    ProductsScreen(ProviderContainer& container,
-                   Router& router,
-                   std::shared_ptr<CurrencyUnits> units,
-                   QWidget* parent);
+    ProductsScreen(ProviderContainer& container, Router& router, std::shared_ptr<CurrencyUnits> units, QWidget* parent);
 
     void _buildActions();
     void _buildBands();

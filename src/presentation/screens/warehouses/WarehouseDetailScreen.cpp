@@ -164,7 +164,8 @@ MobileListView* WarehouseDetailScreen::_buildItemsList()
              {SellingPrice,
               Column::text(tr("سعر البيع"),
                            [](const InventoryItemWithCategory& entry) {
-                               return InventoryList::moneyText(entry.item.sellingPrice, entry.item.currency, entry.decimals);
+                               return InventoryList::moneyText(
+                                   entry.item.sellingPrice, entry.item.currency, entry.decimals);
                            })}}),
         this);
     _items->setRecordKey([](const InventoryItemWithCategory& entry) { return entry.item.id; });

@@ -147,8 +147,7 @@ TEST_F(InventoryScreenTest, eachItemAndEachCurrencysValueIsShownAtItsCurrencysDe
     const int lampRow = static_cast<int>(shownNames().indexOf(u"Lamp"_s));
     EXPECT_EQ(itemList()->model()->index(lampRow, 4).data().toString(), u"4.125 KWD"_s);
     EXPECT_EQ(itemList()->model()->index(shownNames().indexOf(u"Tea"_s), 4).data().toString(), u"3.00 ج.س"_s);
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return labelText(u"stockValueLabel"_s) == u"140.00 ج.س\n2.125 KWD"_s; }))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"140.00 ج.س\n2.125 KWD"_s; }))
         << labelText(u"stockValueLabel"_s).toStdString();
     saveScreenshots(u"inventory-currencies"_s);
 }
