@@ -1,5 +1,6 @@
 #include "EntityStore.h"
 
+#include "HeldMoney.h"
 #include "SqliteStatement.h"
 #include "platform/money/Money.h"
 #include "platform/text/IdentifyingText.h"
@@ -45,9 +46,6 @@ CREATE TABLE IF NOT EXISTS tenant_data_ids (
 namespace Money = ledrovo::Money;
 
 constexpr int maxIdLength = 36;
-// The stand-in keeps no currencies: an invoice's and a debt's figures are rounded and settled at the decimals of a
-// currency the book does not list, and an entry balances at the ledger's, by the book's own rules.
-constexpr int moneyDecimals = Money::defaultDecimals;
 
 const QString idKey = QStringLiteral("id");
 const QString tenantKey = QStringLiteral("tenant_id");
@@ -178,11 +176,12 @@ void keepOrPut(QJsonObject& object, const char* key, double worked)
 }
 
 // The figures of an invoice are the ones the installation that made it worked out (rounded as its book keeps
-// them); the server works out only those a create leaves out, from the lines.
+// them); the server works out only those a create leaves out, from the lines, at the unit of the invoice's currency.
 void shapeInvoice(QJsonObject& body)
 {
     requireText(body, "invoice_number");
     requireText(body, "invoice_type");
+    const int decimals = heldmoney::decimalsOf(body);
     QJsonArray lines = numberedLines(body);
     std::vector<Money::LineFigures> figures;
     figures.reserve(static_cast<std::size_t>(lines.size()));
@@ -192,12 +191,12 @@ void shapeInvoice(QJsonObject& body)
                                         number(line, "unit_price"),
                                         number(line, "discount_percent"),
                                         number(line, "tax_percent")};
-        keepOrPut(line, "line_total", Money::lineAmounts(typed, moneyDecimals).total);
+        keepOrPut(line, "line_total", Money::lineAmounts(typed, decimals).total);
         lines.replace(i, line);
         figures.push_back(typed);
     }
     body.insert(linesKey, lines);
-    const Money::InvoiceTotals totals = Money::invoiceTotals(figures, moneyDecimals);
+    const Money::InvoiceTotals totals = Money::invoiceTotals(figures, decimals);
     keepOrPut(body, "subtotal", totals.subtotal);
     keepOrPut(body, "discount_amount", totals.discount);
     keepOrPut(body, "tax_amount", totals.tax);
@@ -381,6 +380,7 @@ QJsonObject EntityStore::create(const QString& tenantId, const QString& entityTy
     if (id.isEmpty())
         id = newId();
     shapeNew(entityType, body);
+    heldmoney::hold(entityType, body);
     if (_ownDefaults && entityType == QLatin1String("invoice")) {
         body.insert(QStringLiteral("paid_amount"), 0);
         body.insert(statusKey, QStringLiteral("draft"));
@@ -446,6 +446,7 @@ QJsonObject EntityStore::_update(
         }
         if (entityType == QLatin1String("account") && changes.contains(QStringLiteral("name")))
             body.insert(QStringLiteral("name_en"), changes.value(QStringLiteral("name")));
+        heldmoney::hold(entityType, body);
         const qint64 version = stored->version + 1;
         const QString now = nowText();
         body.insert(versionKey, version);
@@ -489,11 +490,9 @@ QJsonObject EntityStore::voidTransaction(const QString& tenantId, const QString&
 
 QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& debtId, QJsonObject body)
 {
-    // Held at the unit, as the book stores it: 0.004 is no payment, 99.995 pays 100.00.
-    const double amount = Money::rounded(number(body, "amount"), moneyDecimals);
-    if (amount <= 0.0)
+    const double typed = number(body, "amount");
+    if (typed <= 0.0)
         throw EntityError(422, QStringLiteral("amount must be greater than 0"));
-    body.insert(QStringLiteral("amount"), amount);
     QString id = body.value(idKey).toString().trimmed();
     if (id.size() > maxIdLength)
         throw EntityError(422, QStringLiteral("id must have at most 36 characters"));
@@ -513,6 +512,13 @@ QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& 
         std::optional<Stored> debt = _find(tenantId, debtType, debtId);
         if (!debt || debt->deleted)
             throw EntityError(404, QStringLiteral("The debt was not found"));
+        // Held at the unit of the debt's currency, as the book stores it: 0.004 pounds is no payment, 99.995 pays
+        // 100.00, and 0.125 dinars stays 0.125.
+        const int decimals = heldmoney::decimalsOf(debt->body);
+        const double amount = Money::rounded(typed, decimals);
+        if (amount <= 0.0)
+            throw EntityError(422, QStringLiteral("amount must be greater than 0"));
+        body.insert(QStringLiteral("amount"), amount);
         if (const std::optional<Stored> existing = _find(tenantId, paymentType, id))
             throw EntityError(409,
                               QStringLiteral("A debt_payment with this id already exists"),
@@ -522,8 +528,8 @@ QJsonObject EntityStore::addDebtPayment(const QString& tenantId, const QString& 
         QJsonObject debtBody = debt->body;
         const double original = debtBody.value(QStringLiteral("original_amount")).toDouble();
         const double remaining
-            = Money::remaining(debtBody.value(QStringLiteral("remaining_amount")).toDouble(), amount, moneyDecimals);
-        const Money::Standing standing = Money::standing(original, remaining, moneyDecimals);
+            = Money::remaining(debtBody.value(QStringLiteral("remaining_amount")).toDouble(), amount, decimals);
+        const Money::Standing standing = Money::standing(original, remaining, decimals);
         debtBody.insert(QStringLiteral("remaining_amount"), standing == Money::Standing::Paid ? 0.0 : remaining);
         debtBody.insert(statusKey,
                         standing == Money::Standing::Paid          ? QStringLiteral("paid")

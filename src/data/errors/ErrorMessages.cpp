@@ -188,7 +188,7 @@ QString forPaymentAboveRemaining(const DataErrorInfo& error)
 {
     QString remaining;
     if (const auto* above = dynamic_cast<const PaymentAboveRemainingException*>(&error))
-        remaining = bounded(Formatters::money(above->remaining(), above->currency()), 60);
+        remaining = bounded(Formatters::money(above->remaining(), above->currency(), above->decimals()), 60);
     return QStringLiteral("المبلغ أكبر من المتبقي على الفاتورة: %1").arg(remaining);
 }
 

@@ -25,13 +25,14 @@ FixedAccountException::FixedAccountException(QList<FixedAccountProblem> problems
 {
 }
 
-PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency)
+PaymentAboveRemainingException::PaymentAboveRemainingException(double remaining, const QString& currency, int decimals)
     : DataRefusal(DataErrorKind::PaymentAboveRemaining,
                   (QStringLiteral("The payment is above what remains on the invoice: ")
-                   + Formatters::fixed(remaining, 2) + QLatin1Char(' ') + currency)
+                   + Formatters::fixed(remaining, decimals) + QLatin1Char(' ') + currency)
                       .toStdString())
     , _remaining(remaining)
     , _currency(currency)
+    , _decimals(decimals)
 {
 }
 

@@ -40,14 +40,17 @@ private:
 class PaymentAboveRemainingException : public DataRefusal
 {
 public:
-    PaymentAboveRemainingException(double remaining, const QString& currency);
+    PaymentAboveRemainingException(double remaining, const QString& currency, int decimals);
 
     double remaining() const { return _remaining; }
     const QString& currency() const { return _currency; }
+    // The currency's decimals, which the remainder is told with.
+    int decimals() const { return _decimals; }
 
 private:
     double _remaining;
     QString _currency;
+    int _decimals;
 };
 
 // No exchange rate on the day an entry in another currency than the book's is posted.

@@ -27,7 +27,8 @@ QString LedgerRate::note(double amount) const
 {
     if (!foreignCurrency)
         return {};
-    return QStringLiteral(" (%1 %2 × %3)").arg(Formatters::fixed(amount, 2), *foreignCurrency, rateText(rate));
+    return QStringLiteral(" (%1 %2 × %3)")
+        .arg(Formatters::fixed(amount, foreignDecimals), *foreignCurrency, rateText(rate));
 }
 
 ExchangeSettlement::ExchangeSettlement(AppDatabase& database, const AccountRepository& accounts)
@@ -53,7 +54,10 @@ LedgerRate ExchangeSettlement::ledgerRate(sql::Executor& executor, const Invoice
     const std::optional<double> rate = CurrencyRepository::rateBetween(dayRates, invoice.currency, book);
     if (!rate)
         throw MissingRateException(invoice.currency, book, day);
-    return LedgerRate {.foreignCurrency = invoice.currency, .rate = *rate, .bookDecimals = bookDecimals};
+    return LedgerRate {.foreignCurrency = invoice.currency,
+                       .rate = *rate,
+                       .bookDecimals = bookDecimals,
+                       .foreignDecimals = decimalsOf(executor, invoice)};
 }
 
 int ExchangeSettlement::decimalsOf(sql::Executor& executor, const Invoice& invoice) const

@@ -30,6 +30,8 @@ struct LedgerRate
     std::optional<QString> foreignCurrency; // none for an invoice in the book's currency
     double rate = 1.0; // what one unit of the foreign currency is worth in the book's
     int bookDecimals = Money::defaultDecimals;
+    // The decimals of the foreign currency, which the description shows its amount with.
+    int foreignDecimals = Money::defaultDecimals;
 
     double toBook(double amount) const
     {

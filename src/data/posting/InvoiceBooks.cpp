@@ -157,7 +157,7 @@ InvoiceBooks::PaymentOutcome InvoiceBooks::payInvoice(sql::Executor& executor,
     const Money::Amount remaining
         = Money::remaining(Money::held(invoice.totalAmount, decimals), Money::held(invoice.paidAmount, decimals));
     if (Money::held(payment.amount, decimals) > remaining)
-        throw PaymentAboveRemainingException(remaining.toDouble(), invoice.currency);
+        throw PaymentAboveRemainingException(remaining.toDouble(), invoice.currency, remaining.decimals());
     // Paid before it is posted, the money would leave receivables or payables that the invoice never reached.
     if (awaitsPosting(executor, invoice))
         throw DataRefusal(DataErrorKind::InvoiceNotPosted, "A draft invoice takes no payment until it is posted");

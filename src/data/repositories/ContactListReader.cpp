@@ -2,6 +2,7 @@
 
 #include "data/database/AppDatabase.h"
 #include "data/repositories/ListSearch.h"
+#include "data/repositories/PageDecimals.h"
 #include "platform/sql/ResultCursor.h"
 
 #include <array>
@@ -133,6 +134,11 @@ ContactListReader::page(sql::Executor& executor, const ContactListQuery& query, 
                 row.read<QString>((*at)[2]), type == DebtType::Receivable, row.read<double>((*at)[3]));
         };
         executor.selectEach(statement.text, statement.arguments, add);
+        pagedecimals::Lookup decimals(executor);
+        for (ContactWithBalance& contact : balances) {
+            for (CurrencyBalance& open : contact.byCurrency)
+                open.decimals = decimals.of(open.currency);
+        }
     }
     QList<ContactWithBalance> rows;
     rows.reserve(contacts.size());

@@ -4,6 +4,7 @@
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/PageDecimals.h"
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/PushLoop.h"
@@ -113,6 +114,11 @@ openBalances(sql::Executor& executor, const QString& contactCondition, const sql
         balances[row.read<QString>(QStringLiteral("contact_id"))].add(row.read<QString>(QStringLiteral("currency")),
                                                                       type == DebtType::Receivable,
                                                                       row.read<double>(QStringLiteral("total")));
+    }
+    pagedecimals::Lookup decimals(executor);
+    for (ContactWithBalance& contact : balances) {
+        for (CurrencyBalance& open : contact.byCurrency)
+            open.decimals = decimals.of(open.currency);
     }
     return balances;
 }
@@ -224,6 +230,7 @@ readContactStatement(sql::Executor& executor, const StatementTables& tables, con
         double& balance = balances[line.currency];
         balance = Money::rounded(balance + line.debit - line.credit, decimals.value(line.currency));
         line.balance = balance;
+        line.decimals = decimals.value(line.currency);
     }
     return lines;
 }

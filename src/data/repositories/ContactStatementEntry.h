@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/money/Amount.h"
 #include "platform/money/BookCurrency.h"
 
 #include <QDateTime>
@@ -22,6 +23,8 @@ struct ContactStatementEntry
     QString reference {};
     double balance = 0.0;
     QString currency = QString(BookCurrency::defaultCode);
+    // The currency's decimals (its smallest unit), which the line's amounts are shown with.
+    int decimals = Money::defaultDecimals;
 
     friend bool operator==(const ContactStatementEntry&, const ContactStatementEntry&) = default;
 };

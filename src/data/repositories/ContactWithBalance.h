@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/tables/Contacts.h"
+#include "platform/money/Amount.h"
 #include "platform/money/BookCurrency.h"
 
 #include <QList>
@@ -15,6 +16,8 @@ struct CurrencyBalance
     QString currency {};
     double receivable = 0.0;
     double payable = 0.0;
+    // The currency's decimals (its smallest unit), which its amounts are shown with.
+    int decimals = Money::defaultDecimals;
 
     double net() const { return receivable - payable; }
 

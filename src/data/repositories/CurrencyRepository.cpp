@@ -9,6 +9,7 @@
 #include "data/sync/SyncedTables.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/money/BookCurrency.h"
+#include "platform/money/KnownCurrencies.h"
 #include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
@@ -146,12 +147,13 @@ int CurrencyRepository::decimalsOf(sql::Executor& executor, const CurrenciesTabl
 {
     const std::optional<Currency> currency
         = executor.getSingleOrNull(sql::select(currencies).where(QStringLiteral("code = ?"), code));
-    return decimalsOf(currency);
+    return decimalsOf(code, currency);
 }
 
-int CurrencyRepository::decimalsOf(const std::optional<Currency>& currency)
+int CurrencyRepository::decimalsOf(const QString& code, const std::optional<Currency>& currency)
 {
-    return currency ? Money::usableDecimals(currency->decimals) : Money::defaultDecimals;
+    return Money::decimalsOf(code.toStdString(),
+                             currency ? std::optional<long long>(currency->decimals) : std::nullopt);
 }
 
 QCoro::Task<int> CurrencyRepository::getDecimals(QString code)

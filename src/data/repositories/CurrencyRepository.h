@@ -61,11 +61,11 @@ public:
     // when there is none.
     static std::optional<double>
     rateBetween(const QList<ExchangeRate>& rates, const QString& fromCurrency, const QString& toCurrency);
-    // The decimals of the currency's row (its smallest unit), which every rule of Money takes; Money::defaultDecimals
-    // for a currency the book does not list or whose stored decimals are out of range.
+    // The decimals of the currency's row (its smallest unit), which every rule of Money takes; for a currency the book
+    // does not list, or whose stored decimals are out of range, those its code is known by (Money::decimalsOf).
     static int decimalsOf(sql::Executor& executor, const CurrenciesTable& currencies, const QString& code);
     // The same of a currency's row as read; none when the book does not list the currency.
-    static int decimalsOf(const std::optional<Currency>& currency);
+    static int decimalsOf(const QString& code, const std::optional<Currency>& currency);
     // The decimals of the currency's row, read on the database worker.
     QCoro::Task<int> getDecimals(QString code);
     // The business's own currency, which its ledger is kept in: the currency of its tenants row, or

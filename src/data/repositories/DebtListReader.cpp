@@ -1,11 +1,9 @@
 #include "data/repositories/DebtListReader.h"
 
 #include "data/database/AppDatabase.h"
-#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/ListSearch.h"
+#include "data/repositories/PageDecimals.h"
 #include "platform/sql/ResultCursor.h"
-
-#include <QHash>
 
 namespace ledrovo
 {
@@ -144,14 +142,8 @@ DebtListReader::page(sql::Executor& executor, const DebtListQuery& query, qint64
 {
     QList<DebtWithContact> rows = sql::readJoinedRecords<DebtWithContact>(
         executor, _pageSelect(query, offset, count), _contacts, listsearch::pageRoom(count));
-    // Each debt is shown at the decimals of its currency, looked up once a page for each currency on it.
-    QHash<QString, int> decimalsByCurrency;
-    for (DebtWithContact& row : rows) {
-        const QString& currency = row.debt.currency;
-        if (!decimalsByCurrency.contains(currency))
-            decimalsByCurrency.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
-        row.decimals = decimalsByCurrency.value(currency);
-    }
+    // Each debt is shown at the decimals of its currency.
+    pagedecimals::fill(executor, rows, [](const DebtWithContact& row) { return row.debt.currency; });
     return rows;
 }
 
@@ -181,10 +173,13 @@ DebtListTotals DebtListReader::totals(sql::Executor& executor, const DebtListQue
     const sql::Statement statement = totalsStatement(query);
     DebtListTotals totals;
     for (const sql::SqlRow& row : executor.select(statement.text, statement.arguments)) {
+        const QString currency = row.read<QString>(QStringLiteral("currency"));
+        if (!totals.decimals.contains(currency))
+            totals.decimals.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
         totals.groups.append(DebtTotalsGroup {
             .debtType = row.read<QString>(QStringLiteral("debt_type")),
             .status = row.read<QString>(QStringLiteral("status")),
-            .currency = row.read<QString>(QStringLiteral("currency")),
+            .currency = currency,
             .isStillOwed = row.read<qint64>(QStringLiteral("still_owed")) != 0,
             .count = row.read<qint64>(QStringLiteral("debt_count")),
             .original = row.read<double>(QStringLiteral("original")),

@@ -72,6 +72,8 @@ struct DebtTotalsGroup
 struct DebtListTotals
 {
     QList<DebtTotalsGroup> groups {}; // by type, status, currency
+    // The decimals of each currency of the groups (its smallest unit), which their amounts are shown with.
+    QMap<QString, int> decimals {};
 
     qint64 count(const std::optional<DebtType>& type = std::nullopt,
                  const std::optional<QString>& status = std::nullopt) const;

@@ -74,8 +74,12 @@ QList<CurrencyTotal> owedPerCurrency(sql::Executor& executor, const QString& ten
         + stillOwedDebtCondition()
         + QStringLiteral(" GROUP BY debts.currency ORDER BY debts.currency <> 'SDG', debts.currency");
     QList<CurrencyTotal> totals;
-    for (const sql::SqlRow& row : executor.select(sql, sql::values(tenantId, debtTypeText(type))))
-        totals.append({row.read<QString>(QStringLiteral("currency")), row.read<double>(QStringLiteral("amount"))});
+    for (const sql::SqlRow& row : executor.select(sql, sql::values(tenantId, debtTypeText(type)))) {
+        const QString currency = row.read<QString>(QStringLiteral("currency"));
+        totals.append({currency,
+                       row.read<double>(QStringLiteral("amount")),
+                       CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency)});
+    }
     return totals;
 }
 

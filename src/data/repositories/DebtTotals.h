@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money/Amount.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,6 +13,8 @@ struct CurrencyTotal
 {
     QString currency;
     double amount = 0.0;
+    // The currency's decimals (its smallest unit), which the amount is shown with.
+    int decimals = Money::defaultDecimals;
 
     friend bool operator==(const CurrencyTotal&, const CurrencyTotal&) = default;
 };

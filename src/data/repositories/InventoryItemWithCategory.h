@@ -2,6 +2,7 @@
 
 #include "data/database/tables/InventoryCategories.h"
 #include "data/database/tables/InventoryItems.h"
+#include "platform/money/Amount.h"
 
 #include <optional>
 
@@ -14,6 +15,8 @@ struct InventoryItemWithCategory
 {
     InventoryItem item;
     std::optional<InventoryCategory> category;
+    // The decimals of the item's currency (its smallest unit), which the stock lists show its cost and price with.
+    int decimals = Money::defaultDecimals;
 
     bool operator==(const InventoryItemWithCategory&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "data/errors/DataError.h"
 #include "data/repositories/AmountChecks.h"
 #include "data/repositories/CodeChecks.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/QueuedWrite.h"
 #include "data/sync/PullRequest.h"
@@ -14,6 +15,7 @@
 #include "data/sync/VersionedUpsert.h"
 #include "data/sync/WireRow.h"
 #include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/services/Clock.h"
 
 #include <QUuid>
@@ -125,13 +127,16 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
         if (!item)
             throw DataRefusal(DataErrorKind::InventoryItemNotFound, "Item not found");
         const double balance = quantityAfter(*item, movement);
+        // The cost is held at the unit of the item's currency, on the movement and on the item alike.
+        const double unitCost = Money::rounded(
+            movement.unitCost, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), item->currency));
 
         const InventoryMovementsCompanion row {
             .id = id,
             .itemId = movement.itemId,
             .movementType = movement.movementType,
             .quantity = movement.quantity,
-            .unitCost = movement.unitCost,
+            .unitCost = unitCost,
             .balanceAfter = balance,
             .reason = std::optional<QString>(),
             .reference = std::optional<QString>(),
@@ -151,12 +156,11 @@ QCoro::Task<InventoryMovement> InventoryRepository::recordMovement(NewStockMovem
                          id,
                          movement.itemId,
                          balance - item->quantity,
-                         movement.movementType == movementtype::in ? std::optional<double>(movement.unitCost)
-                                                                   : std::nullopt,
+                         movement.movementType == movementtype::in ? std::optional<double>(unitCost) : std::nullopt,
                          now);
         InventoryItemsCompanion stock {.quantity = balance};
         if (movement.movementType == movementtype::in)
-            stock.unitCost = movement.unitCost;
+            stock.unitCost = unitCost;
         stock.updatedAt = now;
         stock.isSynced = false;
         executor.update(items, stock, sql::where(QStringLiteral("id = ?"), movement.itemId));
@@ -196,14 +200,23 @@ QCoro::Task<InventoryItem> InventoryRepository::createItem(NewInventoryItem item
         .createdAt = now,
         .updatedAt = now,
     };
-    auto write =
-        [items = _database.inventoryItems(), row, tenantId = item.tenantId, sku = item.sku](sql::Executor& executor) {
-            if (codechecks::isTaken(executor, QStringLiteral("inventory_items"), QStringLiteral("sku"), tenantId, sku))
-                throw DataRefusal(DataErrorKind::SkuTaken, "SKU already in use");
-            executor.insert(items, row);
-        };
-    QCoro::Task<InventoryItem> stored
-        = writeQueuedCreate(_database, _syncDao, syncedtables::inventoryItems(), row, now, std::move(write));
+    auto write = [items = _database.inventoryItems(), sync = _syncDao, row, now](sql::Executor& executor) {
+        if (codechecks::isTaken(executor,
+                                QStringLiteral("inventory_items"),
+                                QStringLiteral("sku"),
+                                row.tenantId.value(),
+                                row.sku.value()))
+            throw DataRefusal(DataErrorKind::SkuTaken, "SKU already in use");
+        // Cost and price are held at the unit of the item's currency, as stored and as sent.
+        InventoryItemsCompanion held = row;
+        const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), row.currency.value());
+        held.unitCost = Money::rounded(row.unitCost.value(), decimals);
+        held.sellingPrice = Money::rounded(row.sellingPrice.value(), decimals);
+        executor.insert(items, held);
+        queueRow(executor, sync, syncedtables::inventoryItems(), QStringLiteral("create"), row.id.value(), held, now);
+        return executor.getSingle(sql::select(items).where(QStringLiteral("id = ?"), row.id.value()));
+    };
+    QCoro::Task<InventoryItem> stored = _database.transaction(std::move(write));
     co_return co_await std::move(stored);
 }
 

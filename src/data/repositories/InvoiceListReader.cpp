@@ -5,6 +5,7 @@
 #include "data/database/InvoiceSums.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/ListSearch.h"
+#include "data/repositories/PageDecimals.h"
 #include "platform/money/Money.h"
 #include "platform/sql/ResultCursor.h"
 
@@ -265,10 +266,14 @@ sql::Statement InvoiceListReader::contactsFoundStatement(const InvoiceListQuery&
 QList<InvoiceWithDetails>
 InvoiceListReader::page(sql::Executor& executor, const InvoiceListQuery& query, qint64 offset, int count) const
 {
-    return sql::readJoinedRecords<InvoiceWithDetails>(executor,
-                                                      _pageSelect(query, offset, count, contactsFound(executor, query)),
-                                                      _contacts,
-                                                      listsearch::pageRoom(count));
+    QList<InvoiceWithDetails> rows
+        = sql::readJoinedRecords<InvoiceWithDetails>(executor,
+                                                     _pageSelect(query, offset, count, contactsFound(executor, query)),
+                                                     _contacts,
+                                                     listsearch::pageRoom(count));
+    // Each invoice is shown at the decimals of its currency.
+    pagedecimals::fill(executor, rows, [](const InvoiceWithDetails& row) { return row.invoice.currency; });
+    return rows;
 }
 
 sql::Statement InvoiceListReader::pageStatement(const InvoiceListQuery& query,
@@ -328,8 +333,12 @@ InvoiceListTotals InvoiceListReader::totals(sql::Executor& executor, const Invoi
         group.paid = Money::plus(group.paid, row.read<double>(QStringLiteral("paid")), Money::largestDecimals);
     }
     InvoiceListTotals totals;
-    for (auto& [key, group] : groups)
+    for (auto& [key, group] : groups) {
+        if (!totals.decimals.contains(group.currency))
+            totals.decimals.insert(group.currency,
+                                   CurrencyRepository::decimalsOf(executor, CurrenciesTable(), group.currency));
         totals.groups.append(std::move(group));
+    }
     return totals;
 }
 

@@ -80,6 +80,8 @@ struct InvoiceTotalsGroup
 struct InvoiceListTotals
 {
     QList<InvoiceTotalsGroup> groups {}; // by kind, status, currency
+    // The decimals of each currency of the groups (its smallest unit), which their amounts are shown with.
+    QMap<QString, int> decimals {};
 
     qint64 count(const std::optional<QString>& status = std::nullopt) const;
     QMap<QString, double> totalByCurrency(InvoiceKindFilter kind,

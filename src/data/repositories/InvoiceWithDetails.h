@@ -2,6 +2,7 @@
 
 #include "data/database/tables/Contacts.h"
 #include "data/database/tables/Invoices.h"
+#include "platform/money/Amount.h"
 
 #include <optional>
 
@@ -14,6 +15,8 @@ struct InvoiceWithDetails
 {
     Invoice invoice;
     std::optional<Contact> contact;
+    // The decimals of the invoice's currency (its smallest unit), which the lists show its amounts with.
+    int decimals = Money::defaultDecimals;
 
     bool operator==(const InvoiceWithDetails&) const = default;
 };

@@ -1,8 +1,10 @@
 #include "data/repositories/StockListReader.h"
 
 #include "data/database/AppDatabase.h"
+#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
+#include "data/repositories/PageDecimals.h"
 #include "platform/sql/ResultCursor.h"
 
 namespace ledrovo
@@ -104,8 +106,11 @@ sql::Select<InventoryItem> StockListReader::_pageSelect(const StockListQuery& qu
 QList<InventoryItemWithCategory>
 StockListReader::page(sql::Executor& executor, const StockListQuery& query, qint64 offset, int count) const
 {
-    return sql::readJoinedRecords<InventoryItemWithCategory>(
+    QList<InventoryItemWithCategory> rows = sql::readJoinedRecords<InventoryItemWithCategory>(
         executor, _pageSelect(query, offset, count), _categories, listsearch::pageRoom(count));
+    // Each item's cost and price are shown at the decimals of its currency.
+    pagedecimals::fill(executor, rows, [](const InventoryItemWithCategory& row) { return row.item.currency; });
+    return rows;
 }
 
 sql::Statement StockListReader::pageStatement(const StockListQuery& query, qint64 offset, int count) const
@@ -131,8 +136,9 @@ StockListTotals StockListReader::totals(sql::Executor& executor, const StockList
     for (const sql::SqlRow& row : executor.select(statement.text, statement.arguments)) {
         totals.count += row.read<qint64>(QStringLiteral("item_count"));
         totals.lowStock += row.read<qint64>(QStringLiteral("low_stock"));
-        totals.valueByCurrency.insert(row.read<QString>(QStringLiteral("currency")),
-                                      row.read<double>(QStringLiteral("value")));
+        const QString currency = row.read<QString>(QStringLiteral("currency"));
+        totals.valueByCurrency.insert(currency, row.read<double>(QStringLiteral("value")));
+        totals.decimals.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
     }
     return totals;
 }

@@ -56,6 +56,8 @@ struct StockListTotals
     qint64 lowStock = 0;
     // Quantity × unit cost, by the items' currency.
     QMap<QString, double> valueByCurrency {};
+    // The decimals of each of those currencies (their smallest unit), which the value is shown with.
+    QMap<QString, int> decimals {};
 
     bool operator==(const StockListTotals&) const = default;
 };

@@ -74,16 +74,44 @@ int bookDecimals(sql::Executor& executor, const ServerRow<R>& server, const std:
     return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), book);
 }
 
-// A stock item's cost and price are in its own currency; an item that names none is in the business's.
+bool namesStockCurrency(const ServerRow<InventoryItem>& server)
+{
+    const sql::Value<QString>& named = server.overwrite.currency;
+    return named.isPresent() && !named.isNullMarker() && !named.value().isEmpty();
+}
+
+// A stock item's cost and price are in its own currency: the one the server's copy names, else the one of the item
+// held here; an item that names none is in the business's.
+QString stockCurrency(sql::Executor& executor,
+                      const ServerRow<InventoryItem>& server,
+                      const std::optional<InventoryItem>& local)
+{
+    if (namesStockCurrency(server))
+        return server.overwrite.currency.value();
+    if (local && !local->currency.isEmpty())
+        return local->currency;
+    return CurrencyRepository::bookCurrencyOf(executor, TenantsTable(), server.tenantId);
+}
+
 int stockDecimals(sql::Executor& executor,
                   const ServerRow<InventoryItem>& server,
                   const std::optional<InventoryItem>& local)
 {
-    const sql::Value<QString>& named = server.overwrite.currency;
-    const bool isNamed = named.isPresent() && !named.isNullMarker() && !named.value().isEmpty();
-    if (!isNamed && !(local && !local->currency.isEmpty()))
-        return bookDecimals(executor, server, local);
-    return currencyDecimals(executor, server, local);
+    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), stockCurrency(executor, server, local));
+}
+
+// An item the server's copy names no currency of is written in the currency its money was held at, rather than in
+// the column's default.
+PulledCheck<InventoryItem> stockInItsCurrency(sql::Executor& executor,
+                                              const ServerRow<InventoryItem>& server,
+                                              const std::optional<InventoryItem>& local)
+{
+    if (namesStockCurrency(server))
+        return {};
+    PulledCheck<InventoryItem> checked;
+    checked.completedRow = server.row;
+    checked.completedRow->currency = stockCurrency(executor, server, local);
+    return checked;
 }
 
 // The server's count of an item plus the changes of it made here that wait to go, and the cost of the stock taken in
@@ -454,6 +482,7 @@ const SyncedTable<InventoryItem>& inventoryItems()
            accountReference(QStringLiteral("cogs_account_id"), QStringLiteral("item's account")),
            accountReference(QStringLiteral("sales_account_id"), QStringLiteral("item's account"))},
         .uniqueKeys = {identifyingKey("inventory_items", "sku")},
+        .check = stockInItsCurrency,
         // A pulled count is the server's and the changes made here that it has not taken yet.
         .addLocalShare = addWaitingStockChange,
         .listed = true,

@@ -86,9 +86,9 @@ QString balanceLine(const ContactWithBalance& contact)
     for (const CurrencyBalance& balance : contact.byCurrency) {
         const double net = balance.net();
         if (net > 0)
-            lines << contactFilterText("له: ") + Formatters::money(net, balance.currency);
+            lines << contactFilterText("له: ") + Formatters::money(net, balance.currency, balance.decimals);
         else if (net < 0)
-            lines << contactFilterText("عليه: ") + Formatters::money(-net, balance.currency);
+            lines << contactFilterText("عليه: ") + Formatters::money(-net, balance.currency, balance.decimals);
     }
     return lines.join(QStringLiteral(" · "));
 }
@@ -102,7 +102,7 @@ QString sideText(const ContactWithBalance& contact, bool isReceivable)
     for (const CurrencyBalance& balance : contact.byCurrency) {
         const double amount = isReceivable ? balance.receivable : balance.payable;
         if (amount > 0)
-            amounts << Formatters::money(amount, balance.currency);
+            amounts << Formatters::money(amount, balance.currency, balance.decimals);
     }
     return amounts.isEmpty() ? QStringLiteral("-") : amounts.join(QStringLiteral(" · "));
 }

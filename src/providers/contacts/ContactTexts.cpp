@@ -27,7 +27,9 @@ StatementTotals statementTotals(const QList<ContactStatementEntry>& rows)
 {
     QStringList currencies;
     QHash<QString, std::array<double, 3>> sums; // debits, credits, last balance
+    QHash<QString, int> decimals;
     for (const ContactStatementEntry& entry : rows) {
+        decimals.insert(entry.currency, entry.decimals);
         if (!sums.contains(entry.currency))
             currencies << entry.currency;
         std::array<double, 3>& sum = sums[entry.currency];
@@ -40,9 +42,10 @@ StatementTotals statementTotals(const QList<ContactStatementEntry>& rows)
     QStringList lines;
     for (const QString& currency : currencies) {
         const std::array<double, 3>& sum = sums.value(currency);
-        // The figures read left to right, so a minus stays in front of its number.
-        const QString figures = Formatters::fixed(sum[0], 2) + QStringLiteral("  |  ") + Formatters::fixed(sum[1], 2)
-            + QStringLiteral("  |  ") + Formatters::fixed(sum[2], 2);
+        const int places = decimals.value(currency);
+        // The figures read left to right, so a minus stays in front of its number, each at its currency's decimals.
+        const QString figures = Formatters::fixed(sum[0], places) + QStringLiteral("  |  ")
+            + Formatters::fixed(sum[1], places) + QStringLiteral("  |  ") + Formatters::fixed(sum[2], places);
         lines << contactTextsText("الإجمالي") + QStringLiteral(" (") + Formatters::currencyLabel(currency)
                 + QStringLiteral("):  ") + QChar(0x2066) + figures + QChar(0x2069);
     }

@@ -21,7 +21,7 @@ int CurrencyUnits::decimalsOf(const QString& code) const
     std::optional<Currency> row;
     if (found != decimals.cend())
         row = Currency {.code = code, .decimals = *found};
-    return CurrencyRepository::decimalsOf(row);
+    return CurrencyRepository::decimalsOf(code, row);
 }
 
 Stream<CurrencyUnits> CurrencyChoices::units(Ref& ref)

@@ -24,7 +24,7 @@ struct CurrencyUnits
     QHash<QString, qint64> decimals {};
 
     static CurrencyUnits of(const QList<Currency>& rows);
-    // The currency's decimals; Money::defaultDecimals for one the book does not list (or while it is read).
+    // The currency's decimals; for one the book does not list (or while it is read), those its code is known by.
     int decimalsOf(const QString& code) const;
 
     bool operator==(const CurrencyUnits&) const = default;

@@ -18,8 +18,9 @@ QString debtEntryText(const char* text)
     return QCoreApplication::translate("DebtEntry", text);
 }
 
-// A typed amount above zero, or why it is not one (`notANumber` for a text that reads as no number).
-AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
+// A typed amount above zero at the unit of a currency of `decimals`, or why it is not one (`notANumber` for a text
+// that reads as no number).
+AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber, int decimals)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, debtEntryText("مطلوب")};
@@ -28,8 +29,8 @@ AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
         return {std::nullopt, InputLimits::tooLargeAmountMessage()};
     if (!reading.typed)
         return {std::nullopt, notANumber};
-    // Held at the pound's unit, as the debt stores it: 0.004 is no amount, 99.995 is 100.00.
-    const Money::Amount amount = Money::Amount::fromDecimal(*reading.typed, Money::defaultDecimals);
+    // Held at the currency's unit, as the debt stores it: 0.004 pounds is no amount, 99.995 is 100.00.
+    const Money::Amount amount = Money::Amount::fromDecimal(*reading.typed, decimals);
     if (!amount.isPositive())
         return {std::nullopt, debtEntryText("مبلغ غير صحيح")};
     return {amount.toDouble(), std::nullopt};
@@ -39,13 +40,13 @@ AmountCheck checkPositiveAmount(const QString& text, const QString& notANumber)
 
 AmountCheck checkDebtAmount(const QString& text)
 {
-    return checkPositiveAmount(text, debtEntryText("رقم غير صحيح"));
+    return checkPositiveAmount(text, debtEntryText("رقم غير صحيح"), Money::defaultDecimals);
 }
 
-AmountCheck checkPaymentAmount(const QString& text, double remaining)
+AmountCheck checkPaymentAmount(const QString& text, double remaining, int decimals)
 {
-    const AmountCheck typed = checkPositiveAmount(text, debtEntryText("مبلغ غير صحيح"));
-    if (typed.amount && *typed.amount > remaining)
+    const AmountCheck typed = checkPositiveAmount(text, debtEntryText("مبلغ غير صحيح"), decimals);
+    if (typed.amount && Money::held(*typed.amount, decimals) > Money::held(remaining, decimals))
         return {std::nullopt, debtEntryText("أكبر من المتبقي")};
     return typed;
 }
@@ -66,21 +67,22 @@ QString totalsText(const QList<CurrencyTotal>& totals)
         return amountInPounds(0.0);
     QStringList lines;
     for (const CurrencyTotal& total : totals)
-        lines.append(total.currency == BookCurrency::defaultCode
-                         ? amountInPounds(total.amount)
-                         : amountWithCurrency(total.amount, total.currency, Money::defaultDecimals));
+        lines.append(amountWithCurrency(total.amount, total.currency, total.decimals));
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency)
+QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency, const QMap<QString, int>& decimals)
 {
     static const QString pounds = QString(BookCurrency::defaultCode);
+    const auto totalOf = [&decimals](const QString& code, double amount) {
+        return CurrencyTotal {code, amount, decimals.value(code, Money::defaultDecimals)};
+    };
     QList<CurrencyTotal> totals;
     if (byCurrency.contains(pounds))
-        totals.append({pounds, byCurrency.value(pounds)});
+        totals.append(totalOf(pounds, byCurrency.value(pounds)));
     for (auto total = byCurrency.cbegin(); total != byCurrency.cend(); ++total) {
         if (total.key() != pounds)
-            totals.append({total.key(), total.value()});
+            totals.append(totalOf(total.key(), total.value()));
     }
     return totals;
 }

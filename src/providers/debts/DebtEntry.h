@@ -28,17 +28,20 @@ struct AmountCheck
 // The amount of a new debt: "مطلوب" when empty, "رقم غير صحيح" when it is no number, "مبلغ غير صحيح" when it is
 // 0 or less (the store refuses those, so they are refused where they are typed).
 AmountCheck checkDebtAmount(const QString& text);
-// A payment on a debt: "مطلوب", "مبلغ غير صحيح" for no number, 0 or less, "أكبر من المتبقي" above what is left.
-AmountCheck checkPaymentAmount(const QString& text, double remaining);
+// A payment on a debt in a currency of `decimals`, held at its unit: "مطلوب", "مبلغ غير صحيح" for no number, 0 or
+// less, "أكبر من المتبقي" above what is left.
+AmountCheck checkPaymentAmount(const QString& text, double remaining, int decimals);
 
 // "1500.00 SDG", with the decimals of the debt's currency.
 QString amountWithCurrency(double amount, const QString& currency, int decimals);
 // "1500.00 ج.س".
 QString amountInPounds(double amount);
-// One line per currency, pounds as "7500.00 ج.س", others as "499.98 USD"; "0.00 ج.س" when nothing is owed.
+// One line per currency at its decimals, pounds as "7500.00 ج.س", others as "499.98 USD" or "4.125 KWD"; "0.00 ج.س"
+// when nothing is owed.
 QString totalsText(const QList<CurrencyTotal>& totals);
-// The open amounts per currency as totalsText shows them: pounds first, then the other currencies by code.
-QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency);
+// The open amounts per currency as totalsText shows them, each with its currency's decimals (`decimals`, by code; the
+// default two for a code it lacks): pounds first, then the other currencies by code.
+QList<CurrencyTotal> currencyTotals(const QMap<QString, double>& byCurrency, const QMap<QString, int>& decimals);
 // "2026-03-07".
 QString day(const QDateTime& moment);
 // The contact's name (the Arabic one when there is one), or "غير معروف".

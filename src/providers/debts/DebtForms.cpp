@@ -50,11 +50,11 @@ NewDebtForm::read(const NewDebtDraft& draft, const std::optional<QString>& tenan
     return reading;
 }
 
-DebtPaymentReading
-DebtPaymentForm::read(const DebtPaymentDraft& draft, const QString& debtId, double remaining, const QDateTime& now)
+DebtPaymentReading DebtPaymentForm::read(
+    const DebtPaymentDraft& draft, const QString& debtId, double remaining, int decimals, const QDateTime& now)
 {
     DebtPaymentReading reading;
-    const DebtEntry::AmountCheck typed = DebtEntry::checkPaymentAmount(draft.amount, remaining);
+    const DebtEntry::AmountCheck typed = DebtEntry::checkPaymentAmount(draft.amount, remaining, decimals);
     reading.amountError = typed.error;
     reading.notesError = InputLimits::textLengthError(draft.notes, textLimit<DebtPayment>("notes"));
     if (!typed.amount || reading.notesError)

@@ -70,9 +70,11 @@ struct DebtPaymentReading
 namespace DebtPaymentForm
 {
 
-// The amount is checked against what `remaining` of the debt (DebtEntry::checkPaymentAmount) and the notes held
-// to their column; the payment is dated `now`, empty notes are left out.
-DebtPaymentReading read(const DebtPaymentDraft& draft, const QString& debtId, double remaining, const QDateTime& now);
+// The amount is checked against what `remaining` of the debt at the unit of its currency of `decimals`
+// (DebtEntry::checkPaymentAmount) and the notes held to their column; the payment is dated `now`, empty notes are
+// left out.
+DebtPaymentReading
+read(const DebtPaymentDraft& draft, const QString& debtId, double remaining, int decimals, const QDateTime& now);
 
 } // namespace DebtPaymentForm
 

@@ -1,10 +1,14 @@
 #include "providers/inventory/InventoryList.h"
 
+#include "platform/money/BookCurrency.h"
+#include "platform/money/Money.h"
 #include "platform/text/Formatters.h"
 #include "providers/products/ProductForm.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace ledrovo
 {
@@ -32,9 +36,23 @@ QString quantityText(const InventoryItem& item)
     return Formatters::shortest(item.quantity) + QLatin1Char(' ') + ProductForm::unitLabel(item.unit);
 }
 
-QString moneyText(double amount, const QString& currency)
+QString moneyText(double amount, const QString& currency, int decimals)
 {
-    return Formatters::money(amount, currency);
+    return Formatters::money(amount, currency, decimals);
+}
+
+QString stockValueText(const StockListTotals& totals)
+{
+    const QString pounds = QString(BookCurrency::defaultCode);
+    if (totals.valueByCurrency.isEmpty())
+        return Formatters::money(0.0, pounds, Money::defaultDecimals);
+    QStringList codes = totals.valueByCurrency.keys();
+    std::stable_partition(codes.begin(), codes.end(), [&pounds](const QString& code) { return code == pounds; });
+    QStringList lines;
+    for (const QString& code : std::as_const(codes))
+        lines << Formatters::money(
+            totals.valueByCurrency.value(code), code, totals.decimals.value(code, Money::defaultDecimals));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString plainNumberText(double value)

@@ -9,6 +9,7 @@
 
 #include "data/database/tables/Warehouses.h"
 #include "data/repositories/InventoryItemWithCategory.h"
+#include "data/repositories/StockListReader.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -39,8 +40,11 @@ QString warehouseName(const Warehouse& warehouse);
 
 // The stored quantity in its shortest exact text and the unit code: "12.0 piece", "2.5 kg".
 QString quantityText(const InventoryItem& item);
-// Two decimals and the currency code: "25.50 SDG".
-QString moneyText(double amount, const QString& currency);
+// The currency's decimals and its label: "25.50 ج.س", "25.500 KWD".
+QString moneyText(double amount, const QString& currency, int decimals);
+// The value of the stock, a line for each currency the items are in, pounds first, each at its currency's decimals
+// with its label ("27.50 ج.س", then "4.125 KWD"); never one sum of different currencies. "0.00 ج.س" for no stock.
+QString stockValueText(const StockListTotals& totals);
 // A number as the low-stock rows and the details sheet write it: 3 → "3.0".
 QString plainNumberText(double value);
 

@@ -128,16 +128,18 @@ namespace
 
 const QString pounds = QString(BookCurrency::defaultCode);
 
-// Pounds first, then the other currencies by code; amounts that round to nothing are left out.
-QStringList linesOf(const QMap<QString, double>& byCurrency, const QString& prefix = {})
+// Pounds first, then the other currencies by code, each at its decimals; amounts that round to nothing are left out.
+QStringList
+linesOf(const QMap<QString, double>& byCurrency, const QMap<QString, int>& decimals, const QString& prefix = {})
 {
     QStringList lines;
     QStringList codes = byCurrency.keys();
     std::stable_partition(codes.begin(), codes.end(), [](const QString& code) { return code == pounds; });
     for (const QString& code : codes) {
         const double amount = byCurrency.value(code);
-        if (!Money::isZero(amount, Money::defaultDecimals))
-            lines << prefix + wholeAmount(amount, code);
+        const int places = decimals.value(code, Money::defaultDecimals);
+        if (!Money::isZero(amount, places))
+            lines << prefix + wholeAmount(amount, code, places);
     }
     return lines;
 }
@@ -152,12 +154,12 @@ QString orNothing(const QStringList& lines)
 ShownTotals shownTotals(const InvoiceListTotals& totals)
 {
     const QStringList owedToUs
-        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), invoiceListText("لك: "));
-    const QStringList owedByUs
-        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Purchases), invoiceListText("عليك: "));
+        = linesOf(totals.outstandingByCurrency(InvoiceKindFilter::Sales), totals.decimals, invoiceListText("لك: "));
+    const QStringList owedByUs = linesOf(
+        totals.outstandingByCurrency(InvoiceKindFilter::Purchases), totals.decimals, invoiceListText("عليك: "));
     return ShownTotals {
-        .sales = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Sales))),
-        .purchases = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Purchases))),
+        .sales = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Sales), totals.decimals)),
+        .purchases = orNothing(linesOf(totals.totalByCurrency(InvoiceKindFilter::Purchases), totals.decimals)),
         .outstanding = orNothing(owedToUs + owedByUs),
     };
 }
@@ -182,9 +184,9 @@ QString contactName(const InvoiceWithDetails& row)
     return nameAr && !nameAr->isEmpty() ? *nameAr : row.contact->name;
 }
 
-QString amountWithCurrency(double amount, const QString& currency)
+QString amountWithCurrency(double amount, const QString& currency, int decimals)
 {
-    return Formatters::money(amount, currency);
+    return Formatters::money(amount, currency, decimals);
 }
 
 QString wholePounds(double amount)
@@ -192,11 +194,11 @@ QString wholePounds(double amount)
     return Formatters::fixed(std::round(amount), 0) + invoiceListText(" ج.س");
 }
 
-QString wholeAmount(double amount, const QString& currency)
+QString wholeAmount(double amount, const QString& currency, int decimals)
 {
     if (currency.isEmpty() || currency == pounds)
         return wholePounds(amount);
-    return Formatters::money(amount, currency);
+    return Formatters::money(amount, currency, decimals);
 }
 
 QString shownDate(const QDateTime& moment)

@@ -62,7 +62,7 @@ Tone statusTone(const Invoice& invoice);
 
 // The three figures of the invoice totals, each one line per currency (pounds first, then by code), never added
 // across currencies: sales, purchases, and what is unpaid, owed to the business ("لك: ") apart from what it owes
-// ("عليك: "). Pounds are rounded to a whole number, other currencies keep 2 decimals; "0 ج.س" when empty.
+// ("عليك: "). Pounds are rounded to a whole number, other currencies keep their own decimals; "0 ج.س" when empty.
 struct ShownTotals
 {
     QString sales {};
@@ -75,11 +75,12 @@ ShownTotals shownTotals(const InvoiceListTotals& totals);
 // The paged read of what the user narrowed the list to.
 InvoiceListQuery queryOf(const QString& tenantId, const Filter& filter);
 QString contactName(const InvoiceWithDetails& row); // the Arabic name when there is one; "بدون عميل" without a contact
-QString amountWithCurrency(double amount, const QString& currency);
+// The amount at its currency's decimals with the currency's label: "103.50 ج.س", "103.500 KWD".
+QString amountWithCurrency(double amount, const QString& currency, int decimals);
 // An amount rounded to a whole number, then " ج.س".
 QString wholePounds(double amount);
-// Pounds as wholePounds writes them, another currency with 2 decimals and its label: "10.50 USD".
-QString wholeAmount(double amount, const QString& currency);
+// Pounds as wholePounds writes them, another currency with its decimals and its label: "10.50 USD", "10.500 KWD".
+QString wholeAmount(double amount, const QString& currency, int decimals);
 QString shownDate(const QDateTime& moment); // yyyy/MM/dd
 
 } // namespace InvoiceList

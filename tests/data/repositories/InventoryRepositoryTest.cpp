@@ -259,6 +259,25 @@ TEST_F(InventoryRepositoryTest, createItemStoresTheDefaultsAndQueuesItsKeysUnder
                       .arg(created.id)));
 }
 
+// An item's cost and price are held at the unit of its currency, stored and sent alike, and so is the cost of the stock
+// taken in: at the pound's two decimals 2.345 is 2.35; with the pound's row at three it stays.
+TEST_F(InventoryRepositoryTest, costsAndPricesAreHeldAtTheUnitOfTheItemsCurrency)
+{
+    const InventoryItem atTwo = addItem(QStringLiteral("SKU-2"), 1.0, 2.345);
+    EXPECT_EQ(atTwo.unitCost, 2.35);
+    EXPECT_EQ(atTwo.sellingPrice, 4.69);
+    EXPECT_TRUE(book.pendingSyncs().last().payload.contains(QStringLiteral("\"unit_cost\":2.35")))
+        << book.pendingSyncs().last().payload.toStdString();
+    EXPECT_EQ(move(atTwo.id, movementtype::in, 1.0, 2.4449).unitCost, 2.44);
+    EXPECT_EQ(RepositoryBook::wait(inventory.getItem(atTwo.id))->unitCost, 2.44);
+
+    RepositoryBook::wait(
+        book.database().customStatement(QStringLiteral("UPDATE currencies SET decimals = 3 WHERE code = 'SDG'")));
+    const InventoryItem atThree = addItem(QStringLiteral("SKU-3"), 1.0, 2.3455);
+    EXPECT_EQ(atThree.unitCost, 2.346);
+    EXPECT_EQ(move(atThree.id, movementtype::in, 1.0, 2.4449).unitCost, 2.445);
+}
+
 struct ItemNumberCase
 {
     const char* name;

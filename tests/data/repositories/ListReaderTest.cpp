@@ -58,6 +58,22 @@ protected:
     InvoiceListQuery query {.tenantId = tenantA};
 };
 
+// Each row and each total comes with the decimals of its own currency: the row's when the book lists it, else those
+// its code is known by.
+TEST_F(InvoiceListReaderTest, rowsAndTotalsNameTheDecimalsOfTheirCurrency)
+{
+    addInvoice(u"INV-1"_s, u"sales"_s, 10, RepositoryBook::at(2026, 3, 1), u"draft"_s, u"SDG"_s);
+    addInvoice(u"INV-2"_s, u"sales"_s, 0.125, RepositoryBook::at(2026, 3, 2), u"draft"_s, u"KWD"_s);
+    addInvoice(u"INV-3"_s, u"sales"_s, 7, RepositoryBook::at(2026, 3, 3), u"draft"_s, u"USD"_s);
+    InvoiceBook::wait(book.database().customStatement(u"UPDATE currencies SET decimals = 0 WHERE code = 'USD'"_s));
+    QMap<QString, int> shown;
+    for (const InvoiceWithDetails& row : InvoiceBook::wait(reader.page(query, 0, 10)))
+        shown.insert(row.invoice.currency, row.decimals);
+    const QMap<QString, int> expected {{u"SDG"_s, 2}, {u"KWD"_s, 3}, {u"USD"_s, 0}};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(InvoiceBook::wait(reader.totals(query)).decimals, expected);
+}
+
 TEST_F(InvoiceListReaderTest, pagesFollowOneAnotherWithoutRepeatsOrGapsAmongEqualDates)
 {
     // Seven invoices on one date: the pages stay apart among equal sort keys.
@@ -455,6 +471,8 @@ TEST_F(DebtListReaderTest, pagesOneTypeAndTotalsBothTypesPerCurrency)
     const DebtListTotals totals = RepositoryBook::wait(reader.totals(query));
     EXPECT_EQ(totals.openByCurrency(DebtType::Receivable), (QMap<QString, double> {{u"SDG"_s, 70.0}, {u"USD"_s, 9.0}}));
     EXPECT_EQ(totals.openByCurrency(DebtType::Payable), (QMap<QString, double> {{u"SDG"_s, 70.0}}));
+    // The totals name each currency's decimals too, read once for each.
+    EXPECT_EQ(totals.decimals, (QMap<QString, int> {{u"SDG"_s, 2}, {u"USD"_s, 3}}));
     EXPECT_EQ(totals.count(DebtType::Receivable), 3);
     EXPECT_EQ(totals.count(DebtType::Receivable, u"paid"_s), 1);
     EXPECT_EQ(totals.count(), 4);
@@ -485,6 +503,14 @@ TEST_F(ContactListReaderTest, readsTheBalancesOfThePageAndCountsEveryTab)
     const QList<ContactWithBalance> second = RepositoryBook::wait(reader.page(query, 1, 1));
     ASSERT_EQ(second.size(), 1);
     EXPECT_EQ(second.first().totalPayable, 50.0);
+    // Each currency's balance names that currency's decimals: dinars of three beside pounds of two.
+    setDebt(addDebt(ahmed, receivable, 0.125).id, DebtsCompanion {.currency = u"KWD"_s});
+    const QList<CurrencyBalance> balances = RepositoryBook::wait(reader.page(query, 0, 1)).first().byCurrency;
+    ASSERT_EQ(balances.size(), 2);
+    EXPECT_EQ(balances.at(0).currency, u"SDG"_s);
+    EXPECT_EQ(balances.at(0).decimals, 2);
+    EXPECT_EQ(balances.at(1).currency, u"KWD"_s);
+    EXPECT_EQ(balances.at(1).decimals, 3);
 
     query.search = u"a"_s; // every name holds an "a"
     EXPECT_EQ(RepositoryBook::wait(reader.counts(query)),
@@ -530,7 +556,8 @@ TEST_F(ContactListReaderTest, stockAndProductListsNarrowToLowStockAndCountTheRes
     ASSERT_EQ(low.size(), 1);
     EXPECT_EQ(low.first().item.name, u"Sugar"_s);
     EXPECT_EQ(RepositoryBook::wait(stock.totals(stockQuery)),
-              (StockListTotals {.count = 2, .lowStock = 1, .valueByCurrency = {{u"SDG"_s, 30.0}}}));
+              (StockListTotals {
+                  .count = 2, .lowStock = 1, .valueByCurrency = {{u"SDG"_s, 30.0}}, .decimals = {{u"SDG"_s, 2}}}));
 
     ProductRepository products(book.database());
     RepositoryBook::wait(products.createProduct(NewProduct {.tenantId = tenantA,

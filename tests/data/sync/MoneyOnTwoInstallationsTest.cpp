@@ -432,6 +432,32 @@ TEST_P(RoundedInvoices, haveTheSameLinesTotalsEntryAndDocumentOnBothBooks)
         linesTotal += pulled->lines.at(i).lineTotal;
     }
     EXPECT_NEAR(linesTotal, pulled->invoice.totalAmount, 1e-9) << "the printed lines add up to the printed total";
+    // The stand-in holds the same figures as both books.
+    const QByteArray token = server
+                                 .call(QStringLiteral("POST"),
+                                       QStringLiteral("/api/v1/auth/login"),
+                                       QJsonObject {{QStringLiteral("email"), accountEmail},
+                                                    {QStringLiteral("password"), QStringLiteral("secret123")}})
+                                 .body.toObject()
+                                 .value(QStringLiteral("access_token"))
+                                 .toString()
+                                 .toUtf8();
+    QJsonObject heldByTheServer;
+    for (const QJsonValue& item : server.call(QStringLiteral("GET"), QStringLiteral("/api/v1/invoices"), {}, token)
+                                      .body.toObject()
+                                      .value(QStringLiteral("items"))
+                                      .toArray()) {
+        if (item.toObject().value(QStringLiteral("id")).toString() == made.id)
+            heldByTheServer = item.toObject();
+    }
+    EXPECT_EQ(heldByTheServer.value(QStringLiteral("total_amount")).toDouble(), madeHere->invoice.totalAmount);
+    const QJsonArray serverLines = heldByTheServer.value(QStringLiteral("lines")).toArray();
+    ASSERT_EQ(serverLines.size(), madeHere->lines.size());
+    for (qsizetype i = 0; i < serverLines.size(); ++i)
+        EXPECT_EQ(serverLines.at(i).toObject().value(QStringLiteral("line_total")).toDouble(),
+                  madeHere->lines.at(i).lineTotal)
+            << "line " << i;
+
     // Its debt, on both books, is the total.
     ASSERT_TRUE(made.debtId.has_value());
     EXPECT_DOUBLE_EQ(waitForTask(first.debts().getDebt(*made.debtId))->originalAmount, param.expectedTotal);

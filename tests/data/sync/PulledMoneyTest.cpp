@@ -263,6 +263,35 @@ TEST_F(PulledMoneyTest, aCreditLimitIsHeldAtTheBooksCurrencyAndAStockItemsCostAt
     EXPECT_TRUE(conflictNotes().isEmpty()) << conflictNotes().join(u'\n').toStdString();
 }
 
+// A stock item the server's copy names no currency of is in the business's currency, dollars of no decimals here: the
+// row is written in dollars and its cost and price are held at the dollar's unit, never in the column's pounds.
+TEST_F(PulledMoneyTest, aStockItemThatNamesNoCurrencyIsInTheBusinesssForItsRowAndItsCost)
+{
+    setDecimals(u"USD"_s, 0);
+    waitForTask(installation.database().customStatement(
+        u"INSERT INTO tenants (id, company_name, currency, created_at, updated_at) VALUES ('%1', 'Shop', 'USD', 0, 0) "
+        "ON CONFLICT(id) DO UPDATE SET currency = 'USD'"_s.arg(tenantId)));
+    const QString itemId = newId();
+    answerPulls(QJsonArray {change("inventory_item",
+                                   QJsonObject {{u"id"_s, itemId},
+                                                {u"tenant_id"_s, tenantId},
+                                                {u"sku"_s, u"C-3"_s},
+                                                {u"name"_s, u"Cable"_s},
+                                                {u"unit_cost"_s, 12.5},
+                                                {u"selling_price"_s, 20.4},
+                                                {u"version"_s, 2}})});
+
+    ASSERT_TRUE(installation.sync().success);
+
+    const QList<sql::SqlRow> rows = waitForTask(installation.database().customSelect(
+        u"SELECT currency, unit_cost, selling_price FROM inventory_items WHERE id = '%1'"_s.arg(itemId)));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().read<QString>(u"currency"_s), u"USD"_s);
+    EXPECT_EQ(rows.first().read<double>(u"unit_cost"_s), 13.0);
+    EXPECT_EQ(rows.first().read<double>(u"selling_price"_s), 20.0);
+    EXPECT_TRUE(conflictNotes().isEmpty()) << conflictNotes().join(u'\n').toStdString();
+}
+
 // An entry's lines are held at the ledger's unit; an entry whose held lines do not balance is kept out, named.
 TEST_F(PulledMoneyTest, anEntryIsHeldAtTheLedgersUnitAndOneThatNoLongerBalancesIsKeptOut)
 {

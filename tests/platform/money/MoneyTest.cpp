@@ -1,7 +1,11 @@
 #include "platform/money/Money.h"
 
+#include "platform/money/KnownCurrencies.h"
+
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace ledrovo
@@ -256,6 +260,35 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                                         {99.99, 10.0, 13.5, 103.49},
                                                         {100.25, 10.0, 13.5, 103.75}}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A currency's unit: its row's decimals when the book holds a usable row, else those its code is known by, the
+// default two for a code that is not; the stand-in, which holds no rows, counts by the code alone.
+struct CurrencyUnitCase
+{
+    const char* code;
+    std::optional<long long> stored;
+    int decimals;
+};
+
+TEST(MoneyCurrencyUnits, aRowsDecimalsElseThoseItsCodeIsKnownBy)
+{
+    const CurrencyUnitCase cases[] = {
+        {"KWD", std::nullopt, 3},
+        {"JPY", std::nullopt, 0},
+        {"SDG", std::nullopt, 2},
+        {"XYZ", std::nullopt, 2},
+        {"", std::nullopt, 2},
+        {"KWD", 2, 2},
+        {"SDG", 3, 3},
+        {"USD", 0, 0},
+        {"USD", 6, 6},
+        {"KWD", 7, 3},
+        {"SDG", -1, 2},
+    };
+    for (const CurrencyUnitCase& row : cases)
+        EXPECT_EQ(Money::decimalsOf(row.code, row.stored), row.decimals)
+            << row.code << " " << (row.stored ? std::to_string(*row.stored) : "none");
+}
 
 } // namespace
 } // namespace ledrovo

@@ -15,6 +15,8 @@ struct AmountCase
     std::optional<double> remaining;
     std::optional<double> amount;
     std::optional<QString> error;
+    // The decimals of the debt's currency, for a payment.
+    int decimals = 2;
 };
 
 class TypedAmountTest : public ::testing::TestWithParam<AmountCase>
@@ -24,8 +26,9 @@ class TypedAmountTest : public ::testing::TestWithParam<AmountCase>
 TEST_P(TypedAmountTest, givesTheNumberOrTheSentenceUnderTheField)
 {
     const AmountCase& row = GetParam();
-    const DebtEntry::AmountCheck check = row.remaining ? DebtEntry::checkPaymentAmount(row.typed, *row.remaining)
-                                                       : DebtEntry::checkDebtAmount(row.typed);
+    const DebtEntry::AmountCheck check = row.remaining
+        ? DebtEntry::checkPaymentAmount(row.typed, *row.remaining, row.decimals)
+        : DebtEntry::checkDebtAmount(row.typed);
     EXPECT_EQ(check.amount, row.amount);
     EXPECT_EQ(check.error, row.error);
 }
@@ -48,9 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase {
             "paymentAboveLeft", QStringLiteral("100.01"), 100.0, std::nullopt, QStringLiteral("أكبر من المتبقي")},
         AmountCase {"paymentOfAllLeft", QStringLiteral("100.00"), 100.0, 100.0, std::nullopt},
+        // What is left is read at the cent, as the dialog shows and fills it in: 10.006 left is 10.01.
+        AmountCase {"paymentOfWhatIsLeftAtTheCent", QStringLiteral("10.01"), 10.006, 10.01, std::nullopt},
+        AmountCase {"paymentAboveWhatIsLeftAtTheCent",
+                    QStringLiteral("10.02"),
+                    10.006,
+                    std::nullopt,
+                    QStringLiteral("أكبر من المتبقي")},
+        AmountCase {"paymentRoundedDown", QStringLiteral("10.00"), 10.004, 10.0, std::nullopt},
+        // At the unit of the debt's currency: a thousandth stays in dinars of three decimals, rounds in pounds.
+        AmountCase {"paymentAtThreeDecimals", QStringLiteral("0.125"), 1.0, 0.125, std::nullopt, 3},
+        AmountCase {"paymentAtTwoDecimals", QStringLiteral("0.125"), 1.0, 0.13, std::nullopt, 2},
         AmountCase {
-            "paymentRoundedUp", QStringLiteral("10.01"), 10.006, std::nullopt, QStringLiteral("أكبر من المتبقي")},
-        AmountCase {"paymentRoundedDown", QStringLiteral("10.00"), 10.004, 10.0, std::nullopt}),
+            "paymentAtNoDecimals", QStringLiteral("0.4"), 1.0, std::nullopt, QStringLiteral("مبلغ غير صحيح"), 0}),
     [](const ::testing::TestParamInfo<AmountCase>& row) { return std::string(row.param.name); });
 
 struct StatusCase
@@ -104,6 +117,10 @@ TEST(DebtEntryTest, totalsShowEachCurrencyOnItsOwnLine)
     EXPECT_EQ(DebtEntry::totalsText({}), QStringLiteral("0.00 ج.س"));
     EXPECT_EQ(DebtEntry::totalsText({{QStringLiteral("SDG"), 7500}, {QStringLiteral("USD"), 499.98}}),
               QStringLiteral("7500.00 ج.س\n499.98 USD"));
+    // Each at its own currency's decimals, pounds first.
+    const QMap<QString, double> owed {{QStringLiteral("KWD"), 4.125}, {QStringLiteral("SDG"), 12.5}};
+    EXPECT_EQ(DebtEntry::totalsText(DebtEntry::currencyTotals(owed, {{QStringLiteral("KWD"), 3}})),
+              QStringLiteral("12.50 ج.س\n4.125 KWD"));
 }
 
 TEST(DebtEntryTest, aDebtWithoutItsContactIsUnknown)

@@ -88,6 +88,7 @@ TEST(DebtPaymentFormTest, takesUpToWhatRemainsWithItsNotesWhenTheyHoldText)
         = DebtPaymentForm::read({.amount = QStringLiteral("100"), .paymentMethod = QStringLiteral("bank"), .notes = {}},
                                 QStringLiteral("d1"),
                                 100,
+                                2,
                                 now);
     ASSERT_TRUE(whole.payment.has_value());
     EXPECT_EQ(whole.payment->debtId, QStringLiteral("d1"));
@@ -97,12 +98,12 @@ TEST(DebtPaymentFormTest, takesUpToWhatRemainsWithItsNotesWhenTheyHoldText)
     EXPECT_EQ(whole.payment->paymentDate, now);
 
     const DebtPaymentReading over = DebtPaymentForm::read(
-        {.amount = QStringLiteral("100.01"), .notes = QStringLiteral("x")}, QStringLiteral("d1"), 100, now);
+        {.amount = QStringLiteral("100.01"), .notes = QStringLiteral("x")}, QStringLiteral("d1"), 100, 2, now);
     EXPECT_FALSE(over.payment.has_value());
     EXPECT_EQ(over.amountError, QStringLiteral("أكبر من المتبقي"));
 
     const DebtPaymentReading longNotes = DebtPaymentForm::read(
-        {.amount = QStringLiteral("5"), .notes = QString(5000, QLatin1Char('n'))}, QStringLiteral("d1"), 100, now);
+        {.amount = QStringLiteral("5"), .notes = QString(5000, QLatin1Char('n'))}, QStringLiteral("d1"), 100, 2, now);
     EXPECT_FALSE(longNotes.payment.has_value());
     EXPECT_FALSE(longNotes.amountError.has_value());
     EXPECT_TRUE(longNotes.notesError.has_value());

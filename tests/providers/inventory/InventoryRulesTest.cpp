@@ -98,8 +98,16 @@ TEST(InventoryListTexts, quantitiesPricesAndLowStockReadAsTheCardsShowThem)
     item.quantity = 2.5;
     item.unit = u"kg"_s;
     EXPECT_EQ(InventoryList::quantityText(item), u"2.5 كيلوجرام"_s);
-    EXPECT_EQ(InventoryList::moneyText(25.5, u"SDG"_s), u"25.50 ج.س"_s);
+    EXPECT_EQ(InventoryList::moneyText(25.5, u"SDG"_s, 2), u"25.50 ج.س"_s);
+    EXPECT_EQ(InventoryList::moneyText(25.5, u"KWD"_s, 3), u"25.500 KWD"_s);
     EXPECT_EQ(InventoryList::plainNumberText(3), u"3.0"_s);
+    // The stock's value, a line for each currency at its decimals, pounds first: never one sum of two currencies.
+    EXPECT_EQ(InventoryList::stockValueText({}), u"0.00 ج.س"_s);
+    EXPECT_EQ(InventoryList::stockValueText({.valueByCurrency = {{u"KWD"_s, 4.125}, {u"SDG"_s, 27.5}},
+                                             .decimals = {{u"KWD"_s, 3}, {u"SDG"_s, 2}}}),
+              u"27.50 ج.س\n4.125 KWD"_s);
+    EXPECT_EQ(InventoryList::stockValueText({.valueByCurrency = {{u"JPY"_s, 1500.4}}, .decimals = {{u"JPY"_s, 0}}}),
+              u"1500 JPY"_s);
 
     // At the reorder level counts as low; without a level an item is never low, even at zero or below.
     item.quantity = 5;

@@ -90,6 +90,24 @@ TEST(InvoiceStatusWords, theChipShortensPartialAndUnknownStatusesShowAsStored)
     EXPECT_EQ(InvoiceList::wholePounds(109.6), u"110 ج.س"_s);
 }
 
+// The list shows an invoice's amount, and the totals of each currency, at that currency's decimals; pounds stay whole.
+TEST(InvoiceListAmounts, eachCurrencyIsShownAtItsOwnDecimals)
+{
+    EXPECT_EQ(InvoiceList::amountWithCurrency(103.5, u"SDG"_s, 2), u"103.50 ج.س"_s);
+    EXPECT_EQ(InvoiceList::amountWithCurrency(0.125, u"KWD"_s, 3), u"0.125 KWD"_s);
+    EXPECT_EQ(InvoiceList::amountWithCurrency(1500, u"JPY"_s, 0), u"1500 JPY"_s);
+    const InvoiceListTotals totals {
+        .groups
+        = {{.kind = u"sales"_s, .status = u"partial"_s, .currency = u"KWD"_s, .count = 1, .total = 4.125, .paid = 1.0},
+           {.kind = u"sales"_s, .status = u"partial"_s, .currency = u"SDG"_s, .count = 1, .total = 109.6, .paid = 0.0},
+           {.kind = u"sales"_s, .status = u"partial"_s, .currency = u"JPY"_s, .count = 1, .total = 0.4, .paid = 0.0}},
+        .decimals = {{u"KWD"_s, 3}, {u"SDG"_s, 2}, {u"JPY"_s, 0}}};
+    const InvoiceList::ShownTotals shown = InvoiceList::shownTotals(totals);
+    // Less than half a yen is nothing in yen: left out.
+    EXPECT_EQ(shown.sales, u"110 ج.س\n4.125 KWD"_s);
+    EXPECT_EQ(shown.outstanding, u"لك: 110 ج.س\nلك: 3.125 KWD"_s);
+}
+
 // What an invoice is, whatever word it is stored under: posted and unpaid is not a draft.
 struct ShownStatusCase
 {

@@ -331,6 +331,71 @@ TEST_F(CloudServerSyncTest, moneyFollowsTheBooksRules)
     EXPECT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/transactions/"), entry).status, 201);
 }
 
+// The stand-in holds each amount at the unit of its row's currency, known by its code: a payment of 0.125 stays
+// 0.125 in a currency of three decimals and is 0.13 in one of two, or in a row that names none (the pound's); none
+// in yen. An invoice's figures and lines, and a debt's amounts changed later, are held the same way.
+TEST_F(CloudServerSyncTest, moneyIsHeldAtTheUnitOfItsCurrency)
+{
+    struct Case
+    {
+        const char* currency;
+        double payment;
+        double paid;
+        double remaining;
+        double lineTotal;
+        double total;
+        double changedRemaining;
+    };
+    const Case cases[] = {
+        {"KWD", 0.125, 0.125, 0.875, 2.334, 2.334, 0.126},
+        {"SDG", 0.125, 0.13, 0.87, 2.33, 2.33, 0.13},
+        {"", 0.125, 0.13, 0.87, 2.33, 2.33, 0.13},
+        {"JPY", 0.5, 1.0, 0.0, 2.0, 2.0, 0.0},
+    };
+    int number = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.currency);
+        ++number;
+        const QString debtId = QStringLiteral("d-%1").arg(number);
+        QJsonObject debt {{QStringLiteral("id"), debtId},
+                          {QStringLiteral("contact_id"), QStringLiteral("c-1")},
+                          {QStringLiteral("debt_type"), QStringLiteral("receivable")},
+                          {QStringLiteral("original_amount"), 1.0}};
+        QJsonObject invoice {
+            {QStringLiteral("id"), QStringLiteral("i-%1").arg(number)},
+            {QStringLiteral("invoice_number"), QStringLiteral("INV-2026-0000%1").arg(number)},
+            {QStringLiteral("invoice_type"), QStringLiteral("sales")},
+            {QStringLiteral("total_amount"), 2.3335},
+            {QStringLiteral("lines"),
+             QJsonArray {QJsonObject {{QStringLiteral("quantity"), 1}, {QStringLiteral("unit_price"), 2.3335}}}}};
+        if (*row.currency) {
+            debt.insert(QStringLiteral("currency"), QString::fromLatin1(row.currency));
+            invoice.insert(QStringLiteral("currency"), QString::fromLatin1(row.currency));
+        }
+        ASSERT_EQ(call(QStringLiteral("POST"), QStringLiteral("/api/v1/debts"), debt).status, 201);
+        const auto payment = call(QStringLiteral("POST"),
+                                  QStringLiteral("/api/v1/debts/%1/payments").arg(debtId),
+                                  QJsonObject {{QStringLiteral("amount"), row.payment}});
+        ASSERT_EQ(payment.status, 201);
+        EXPECT_EQ(payment.body.toObject().value(QStringLiteral("amount")).toDouble(), row.paid);
+        const QJsonArray debts
+            = call(QStringLiteral("GET"), QStringLiteral("/api/v1/debts")).body.toObject().value(u"items").toArray();
+        EXPECT_EQ(debts.at(number - 1).toObject().value(QStringLiteral("remaining_amount")).toDouble(), row.remaining);
+
+        const QJsonObject stored
+            = call(QStringLiteral("POST"), QStringLiteral("/api/v1/invoices"), invoice).body.toObject();
+        const QJsonObject line = stored.value(QStringLiteral("lines")).toArray().first().toObject();
+        EXPECT_EQ(line.value(QStringLiteral("unit_price")).toDouble(), row.lineTotal);
+        EXPECT_EQ(line.value(QStringLiteral("line_total")).toDouble(), row.lineTotal);
+        EXPECT_EQ(stored.value(QStringLiteral("total_amount")).toDouble(), row.total);
+
+        const auto changed = call(QStringLiteral("PATCH"),
+                                  QStringLiteral("/api/v1/debts/") + debtId,
+                                  QJsonObject {{QStringLiteral("remaining_amount"), 0.1255}});
+        EXPECT_EQ(changed.body.toObject().value(QStringLiteral("remaining_amount")).toDouble(), row.changedRemaining);
+    }
+}
+
 // The stand-in speaks the protocol and no more: stock movements are not part of it; an item's count travels in
 // the item, and a create of an item it holds already is refused, while an update of it takes the new count.
 TEST_F(CloudServerSyncTest, stockTravelsInTheItemAndThereIsNoMovementsRoute)

@@ -27,10 +27,11 @@ QVariant contactDetailsToneColour(std::optional<Tone> tone, int role)
     return AppTheme::current().tone(*tone).foreground;
 }
 
-// A statement amount: a plain number in pounds, another currency with its label ("10.00 USD").
-QString statementAmount(double amount, const QString& currency)
+// A statement amount at its currency's decimals: a plain number in pounds, another currency with its label
+// ("10.00 USD", "1.125 KWD").
+QString statementAmount(double amount, const QString& currency, int decimals)
 {
-    const QString number = Formatters::fixed(amount, 2);
+    const QString number = Formatters::fixed(amount, decimals);
     return currency == BookCurrency::defaultCode ? number : number + QLatin1Char(' ') + currency;
 }
 
@@ -71,21 +72,24 @@ QList<ColumnDescriptor<ContactStatementEntry>> statementColumns()
             }),
         Column::text(contactDetailsText("مدين"),
                      [](const ContactStatementEntry& entry) {
-                         return entry.debit > 0 ? statementAmount(entry.debit, entry.currency) : QString();
+                         return entry.debit > 0 ? statementAmount(entry.debit, entry.currency, entry.decimals)
+                                                : QString();
                      })
             .withWidthShare(2)
             .withRole(
                 [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Success, role); }),
         Column::text(contactDetailsText("دائن"),
                      [](const ContactStatementEntry& entry) {
-                         return entry.credit > 0 ? statementAmount(entry.credit, entry.currency) : QString();
+                         return entry.credit > 0 ? statementAmount(entry.credit, entry.currency, entry.decimals)
+                                                 : QString();
                      })
             .withWidthShare(2)
             .withRole(
                 [](const ContactStatementEntry&, int role) { return contactDetailsToneColour(Tone::Danger, role); }),
-        moneyText<ContactStatementEntry>(
-            contactDetailsText("الرصيد"),
-            [](const ContactStatementEntry& entry) { return statementAmount(entry.balance, entry.currency); })
+        moneyText<ContactStatementEntry>(contactDetailsText("الرصيد"),
+                                         [](const ContactStatementEntry& entry) {
+                                             return statementAmount(entry.balance, entry.currency, entry.decimals);
+                                         })
             .withWidthShare(2)
             .withRole([](const ContactStatementEntry& entry, int role) -> QVariant {
                 if (role == Qt::FontRole) {

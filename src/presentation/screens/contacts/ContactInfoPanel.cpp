@@ -81,7 +81,7 @@ QWidget* build(const ContactWithBalance& row, bool compact)
         QList<QWidget*> balance {infoLine(contactInfoPanelText("الرصيد"))};
         for (const CurrencyBalance& open : balances) {
             const double net = open.net();
-            QLabel* figure = infoLine(Formatters::money(std::abs(net), open.currency),
+            QLabel* figure = infoLine(Formatters::money(std::abs(net), open.currency, open.decimals),
                                       ContactDetails::signTone(net),
                                       TextStyle::HeadlineLarge);
             figure->setObjectName(QStringLiteral("contactNetLabel"));
@@ -103,16 +103,16 @@ QWidget* build(const ContactWithBalance& row, bool compact)
             const double net = open.net();
             if (!balance.isEmpty())
                 balance.append(divider());
-            balance.append(
-                infoLine(contactInfoPanelText("له (مدين): ") + Formatters::money(open.receivable, open.currency),
-                         open.receivable > 0 ? std::optional(Tone::Success) : std::nullopt));
-            balance.append(
-                infoLine(contactInfoPanelText("عليه (دائن): ") + Formatters::money(open.payable, open.currency),
-                         open.payable > 0 ? std::optional(Tone::Danger) : std::nullopt));
-            QLabel* figure
-                = infoLine(contactInfoPanelText("الصافي: ") + Formatters::money(std::abs(net), open.currency),
-                           ContactDetails::signTone(net),
-                           TextStyle::TitleMedium);
+            balance.append(infoLine(contactInfoPanelText("له (مدين): ")
+                                        + Formatters::money(open.receivable, open.currency, open.decimals),
+                                    open.receivable > 0 ? std::optional(Tone::Success) : std::nullopt));
+            balance.append(infoLine(contactInfoPanelText("عليه (دائن): ")
+                                        + Formatters::money(open.payable, open.currency, open.decimals),
+                                    open.payable > 0 ? std::optional(Tone::Danger) : std::nullopt));
+            QLabel* figure = infoLine(contactInfoPanelText("الصافي: ")
+                                          + Formatters::money(std::abs(net), open.currency, open.decimals),
+                                      ContactDetails::signTone(net),
+                                      TextStyle::TitleMedium);
             figure->setObjectName(QStringLiteral("contactNetLabel"));
             balance.append(figure);
             if (net != 0)

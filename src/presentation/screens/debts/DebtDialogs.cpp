@@ -100,7 +100,7 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
     auto* amount
         = new TextField({QStringLiteral("paymentAmount"), debtDialogsText("مبلغ السداد"), {}, IconName::Wallet});
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amount->setText(Formatters::fixed(remaining, 2));
+    amount->setText(Formatters::fixed(remaining, debt.decimals));
     auto* method = choices(QStringLiteral("paymentMethodComboBox"),
                            {{debtDialogsText("نقدي"), QStringLiteral("cash")},
                             {debtDialogsText("تحويل بنكي"), QStringLiteral("bank")},
@@ -115,25 +115,26 @@ QCoro::Task<bool> recordPayment(ProviderContainer& container, QWidget* parent, D
         QStringLiteral("recordPaymentDialogAcceptButton"), debtDialogsText("تسجيل"), KitDialog::ButtonRole::Accept);
 
     QPointer<KitDialog> guard(dialog);
-    dialog->setAcceptCheck([&container, guard, save, amount, method, notes, remaining, debtId = debt.debt.id] {
-        const DebtPaymentDraft draft {
-            .amount = amount->text(), .paymentMethod = method->currentData().toString(), .notes = notes->text()};
-        const DebtPaymentReading reading = DebtPaymentForm::read(draft, debtId, remaining, Clock::now());
-        amount->setError(reading.amountError);
-        notes->setError(reading.notesError);
-        if (!reading.payment)
+    dialog->setAcceptCheck(
+        [&container, guard, save, amount, method, notes, remaining, decimals = debt.decimals, debtId = debt.debt.id] {
+            const DebtPaymentDraft draft {
+                .amount = amount->text(), .paymentMethod = method->currentData().toString(), .notes = notes->text()};
+            const DebtPaymentReading reading = DebtPaymentForm::read(draft, debtId, remaining, decimals, Clock::now());
+            amount->setError(reading.amountError);
+            notes->setError(reading.notesError);
+            if (!reading.payment)
+                return false;
+            std::function<QCoro::Task<>()> write
+                = [&container, payment = *reading.payment] { return DebtWrites::recordPayment(container, payment); };
+            startDetached(writeAndClose(guard,
+                                        save,
+                                        std::move(write),
+                                        {debtDialogsText("تم تسجيل السداد"),
+                                         debtDialogsText("خطأ: "),
+                                         QStringLiteral("Error recording a debt payment")}),
+                          QStringLiteral("Recording a debt payment"));
             return false;
-        std::function<QCoro::Task<>()> write
-            = [&container, payment = *reading.payment] { return DebtWrites::recordPayment(container, payment); };
-        startDetached(writeAndClose(guard,
-                                    save,
-                                    std::move(write),
-                                    {debtDialogsText("تم تسجيل السداد"),
-                                     debtDialogsText("خطأ: "),
-                                     QStringLiteral("Error recording a debt payment")}),
-                      QStringLiteral("Recording a debt payment"));
-        return false;
-    });
+        });
     co_return co_await dialog->answer();
 }
 

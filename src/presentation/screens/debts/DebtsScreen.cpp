@@ -202,7 +202,8 @@ void DebtsScreen::_showTotals(const AsyncValue<DebtListTotals>& totals)
     _totalCard->setVisible(totals.hasData());
     if (const DebtListTotals* value = totals.valueOrNull()) {
         const DebtType type = debtsScreenIsReceivable(debtType()) ? DebtType::Receivable : DebtType::Payable;
-        _totalLabel->setText(DebtEntry::totalsText(DebtEntry::currencyTotals(value->openByCurrency(type))));
+        _totalLabel->setText(
+            DebtEntry::totalsText(DebtEntry::currencyTotals(value->openByCurrency(type), value->decimals)));
     }
 }
 

@@ -39,7 +39,7 @@ QList<ColumnDescriptor<InventoryItemWithCategory>> inventoryColumns()
         {SellingPrice,
          Column::text(tr("سعر البيع"),
                       [](const InventoryItemWithCategory& row) {
-                          return InventoryList::moneyText(row.item.sellingPrice, row.item.currency);
+                          return InventoryList::moneyText(row.item.sellingPrice, row.item.currency, row.decimals);
                       })},
         {SkuLine,
          Column::text(

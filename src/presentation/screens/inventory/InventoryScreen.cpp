@@ -10,13 +10,13 @@
 #include "kit/TurnSteps.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
-#include "platform/text/Formatters.h"
 #include "presentation/screens/inventory/InventoryColumns.h"
 #include "presentation/screens/inventory/InventoryDialogs.h"
 #include "presentation/screens/inventory/ItemDetailsSheet.h"
 #include "presentation/screens/inventory/WarehouseMenu.h"
 #include "providers/BookChanges.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/inventory/InventoryScreenNotifier.h"
 
@@ -160,17 +160,22 @@ void InventoryScreen::_watchAfterFirstRows()
 {
     _container.listen(
         warehousesProvider, this, [this](const auto& warehouses) { _renderWarehouses(warehouses); }, true);
-    // The badge counts the items of the whole stock that run low; the dialog reads them when it opens.
+    // The badge counts the items of the whole stock that run low (the dialog reads them when it opens); the card
+    // shows the whole stock's value, a line for each currency.
     _container.read(stockListReaderProvider)
         ->watchTotals(
             _notifier->wholeStock(),
             this,
-            [this](const StockListTotals& totals) { _renderLowStock(totals.lowStock); },
-            [this](const QString&) { _renderLowStock(0); });
+            [this](const StockListTotals& totals) {
+                _renderLowStock(totals.lowStock);
+                _valueLabel->setText(InventoryList::stockValueText(totals));
+            },
+            [this](const QString&) {
+                _renderLowStock(0);
+                _valueLabel->setText(QStringLiteral("--"));
+            });
     _container.listen(
         inventoryCategoriesProvider, this, [this](const auto& categories) { _renderCategories(categories); }, true);
-    _container.listen(
-        totalInventoryValueProvider, this, [this](const AsyncValue<double>& value) { _renderValue(value); }, true);
     // Kept read while the screen is open, so that the add-item dialog finds the default warehouse already known when
     // it opens (it reads it once and does not wait for it). Read afresh for each screen: the value is not watched,
     // and the warehouse screens change the default without telling it.
@@ -249,14 +254,6 @@ void InventoryScreen::_renderCategories(const AsyncValue<QList<InventoryCategory
         choices.append({category.id, InventoryList::categoryName(category)});
     _chipsBand->setChoices(choices);
     _chipsBand->setChosen(_notifier->state().filter.categoryId.value_or(QString()));
-}
-
-void InventoryScreen::_renderValue(const AsyncValue<double>& value)
-{
-    if (value.hasData())
-        _valueLabel->setText(Formatters::fixed(value.value(), 2) + tr(" ج.س"));
-    else
-        _valueLabel->setText(value.hasError() ? QStringLiteral("--") : QStringLiteral("..."));
 }
 
 void InventoryScreen::_renderCount(const AsyncValue<StockListTotals>& totals)

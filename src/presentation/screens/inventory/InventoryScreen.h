@@ -50,7 +50,6 @@ private:
     void _renderWarehouseMenu();
     void _renderLowStock(qint64 count);
     void _renderCategories(const AsyncValue<QList<InventoryCategory>>& categories);
-    void _renderValue(const AsyncValue<double>& value);
     void _renderCount(const AsyncValue<StockListTotals>& totals);
     void _openItem(int row);
 

@@ -121,9 +121,12 @@ QGridLayout* ItemDetailsSheet::_buildDetails()
            tr("الفئة"),
            _item.category ? InventoryList::categoryName(*_item.category) : tr("غير مصنف"));
     detail(QStringLiteral("quantity"), tr("الكمية"), InventoryList::quantityText(stock));
-    detail(QStringLiteral("unitCost"), tr("سعر التكلفة"), InventoryList::moneyText(stock.unitCost, stock.currency));
-    detail(
-        QStringLiteral("sellingPrice"), tr("سعر البيع"), InventoryList::moneyText(stock.sellingPrice, stock.currency));
+    detail(QStringLiteral("unitCost"),
+           tr("سعر التكلفة"),
+           InventoryList::moneyText(stock.unitCost, stock.currency, _item.decimals));
+    detail(QStringLiteral("sellingPrice"),
+           tr("سعر البيع"),
+           InventoryList::moneyText(stock.sellingPrice, stock.currency, _item.decimals));
     detail(QStringLiteral("reorderLevel"),
            tr("حد إعادة الطلب"),
            InventoryList::plainNumberText(stock.reorderLevel.value_or(0.0)));

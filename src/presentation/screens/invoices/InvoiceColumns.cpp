@@ -51,7 +51,7 @@ QVariant amountRole(const InvoiceWithDetails& row, int role)
 
 QString amountText(const InvoiceWithDetails& row)
 {
-    return InvoiceList::amountWithCurrency(row.invoice.totalAmount, row.invoice.currency);
+    return InvoiceList::amountWithCurrency(row.invoice.totalAmount, row.invoice.currency, row.decimals);
 }
 
 } // namespace

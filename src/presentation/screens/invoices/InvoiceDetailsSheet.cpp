@@ -172,6 +172,8 @@ QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()
     if (!_shown)
         co_return;
     const QVariantMap arguments = InvoiceDetailsActions::verifierArguments(_shown->invoice, _shown->decimals);
+    // The transfer is typed and told at the decimals of the invoice it pays.
+    const int decimals = _shown->decimals;
     // What follows outlives the sheet: it is closed before the verifier opens.
     InvoiceDetailsActions actions = _actions;
     QPointer<QWidget> anchor = _anchor;
@@ -195,8 +197,9 @@ QCoro::Task<> InvoiceDetailsSheet::verifyTransfer()
     if (self)
         startDetached(self->reload(), QStringLiteral("InvoiceDetailsSheet::reload"));
     if (anchor)
-        SnackBarMessenger::of(anchor)->showMessage(
-            tr("تم تسجيل دفعة ") + Formatters::fixed(transfer->amount, 2) + tr(" ج.س من تحويل بنكك"), Tone::Success);
+        SnackBarMessenger::of(anchor)->showMessage(tr("تم تسجيل دفعة ") + Formatters::fixed(transfer->amount, decimals)
+                                                       + tr(" ج.س من تحويل بنكك"),
+                                                   Tone::Success);
 }
 
 QCoro::Task<> InvoiceDetailsSheet::recordPayment()

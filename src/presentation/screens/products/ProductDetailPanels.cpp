@@ -79,9 +79,9 @@ QLabel* inKindColour(QLabel* label, const Product& product)
     return label;
 }
 
-QString money(double amount, const QString& currency)
+QString money(double amount, const QString& currency, int decimals)
 {
-    return Formatters::money(amount, currency);
+    return Formatters::money(amount, currency, decimals);
 }
 
 QString whole(double quantity)
@@ -184,15 +184,16 @@ QWidget* panelHeader(const Product& product)
 }
 
 // The selling price, then the cost and the margin when the margin can be told.
-void addPanelPrices(QList<QWidget*>& parts, const Product& product)
+void addPanelPrices(QList<QWidget*>& parts, const Product& product, int decimals)
 {
     const ThemeData& theme = AppTheme::current();
     auto* price = new TintedBox(theme.success.foreground);
     price->setObjectName(QStringLiteral("priceBox"));
     price->addWidget(styled(text(productDetailPanelsText("سعر البيع")), TextStyle::BodySmall, Tone::Success));
-    price->addWidget(bold(styled(text(money(product.unitPrice, product.currency), QStringLiteral("panelPriceLabel")),
-                                 TextStyle::TitleLarge,
-                                 Tone::Success)));
+    price->addWidget(
+        bold(styled(text(money(product.unitPrice, product.currency, decimals), QStringLiteral("panelPriceLabel")),
+                    TextStyle::TitleLarge,
+                    Tone::Success)));
     parts.append(price);
     if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
         auto* figures = new QWidget;
@@ -201,7 +202,7 @@ void addPanelPrices(QList<QWidget*>& parts, const Product& product)
         auto* cost = new TintedBox(theme.onSurfaceVariant);
         cost->setObjectName(QStringLiteral("costBox"));
         cost->addWidget(styled(text(productDetailPanelsText("التكلفة")), TextStyle::BodySmall));
-        cost->addWidget(bold(text(Formatters::fixed(product.costPrice, 2), QStringLiteral("panelCostLabel"))));
+        cost->addWidget(bold(text(Formatters::fixed(product.costPrice, decimals), QStringLiteral("panelCostLabel"))));
         const Tone tone = ProductDetail::panelMarginTone(*margin);
         auto* marginBox = new TintedBox(theme.tone(tone).foreground);
         marginBox->setObjectName(QStringLiteral("marginBox"));
@@ -241,10 +242,10 @@ QWidget* panelStock(const Product& product)
 
 } // namespace
 
-QWidget* infoPanel(const Product& product)
+QWidget* infoPanel(const Product& product, int decimals)
 {
     QList<QWidget*> parts {panelHeader(product)};
-    addPanelPrices(parts, product);
+    addPanelPrices(parts, product, decimals);
     parts.append(divider());
     parts.append(infoRow(QStringLiteral("panelUnit"),
                          IconName::Storage,

@@ -28,10 +28,11 @@ namespace ledrovo::ProductDetailPanels
 {
 
 // The header with the kind's avatar, the price, the cost and margin boxes, the unit, category, tax and barcode
-// tiles, the stock box for goods that track stock, and the notes.
-QWidget* infoPanel(const Product& product);
+// tiles, the stock box for goods that track stock, and the notes. Prices are shown with `decimals`, those of the
+// product's currency.
+QWidget* infoPanel(const Product& product, int decimals);
 // The header, prices, stock and details cards of the narrow layout.
-QWidget* mobileCards(const Product& product);
+QWidget* mobileCards(const Product& product, int decimals);
 // The wide layout's "more information" tab: the description, the linked accounts (each read from the book, a
 // click runs `openAccount` with its id) and the system dates and sync state.
 QWidget*
@@ -46,7 +47,8 @@ bool isGoods(const Product& product);
 QColor kindColour(const Product& product);
 IconName kindIcon(const Product& product);
 QLabel* inKindColour(QLabel* label, const Product& product);
-QString money(double amount, const QString& currency);
+// The amount at the currency's decimals with its label.
+QString money(double amount, const QString& currency, int decimals);
 // Rounded to a whole number.
 QString whole(double quantity);
 // One line: a grey icon, the label, free space, the value at the end. The panel's tiles dim their label too.

@@ -86,6 +86,18 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer& container,
 
     container.listen(
         productProvider(_productId), this, [this](const auto& product) { _showProduct(product); }, true);
+    // The prices are shown at the decimals of the product's currency, once the currencies are read.
+    container.listen(
+        currencyUnitsProvider,
+        this,
+        [this](const AsyncValue<CurrencyUnits>& units) {
+            if (!units.hasData() || units.value() == _units)
+                return;
+            _units = units.value();
+            if (_product)
+                _applyLayout();
+        },
+        true);
     // A sale, a purchase or a stock count elsewhere moves the figures shown here.
     onBookChanged(
         container, this, BookChanges::figureTables(), [this] { _container.refresh(productProvider(_productId)); });
@@ -203,11 +215,11 @@ void ProductDetailScreen::_applyLayout()
         product.isActive ? Icons::icon(IconName::Close, IconStyle::Outlined, AppTheme::current().warning.foreground)
                          : Icons::icon(IconName::Check, IconStyle::Outlined, AppTheme::current().success.foreground));
     if (!_isDesktop) {
-        clearScroll(_mobileScroll, ProductDetailPanels::mobileCards(product));
+        clearScroll(_mobileScroll, ProductDetailPanels::mobileCards(product, _units.decimalsOf(product.currency)));
         return;
     }
     _bars->show(product);
-    clearScroll(_panelScroll, ProductDetailPanels::infoPanel(product));
+    clearScroll(_panelScroll, ProductDetailPanels::infoPanel(product, _units.decimalsOf(product.currency)));
     clearScroll(
         _additionalScroll, ProductDetailPanels::additionalInfo(product, _container, [this](const QString& accountId) {
             startDetached(_router.push(QStringLiteral("/accounts/") + accountId), QStringLiteral("Opening a page"));

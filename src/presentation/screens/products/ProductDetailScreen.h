@@ -7,6 +7,7 @@
 
 #include "data/database/tables/Products.h"
 #include "platform/state/AsyncValue.h"
+#include "providers/currencies/CurrencyUnits.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -56,6 +57,7 @@ private:
     Router& _router;
     QString _productId;
     std::optional<Product> _product;
+    CurrencyUnits _units;
     bool _isDesktop = true;
 
     PageScaffold* _page;

@@ -54,19 +54,19 @@ QFrame* headerCard(const Product& product)
     return frame;
 }
 
-QFrame* pricesCard(const Product& product)
+QFrame* pricesCard(const Product& product, int decimals)
 {
-    QList<QWidget*> prices {
-        infoRow(QStringLiteral("unitPrice"),
-                IconName::Wallet,
-                productMobileCardsText("سعر البيع"),
-                bold(styled(text(money(product.unitPrice, product.currency)), TextStyle::TitleMedium, Tone::Success)),
-                false)};
+    QList<QWidget*> prices {infoRow(
+        QStringLiteral("unitPrice"),
+        IconName::Wallet,
+        productMobileCardsText("سعر البيع"),
+        bold(styled(text(money(product.unitPrice, product.currency, decimals)), TextStyle::TitleMedium, Tone::Success)),
+        false)};
     if (const std::optional<double> margin = ProductDetail::marginPercent(product)) {
         prices.append(infoRow(QStringLiteral("costPrice"),
                               IconName::Wallet,
                               productMobileCardsText("سعر التكلفة"),
-                              text(money(product.costPrice, product.currency)),
+                              text(money(product.costPrice, product.currency, decimals)),
                               false));
         prices.append(infoRow(QStringLiteral("margin"),
                               IconName::TrendingUp,
@@ -157,9 +157,9 @@ QFrame* detailsCard(const Product& product)
 
 } // namespace
 
-QWidget* mobileCards(const Product& product)
+QWidget* mobileCards(const Product& product, int decimals)
 {
-    QList<QWidget*> cards {headerCard(product), pricesCard(product)};
+    QList<QWidget*> cards {headerCard(product), pricesCard(product, decimals)};
     if (ProductDetail::showsStock(product))
         cards.append(stockCard(product));
     cards.append(detailsCard(product));

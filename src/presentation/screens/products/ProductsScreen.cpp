@@ -43,7 +43,7 @@ bool tracksStock(const Product& product)
     return product.productType == QLatin1String("product") && product.trackInventory;
 }
 
-QList<Column> productColumns()
+QList<Column> productColumns(std::shared_ptr<const CurrencyUnits> units)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("ledrovo::ProductsScreen", text); };
     using enum ProductColumn;
@@ -59,11 +59,16 @@ QList<Column> productColumns()
          Column::text(
              tr("النوع"),
              [tr](const Product& p) { return p.productType == QLatin1String("product") ? tr("منتج") : tr("خدمة"); })},
-        {Price, Column::text(tr("السعر"), [](const Product& p) { return Formatters::money(p.unitPrice, p.currency); })},
+        {Price,
+         Column::text(tr("السعر"),
+                      [units](const Product& p) {
+                          return Formatters::money(p.unitPrice, p.currency, units->decimalsOf(p.currency));
+                      })},
         {Cost,
          Column::text(tr("التكلفة"),
-                      [](const Product& p) {
-                          return p.costPrice > 0 ? Formatters::fixed(p.costPrice, 2) : QStringLiteral("-");
+                      [units](const Product& p) {
+                          return p.costPrice > 0 ? Formatters::fixed(p.costPrice, units->decimalsOf(p.currency))
+                                                 : QStringLiteral("-");
                       })},
         {Stock,
          Column::text(tr("المخزون"),
@@ -93,16 +98,38 @@ QList<Column> productColumns()
 } // namespace
 
 ProductsScreen::ProductsScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : ProductsScreen(container, router, std::make_shared<CurrencyUnits>(), parent)
+{
+}
+
+ProductsScreen::ProductsScreen(ProviderContainer& container,
+                               Router& router,
+                               std::shared_ptr<CurrencyUnits> units,
+                               QWidget* parent)
     : RecordListScreen(
         QStringLiteral("products"),
         tr("المنتجات والخدمات"),
-        productColumns(),
+        productColumns(units),
         [](const Product& product) { return product.id; },
         parent)
     , _container(container)
     , _router(router)
+    , _units(std::move(units))
     , _tenantId(container.read(currentTenantIdProvider).value_or(QString()))
 {
+    // The decimals of every currency, read once for the screen; the rows shown so far are drawn again with them.
+    _container.listen(
+        currencyUnitsProvider,
+        this,
+        [this](const AsyncValue<CurrencyUnits>& read) {
+            if (!read.hasData() || read.value() == *_units)
+                return;
+            *_units = read.value();
+            if (records()->rowCount() > 0)
+                emit records()->dataChanged(records()->index(0, 0),
+                                            records()->index(records()->rowCount() - 1, records()->columnCount() - 1));
+        },
+        true);
     std::shared_ptr<ProductListReader> reader = _container.read(productListReaderProvider);
     _feed = feedFrom<ProductListQuery, ProductList::ProductCounts>(
         reader,

@@ -9,11 +9,14 @@
 #include "data/database/tables/Products.h"
 #include "kit/ListScreen.h"
 #include "platform/state/AsyncValue.h"
+#include "providers/currencies/CurrencyUnits.h"
 #include "providers/products/ProductList.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -47,6 +50,9 @@ public:
     const QList<Product>& shownProducts() const;
 
 private:
+    // The columns show each price at the decimals of its currency, as `units` holds them once they are read.
+    ProductsScreen(ProviderContainer& container, Router& router, std::shared_ptr<CurrencyUnits> units, QWidget* parent);
+
     void _buildActions();
     void _buildBands();
     void _buildList();
@@ -58,6 +64,7 @@ private:
 
     ProviderContainer& _container;
     Router& _router;
+    std::shared_ptr<CurrencyUnits> _units;
     QString _tenantId;
     QString _typeFilter = QStringLiteral("all");
 

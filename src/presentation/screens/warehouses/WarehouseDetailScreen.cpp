@@ -18,6 +18,7 @@
 #include "providers/BookChanges.h"
 #include "providers/DatabaseProviders.h"
 #include "providers/ListReaderProviders.h"
+#include "providers/inventory/InventoryList.h"
 #include "providers/inventory/InventoryProviders.h"
 #include "providers/products/ProductForm.h"
 #include "providers/warehouses/WarehouseForm.h"
@@ -103,7 +104,7 @@ WarehouseDetailScreen::WarehouseDetailScreen(ProviderContainer& container,
 
     _countValueLabel = new QLabel(QStringLiteral("0"));
     _countValueLabel->setObjectName(QStringLiteral("itemCountLabel"));
-    _valueValueLabel = new QLabel(Formatters::fixed(0.0, 2));
+    _valueValueLabel = new QLabel(InventoryList::stockValueText({}));
     _valueValueLabel->setObjectName(QStringLiteral("stockValueLabel"));
     auto* statsTitle = new QLabel(tr("إحصائيات المستودع"));
     setTextStyle(statsTitle, TextStyle::TitleMedium);
@@ -163,7 +164,8 @@ MobileListView* WarehouseDetailScreen::_buildItemsList()
              {SellingPrice,
               Column::text(tr("سعر البيع"),
                            [](const InventoryItemWithCategory& entry) {
-                               return Formatters::money(entry.item.sellingPrice, entry.item.currency);
+                               return InventoryList::moneyText(
+                                   entry.item.sellingPrice, entry.item.currency, entry.decimals);
                            })}}),
         this);
     _items->setRecordKey([](const InventoryItemWithCategory& entry) { return entry.item.id; });
@@ -259,11 +261,8 @@ void WarehouseDetailScreen::_showTotals(const AsyncValue<StockListTotals>& total
     if (totals.isLoading())
         return;
     const StockListTotals figures = totals.valueOrNull() ? *totals.valueOrNull() : StockListTotals {};
-    double value = 0.0;
-    for (const double currencyValue : figures.valueByCurrency)
-        value += currencyValue;
     _countValueLabel->setText(QString::number(figures.count));
-    _valueValueLabel->setText(Formatters::fixed(value, 2));
+    _valueValueLabel->setText(InventoryList::stockValueText(figures));
     _noItemsCard->setVisible(figures.count == 0);
     _itemsList->setVisible(figures.count > 0);
 }

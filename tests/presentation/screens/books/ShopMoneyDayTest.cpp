@@ -1,11 +1,13 @@
 // A shop's day whose amounts fall between the units of their currencies, run through the screens and their
 // notifiers: a cash and a credit sale at the point of sale, a dollar invoice at the day's rate, a quick invoice,
 // a debt paid in two parts on the debts screen, a bank transfer recorded on the verifier and paid onto the credit
-// sale, a draft entry posted from its page. Afterwards no money column of the book holds an amount off its
-// currency's unit, and the trial balance balances at the ledger's unit.
+// sale, a draft entry posted from its page, stock taken in at costs between two cents. Afterwards no money column of
+// the book holds an amount off its currency's unit, and the trial balance balances at the ledger's unit.
 
 #include "ShopDayFixture.h"
+#include "data/repositories/InventoryRepository.h"
 #include "gui/ui/SnackBarMessenger.h"
+#include "platform/money/KnownCurrencies.h"
 #include "platform/money/Money.h"
 #include "platform/services/DetachedTask.h"
 #include "presentation/screens/invoices/InvoicesScreen.h"
@@ -56,6 +58,10 @@ const QStringList moneyColumns {
     u"SELECT 'products.unit_price' AS what, unit_price AS amount, currency AS code FROM products"_s,
     u"SELECT 'products.cost_price' AS what, cost_price AS amount, currency AS code FROM products"_s,
     u"SELECT 'contacts.credit_limit' AS what, credit_limit AS amount, NULL AS code FROM contacts"_s,
+    u"SELECT 'inventory_items.unit_cost' AS what, unit_cost AS amount, currency AS code FROM inventory_items"_s,
+    u"SELECT 'inventory_items.selling_price' AS what, selling_price AS amount, currency AS code FROM inventory_items"_s,
+    u"SELECT 'inventory_movements.unit_cost' AS what, m.unit_cost AS amount, i.currency AS code FROM "
+    "inventory_movements m JOIN inventory_items i ON i.id = m.item_id"_s,
 };
 
 class ShopMoneyDay : public ShopDayFixture
@@ -75,10 +81,11 @@ protected:
                 ++read;
                 const double amount = row.read<double>(u"amount"_s);
                 const bool isLedger = sql::isNull(row.value(u"code"_s));
-                const int decimals = isLedger
-                    ? Money::ledgerDecimals
-                    : Money::usableDecimals(sql::isNull(row.value(u"decimals"_s)) ? -1
-                                                                                  : row.read<qint64>(u"decimals"_s));
+                const std::optional<long long> stored = sql::isNull(row.value(u"decimals"_s))
+                    ? std::nullopt
+                    : std::optional<long long>(row.read<qint64>(u"decimals"_s));
+                const int decimals = isLedger ? Money::ledgerDecimals
+                                              : Money::decimalsOf(row.read<QString>(u"code"_s).toStdString(), stored);
                 if (Money::rounded(amount, decimals) != amount)
                     off << row.read<QString>(u"what"_s) + u' ' + QString::number(amount, 'g', 17) + u' '
                             + (isLedger ? u"ledger"_s : row.read<QString>(u"code"_s));
@@ -202,6 +209,21 @@ TEST_F(ShopMoneyDay, leavesNoAmountOffItsCurrencysUnitAndTheTrialBalanceBalances
     // The rent, kept as a draft and posted from its page.
     const TransactionWithLines draft = addEntry(now().addSecs(-600), _rent, _cash, 1234.567, u"إيجار المحل"_s, false);
     postFromItsPage(draft.transaction.id);
+
+    // Stock taken in: an item opened at a cost and a price between two cents, then a delivery at another.
+    InventoryRepository stock(*database());
+    const InventoryItem nails = testsupport::waitForTask(stock.createItem(NewInventoryItem {.tenantId = tenantId(),
+                                                                                            .sku = u"N-1"_s,
+                                                                                            .name = u"Nails"_s,
+                                                                                            .quantity = 10,
+                                                                                            .unitCost = 2.345,
+                                                                                            .sellingPrice = 3.335}));
+    EXPECT_EQ(nails.unitCost, 2.35);
+    testsupport::waitForTask(stock.recordMovement(NewStockMovement {.itemId = nails.id,
+                                                                    .movementType = movementtype::in,
+                                                                    .quantity = 5,
+                                                                    .unitCost = 2.4449,
+                                                                    .movementDate = now()}));
 
     qsizetype read = 0;
     const QStringList off = amountsOffTheUnit(read);

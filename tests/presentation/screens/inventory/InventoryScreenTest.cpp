@@ -132,6 +132,26 @@ TEST_F(InventoryScreenTest, theWarehouseTheCategoryAndTheSearchNarrowTheListButN
     ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 2; }));
 }
 
+// An item in another currency shows its price at that currency's decimals, and the stock card values each currency
+// on its own line: dinars of three decimals are never added to pounds.
+TEST_F(InventoryScreenTest, eachItemAndEachCurrencysValueIsShownAtItsCurrencysDecimals)
+{
+    stockTheShelves();
+    const InventoryItem lamp = addItem({.sku = u"LM-1"_s, .name = u"Lamp"_s, .quantity = 2, .unitCost = 1});
+    std::shared_ptr<AppDatabase> db = database();
+    testsupport::waitForTask(db->customStatement(
+        u"UPDATE inventory_items SET currency = 'KWD', unit_cost = 1.0625, selling_price = 4.125 WHERE id = '%1'"_s.arg(
+            lamp.id)));
+    open<InventoryScreen>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownNames().size() == 4; }));
+    const int lampRow = static_cast<int>(shownNames().indexOf(u"Lamp"_s));
+    EXPECT_EQ(itemList()->model()->index(lampRow, 4).data().toString(), u"4.125 KWD"_s);
+    EXPECT_EQ(itemList()->model()->index(shownNames().indexOf(u"Tea"_s), 4).data().toString(), u"3.00 ج.س"_s);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return labelText(u"stockValueLabel"_s) == u"140.00 ج.س\n2.125 KWD"_s; }))
+        << labelText(u"stockValueLabel"_s).toStdString();
+    saveScreenshots(u"inventory-currencies"_s);
+}
+
 TEST_F(InventoryScreenTest, withoutWarehousesTheBarOffersToAddOneAndAnEmptyCategorySaysNoItems)
 {
     addCategory(u"فارغة"_s);

@@ -177,7 +177,7 @@ TEST_F(WarehouseScreensTest, theDetailCountsAndValuesTheItemsKeptInTheWarehouse)
     auto* screen = new WarehouseDetailScreen(container(), router(), main.id);
     show(screen);
     ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(screen, u"itemCountLabel"_s) == u"2"_s; }));
-    EXPECT_EQ(labelText(screen, u"stockValueLabel"_s), u"27.50"_s);
+    EXPECT_EQ(labelText(screen, u"stockValueLabel"_s), u"27.50 ج.س"_s);
     EXPECT_EQ(labelText(screen, u"nameArValueLabel"_s), u"-"_s);
     EXPECT_EQ(labelText(screen, u"isDefaultValueLabel"_s), u"نعم"_s);
     auto* list = screen->findChild<MobileListView*>(u"warehouseItemsList"_s);
@@ -193,7 +193,7 @@ TEST_F(WarehouseScreensTest, theDetailCountsAndValuesTheItemsKeptInTheWarehouse)
                                                                         .quantity = 4.0,
                                                                         .unitCost = 2.0}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return labelText(screen, u"itemCountLabel"_s) == u"3"_s; }));
-    EXPECT_EQ(labelText(screen, u"stockValueLabel"_s), u"35.50"_s);
+    EXPECT_EQ(labelText(screen, u"stockValueLabel"_s), u"35.50 ج.س"_s);
     EXPECT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount() == 3; }));
 
     auto* missing = new WarehouseDetailScreen(container(), router(), u"no-such-id"_s);
