@@ -355,7 +355,8 @@ void queueEntries(QueuedBook& book, int count)
             transactions.postTransaction(executor, created.transaction.id, now);
         }
     };
-    waitForTask(book.installation.database().transaction(std::move(write)));
+    // Setting up, not timed: a busy day of entries is written in one transaction, slowly on a loaded machine.
+    waitForTask(book.installation.database().transaction(std::move(write)), 600000);
 }
 
 void wholeRunStall(benchmark::State& state)

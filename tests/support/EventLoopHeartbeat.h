@@ -68,6 +68,8 @@ public:
     double busiestMs() const { return double(_busiest) / 1e6; }
     double longestWaitingMs() const { return double(_longestWaiting) / 1e6; }
     double longestOwnMs() const { return double(_longestOwn) / 1e6; }
+    // All it has waited for one so far (0 where the kernel does not tell): read it on the heartbeat's thread.
+    double waitedSoFarMs() const { return double(threadWaitingNs()) / 1e6; }
 
     // Counts the time since the last tick too: call it at the end of what is measured.
     void beat()
