@@ -293,8 +293,7 @@ void contactPush(benchmark::State& state)
         report(state, seconds);
         if (bench().managerSeconds > 0.0)
             state.counters["ratio_to_manager"] = seconds / bench().managerSeconds;
-        if (stallsMs.isEmpty() || heartbeat.longestMs() > *std::max_element(stallsMs.cbegin(), stallsMs.cend()))
-        {
+        if (stallsMs.isEmpty() || heartbeat.longestMs() > *std::max_element(stallsMs.cbegin(), stallsMs.cend())) {
             longestStallBusyMs = heartbeat.longestBusyMs();
             longestStallWaitingMs = heartbeat.longestWaitingMs();
         }
