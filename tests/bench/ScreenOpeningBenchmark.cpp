@@ -7,7 +7,9 @@
 // - its floor: that first frame plus the same rows read plainly (PlainReader.h) just before, on a connection of
 //   its own;
 // - the longest stall of the window's thread while it opened (support/EventLoopHeartbeat.h), and how much of it the
-//   thread spent on a processor: on a loaded machine the rest is waiting for one.
+//   thread spent on a processor: on a loaded machine the rest is waiting for one;
+// - what the window's thread waited for a processor from the route's change to the rows (the kernel's run-queue
+//   figure): a ratio far above the others with a wait to match is the machine's load, not the screen.
 // It prints the medians and, for the ratio of rows to floor, the range over the runs, and the first opening on its own
 // (its shown, its ratio to its own floor, its stall): a screen whose reads the provider graph keeps (the chart's
 // balances, the statements) is slow only then, and a list is met first as a user opens it once a day.
@@ -67,8 +69,9 @@ namespace
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(const QWidget& window)
+    PaintWatch(const QWidget& window, const testsupport::EventLoopHeartbeat& heartbeat)
         : _window(window)
+        , _heartbeat(heartbeat)
     {
         _clock.start();
     }
@@ -79,11 +82,15 @@ public:
         _firstFrame = 0;
         _rowsPainted = 0;
         _lastPaint = 0;
+        _armedWaitMs = _heartbeat.waitedSoFarMs();
+        _shownWaitMs = 0.0;
     }
     qint64 sinceArmNs() const { return _clock.nsecsElapsed() - _start; }
     qint64 firstFrameNs() const { return _firstFrame; }
     qint64 rowsPaintedNs() const { return _rowsPainted; }
     qint64 lastPaintNs() const { return _lastPaint; }
+    // What the window's thread waited for a processor from arm() to the list's rows (or the last paint).
+    double shownWaitMs() const { return _shownWaitMs; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -97,8 +104,11 @@ protected:
         if (_firstFrame == 0)
             _firstFrame = at;
         _lastPaint = at;
-        if (_rowsPainted == 0 && isListRows(widget))
-            _rowsPainted = at;
+        if (_rowsPainted == 0) {
+            _shownWaitMs = _heartbeat.waitedSoFarMs() - _armedWaitMs;
+            if (isListRows(widget))
+                _rowsPainted = at;
+        }
         return false;
     }
 
@@ -117,6 +127,9 @@ private:
     }
 
     const QWidget& _window;
+    const testsupport::EventLoopHeartbeat& _heartbeat;
+    double _armedWaitMs = 0.0;
+    double _shownWaitMs = 0.0;
     QElapsedTimer _clock;
     qint64 _start = 0;
     qint64 _firstFrame = 0;
@@ -318,12 +331,14 @@ int main(int argc, char** argv)
     bool isSound = settle(*database, [] { return true; });
 
     PlainReader plain(path);
-    PaintWatch paints(window);
-    application.installEventFilter(&paints);
     testsupport::EventLoopHeartbeat heartbeat;
+    PaintWatch paints(window, heartbeat);
+    application.installEventFilter(&paints);
 
-    std::printf("%-15s %9s %9s %9s %9s %18s %9s %23s %22s   (medians of %d runs, ms; ratio = shown / (frame + read); "
-                "stall: median (longest, its processor time); first: the first opening's shown, ratio and stall)\n",
+    std::printf("%-15s %9s %9s %9s %9s %18s %9s %23s %22s %15s   (medians of %d runs, ms; ratio = shown / (frame + "
+                "read); stall: median (longest, its processor time); first: the first opening's shown, ratio and "
+                "stall; waited: what the window's thread waited for a processor until the rows showed, median "
+                "(in the run of the highest ratio))\n",
                 "screen",
                 "frame",
                 "read",
@@ -333,12 +348,13 @@ int main(int argc, char** argv)
                 "shown/read",
                 "stall",
                 "first",
+                "waited",
                 runs);
     for (const Screen& screen : screens(now)) {
         const QString location = QString::fromLatin1(screen.location);
         if (!only.isEmpty() && !only.contains(location))
             continue;
-        QList<double> frames, reads, floors, shown, ratios, stalls, stallsBusy;
+        QList<double> frames, reads, floors, shown, ratios, stalls, stallsBusy, waits;
         for (int run = 0; run < runs; ++run) {
             router->go(neutral);
             isSound = settle(*database, [] { return true; }) && isSound;
@@ -377,6 +393,7 @@ int main(int argc, char** argv)
             ratios << shownMs / (frameMs + readMs);
             stalls << heartbeat.longestMs();
             stallsBusy << heartbeat.longestBusyMs();
+            waits << paints.shownWaitMs();
         }
         if (shown.isEmpty())
             continue;
@@ -384,7 +401,9 @@ int main(int argc, char** argv)
         for (qsizetype run = 0; run < shown.size(); ++run)
             overRead << shown.at(run) / reads.at(run);
         const qsizetype longest = std::max_element(stalls.cbegin(), stalls.cend()) - stalls.cbegin();
-        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f, %5.1f) %7.1f %5.2f /%6.1f\n",
+        const qsizetype slowest = std::max_element(ratios.cbegin(), ratios.cend()) - ratios.cbegin();
+        std::printf("%-15s %9.1f %9.2f %9.1f %9.1f %6.2f (%.2f-%.2f) %9.2f %8.1f (%5.1f, %5.1f) %7.1f %5.2f /%6.1f"
+                    " %7.1f (%5.1f)\n",
                     screen.location,
                     medianOf(frames),
                     medianOf(reads),
@@ -399,7 +418,9 @@ int main(int argc, char** argv)
                     stallsBusy.at(longest),
                     shown.first(),
                     ratios.first(),
-                    stalls.first());
+                    stalls.first(),
+                    medianOf(waits),
+                    waits.at(slowest));
         std::fflush(stdout);
         if (!shotFolder.isEmpty()) {
             QDir().mkpath(shotFolder);

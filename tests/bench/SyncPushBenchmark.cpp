@@ -14,11 +14,15 @@
 // stall_busy_ms: on a loaded machine a gap can be a wait for a processor) and that stall over the 16 ms of a frame
 // (stall_to_frame); it runs `--push-runs` times (10), and stall_median_ms is the median of each run's longest stall.
 // busiest_ms (and busiest_median_ms) is the most the thread ran within one stall: what the push's own work holds the
-// window for, apart from waits for a processor.
+// window for, apart from waits for a processor. stall_waiting_ms is how much of the longest stall the thread sat
+// ready to run with no processor free (the kernel's run-queue figure), and own_stall_ms (own_stall_median_ms, and
+// over the 16 ms of a frame own_stall_to_frame) the longest stall of each run once those waits are taken out: what
+// the thread's own running and blocking (a lock, the disk, a synchronous call) held the window for.
 //
 // WholeRunStall times a whole sync run (every push, then every pull) over a book holding `--run-records` queued
 // records, a sixth of them for posted two-line entries (create and post) and the rest contact creates, and reports
-// the run's time and the longest stall of the window's thread (and its busy time) over the 16 ms of a frame.
+// the run's time and the longest stall of the window's thread (and its busy time, and its wait for a processor) over
+// the 16 ms of a frame, with the run's own stall and the most the thread ran in one stall (as the push reports them).
 //
 //     SyncPushBenchmark [--changes=N] [--run-records=N] [--push-runs=N]
 
@@ -274,7 +278,9 @@ void contactPush(benchmark::State& state)
 {
     QList<double> stallsMs;
     QList<double> busiestMs;
+    QList<double> ownStallsMs;
     double longestStallBusyMs = 0.0;
+    double longestStallWaitingMs = 0.0;
     for (auto _ : state) {
         QueuedBook book;
         AppDatabase& database = book.installation.database();
@@ -287,10 +293,13 @@ void contactPush(benchmark::State& state)
         report(state, seconds);
         if (bench().managerSeconds > 0.0)
             state.counters["ratio_to_manager"] = seconds / bench().managerSeconds;
-        if (stallsMs.isEmpty() || heartbeat.longestMs() > *std::max_element(stallsMs.cbegin(), stallsMs.cend()))
+        if (stallsMs.isEmpty() || heartbeat.longestMs() > *std::max_element(stallsMs.cbegin(), stallsMs.cend())) {
             longestStallBusyMs = heartbeat.longestBusyMs();
+            longestStallWaitingMs = heartbeat.longestWaitingMs();
+        }
         stallsMs.append(heartbeat.longestMs());
         busiestMs.append(heartbeat.busiestMs());
+        ownStallsMs.append(heartbeat.longestOwnMs());
     }
     // Each run's longest stall: the median of the runs, and the longest of them all; the same of the most the thread
     // ran in one stall.
@@ -301,6 +310,10 @@ void contactPush(benchmark::State& state)
     state.counters["stall_to_frame"] = state.counters["window_stall_ms"] / 16.0;
     state.counters["busiest_median_ms"] = medianOf(busiestMs);
     state.counters["busiest_ms"] = *std::max_element(busiestMs.cbegin(), busiestMs.cend());
+    state.counters["stall_waiting_ms"] = longestStallWaitingMs;
+    state.counters["own_stall_median_ms"] = medianOf(ownStallsMs);
+    state.counters["own_stall_ms"] = *std::max_element(ownStallsMs.cbegin(), ownStallsMs.cend());
+    state.counters["own_stall_to_frame"] = state.counters["own_stall_ms"] / 16.0;
 }
 
 // The entries of a busy day queued beside the contacts: a journal, two accounts and `count` posted two-line
@@ -341,7 +354,8 @@ void queueEntries(QueuedBook& book, int count)
             transactions.postTransaction(executor, created.transaction.id, now);
         }
     };
-    waitForTask(book.installation.database().transaction(std::move(write)));
+    // Setting up, not timed: a busy day of entries is written in one transaction, slowly on a loaded machine.
+    waitForTask(book.installation.database().transaction(std::move(write)), 600000);
 }
 
 void wholeRunStall(benchmark::State& state)
@@ -361,6 +375,9 @@ void wholeRunStall(benchmark::State& state)
         state.counters["window_stall_ms"] = heartbeat.longestMs();
         state.counters["stall_busy_ms"] = heartbeat.longestBusyMs();
         state.counters["stall_to_frame"] = heartbeat.longestMs() / 16.0;
+        state.counters["stall_waiting_ms"] = heartbeat.longestWaitingMs();
+        state.counters["own_stall_ms"] = heartbeat.longestOwnMs();
+        state.counters["busiest_ms"] = heartbeat.busiestMs();
     }
 }
 
