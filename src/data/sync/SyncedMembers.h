@@ -8,6 +8,7 @@
 //         co_await pullGroup(database, http, run, group);
 
 #include "data/database/dao/SyncDao.h"
+#include "data/sync/PulledPage.h"
 #include "data/sync/SyncedTable.h"
 #include "data/sync/WaitingRows.h"
 
@@ -30,6 +31,7 @@ UpsertOutcome writeRow(sql::Executor& executor,
                        const SyncedTable<R>& table,
                        const sql::Table<R>& rows,
                        sql::CheckedWrites& writes,
+                       PulledPage& lookups,
                        const QString& tenantId,
                        const ServerRow<R>& server,
                        const std::optional<R>& local)
@@ -54,24 +56,21 @@ UpsertOutcome writeRow(sql::Executor& executor,
     }
     if (table.parent && server.parentId) {
         const WireParent& parent = *table.parent;
-        const QList<sql::SqlRow> held = executor.select(
-            QStringLiteral("SELECT tenant_id FROM %1 WHERE id = ?").arg(parent.table), {sql::toSql(*server.parentId)});
-        if (held.isEmpty()) {
+        const std::optional<QString> held = lookups.tenantOf(executor, parent.table, *server.parentId);
+        if (!held) {
             keepWaiting(executor, table.entityType, server.id, tenantId, server.source, parent.waitingNote);
             return UpsertOutcome::WaitsForParent;
         }
-        if (held.first().read<QString>(QStringLiteral("tenant_id")) != tenantId)
+        if (*held != tenantId)
             return refuse(QStringLiteral("the %1 is not one of this business in this book").arg(parent.what));
         if (local) {
-            const QList<sql::SqlRow> under = executor.select(
-                QStringLiteral("SELECT %1 AS parent FROM %2 WHERE id = ?").arg(parent.column, rows.tableName()),
-                {sql::toSql(server.id)});
-            if (!under.isEmpty() && under.first().read<QString>(QStringLiteral("parent")) != *server.parentId)
+            const std::optional<QString> under = lookups.parentOf(executor, rows.tableName(), parent.column, server.id);
+            if (under && *under != *server.parentId)
                 return refuse(QStringLiteral("the id belongs to a row under another %1 in this book").arg(parent.what));
         }
     }
     if (server.lines && server.lines->refusal) {
-        if (const std::optional<QString> reason = server.lines->refusal(executor, tenantId))
+        if (const std::optional<QString> reason = server.lines->refusal(executor, lookups, tenantId))
             return refuse(*reason);
     }
     // The money the server sent, held at its currency's unit; copied only when that changes an amount.
@@ -105,18 +104,23 @@ UpsertOutcome writeRow(sql::Executor& executor,
             completed.emplace(std::move(shared));
     }
     const ServerRow<R>& written = completed ? *completed : pulled;
-    if (table.giveWay && table.giveWay(executor, written, local))
+    if (table.giveWay && table.giveWay(executor, written, local)) {
+        lookups.noteGaveWay();
         return UpsertOutcome::Inserted;
+    }
     const UpsertOutcome outcome = writeServerRow(
-        executor, rows, writes, table.entityType, tenantId, written, local, localTenant, table.serverCopyWins);
+        executor, rows, writes, table.entityType, tenantId, written, local, localTenant, lookups, table.serverCopyWins);
     const bool headerStands
         = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
-    if (server.lines && server.lines->write && headerStands)
+    if (server.lines && server.lines->write && headerStands) {
         server.lines->write(executor, decimals);
+        lookups.noteLines(server.lines->table, server.lines->parentColumn, server.lines->ids, server.id);
+    }
     return outcome;
 }
 
-// Writes a page of pulled rows in the caller's transaction, reading their stored copies in one query.
+// Writes a page of pulled rows in the caller's transaction, reading their stored copies in one query and what the
+// rows ask of the book besides in a few more (PulledPage).
 template <typename R>
 void writePage(sql::Executor& executor,
                const SyncedTable<R>& table,
@@ -134,6 +138,8 @@ void writePage(sql::Executor& executor,
     const sql::Condition byIds {QStringLiteral("id IN (%1)").arg(placeholders.join(QLatin1Char(','))), ids};
     for (const R& local : executor.get(sql::select(rows).where(byIds)))
         stored.insert(local.id, local);
+    PulledPage lookups(rows.tableName(), table.entityType, tenantId);
+    readAhead(executor, lookups, table, rows.tableName(), page, stored);
     // The page's rows share their statements: most are written with the same columns.
     sql::CheckedWrites writes(rows);
     // Rows written by this page: a later copy of one (a change and the list both bring it) is compared with the
@@ -150,9 +156,11 @@ void writePage(sql::Executor& executor,
         }
         const auto found = stored.constFind(server.id);
         const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
-        const UpsertOutcome outcome = writeRow(executor, table, rows, writes, tenantId, server, local);
-        if (outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated)
+        const UpsertOutcome outcome = writeRow(executor, table, rows, writes, lookups, tenantId, server, local);
+        if (outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated) {
             written.insert(server.id);
+            lookups.noteWritten(server.id);
+        }
     }
 }
 

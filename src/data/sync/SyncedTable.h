@@ -544,16 +544,23 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(),
             rows.append(wire::rowOf(description, underParent));
         }
         auto pulled = std::make_shared<PulledLines>();
-        pulled->refusal = [rows, references, parentColumn, parentId](
-                              sql::Executor& executor, const QString& tenantId) -> std::optional<QString> {
+        pulled->table = sql::Table<C>().tableName();
+        pulled->parentColumn = parentColumn;
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            pulled->ids.append(rows.at(index).id.value());
+            pulled->references.append(references.at(index));
+        }
+        pulled->refusal
+            = [rows, references, parentColumn, parentId](
+                  sql::Executor& executor, UpsertLookups& lookups, const QString& tenantId) -> std::optional<QString> {
             const sql::Table<C> table;
             for (qsizetype index = 0; index < rows.size(); ++index) {
-                const QList<sql::SqlRow> held = executor.select(
-                    QStringLiteral("SELECT %1 AS parent FROM %2 WHERE id = ?").arg(parentColumn, table.tableName()),
-                    {sql::toSql(rows.at(index).id.value())});
-                if (!held.isEmpty() && held.first().read<QString>(QStringLiteral("parent")) != parentId)
+                const std::optional<QString> held
+                    = lookups.parentOf(executor, table.tableName(), parentColumn, rows.at(index).id.value());
+                if (held && *held != parentId)
                     return QStringLiteral("a line's id belongs to a line of another row in this book");
-                if (std::optional<QString> foreign = foreignReference(executor, references.at(index), tenantId))
+                if (std::optional<QString> foreign
+                    = foreignReference(executor, lookups, references.at(index), tenantId))
                     return foreign;
                 if (std::optional<QString> misfit = misfitOf(table, rows.at(index), true))
                     return misfit;

@@ -12,6 +12,7 @@
 #include "data/sync/PullRefusal.h"
 #include "data/sync/PullRequest.h"
 #include "data/sync/ServerJson.h"
+#include "data/sync/UpsertLookups.h"
 #include "data/sync/WireRow.h"
 #include "platform/services/Clock.h"
 #include "platform/services/WorkerTask.h"
@@ -55,45 +56,21 @@ LocalTenant<R> ownTenant()
     return [](const R& local) { return std::optional<QString>(local.tenantId); };
 }
 
-// A row of another table that a server row names, such as a debt's contact: one this book holds for another
-// business refuses the server row, which would otherwise show in that business's balances and statements.
-// `table` is an SQL name of the program's own, never data.
-struct TenantReference
-{
-    QString table {};
-    std::optional<QString> id {};
-    QString what {};
-};
-
-// A column unique within a business besides the id (an invoice number, a code, a SKU). A server row that would
-// take the value from another row of this book is kept as a conflict, both rows whole, with a note in Arabic that
-// names the two: by `nameColumn` of each row, or, with `namedByContact`, by the name of the contact that
-// column holds (an invoice's customer). Column names are SQL names of the program's own.
-struct UniqueKey
-{
-    QString column {};
-    // What the value is, in Arabic ("رقم الفاتورة").
-    QString what {};
-    QString nameColumn {};
-    bool namedByContact = false;
-};
-
-// The value a server row gives a unique column, with the name the note shows for the server's row.
-struct UniqueValue
-{
-    UniqueKey key {};
-    QString value {};
-    std::optional<QString> name {};
-};
-
 // The child lines a server row brings (an invoice's), read and ready: why they keep the row out (a line held
 // under another parent here, one naming another business's rows, one that does not fit), and their write under
 // the row.
 struct PulledLines
 {
-    std::function<std::optional<QString>(sql::Executor& executor, const QString& tenantId)> refusal {};
+    std::function<std::optional<QString>(sql::Executor& executor, UpsertLookups& lookups, const QString& tenantId)>
+        refusal {};
     // Writes the lines, their money held at the unit of the row's currency (of `decimals`).
     std::function<void(sql::Executor& executor, int decimals)> write {};
+    // What the refusal asks of the book, for a page that reads it for all its rows at once: the lines' table (an SQL
+    // name of the program's own) and the column of their parent, their ids, and the rows they name.
+    QString table {};
+    QString parentColumn {};
+    QStringList ids {};
+    QList<TenantReference> references {};
 };
 
 // What a table's own check of a server row found (SyncedTable::check): why the row is kept out, or the whole row as
@@ -124,97 +101,6 @@ struct ServerRow
     std::shared_ptr<const PulledLines> lines {};
 };
 
-// Why the rows a server row names keep it out (one of another business), or none.
-inline std::optional<QString>
-foreignReference(sql::Executor& executor, const QList<TenantReference>& references, const QString& tenantId)
-{
-    for (const TenantReference& reference : references) {
-        if (!reference.id)
-            continue;
-        const QList<sql::SqlRow> rows = executor.select(
-            QStringLiteral("SELECT tenant_id FROM %1 WHERE id = ?").arg(reference.table), {sql::toSql(*reference.id)});
-        if (!rows.isEmpty() && rows.first().read<QString>(QStringLiteral("tenant_id")) != tenantId)
-            return QStringLiteral("the %1 belongs to another business in this book").arg(reference.what);
-    }
-    return std::nullopt;
-}
-
-// The note of a clash on a unique column, naming the row of this book that holds the value and the server's.
-inline std::optional<QString> uniqueClash(sql::Executor& executor,
-                                          const QString& table,
-                                          const QList<UniqueValue>& values,
-                                          const QString& tenantId,
-                                          const QString& serverId)
-{
-    const auto shown = [](const std::optional<QString>& text, const QString& missing) {
-        const QString value = text.value_or(QString()).simplified();
-        return value.isEmpty() ? missing : ErrorMessages::bounded(value, quotedValueLimit);
-    };
-    const auto contactName = [&](const std::optional<QString>& contactId) -> std::optional<QString> {
-        if (!contactId)
-            return std::nullopt;
-        const QList<sql::SqlRow> rows
-            = executor.select(QStringLiteral("SELECT name FROM contacts WHERE id = ? AND tenant_id = ?"),
-                              {sql::toSql(*contactId), sql::toSql(tenantId)});
-        return rows.isEmpty() ? std::nullopt
-                              : std::optional<QString>(rows.first().read<QString>(QStringLiteral("name")));
-    };
-    for (const UniqueValue& unique : values) {
-        // A code, SKU or barcode clashes in its normal form (IdentifyingForms), as a local write's does.
-        sql::Condition same = sql::where(unique.key.column + QStringLiteral(" = ?"), unique.value);
-        if (const IdentifyingKey* identifying = IdentifyingForms::keyOf(table, unique.key.column)) {
-            if (IdentifyingText::normalForm(unique.value).isEmpty())
-                continue;
-            same = identifying->sameForm(unique.value);
-        }
-        const QList<sql::SqlRow> rows = executor.select(
-            QStringLiteral("SELECT id, %1 AS shown_name FROM %2 WHERE tenant_id = ? AND id <> ? AND %3 LIMIT 1")
-                .arg(unique.key.nameColumn, table, same.text),
-            sql::SqlValues {sql::toSql(tenantId), sql::toSql(serverId)} + same.arguments);
-        if (rows.isEmpty())
-            continue;
-        const sql::SqlValue& held = rows.first().value(QStringLiteral("shown_name"));
-        std::optional<QString> localName;
-        if (!sql::isNull(held))
-            localName = rows.first().read<QString>(QStringLiteral("shown_name"));
-        std::optional<QString> serverName = unique.name;
-        if (unique.key.namedByContact) {
-            localName = contactName(localName);
-            serverName = contactName(serverName);
-        }
-        const QString missing = unique.key.namedByContact ? QStringLiteral("بلا عميل") : QStringLiteral("بلا اسم");
-        return QStringLiteral("%1 «%2» مستخدم في سجلين: «%3» في هذا الجهاز و«%4» من الخادم. احتُفظ بالسجلين؛ "
-                              "غيّر أحدهما ليتمّ تطبيق الآخر.")
-            .arg(
-                unique.key.what, shown(unique.value, QString()), shown(localName, missing), shown(serverName, missing));
-    }
-    return std::nullopt;
-}
-
-// True when the row has a queued change the server has not taken yet: of its own, or of a child record that
-// changes it (a debt's payment; an invoice's payment, through its debt, or line). A server copy that knows
-// nothing of such a change would take it back here.
-inline bool hasLocalChange(sql::Executor& executor, const QString& entityType, const QString& id)
-{
-    QString children;
-    if (entityType == QLatin1String("debt")) {
-        children = QStringLiteral(" OR (entity_type = 'debt_payment' AND entity_id IN "
-                                  "(SELECT id FROM debt_payments WHERE debt_id = ?1))");
-    } else if (entityType == QLatin1String("invoice")) {
-        children = QStringLiteral(
-            " OR (entity_type = 'debt_payment' AND entity_id IN (SELECT debt_payments.id FROM debt_payments JOIN "
-            "invoices ON invoices.debt_id = debt_payments.debt_id WHERE invoices.id = ?1))"
-            " OR (entity_type = 'invoice_line' AND entity_id IN (SELECT id FROM invoice_lines WHERE invoice_id = ?1))");
-    }
-    return !executor
-                .select(
-                    QStringLiteral("SELECT 1 AS waiting FROM pending_syncs WHERE (entity_type = ?2 AND entity_id = ?1)"
-                                   "%1 LIMIT 1")
-                        .arg(children),
-                    {sql::toSql(id), sql::toSql(entityType)})
-                .isEmpty();
-}
-
 // `row` is the whole row the server's object gives (its id included); `kept` the columns the member
 // reads under keys of other names.
 template <typename R>
@@ -240,6 +126,7 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
                              const ServerRow<R>& server,
                              const std::optional<R>& local,
                              const LocalTenant<R>& localTenant,
+                             UpsertLookups& lookups,
                              bool serverCopyWins = false)
 {
     if (server.tenantId != tenantId)
@@ -249,14 +136,14 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
         return UpsertOutcome::Refused;
     };
     if (!local) {
-        if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
+        if (const std::optional<QString> foreign = foreignReference(executor, lookups, server.references, tenantId))
             return refuse(*foreign);
         // Checked once: the write that follows takes the check's word.
         const sql::CheckedValues values = sql::checkedValues(table, server.row, true);
         if (const std::optional<QString> misfit = misfitOf(table, values.reports))
             return refuse(*misfit);
         if (const std::optional<QString> clash
-            = uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
+            = lookups.uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
             return refuse(*clash);
         writes.insert(executor, values);
         return UpsertOutcome::Inserted;
@@ -266,12 +153,12 @@ UpsertOutcome writeServerRow(sql::Executor& executor,
         return refuse(QStringLiteral("the id belongs to another business in this book"));
     if (!serverCopyWins && local->version >= server.version)
         return UpsertOutcome::Kept;
-    if (hasLocalChange(executor, entityType, server.id))
+    if (lookups.hasLocalChange(executor, entityType, server.id))
         return UpsertOutcome::KeptLocalChange;
-    if (const std::optional<QString> foreign = foreignReference(executor, server.references, tenantId))
+    if (const std::optional<QString> foreign = foreignReference(executor, lookups, server.references, tenantId))
         return refuse(*foreign);
     if (const std::optional<QString> clash
-        = uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
+        = lookups.uniqueClash(executor, table.tableName(), server.uniqueValues, tenantId, server.id))
         return refuse(*clash);
     const sql::CheckedValues values = sql::checkedValues(table, server.overwrite, false);
     if (const std::optional<QString> misfit = misfitOf(table, values.reports))
@@ -295,7 +182,8 @@ QCoro::Task<UpsertOutcome> upsertByVersion(AppDatabase& database,
         const std::optional<R> local
             = executor.getSingleOrNull(sql::select(table).where(QStringLiteral("id = ?"), server.id));
         sql::CheckedWrites writes(table);
-        return writeServerRow(executor, table, writes, entityType, tenantId, server, local, localTenant);
+        BookLookups lookups;
+        return writeServerRow(executor, table, writes, entityType, tenantId, server, local, localTenant, lookups);
     };
     co_return co_await database.transaction(std::move(write));
 }

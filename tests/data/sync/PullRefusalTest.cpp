@@ -887,5 +887,58 @@ TEST_F(PullRefusalTest, anEntryKnownHereFollowsOnlyItsPostingAndANewOneKeepsItsL
     EXPECT_TRUE(storedConflicts().isEmpty());
 }
 
+// The rows of one answer are written as one page, whose questions to the book are read before its first row: a row
+// of the page still sees what the rows before it in the same page wrote. A number, a code in its normal form or a
+// line id one of them took is refused to the next, which is kept as a conflict, as it would be in a later answer.
+TEST_F(PullRefusalTest, aRowOfAPageSeesWhatTheRowsBeforeItInThatPageTook)
+{
+    const QString sharedLine = newId();
+    const QString first = newId();
+    const QString sameNumber = newId();
+    const QString sameLine = newId();
+    const QString sameCode = newId();
+    const auto product = [this](const QString& id, const QString& code) {
+        return QJsonObject {{QStringLiteral("id"), id},
+                            {QStringLiteral("tenant_id"), tenantId},
+                            {QStringLiteral("name"), QStringLiteral("Tea ") + code},
+                            {QStringLiteral("code"), code},
+                            {QStringLiteral("version"), 5}};
+    };
+    answerPulls(PullAnswer {
+        QJsonArray {
+            change("invoice",
+                   invoicePayload(
+                       first, tenantId, QStringLiteral("INV-P1"), {invoiceLine(sharedLine, QStringLiteral("First"))})),
+            change("invoice",
+                   invoicePayload(
+                       sameNumber, tenantId, QStringLiteral("INV-P1"), {invoiceLine(newId(), QStringLiteral("Twin"))})),
+            change(
+                "invoice",
+                invoicePayload(
+                    sameLine, tenantId, QStringLiteral("INV-P2"), {invoiceLine(sharedLine, QStringLiteral("Taken"))})),
+            change("product", product(newId(), QStringLiteral("P-1"))),
+            // The same code in another script's digits: one normal form.
+            change("product", product(sameCode, QStringLiteral("P-\u0661")))},
+        {}});
+
+    const SyncResult result = installation.sync();
+
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT id FROM invoices WHERE tenant_id = '%1'").arg(tenantId)),
+              QStringLiteral("id=") + first);
+    EXPECT_EQ(
+        rowsText(QStringLiteral("SELECT invoice_id, description FROM invoice_lines WHERE id = '%1'").arg(sharedLine)),
+        QStringLiteral("invoice_id=%1, description=First").arg(first));
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE tenant_id = '%1'").arg(tenantId)),
+              1);
+    QStringList refused;
+    for (const StoredConflict& conflict : storedConflicts())
+        refused.append(conflict.entityId);
+    refused.sort();
+    QStringList expected {sameNumber, sameLine, sameCode};
+    expected.sort();
+    EXPECT_EQ(refused, expected);
+}
+
 } // namespace
 } // namespace ledrovo
