@@ -134,11 +134,7 @@ ContactListReader::page(sql::Executor& executor, const ContactListQuery& query, 
                 row.read<QString>((*at)[2]), type == DebtType::Receivable, row.read<double>((*at)[3]));
         };
         executor.selectEach(statement.text, statement.arguments, add);
-        pagedecimals::Lookup decimals(executor);
-        for (ContactWithBalance& contact : balances) {
-            for (CurrencyBalance& open : contact.byCurrency)
-                open.decimals = decimals.of(open.currency);
-        }
+        pagedecimals::fillBalances(executor, balances);
     }
     QList<ContactWithBalance> rows;
     rows.reserve(contacts.size());

@@ -115,11 +115,7 @@ openBalances(sql::Executor& executor, const QString& contactCondition, const sql
                                                                       type == DebtType::Receivable,
                                                                       row.read<double>(QStringLiteral("total")));
     }
-    pagedecimals::Lookup decimals(executor);
-    for (ContactWithBalance& contact : balances) {
-        for (CurrencyBalance& open : contact.byCurrency)
-            open.decimals = decimals.of(open.currency);
-    }
+    pagedecimals::fillBalances(executor, balances);
     return balances;
 }
 

@@ -172,10 +172,10 @@ DebtListTotals DebtListReader::totals(sql::Executor& executor, const DebtListQue
 {
     const sql::Statement statement = totalsStatement(query);
     DebtListTotals totals;
+    pagedecimals::Lookup decimals(executor);
     for (const sql::SqlRow& row : executor.select(statement.text, statement.arguments)) {
         const QString currency = row.read<QString>(QStringLiteral("currency"));
-        if (!totals.decimals.contains(currency))
-            totals.decimals.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
+        totals.decimals.insert(currency, decimals.of(currency));
         totals.groups.append(DebtTotalsGroup {
             .debtType = row.read<QString>(QStringLiteral("debt_type")),
             .status = row.read<QString>(QStringLiteral("status")),

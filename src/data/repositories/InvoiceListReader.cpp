@@ -333,10 +333,9 @@ InvoiceListTotals InvoiceListReader::totals(sql::Executor& executor, const Invoi
         group.paid = Money::plus(group.paid, row.read<double>(QStringLiteral("paid")), Money::largestDecimals);
     }
     InvoiceListTotals totals;
+    pagedecimals::Lookup decimals(executor);
     for (auto& [key, group] : groups) {
-        if (!totals.decimals.contains(group.currency))
-            totals.decimals.insert(group.currency,
-                                   CurrencyRepository::decimalsOf(executor, CurrenciesTable(), group.currency));
+        totals.decimals.insert(group.currency, decimals.of(group.currency));
         totals.groups.append(std::move(group));
     }
     return totals;

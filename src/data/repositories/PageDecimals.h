@@ -7,6 +7,7 @@
 //     pagedecimals::fill(executor, rows, [](const DebtWithContact& row) { return row.debt.currency; });
 
 #include "data/database/tables/Currencies.h"
+#include "data/repositories/ContactWithBalance.h"
 #include "data/repositories/CurrencyRepository.h"
 
 #include <QHash>
@@ -46,6 +47,16 @@ void fill(sql::Executor& executor, QList<Row>& rows, CurrencyOf currencyOf)
     Lookup lookup(executor);
     for (Row& row : rows)
         row.decimals = lookup.of(currencyOf(row));
+}
+
+// Sets the decimals of each open balance of each contact to those of its currency.
+inline void fillBalances(sql::Executor& executor, QHash<QString, ContactWithBalance>& contacts)
+{
+    Lookup lookup(executor);
+    for (ContactWithBalance& contact : contacts) {
+        for (CurrencyBalance& open : contact.byCurrency)
+            open.decimals = lookup.of(open.currency);
+    }
 }
 
 } // namespace ledrovo::pagedecimals

@@ -1,7 +1,6 @@
 #include "data/repositories/StockListReader.h"
 
 #include "data/database/AppDatabase.h"
-#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/ListSearch.h"
 #include "data/repositories/LowStockRules.h"
 #include "data/repositories/PageDecimals.h"
@@ -133,12 +132,13 @@ StockListTotals StockListReader::totals(sql::Executor& executor, const StockList
 {
     const sql::Statement statement = totalsStatement(query);
     StockListTotals totals;
+    pagedecimals::Lookup decimals(executor);
     for (const sql::SqlRow& row : executor.select(statement.text, statement.arguments)) {
         totals.count += row.read<qint64>(QStringLiteral("item_count"));
         totals.lowStock += row.read<qint64>(QStringLiteral("low_stock"));
         const QString currency = row.read<QString>(QStringLiteral("currency"));
         totals.valueByCurrency.insert(currency, row.read<double>(QStringLiteral("value")));
-        totals.decimals.insert(currency, CurrencyRepository::decimalsOf(executor, CurrenciesTable(), currency));
+        totals.decimals.insert(currency, decimals.of(currency));
     }
     return totals;
 }

@@ -15,11 +15,16 @@ namespace ledrovo::Money
 inline constexpr int defaultDecimals = 2;
 inline constexpr int largestDecimals = 6;
 
-// A currency row's stored decimals when they are usable (0 to 6), else defaultDecimals.
+// True when a currency row's stored decimals are ones money can be counted in (0 to 6).
+inline constexpr bool areUsableDecimals(long long storedDecimals)
+{
+    return storedDecimals >= 0 && storedDecimals <= largestDecimals;
+}
+
+// A currency row's stored decimals when they are usable, else defaultDecimals.
 inline constexpr int usableDecimals(long long storedDecimals)
 {
-    return storedDecimals >= 0 && storedDecimals <= largestDecimals ? static_cast<int>(storedDecimals)
-                                                                    : defaultDecimals;
+    return areUsableDecimals(storedDecimals) ? static_cast<int>(storedDecimals) : defaultDecimals;
 }
 
 // Whole numbers wide enough for any amount a book holds times any quantity, percentage or rate typed against it.

@@ -41,7 +41,7 @@ inline int knownDecimals(std::string_view code)
 //     Money::decimalsOf("USD", 9)              // 2: out of range, the code's
 inline int decimalsOf(std::string_view code, std::optional<long long> storedDecimals)
 {
-    if (storedDecimals && *storedDecimals >= 0 && *storedDecimals <= largestDecimals)
+    if (storedDecimals && areUsableDecimals(*storedDecimals))
         return static_cast<int>(*storedDecimals);
     return knownDecimals(code);
 }

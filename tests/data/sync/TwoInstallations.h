@@ -12,16 +12,19 @@
 namespace ledrovo::testing
 {
 
+// Registers the test account on the server and signs both installations in to it; answers the business's id.
+inline QString signInBoth(testsupport::CloudServerProcess& server, SyncInstallation& first, SyncInstallation& second)
+{
+    server.registerAccount(accountEmail);
+    first.logIn(accountEmail);
+    second.logIn(accountEmail);
+    return first.tenantId();
+}
+
 class TwoInstallations : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
+    void SetUp() override { tenantId = signInBoth(server, first, second); }
 
     // The first installation syncs, then the second, `rounds` times over; every run must succeed.
     void syncBoth(int rounds = 2)
@@ -46,13 +49,7 @@ template <typename Base = ::testing::Test>
 class ProxiedInstallations : public Base
 {
 protected:
-    void SetUp() override
-    {
-        server.registerAccount(accountEmail);
-        first.logIn(accountEmail);
-        second.logIn(accountEmail);
-        tenantId = first.tenantId();
-    }
+    void SetUp() override { tenantId = signInBoth(server, first, second); }
 
     testsupport::CloudServerProcess server;
     testsupport::FaultProxy proxy {server.port()};

@@ -11,6 +11,7 @@
 #include "kit/TextArea.h"
 #include "kit/TextField.h"
 #include "platform/money/BookCurrency.h"
+#include "platform/money/KnownCurrencies.h"
 #include "platform/money/Money.h"
 #include "platform/services/DetachedTask.h"
 #include "platform/state/ProviderContainer.h"
@@ -44,7 +45,7 @@ void TransferVerifierScreen::_showDecimals(const AsyncValue<QList<Currency>>& cu
     for (const Currency& currency : *list) {
         if (currency.code != BookCurrency::defaultCode)
             continue;
-        _decimals = Money::usableDecimals(currency.decimals);
+        _decimals = Money::decimalsOf(currency.code.toStdString(), currency.decimals);
         _amountEdit->setDecimals(_decimals);
         if (_arguments.expectedAmount) {
             _expectedLabel->setText(tr("المبلغ المتوقع: ") + _inPounds(*_arguments.expectedAmount));
