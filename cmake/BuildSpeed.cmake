@@ -24,8 +24,11 @@ set(LEDROVO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 
 # The compiler cache keeps what uses a precompiled header only when told that the header may hide the time macros
 # and definitions from it, and not to refuse a header written moments before (the precompiled one is).
+# It keys what it keeps by the files the compiler reports it read (its depend mode) rather than by the preprocessed
+# text: on a miss, as every unit is on a cold cache, it would otherwise run the preprocessor over the whole unit
+# first, every precompiled header in it read as text (about a second a unit).
 if(LEDROVO_USE_CCACHE AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_DEPEND=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
 endif()
 
