@@ -25,9 +25,9 @@ namespace ledrovo
 namespace
 {
 
-using Column = ColumnDescriptor<Transaction>;
+using EntryColumn = ColumnDescriptor<Transaction>;
 
-QList<Column> columns()
+QList<EntryColumn> columns()
 {
     // The status icons are drawn once per screen and tone, not once per painted cell.
     auto icons = std::make_shared<QHash<QString, QIcon>>();
@@ -48,24 +48,27 @@ QList<Column> columns()
     using enum TransactionColumn;
     return columnsInOrder<TransactionColumn, Transaction>({
         {Number,
-         Column::text(tr("رقم القيد"),
-                      [](const Transaction& entry) { return TransactionPresentation::displayNumber(entry); })
+         EntryColumn::text(tr("رقم القيد"),
+                           [](const Transaction& entry) { return TransactionPresentation::displayNumber(entry); })
              .withWidthShare(2)},
         {Date,
-         Column::date(tr("التاريخ"), [](const Transaction& entry) { return entry.transactionDate; }).withWidthShare(2)},
+         EntryColumn::date(tr("التاريخ"), [](const Transaction& entry) { return entry.transactionDate; })
+             .withWidthShare(2)},
         {Description,
-         Column::text(tr("الوصف"),
-                      [](const Transaction& entry) {
-                          return entry.description && !entry.description->isEmpty() ? *entry.description
-                                                                                    : QStringLiteral("-");
-                      })
+         EntryColumn::text(tr("الوصف"),
+                           [](const Transaction& entry) {
+                               return entry.description && !entry.description->isEmpty() ? *entry.description
+                                                                                         : QStringLiteral("-");
+                           })
              .withWidthShare(3)},
         {Status,
-         Column::text(tr("الحالة"),
-                      [](const Transaction& entry) { return TransactionPresentation::statusLook(entry.status).text; })
+         EntryColumn::text(
+             tr("الحالة"),
+             [](const Transaction& entry) { return TransactionPresentation::statusLook(entry.status).text; })
              .withRole(statusRole)},
         {TileDescription,
-         Column::text(tr("الوصف"), [](const Transaction& entry) { return entry.description.value_or(QString()); })},
+         EntryColumn::text(tr("الوصف"),
+                           [](const Transaction& entry) { return entry.description.value_or(QString()); })},
     });
 }
 
