@@ -20,7 +20,13 @@
 # CMake's own CMAKE_DISABLE_PRECOMPILE_HEADERS=ON leaves the precompiled headers out.
 
 option(LEDROVO_UNITY_BUILD "Compile the project's libraries and test programs in unity batches" ON)
-set(LEDROVO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+# Most of a unit's time goes on generating the template code its files share; 16 files a batch compile the data
+# library in a sixth less processor time than 8, at the same peak memory (the precompiled headers set it, about
+# 2.7 GB). 32 gain little more and leave too few batches for two cores to share.
+set(LEDROVO_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of the program's libraries")
+# A test program's files name their cases' helpers briefly in unnamed namespaces (a tenant, a case's row), which
+# clash once more of them share a batch: they keep batches of 8.
+set(LEDROVO_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch of a test program")
 
 # The compiler cache keeps what uses a precompiled header only when told that the header may hide the time macros
 # and definitions from it, and not to refuse a header written moments before (the precompiled one is).
