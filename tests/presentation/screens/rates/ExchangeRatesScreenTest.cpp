@@ -28,11 +28,14 @@ protected:
             {.tenantId = tenantId(), .fromCurrency = from, .toCurrency = to, .rate = rate, .effectiveDate = day}));
     }
 
+    // Empty while the screen has built neither yet (a slow machine builds the converter's parts late).
     static QString text(QWidget* screen, const QString& name)
     {
         if (auto* label = screen->findChild<QLabel*>(name))
             return label->text();
-        return screen->findChild<QAbstractButton*>(name)->text();
+        if (auto* button = screen->findChild<QAbstractButton*>(name))
+            return button->text();
+        return {};
     }
 
     static bool waitForText(QWidget* screen, const QString& name, const QString& expected)
