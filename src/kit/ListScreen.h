@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/router/FirstFrameHold.h"
 #include "gui/ui/Icons.h"
 #include "kit/ListFeed.h"
 #include "kit/ListPage.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -141,7 +143,7 @@ protected:
                                           typename ListFeed<T, Query, Figures>::FiguresReader figures,
                                           typename ListFeed<T, Query, Figures>::FiguresShown showFigures)
     {
-        return new ListFeed<T, Query, Figures>(
+        auto* feed = new ListFeed<T, Query, Figures>(
             _records,
             [reader = std::move(reader)](Query query, qint64 offset, int count) {
                 return reader->page(std::move(query), offset, count);
@@ -149,6 +151,13 @@ protected:
             std::move(figures),
             std::move(showFigures),
             this);
+        // The screen's first frame shows its first rows rather than the loading circle they replace a moment later.
+        QPointer<FirstFrameHold> hold = new FirstFrameHold(this);
+        feed->afterFirstRows([hold] {
+            if (hold)
+                hold->release();
+        });
+        return feed;
     }
 
 private:

@@ -21,14 +21,28 @@ using RowReader = std::function<QCoro::Task<std::optional<Json>>(QString id)>;
 using RowsReader = std::function<QCoro::Task<QHash<QString, Json>>(QStringList ids)>;
 using ChildrenReader = std::function<QCoro::Task<QList<Json>>(QString parentId)>;
 
+// The rows of the select in their wire form, made on the database's thread from the stored values.
+template <typename R>
+QCoro::Task<QList<Json>> readStoredWireRows(AppDatabase& database, sql::Select<R> query)
+{
+    return database.run([query = std::move(query)](sql::Executor& executor) {
+        const sql::Statement statement = query.statement();
+        return wire::storedRowsJson(query, executor.select(statement.text, statement.arguments));
+    });
+}
+
 template <typename R>
 QCoro::Task<std::optional<Json>> readWireRow(AppDatabase& database, sql::Table<R> table, QString id)
 {
     auto query = sql::select(table).where(QStringLiteral("id = ?"), id);
-    const std::optional<R> row = co_await database.getSingleOrNull(std::move(query));
-    if (!row)
+    QCoro::Task<QList<Json>> reading = readStoredWireRows(database, std::move(query));
+    QList<Json> rows = co_await std::move(reading);
+    if (rows.size() > 1)
+        throw sql::MappingError(
+            QStringLiteral("Expected at most one row of %1, found %2.").arg(table.aliasedName()).arg(rows.size()));
+    if (rows.isEmpty())
         co_return std::nullopt;
-    co_return wire::rowJson(*row);
+    co_return std::move(rows.first());
 }
 
 template <typename R>
@@ -45,9 +59,10 @@ QCoro::Task<QHash<QString, Json>> readWireRows(AppDatabase& database, sql::Table
     }
     auto query = sql::select(table).where(
         sql::Condition {QStringLiteral("id IN (%1)").arg(marks.join(QLatin1Char(','))), std::move(arguments)});
-    const QList<R> rows = co_await database.get(std::move(query));
-    for (const R& row : rows)
-        found.insert(row.id, wire::rowJson(row));
+    QCoro::Task<QList<Json>> reading = readStoredWireRows(database, std::move(query));
+    const QList<Json> rows = co_await std::move(reading);
+    for (const Json& row : rows)
+        found.insert(jsonText(row.at("id")), row);
     co_return found;
 }
 
@@ -58,11 +73,8 @@ QCoro::Task<QList<Json>> readWireChildren(
     AppDatabase& database, sql::Table<R> table, QString parentColumn, QString orderColumn, QString parentId)
 {
     auto query = sql::select(table).where(parentColumn + QStringLiteral(" = ?"), parentId).orderBy(orderColumn);
-    const QList<R> rows = co_await database.get(std::move(query));
-    QList<Json> children;
-    for (const R& row : rows)
-        children.append(wire::rowJson(row));
-    co_return children;
+    QCoro::Task<QList<Json>> reading = readStoredWireRows(database, std::move(query));
+    co_return co_await std::move(reading);
 }
 
 // Rewrites rows read for the push before they are sent (an item's count to the one the server last had).

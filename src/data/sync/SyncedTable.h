@@ -592,7 +592,7 @@ void markSent(sql::Executor& executor,
     const sql::Condition byId = sql::where(QStringLiteral("id = ?"), id);
     typename R::Companion taken;
     if constexpr (requires { taken.serverVersion; }) {
-        taken.serverVersion = Clock::now().toMSecsSinceEpoch();
+        taken.serverVersion = Clock::nowMSecsSinceEpoch();
         executor.update(rows, taken, byId);
     }
     const bool changeWaits
@@ -604,8 +604,10 @@ void markSent(sql::Executor& executor,
     if (changeWaits)
         return;
     if (sentRow) {
-        const std::optional<R> current = executor.getSingleOrNull(sql::select(rows).where(byId));
-        if (!current || wire::rowJson(*current) != *sentRow)
+        const sql::Select<R> current = sql::select(rows).where(byId);
+        const sql::Statement statement = current.statement();
+        const QList<Json> stored = wire::storedRowsJson(current, executor.select(statement.text, statement.arguments));
+        if (stored.size() != 1 || stored.first() != *sentRow)
             return;
     }
     typename R::Companion synced;

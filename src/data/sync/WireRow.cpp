@@ -1,5 +1,7 @@
 #include "data/sync/WireRow.h"
 
+#include "platform/services/LocalZoneRules.h"
+
 #include <QSet>
 
 namespace ledrovo::wire
@@ -65,6 +67,11 @@ Json encode(const QDateTime& value)
     if (value.timeSpec() == Qt::UTC)
         iso += QLatin1Char('Z');
     return toUtf8(iso);
+}
+
+Json encodeStoredTime(qint64 secondsSinceEpoch)
+{
+    return encode(LocalZoneRules::at(secondsSinceEpoch));
 }
 
 } // namespace ledrovo::wire

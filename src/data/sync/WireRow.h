@@ -11,6 +11,8 @@
 
 #include "platform/http/Json.h"
 #include "platform/sql/Column.h"
+#include "platform/sql/Query.h"
+#include "platform/sql/SqlValue.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -48,6 +50,53 @@ Json rowJson(const Row& row)
             json[toUtf8(column.sqlName())] = encode(field);
     });
     return json;
+}
+
+// A stored time (whole seconds since the epoch) in its wire form: the text encode() gives for the local date-time read
+// from its column, turned into local time by the zone's rules (LocalZoneRules.h), never by the C library's.
+Json encodeStoredTime(qint64 secondsSinceEpoch);
+
+template <typename Field>
+Json encodeStored(const sql::SqlValue& value)
+{
+    if constexpr (std::is_same_v<Field, QDateTime>)
+        return encodeStoredTime(sql::ColumnType<qint64>::fromSql(value));
+    else if constexpr (std::is_same_v<Field, std::optional<QDateTime>>)
+        return sql::isNull(value) ? Json(nullptr) : encodeStoredTime(sql::ColumnType<qint64>::fromSql(value));
+    else
+        return encode(sql::ColumnType<Field>::fromSql(value));
+}
+
+// The rows a select of the table yields, in their wire form: what rowJson() makes of each row the select maps, made
+// from the stored values themselves. A page of rows read on the database's thread so costs it no local time through
+// the C library, which takes a lock every thread shares (QDateTime's local time).
+template <typename Row>
+QList<Json> storedRowsJson(const sql::Select<Row>& query, const QList<sql::SqlRow>& results)
+{
+    QList<Json> rows;
+    if (results.isEmpty())
+        return rows;
+    const sql::Table<Row>& table = query.table();
+    const QList<int> indexes = table.columnIndexes(results.first(), query.isJoined() ? table.aliasedName() : QString());
+    const QList<sql::Column>& columns = Row::columns();
+    static const Row shape {};
+    rows.reserve(results.size());
+    for (const sql::SqlRow& result : results) {
+        Json json = Json::object();
+        int index = 0;
+        // The shape's fields give each column's type; its values are never read.
+        Row::forEachField(shape, [&](const auto& field) {
+            using Field = std::remove_cvref_t<decltype(field)>;
+            const sql::Column& column = columns.at(index);
+            const sql::SqlValue& value = result.value(indexes.at(index));
+            ++index;
+            table.requireReadable(column, value);
+            if (!isBookkeeping(column.sqlName()))
+                json[toUtf8(column.sqlName())] = encodeStored<Field>(value);
+        });
+        rows.append(std::move(json));
+    }
+    return rows;
 }
 
 // Adds to the payload each member of a row in its wire form that it does not name yet; the payload's own

@@ -40,7 +40,10 @@ RouterView::RouterView(Router& router, QWidget* parent)
     QCoreApplication::instance()->installEventFilter(this);
     _drawTurn.setSingleShot(true);
     _drawTurn.setInterval(0);
-    connect(&_drawTurn, &QTimer::timeout, this, [this] { setUpdatesEnabled(true); });
+    connect(&_drawTurn, &QTimer::timeout, this, &RouterView::_drawOnceReady);
+    _holdLimit.setSingleShot(true);
+    _holdLimit.setTimerType(Qt::PreciseTimer);
+    connect(&_holdLimit, &QTimer::timeout, this, &RouterView::_draw);
     router.setPageParents([this](bool isInShell) { return pageHost(isInShell); });
     connect(&router, &Router::stackChanged, this, &RouterView::showStack);
     showStack();
@@ -160,8 +163,37 @@ void RouterView::drawInNextTurn()
 {
     if (!isVisible() || _drawTurn.isActive())
         return;
+    _stopHolding();
     setUpdatesEnabled(false);
+    _sincePageChanged.start();
     _drawTurn.start();
+}
+
+void RouterView::_drawOnceReady()
+{
+    FirstFrameHold* hold = FirstFrameHold::heldBy(shownPage());
+    const qint64 leftMs = FirstFrameHold::maxHoldMs - _sincePageChanged.elapsed();
+    if (!hold || leftMs <= 0) {
+        _draw();
+        return;
+    }
+    _hold = hold;
+    connect(hold, &FirstFrameHold::released, this, &RouterView::_draw);
+    _holdLimit.start(static_cast<int>(leftMs));
+}
+
+void RouterView::_draw()
+{
+    _stopHolding();
+    setUpdatesEnabled(true);
+}
+
+void RouterView::_stopHolding()
+{
+    _holdLimit.stop();
+    if (_hold)
+        disconnect(_hold, nullptr, this, nullptr);
+    _hold = nullptr;
 }
 
 QWidget* RouterView::pageHost(bool isInShell)

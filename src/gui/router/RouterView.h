@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gui/router/FirstFrameHold.h"
 #include "gui/router/Router.h"
 #include "gui/router/RouterShell.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
@@ -46,6 +48,10 @@ private:
     // window answers what came in meanwhile (a key, the pointer) between the two, and neither holds it as long as
     // both. The view keeps its last picture until then.
     void drawInNextTurn();
+    // The draw turn came: the page is drawn now, or once its first frame is ready (FirstFrameHold.h).
+    void _drawOnceReady();
+    void _draw();
+    void _stopHolding();
     // The widget a page is shown in: the shell's page host (the shell built on the first such page), or the view.
     QWidget* pageHost(bool isInShell);
     void goBack();
@@ -59,6 +65,10 @@ private:
     QPointer<RouterShell> _shell;
     QAction* _backAction;
     QTimer _drawTurn;
+    // A page that holds its first frame, and the most it may hold it for.
+    QPointer<FirstFrameHold> _hold;
+    QTimer _holdLimit;
+    QElapsedTimer _sincePageChanged;
     QPointer<QToolButton> _backButton;
 };
 

@@ -19,17 +19,22 @@ public:
     // The current local date-time of the installed clock (the system clock unless a test
     // installed another).
     static QDateTime now();
+    // The same moment as milliseconds since the epoch. Unlike now().toMSecsSinceEpoch() it never goes through local
+    // time, which asks the C library's zone under a lock every thread shares.
+    static qint64 nowMSecsSinceEpoch();
     // Installs a clock for the whole process; nullptr puts the system clock back.
     static void install(std::shared_ptr<Clock> clock);
 
 protected:
     virtual QDateTime currentDateTime() const = 0;
+    virtual qint64 currentMSecsSinceEpoch() const = 0;
 };
 
 class SystemClock : public Clock
 {
 protected:
     QDateTime currentDateTime() const override;
+    qint64 currentMSecsSinceEpoch() const override;
 };
 
 // Stands still at the time it is given until it is set or advanced.
@@ -42,10 +47,13 @@ public:
 
 protected:
     QDateTime currentDateTime() const override;
+    qint64 currentMSecsSinceEpoch() const override;
 
 private:
     mutable QMutex _mutex;
     QDateTime _time;
+    // _time's moment, taken when it is set.
+    qint64 _msecsSinceEpoch = 0;
 };
 
 // Installs a fixed clock for one scope (a test) and puts the system clock back afterwards.

@@ -155,12 +155,18 @@ public:
             const Column& column = columns.at(index);
             const SqlValue& value = result.value(indexes.at(index));
             ++index;
-            if (isNull(value) && !column.isNullable())
-                throw MappingError(QStringLiteral("Column %1 of %2 holds NULL but is not nullable.")
-                                       .arg(column.sqlName(), aliasedName()));
+            requireReadable(column, value);
             field = ColumnType<Field>::fromSql(value);
         });
         return row;
+    }
+
+    // Throws MappingError for a NULL in a column that holds none: no row is read from such a result.
+    void requireReadable(const Column& column, const SqlValue& value) const
+    {
+        if (isNull(value) && !column.isNullable())
+            throw MappingError(
+                QStringLiteral("Column %1 of %2 holds NULL but is not nullable.").arg(column.sqlName(), aliasedName()));
     }
 
     // Null when the key columns under the prefix are all NULL: the missing side of an outer join.

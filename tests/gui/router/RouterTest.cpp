@@ -1,15 +1,18 @@
 #include "gui/router/Router.h"
 
+#include "gui/router/FirstFrameHold.h"
 #include "gui/router/LeaveGuard.h"
 #include "gui/router/RouterView.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -387,6 +390,54 @@ TEST(RouterDrawing, aNewPageIsDrawnInALaterTurnThanTheOneThatBuiltIt)
     log.entries.clear();
     static_cast<QLabel*>(view->currentPage())->setText(QStringLiteral("changed"));
     EXPECT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint items")) >= 0; }));
+}
+
+// A page that holds its first frame is drawn once it lets go, after the turns in between (its rows came), and no
+// later than the hold's limit when it never does; the page before it stays on the window until then.
+TEST(RouterDrawing, aPageThatHoldsItsFirstFrameIsDrawnOnceItLetsGoOrAtTheLimit)
+{
+    for (const bool letsGo : {true, false}) {
+        QPointer<FirstFrameHold> hold;
+        auto heldPage = [&hold](const RouteState& state, QWidget* parent) {
+            QWidget* page = labelPage(state, parent);
+            hold = new FirstFrameHold(page);
+            return page;
+        };
+        QWidget window;
+        Router router {RouteTable {{},
+                                   {[] { return new LaidOutShell; },
+                                    {{QStringLiteral("/"), QStringLiteral("home"), labelPage},
+                                     {QStringLiteral("/items"), QStringLiteral("items"), heldPage}}}}};
+        auto* view = new RouterView(router, &window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(view);
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        router.go(QStringLiteral("/"));
+        PaintAndTurnLog log({QStringLiteral("home"), QStringLiteral("items")});
+        ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint home")) >= 0; }));
+
+        log.entries.clear();
+        QElapsedTimer sinceChange;
+        sinceChange.start();
+        router.go(QStringLiteral("/items"));
+        ASSERT_TRUE(hold);
+        // Several turns go by, and the page is not drawn while it holds.
+        for (int turn = 0; turn < 3; ++turn) {
+            log.startTurns();
+            ASSERT_TRUE(
+                testsupport::waitUntil([&log, turn] { return log.entries.count(QStringLiteral("turn")) > turn; }));
+        }
+        if (sinceChange.elapsed() < FirstFrameHold::maxHoldMs) {
+            EXPECT_FALSE(view->updatesEnabled()) << letsGo;
+            EXPECT_LT(log.firstOf(QStringLiteral("paint items")), 0) << letsGo;
+        }
+        if (letsGo)
+            hold->release();
+        ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint items")) >= 0; }));
+        EXPECT_TRUE(view->updatesEnabled()) << letsGo;
+    }
 }
 
 // A router view in a shown, active window, driven through the window as a user drives it.
