@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <map>
 
 namespace ledrovo
@@ -185,7 +186,8 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         co_await pull->passOn();
 }
 
-// One pull request of the group, its answer applied as it arrives; what is on its way is written when this ends.
+// One pull request of the group, its answer applied as it arrives: when this ends, every row of it is on its way
+// to the database (its last pages may still be written).
 QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, qint64 sinceVersion)
 {
     pull->startAnswer(sinceVersion);
@@ -198,8 +200,22 @@ QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, q
         throwUnreadable(error);
     }
     co_await pull->passOn();
-    for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
-        co_await sink->written();
+}
+
+// Queues the group's progress behind the pages of the answer that reached `version`, in a transaction of its own:
+// the database's thread runs its jobs in order, so the pages before it are written (or failed) when it runs, and it
+// stores the version only when none of them failed. The next answer is asked for meanwhile.
+QCoro::Task<> keepProgress(AppDatabase& database,
+                           std::shared_ptr<std::atomic<bool>> failedWrites,
+                           QString name,
+                           qint64 version,
+                           QString tenantId)
+{
+    auto store = [sync = SyncDao(database), failedWrites, name, version, tenantId](sql::Executor& executor) {
+        if (!failedWrites->load())
+            sync.setPullProgress(executor, name, version, tenantId);
+    };
+    co_await database.transaction(std::move(store));
 }
 
 } // namespace
@@ -207,16 +223,24 @@ QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, q
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group)
 {
     auto pull = std::make_shared<StreamedPull>(group, run);
-    for (const SyncedMember& member : group.members)
+    const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
+    for (const SyncedMember& member : group.members) {
         pull->sinks.push_back(member.openChanges(database, run.tenantId));
+        pull->sinks.back()->reportFailedWritesTo(failedWrites);
+    }
     SyncDao sync(database);
     const QString name = group.entityTypes.join(QLatin1Char(','));
     const QString tenantId = run.tenantId;
     const qint64 progress = co_await sync.getPullProgress(name, tenantId);
     qint64 since = std::max(run.sinceVersion, progress);
     std::optional<qint64> reached;
+    // The progress of the answer last read, on its way to the database behind that answer's pages.
+    std::optional<QCoro::Task<>> keeping;
     std::exception_ptr failure;
     try {
+        // The next answer is asked for as soon as the last one is read, while its pages are still being written:
+        // the server builds it and it arrives meanwhile. Each member still writes its pages one after the other,
+        // in the answers' order, and stops at the first that fails.
         for (;;) {
             co_await readAnswer(http, pull, since);
             if (!pull->version)
@@ -224,12 +248,15 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
             const bool moved = *pull->version > since;
             since = *pull->version;
             reached = since;
-            if (moved)
-                co_await sync.setPullProgress(name, since, tenantId);
+            if (moved) {
+                co_await finishWriting(keeping);
+                keeping.emplace(keepProgress(database, failedWrites, name, since, tenantId));
+            }
             // A server that sends everything at once answers the next pull with nothing.
             if (!moved || pull->rows == 0)
                 break;
         }
+        co_await finishWriting(keeping);
         for (qsizetype index = 0; index < group.members.size(); ++index) {
             co_await pull->sinks[size_t(index)]->finish();
             const SyncedMember& member = group.members.at(index);
@@ -240,6 +267,13 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
         failure = std::current_exception();
     }
     if (failure) {
+        // What was written before the failure counts: the progress of an answer whose pages were all written is
+        // kept, and the next run goes on from there.
+        try {
+            co_await finishWriting(keeping);
+        } catch (const std::exception& error) {
+            AppLogger::w(QStringLiteral("Sync: the progress of a failed pull was not kept"), error);
+        }
         for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
             co_await sink->settle();
         std::rethrow_exception(failure);

@@ -15,6 +15,9 @@
 #include <QCoro/QCoroTask>
 #include <QUrlQuery>
 
+#include <atomic>
+#include <memory>
+
 namespace ledrovo
 {
 
@@ -190,14 +193,16 @@ QCoro::Task<> markDeleted(AppDatabase& database, const SyncedTable<R>& table, QS
 }
 
 // Takes the payloads gathered so far, reads them into rows on a worker, waits for the page being written, and
-// starts writing this one (with the kept rows it takes up again, let go in the same transaction).
+// starts writing this one (with the kept rows it takes up again, let go in the same transaction). A page whose
+// transaction fails sets `failedWrites` (when given) on the database's thread, before the next job there runs.
 template <typename R>
 QCoro::Task<> passOnPage(AppDatabase& database,
                          const SyncedTable<R>& table,
                          QString tenantId,
                          QList<Json>& gathered,
                          QStringList& taken,
-                         std::optional<QCoro::Task<>>& writing)
+                         std::optional<QCoro::Task<>>& writing,
+                         std::shared_ptr<std::atomic<bool>> failedWrites)
 {
     QList<Json> payloads = std::move(gathered);
     gathered.clear();
@@ -214,12 +219,22 @@ QCoro::Task<> passOnPage(AppDatabase& database,
     co_await finishWriting(writing);
     if (page.isEmpty() && released.isEmpty())
         co_return;
-    auto write = [&table, tenantId, page = std::move(page), released = std::move(released)](sql::Executor& executor) {
+    auto body = [&table, tenantId, page = std::move(page), released = std::move(released)](sql::Executor& executor) {
         releaseWaiting(executor, released);
         if (!page.isEmpty())
             writePage(executor, table, tenantId, page);
     };
-    writing.emplace(database.transaction(std::move(write)));
+    // Its commit included: a transaction may fail there too.
+    auto write = [body = std::move(body), failedWrites = std::move(failedWrites)](sql::Executor& executor) mutable {
+        try {
+            executor.transaction(body);
+        } catch (...) {
+            if (failedWrites)
+                failedWrites->store(true);
+            throw;
+        }
+    };
+    writing.emplace(database.run(std::move(write)));
 }
 
 } // namespace pulled
@@ -240,6 +255,12 @@ public:
     virtual QCoro::Task<> finish() = 0;
     // The pull failed: waits for the page on its way, whatever became of it, so that no write outlives the pull.
     QCoro::Task<> settle();
+    // Set on the database's thread as soon as a page's transaction fails: a job queued behind the pages (the pull's
+    // progress) so knows whether every page before it was written, without waiting for them here.
+    void reportFailedWritesTo(std::shared_ptr<std::atomic<bool>> flag) { _failedWrites = std::move(flag); }
+
+protected:
+    std::shared_ptr<std::atomic<bool>> _failedWrites {};
 };
 
 // PulledChanges of one synced table: pages of upsertPageSize rows at most, each in one database transaction, read
@@ -323,7 +344,7 @@ private:
     {
         if (_payloads.isEmpty() && _released.isEmpty())
             co_return;
-        co_await pulled::passOnPage(_database, _table, _tenantId, _payloads, _released, _writing);
+        co_await pulled::passOnPage(_database, _table, _tenantId, _payloads, _released, _writing, _failedWrites);
     }
 
     AppDatabase& _database;
