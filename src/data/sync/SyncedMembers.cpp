@@ -125,17 +125,27 @@ struct StreamedPull
         return picked;
     }
 
-    // Hands the members what has gathered, in the group's order.
-    QCoro::Task<> passOn()
+    // Hands the members what has gathered, in the group's order; `withLastPage` goes into the transaction of the
+    // page written last. Answers whether it went with one.
+    QCoro::Task<bool> passOn(PageNote withLastPage = {})
     {
-        for (qsizetype index = 0; index < qsizetype(sinks.size()); ++index) {
+        qsizetype last = -1;
+        for (qsizetype index = 0; index < shares.size(); ++index) {
+            if (!shares[index].isEmpty())
+                last = index;
+        }
+        bool carried = false;
+        for (qsizetype index = 0; index <= last; ++index) {
             if (shares[index].isEmpty())
                 continue;
             QList<Json> share = std::move(shares[index]);
             shares[index] = QList<Json>();
-            co_await sinks[size_t(index)]->take(std::move(share));
+            QCoro::Task<bool> taking
+                = sinks[size_t(index)]->take(std::move(share), index == last ? std::move(withLastPage) : PageNote());
+            carried = co_await std::move(taking);
         }
         waiting = 0;
+        co_return carried;
     }
 
     const PullGroup& group;
@@ -186,8 +196,8 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         co_await pull->passOn();
 }
 
-// One pull request of the group, its answer applied as it arrives: when this ends, every row of it is on its way
-// to the database (its last pages may still be written).
+// One pull request of the group, its answer applied as it arrives: when this ends, its rows are on their way to the
+// database but for those gathered since the last page (StreamedPull::passOn).
 QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, qint64 sinceVersion)
 {
     pull->startAnswer(sinceVersion);
@@ -199,23 +209,26 @@ QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, q
     } catch (const JsonStreamError& error) {
         throwUnreadable(error);
     }
-    co_await pull->passOn();
 }
 
-// Queues the group's progress behind the pages of the answer that reached `version`, in a transaction of its own:
-// the database's thread runs its jobs in order, so the pages before it are written (or failed) when it runs, and it
-// stores the version only when none of them failed. The next answer is asked for meanwhile.
-QCoro::Task<> keepProgress(AppDatabase& database,
-                           std::shared_ptr<std::atomic<bool>> failedWrites,
-                           QString name,
-                           qint64 version,
-                           QString tenantId)
+// The group's progress up to `version`, written in the transaction of the answer's last page, or in one of its
+// own queued behind them. The database's thread runs its jobs in order: the pages before it are written (or failed)
+// when it runs, and it stores the version only when none of them failed.
+PageNote progressNote(AppDatabase& database,
+                      std::shared_ptr<std::atomic<bool>> failedWrites,
+                      QString name,
+                      qint64 version,
+                      QString tenantId)
 {
-    auto store = [sync = SyncDao(database), failedWrites, name, version, tenantId](sql::Executor& executor) {
+    return [sync = SyncDao(database), failedWrites, name, version, tenantId](sql::Executor& executor) {
         if (!failedWrites->load())
             sync.setPullProgress(executor, name, version, tenantId);
     };
-    co_await database.transaction(std::move(store));
+}
+
+QCoro::Task<> keepProgress(AppDatabase& database, PageNote progress)
+{
+    co_await database.transaction(std::move(progress));
 }
 
 } // namespace
@@ -231,10 +244,11 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
     SyncDao sync(database);
     const QString name = group.entityTypes.join(QLatin1Char(','));
     const QString tenantId = run.tenantId;
-    const qint64 progress = co_await sync.getPullProgress(name, tenantId);
-    qint64 since = std::max(run.sinceVersion, progress);
+    const qint64 stored = co_await sync.getPullProgress(name, tenantId);
+    qint64 since = std::max(run.sinceVersion, stored);
     std::optional<qint64> reached;
-    // The progress of the answer last read, on its way to the database behind that answer's pages.
+    // The progress of an answer whose last page brought none of its rows (it ended with a deletion), on its way to
+    // the database in a transaction of its own.
     std::optional<QCoro::Task<>> keeping;
     std::exception_ptr failure;
     try {
@@ -243,14 +257,17 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
         // in the answers' order, and stops at the first that fails.
         for (;;) {
             co_await readAnswer(http, pull, since);
-            if (!pull->version)
-                break;
-            const bool moved = *pull->version > since;
-            since = *pull->version;
-            reached = since;
-            if (moved) {
+            const bool moved = pull->version && *pull->version > since;
+            if (pull->version) {
+                since = *pull->version;
+                reached = since;
+            }
+            PageNote progress = moved ? progressNote(database, failedWrites, name, since, tenantId) : PageNote();
+            QCoro::Task<bool> passing = pull->passOn(progress);
+            const bool carried = co_await std::move(passing);
+            if (moved && !carried) {
                 co_await finishWriting(keeping);
-                keeping.emplace(keepProgress(database, failedWrites, name, since, tenantId));
+                keeping.emplace(keepProgress(database, std::move(progress)));
             }
             // A server that sends everything at once answers the next pull with nothing.
             if (!moved || pull->rows == 0)
