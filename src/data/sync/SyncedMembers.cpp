@@ -186,14 +186,16 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         pull->run.noteAnswer();
     else if (pull->run.isOverdue())
         throw std::runtime_error("the server did not answer in time");
+    // A page gathered is handed on once rows follow it: the answer's last rows are handed on when it ends, and its
+    // progress goes with them (pullGroup), rather than in a transaction of its own.
+    if (picked.rows > 0 && pull->waiting >= upsertPageSize)
+        co_await pull->passOn();
     for (qsizetype index = 0; index < picked.shares.size(); ++index) {
         for (Json& row : picked.shares[index])
             pull->shares[index].append(std::move(row));
     }
     pull->rows += picked.rows;
     pull->waiting += picked.rows;
-    if (pull->waiting >= upsertPageSize)
-        co_await pull->passOn();
 }
 
 // One pull request of the group, its answer applied as it arrives: when this ends, its rows are on their way to the
@@ -247,8 +249,8 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
     const qint64 stored = co_await sync.getPullProgress(name, tenantId);
     qint64 since = std::max(run.sinceVersion, stored);
     std::optional<qint64> reached;
-    // The progress of an answer whose last page brought none of its rows (it ended with a deletion), on its way to
-    // the database in a transaction of its own.
+    // The progress of an answer whose end brought no page to carry it (it ended with a deletion), on its way to the
+    // database in a transaction of its own.
     std::optional<QCoro::Task<>> keeping;
     std::exception_ptr failure;
     try {
