@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <map>
 
 namespace ledrovo
@@ -124,17 +125,27 @@ struct StreamedPull
         return picked;
     }
 
-    // Hands the members what has gathered, in the group's order.
-    QCoro::Task<> passOn()
+    // Hands the members what has gathered, in the group's order; `withLastPage` goes into the transaction of the
+    // page written last. Answers whether it went with one.
+    QCoro::Task<bool> passOn(PageNote withLastPage = {})
     {
-        for (qsizetype index = 0; index < qsizetype(sinks.size()); ++index) {
+        qsizetype last = -1;
+        for (qsizetype index = 0; index < shares.size(); ++index) {
+            if (!shares[index].isEmpty())
+                last = index;
+        }
+        bool carried = false;
+        for (qsizetype index = 0; index <= last; ++index) {
             if (shares[index].isEmpty())
                 continue;
             QList<Json> share = std::move(shares[index]);
             shares[index] = QList<Json>();
-            co_await sinks[size_t(index)]->take(std::move(share));
+            QCoro::Task<bool> taking
+                = sinks[size_t(index)]->take(std::move(share), index == last ? std::move(withLastPage) : PageNote());
+            carried = co_await std::move(taking);
         }
         waiting = 0;
+        co_return carried;
     }
 
     const PullGroup& group;
@@ -175,17 +186,20 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         pull->run.noteAnswer();
     else if (pull->run.isOverdue())
         throw std::runtime_error("the server did not answer in time");
+    // A page gathered is handed on once rows follow it: the answer's last rows are handed on when it ends, and its
+    // progress goes with them (pullGroup), rather than in a transaction of its own.
+    if (picked.rows > 0 && pull->waiting >= upsertPageSize)
+        co_await pull->passOn();
     for (qsizetype index = 0; index < picked.shares.size(); ++index) {
         for (Json& row : picked.shares[index])
             pull->shares[index].append(std::move(row));
     }
     pull->rows += picked.rows;
     pull->waiting += picked.rows;
-    if (pull->waiting >= upsertPageSize)
-        co_await pull->passOn();
 }
 
-// One pull request of the group, its answer applied as it arrives; what is on its way is written when this ends.
+// One pull request of the group, its answer applied as it arrives: when this ends, its rows are on their way to the
+// database but for those gathered since the last page (StreamedPull::passOn).
 QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, qint64 sinceVersion)
 {
     pull->startAnswer(sinceVersion);
@@ -197,9 +211,26 @@ QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, q
     } catch (const JsonStreamError& error) {
         throwUnreadable(error);
     }
-    co_await pull->passOn();
-    for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
-        co_await sink->written();
+}
+
+// The group's progress up to `version`, written in the transaction of the answer's last page, or in one of its
+// own queued behind them. The database's thread runs its jobs in order: the pages before it are written (or failed)
+// when it runs, and it stores the version only when none of them failed.
+PageNote progressNote(AppDatabase& database,
+                      std::shared_ptr<std::atomic<bool>> failedWrites,
+                      QString name,
+                      qint64 version,
+                      QString tenantId)
+{
+    return [sync = SyncDao(database), failedWrites, name, version, tenantId](sql::Executor& executor) {
+        if (!failedWrites->load())
+            sync.setPullProgress(executor, name, version, tenantId);
+    };
+}
+
+QCoro::Task<> keepProgress(AppDatabase& database, PageNote progress)
+{
+    co_await database.transaction(std::move(progress));
 }
 
 } // namespace
@@ -207,29 +238,44 @@ QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, q
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group)
 {
     auto pull = std::make_shared<StreamedPull>(group, run);
-    for (const SyncedMember& member : group.members)
+    const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
+    for (const SyncedMember& member : group.members) {
         pull->sinks.push_back(member.openChanges(database, run.tenantId));
+        pull->sinks.back()->reportFailedWritesTo(failedWrites);
+    }
     SyncDao sync(database);
     const QString name = group.entityTypes.join(QLatin1Char(','));
     const QString tenantId = run.tenantId;
-    const qint64 progress = co_await sync.getPullProgress(name, tenantId);
-    qint64 since = std::max(run.sinceVersion, progress);
+    const qint64 stored = co_await sync.getPullProgress(name, tenantId);
+    qint64 since = std::max(run.sinceVersion, stored);
     std::optional<qint64> reached;
+    // The progress of an answer whose end brought no page to carry it (it ended with a deletion), on its way to the
+    // database in a transaction of its own.
+    std::optional<QCoro::Task<>> keeping;
     std::exception_ptr failure;
     try {
+        // The next answer is asked for as soon as the last one is read, while its pages are still being written:
+        // the server builds it and it arrives meanwhile. Each member still writes its pages one after the other,
+        // in the answers' order, and stops at the first that fails.
         for (;;) {
             co_await readAnswer(http, pull, since);
-            if (!pull->version)
-                break;
-            const bool moved = *pull->version > since;
-            since = *pull->version;
-            reached = since;
-            if (moved)
-                co_await sync.setPullProgress(name, since, tenantId);
+            const bool moved = pull->version && *pull->version > since;
+            if (pull->version) {
+                since = *pull->version;
+                reached = since;
+            }
+            PageNote progress = moved ? progressNote(database, failedWrites, name, since, tenantId) : PageNote();
+            QCoro::Task<bool> passing = pull->passOn(progress);
+            const bool carried = co_await std::move(passing);
+            if (moved && !carried) {
+                co_await finishWriting(keeping);
+                keeping.emplace(keepProgress(database, std::move(progress)));
+            }
             // A server that sends everything at once answers the next pull with nothing.
             if (!moved || pull->rows == 0)
                 break;
         }
+        co_await finishWriting(keeping);
         for (qsizetype index = 0; index < group.members.size(); ++index) {
             co_await pull->sinks[size_t(index)]->finish();
             const SyncedMember& member = group.members.at(index);
@@ -240,6 +286,13 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
         failure = std::current_exception();
     }
     if (failure) {
+        // What was written before the failure counts: the progress of an answer whose pages were all written is
+        // kept, and the next run goes on from there.
+        try {
+            co_await finishWriting(keeping);
+        } catch (const std::exception& error) {
+            AppLogger::w(QStringLiteral("Sync: the progress of a failed pull was not kept"), error);
+        }
         for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
             co_await sink->settle();
         std::rethrow_exception(failure);

@@ -15,8 +15,14 @@
 #include <QCoro/QCoroTask>
 #include <QUrlQuery>
 
+#include <atomic>
+#include <memory>
+
 namespace ledrovo
 {
+
+// A write that goes into the transaction of a page of pulled rows, after them.
+using PageNote = std::function<void(sql::Executor& executor)>;
 
 namespace pulled
 {
@@ -190,14 +196,18 @@ QCoro::Task<> markDeleted(AppDatabase& database, const SyncedTable<R>& table, QS
 }
 
 // Takes the payloads gathered so far, reads them into rows on a worker, waits for the page being written, and
-// starts writing this one (with the kept rows it takes up again, let go in the same transaction).
+// starts writing this one (with the kept rows it takes up again, let go in the same transaction, and `alongside`
+// after its rows). A page whose transaction fails sets `failedWrites` (when given) on the database's thread, before
+// the next job there runs. Answers whether there was a page to write.
 template <typename R>
-QCoro::Task<> passOnPage(AppDatabase& database,
-                         const SyncedTable<R>& table,
-                         QString tenantId,
-                         QList<Json>& gathered,
-                         QStringList& taken,
-                         std::optional<QCoro::Task<>>& writing)
+QCoro::Task<bool> passOnPage(AppDatabase& database,
+                             const SyncedTable<R>& table,
+                             QString tenantId,
+                             QList<Json>& gathered,
+                             QStringList& taken,
+                             std::optional<QCoro::Task<>>& writing,
+                             std::shared_ptr<std::atomic<bool>> failedWrites,
+                             PageNote alongside)
 {
     QList<Json> payloads = std::move(gathered);
     gathered.clear();
@@ -213,13 +223,28 @@ QCoro::Task<> passOnPage(AppDatabase& database,
     }
     co_await finishWriting(writing);
     if (page.isEmpty() && released.isEmpty())
-        co_return;
-    auto write = [&table, tenantId, page = std::move(page), released = std::move(released)](sql::Executor& executor) {
-        releaseWaiting(executor, released);
-        if (!page.isEmpty())
-            writePage(executor, table, tenantId, page);
+        co_return false;
+    auto body
+        = [&table, tenantId, page = std::move(page), released = std::move(released), alongside = std::move(alongside)](
+              sql::Executor& executor) {
+              releaseWaiting(executor, released);
+              if (!page.isEmpty())
+                  writePage(executor, table, tenantId, page);
+              if (alongside)
+                  alongside(executor);
+          };
+    // Its commit included: a transaction may fail there too.
+    auto write = [body = std::move(body), failedWrites = std::move(failedWrites)](sql::Executor& executor) mutable {
+        try {
+            executor.transaction(body);
+        } catch (...) {
+            if (failedWrites)
+                failedWrites->store(true);
+            throw;
+        }
     };
-    writing.emplace(database.transaction(std::move(write)));
+    writing.emplace(database.run(std::move(write)));
+    co_return true;
 }
 
 } // namespace pulled
@@ -231,8 +256,10 @@ public:
     virtual ~PulledChanges() = default;
     // Applies the changes in order: a "delete" marks the business's row deleted once the rows before it are
     // written, any other change upserts its payload. What the batch brought is on its way to the database when this
-    // ends (the page written last may still be); the members of a pull so write in their order.
-    virtual QCoro::Task<> take(QList<Json> changes) = 0;
+    // ends (the page written last may still be); the members of a pull so write in their order. `withLastPage`, when
+    // given, is written in the transaction of the last page of the batch; answers whether it went with one (there is
+    // none when the batch ends with a deletion or brought no row).
+    virtual QCoro::Task<bool> take(QList<Json> changes, PageNote withLastPage = {}) = 0;
     // Waits for the page on its way to the database; throws its failure.
     virtual QCoro::Task<> written() = 0;
     // The pull came whole: writes what is on its way, then takes up the rows this table keeps waiting for their
@@ -240,6 +267,12 @@ public:
     virtual QCoro::Task<> finish() = 0;
     // The pull failed: waits for the page on its way, whatever became of it, so that no write outlives the pull.
     QCoro::Task<> settle();
+    // Set on the database's thread as soon as a page's transaction fails: a write queued behind the pages (the
+    // pull's progress) so knows whether every page before it was written, without waiting for them here.
+    void reportFailedWritesTo(std::shared_ptr<std::atomic<bool>> flag) { _failedWrites = std::move(flag); }
+
+protected:
+    std::shared_ptr<std::atomic<bool>> _failedWrites {};
 };
 
 // PulledChanges of one synced table: pages of upsertPageSize rows at most, each in one database transaction, read
@@ -255,9 +288,10 @@ public:
     {
     }
 
-    QCoro::Task<> take(QList<Json> changes) override
+    QCoro::Task<bool> take(QList<Json> changes, PageNote withLastPage = {}) override
     {
         std::exception_ptr failure;
+        bool carried = false;
         try {
             for (Json& entry : changes) {
                 std::optional<ServerChange> change = readChange(std::move(entry));
@@ -276,7 +310,7 @@ public:
                 if (_payloads.size() >= upsertPageSize)
                     co_await _passOn();
             }
-            co_await _passOn();
+            carried = co_await _passOn(std::move(withLastPage));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -285,6 +319,7 @@ public:
             co_await settle();
             std::rethrow_exception(failure);
         }
+        co_return carried;
     }
 
     QCoro::Task<> written() override { co_await finishWriting(_writing); }
@@ -319,11 +354,12 @@ public:
     }
 
 private:
-    QCoro::Task<> _passOn()
+    QCoro::Task<bool> _passOn(PageNote alongside = {})
     {
         if (_payloads.isEmpty() && _released.isEmpty())
-            co_return;
-        co_await pulled::passOnPage(_database, _table, _tenantId, _payloads, _released, _writing);
+            co_return false;
+        co_return co_await pulled::passOnPage(
+            _database, _table, _tenantId, _payloads, _released, _writing, _failedWrites, std::move(alongside));
     }
 
     AppDatabase& _database;

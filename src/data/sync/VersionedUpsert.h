@@ -198,7 +198,7 @@ upsertByVersion(AppDatabase& database, sql::Table<R> table, QString entityType, 
 }
 
 // Rows written per database transaction by a pull.
-inline constexpr qsizetype upsertPageSize = 500;
+inline constexpr qsizetype upsertPageSize = 1000;
 
 // Turns a page of server payloads into rows on a worker thread: a page of hundreds takes longer than a frame.
 // Each payload is handed to `read` to keep, not copied. `read` must be safe on any thread.

@@ -7,6 +7,7 @@
 #include "SyncInstallation.h"
 #include "data/database/dao/SyncDao.h"
 #include "data/errors/ErrorMessages.h"
+#include "data/sync/VersionedUpsert.h"
 #include "support/EventLoopHeartbeat.h"
 #include "support/PeakMemory.h"
 #include "support/WaitForTask.h"
@@ -158,16 +159,19 @@ TEST_F(AnswerBounds, aPullAnswerThatTricklesWithoutARowEndsTheRun)
     EXPECT_EQ(waitForTask(syncDao.getServerSyncVersion(tenantId)), 0);
 }
 
-// A pull of more rows than one page, with a row the program cannot read in the second page: pages are read on a
+// A pull of more rows than one page, with a row the program cannot read in a later page: pages are read on a
 // worker while the one before is written, and the failure waits for the page on its way. The first page stays
-// written, nothing of the second is, the run fails and the version stays.
+// written, nothing of the bad row's page is (where the pages end depends on how the answer arrives), the run fails
+// and the version stays.
 TEST_F(AnswerBounds, aBadRowInALaterPageStopsThePullAfterThePagesBeforeIt)
 {
     ASSERT_TRUE(installation.sync().success);
     const qint64 versionBefore = storedVersion();
+    const qsizetype rows = upsertPageSize * 12 / 5;
+    const qsizetype badRow = upsertPageSize * 8 / 5;
     QByteArray changes = "[";
-    for (int index = 0; index < 1200; ++index) {
-        const QByteArray name = index == 800 ? "null" : "\"Customer " + QByteArray::number(index) + '"';
+    for (qsizetype index = 0; index < rows; ++index) {
+        const QByteArray name = index == badRow ? "null" : "\"Customer " + QByteArray::number(index) + '"';
         changes += QByteArray(index > 0 ? "," : "")
             + R"({"entity_type":"contact","operation":"create","payload":{"id":"c-paged-)" + QByteArray::number(index)
             + R"(","tenant_id":")" + tenantId.toUtf8() + R"(","name":)" + name
@@ -180,7 +184,14 @@ TEST_F(AnswerBounds, aBadRowInALaterPageStopsThePullAfterThePagesBeforeIt)
 
     EXPECT_FALSE(result.success);
     EXPECT_NE(result.message.indexOf(QLatin1String("name")), -1) << result.message.toStdString();
-    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id LIKE 'c-paged-%'")), 500);
+    const qint64 written
+        = installation.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id LIKE 'c-paged-%'"));
+    EXPECT_GE(written, upsertPageSize);
+    EXPECT_LT(written, badRow);
+    // The rows written are the answer's first ones, in order.
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COALESCE(MAX(CAST(substr(id, 9) AS INTEGER)), -1) + 1 FROM "
+                                                "contacts WHERE id LIKE 'c-paged-%'")),
+              written);
     EXPECT_EQ(storedVersion(), versionBefore);
 }
 

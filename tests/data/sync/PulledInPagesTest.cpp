@@ -137,5 +137,37 @@ TEST(JoinCutPartWay, theNextRunGoesOnFromWhatTheCutRunWrote)
     }
 }
 
+// A page of a join that cannot be written fails the run, and the answer it came in does not count as pulled, also
+// when the answer's last page, which holds the pull's progress, belongs to another member and is written: its
+// progress is kept only when every page before it was. The next run takes the answer again and ends with the book.
+TEST(JoinWithAPageThatFails, keepsNoProgressPastThePageAndTheNextRunTakesItAgain)
+{
+    CloudServerProcess server;
+    SyncInstallation first {server.baseUrl()};
+    ASSERT_NO_FATAL_FAILURE(pushBook(server, first));
+    SyncInstallation second {server.baseUrl()};
+    second.logIn(accountEmail);
+    const auto execute = [&second](const QString& statement) {
+        waitForTask(
+            second.database().transaction([statement](sql::Executor& executor) { executor.execute(statement); }));
+    };
+    // The journals come first in the entries' answer, the entries after them: the journal's page fails.
+    execute(QStringLiteral("CREATE TRIGGER journal_refused BEFORE INSERT ON journals "
+                           "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+
+    const SyncResult failed = second.sync();
+
+    EXPECT_FALSE(failed.success);
+    SyncDao syncDao(second.database());
+    EXPECT_EQ(waitForTask(syncDao.getPullProgress(QStringLiteral("transaction,journal"), second.tenantId())), 0);
+    execute(QStringLiteral("DROP TRIGGER journal_refused"));
+
+    const SyncResult next = second.sync();
+
+    ASSERT_TRUE(next.success) << next.message.toStdString();
+    const testing::BookDifference difference = compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+}
+
 } // namespace
 } // namespace ledrovo

@@ -339,11 +339,14 @@ QCoro::Task<qint64> SyncDao::getPullProgress(QString pull, QString tenantId)
     co_return versionIn(text);
 }
 
-QCoro::Task<> SyncDao::setPullProgress(QString pull, qint64 version, QString tenantId)
+void SyncDao::setPullProgress(sql::Executor& executor,
+                              const QString& pull,
+                              qint64 version,
+                              const QString& tenantId) const
 {
-    QString key = tenantKey(pullProgressKey + pull, tenantId);
-    QString text = QString::number(version);
-    co_await setSetting(std::move(key), std::move(text));
+    executor.insertOnConflictUpdate(
+        _appSettings,
+        AppSettingsCompanion {.key = tenantKey(pullProgressKey + pull, tenantId), .value = QString::number(version)});
 }
 
 void SyncDao::clearPullProgress(sql::Executor& executor, const QString& tenantId) const

@@ -107,7 +107,8 @@ public:
     // How far one pull (named by `pull`) got in a run that did not reach its end ("pull_progress/<pull>/<tenant>"):
     // every change of its types up to that server version is written here. 0 when absent, as above.
     QCoro::Task<qint64> getPullProgress(QString pull, QString tenantId);
-    QCoro::Task<> setPullProgress(QString pull, qint64 version, QString tenantId);
+    // In the caller's transaction.
+    void setPullProgress(sql::Executor& executor, const QString& pull, qint64 version, const QString& tenantId) const;
     // Forgets the progress of every pull of the tenant, in the caller's transaction.
     void clearPullProgress(sql::Executor& executor, const QString& tenantId) const;
     QCoro::Task<std::optional<QString>> getAuthToken();
