@@ -8,6 +8,14 @@
 namespace ledrovo
 {
 
+namespace
+{
+
+// The most set aside in one turn of the event loop: copied and written well within a frame.
+constexpr qint64 setAsideSlice = 1024 * 1024;
+
+} // namespace
+
 AnswerAhead::AnswerAhead(QNetworkReply* reply, qint64 heldBytes)
     : _reply(reply)
     , _heldBytes(heldBytes)
@@ -25,13 +33,23 @@ void AnswerAhead::setAsideExcess() noexcept
             return;
         }
     }
-    QByteArray waiting = _reply->readAll();
+    QByteArray waiting = _reply->read(setAsideSlice);
     if (!_file->seek(_writtenTo) || _file->write(waiting) != waiting.size()) {
         _isFileBroken = true;
         _unwritten = std::move(waiting);
         return;
     }
     _writtenTo += waiting.size();
+    if (!_isSliceQueued && _reply->bytesAvailable() > _heldBytes) {
+        _isSliceQueued = true;
+        QMetaObject::invokeMethod(
+            &_context,
+            [this] {
+                _isSliceQueued = false;
+                setAsideExcess();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QByteArray AnswerAhead::take(qint64 maxBytes)

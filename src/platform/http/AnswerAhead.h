@@ -6,6 +6,7 @@
 // writes each piece to the database would otherwise see the answer gather in memory. UI thread, like the reply.
 
 #include <QByteArray>
+#include <QObject>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -23,8 +24,9 @@ public:
     AnswerAhead(const AnswerAhead&) = delete;
     AnswerAhead& operator=(const AnswerAhead&) = delete;
 
-    // Moves what waits in the reply to the file when it holds more than the bound; called as the reply reads, from
-    // its signal, so it throws nothing: when no file can be written, what waits stays in memory, as without one.
+    // Moves what waits in the reply to the file when it holds more than the bound, a slice per turn of the event
+    // loop so that the window is never held for long; called as the reply reads, from its signal, so it throws
+    // nothing: when no file can be written, what waits stays in memory, as without one.
     void setAsideExcess() noexcept;
     // The next piece of the answer in its order, at most `maxBytes`: what was set aside first, then what the reply
     // holds. Empty when nothing waits. Throws std::runtime_error when what was set aside cannot be read back.
@@ -40,6 +42,9 @@ private:
     // What was taken from the reply when the file failed, after what the file holds; nothing is set aside after it.
     QByteArray _unwritten {};
     bool _isFileBroken = false;
+    // What the next turn's slice runs under: it goes with this.
+    QObject _context {};
+    bool _isSliceQueued = false;
 };
 
 } // namespace ledrovo
