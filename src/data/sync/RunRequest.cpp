@@ -6,6 +6,7 @@ namespace ledrovo
 QCoro::Task<HttpResponse> sendInRun(HttpClient& http, SyncRun& run, HttpRequest request)
 {
     request.totalTimeout = run.requestBudget(http.options().totalTimeout);
+    request.receiveTimeout = run.receiveBudget(http.options().receiveTimeout);
     try {
         HttpResponse response = co_await http.send(std::move(request));
         run.noteAnswer();

@@ -1,7 +1,8 @@
 #pragma once
 
-// Every request of a sync run goes through here: it waits no longer than what is left of the run's wait, and
-// whatever whole answer the server gives (an error status too) counts as the server answering in time.
+// Every request of a sync run goes through here: it waits no longer than what is left of the run's wait, and no
+// shorter for a first byte or the next piece of its answer, and whatever whole answer the server gives (an error
+// status too) counts as the server answering in time.
 
 #include "data/sync/SyncRun.h"
 #include "platform/http/HttpClient.h"

@@ -100,6 +100,13 @@ struct SyncRun
         const std::chrono::milliseconds left {std::max<qint64>(deadline.remainingTime(), 1000)};
         return std::min(left, clientBound);
     }
+    // The longest a request of the run waits for more of its answer, its first byte included: the run's patience
+    // when it has one, so a server that takes long to build an answer before sending any of it is waited for as
+    // long as the run waits for any answer (the client's own receive bound otherwise).
+    std::chrono::milliseconds receiveBudget(std::chrono::milliseconds clientBound) const
+    {
+        return patience == std::chrono::milliseconds::max() ? clientBound : patience;
+    }
     bool isOverdue() const { return !deadline.isForever() && deadline.hasExpired(); }
 };
 

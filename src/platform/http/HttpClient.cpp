@@ -1,5 +1,6 @@
 #include "platform/http/HttpClient.h"
 
+#include "platform/http/AnswerAhead.h"
 #include "platform/services/BuildConfig.h"
 #include "platform/services/WorkerTask.h"
 
@@ -34,8 +35,8 @@ Json decodeBodyNow(const QByteArray& raw)
     return parsed;
 }
 
-// What Qt keeps of an answer handed on in pieces that the reader has not taken yet: past it, Qt stops reading
-// from the connection, and the server waits.
+// What an answer handed on in pieces keeps in memory that the reader has not taken yet; what waits beyond it goes to
+// a temporary file (AnswerAhead), since Qt reads on whatever read buffer the reply is given.
 constexpr qint64 handedOnBuffer = 2 * 1024 * 1024;
 
 // Below this an answer parses well within a frame on the window's thread, quicker than a hop to a worker.
@@ -556,11 +557,12 @@ HttpResponse successOrThrow(HttpResponse response, HttpRequest request)
 QCoro::Task<> handOnPieces(QNetworkReply& reply,
                            ReplyWaker& waker,
                            AnswerReader& answer,
+                           AnswerAhead& ahead,
                            std::function<QCoro::Task<>(QByteArray)> readBody)
 {
     for (;;) {
-        if (isSuccess(reply) && reply.bytesAvailable() > 0) {
-            QByteArray piece = reply.read(answerReadSlice);
+        QByteArray piece = isSuccess(reply) ? ahead.take(answerReadSlice) : QByteArray();
+        if (!piece.isEmpty()) {
             answer.handedOnBytes += piece.size();
             QCoro::Task<> taking = readBody(std::move(piece));
             co_await std::move(taking);
@@ -590,10 +592,17 @@ QCoro::Task<HttpResponse> HttpClient::_transmit(HttpRequest request)
     if (request.readBody) {
         reply->setReadBufferSize(handedOnBuffer);
         answer.handOnSuccess();
+        AnswerAhead ahead(reply, handedOnBuffer);
+        // Goes before `ahead`, and the connection with it.
+        QObject aheadContext;
+        QObject::connect(reply, &QNetworkReply::readyRead, &aheadContext, [&ahead, reply = reply.data()] {
+            if (isSuccess(*reply))
+                ahead.setAsideExcess();
+        });
         ReplyWaker waker(reply);
         std::exception_ptr readerFailure;
         try {
-            co_await handOnPieces(*reply, waker, answer, request.readBody);
+            co_await handOnPieces(*reply, waker, answer, ahead, request.readBody);
         } catch (...) {
             readerFailure = std::current_exception();
         }

@@ -291,7 +291,7 @@ TEST_P(TricklingServer, endsTheRunInTimeWithTheRestQueued)
     hostile.answerRoute(QStringLiteral("POST /api/v1/contacts"), slow);
     SyncTimings timings;
     timings.answerWait = limits.runLimit;
-    SyncInstallation installation(hostile.baseUrl(), timings, {}, limits.clientTotal);
+    SyncInstallation installation(hostile.baseUrl(), timings, {}, {.total = limits.clientTotal});
     installation.logIn(accountEmail);
     for (int index = 0; index < 3; ++index)
         waitForTask(installation.contacts().createContact(NewContact {.tenantId = installation.tenantId(),
@@ -375,6 +375,52 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerWaitCase {"aSteadyServerTakesAPushLongerThanTheWait", "POST", "/api/v1/contacts", 400, 0, true},
         AnswerWaitCase {"aServerThatStopsAnsweringInThePull", "POST", "/api/v1/sync/pull", 40000, 1, false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A server that takes longer than the client's receive time-out before the first byte of an answer, as one that
+// builds a large answer whole before it sends any of it, is waited for as long as the run waits for any answer: the
+// run goes through, with every record sent and the version of the pulls stored.
+struct SlowStartCase
+{
+    const char* name;
+    QString method;
+    QString path;
+};
+
+class SlowToStartAnswering : public ::testing::TestWithParam<SlowStartCase>
+{
+};
+
+TEST_P(SlowToStartAnswering, isWaitedForWithinTheRunsWait)
+{
+    const SlowStartCase& slow = GetParam();
+    const std::chrono::milliseconds receive(1000);
+    CloudServerProcess server;
+    server.registerAccount(accountEmail);
+    SyncTimings timings;
+    timings.answerWait = std::chrono::milliseconds(30000);
+    SyncInstallation installation(server.baseUrl(), timings, {}, {.receive = receive});
+    installation.logIn(accountEmail);
+    for (int index = 0; index < 2; ++index)
+        waitForTask(installation.contacts().createContact(NewContact {.tenantId = installation.tenantId(),
+                                                                      .contactType = QStringLiteral("customer"),
+                                                                      .name = QStringLiteral("C%1").arg(index)}));
+    server.setFault(slow.method, slow.path, std::nullopt, {}, int(3 * receive.count()), 1);
+
+    const SyncResult run = installation.sync();
+
+    EXPECT_TRUE(run.success) << run.message.toStdString();
+    EXPECT_GE(server.requestCount(slow.method, slow.path), 1) << "the slow answer was asked for";
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM pending_syncs")), 0);
+    EXPECT_EQ(installation.count(
+                  QStringLiteral("SELECT COUNT(*) FROM app_settings WHERE key LIKE '%sync_version%' AND value <> '0'")),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         SlowToStartAnswering,
+                         ::testing::Values(SlowStartCase {"thePullAnswer", "POST", "/api/v1/sync/pull"},
+                                           SlowStartCase {"aPushAnswer", "POST", "/api/v1/contacts"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

@@ -9,7 +9,7 @@ namespace ledrovo::testing
 SyncInstallation::SyncInstallation(const QUrl& serverUrl,
                                    SyncTimings timings,
                                    const QString& databasePath,
-                                   std::optional<std::chrono::milliseconds> totalTimeout)
+                                   ClientTimeouts timeouts)
 {
     const QString path = databasePath.isEmpty() ? _folder.filePath(QStringLiteral("ledrovo.db")) : databasePath;
     _databasePath = path;
@@ -17,9 +17,9 @@ SyncInstallation::SyncInstallation(const QUrl& serverUrl,
     HttpOptions options;
     options.baseUrl = serverUrl;
     options.connectTimeout = std::chrono::milliseconds(5000);
-    options.receiveTimeout = std::chrono::milliseconds(20000);
-    if (totalTimeout)
-        options.totalTimeout = *totalTimeout;
+    options.receiveTimeout = timeouts.receive;
+    if (timeouts.total)
+        options.totalTimeout = *timeouts.total;
     auto store = std::make_shared<MemorySecureStore>();
     _auth = std::make_unique<AuthService>(store, options);
     _device = std::make_unique<DeviceService>(store);

@@ -33,15 +33,22 @@ namespace ledrovo::testing
 // The account the sync tests register on the stand-in and sign in with.
 const QString accountEmail = QStringLiteral("owner@example.com");
 
+// The time-outs of an installation's shared client.
+struct ClientTimeouts
+{
+    std::chrono::milliseconds receive {20000};
+    // When given, bounds each request as a whole.
+    std::optional<std::chrono::milliseconds> total {};
+};
+
 class SyncInstallation
 {
 public:
-    // Over a database file of its own, or over `databasePath` when one is given (a book another process used);
-    // `totalTimeout`, when given, bounds each request of the shared client as a whole.
+    // Over a database file of its own, or over `databasePath` when one is given (a book another process used).
     explicit SyncInstallation(const QUrl& serverUrl,
                               SyncTimings timings = {},
                               const QString& databasePath = {},
-                              std::optional<std::chrono::milliseconds> totalTimeout = std::nullopt);
+                              ClientTimeouts timeouts = {});
     ~SyncInstallation();
 
     // Signs in; throws when the server refuses.

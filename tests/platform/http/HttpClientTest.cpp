@@ -1,10 +1,12 @@
 #include "platform/http/HttpClient.h"
 
+#include "support/PeakMemory.h"
 #include "support/WaitForTask.h"
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/HostileServer.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 
 #include <arpa/inet.h>
@@ -567,6 +569,73 @@ TEST(HttpClientUrl, joinsBaseAndPathWithOneSlash)
     request.path = QStringLiteral("http://other.invalid/x");
     EXPECT_EQ(client.urlFor(request).toString(), QStringLiteral("http://other.invalid/x"));
 }
+
+// An answer handed on in pieces to a reader slower than the network (one that writes each piece to the database)
+// arrives whole and in order, and what waits for the reader is not kept in memory, with or without a request body.
+struct HandedOnCase
+{
+    const char* name;
+    QByteArray method;
+    std::optional<Json> body;
+};
+
+class HttpClientHandedOn : public ::testing::TestWithParam<HandedOnCase>
+{
+};
+
+TEST_P(HttpClientHandedOn, waitsForASlowReaderOutsideTheMemory)
+{
+    constexpr qint64 answerBytes = 48LL * 1024 * 1024;
+    QByteArray filler(4096, Qt::Uninitialized);
+    for (qsizetype index = 0; index < filler.size(); ++index)
+        filler[index] = char('a' + index % 23);
+    const QByteArray head = R"({"pad":")";
+    const QByteArray tail = R"("})";
+    testsupport::HostileServer server;
+    testsupport::HostileServer::Answer answer = testsupport::HostileServer::json(200, head);
+    answer.stream = testsupport::HostileServer::Answer::Stream {filler, answerBytes, tail, false};
+    server.answerRoute(QString::fromLatin1(GetParam().method) + QStringLiteral(" /long"), answer);
+    HttpOptions options;
+    options.baseUrl = server.baseUrl();
+    HttpClient client(options);
+    struct Taken
+    {
+        qint64 bytes = 0;
+        qint64 outOfOrder = 0;
+        QByteArray end {};
+    };
+    auto taken = std::make_shared<Taken>();
+    HttpRequest request;
+    request.method = GetParam().method;
+    request.path = QStringLiteral("/long");
+    request.body = GetParam().body;
+    request.readBody = [taken, filler, head, tail](QByteArray piece) -> QCoro::Task<> {
+        for (qsizetype index = 0; index < piece.size(); ++index) {
+            const qint64 at = taken->bytes + index - head.size();
+            if (at >= 0 && at < answerBytes && piece.at(index) != filler.at(qsizetype(at % filler.size())))
+                ++taken->outOfOrder;
+        }
+        taken->bytes += piece.size();
+        taken->end = (taken->end + piece).right(tail.size());
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    };
+    testsupport::HeapHighWater heap(5);
+
+    testsupport::waitForTask(client.send(std::move(request)));
+    heap.sample();
+
+    EXPECT_EQ(taken->bytes, head.size() + answerBytes + tail.size());
+    EXPECT_EQ(taken->outOfOrder, 0);
+    EXPECT_EQ(taken->end, tail);
+    // A few pieces at most; the answer whole would be 48 MB and more.
+    EXPECT_LT(heap.grownMb(), 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests,
+                         HttpClientHandedOn,
+                         ::testing::Values(HandedOnCase {"withoutABody", "GET", std::nullopt},
+                                           HandedOnCase {"withABody", "POST", Json {{"since_version", 0}}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ledrovo

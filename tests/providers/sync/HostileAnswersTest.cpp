@@ -316,7 +316,7 @@ TEST(HostileTrickle, theRunsWaitEndsATrickledPull)
     server.registerAccount(accountEmail);
     SyncTimings timings;
     timings.answerWait = 1500ms;
-    SyncInstallation installation {hostile.baseUrl(), timings, {}, 3000ms};
+    SyncInstallation installation {hostile.baseUrl(), timings, {}, {.total = 3000ms}};
     installation.logIn(accountEmail);
     NewContact contact {
         .tenantId = installation.tenantId(), .contactType = QStringLiteral("customer"), .name = QStringLiteral("Amna")};
