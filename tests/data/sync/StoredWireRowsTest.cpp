@@ -4,9 +4,10 @@
 
 #include "data/sync/SyncedTables.h"
 #include "platform/services/LocalZoneRules.h"
+#include "support/TimeZoneScope.h"
 
-#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <type_traits>
 
 namespace ledrovo
@@ -81,26 +82,18 @@ class StoredWireRows : public ::testing::TestWithParam<TableCase>
 protected:
     void SetUp() override
     {
-        _hadZone = qEnvironmentVariableIsSet("TZ");
-        _zoneBefore = qgetenv("TZ");
-        qputenv("TZ", "Africa/Khartoum");
-        tzset();
+        _zone.emplace("Africa/Khartoum");
         LocalZoneRules::recheckNow();
     }
 
     void TearDown() override
     {
-        if (_hadZone)
-            qputenv("TZ", _zoneBefore);
-        else
-            qunsetenv("TZ");
-        tzset();
+        _zone.reset();
         LocalZoneRules::recheckNow();
     }
 
 private:
-    bool _hadZone = false;
-    QByteArray _zoneBefore;
+    std::optional<testsupport::TimeZoneScope> _zone;
 };
 
 TEST_P(StoredWireRows, areTheRowsReadFromTheSameValues)

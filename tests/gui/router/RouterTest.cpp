@@ -357,28 +357,51 @@ private:
     QTimer _turns;
 };
 
+// A window whose router view shows a home page and, at "/items", the page `itemsPage` builds; the log hears both
+// pages' paints and the turns between them.
+struct DrawnRouter
+{
+    explicit DrawnRouter(Route::Builder itemsPage)
+        : router {RouteTable {{},
+                              {[] { return new LaidOutShell; },
+                               {{QStringLiteral("/"), QStringLiteral("home"), labelPage},
+                                {QStringLiteral("/items"), QStringLiteral("items"), std::move(itemsPage)}}}}}
+        , view(new RouterView(router, &window))
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(view);
+        window.resize(400, 300);
+    }
+
+    // Shown, with the home page drawn; the log starts empty from there.
+    [[nodiscard]] bool showHome()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        router.go(QStringLiteral("/"));
+        const bool drawn = testsupport::waitUntil([this] { return log.firstOf(QStringLiteral("paint home")) >= 0; });
+        log.entries.clear();
+        return drawn;
+    }
+
+    QWidget window;
+    Router router;
+    RouterView* view;
+    PaintAndTurnLog log {{QStringLiteral("home"), QStringLiteral("items")}};
+};
+
 // The turn that builds a page does not also draw it: the window's timers and input get a turn between the two,
 // so that opening a screen holds the window for the longer of them, not for both. The page is drawn in the
 // end, and the view goes on drawing after it.
 TEST(RouterDrawing, aNewPageIsDrawnInALaterTurnThanTheOneThatBuiltIt)
 {
-    QWidget window;
-    Router router {RouteTable {{},
-                               {[] { return new LaidOutShell; },
-                                {{QStringLiteral("/"), QStringLiteral("home"), labelPage},
-                                 {QStringLiteral("/items"), QStringLiteral("items"), labelPage}}}}};
-    auto* view = new RouterView(router, &window);
-    auto* column = new QVBoxLayout(&window);
-    column->addWidget(view);
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    router.go(QStringLiteral("/"));
-    PaintAndTurnLog log({QStringLiteral("home"), QStringLiteral("items")});
-    ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint home")) >= 0; }));
+    DrawnRouter drawn(labelPage);
+    ASSERT_TRUE(drawn.showHome());
+    PaintAndTurnLog& log = drawn.log;
+    RouterView* view = drawn.view;
 
-    log.entries.clear();
-    router.go(QStringLiteral("/items"));
+    drawn.router.go(QStringLiteral("/items"));
     log.startTurns();
     ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint items")) >= 0; }));
     const qsizetype firstTurn = log.firstOf(QStringLiteral("turn"));
@@ -403,25 +426,14 @@ TEST(RouterDrawing, aPageThatHoldsItsFirstFrameIsDrawnOnceItLetsGoOrAtTheLimit)
             hold = new FirstFrameHold(page);
             return page;
         };
-        QWidget window;
-        Router router {RouteTable {{},
-                                   {[] { return new LaidOutShell; },
-                                    {{QStringLiteral("/"), QStringLiteral("home"), labelPage},
-                                     {QStringLiteral("/items"), QStringLiteral("items"), heldPage}}}}};
-        auto* view = new RouterView(router, &window);
-        auto* column = new QVBoxLayout(&window);
-        column->addWidget(view);
-        window.resize(400, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        router.go(QStringLiteral("/"));
-        PaintAndTurnLog log({QStringLiteral("home"), QStringLiteral("items")});
-        ASSERT_TRUE(testsupport::waitUntil([&log] { return log.firstOf(QStringLiteral("paint home")) >= 0; }));
+        DrawnRouter drawn(heldPage);
+        ASSERT_TRUE(drawn.showHome());
+        PaintAndTurnLog& log = drawn.log;
+        RouterView* view = drawn.view;
 
-        log.entries.clear();
         QElapsedTimer sinceChange;
         sinceChange.start();
-        router.go(QStringLiteral("/items"));
+        drawn.router.go(QStringLiteral("/items"));
         ASSERT_TRUE(hold);
         // Several turns go by, and the page is not drawn while it holds.
         for (int turn = 0; turn < 3; ++turn) {

@@ -3,11 +3,13 @@
 
 #include "platform/services/LocalZoneRules.h"
 
+#include "support/TimeZoneScope.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
-#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -30,20 +32,13 @@ class LocalZoneRulesTest : public ::testing::TestWithParam<ZoneCase>
 protected:
     void SetUp() override
     {
-        _hadZone = qEnvironmentVariableIsSet("TZ");
-        _zoneBefore = qgetenv("TZ");
-        qputenv("TZ", GetParam().zoneVariable);
-        tzset();
+        _zone.emplace(GetParam().zoneVariable);
         LocalZoneRules::recheckNow();
     }
 
     void TearDown() override
     {
-        if (_hadZone)
-            qputenv("TZ", _zoneBefore);
-        else
-            qunsetenv("TZ");
-        tzset();
+        _zone.reset();
         LocalZoneRules::recheckNow();
     }
 
@@ -61,8 +56,7 @@ protected:
     }
 
 private:
-    bool _hadZone = false;
-    QByteArray _zoneBefore;
+    std::optional<testsupport::TimeZoneScope> _zone;
 };
 
 TEST_P(LocalZoneRulesTest, tellsTheLocalDateAndTimeAroundAChangeOfOffset)
@@ -94,20 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Zones,
 // A change of TZ is followed once the rules check the zone again: the moments of the new zone, not the old one's.
 TEST(LocalZoneRulesChange, followsAChangeOfTheZone)
 {
-    const QByteArray before = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
     const qint64 moment = 1761440400;
     for (const char* zone : {"Africa/Khartoum", "America/New_York"}) {
-        qputenv("TZ", zone);
-        tzset();
+        const testsupport::TimeZoneScope localZone(zone);
         LocalZoneRules::recheckNow();
         EXPECT_EQ(LocalZoneRules::at(moment).time(), QDateTime::fromSecsSinceEpoch(moment).time()) << zone;
     }
-    if (hadZone)
-        qputenv("TZ", before);
-    else
-        qunsetenv("TZ");
-    tzset();
     LocalZoneRules::recheckNow();
 }
 
