@@ -25,24 +25,16 @@ using ChildrenReader = std::function<QCoro::Task<QList<Json>>(QString parentId)>
 template <typename R>
 QCoro::Task<QList<Json>> readStoredWireRows(AppDatabase& database, sql::Select<R> query)
 {
-    return database.run([query = std::move(query)](sql::Executor& executor) {
-        const sql::Statement statement = query.statement();
-        return wire::storedRowsJson(query, executor.select(statement.text, statement.arguments));
-    });
+    return database.run(
+        [query = std::move(query)](sql::Executor& executor) { return wire::readStoredRows(executor, query); });
 }
 
 template <typename R>
 QCoro::Task<std::optional<Json>> readWireRow(AppDatabase& database, sql::Table<R> table, QString id)
 {
-    auto query = sql::select(table).where(QStringLiteral("id = ?"), id);
-    QCoro::Task<QList<Json>> reading = readStoredWireRows(database, std::move(query));
-    QList<Json> rows = co_await std::move(reading);
-    if (rows.size() > 1)
-        throw sql::MappingError(
-            QStringLiteral("Expected at most one row of %1, found %2.").arg(table.aliasedName()).arg(rows.size()));
-    if (rows.isEmpty())
-        co_return std::nullopt;
-    co_return std::move(rows.first());
+    return database.run([query = sql::select(table).where(QStringLiteral("id = ?"), id)](sql::Executor& executor) {
+        return wire::readStoredRow(executor, query);
+    });
 }
 
 template <typename R>

@@ -604,10 +604,8 @@ void markSent(sql::Executor& executor,
     if (changeWaits)
         return;
     if (sentRow) {
-        const sql::Select<R> current = sql::select(rows).where(byId);
-        const sql::Statement statement = current.statement();
-        const QList<Json> stored = wire::storedRowsJson(current, executor.select(statement.text, statement.arguments));
-        if (stored.size() != 1 || stored.first() != *sentRow)
+        const std::optional<Json> stored = wire::readStoredRow(executor, sql::select(rows).where(byId));
+        if (!stored || *stored != *sentRow)
             return;
     }
     typename R::Companion synced;

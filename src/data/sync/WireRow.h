@@ -11,6 +11,7 @@
 
 #include "platform/http/Json.h"
 #include "platform/sql/Column.h"
+#include "platform/sql/Executor.h"
 #include "platform/sql/Query.h"
 #include "platform/sql/SqlValue.h"
 
@@ -97,6 +98,26 @@ QList<Json> storedRowsJson(const sql::Select<Row>& query, const QList<sql::SqlRo
         rows.append(std::move(json));
     }
     return rows;
+}
+
+// The rows the select yields, in their wire form (storedRowsJson).
+template <typename Row>
+QList<Json> readStoredRows(sql::Executor& executor, const sql::Select<Row>& query)
+{
+    const sql::Statement statement = query.statement();
+    return storedRowsJson(query, executor.select(statement.text, statement.arguments));
+}
+
+// The one row the select yields, in its wire form; null when there is none, MappingError when there are several.
+template <typename Row>
+std::optional<Json> readStoredRow(sql::Executor& executor, const sql::Select<Row>& query)
+{
+    QList<Json> rows = readStoredRows(executor, query);
+    if (rows.size() > 1)
+        throw sql::MappingError(QStringLiteral("Expected at most one row of %1, found %2.")
+                                    .arg(query.table().aliasedName())
+                                    .arg(rows.size()));
+    return rows.isEmpty() ? std::nullopt : std::optional<Json>(std::move(rows.first()));
 }
 
 // Adds to the payload each member of a row in its wire form that it does not name yet; the payload's own
