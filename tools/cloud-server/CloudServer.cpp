@@ -206,7 +206,9 @@ bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         const auto write = [responder, answer] {
             const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
             // Compact, as a server sends JSON: a busy day's pull answer indented would be about twice its size.
-            if (answer.body.isObject())
+            if (!answer.json.isEmpty())
+                responder->write(answer.json, "application/json", status);
+            else if (answer.body.isObject())
                 responder->write(
                     QJsonDocument(answer.body.toObject()).toJson(QJsonDocument::Compact), "application/json", status);
             else if (answer.body.isArray())
@@ -396,7 +398,7 @@ Reply CloudServer::_pull(const TokenOwner& owner, const QJsonObject& body)
     if (!since.isUndefined() && !since.isNull()
         && (!since.isDouble() || since.toDouble() < 0 || since.toDouble() != std::floor(since.toDouble())))
         return validationError(QStringLiteral("since_version"), QStringLiteral("must be a whole number of 0 or more"));
-    return Reply {200, _entities.pull(owner.tenantId, entityTypes, static_cast<qint64>(since.toDouble()))};
+    return Reply {200, {}, _entities.pull(owner.tenantId, entityTypes, static_cast<qint64>(since.toDouble()))};
 }
 
 std::optional<TokenOwner> CloudServer::_authenticate(const QHttpServerRequest& request, Reply& refusal)

@@ -28,6 +28,8 @@ struct Reply
 {
     int status = 200;
     QJsonValue body;
+    // An answer already written as JSON text, sent as it is in place of `body` when not empty.
+    QByteArray json {};
 };
 
 // A chosen answer for a route, set by tests through the control routes: a status with a body, a delay, or both.

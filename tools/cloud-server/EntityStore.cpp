@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -32,7 +33,10 @@ CREATE TABLE IF NOT EXISTS entities (
     deleted INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (tenant_id, entity_type, id)
 );
-CREATE INDEX IF NOT EXISTS entities_by_change ON entities (tenant_id, change_version);
+-- A pull reads the changes after a version in order and picks its types from the index alone: the rows of the
+-- other types between them are passed over without reading their bodies.
+DROP INDEX IF EXISTS entities_by_change;
+CREATE INDEX IF NOT EXISTS entities_by_change_type ON entities (tenant_id, change_version, entity_type);
 CREATE TABLE IF NOT EXISTS tenant_versions (
     tenant_id TEXT PRIMARY KEY,
     current_version INTEGER NOT NULL
@@ -98,6 +102,13 @@ QString newId()
 QString compact(const QJsonObject& body)
 {
     return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+// A text as a JSON string, quotes and escapes included.
+QByteArray jsonText(const QString& text)
+{
+    const QByteArray list = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
+    return list.sliced(1, list.size() - 2);
 }
 
 QJsonObject parse(const QString& text)
@@ -554,24 +565,25 @@ QJsonArray EntityStore::list(const QString& tenantId, const QString& entityType,
     return items;
 }
 
-QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion)
+QByteArray EntityStore::pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion)
 {
-    QJsonObject answer;
+    QByteArray answer;
     // One read transaction, so the rows and the version they are reported under agree.
     _inTransaction([&] {
         SqliteStatement current(_connection, "SELECT current_version FROM tenant_versions WHERE tenant_id = ?1");
         current.bind(1, tenantId);
         qint64 answeredVersion = current.step() ? current.integer(0) : 0;
         while (current.step()) { }
-        answer.insert(QStringLiteral("server_data_id"), _dataId(tenantId));
+        const QString dataId = _dataId(tenantId);
 
-        QJsonArray changes;
-        QHash<QString, QJsonArray> snapshots;
+        // Each array's elements as text, by the array's name (the snapshot arrays asked for, and "changes").
+        std::map<QString, QByteArray> arrays {{QStringLiteral("changes"), QByteArray()}};
         for (const QString& entityType : entityTypes) {
             const QString arrayName = snapshotArray(entityType);
             if (!arrayName.isEmpty())
-                snapshots.insert(arrayName, QJsonArray());
+                arrays.emplace(arrayName, QByteArray());
         }
+        QByteArray& changes = arrays[QStringLiteral("changes")];
         // The types asked for are known ones (CloudServer checks them), joined as a JSON list for SQLite to read.
         SqliteStatement rows(_connection,
                              "SELECT entity_type, id, body, deleted, version, change_version FROM entities "
@@ -593,25 +605,37 @@ QJsonObject EntityStore::pull(const QString& tenantId, const QStringList& entity
             ++sent;
             lastSent = rows.integer(5);
             const QString entityType = rows.text(0);
-            const QJsonObject body = parse(rows.text(2));
+            // Written by this store from an object (compact), so it is one JSON object as it stands.
+            const QByteArrayView body = rows.utf8(2);
             const bool deleted = rows.integer(3) != 0;
             const QString arrayName = snapshotArray(entityType);
             if (!arrayName.isEmpty()) {
-                snapshots[arrayName].append(body);
+                QByteArray& array = arrays[arrayName];
+                if (!array.isEmpty())
+                    array += ',';
+                array += body;
                 continue;
             }
-            const QString operation = deleted ? QStringLiteral("delete")
-                : rows.integer(4) == 1        ? QStringLiteral("create")
-                                              : QStringLiteral("update");
-            changes.append(
-                QJsonObject {{QStringLiteral("entity_type"), entityType},
-                             {QStringLiteral("operation"), operation},
-                             {QStringLiteral("payload"), deleted ? QJsonObject {{idKey, rows.text(1)}} : body}});
+            const char* operation = deleted ? "delete" : rows.integer(4) == 1 ? "create" : "update";
+            if (!changes.isEmpty())
+                changes += ',';
+            changes += "{\"entity_type\":" + jsonText(entityType) + ",\"operation\":\"" + operation + "\",\"payload\":";
+            if (deleted)
+                changes += compact(QJsonObject {{idKey, rows.text(1)}}).toUtf8();
+            else
+                changes += body;
+            changes += '}';
         }
-        answer.insert(QStringLiteral("current_version"), answeredVersion);
-        for (auto snapshot = snapshots.cbegin(); snapshot != snapshots.cend(); ++snapshot)
-            answer.insert(snapshot.key(), snapshot.value());
-        answer.insert(QStringLiteral("changes"), changes);
+        // The members in the order of their names, as a JSON object is written here.
+        std::map<QString, QByteArray> members {{QStringLiteral("current_version"), QByteArray::number(answeredVersion)},
+                                               {QStringLiteral("server_data_id"), jsonText(dataId)}};
+        for (auto& [name, elements] : arrays)
+            members.emplace(name, '[' + elements + ']');
+        for (const auto& [name, value] : members) {
+            answer += answer.isEmpty() ? '{' : ',';
+            answer += jsonText(name) + ':' + value;
+        }
+        answer += '}';
     });
     return answer;
 }

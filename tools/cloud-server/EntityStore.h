@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -74,8 +75,9 @@ public:
     // asked for, the "changes" of the others, and "current_version": the version of the last change sent when
     // more follow, the tenant's own version when none does. "server_data_id" names the tenant's data as this server
     // holds it: it changes when the data is lost, so that every installation learns of the loss, also one whose
-    // version another installation's new writes have passed since.
-    QJsonObject pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion);
+    // version another installation's new writes have passed since. The answer comes as its compact JSON text: the
+    // rows' stored text goes into it as it is, never read into objects and written out again.
+    QByteArray pull(const QString& tenantId, const QStringList& entityTypes, qint64 sinceVersion);
 
     // Removes the rows of tenants that no longer exist.
     void purgeOrphans();

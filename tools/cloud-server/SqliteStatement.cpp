@@ -81,6 +81,12 @@ std::optional<QString> SqliteStatement::optionalText(int column) const
     return QString::fromUtf8(reinterpret_cast<const char*>(data), size);
 }
 
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    const auto* data = sqlite3_column_text(_statement, column);
+    return QByteArrayView(reinterpret_cast<const char*>(data), sqlite3_column_bytes(_statement, column));
+}
+
 qint64 SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(_statement, column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -38,6 +39,8 @@ public:
 
     QString text(int column) const;
     std::optional<QString> optionalText(int column) const;
+    // The column's text as the UTF-8 it is stored in, valid until the next step.
+    QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
 
 private:

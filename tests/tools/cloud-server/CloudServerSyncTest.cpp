@@ -203,6 +203,30 @@ TEST_F(CloudServerSyncTest, pullReportsWhatChangedAfterTheVersionSent)
     EXPECT_EQ(otherTenant.status, 401);
 }
 
+// The answer is put together from the rows' stored text: every character of a row comes back as it was sent, and a
+// deleted row's id that JSON must escape still names it.
+TEST_F(CloudServerSyncTest, pulledRowsKeepEveryCharacterOfTheirText)
+{
+    const QString name
+        = QStringLiteral("\u0645\u062d\u0644 \"\u0627\u0644\u0646\u0648\u0631\" \\ a/b\n\ttab \U0001F600");
+    const QString oddId = QStringLiteral("c-\"q\"");
+    call(QStringLiteral("POST"), contactsPath, contact(QStringLiteral("c-1"), name));
+    call(QStringLiteral("POST"), contactsPath, contact(oddId, QStringLiteral("Badr")));
+    ASSERT_EQ(call(QStringLiteral("DELETE"), contactsPath + QLatin1Char('/') + oddId).status, 200);
+
+    const auto pulled = call(QStringLiteral("POST"), pullPath, pullBody({QStringLiteral("contact")}, 0));
+
+    ASSERT_EQ(pulled.status, 200);
+    const QJsonArray changes = pulled.body.toObject().value(QStringLiteral("changes")).toArray();
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(
+        changes.at(0).toObject().value(QStringLiteral("payload")).toObject().value(QStringLiteral("name")).toString(),
+        name);
+    EXPECT_EQ(changes.at(1).toObject().value(QStringLiteral("entity_type")).toString(), QStringLiteral("contact"));
+    EXPECT_EQ(changes.at(1).toObject().value(QStringLiteral("payload")).toObject(),
+              (QJsonObject {{QStringLiteral("id"), oddId}}));
+}
+
 TEST_F(CloudServerSyncTest, entriesArePostedAndComeBackInTheSnapshot)
 {
     const QJsonArray lines {QJsonObject {{QStringLiteral("account_id"), QStringLiteral("a-1")},
