@@ -2,7 +2,7 @@
 
 // How high the memory of the process went while some work ran. Two measures:
 //   - the peak resident memory the kernel counts (VmHWM), reset before the work;
-//   - the high-water mark of the live heap, sampled every millisecond on the calling thread's event loop. Under
+//   - the high-water mark of the live heap, sampled every millisecond on a thread of its own. Under
 //     the address sanitizer only this one means anything: freed memory is held back in its quarantine (256 MB),
 //     so the resident peak follows what was allocated in all, not what was held at once.
 //
@@ -10,13 +10,17 @@
 //     const SyncResult result = installation.sync();
 //     std::printf("heap grew by %.1f MB\n", heap.grownMb());
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QObject>
-#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <malloc.h>
+#include <mutex>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer's runtime (its header is not installed here).
@@ -73,10 +77,11 @@ inline qint64 liveHeapBytes()
 
 } // namespace PeakMemory
 
-// The highest the live heap stood, sampled on the thread's event loop every `intervalMs`. Each sample walks the
-// allocator's free lists and holds its locks (the other threads' allocations wait): over a heap of a hundred
-// megabytes a sample takes milliseconds, and a sampler at 1 ms is most of what the thread then does.
-class HeapHighWater : public QObject
+// The highest the live heap stood, sampled every `intervalMs` on a thread of its own. A sample walks the allocator's
+// free lists under each arena's lock: over a fragmented heap of a hundred megabytes it takes milliseconds, and taken
+// on the window's thread it would be counted among that thread's stalls. On its own thread it holds up only an
+// allocation that needs the arena it is walking at that moment (the small ones come from the thread's own cache).
+class HeapHighWater
 {
 public:
     explicit HeapHighWater(int intervalMs = 1)
@@ -85,24 +90,59 @@ public:
     {
         PeakMemory::reset();
         _startResidentMb = PeakMemory::currentMb();
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(intervalMs);
-        connect(&_timer, &QTimer::timeout, this, &HeapHighWater::sample);
-        _timer.start();
+        _sampler = std::thread([this, interval = std::chrono::milliseconds(intervalMs)] {
+            std::unique_lock lock(_mutex);
+            while (!_stopping) {
+                lock.unlock();
+                sample();
+                lock.lock();
+                _wake.wait_for(lock, interval, [this] { return _stopping; });
+            }
+        });
     }
 
-    void sample() { _highest = std::max(_highest, PeakMemory::liveHeapBytes()); }
+    ~HeapHighWater()
+    {
+        {
+            const std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        _sampler.join();
+    }
+
+    HeapHighWater(const HeapHighWater&) = delete;
+    HeapHighWater& operator=(const HeapHighWater&) = delete;
+
+    // Takes a sample now; from any thread.
+    void sample()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 live = PeakMemory::liveHeapBytes();
+        const qint64 took = clock.nsecsElapsed();
+        qint64 highest = _highest.load();
+        while (live > highest && !_highest.compare_exchange_weak(highest, live)) { }
+        qint64 longest = _longestSampleNs.load();
+        while (took > longest && !_longestSampleNs.compare_exchange_weak(longest, took)) { }
+    }
 
     // How far the live heap rose above where it stood at the start.
-    double grownMb() const { return double(_highest - _start) / (1024.0 * 1024.0); }
+    double grownMb() const { return double(_highest.load() - _start) / (1024.0 * 1024.0); }
     // How far the resident memory rose above where it stood at the start.
     double residentGrownMb() const { return PeakMemory::peakMb() - _startResidentMb; }
+    // The longest one sample took: the longest an arena was held by the sampler.
+    double longestSampleMs() const { return double(_longestSampleNs.load()) / 1e6; }
 
 private:
-    QTimer _timer;
     qint64 _start = 0;
-    qint64 _highest = 0;
+    std::atomic<qint64> _highest {0};
+    std::atomic<qint64> _longestSampleNs {0};
     double _startResidentMb = 0;
+    std::mutex _mutex {};
+    std::condition_variable _wake {};
+    bool _stopping = false;
+    std::thread _sampler {};
 };
 
 } // namespace testsupport
