@@ -80,7 +80,8 @@ inline qint64 liveHeapBytes()
 // The highest the live heap stood, sampled every `intervalMs` on a thread of its own. A sample walks the allocator's
 // free lists under each arena's lock: over a fragmented heap of a hundred megabytes it takes milliseconds, and taken
 // on the window's thread it would be counted among that thread's stalls. On its own thread it holds up only an
-// allocation that needs the arena it is walking at that moment (the small ones come from the thread's own cache).
+// allocation that needs the arena it is walking at that moment (the small ones come from the thread's own cache),
+// and it spaces its samples by how long they take.
 class HeapHighWater
 {
 public:
@@ -94,9 +95,12 @@ public:
             std::unique_lock lock(_mutex);
             while (!_stopping) {
                 lock.unlock();
-                sample();
+                const qint64 took = sample();
                 lock.lock();
-                _wake.wait_for(lock, interval, [this] { return _stopping; });
+                // A sample that took long holds the arenas as long: the next waits twenty times that, so that the
+                // sampler holds the allocator no more than a twentieth of the time, whatever the heap's shape.
+                const auto spacing = std::max<std::chrono::nanoseconds>(interval, std::chrono::nanoseconds(took * 20));
+                _wake.wait_for(lock, spacing, [this] { return _stopping; });
             }
         });
     }
@@ -114,8 +118,8 @@ public:
     HeapHighWater(const HeapHighWater&) = delete;
     HeapHighWater& operator=(const HeapHighWater&) = delete;
 
-    // Takes a sample now; from any thread.
-    void sample()
+    // Takes a sample now, from any thread; answers how long it took (ns).
+    qint64 sample()
     {
         QElapsedTimer clock;
         clock.start();
@@ -125,6 +129,7 @@ public:
         while (live > highest && !_highest.compare_exchange_weak(highest, live)) { }
         qint64 longest = _longestSampleNs.load();
         while (took > longest && !_longestSampleNs.compare_exchange_weak(longest, took)) { }
+        return took;
     }
 
     // How far the live heap rose above where it stood at the start.
