@@ -5,8 +5,9 @@
 //   - push_s: the first installation's push of the whole book;
 //   - join_s, join_heap_mb (the live heap's rise), join_peak_rss_mb, join_stall_ms (the longest stall of the window's
 //     thread, stall_busy_ms of it on a processor and stall_waiting_ms of it waiting for one; stall_own_ms, the longest
-//     stall once such waits are taken out), heap_sample_ms (the longest one sample of the heap held the allocator, on
-//     a thread of its own): the join;
+//     stall once such waits are taken out; stall_busiest_ms, the most the thread ran on a processor between two turns
+//     of its event loop, whatever the machine's load), heap_sample_ms (the longest one sample of the heap held the
+//     allocator, on a thread of its own): the join;
 //   - the floors measured in the same run over the same rows: download_s, the pull requests' answers downloaded and
 //     dropped; write_s, their rows split out and written as text into a plain table in one transaction; and
 //     join_to_floor, the join over the two together;
@@ -232,7 +233,7 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     const double peakRss = testsupport::PeakMemory::peakMb() - residentBefore;
 
     std::printf("  join_s=%.2f (%s) join_heap_mb=%.1f join_peak_rss_mb=%.1f join_stall_ms=%.1f stall_busy_ms=%.1f "
-                "stall_waiting_ms=%.1f stall_own_ms=%.1f heap_sample_ms=%.1f\n",
+                "stall_waiting_ms=%.1f stall_own_ms=%.1f stall_busiest_ms=%.1f heap_sample_ms=%.1f\n",
                 joinSeconds,
                 qPrintable(joined.message),
                 heap.grownMb(),
@@ -241,6 +242,7 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
                 heartbeat.longestBusyMs(),
                 heartbeat.longestWaitingMs(),
                 heartbeat.longestOwnMs(),
+                heartbeat.busiestMs(),
                 heap.longestSampleMs());
 
     const QByteArray token = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
