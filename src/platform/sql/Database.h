@@ -103,9 +103,9 @@ class WorkerCall
 public:
     WorkerCall(Database& database, std::function<Result(DatabaseWorker&)> job)
         : _database(database)
-        , _job(std::move(job))
         , _state(std::make_shared<State>())
     {
+        _state->job = std::move(job);
     }
 
     bool await_ready() const noexcept { return false; }
@@ -119,13 +119,15 @@ public:
     }
 
 private:
+    // The job is held here rather than in the awaiter itself: GCC 12 copies an awaiter that is co_awaited by name,
+    // and a copy of the job (a page of rows, say) would be made, and the original let go, on the awaiting thread.
     struct State
     {
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value {};
         std::exception_ptr error;
+        std::function<Result(DatabaseWorker&)> job {};
     };
     Database& _database;
-    std::function<Result(DatabaseWorker&)> _job;
     std::shared_ptr<State> _state;
 };
 
@@ -396,7 +398,9 @@ void detail::WorkerCall<Result>::await_suspend(std::coroutine_handle<> awaiting)
 {
     QObject* resumer = resumerForCurrentThread();
     std::shared_ptr<std::atomic<int>> inFlight = _database._callsInFlight;
-    _database.post([state = _state, job = std::move(_job), awaiting, resumer, inFlight](DatabaseWorker& worker) {
+    std::function<Result(DatabaseWorker&)> job = std::move(_state->job);
+    _state->job = nullptr;
+    _database.post([state = _state, job = std::move(job), awaiting, resumer, inFlight](DatabaseWorker& worker) mutable {
         try {
             if constexpr (std::is_void_v<Result>)
                 job(worker);
@@ -405,6 +409,8 @@ void detail::WorkerCall<Result>::await_suspend(std::coroutine_handle<> awaiting)
         } catch (...) {
             state->error = worker.explained(std::current_exception());
         }
+        // What the job holds is let go here, on the worker, before the awaiting thread resumes.
+        job = nullptr;
         worker.publishWrites();
         QMetaObject::invokeMethod(
             resumer,

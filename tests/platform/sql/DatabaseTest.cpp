@@ -104,6 +104,50 @@ TEST_F(DatabaseTest, runsOnTheWorkerAndResumesOnTheCallingThread)
     EXPECT_EQ(resumedOn, QThread::currentThread());
 }
 
+// What a job holds (a page of rows to write, say) is neither copied nor let go on the calling thread: both would
+// hold the window for as long as the rows take.
+TEST_F(DatabaseTest, aJobsCapturesAreNeverCopiedAndAreLetGoOnTheWorker)
+{
+    struct Held
+    {
+        explicit Held(std::shared_ptr<int> copyCount, std::shared_ptr<QThread*> releasedOn)
+            : copies(std::move(copyCount))
+            , letGoOn(std::move(releasedOn))
+        {
+        }
+        Held(const Held& other)
+            : copies(other.copies)
+            , letGoOn(other.letGoOn)
+        {
+            ++*copies;
+        }
+        Held(Held&& other) noexcept = default;
+        Held& operator=(const Held&) = delete;
+        Held& operator=(Held&&) = delete;
+        ~Held()
+        {
+            if (letGoOn)
+                *letGoOn = QThread::currentThread();
+        }
+
+        std::shared_ptr<int> copies;
+        std::shared_ptr<QThread*> letGoOn;
+    };
+    const auto copies = std::make_shared<int>(0);
+    const auto letGoOn = std::make_shared<QThread*>(nullptr);
+    QThread* worker = nullptr;
+    auto probe = [&]() -> QCoro::Task<> {
+        auto job = [held = Held(copies, letGoOn), &worker](sql::Executor&) { worker = QThread::currentThread(); };
+        co_await _database.run(std::move(job));
+    };
+
+    testsupport::waitForTask(probe());
+
+    EXPECT_EQ(*copies, 0);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(*letGoOn, worker);
+}
+
 TEST_F(DatabaseTest, reportsAFailedOpenToTheCallerAndTriesAgainLater)
 {
     NotesDatabase broken(_folder.filePath(QStringLiteral("missing/folder/notes.db")));
