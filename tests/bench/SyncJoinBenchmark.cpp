@@ -3,11 +3,12 @@
 // run. Twice: through the stand-in, which answers a pull in pages, and through the stand-in sending every change at
 // once (--pull-page-rows=0), as a server of the protocol alone may. For each it reports:
 //   - push_s: the first installation's push of the whole book;
-//   - join_s, join_heap_mb (the live heap's rise), join_peak_rss_mb, join_stall_ms (the longest stall of the window's
+//   - join_s, join_peak_rss_mb (the kernel's resident high-water), join_stall_ms (the longest stall of the window's
 //     thread, stall_busy_ms of it on a processor and stall_waiting_ms of it waiting for one; stall_own_ms, the longest
 //     stall once such waits are taken out; stall_busiest_ms, the most the thread ran on a processor between two turns
-//     of its event loop, whatever the machine's load), heap_sample_ms (the longest one sample of the heap held the
-//     allocator, on a thread of its own): the join;
+//     of its event loop, whatever the machine's load): the join. The live heap is not sampled during the join: a
+//     sample walks the allocator's free lists under its arenas' locks, for tens of milliseconds on a loaded machine,
+//     and would stall the window's thread (and the database's) itself;
 //   - the floors measured in the same run over the same rows: download_s, the pull requests' answers downloaded and
 //     dropped; write_s, their rows split out and written as text into a plain table in one transaction; and
 //     join_to_floor, the join over the two together;
@@ -221,29 +222,23 @@ bool runOne(const bench::ShopBook& book, const ServerKind& kind, int cuts)
     second.logIn(email);
     testsupport::PeakMemory::reset();
     const double residentBefore = testsupport::PeakMemory::currentMb();
-    // Sampled every 20 ms on a thread of its own: the heap rises by pages of rows that each take longer than that.
-    constexpr int heapSampleMs = 20;
-    testsupport::HeapHighWater heap(heapSampleMs);
     testsupport::EventLoopHeartbeat heartbeat;
     timer.restart();
     const SyncResult joined = syncOnce(second);
     const double joinSeconds = secondsSince(timer);
     heartbeat.beat();
-    heap.sample();
     const double peakRss = testsupport::PeakMemory::peakMb() - residentBefore;
 
-    std::printf("  join_s=%.2f (%s) join_heap_mb=%.1f join_peak_rss_mb=%.1f join_stall_ms=%.1f stall_busy_ms=%.1f "
-                "stall_waiting_ms=%.1f stall_own_ms=%.1f stall_busiest_ms=%.1f heap_sample_ms=%.1f\n",
+    std::printf("  join_s=%.2f (%s) join_peak_rss_mb=%.1f join_stall_ms=%.1f stall_busy_ms=%.1f "
+                "stall_waiting_ms=%.1f stall_own_ms=%.1f stall_busiest_ms=%.1f\n",
                 joinSeconds,
                 qPrintable(joined.message),
-                heap.grownMb(),
                 peakRss,
                 heartbeat.longestMs(),
                 heartbeat.longestBusyMs(),
                 heartbeat.longestWaitingMs(),
                 heartbeat.longestOwnMs(),
-                heartbeat.busiestMs(),
-                heap.longestSampleMs());
+                heartbeat.busiestMs());
 
     const QByteArray token = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
     const Floors floors = measureFloors(server.baseUrl(), token, first.tenantId().toUtf8(), folder.path());
