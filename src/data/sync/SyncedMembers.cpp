@@ -12,15 +12,6 @@
 namespace ledrovo
 {
 
-QCoro::Task<> PulledChanges::settle()
-{
-    try {
-        co_await written();
-    } catch (const std::exception& error) {
-        AppLogger::w(QStringLiteral("Sync: a page of a failed pull was not written"), error);
-    }
-}
-
 namespace
 {
 
