@@ -1,8 +1,9 @@
 #pragma once
 
 // A synced table's share of a pull as it arrives: its changes taken in the answer's order, read into rows on a
-// worker and written in pages, each in one database transaction.
+// worker and written in pages, which go to the database in batches.
 
+#include "data/sync/PageBatch.h"
 #include "data/sync/PulledRowWrites.h"
 
 #include <QCoro/QCoroTask>
@@ -14,16 +15,13 @@
 namespace ledrovo
 {
 
-// A write that goes into the transaction of a page of pulled rows, after them.
-using PageNote = std::function<void(sql::Executor& executor)>;
-
 namespace pulled
 {
 
-// Marks the business's row with the id deleted: its deletion time, or inactive for a table without one;
-// nothing for a table with neither. A child's business is its parent's.
+// Marks the business's row with the id deleted, in the caller's transaction: its deletion time, or inactive for a
+// table without one; nothing for a table with neither. A child's business is its parent's.
 template <typename R>
-QCoro::Task<> markDeleted(AppDatabase& database, const SyncedTable<R>& table, QString tenantId, QString id)
+void markDeleted(sql::Executor& executor, const SyncedTable<R>& table, const QString& tenantId, const QString& id)
 {
     typename R::Companion change;
     bool marks = false;
@@ -35,29 +33,25 @@ QCoro::Task<> markDeleted(AppDatabase& database, const SyncedTable<R>& table, QS
         marks = true;
     }
     if (!marks)
-        co_return;
+        return;
     const sql::Condition ofTenant = table.parent
         ? sql::where(QStringLiteral("id = ? AND %1 IN (SELECT id FROM %2 WHERE tenant_id = ?)")
                          .arg(table.parent->column, table.parent->table),
                      id,
                      tenantId)
         : sql::where(QStringLiteral("id = ? AND tenant_id = ?"), id, tenantId);
-    co_await database.update(sql::Table<R>(), change, ofTenant);
+    executor.update(sql::Table<R>(), change, ofTenant);
 }
 
-// Takes the payloads gathered so far, reads them into rows on a worker, waits for the page being written, and
-// starts writing this one (with the kept rows it takes up again, let go in the same transaction, and `alongside`
-// after its rows). A page whose transaction fails sets `failedWrites` (when given) on the database's thread, before
-// the next job there runs. Answers whether there was a page to write.
+// Takes the payloads gathered so far (`bytes` of the answer's text), reads them into rows on a worker, and adds
+// them to the batch as one page, with the kept rows it takes up again, let go in the same transaction.
 template <typename R>
-QCoro::Task<bool> passOnPage(AppDatabase& database,
-                             const SyncedTable<R>& table,
-                             QString tenantId,
-                             QList<Json>& gathered,
-                             QStringList& taken,
-                             std::optional<QCoro::Task<>>& writing,
-                             std::shared_ptr<std::atomic<bool>> failedWrites,
-                             PageNote alongside)
+QCoro::Task<> passOnPage(const SyncedTable<R>& table,
+                         QString tenantId,
+                         QList<Json>& gathered,
+                         QStringList& taken,
+                         qsizetype bytes,
+                         PageBatch& batch)
 {
     QList<Json> payloads = std::move(gathered);
     gathered.clear();
@@ -71,77 +65,68 @@ QCoro::Task<bool> passOnPage(AppDatabase& database,
         };
         page = co_await readPageInWorker<R>(std::move(payloads), read);
     }
-    co_await finishWriting(writing);
     if (page.isEmpty() && released.isEmpty())
-        co_return false;
-    auto body
-        = [&table, tenantId, page = std::move(page), released = std::move(released), alongside = std::move(alongside)](
-              sql::Executor& executor) {
+        co_return;
+    const qsizetype rows = page.size() + released.size();
+    PageNote write
+        = [&table, tenantId, page = std::move(page), released = std::move(released)](sql::Executor& executor) {
               releaseWaiting(executor, released);
               if (!page.isEmpty())
                   writePage(executor, table, tenantId, page);
-              if (alongside)
-                  alongside(executor);
           };
-    // Its commit included: a transaction may fail there too.
-    auto write = [body = std::move(body), failedWrites = std::move(failedWrites)](sql::Executor& executor) mutable {
-        try {
-            executor.transaction(body);
-        } catch (...) {
-            if (failedWrites)
-                failedWrites->store(true);
-            throw;
-        }
-    };
-    writing.emplace(database.run(std::move(write)));
-    co_return true;
+    QCoro::Task<> adding = batch.add(std::move(write), rows, bytes);
+    co_await std::move(adding);
 }
 
 } // namespace pulled
 
-// A member's share of a pull as it arrives: taken in batches, in the answer's order, and written in pages.
+// A member's share of a pull as it arrives: taken in batches, in the answer's order, and written in pages, which go
+// to the database in the pull's batches (PageBatch), shared by its members.
 class PulledChanges
 {
 public:
+    explicit PulledChanges(std::shared_ptr<PageBatch> batch)
+        : _batch(std::move(batch))
+    {
+    }
     virtual ~PulledChanges() = default;
-    // Applies the changes in order: a "delete" marks the business's row deleted once the rows before it are
-    // written, any other change upserts its payload. What the batch brought is on its way to the database when this
-    // ends (the page written last may still be); the members of a pull so write in their order. `withLastPage`, when
-    // given, is written in the transaction of the last page of the batch; answers whether it went with one (there is
-    // none when the batch ends with a deletion or brought no row).
-    virtual QCoro::Task<bool> take(QList<Json> changes, PageNote withLastPage = {}) = 0;
-    // Waits for the page on its way to the database; throws its failure.
-    virtual QCoro::Task<> written() = 0;
+    // Applies the changes in order (`bytes`: the answer's text they came as): a "delete" marks the business's row
+    // deleted after the rows before it, any other change upserts its payload. What the changes brought is in the
+    // batch when this ends; the members of a pull so write in their order.
+    virtual QCoro::Task<> take(QList<Json> changes, qsizetype bytes = 0) = 0;
     // The pull came whole: writes what is on its way, then takes up the rows this table keeps waiting for their
-    // parents, which may have come in the same pull.
+    // parents, which may have come in the same pull, and waits until all of it is written.
     virtual QCoro::Task<> finish() = 0;
-    // The pull failed: waits for the page on its way, whatever became of it, so that no write outlives the pull.
+    // The pull failed: writes what has gathered unless a batch failed, and waits for it (PageBatch::settle).
     QCoro::Task<> settle();
-    // Set on the database's thread as soon as a page's transaction fails: a write queued behind the pages (the
-    // pull's progress) so knows whether every page before it was written, without waiting for them here.
-    void reportFailedWritesTo(std::shared_ptr<std::atomic<bool>> flag) { _failedWrites = std::move(flag); }
 
 protected:
-    std::shared_ptr<std::atomic<bool>> _failedWrites {};
+    std::shared_ptr<PageBatch> _batch;
 };
 
-// PulledChanges of one synced table: pages of upsertPageSize rows at most, each in one database transaction, read
-// into rows on a worker while the page before is written.
+// PulledChanges of one synced table: pages of upsertPageSize rows at most, read into rows on a worker while the batch
+// before is written.
 template <typename R>
 class ChangePages final : public PulledChanges
 {
 public:
-    ChangePages(AppDatabase& database, const SyncedTable<R>& table, QString tenantId)
-        : _database(database)
+    // Without a batch, the table's pages go in batches of their own.
+    ChangePages(AppDatabase& database,
+                const SyncedTable<R>& table,
+                QString tenantId,
+                std::shared_ptr<PageBatch> batch = nullptr)
+        : PulledChanges(batch ? std::move(batch) : std::make_shared<PageBatch>(database))
+        , _database(database)
         , _table(table)
         , _tenantId(std::move(tenantId))
     {
     }
 
-    QCoro::Task<bool> take(QList<Json> changes, PageNote withLastPage = {}) override
+    QCoro::Task<> take(QList<Json> changes, qsizetype bytes = 0) override
     {
         std::exception_ptr failure;
-        bool carried = false;
+        // Each row counts its share of the answer's text.
+        const qsizetype rowBytes = changes.isEmpty() ? 0 : bytes / changes.size();
         try {
             for (Json& entry : changes) {
                 std::optional<ServerChange> change = readChange(std::move(entry));
@@ -151,35 +136,37 @@ public:
                     const std::optional<QString> id = deletedId(change->payload);
                     if (!id)
                         continue;
-                    co_await _passOn();
-                    co_await finishWriting(_writing);
-                    co_await pulled::markDeleted(_database, _table, _tenantId, *id);
+                    co_await passOn();
+                    PageNote deletion = [&table = _table, tenantId = _tenantId, id = *id](sql::Executor& executor) {
+                        pulled::markDeleted(executor, table, tenantId, id);
+                    };
+                    QCoro::Task<> adding = _batch->add(std::move(deletion), 1, rowBytes);
+                    co_await std::move(adding);
                     continue;
                 }
                 _payloads.append(std::move(change->payload));
+                _bytes += rowBytes;
                 if (_payloads.size() >= upsertPageSize)
-                    co_await _passOn();
+                    co_await passOn();
             }
-            carried = co_await _passOn(std::move(withLastPage));
+            co_await passOn();
         } catch (...) {
             failure = std::current_exception();
         }
-        // A page already on its way is written to its end before the failure goes on.
         if (failure) {
             co_await settle();
             std::rethrow_exception(failure);
         }
-        co_return carried;
     }
-
-    QCoro::Task<> written() override { co_await finishWriting(_writing); }
 
     QCoro::Task<> finish() override
     {
         std::exception_ptr failure;
         try {
-            co_await _passOn();
+            co_await passOn();
             if (_table.parent) {
+                // The rows kept waiting are read once the pull's rows are in the book: their parents may be too.
+                co_await _batch->written();
                 auto read = [entityType = _table.entityType, tenantId = _tenantId](sql::Executor& executor) {
                     return waitingRows(executor, entityType, tenantId);
                 };
@@ -187,37 +174,37 @@ public:
                 for (WaitingRow& row : waiting) {
                     _released.append(row.recordId);
                     _payloads.append(std::move(row.serverRow));
+                    if (_payloads.size() >= upsertPageSize)
+                        co_await passOn();
                 }
-                co_await _passOn();
+                co_await passOn();
             }
+            co_await _batch->written();
         } catch (...) {
             failure = std::current_exception();
         }
-        try {
-            co_await finishWriting(_writing);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-        if (failure)
+        if (failure) {
+            co_await settle();
             std::rethrow_exception(failure);
+        }
     }
 
 private:
-    QCoro::Task<bool> _passOn(PageNote alongside = {})
+    QCoro::Task<> passOn()
     {
         if (_payloads.isEmpty() && _released.isEmpty())
-            co_return false;
-        co_return co_await pulled::passOnPage(
-            _database, _table, _tenantId, _payloads, _released, _writing, _failedWrites, std::move(alongside));
+            co_return;
+        const qsizetype bytes = std::exchange(_bytes, 0);
+        QCoro::Task<> passing = pulled::passOnPage(_table, _tenantId, _payloads, _released, bytes, *_batch);
+        co_await std::move(passing);
     }
 
     AppDatabase& _database;
     const SyncedTable<R>& _table;
     QString _tenantId;
     QList<Json> _payloads {};
+    qsizetype _bytes = 0;
     QStringList _released {};
-    std::optional<QCoro::Task<>> _writing {};
 };
 
 // Applies the table's share of a pull's changes (ChangePages), then takes up the rows it keeps waiting.

@@ -24,8 +24,10 @@ struct SyncedMember
     // Selects the tenant of the row a record of this type names by `idExpression` (tenantSqlOf).
     std::function<QString(const QString& idExpression)> tenantOf {};
     std::function<PushMember(AppDatabase& database)> pushMember {};
-    // The table's share of a pull, as it arrives.
-    std::function<std::unique_ptr<PulledChanges>(AppDatabase& database, QString tenantId)> openChanges {};
+    // The table's share of a pull, as it arrives, its pages written in the pull's batches.
+    std::function<std::unique_ptr<PulledChanges>(
+        AppDatabase& database, QString tenantId, std::shared_ptr<PageBatch> batch)>
+        openChanges {};
     // Empty for a table without a list.
     std::function<QCoro::Task<>(AppDatabase& database, HttpClient& http, SyncRun& run)> pullList {};
     // The key of the table's rows in a snapshot answer (SyncedTable::snapshotKey); empty for a table of the feed.
@@ -45,8 +47,10 @@ SyncedMember syncedMember(const SyncedTable<R>& table)
     member.snapshotKey = table.snapshotKey;
     member.tenantOf = [&table](const QString& idExpression) { return tenantSqlOf(table, idExpression); };
     member.pushMember = [&table](AppDatabase& database) { return pushMemberOf(database, table); };
-    member.openChanges = [&table](AppDatabase& database, QString tenantId) -> std::unique_ptr<PulledChanges> {
-        return std::make_unique<ChangePages<R>>(database, table, std::move(tenantId));
+    member.openChanges = [&table](AppDatabase& database,
+                                  QString tenantId,
+                                  std::shared_ptr<PageBatch> batch) -> std::unique_ptr<PulledChanges> {
+        return std::make_unique<ChangePages<R>>(database, table, std::move(tenantId), std::move(batch));
     };
     member.requeue = [&table](sql::Executor& executor, const SyncDao& sync, const QString& tenantId) {
         requeueUnsynced(executor, table, sync, tenantId);
@@ -72,7 +76,7 @@ struct PushGroup
 };
 
 // Members pulled by one request: each applies its changes (in the group's order, parents first) and reads its list.
-// The rows of the answer are written as they arrive, in batches of the members' shares.
+// The rows of the answer are written as they arrive, in pages of the members' shares, the pages in batches.
 struct PullGroup
 {
     QStringList entityTypes {};
@@ -85,8 +89,9 @@ struct PullGroup
 
 // The group's pull request, its answer applied as it arrives (each member's changes, or rows of the snapshot, in
 // pages), asked again from the answer's "current_version" while that moves and the answer brought rows, so a pull
-// of any size is read in bounded memory. How far it got is kept after each answer (SyncDao::setPullProgress), and a
-// pull cut part-way through goes on from there in the next run. Then each member's list.
+// of any size is read in bounded memory. How far it got is kept with each answer's rows, in the transaction of the
+// batch they are written in (SyncDao::setPullProgress), and a pull cut part-way through goes on from there in the
+// next run. Then each member's list.
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group);
 
 } // namespace ledrovo
