@@ -3,6 +3,7 @@
 // The writing of pulled rows in the caller's transaction: one row as its table says, and a page of them with what
 // they ask of the book read ahead (PulledPage).
 
+#include "data/repositories/PageDecimals.h"
 #include "data/sync/PulledPage.h"
 #include "data/sync/SyncedTable.h"
 #include "data/sync/WaitingRows.h"
@@ -24,6 +25,7 @@ UpsertOutcome writeRow(sql::Executor& executor,
                        const sql::Table<R>& rows,
                        sql::CheckedWrites& writes,
                        PulledPage& lookups,
+                       pagedecimals::Lookup& decimalsOf,
                        const QString& tenantId,
                        const ServerRow<R>& server,
                        const std::optional<R>& local)
@@ -66,7 +68,8 @@ UpsertOutcome writeRow(sql::Executor& executor,
             return refuse(*reason);
     }
     // The money the server sent, held at its currency's unit; copied only when that changes an amount.
-    const int decimals = table.moneyDecimals ? table.moneyDecimals(executor, server, local) : Money::ledgerDecimals;
+    const int decimals
+        = table.moneyDecimals ? table.moneyDecimals(executor, decimalsOf, server, local) : Money::ledgerDecimals;
     std::optional<ServerRow<R>> held;
     if (!table.moneyColumns.isEmpty()) {
         typename R::Companion row = server.row;
@@ -134,6 +137,8 @@ void writePage(sql::Executor& executor,
     readAhead(executor, lookups, table, rows.tableName(), page, stored);
     // The page's rows share their statements: most are written with the same columns.
     sql::CheckedWrites writes(rows);
+    // The page's rows are in few currencies.
+    pagedecimals::Lookup decimals(executor);
     // Rows written by this page: a later copy of one (a change and the list both bring it) is compared with the
     // row as it was just written, read again, not with what the book held before.
     QSet<QString> written;
@@ -148,7 +153,8 @@ void writePage(sql::Executor& executor,
         }
         const auto found = stored.constFind(server.id);
         const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
-        const UpsertOutcome outcome = writeRow(executor, table, rows, writes, lookups, tenantId, server, local);
+        const UpsertOutcome outcome
+            = writeRow(executor, table, rows, writes, lookups, decimals, tenantId, server, local);
         if (outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated) {
             written.insert(server.id);
             lookups.noteWritten(server.id);
