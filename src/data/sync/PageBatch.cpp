@@ -11,7 +11,7 @@ namespace
 {
 
 // The most memory the book's cache may take while a batch is written (SQLite counts it in kilobytes).
-constexpr qint64 batchCacheKilobytes = 64 * 1024;
+constexpr qint64 batchCacheKilobytes = 40 * 1024;
 
 } // namespace
 
