@@ -12,15 +12,6 @@
 namespace ledrovo
 {
 
-QCoro::Task<> PulledChanges::settle()
-{
-    try {
-        co_await written();
-    } catch (const std::exception& error) {
-        AppLogger::w(QStringLiteral("Sync: a page of a failed pull was not written"), error);
-    }
-}
-
 namespace
 {
 
@@ -44,6 +35,8 @@ struct PieceRows
     std::optional<Json> version {};
     std::optional<Json> dataId {};
     qsizetype rows = 0;
+    // The answer's text the piece was.
+    qsizetype bytes = 0;
     // Values of the answer the piece completed, picked or not: what shows the answer moving on.
     qsizetype values = 0;
 };
@@ -73,6 +66,7 @@ struct StreamedPull
         rows = 0;
         shares = QList<QList<Json>>(group.members.size());
         waiting = 0;
+        waitingBytes = 0;
     }
 
     // The rows of a piece's values, for each member (worker side: reads nothing that changes while it runs).
@@ -125,27 +119,21 @@ struct StreamedPull
         return picked;
     }
 
-    // Hands the members what has gathered, in the group's order; `withLastPage` goes into the transaction of the
-    // page written last. Answers whether it went with one.
-    QCoro::Task<bool> passOn(PageNote withLastPage = {})
+    // Hands the members what has gathered, in the group's order (parents first), each share with its part of the
+    // text it came as.
+    QCoro::Task<> passOn()
     {
-        qsizetype last = -1;
         for (qsizetype index = 0; index < shares.size(); ++index) {
-            if (!shares[index].isEmpty())
-                last = index;
-        }
-        bool carried = false;
-        for (qsizetype index = 0; index <= last; ++index) {
             if (shares[index].isEmpty())
                 continue;
             QList<Json> share = std::move(shares[index]);
             shares[index] = QList<Json>();
-            QCoro::Task<bool> taking
-                = sinks[size_t(index)]->take(std::move(share), index == last ? std::move(withLastPage) : PageNote());
-            carried = co_await std::move(taking);
+            const qsizetype bytes = waiting > 0 ? qsizetype(double(waitingBytes) * share.size() / waiting) : 0;
+            QCoro::Task<> taking = sinks[size_t(index)]->take(std::move(share), bytes);
+            co_await std::move(taking);
         }
         waiting = 0;
-        co_return carried;
+        waitingBytes = 0;
     }
 
     const PullGroup& group;
@@ -161,6 +149,7 @@ struct StreamedPull
     qint64 rows = 0;
     QList<QList<Json>> shares {};
     qsizetype waiting = 0;
+    qsizetype waitingBytes = 0;
 };
 
 // One piece of the answer: read and picked on a worker, then handed to the members once a page has gathered. A
@@ -175,7 +164,9 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         } catch (const JsonStreamError& error) {
             throwUnreadable(error);
         }
-        return pull->pick(std::move(values));
+        PieceRows picked = pull->pick(std::move(values));
+        picked.bytes = piece.size();
+        return picked;
     };
     PieceRows picked = co_await runInWorker(std::move(picking));
     if (picked.dataId)
@@ -186,8 +177,8 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
         pull->run.noteAnswer();
     else if (pull->run.isOverdue())
         throw std::runtime_error("the server did not answer in time");
-    // A page gathered is handed on once rows follow it: the answer's last rows are handed on when it ends, and its
-    // progress goes with them (pullGroup), rather than in a transaction of its own.
+    // What gathered is handed on once rows follow it: the answer's last rows are handed on when it ends, with its
+    // progress after them (pullGroup).
     if (picked.rows > 0 && pull->waiting >= upsertPageSize)
         co_await pull->passOn();
     for (qsizetype index = 0; index < picked.shares.size(); ++index) {
@@ -196,6 +187,7 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
     }
     pull->rows += picked.rows;
     pull->waiting += picked.rows;
+    pull->waitingBytes += picked.bytes;
 }
 
 // One pull request of the group, its answer applied as it arrives: when this ends, its rows are on their way to the
@@ -213,9 +205,8 @@ QCoro::Task<> readAnswer(HttpClient& http, std::shared_ptr<StreamedPull> pull, q
     }
 }
 
-// The group's progress up to `version`, written in the transaction of the answer's last page, or in one of its
-// own queued behind them. The database's thread runs its jobs in order: the pages before it are written (or failed)
-// when it runs, and it stores the version only when none of them failed.
+// The group's progress up to `version`, written in the batch of the answer's last page, after it. No batch is written
+// after one that failed, and the flag keeps a failure of any page before it from going unseen besides.
 PageNote progressNote(AppDatabase& database,
                       std::shared_ptr<std::atomic<bool>> failedWrites,
                       QString name,
@@ -228,35 +219,27 @@ PageNote progressNote(AppDatabase& database,
     };
 }
 
-QCoro::Task<> keepProgress(AppDatabase& database, PageNote progress)
-{
-    co_await database.transaction(std::move(progress));
-}
-
 } // namespace
 
 QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, const PullGroup& group)
 {
     auto pull = std::make_shared<StreamedPull>(group, run);
     const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
-    for (const SyncedMember& member : group.members) {
-        pull->sinks.push_back(member.openChanges(database, run.tenantId));
-        pull->sinks.back()->reportFailedWritesTo(failedWrites);
-    }
+    const auto batch = std::make_shared<PageBatch>(database);
+    batch->reportFailedWritesTo(failedWrites);
+    for (const SyncedMember& member : group.members)
+        pull->sinks.push_back(member.openChanges(database, run.tenantId, batch));
     SyncDao sync(database);
     const QString name = group.entityTypes.join(QLatin1Char(','));
     const QString tenantId = run.tenantId;
     const qint64 stored = co_await sync.getPullProgress(name, tenantId);
     qint64 since = std::max(run.sinceVersion, stored);
     std::optional<qint64> reached;
-    // The progress of an answer whose end brought no page to carry it (it ended with a deletion), on its way to the
-    // database in a transaction of its own.
-    std::optional<QCoro::Task<>> keeping;
     std::exception_ptr failure;
     try {
-        // The next answer is asked for as soon as the last one is read, while its pages are still being written:
-        // the server builds it and it arrives meanwhile. Each member still writes its pages one after the other,
-        // in the answers' order, and stops at the first that fails.
+        // The next answer is asked for as soon as the last one is read, while its batch may still be written: the
+        // server builds it and it arrives meanwhile. The batches are written one after the other, in the answers'
+        // order, and none after one that failed.
         for (;;) {
             co_await readAnswer(http, pull, since);
             const bool moved = pull->version && *pull->version > since;
@@ -264,18 +247,17 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
                 since = *pull->version;
                 reached = since;
             }
-            PageNote progress = moved ? progressNote(database, failedWrites, name, since, tenantId) : PageNote();
-            QCoro::Task<bool> passing = pull->passOn(progress);
-            const bool carried = co_await std::move(passing);
-            if (moved && !carried) {
-                co_await finishWriting(keeping);
-                keeping.emplace(keepProgress(database, std::move(progress)));
+            co_await pull->passOn();
+            if (moved) {
+                PageNote progress = progressNote(database, failedWrites, name, since, tenantId);
+                QCoro::Task<> adding = batch->add(std::move(progress));
+                co_await std::move(adding);
             }
             // A server that sends everything at once answers the next pull with nothing.
             if (!moved || pull->rows == 0)
                 break;
         }
-        co_await finishWriting(keeping);
+        co_await batch->written();
         for (qsizetype index = 0; index < group.members.size(); ++index) {
             co_await pull->sinks[size_t(index)]->finish();
             const SyncedMember& member = group.members.at(index);
@@ -286,15 +268,9 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
         failure = std::current_exception();
     }
     if (failure) {
-        // What was written before the failure counts: the progress of an answer whose pages were all written is
-        // kept, and the next run goes on from there.
-        try {
-            co_await finishWriting(keeping);
-        } catch (const std::exception& error) {
-            AppLogger::w(QStringLiteral("Sync: the progress of a failed pull was not kept"), error);
-        }
-        for (const std::unique_ptr<PulledChanges>& sink : pull->sinks)
-            co_await sink->settle();
+        // What was read before the failure counts: the rows gathered are written, and the progress of the answers
+        // read whole with them, unless a batch failed; the next run goes on from there.
+        co_await batch->settle();
         std::rethrow_exception(failure);
     }
     // Each pull saw everything up to its own answer's version; only the lowest of them was seen by every member,

@@ -30,6 +30,11 @@
 namespace ledrovo
 {
 
+namespace pagedecimals
+{
+class Lookup;
+}
+
 // A column that travels under a key of another name.
 struct WireName
 {
@@ -166,8 +171,12 @@ struct SyncedTable
     // Columns of money: a server's amount is held at the unit of the row's currency before the row is written
     // (PulledMoney.h). The lines a row brings are held at the row's currency by their own description's columns.
     QStringList moneyColumns {};
-    // The decimals of the currency of a server row's money (and its lines'); the ledger's when unset.
-    std::function<int(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)>
+    // The decimals of the currency of a server row's money (and its lines'), looked up once a page for each currency
+    // (`decimals`); the ledger's when unset.
+    std::function<int(sql::Executor& executor,
+                      pagedecimals::Lookup& decimals,
+                      const ServerRow<R>& server,
+                      const std::optional<R>& local)>
         moneyDecimals {};
 };
 

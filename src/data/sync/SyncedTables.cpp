@@ -2,6 +2,7 @@
 
 #include "data/database/IdentifyingForms.h"
 #include "data/repositories/AccountAdoption.h"
+#include "data/repositories/PageDecimals.h"
 #include "data/sync/PulledEntryFigures.h"
 #include "data/sync/PulledInvoiceFigures.h"
 #include "data/sync/StockCounts.h"
@@ -57,21 +58,26 @@ auto givesWayByCode(void (*replace)(sql::Executor&, const QString&, const typena
 // The decimals of the currency a row's money is in: the server's copy's currency when it names one, else the
 // currency of the row held here.
 template <typename R>
-int currencyDecimals(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)
+int currencyDecimals(sql::Executor&,
+                     pagedecimals::Lookup& decimals,
+                     const ServerRow<R>& server,
+                     const std::optional<R>& local)
 {
     const sql::Value<QString>& named = server.overwrite.currency;
     const bool isNamed = named.isPresent() && !named.isNullMarker();
     const QString code = local && !isNamed ? local->currency : server.row.currency.value();
-    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
+    return decimals.of(code);
 }
 
 // The decimals of the business's own currency (its tenants row), which the money of a row without a currency of
 // its own is counted in.
 template <typename R>
-int bookDecimals(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>&)
+int bookDecimals(sql::Executor& executor,
+                 pagedecimals::Lookup& decimals,
+                 const ServerRow<R>& server,
+                 const std::optional<R>&)
 {
-    const QString book = CurrencyRepository::bookCurrencyOf(executor, TenantsTable(), server.tenantId);
-    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), book);
+    return decimals.of(CurrencyRepository::bookCurrencyOf(executor, TenantsTable(), server.tenantId));
 }
 
 bool namesStockCurrency(const ServerRow<InventoryItem>& server)
@@ -94,10 +100,11 @@ QString stockCurrency(sql::Executor& executor,
 }
 
 int stockDecimals(sql::Executor& executor,
+                  pagedecimals::Lookup& decimals,
                   const ServerRow<InventoryItem>& server,
                   const std::optional<InventoryItem>& local)
 {
-    return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), stockCurrency(executor, server, local));
+    return decimals.of(stockCurrency(executor, server, local));
 }
 
 // An item the server's copy names no currency of is written in the currency its money was held at, rather than in
@@ -411,13 +418,16 @@ const SyncedTable<DebtPayment>& debtPayments()
         .moneyColumns = {QStringLiteral("amount")},
         // In the currency of the debt it pays.
         .moneyDecimals =
-            [](sql::Executor& executor, const ServerRow<DebtPayment>& server, const std::optional<DebtPayment>&) {
+            [](sql::Executor& executor,
+               pagedecimals::Lookup& decimals,
+               const ServerRow<DebtPayment>& server,
+               const std::optional<DebtPayment>&) {
                 const QList<sql::SqlRow> debt
                     = executor.select(QStringLiteral("SELECT currency FROM debts WHERE id = ?"),
                                       {sql::toSql(server.parentId.value_or(QString()))});
                 const QString code
                     = debt.isEmpty() ? QString() : debt.first().read<QString>(QStringLiteral("currency"));
-                return CurrencyRepository::decimalsOf(executor, CurrenciesTable(), code);
+                return decimals.of(code);
             },
     };
     return table;

@@ -197,7 +197,7 @@ upsertByVersion(AppDatabase& database, sql::Table<R> table, QString entityType, 
     co_return co_await upsertByVersion(database, table, entityType, tenantId, server, localTenant);
 }
 
-// Rows written per database transaction by a pull.
+// Rows of a pulled page: read into rows on a worker together, and what they ask of the book read together (PulledPage).
 inline constexpr qsizetype upsertPageSize = 1000;
 
 // Turns a page of server payloads into rows on a worker thread: a page of hundreds takes longer than a frame.

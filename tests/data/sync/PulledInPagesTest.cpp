@@ -10,6 +10,8 @@
 #include "tools/cloud-server/CloudServerProcess.h"
 #include "tools/cloud-server/FaultProxy.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 namespace ledrovo
@@ -30,9 +32,12 @@ const QString pullRequests = QStringLiteral("POST /api/v1/sync/pull");
 constexpr int pullGroups = 8;
 
 // The first installation's book on the server: the sample of every kind, and contacts enough to fill several pages.
-void pushBook(CloudServerProcess& server, SyncInstallation& first)
+// `accessToken`, when given, takes the account's token for plain calls to the server.
+void pushBook(CloudServerProcess& server, SyncInstallation& first, QByteArray* accessToken = nullptr)
 {
-    server.registerAccount(accountEmail);
+    const QJsonObject tokens = server.registerAccount(accountEmail);
+    if (accessToken)
+        *accessToken = tokens.value(QStringLiteral("access_token")).toString().toUtf8();
     first.logIn(accountEmail);
     const QString tenantId = first.tenantId();
     testing::makeSampleBook(first, tenantId, QStringLiteral("01"));
@@ -161,6 +166,80 @@ TEST(JoinWithAPageThatFails, keepsNoProgressPastThePageAndTheNextRunTakesItAgain
     SyncDao syncDao(second.database());
     EXPECT_EQ(waitForTask(syncDao.getPullProgress(QStringLiteral("transaction,journal"), second.tenantId())), 0);
     execute(QStringLiteral("DROP TRIGGER journal_refused"));
+
+    const SyncResult next = second.sync();
+
+    ASSERT_TRUE(next.success) << next.message.toStdString();
+    const testing::BookDifference difference = compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+}
+
+// The ids of the rows a pull of the types hands out up to `version`, asked answer after answer as a client asks:
+// the rows every pull up to that version brought, whichever way the answer lists them.
+QSet<QString> idsPulledUpTo(CloudServerProcess& server,
+                            const QByteArray& token,
+                            const QString& tenantId,
+                            const QStringList& types,
+                            qint64 version)
+{
+    QSet<QString> ids;
+    qint64 since = 0;
+    while (since < version) {
+        const QJsonObject body {{QStringLiteral("device_id"), QStringLiteral("reader")},
+                                {QStringLiteral("entity_types"), QJsonArray::fromStringList(types)},
+                                {QStringLiteral("since_version"), since}};
+        const CloudServerProcess::Answer answer
+            = server.call(QStringLiteral("POST"), QStringLiteral("/api/v1/sync/pull"), body, token, tenantId.toUtf8());
+        EXPECT_EQ(answer.status, 200);
+        const QJsonObject pulled = answer.body.toObject();
+        const qint64 current = pulled.value(QStringLiteral("current_version")).toInteger();
+        if (answer.status != 200 || current <= since || current > version)
+            break;
+        for (const QJsonValue& list : pulled) {
+            for (const QJsonValue& row : list.toArray()) {
+                const QJsonObject object = row.toObject();
+                const QJsonObject payload = object.contains(QStringLiteral("payload"))
+                    ? object.value(QStringLiteral("payload")).toObject()
+                    : object;
+                ids.insert(payload.value(QStringLiteral("id")).toString());
+            }
+        }
+        since = current;
+    }
+    return ids;
+}
+
+// A write that fails late in a join whose answers come in pages of five rows, many of which are written together:
+// the progress the failed run keeps covers only rows it wrote (every row the server handed out up to it is in the
+// book), and the next run ends with the whole book.
+TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqual)
+{
+    CloudServerProcess server {{QStringLiteral("--pull-page-rows=5")}};
+    SyncInstallation first {server.baseUrl()};
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(pushBook(server, first, &token));
+    SyncInstallation second {server.baseUrl()};
+    second.logIn(accountEmail);
+    const auto execute = [&second](const QString& statement) {
+        waitForTask(
+            second.database().transaction([statement](sql::Executor& executor) { executor.execute(statement); }));
+    };
+    // One of the last contacts of the book, several answers into the contacts' pull.
+    execute(QStringLiteral("CREATE TRIGGER contact_refused BEFORE INSERT ON contacts WHEN NEW.name = 'زبون 20' "
+                           "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+
+    const SyncResult failed = second.sync();
+
+    EXPECT_FALSE(failed.success);
+    SyncDao syncDao(second.database());
+    const QString contacts = QStringLiteral("contact");
+    const qint64 progress = waitForTask(syncDao.getPullProgress(contacts, second.tenantId()));
+    const QSet<QString> covered = idsPulledUpTo(server, token, second.tenantId(), {contacts}, progress);
+    for (const QString& id : covered) {
+        EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id = '%1'").arg(id)), 1)
+            << "the progress " << progress << " covers the contact " << id.toStdString() << ", which is not here";
+    }
+    execute(QStringLiteral("DROP TRIGGER contact_refused"));
 
     const SyncResult next = second.sync();
 

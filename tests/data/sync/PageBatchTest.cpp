@@ -1,0 +1,105 @@
+// The batches a pull's pages are written in: a batch is written whole or not at all, nothing is written after a batch
+// that failed, and a pull that fails otherwise still writes what it gathered.
+
+#include "data/sync/PageBatch.h"
+
+#include "data/database/AppDatabase.h"
+#include "support/TemporaryBook.h"
+
+#include <gtest/gtest.h>
+
+namespace ledrovo
+{
+namespace
+{
+
+using testsupport::TemporaryBook;
+
+class PageBatchTest : public ::testing::Test
+{
+protected:
+    PageBatchTest()
+    {
+        execute(QStringLiteral("CREATE TABLE pulled (page INTEGER NOT NULL)"));
+        // A page numbered 0 stands for one whose write fails.
+        execute(QStringLiteral("CREATE TRIGGER page_refused BEFORE INSERT ON pulled WHEN NEW.page = 0 "
+                               "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    }
+
+    void execute(const QString& statement)
+    {
+        TemporaryBook::wait(
+            book.database().transaction([statement](sql::Executor& executor) { executor.execute(statement); }));
+    }
+
+    static PageNote page(int number)
+    {
+        return [number](sql::Executor& executor) {
+            executor.execute(QStringLiteral("INSERT INTO pulled (page) VALUES (?)"), {sql::toSql(qint64(number))});
+        };
+    }
+
+    void add(PageBatch& batch, int number) { TemporaryBook::wait(batch.add(page(number), 1)); }
+
+    qint64 written() { return book.countRows(QStringLiteral("pulled")); }
+
+    TemporaryBook book {QDateTime(QDate(2026, 3, 15), QTime(10, 30))};
+};
+
+// Pages gather until the batch holds its rows, then go in the order added; what is left goes when asked.
+TEST_F(PageBatchTest, writesFullBatchesAndTheRestWhenAsked)
+{
+    PageBatch batch(book.database(), 3);
+    add(batch, 1);
+    add(batch, 2);
+    EXPECT_EQ(written(), 0);
+    add(batch, 3);
+    add(batch, 4);
+    TemporaryBook::wait(batch.written());
+
+    EXPECT_EQ(written(), 4);
+    const QList<sql::SqlRow> rows = TemporaryBook::wait(book.database().run([](sql::Executor& executor) {
+        return executor.select(QStringLiteral("SELECT page FROM pulled ORDER BY rowid"));
+    }));
+    QList<qint64> order;
+    for (const sql::SqlRow& row : rows)
+        order.append(row.read<qint64>(QStringLiteral("page")));
+    EXPECT_EQ(order, (QList<qint64> {1, 2, 3, 4}));
+}
+
+// A page that fails takes the pages of its batch with it, the progress noted among them too (the flag set), and no
+// batch after it is written, not even when the failed pull settles.
+TEST_F(PageBatchTest, aFailedBatchWritesNoneOfItsPagesAndNothingAfterIt)
+{
+    const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
+    PageBatch batch(book.database(), 3);
+    batch.reportFailedWritesTo(failedWrites);
+    add(batch, 1);
+    add(batch, 2);
+    add(batch, 3);
+    add(batch, 4);
+    add(batch, 0);
+    add(batch, 6);
+    add(batch, 7);
+    EXPECT_THROW(TemporaryBook::wait(batch.written()), std::exception);
+    EXPECT_THROW(TemporaryBook::wait(batch.add(page(8), 1)), std::exception);
+    TemporaryBook::wait(batch.settle());
+
+    EXPECT_EQ(written(), 3);
+    EXPECT_TRUE(failedWrites->load());
+}
+
+// A pull that failed for another reason (the answer was cut) still writes what it gathered.
+TEST_F(PageBatchTest, aFailedPullThatWroteNoFailedBatchWritesWhatItGathered)
+{
+    PageBatch batch(book.database(), 3);
+    for (const int number : {1, 2, 3, 4, 5})
+        add(batch, number);
+
+    TemporaryBook::wait(batch.settle());
+
+    EXPECT_EQ(written(), 5);
+}
+
+} // namespace
+} // namespace ledrovo
