@@ -64,10 +64,7 @@ stop_rest_of_build() {
     wait "$rest_of_build" 2>/dev/null || true
 }
 trap 'stop_rest_of_build; rm -rf "$keyring_dir"' EXIT
-# Twice as many tests as cores, in both lanes: a test spends much of its time waiting (the sync shards more than
-# half), and the time-outs the tests set hold with room to spare when two of them share a core.
-tests_at_once=$((2 * jobs))
-run_tests --test-dir "$build" --label-regex quick --parallel "$tests_at_once"
+run_tests --test-dir "$build" --label-regex quick --parallel "$jobs"
 step_took "quick lane tests (the rest of the build beside them)"
 
 build_status=0
@@ -79,5 +76,5 @@ if ((build_status != 0)); then
 fi
 tail -n 1 "$rest_log"
 step_took "the rest of the build, after the quick lane's tests"
-run_tests --test-dir "$build" --label-exclude quick --parallel "$tests_at_once"
+run_tests --test-dir "$build" --label-exclude quick --parallel "$jobs"
 step_took "other tests"
