@@ -9,12 +9,13 @@
 # Only headers from outside the repository are precompiled: they change with the machine's packages alone, so a
 # warm compiler cache keeps hitting after any change to the code.
 #
-#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS] [TESTS] [CORE_TESTS])
+#   ledrovo_build_quickly(<target> [UNITY] [WIDGETS] [TESTS] [CORE_TESTS] [BENCHMARKS])
 # UNITY compiles the target in unity batches; WIDGETS adds the widget headers to what is precompiled. TESTS is for
 # a test program of the widget floors: it takes the one precompiled header they all share (the widget headers and the
 # test frameworks' own), built once, instead of one of its own. CORE_TESTS is the same for a test program of the
 # floors below the widgets (platform and data), whose header leaves the widgets out: their programs are compiled
-# without the widget libraries' definitions, which the test framework's headers read.
+# without the widget libraries' definitions, which the test framework's headers read. BENCHMARKS is for a benchmark
+# program that links the program's library and no test framework: one precompiled header for them all, like TESTS.
 #
 # LEDROVO_UNITY_BUILD=OFF builds each file on its own (to check that every file includes what it uses), and
 # CMake's own CMAKE_DISABLE_PRECOMPILE_HEADERS=ON leaves the precompiled headers out.
@@ -60,25 +61,25 @@ function(ledrovo_leave_out_test_folders target)
     target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
-# A precompiled header test programs share, `name`, over `headers`, for programs that link `libraries` (the Qt
-# libraries among them decide the definitions the test framework's headers read). It is compiled with the test
+# A precompiled header test (or benchmark) programs share, `name`, over `headers`, for programs that link `libraries`
+# (the Qt libraries among them decide the definitions the test framework's headers read). It is compiled with the
 # programs' own options (the project's warnings and sanitizers, the Qt libraries' definitions); a program whose
 # options differ gets a warning, which the project's warnings-as-errors turns into a failed build rather than a slow
 # one.
 function(ledrovo_add_test_headers name libraries headers)
     set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
     if(NOT EXISTS ${source})
-        file(WRITE ${source} "// The test programs' shared precompiled header is compiled with this empty file.\n")
+        file(WRITE ${source} "// A precompiled header that programs share is compiled with this empty file.\n")
     endif()
     add_library(${name} OBJECT ${source})
-    target_link_libraries(${name} PRIVATE ${libraries} Qt6::Test GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${libraries})
     set_property(TARGET ${name} PROPERTY LEDROVO_PRECOMPILED ON)
     ledrovo_leave_out_test_folders(${name})
     target_precompile_headers(${name} PRIVATE ${LEDROVO_FORCED_HEADER} ${headers})
 endfunction()
 
 function(ledrovo_build_quickly target)
-    cmake_parse_arguments(ARG "UNITY;WIDGETS;TESTS;CORE_TESTS" "" "" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY;WIDGETS;TESTS;CORE_TESTS;BENCHMARKS" "" "" ${ARGN})
     if(ARG_UNITY AND LEDROVO_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LEDROVO_UNITY_BATCH_SIZE})
         # In a batch every source file is included by the batch's file, so the compiler takes the types a source
@@ -91,15 +92,20 @@ function(ledrovo_build_quickly target)
         return()
     endif()
     set_property(TARGET ${target} PROPERTY LEDROVO_PRECOMPILED ON)
-    if(ARG_TESTS OR ARG_CORE_TESTS)
+    if(ARG_TESTS OR ARG_CORE_TESTS OR ARG_BENCHMARKS)
+        set(test_frameworks Qt6::Test GTest::gtest GTest::gmock)
         if(ARG_TESTS)
             set(shared ledrovo_test_headers)
-            set(libraries ledrovo_platform Qt6::Widgets)
+            set(libraries ledrovo_platform Qt6::Widgets ${test_frameworks})
             set(headers ${ledrovo_core_headers} ${ledrovo_widget_headers} ${ledrovo_test_headers})
-        else()
+        elseif(ARG_CORE_TESTS)
             set(shared ledrovo_core_test_headers)
-            set(libraries ledrovo_platform)
+            set(libraries ledrovo_platform ${test_frameworks})
             set(headers ${ledrovo_core_headers} ${ledrovo_core_test_headers})
+        else()
+            set(shared ledrovo_benchmark_headers)
+            set(libraries ledrovo_app)
+            set(headers ${ledrovo_core_headers} ${ledrovo_widget_headers} <QApplication>)
         endif()
         if(NOT TARGET ${shared})
             ledrovo_add_test_headers(${shared} "${libraries}" "${headers}")

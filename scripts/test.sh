@@ -51,10 +51,30 @@ cmake -S . -B "$build" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DLEDROVO_SANITIZ
 cmake --build "$build" --target format-check
 cmake --build "$build" --target quick-tests --parallel "$jobs"
 step_took "quick lane build"
-run_tests --test-dir "$build" --label-regex quick --parallel "$jobs"
-step_took "quick lane tests"
 
-cmake --build "$build" --parallel "$jobs"
-step_took "full build"
+# The rest of the build goes on while the quick lane's tests run, at the lowest priority: those tests mostly wait
+# (on the stand-in, on timers), and the compiler takes the cores they leave idle without slowing them. Its output
+# is kept aside and shown once the quick lane has passed; a failing quick case stops it and ends the run.
+rest_log=$build/rest-of-build.log
+setsid nice -n 19 cmake --build "$build" --parallel "$jobs" >"$rest_log" 2>&1 &
+rest_of_build=$!
+stop_rest_of_build() {
+    [[ -n $rest_of_build ]] || return 0
+    kill -TERM -- "-$rest_of_build" 2>/dev/null || true
+    wait "$rest_of_build" 2>/dev/null || true
+}
+trap 'stop_rest_of_build; rm -rf "$keyring_dir"' EXIT
+run_tests --test-dir "$build" --label-regex quick --parallel "$jobs"
+step_took "quick lane tests (the rest of the build beside them)"
+
+build_status=0
+wait "$rest_of_build" || build_status=$?
+rest_of_build=
+if ((build_status != 0)); then
+    cat "$rest_log"
+    exit "$build_status"
+fi
+tail -n 1 "$rest_log"
+step_took "the rest of the build, after the quick lane's tests"
 run_tests --test-dir "$build" --label-exclude quick --parallel "$jobs"
 step_took "other tests"

@@ -7,6 +7,7 @@
 #include "platform/services/Paths.h"
 #include "platform/state/Providers.h"
 #include "providers/DatabaseProviders.h"
+#include "support/DatabaseIdle.h"
 #include "support/TestSupport.h"
 #include "support/WaitForTask.h"
 
@@ -38,6 +39,7 @@ class ProviderGraphFixture : public ::testing::Test
 {
 protected:
     ProviderGraphFixture() { overrideSignIn(*_container); }
+    ~ProviderGraphFixture() override { waitForBookIdle(); }
 
     static void overrideSignIn(ProviderContainer& container)
     {
@@ -73,8 +75,19 @@ protected:
     // A fresh container over the same database file: what the next start of the program sees.
     void restart()
     {
+        waitForBookIdle();
         _container = std::make_unique<ProviderContainer>();
         overrideSignIn(*_container);
+    }
+
+    // Every read the providers started (and those its answer starts in turn) back before the book closes: a
+    // coroutine still waiting on the database worker then is never resumed, and its frame leaks.
+    void waitForBookIdle()
+    {
+        if (!_container)
+            return;
+        const std::shared_ptr<AppDatabase> book = _container->read(databaseProvider);
+        testsupport::waitForDatabaseIdle(*book);
     }
 
     testsupport::TemporaryFolder _folder;

@@ -34,6 +34,7 @@ protected:
 
     void TearDown() override
     {
+        waitForBookIdle();
         _container.reset();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

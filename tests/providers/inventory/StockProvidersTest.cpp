@@ -48,6 +48,7 @@ protected:
     // answers then reach their waiting coroutines here, so none is left unfreed.
     void TearDown() override
     {
+        waitForBookIdle();
         _container.reset();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

@@ -27,6 +27,7 @@ protected:
     // Watched lists re-run after every write: ending the graph lets their last reads finish here.
     void TearDown() override
     {
+        waitForBookIdle();
         _container.reset();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
