@@ -142,6 +142,23 @@ TEST(JoinCutPartWay, theNextRunGoesOnFromWhatTheCutRunWrote)
     }
 }
 
+// One statement on an installation's book, in a transaction of its own.
+void execute(SyncInstallation& installation, const QString& statement)
+{
+    waitForTask(
+        installation.database().transaction([statement](sql::Executor& executor) { executor.execute(statement); }));
+}
+
+// The run after a failed one completes and leaves the second book equal to the first.
+void expectTheNextRunEndsEqual(SyncInstallation& first, SyncInstallation& second)
+{
+    const SyncResult next = second.sync();
+
+    ASSERT_TRUE(next.success) << next.message.toStdString();
+    const testing::BookDifference difference = compareBooks(first, second);
+    EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+}
+
 // A page of a join that cannot be written fails the run, and the answer it came in does not count as pulled, also
 // when the answer's last page, which holds the pull's progress, belongs to another member and is written: its
 // progress is kept only when every page before it was. The next run takes the answer again and ends with the book.
@@ -152,12 +169,9 @@ TEST(JoinWithAPageThatFails, keepsNoProgressPastThePageAndTheNextRunTakesItAgain
     ASSERT_NO_FATAL_FAILURE(pushBook(server, first));
     SyncInstallation second {server.baseUrl()};
     second.logIn(accountEmail);
-    const auto execute = [&second](const QString& statement) {
-        waitForTask(
-            second.database().transaction([statement](sql::Executor& executor) { executor.execute(statement); }));
-    };
     // The journals come first in the entries' answer, the entries after them: the journal's page fails.
-    execute(QStringLiteral("CREATE TRIGGER journal_refused BEFORE INSERT ON journals "
+    execute(second,
+            QStringLiteral("CREATE TRIGGER journal_refused BEFORE INSERT ON journals "
                            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
 
     const SyncResult failed = second.sync();
@@ -165,13 +179,9 @@ TEST(JoinWithAPageThatFails, keepsNoProgressPastThePageAndTheNextRunTakesItAgain
     EXPECT_FALSE(failed.success);
     SyncDao syncDao(second.database());
     EXPECT_EQ(waitForTask(syncDao.getPullProgress(QStringLiteral("transaction,journal"), second.tenantId())), 0);
-    execute(QStringLiteral("DROP TRIGGER journal_refused"));
+    execute(second, QStringLiteral("DROP TRIGGER journal_refused"));
 
-    const SyncResult next = second.sync();
-
-    ASSERT_TRUE(next.success) << next.message.toStdString();
-    const testing::BookDifference difference = compareBooks(first, second);
-    EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+    expectTheNextRunEndsEqual(first, second);
 }
 
 // The ids of the rows a pull of the types hands out up to `version`, asked answer after answer as a client asks:
@@ -220,12 +230,9 @@ TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqu
     ASSERT_NO_FATAL_FAILURE(pushBook(server, first, &token));
     SyncInstallation second {server.baseUrl()};
     second.logIn(accountEmail);
-    const auto execute = [&second](const QString& statement) {
-        waitForTask(
-            second.database().transaction([statement](sql::Executor& executor) { executor.execute(statement); }));
-    };
     // One of the last contacts of the book, several answers into the contacts' pull.
-    execute(QStringLiteral("CREATE TRIGGER contact_refused BEFORE INSERT ON contacts WHEN NEW.name = 'زبون 20' "
+    execute(second,
+            QStringLiteral("CREATE TRIGGER contact_refused BEFORE INSERT ON contacts WHEN NEW.name = 'زبون 20' "
                            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
 
     const SyncResult failed = second.sync();
@@ -239,13 +246,9 @@ TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqu
         EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id = '%1'").arg(id)), 1)
             << "the progress " << progress << " covers the contact " << id.toStdString() << ", which is not here";
     }
-    execute(QStringLiteral("DROP TRIGGER contact_refused"));
+    execute(second, QStringLiteral("DROP TRIGGER contact_refused"));
 
-    const SyncResult next = second.sync();
-
-    ASSERT_TRUE(next.success) << next.message.toStdString();
-    const testing::BookDifference difference = compareBooks(first, second);
-    EXPECT_TRUE(difference.isEmpty()) << difference.summary().toStdString() << difference.text.toStdString();
+    expectTheNextRunEndsEqual(first, second);
 }
 
 } // namespace
