@@ -1,8 +1,10 @@
 #pragma once
 
 // What the members of one sync run share: whose rows it moves, the server version every pull of
-// the run asks from, the version the pulls were answered with, and what the pushes left behind.
+// the run asks from, the version the pulls were answered with, how much of a pull goes in one transaction, and what
+// the pushes left behind.
 
+#include "data/sync/PageBatch.h"
 #include "data/sync/PushRefusal.h"
 
 #include <QDeadlineTimer>
@@ -53,6 +55,9 @@ struct SyncRun
     // How long the run waits for the server to answer at all: every answer gives it this long again, so a run
     // ends when the server stops answering, never because a server answering in time had much to take.
     std::chrono::milliseconds patience {std::chrono::milliseconds::max()};
+    // The most rows, and the most bytes of the answers' text, a pull writes in one transaction (PageBatch).
+    qsizetype pullBatchRows = pageBatchRows;
+    qsizetype pullBatchBytes = pageBatchBytes;
     // When the run gives up unless an answer comes first; no request of it waits past this.
     QDeadlineTimer deadline {QDeadlineTimer::Forever};
     // Why the first record that stayed queued in this run did, when the server answered something that

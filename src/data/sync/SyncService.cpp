@@ -405,6 +405,8 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
 
     run.tenantId = _account.tenantId();
     run.waitAtMost(_timings.answerWait);
+    run.pullBatchRows = _timings.pullBatchRows;
+    run.pullBatchBytes = _timings.pullBatchBytes;
     const QString tenantId = run.tenantId;
     run.deviceId = co_await _account.deviceId();
     stopIfGone(alive);

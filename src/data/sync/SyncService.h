@@ -42,6 +42,9 @@ struct SyncTimings
     // The longest a run waits for the server to answer: a run ends when the server has answered nothing for
     // this long, however long a server that keeps answering takes over all it has to take.
     std::chrono::milliseconds answerWait {120000};
+    // The most rows, and the most bytes of the answers' text, a pull writes in one transaction (PageBatch).
+    qsizetype pullBatchRows = pageBatchRows;
+    qsizetype pullBatchBytes = pageBatchBytes;
 };
 
 class SyncService : public QObject

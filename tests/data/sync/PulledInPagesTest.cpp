@@ -219,16 +219,19 @@ QSet<QString> idsPulledUpTo(CloudServerProcess& server,
     return ids;
 }
 
-// A write that fails late in a join whose answers come in pages of five rows, many of which are written together:
-// the progress the failed run keeps covers only rows it wrote (every row the server handed out up to it is in the
-// book), and the next run ends with the whole book.
+// A write that fails late in a join whose answers come in pages of five rows, written in batches of two pages, so
+// that several batches, and the progress of their answers, are written before the failing row: the progress the
+// failed run keeps covers only rows it wrote (every row the server handed out up to it is in the book), and the next
+// run ends with the whole book.
 TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqual)
 {
     CloudServerProcess server {{QStringLiteral("--pull-page-rows=5")}};
     SyncInstallation first {server.baseUrl()};
     QByteArray token;
     ASSERT_NO_FATAL_FAILURE(pushBook(server, first, &token));
-    SyncInstallation second {server.baseUrl()};
+    SyncTimings timings;
+    timings.pullBatchRows = 10;
+    SyncInstallation second {server.baseUrl(), timings};
     second.logIn(accountEmail);
     // One of the last contacts of the book, several answers into the contacts' pull.
     execute(second,
@@ -241,6 +244,8 @@ TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqu
     SyncDao syncDao(second.database());
     const QString contacts = QStringLiteral("contact");
     const qint64 progress = waitForTask(syncDao.getPullProgress(contacts, second.tenantId()));
+    // Answers before the failing one were written whole: there is progress for the check below to cover.
+    EXPECT_GT(progress, 0);
     const QSet<QString> covered = idsPulledUpTo(server, token, second.tenantId(), {contacts}, progress);
     for (const QString& id : covered) {
         EXPECT_EQ(second.count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id = '%1'").arg(id)), 1)
