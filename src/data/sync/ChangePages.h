@@ -5,6 +5,7 @@
 
 #include "data/sync/PageBatch.h"
 #include "data/sync/PulledRowWrites.h"
+#include "data/sync/ServerRowReading.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrlQuery>

@@ -6,7 +6,7 @@
 // changes), which failures stop it, which answers drop a record as a conflict and how a sent row
 // is marked.
 //
-//     const PushMember contacts = pushMemberOf(database, syncedtables::contacts()); // SyncedTable.h
+//     const PushMember contacts = pushMemberOf(database, syncedtables::contacts()); // SyncedTablePush.h
 //     const bool finished = co_await runPushLoop(database, http, run, contacts);
 
 #include "data/database/tables/PendingSyncs.h"
@@ -51,7 +51,7 @@ struct PushMember
 {
     QString entityType {};
     // A query of the tenant of the record's row, naming the record's id as pending_syncs.entity_id
-    // (tenantSqlOf in SyncedTable.h). Fixed text of the member, never built from data.
+    // (tenantSqlOf in SyncedTablePush.h). Fixed text of the member, never built from data.
     QString tenantSql {};
     // The request for a record, none when its operation sends nothing. May throw UnsendableRecord.
     std::function<std::optional<PushRequest>(const PendingSync& record, const Json& payload)> requestFor {};

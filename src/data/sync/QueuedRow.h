@@ -10,7 +10,7 @@
 //     queueRow(executor, sync, syncedtables::contacts(), QStringLiteral("delete"), id, {}, now);
 
 #include "data/database/dao/SyncDao.h"
-#include "data/sync/SyncedTable.h"
+#include "data/sync/QueuedPayloads.h"
 
 namespace ledrovo
 {

@@ -4,7 +4,7 @@
 // holds them.
 
 #include "data/database/dao/SyncDao.h"
-#include "data/sync/SyncedTable.h"
+#include "data/sync/QueuedPayloads.h"
 
 namespace ledrovo
 {

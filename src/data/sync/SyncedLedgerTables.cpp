@@ -3,6 +3,7 @@
 #include "data/database/IdentifyingForms.h"
 #include "data/repositories/AccountAdoption.h"
 #include "data/sync/PulledEntryFigures.h"
+#include "data/sync/SyncedChildLines.h"
 #include "data/sync/SyncedTableKeys.h"
 #include "data/sync/SyncedTables.h"
 

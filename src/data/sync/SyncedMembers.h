@@ -9,6 +9,7 @@
 
 #include "data/sync/ChangePages.h"
 #include "data/sync/RequeuedRows.h"
+#include "data/sync/SyncedTablePush.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,6 +3,8 @@
 
 #include "data/repositories/PageDecimals.h"
 #include "data/sync/PulledInvoiceFigures.h"
+#include "data/sync/QueuedPayloads.h"
+#include "data/sync/SyncedChildLines.h"
 #include "data/sync/SyncedTableKeys.h"
 #include "data/sync/SyncedTables.h"
 
