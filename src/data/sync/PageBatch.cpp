@@ -1,6 +1,7 @@
 #include "data/sync/PageBatch.h"
 
 #include "platform/services/AppLogger.h"
+#include "platform/services/FreedMemory.h"
 
 #include <QScopeGuard>
 
@@ -74,12 +75,13 @@ QCoro::Task<> PageBatch::_send()
         co_return;
     std::vector<PageNote> pages = std::move(_pages);
     _pages.clear();
+    const bool isFull = _rows >= _mostRows || _bytes >= _mostBytes;
     _rows = 0;
     _bytes = 0;
     // Its commit included: a transaction may fail there too.
-    auto write = [pages = std::move(pages), failedWrites = _failedWrites](sql::Executor& executor) mutable {
+    auto write = [pages = std::move(pages), failedWrites = _failedWrites, isFull](sql::Executor& executor) mutable {
         // The rows go with the job, on the database's thread: a batch takes longer than a frame to free.
-        const std::vector<PageNote> written = std::move(pages);
+        std::vector<PageNote> written = std::move(pages);
         // The batch's pages stay in the cache until its commit: a cache that overflows writes its pages out early,
         // each time after waiting for the disk to hold the journal, and writes many of them again later. The journal
         // each statement keeps while it may still fail part-way (an insert whose triggers may abort it) stays in
@@ -108,6 +110,13 @@ QCoro::Task<> PageBatch::_send()
             if (failedWrites)
                 failedWrites->store(true);
             throw;
+        }
+        // A full batch's rows were read on the workers, each into a heap of its own: let go of here, they leave
+        // those heaps as large as they ever were, and the process as large as all of them at once, unless what they
+        // freed goes back. The book's cache is let go after this: the next batch takes its pages up again.
+        if (isFull) {
+            written.clear();
+            FreedMemory::giveBack();
         }
     };
     _writing.emplace(_database.run(std::move(write)));

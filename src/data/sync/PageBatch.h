@@ -3,7 +3,8 @@
 // Pages of pulled rows written together. A pull's pages, of every member and in the order they are handed on, gather
 // until they hold `mostRows` rows or `mostBytes` of the answer's text, then go to the database in one transaction
 // while the next batch gathers: each commit of the book waits for the disk, and a batch's pages wait for it once. One
-// batch is written while one gathers, so a pull holds two batches' rows at most.
+// batch is written while one gathers, so a pull holds two batches' rows at most. A batch's rows are let go on the
+// database's thread as soon as it is written, and the memory a full batch's rows held goes back to the system.
 //
 //     PageBatch batch(database);
 //     co_await batch.add(page, rows, bytes);   // written with the batch, in the order added

@@ -6,6 +6,8 @@
 #include "data/database/AppDatabase.h"
 #include "support/TemporaryBook.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace ledrovo
@@ -99,6 +101,48 @@ TEST_F(PageBatchTest, aFailedPullThatWroteNoFailedBatchWritesWhatItGathered)
     TemporaryBook::wait(batch.settle());
 
     EXPECT_EQ(written(), 5);
+}
+
+// A written batch's rows are let go in its own job on the database's thread, before the next batch is written: not
+// on the window's thread, where they would hold it for longer than a frame, nor kept until later, when the memory
+// they held would no longer be given back with the batch.
+TEST_F(PageBatchTest, aWrittenBatchLetsGoOfItsRowsOnTheDatabasesThreadBeforeTheNextIsWritten)
+{
+    struct Event
+    {
+        int page = 0;
+        bool letGo = false;
+        QThread* thread = nullptr;
+    };
+    const auto events = std::make_shared<QList<Event>>();
+    // A page of rows that notes when it is written and when it is let go.
+    const auto noted = [&events](int number) -> PageNote {
+        const auto rows = std::shared_ptr<int>(new int(number), [events](int* held) {
+            events->append({*held, true, QThread::currentThread()});
+            delete held;
+        });
+        return [rows, events](sql::Executor& executor) {
+            executor.execute(QStringLiteral("INSERT INTO pulled (page) VALUES (?)"), {sql::toSql(qint64(*rows))});
+            events->append({*rows, false, QThread::currentThread()});
+        };
+    };
+    PageBatch batch(book.database(), 2);
+    for (const int number : {1, 2, 3, 4, 5})
+        TemporaryBook::wait(batch.add(noted(number), 1));
+    TemporaryBook::wait(batch.written());
+
+    QThread* database
+        = TemporaryBook::wait(book.database().run([](sql::Executor&) { return QThread::currentThread(); }));
+    QStringList order;
+    for (const Event& event : std::as_const(*events)) {
+        order.append((event.letGo ? QStringLiteral("let go ") : QStringLiteral("written "))
+                     + QString::number(event.page));
+        EXPECT_EQ(event.thread, database) << order.constLast().toStdString();
+    }
+    // Written, then let go, batch by batch.
+    EXPECT_EQ(order.join(QStringLiteral(", ")),
+              QStringLiteral("written 1, written 2, let go 1, let go 2, written 3, written 4, let go 3, let go 4, "
+                             "written 5, let go 5"));
 }
 
 } // namespace
