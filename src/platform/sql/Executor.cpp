@@ -379,19 +379,32 @@ Statement Executor::insertStatement(const TableInfo& table, const ColumnValues& 
 
 Statement Executor::upsertStatement(const TableInfo& table, const QString& excludedName, const ColumnValues& columns)
 {
+    // Made for every line of a pulled entry or invoice: grown in the insert's text, as that one is.
     Statement statement = insertStatement(table, columns, InsertMode::Insert);
-    QStringList keys;
-    for (const QString& key : table.primaryKey())
-        keys << quoteName(key);
-    QStringList assignments;
-    for (const ColumnValue& column : columns) {
-        if (!table.primaryKey().contains(column.sqlName) && column.sqlName != QStringLiteral("rowid"))
-            assignments << quoteName(column.sqlName) + QStringLiteral(" = ") + quoteName(excludedName)
-                    + QLatin1Char('.') + quoteName(column.sqlName);
+    QString& text = statement.text;
+    const QStringList& keys = table.primaryKey();
+    text.reserve(text.size() + 32 + columns.size() * (32 + excludedName.size()));
+    text += QLatin1String(" ON CONFLICT (");
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        if (index > 0)
+            text += QLatin1String(", ");
+        appendQuotedName(text, keys.at(index));
     }
-    statement.text += QStringLiteral(" ON CONFLICT (%1) DO ").arg(keys.join(QStringLiteral(", ")));
-    statement.text += assignments.isEmpty() ? QStringLiteral("NOTHING")
-                                            : QStringLiteral("UPDATE SET ") + assignments.join(QStringLiteral(", "));
+    text += QLatin1String(") DO ");
+    bool assigned = false;
+    for (const ColumnValue& column : columns) {
+        if (keys.contains(column.sqlName) || column.sqlName == QLatin1String("rowid"))
+            continue;
+        text += assigned ? QLatin1String(", ") : QLatin1String("UPDATE SET ");
+        assigned = true;
+        appendQuotedName(text, column.sqlName);
+        text += QLatin1String(" = ");
+        appendQuotedName(text, excludedName);
+        text += QLatin1Char('.');
+        appendQuotedName(text, column.sqlName);
+    }
+    if (!assigned)
+        text += QLatin1String("NOTHING");
     return statement;
 }
 
