@@ -3,6 +3,7 @@
 #include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
+#include "data/repositories/PageDecimals.h"
 #include "platform/money/Money.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@ void settleWhere(sql::Executor& executor, const QString& condition, const sql::S
                          "WHERE debt_payments.debt_id = debts.id AND debt_payments.deleted_at IS NULL) AS "
                          "paid FROM debts WHERE %1")
               .arg(condition);
-    const CurrenciesTable currencies;
+    // A business's debts are in few currencies.
+    pagedecimals::Lookup decimalsOf(executor);
     for (const sql::SqlRow& row : executor.select(debtsSql, values)) {
         const QString id = row.read<QString>(QStringLiteral("id"));
-        const int decimals
-            = CurrencyRepository::decimalsOf(executor, currencies, row.read<QString>(QStringLiteral("currency")));
+        const int decimals = decimalsOf.of(row.read<QString>(QStringLiteral("currency")));
         Debt debt;
         debt.originalAmount = row.read<double>(QStringLiteral("original_amount"));
         debt.remainingAmount = debt.originalAmount;

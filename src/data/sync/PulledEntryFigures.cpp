@@ -5,8 +5,10 @@
 namespace ledrovo
 {
 
-PulledCheck<Transaction>
-checkPulledEntry(sql::Executor&, const ServerRow<Transaction>& server, const std::optional<Transaction>& local)
+PulledCheck<Transaction> checkPulledEntry(sql::Executor&,
+                                          pagedecimals::Lookup&,
+                                          const ServerRow<Transaction>& server,
+                                          const std::optional<Transaction>& local)
 {
     if (local)
         return {};

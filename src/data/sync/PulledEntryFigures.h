@@ -7,12 +7,14 @@
 // as they are. An entry the book holds already only follows its posting, and is not checked again.
 
 #include "data/database/tables/Transactions.h"
+#include "data/repositories/PageDecimals.h"
 #include "data/sync/VersionedUpsert.h"
 
 namespace ledrovo
 {
 
 PulledCheck<Transaction> checkPulledEntry(sql::Executor& executor,
+                                          pagedecimals::Lookup& decimals,
                                           const ServerRow<Transaction>& server,
                                           const std::optional<Transaction>& local);
 

@@ -1,6 +1,5 @@
 #include "data/sync/PulledInvoiceFigures.h"
 
-#include "data/database/tables/Currencies.h"
 #include "data/database/tables/Tenants.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "data/sync/SyncedTables.h"
@@ -137,10 +136,13 @@ QString disagreeingNote(const QString& number, bool withEntry)
 
 // A held invoice: the copy may restate what the book holds and bring the lines it lacks, as long as they add up to
 // the figures it keeps; it changes none of its amounts.
-std::optional<QString> heldRefusal(sql::Executor& executor, const ServerRow<Invoice>& server, const Invoice& local)
+std::optional<QString> heldRefusal(sql::Executor& executor,
+                                   pagedecimals::Lookup& decimalsOf,
+                                   const ServerRow<Invoice>& server,
+                                   const Invoice& local)
 {
     const Json& source = server.source;
-    const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), local.currency);
+    const int decimals = decimalsOf.of(local.currency);
     // The invoice as the user knows it: by the number it holds here, else by the one the server gives it.
     const QString number
         = local.invoiceNumber.trimmed().isEmpty() ? server.row.invoiceNumber.value() : local.invoiceNumber;
@@ -182,18 +184,20 @@ std::optional<QString> heldRefusal(sql::Executor& executor, const ServerRow<Invo
 
 } // namespace
 
-PulledCheck<Invoice>
-checkPulledInvoice(sql::Executor& executor, const ServerRow<Invoice>& server, const std::optional<Invoice>& local)
+PulledCheck<Invoice> checkPulledInvoice(sql::Executor& executor,
+                                        pagedecimals::Lookup& decimalsOf,
+                                        const ServerRow<Invoice>& server,
+                                        const std::optional<Invoice>& local)
 {
     // A row of another business is the upsert's to refuse.
     if (local && local->tenantId != server.tenantId)
         return {};
     if (local)
-        return {heldRefusal(executor, server, *local), std::nullopt};
+        return {heldRefusal(executor, decimalsOf, server, *local), std::nullopt};
 
     const Json& source = server.source;
     const QString number = ErrorMessages::bounded(server.row.invoiceNumber.value(), quotedValueLimit);
-    const int decimals = CurrencyRepository::decimalsOf(executor, CurrenciesTable(), server.row.currency.value());
+    const int decimals = decimalsOf.of(server.row.currency.value());
     PulledCheck<Invoice> checked;
     const std::optional<QList<LineFiguresRead>> lines = pulledLines(server);
     if (lines) {

@@ -85,7 +85,7 @@ UpsertOutcome writeRow(sql::Executor& executor,
     // Copied only when the check completed the row.
     std::optional<ServerRow<R>> completed;
     if (table.check) {
-        PulledCheck<R> checked = table.check(executor, pulled, local);
+        PulledCheck<R> checked = table.check(executor, decimalsOf, pulled, local);
         if (checked.refusal)
             return refuse(*checked.refusal);
         if (checked.completedRow) {

@@ -41,6 +41,7 @@ int stockDecimals(sql::Executor& executor,
 // An item the server's copy names no currency of is written in the currency its money was held at, rather than in
 // the column's default.
 PulledCheck<InventoryItem> stockInItsCurrency(sql::Executor& executor,
+                                              pagedecimals::Lookup&,
                                               const ServerRow<InventoryItem>& server,
                                               const std::optional<InventoryItem>& local)
 {

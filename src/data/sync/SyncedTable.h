@@ -141,8 +141,12 @@ struct SyncedTable
     // another row of this book is kept as a conflict naming both (UniqueKey in VersionedUpsert.h).
     QList<UniqueKey> uniqueKeys {};
     // The table's own check of a server row against the book, after its lines were found fit and before the
-    // upsert (an invoice's figures against its lines and the amounts the book holds).
-    std::function<PulledCheck<R>(sql::Executor& executor, const ServerRow<R>& server, const std::optional<R>& local)>
+    // upsert (an invoice's figures against its lines and the amounts the book holds). `decimals` is the page's
+    // lookup of its currencies' decimals.
+    std::function<PulledCheck<R>(sql::Executor& executor,
+                                 pagedecimals::Lookup& decimals,
+                                 const ServerRow<R>& server,
+                                 const std::optional<R>& local)>
         check {};
     std::optional<WireParent> parent {};
     // Adds to a pulled copy of a row held here what this book changed of it since the server last took it (a
