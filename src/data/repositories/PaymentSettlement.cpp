@@ -1,6 +1,5 @@
 #include "data/repositories/PaymentSettlement.h"
 
-#include "data/repositories/CurrencyRepository.h"
 #include "data/repositories/DebtRepository.h"
 #include "data/repositories/InvoiceRepository.h"
 #include "data/repositories/PageDecimals.h"

@@ -30,7 +30,7 @@ QCoro::Task<> PageBatch::add(PageNote page, qsizetype rows, qsizetype bytes)
     _pages.push_back(std::move(page));
     _rows += rows;
     _bytes += bytes;
-    if (_rows >= _mostRows || _bytes >= _mostBytes)
+    if (_isFull())
         co_await _send();
 }
 
@@ -75,7 +75,7 @@ QCoro::Task<> PageBatch::_send()
         co_return;
     std::vector<PageNote> pages = std::move(_pages);
     _pages.clear();
-    const bool isFull = _rows >= _mostRows || _bytes >= _mostBytes;
+    const bool isFull = _isFull();
     _rows = 0;
     _bytes = 0;
     // Its commit included: a transaction may fail there too.

@@ -52,6 +52,8 @@ private:
     // Waits for the batch being written, then starts writing what has gathered.
     QCoro::Task<> _send();
     QCoro::Task<> _finishWriting();
+    // True when what has gathered reaches either limit.
+    bool _isFull() const { return _rows >= _mostRows || _bytes >= _mostBytes; }
 
     AppDatabase& _database;
     qsizetype _mostRows;

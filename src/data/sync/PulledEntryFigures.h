@@ -7,11 +7,15 @@
 // as they are. An entry the book holds already only follows its posting, and is not checked again.
 
 #include "data/database/tables/Transactions.h"
-#include "data/repositories/PageDecimals.h"
 #include "data/sync/VersionedUpsert.h"
 
 namespace ledrovo
 {
+
+namespace pagedecimals
+{
+class Lookup;
+}
 
 PulledCheck<Transaction> checkPulledEntry(sql::Executor& executor,
                                           pagedecimals::Lookup& decimals,

@@ -2,6 +2,7 @@
 
 #include "data/database/tables/Tenants.h"
 #include "data/repositories/CurrencyRepository.h"
+#include "data/repositories/PageDecimals.h"
 #include "data/sync/SyncedTables.h"
 #include "platform/money/Money.h"
 

@@ -16,11 +16,15 @@
 // against them; it goes in as it came, and a later copy with the lines is checked against its figures.
 
 #include "data/database/tables/Invoices.h"
-#include "data/repositories/PageDecimals.h"
 #include "data/sync/VersionedUpsert.h"
 
 namespace ledrovo
 {
+
+namespace pagedecimals
+{
+class Lookup;
+}
 
 PulledCheck<Invoice> checkPulledInvoice(sql::Executor& executor,
                                         pagedecimals::Lookup& decimals,
