@@ -55,9 +55,11 @@ struct SyncRun
     // How long the run waits for the server to answer at all: every answer gives it this long again, so a run
     // ends when the server stops answering, never because a server answering in time had much to take.
     std::chrono::milliseconds patience {std::chrono::milliseconds::max()};
-    // The most rows, and the most bytes of the answers' text, a pull writes in one transaction (PageBatch).
+    // The most rows, and the most bytes of the answers' text, a pull writes in one batch, and the most batches one
+    // transaction takes (PageBatch).
     qsizetype pullBatchRows = pageBatchRows;
     qsizetype pullBatchBytes = pageBatchBytes;
+    qsizetype pullBatchesPerTransaction = pageBatchesPerTransaction;
     // When the run gives up unless an answer comes first; no request of it waits past this.
     QDeadlineTimer deadline {QDeadlineTimer::Forever};
     // Why the first record that stayed queued in this run did, when the server answered something that

@@ -62,6 +62,7 @@ QCoro::Task<SyncResult> SyncService::_runSteps(SyncRun& run)
     run.waitAtMost(_timings.answerWait);
     run.pullBatchRows = _timings.pullBatchRows;
     run.pullBatchBytes = _timings.pullBatchBytes;
+    run.pullBatchesPerTransaction = _timings.pullBatchesPerTransaction;
     const QString tenantId = run.tenantId;
     run.deviceId = co_await _account.deviceId();
     stopIfGone(alive);

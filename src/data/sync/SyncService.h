@@ -42,9 +42,11 @@ struct SyncTimings
     // The longest a run waits for the server to answer: a run ends when the server has answered nothing for
     // this long, however long a server that keeps answering takes over all it has to take.
     std::chrono::milliseconds answerWait {120000};
-    // The most rows, and the most bytes of the answers' text, a pull writes in one transaction (PageBatch).
+    // The most rows, and the most bytes of the answers' text, a pull writes in one batch, and the most batches one
+    // transaction takes (PageBatch).
     qsizetype pullBatchRows = pageBatchRows;
     qsizetype pullBatchBytes = pageBatchBytes;
+    qsizetype pullBatchesPerTransaction = pageBatchesPerTransaction;
 };
 
 class SyncService : public QObject

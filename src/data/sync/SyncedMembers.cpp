@@ -225,7 +225,8 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
 {
     auto pull = std::make_shared<StreamedPull>(group, run);
     const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
-    const auto batch = std::make_shared<PageBatch>(database, run.pullBatchRows, run.pullBatchBytes);
+    const auto batch
+        = std::make_shared<PageBatch>(database, run.pullBatchRows, run.pullBatchBytes, run.pullBatchesPerTransaction);
     batch->reportFailedWritesTo(failedWrites);
     for (const SyncedMember& member : group.members)
         pull->sinks.push_back(member.openChanges(database, run.tenantId, batch));

@@ -190,8 +190,14 @@ void Database::post(std::function<void(detail::DatabaseWorker&)> job)
 {
     if (!_worker)
         throw SqlException(QStringLiteral("The database has been shut down."), 21 /* SQLITE_MISUSE */);
+    ++*_waitingJobs;
     QMetaObject::invokeMethod(
-        _worker, [worker = _worker, job = std::move(job)] { job(*worker); }, Qt::QueuedConnection);
+        _worker,
+        [worker = _worker, job = std::move(job), waiting = _waitingJobs] {
+            --*waiting;
+            job(*worker);
+        },
+        Qt::QueuedConnection);
 }
 
 void Database::openSchema(Executor& executor) const

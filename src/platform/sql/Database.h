@@ -191,6 +191,10 @@ public:
         return transaction(std::move(body));
     }
 
+    // True while a job waits on the worker behind the one running: a long job (the writing of a large pull) asks, and
+    // makes way rather than keep the screens' reads and writes waiting. Any thread.
+    bool hasWaitingJobs() const { return _waitingJobs->load() > 0; }
+
     template <typename R>
     QCoro::Task<QList<R>> get(Select<R> query)
     {
@@ -391,6 +395,8 @@ private:
     detail::DatabaseWorker* _worker = nullptr;
     // Shared with the queued resumptions, which may run after the database is gone.
     std::shared_ptr<std::atomic<int>> _callsInFlight = std::make_shared<std::atomic<int>>(0);
+    // Jobs posted to the worker and not started yet; shared with them, which may start after the database is gone.
+    std::shared_ptr<std::atomic<int>> _waitingJobs = std::make_shared<std::atomic<int>>(0);
 };
 
 template <typename Result>

@@ -69,26 +69,32 @@ TEST_F(PageBatchTest, writesFullBatchesAndTheRestWhenAsked)
     EXPECT_EQ(order, (QList<qint64> {1, 2, 3, 4}));
 }
 
-// A page that fails takes the pages of its batch with it, the progress noted among them too (the flag set), and no
-// batch after it is written, not even when the failed pull settles.
-TEST_F(PageBatchTest, aFailedBatchWritesNoneOfItsPagesAndNothingAfterIt)
+// A page that fails takes the pages of its transaction with it (the batches before it that share the transaction,
+// and the progress noted among them too: the flag is set), and no batch after it is written, not even when the failed
+// pull settles.
+TEST_F(PageBatchTest, aFailedBatchWritesNothingOfItsTransactionAndNothingAfterIt)
 {
-    const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
-    PageBatch batch(book.database(), 3);
-    batch.reportFailedWritesTo(failedWrites);
-    add(batch, 1);
-    add(batch, 2);
-    add(batch, 3);
-    add(batch, 4);
-    add(batch, 0);
-    add(batch, 6);
-    add(batch, 7);
-    EXPECT_THROW(TemporaryBook::wait(batch.written()), std::exception);
-    EXPECT_THROW(TemporaryBook::wait(batch.add(page(8), 1)), std::exception);
-    TemporaryBook::wait(batch.settle());
+    struct Case
+    {
+        qsizetype batchesPerTransaction;
+        qint64 written;
+    };
+    // Batches of three: 1 2 3 | 4 0 6 | 7.
+    for (const Case& expected : {Case {1, 3}, Case {2, 0}}) {
+        SCOPED_TRACE(expected.batchesPerTransaction);
+        execute(QStringLiteral("DELETE FROM pulled"));
+        const auto failedWrites = std::make_shared<std::atomic<bool>>(false);
+        PageBatch batch(book.database(), 3, pageBatchBytes, expected.batchesPerTransaction);
+        batch.reportFailedWritesTo(failedWrites);
+        for (const int number : {1, 2, 3, 4, 0, 6, 7})
+            add(batch, number);
+        EXPECT_THROW(TemporaryBook::wait(batch.written()), std::exception);
+        EXPECT_THROW(TemporaryBook::wait(batch.add(page(8), 1)), std::exception);
+        TemporaryBook::wait(batch.settle());
 
-    EXPECT_EQ(written(), 3);
-    EXPECT_TRUE(failedWrites->load());
+        EXPECT_EQ(written(), expected.written);
+        EXPECT_TRUE(failedWrites->load());
+    }
 }
 
 // A pull that failed for another reason (the answer was cut) still writes what it gathered.
@@ -101,6 +107,25 @@ TEST_F(PageBatchTest, aFailedPullThatWroteNoFailedBatchWritesWhatItGathered)
     TemporaryBook::wait(batch.settle());
 
     EXPECT_EQ(written(), 5);
+}
+
+// Batches that follow one another share a transaction, but a job that comes for the database meanwhile (a screen's
+// read) does not wait behind the pull: the transaction is committed with what it holds, the job runs, and the next
+// batch is written after it.
+TEST_F(PageBatchTest, aJobThatWaitsForTheDatabaseRunsBeforeTheNextBatch)
+{
+    PageBatch batch(book.database(), 1);
+    add(batch, 1);
+    QCoro::Task<qint64> screen = book.database().run([](sql::Executor& executor) {
+        return executor.select(QStringLiteral("SELECT COUNT(*) AS pages FROM pulled"))
+            .first()
+            .read<qint64>(QStringLiteral("pages"));
+    });
+    add(batch, 2);
+    TemporaryBook::wait(batch.written());
+
+    EXPECT_EQ(TemporaryBook::wait(std::move(screen)), 1);
+    EXPECT_EQ(written(), 2);
 }
 
 // A written batch's rows are let go in its own job on the database's thread, before the next batch is written: not

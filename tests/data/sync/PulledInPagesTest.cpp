@@ -219,8 +219,9 @@ QSet<QString> idsPulledUpTo(CloudServerProcess& server,
     return ids;
 }
 
-// A write that fails late in a join whose answers come in pages of five rows, written in batches of two pages, so
-// that several batches, and the progress of their answers, are written before the failing row: the progress the
+// A write that fails late in a join whose answers come in pages of five rows, written in batches of two pages, each in
+// a transaction of its own, so that several batches, and the progress of their answers, are written before the
+// failing row: the progress the
 // failed run keeps covers only rows it wrote (every row the server handed out up to it is in the book), and the next
 // run ends with the whole book.
 TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqual)
@@ -231,6 +232,7 @@ TEST(JoinWithALateRowThatFails, keepsProgressOnlyWithItsRowsAndTheNextRunEndsEqu
     ASSERT_NO_FATAL_FAILURE(pushBook(server, first, &token));
     SyncTimings timings;
     timings.pullBatchRows = 10;
+    timings.pullBatchesPerTransaction = 1;
     SyncInstallation second {server.baseUrl(), timings};
     second.logIn(accountEmail);
     // One of the last contacts of the book, several answers into the contacts' pull.
