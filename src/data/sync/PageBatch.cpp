@@ -17,8 +17,9 @@ namespace
 {
 
 // The most memory the book's cache may take while a transaction of batches is written (SQLite counts it in
-// kilobytes).
-constexpr qint64 batchCacheKilobytes = 40 * 1024;
+// kilobytes). A transaction of many batches fills it whole: at 40 MB, a join of a shop's year came within a few
+// megabytes of its memory's bound, and was no faster than at 20.
+constexpr qint64 batchCacheKilobytes = 20 * 1024;
 
 // How often a transaction waiting for its next batch looks whether another job waits for the database.
 constexpr std::chrono::milliseconds waitSlice {5};
@@ -202,10 +203,10 @@ void PageBatch::_startWriting()
     // Its commit included: a transaction may fail there too.
     auto write = [writer = _writer, &database = _database, mostBatches = _mostBatches, failedWrites = _failedWrites](
                      sql::Executor& executor) {
-        // The batches' pages stay in the cache until the commit: a cache that overflows writes its pages out early,
-        // each time after waiting for the disk to hold the journal, and writes many of them again later. The journal
-        // each statement keeps while it may still fail part-way (an insert whose triggers may abort it) stays in
-        // memory, rather than in a temporary file written a page at a time.
+        // A larger cache than the book's own while the transaction lasts: a cache that overflows writes its pages out
+        // early, after waiting for the disk to hold the journal, and writes many of them again later. The journal each
+        // statement keeps while it may still fail part-way (an insert whose triggers may abort it) stays in memory,
+        // rather than in a temporary file written a page at a time.
         const auto setting = [&executor](const QString& name) {
             return executor.select(QStringLiteral("PRAGMA ") + name).first().read<qint64>(name);
         };
