@@ -1,5 +1,7 @@
 #include "data/sync/ServerJson.h"
 
+#include "data/sync/ServerTime.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -18,10 +20,7 @@ std::optional<QDateTime> parseTime(const Json& value)
 {
     if (!value.is_string())
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(fromUtf8(value.get<std::string>()), Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time.toLocalTime();
+    return readIsoTime(value.get_ref<const std::string&>());
 }
 
 } // namespace
@@ -38,7 +37,7 @@ QString requiredText(const Json& object, const char* key)
     const Json* value = presentValue(object, key);
     if (!value || !value->is_string())
         fail(key, "a text");
-    return fromUtf8(value->get<std::string>());
+    return fromUtf8(value->get_ref<const std::string&>());
 }
 
 std::optional<QString> optionalText(const Json& object, const char* key)
@@ -48,7 +47,7 @@ std::optional<QString> optionalText(const Json& object, const char* key)
         return std::nullopt;
     if (!value->is_string())
         fail(key, "a text or null");
-    return fromUtf8(value->get<std::string>());
+    return fromUtf8(value->get_ref<const std::string&>());
 }
 
 QString textOr(const Json& object, const char* key, const QString& fallback)

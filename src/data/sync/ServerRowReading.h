@@ -70,10 +70,31 @@ bool hasTenantColumn()
     return has;
 }
 
+// The time a row's missing times take: the one given, or else the clock's, read only once a time is missing.
+class MissingTime
+{
+public:
+    MissingTime() = default;
+    explicit MissingTime(const QDateTime& given)
+        : _time(given)
+    {
+    }
+
+    const QDateTime& get() const
+    {
+        if (!_time)
+            _time = Clock::now();
+        return *_time;
+    }
+
+private:
+    mutable std::optional<QDateTime> _time {};
+};
+
 // One column of a server object under the convention, into its slot.
 template <typename T>
 void readColumn(
-    sql::Value<T>& slot, const ColumnReading& reading, const Json& object, bool required, const QDateTime& now)
+    sql::Value<T>& slot, const ColumnReading& reading, const Json& object, bool required, const MissingTime& now)
 {
     using namespace serverjson;
     const char* name = reading.key.c_str();
@@ -92,7 +113,12 @@ void readColumn(
     } else if constexpr (std::is_same_v<T, bool>) {
         slot = booleanOr(object, name, reading.defaultNumber.value_or(0.0) != 0.0);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
-        slot = required ? requiredTime(object, name) : timeOr(object, name, now);
+        if (required) {
+            slot = requiredTime(object, name);
+        } else {
+            const std::optional<QDateTime> time = optionalTime(object, name);
+            slot = time ? *time : now.get();
+        }
     } else if constexpr (std::is_same_v<T, std::optional<QDateTime>>) {
         slot = optionalTime(object, name);
     } else {
@@ -116,10 +142,13 @@ bool needsDecoding(const SyncedTable<R>& table)
     return !table.wireNames.isEmpty() || bool(table.decode);
 }
 
-template <typename R>
-Json readable(const SyncedTable<R>& table, const Json& object)
+namespace detail
 {
-    Json decoded = object;
+
+// Decodes an object where it lies, as readable() reads it.
+template <typename R>
+void decode(const SyncedTable<R>& table, Json& decoded)
+{
     for (const WireName& name : table.wireNames) {
         const std::string column = toUtf8(name.column);
         if (!detail::hasValue(decoded, column) && decoded.contains(name.key))
@@ -127,15 +156,39 @@ Json readable(const SyncedTable<R>& table, const Json& object)
     }
     if (table.decode)
         table.decode(decoded);
+}
+
+// The object's members but the lines under it: the row's own columns read from it, its lines from the object itself.
+template <typename R>
+Json withoutLines(const SyncedTable<R>& table, const Json& object)
+{
+    if (!table.children)
+        return object;
+    Json copy(Json::value_t::object);
+    auto& members = copy.get_ref<Json::object_t&>();
+    members.reserve(object.size());
+    for (const auto& member : object.get_ref<const Json::object_t&>()) {
+        if (member.first != table.children->key)
+            members.Container::push_back(member);
+    }
+    return copy;
+}
+
+} // namespace detail
+
+template <typename R>
+Json readable(const SyncedTable<R>& table, const Json& object)
+{
+    Json decoded = object;
+    detail::decode(table, decoded);
     return decoded;
 }
 
-// The whole row a server object gives (is_synced true, deleted_at not written, server_version the object's
-// version): each column under its SQL name; a missing or null value reads as the column's default, null where it
-// has none and may hold one, `now` for a time and 0 for a number; a text without a default must be given, and so
-// must the columns the description requires.
+namespace detail
+{
+
 template <typename R>
-typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded, const QDateTime& now)
+typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded, const MissingTime& now)
 {
     // Copied only when a fallback fills a value the server left out: a pull reads thousands of objects.
     std::optional<Json> filled;
@@ -174,10 +227,23 @@ typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded, co
     return row;
 }
 
+} // namespace detail
+
+// The whole row a server object gives (is_synced true, deleted_at not written, server_version the object's
+// version): each column under its SQL name; a missing or null value reads as the column's default, null where it
+// has none and may hold one, `now` for a time and 0 for a number; a text without a default must be given, and so
+// must the columns the description requires.
+template <typename R>
+typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded, const QDateTime& now)
+{
+    return detail::rowOf(table, decoded, detail::MissingTime(now));
+}
+
+// The same, a time left out taking the clock's.
 template <typename R>
 typename R::Companion rowOf(const SyncedTable<R>& table, const Json& decoded)
 {
-    return rowOf(table, decoded, Clock::now());
+    return detail::rowOf(table, decoded, detail::MissingTime());
 }
 
 // One server object ready for the upsert by version: the whole row for an insert, the columns it names for
@@ -189,8 +255,10 @@ ServerRow<R> readServerRow(const SyncedTable<R>& table, Json object, const QStri
     if (!object.is_object())
         serverjson::requireObject(object, detail::serverNoun(table.entityType).c_str());
     std::optional<Json> decodedCopy;
-    if (needsDecoding(table))
-        decodedCopy.emplace(readable(table, object));
+    if (needsDecoding(table)) {
+        decodedCopy.emplace(detail::withoutLines(table, object));
+        detail::decode(table, *decodedCopy);
+    }
     const Json& decoded = decodedCopy ? *decodedCopy : object;
     const QString id = serverjson::requiredText(decoded, "id");
     const QString serverTenant = detail::hasTenantColumn<R>() ? serverjson::requiredText(decoded, "tenant_id")

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <utility>
 
 namespace ledrovo
 {
@@ -120,20 +121,52 @@ struct StreamedPull
     }
 
     // Hands the members what has gathered, in the group's order (parents first), each share with its part of the
-    // text it came as.
+    // text it came as. What gathers meanwhile waits for the next hand-on.
     QCoro::Task<> passOn()
     {
-        for (qsizetype index = 0; index < shares.size(); ++index) {
-            if (shares[index].isEmpty())
+        QList<QList<Json>> handed = std::exchange(shares, QList<QList<Json>>(group.members.size()));
+        const qsizetype rowsHanded = std::exchange(waiting, 0);
+        const qsizetype bytesHanded = std::exchange(waitingBytes, 0);
+        for (qsizetype index = 0; index < handed.size(); ++index) {
+            if (handed[index].isEmpty())
                 continue;
-            QList<Json> share = std::move(shares[index]);
-            shares[index] = QList<Json>();
-            const qsizetype bytes = waiting > 0 ? qsizetype(double(waitingBytes) * share.size() / waiting) : 0;
+            QList<Json> share = std::move(handed[index]);
+            handed[index] = QList<Json>();
+            const qsizetype bytes = rowsHanded > 0 ? qsizetype(double(bytesHanded) * share.size() / rowsHanded) : 0;
             QCoro::Task<> taking = sinks[size_t(index)]->take(std::move(share), bytes);
             co_await std::move(taking);
         }
-        waiting = 0;
-        waitingBytes = 0;
+    }
+
+    // Starts handing on what has gathered once the hand-on before is done: its rows are read and written while the
+    // answer's next pieces are read. One hand-on at a time keeps the members' order and the memory bounded.
+    QCoro::Task<> startPassingOn()
+    {
+        QCoro::Task<> before = finishWriting(passing);
+        co_await std::move(before);
+        passing.emplace(passOn());
+    }
+
+    // Hands on what has gathered once the hand-on under way is done, and waits for both.
+    QCoro::Task<> passOnAll()
+    {
+        QCoro::Task<> before = finishWriting(passing);
+        co_await std::move(before);
+        QCoro::Task<> last = passOn();
+        co_await std::move(last);
+    }
+
+    // The pull failed: waits for the hand-on under way whatever becomes of it, so that nothing reads the pull after.
+    QCoro::Task<> settlePassing()
+    {
+        try {
+            QCoro::Task<> before = finishWriting(passing);
+            co_await std::move(before);
+        } catch (const std::exception& error) {
+            AppLogger::w(QStringLiteral("Sync: rows of a failed pull were not handed on"), error);
+        } catch (...) {
+            AppLogger::w(QStringLiteral("Sync: rows of a failed pull were not handed on"));
+        }
     }
 
     const PullGroup& group;
@@ -150,11 +183,13 @@ struct StreamedPull
     QList<QList<Json>> shares {};
     qsizetype waiting = 0;
     qsizetype waitingBytes = 0;
+    // The rows gathered before, on their way to the members (startPassingOn).
+    std::optional<QCoro::Task<>> passing {};
 };
 
-// One piece of the answer: read and picked on a worker, then handed to the members once a page has gathered. A
-// piece that completes nothing while the run's wait has run out ends the pull: a server that trickles, or sends
-// what is no row, is not waited for for ever.
+// One piece of the answer: read and picked on a worker, then handed to the members once a page has gathered, while
+// the next pieces are read. A piece that completes nothing while the run's wait has run out ends the pull: a server
+// that trickles, or sends what is no row, is not waited for for ever.
 QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
 {
     auto picking = [pull, piece = std::move(piece)]() {
@@ -180,7 +215,7 @@ QCoro::Task<> takePiece(std::shared_ptr<StreamedPull> pull, QByteArray piece)
     // What gathered is handed on once rows follow it: the answer's last rows are handed on when it ends, with its
     // progress after them (pullGroup).
     if (picked.rows > 0 && pull->waiting >= upsertPageSize)
-        co_await pull->passOn();
+        co_await pull->startPassingOn();
     for (qsizetype index = 0; index < picked.shares.size(); ++index) {
         for (Json& row : picked.shares[index])
             pull->shares[index].append(std::move(row));
@@ -248,7 +283,7 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
                 since = *pull->version;
                 reached = since;
             }
-            co_await pull->passOn();
+            co_await pull->passOnAll();
             if (moved) {
                 PageNote progress = progressNote(database, failedWrites, name, since, tenantId);
                 QCoro::Task<> adding = batch->add(std::move(progress));
@@ -271,6 +306,7 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
     if (failure) {
         // What was read before the failure counts: the rows gathered are written, and the progress of the answers
         // read whole with them, unless a batch failed; the next run goes on from there.
+        co_await pull->settlePassing();
         co_await batch->settle();
         std::rethrow_exception(failure);
     }

@@ -19,7 +19,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace ledrovo::wire
 {
@@ -128,6 +130,19 @@ void completeWith(Json& payload, const Json& wireRow);
 // one row both keep theirs. `kept` names fields sent whatever they hold.
 void leaveOutUnchanged(Json& payload, const Json& wireRow, const QStringList& kept = {});
 
+// The SQL names of the table's columns, in their order, as the keys of its wire form.
+template <typename Row>
+const std::vector<std::string>& columnKeys()
+{
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> made;
+        for (const sql::Column& column : Row::columns())
+            made.push_back(toUtf8(column.sqlName()));
+        return made;
+    }();
+    return keys;
+}
+
 // Makes absent each slot whose column the server's object leaves out, or names with null where the
 // column cannot hold one: writing the row then keeps the local value instead of a default. `kept`
 // names the columns the member reads under other keys; they stay as the member filled them.
@@ -135,13 +150,15 @@ template <typename Companion>
 void leaveOutMissing(Companion& row, const Json& serverRow, const QStringList& kept = {})
 {
     const QList<sql::Column>& columns = Companion::Row::columns();
-    int index = 0;
+    const std::vector<std::string>& keys = columnKeys<typename Companion::Row>();
+    size_t index = 0;
     Companion::forEachSlot(row, [&](auto& slot) {
-        const sql::Column& column = columns.at(index++);
+        const sql::Column& column = columns.at(qsizetype(index));
+        const std::string& key = keys[index++];
         const QString& name = column.sqlName();
         if (name == QLatin1String("is_synced") || name == QLatin1String("server_version") || kept.contains(name))
             return;
-        const auto found = serverRow.find(toUtf8(name));
+        const auto found = serverRow.find(key);
         if (found == serverRow.end() || (found->is_null() && !column.isNullable()))
             slot = std::remove_cvref_t<decltype(slot)>::absent();
     });

@@ -1,5 +1,7 @@
 #include "platform/http/JsonObjectStream.h"
 
+#include <algorithm>
+
 namespace ledrovo
 {
 
@@ -10,6 +12,99 @@ bool isJsonSpace(char character)
 {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r';
 }
+
+// Builds the value JSON's reading builds, but gathers each object's members before it makes the object, so the
+// object is made at its size: grown a member at a time, an object would copy every member it holds, the rows of a
+// nested list among them, each time it grew (its members' names are constant, so they are never moved).
+class ValueBuilder
+{
+public:
+    Json take() { return std::move(_value); }
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string& /*text*/) { return put(Json(value)); }
+    bool string(std::string& value) { return put(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t /*elements*/)
+    {
+        _levels.push_back(Level {Json(), _members.size(), true});
+        return true;
+    }
+
+    bool key(std::string& name)
+    {
+        _members.emplace_back(std::move(name), Json());
+        return true;
+    }
+
+    bool end_object()
+    {
+        const size_t first = _levels.back().firstMember;
+        _levels.pop_back();
+        Json object(Json::value_t::object);
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(_members.size() - first);
+        for (size_t index = first; index < _members.size(); ++index) {
+            auto& [name, value] = _members[index];
+            // A name given twice keeps its first place and its last value, as JSON's own reading keeps it.
+            const auto given = std::find_if(
+                members.begin(), members.end(), [&name = name](const auto& member) { return member.first == name; });
+            if (given != members.end())
+                given->second = std::move(value);
+            else
+                members.Container::emplace_back(std::move(name), std::move(value));
+        }
+        _members.erase(_members.begin() + std::ptrdiff_t(first), _members.end());
+        return put(std::move(object));
+    }
+
+    bool start_array(std::size_t /*elements*/)
+    {
+        _levels.push_back(Level {Json::array(), 0, false});
+        return true;
+    }
+
+    bool end_array()
+    {
+        Json array = std::move(_levels.back().array);
+        _levels.pop_back();
+        return put(std::move(array));
+    }
+
+    bool
+    parse_error(std::size_t /*position*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/)
+    {
+        return false;
+    }
+
+private:
+    struct Level
+    {
+        // The elements of a list; unused for an object, whose members wait in _members from firstMember on.
+        Json array;
+        size_t firstMember = 0;
+        bool isObject = false;
+    };
+
+    bool put(Json&& value)
+    {
+        if (_levels.empty())
+            _value = std::move(value);
+        else if (_levels.back().isObject)
+            _members.back().second = std::move(value);
+        else
+            _levels.back().array.get_ref<Json::array_t&>().push_back(std::move(value));
+        return true;
+    }
+
+    Json _value {};
+    std::vector<Level> _levels {};
+    std::vector<std::pair<std::string, Json>> _members {};
+};
 
 } // namespace
 
@@ -78,11 +173,12 @@ qsizetype JsonObjectStream::takeValue(const char* data, qsizetype at, qsizetype 
     return size;
 }
 
-void JsonObjectStream::endValue(std::vector<JsonStreamValue>& values)
+void JsonObjectStream::endValue(const char* first, const char* last, std::vector<JsonStreamValue>& values)
 {
-    Json value = Json::parse(_text, nullptr, false);
-    if (value.is_discarded())
+    ValueBuilder builder;
+    if (!Json::sax_parse(first, last, &builder))
         fail("a value does not parse");
+    Json value = builder.take();
     _text.clear();
     if (!_inArray && value.is_array())
         fail("an array was read whole");
@@ -174,12 +270,17 @@ void JsonObjectStream::read(const QByteArray& piece, std::vector<JsonStreamValue
             break;
         case Place::InValue: {
             const qsizetype end = takeValue(data, index, size);
-            _text.append(data + index, size_t(end - index));
-            if (qsizetype(_text.size()) > _maxValueBytes)
+            if (qsizetype(_text.size()) + (end - index) > _maxValueBytes)
                 throw JsonStreamError("A value of the text is longer than the most one may hold", true);
+            if (_valueEnded && _text.empty()) {
+                // The whole value lies in this piece: read where it lies.
+                endValue(data + index, data + end, values);
+            } else {
+                _text.append(data + index, size_t(end - index));
+                if (_valueEnded)
+                    endValue(_text.data(), _text.data() + _text.size(), values);
+            }
             index = end;
-            if (_valueEnded)
-                endValue(values);
             break;
         }
         case Place::AfterMember:

@@ -74,7 +74,8 @@ private:
     // Takes what belongs to the value being read from `data`, from `at` on; answers where the value's text ended
     // (past its last character), or `size` when it goes on in the next piece.
     qsizetype takeValue(const char* data, qsizetype at, qsizetype size);
-    void endValue(std::vector<JsonStreamValue>& values);
+    // Reads the value whose text runs from `first` to `last` and hands it out.
+    void endValue(const char* first, const char* last, std::vector<JsonStreamValue>& values);
     void startValue();
     [[noreturn]] void fail(const char* what) const;
 

@@ -62,6 +62,40 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase {"nestedArraysAreElementsWhole", R"({"m":[[1,[2]],[]]})", {"m[]=[1,[2]]", "m[]=[]"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Each element comes out as JSON's own reading reads its text: the same values, the members in the order given, a
+// name given twice in its first place with its last value.
+TEST(JsonObjectStreamValues, areWhatJsonReadsOfTheirText)
+{
+    const std::vector<std::string> elements {
+        R"({"id":"a","lines":[{"n":1,"x":{"y":[1,2,{"z":null}]}},{"n":2}],"total":12.5,"ok":false})",
+        R"({"b":1,"a":2,"b":3,"c":{"d":1,"d":{"e":2}}})",
+        R"({"big":18446744073709551615,"small":-9223372036854775808,"f":-0.0,"e":1e308,"s":"\u00e9\"\\\/\n"})",
+        R"({"":"empty name","o":{},"l":[],"ll":[[],[{}]]})",
+        R"([{"a":[{"b":[{"c":[1]}]}]},"x",3])",
+        R"("text")",
+        "-12",
+        std::string(200, '[') + std::string(200, ']'),
+    };
+    std::string text = R"({"rows":[)";
+    for (size_t index = 0; index < elements.size(); ++index)
+        text += (index > 0 ? "," : "") + elements[index];
+    text += "]}";
+    for (const qsizetype pieceBytes : {qsizetype(5), qsizetype(4096)}) {
+        SCOPED_TRACE(pieceBytes);
+        JsonObjectStream stream(4096);
+        std::vector<JsonStreamValue> values;
+        for (qsizetype at = 0; at < qsizetype(text.size()); at += pieceBytes)
+            stream.read(QByteArray::fromStdString(text.substr(size_t(at), size_t(pieceBytes))), values);
+        stream.finish();
+        ASSERT_EQ(values.size(), elements.size());
+        for (size_t index = 0; index < elements.size(); ++index) {
+            const Json expected = Json::parse(elements[index]);
+            EXPECT_EQ(values[index].value, expected) << elements[index];
+            EXPECT_EQ(values[index].value.dump(), expected.dump()) << elements[index];
+        }
+    }
+}
+
 struct BrokenCase
 {
     const char* name;
@@ -89,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase {"aTrailingComma", R"({"a":1,})"},
                       BrokenCase {"aValueAboveTheLimit", R"({"pad":")" + std::string(200, 'x') + R"("})"},
                       BrokenCase {"anElementAboveTheLimit", R"({"rows":[")" + std::string(200, 'x') + R"("]})"},
-                      BrokenCase {"aBareWordAsValue", R"({"a":nope})"}),
+                      BrokenCase {"aBareWordAsValue", R"({"a":nope})"},
+                      BrokenCase {"aNumberPastWhatADoubleHolds", R"({"rows":[{"a":1e999}]})"},
+                      BrokenCase {"anObjectNotClosed", R"({"rows":[{"a":{"b":1}]})"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
