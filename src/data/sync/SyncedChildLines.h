@@ -23,6 +23,25 @@ const sql::Table<C>& pulledLinesTable()
     return table;
 }
 
+// Marks each line whose id a line before it has.
+inline void markRepeated(std::vector<PulledLine>& lines)
+{
+    // A row has a few lines: compared with each other, rather than through a set made for each row.
+    constexpr size_t comparedLines = 16;
+    if (lines.size() <= comparedLines) {
+        for (size_t index = 1; index < lines.size(); ++index) {
+            for (size_t before = 0; before < index && !lines[index].repeated; ++before)
+                lines[index].repeated = lines[before].id == lines[index].id;
+        }
+        return;
+    }
+    QSet<QString> ids;
+    for (PulledLine& line : lines) {
+        line.repeated = ids.contains(line.id);
+        ids.insert(line.id);
+    }
+}
+
 // The lines of a table `lines` describes under a row: pushed as its children, and pulled with it, each line
 // read under the row whatever row the server's line names. `numbered`: a pulled line takes its order from its
 // place in the server's list (1, 2, ...), and one that names no id is given a new one.
@@ -39,42 +58,53 @@ ChildLines childLinesOf(const SyncedTable<C>& (*lines)(),
     children.reader = [parentColumn, orderColumn](AppDatabase& database) {
         return childrenReader(database, sql::Table<C>(), parentColumn, orderColumn);
     };
-    // Where the lines' money stands among their values, found once.
+    // Where the lines' money stands among their values, and the keys a line is read under, found once.
     const QList<int> money = pulledmoney::moneyIndexes<typename C::Companion>(lines().moneyColumns);
-    children.readPulled = [lines, parentColumn, orderColumn, numbered, money, key = children.key](
-                              const Json& object, const QString& parentId) {
+    std::vector<std::string> referenceKeys;
+    for (const WireReference& reference : lines().references)
+        referenceKeys.push_back(toUtf8(reference.column));
+    children.readPulled = [lines,
+                           parentColumn,
+                           numbered,
+                           money,
+                           referenceKeys,
+                           parentKey = toUtf8(parentColumn),
+                           orderKey = toUtf8(orderColumn),
+                           key = children.key](const Json& object, const QString& parentId) {
         const SyncedTable<C>& description = lines();
         const sql::Table<C>& table = pulledLinesTable<C>();
+        // One time for the lines that name none.
+        const QDateTime now = Clock::now();
+        const std::string parent = toUtf8(parentId);
         auto read = std::make_shared<std::vector<PulledLine>>();
         auto pulled = std::make_shared<PulledLines>();
         pulled->table = table.tableName();
         pulled->parentColumn = parentColumn;
-        QSet<QString> ids;
         for (const Json& line : serverjson::listOf(object, key.c_str())) {
             serverjson::requireObject(line, "A server line");
             Json underParent = wire::readable(description, line);
-            underParent[toUtf8(parentColumn)] = toUtf8(parentId);
+            underParent[parentKey] = parent;
             if (numbered) {
-                underParent[toUtf8(orderColumn)] = qint64(read->size() + 1);
+                underParent[orderKey] = qint64(read->size() + 1);
                 if (!wire::detail::hasValue(underParent, "id"))
                     underParent["id"] = toUtf8(QUuid::createUuid().toString(QUuid::WithoutBraces));
             }
             PulledLine pulledLine;
-            for (const WireReference& reference : description.references) {
+            for (qsizetype index = 0; index < description.references.size(); ++index) {
+                const WireReference& reference = description.references.at(index);
                 pulledLine.references.append(
                     TenantReference {reference.table,
-                                     serverjson::optionalText(underParent, toUtf8(reference.column).c_str()),
+                                     serverjson::optionalText(underParent, referenceKeys.at(size_t(index)).c_str()),
                                      reference.what});
             }
-            const typename C::Companion row = wire::rowOf(description, underParent);
+            const typename C::Companion row = wire::rowOf(description, underParent, now);
             pulledLine.id = row.id.value();
             // Its fit to its columns follows from the line alone: checked here, once, for the refusal and the write.
             pulledLine.values = sql::checkedValues(table, row, true);
             pulledLine.misfit = misfitOf(table, pulledLine.values.reports);
-            pulledLine.repeated = ids.contains(pulledLine.id);
-            ids.insert(pulledLine.id);
             read->push_back(std::move(pulledLine));
         }
+        markRepeated(*read);
         pulled->lines = read;
         pulled->refusal = [read, parentColumn, parentId](sql::Executor& executor,
                                                          UpsertLookups& lookups,
