@@ -46,6 +46,26 @@ bool hold(Companion& row, const QStringList& columns, int decimals)
     return changed;
 }
 
+// True when hold would change none of the row's numbers: a row whose money is held already is not copied to find
+// out.
+template <typename Companion>
+bool isHeld(const Companion& row, const QStringList& columns, int decimals)
+{
+    if (columns.isEmpty())
+        return true;
+    const QList<sql::Column>& all = Companion::Row::columns();
+    bool held = true;
+    int index = 0;
+    Companion::forEachSlot(row, [&](const auto& slot) {
+        const QString& name = all.at(index++).sqlName();
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
+            if (held && slot.isPresent() && !slot.isNullMarker() && columns.contains(name))
+                held = Money::rounded(slot.value(), decimals) == slot.value();
+        }
+    });
+    return held;
+}
+
 // Where the named columns stand among a companion's slots, those of them that hold a number: the columns hold
 // holds, for values laid out in column order (sql::CheckedValues).
 template <typename Companion>

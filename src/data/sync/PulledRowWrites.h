@@ -72,7 +72,8 @@ UpsertOutcome writeRow(sql::Executor& executor,
     const int decimals
         = table.moneyDecimals ? table.moneyDecimals(executor, decimalsOf, server, local) : Money::ledgerDecimals;
     std::optional<ServerRow<R>> held;
-    if (!table.moneyColumns.isEmpty()) {
+    if (!pulledmoney::isHeld(server.row, table.moneyColumns, decimals)
+        || !pulledmoney::isHeld(server.overwrite, table.moneyColumns, decimals)) {
         typename R::Companion row = server.row;
         typename R::Companion overwrite = server.overwrite;
         const bool rowChanged = pulledmoney::hold(row, table.moneyColumns, decimals);
