@@ -54,25 +54,79 @@ LineFiguresRead lineOf(const InvoiceLine& line)
     return {line.id, {line.quantity, line.unitPrice, line.discountPercent, line.taxPercent}, line.lineTotal};
 }
 
-LineFiguresRead lineOf(const InvoiceLinesCompanion& line)
+// Where each column a line's figures follow from stands among a pulled line's values.
+struct LineColumns
 {
-    return {line.id.value(),
-            {line.quantity.value(), line.unitPrice.value(), line.discountPercent.value(), line.taxPercent.value()},
-            line.lineTotal.value()};
+    qsizetype id = -1;
+    qsizetype quantity = -1;
+    qsizetype unitPrice = -1;
+    qsizetype discountPercent = -1;
+    qsizetype taxPercent = -1;
+    qsizetype lineTotal = -1;
+};
+
+const LineColumns& lineColumns()
+{
+    static const LineColumns columns = [] {
+        const QList<sql::Column>& all = InvoiceLine::columns();
+        const auto at = [&all](const char* name) {
+            for (qsizetype index = 0; index < all.size(); ++index) {
+                if (all.at(index).sqlName() == QLatin1String(name))
+                    return index;
+            }
+            throw std::logic_error(std::string("An invoice line has no column ") + name);
+        };
+        return LineColumns {
+            at("id"), at("quantity"), at("unit_price"), at("discount_percent"), at("tax_percent"), at("line_total")};
+    }();
+    return columns;
 }
 
-// The lines the server's copy of the invoice brings, read as their rows are written under it; none when it brings
+// A value of a pulled line as its row's slot gives it: the default for a value left out or null.
+template <typename T>
+T valueAt(const PulledLine& line, qsizetype index)
+{
+    const std::optional<sql::SqlValue>& value = line.values.present.at(index);
+    if (value) {
+        if (const T* held = std::get_if<T>(&*value))
+            return *held;
+    }
+    return T {};
+}
+
+LineFiguresRead lineOf(const PulledLine& line)
+{
+    const LineColumns& at = lineColumns();
+    return {valueAt<QString>(line, at.id),
+            {valueAt<double>(line, at.quantity),
+             valueAt<double>(line, at.unitPrice),
+             valueAt<double>(line, at.discountPercent),
+             valueAt<double>(line, at.taxPercent)},
+            valueAt<double>(line, at.lineTotal)};
+}
+
+// The lines the server's copy of the invoice brings, as they were read to be written under it; none when it brings
 // no list of lines.
 std::optional<QList<LineFiguresRead>> pulledLines(const ServerRow<Invoice>& server)
 {
     if (!names(server.source, "lines"))
         return std::nullopt;
-    const SyncedTable<InvoiceLine>& description = syncedtables::invoiceLines();
     QList<LineFiguresRead> lines;
+    if (server.lines && server.lines->lines) {
+        for (const PulledLine& line : *server.lines->lines)
+            lines.append(lineOf(line));
+        return lines;
+    }
+    // A row read without its lines: they are read here, as they would be to be written.
+    const SyncedTable<InvoiceLine>& description = syncedtables::invoiceLines();
     for (const Json& line : serverjson::listOf(server.source, "lines")) {
         Json underInvoice = wire::readable(description, line);
         underInvoice["invoice_id"] = toUtf8(server.id);
-        lines.append(lineOf(wire::rowOf(description, underInvoice)));
+        const InvoiceLinesCompanion row = wire::rowOf(description, underInvoice);
+        lines.append(
+            {row.id.value(),
+             {row.quantity.value(), row.unitPrice.value(), row.discountPercent.value(), row.taxPercent.value()},
+             row.lineTotal.value()});
     }
     return lines;
 }

@@ -46,6 +46,66 @@ bool hold(Companion& row, const QStringList& columns, int decimals)
     return changed;
 }
 
+// True when hold would change none of the row's numbers: a row whose money is held already is not copied to find
+// out.
+template <typename Companion>
+bool isHeld(const Companion& row, const QStringList& columns, int decimals)
+{
+    if (columns.isEmpty())
+        return true;
+    const QList<sql::Column>& all = Companion::Row::columns();
+    bool held = true;
+    int index = 0;
+    Companion::forEachSlot(row, [&](const auto& slot) {
+        const QString& name = all.at(index++).sqlName();
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
+            if (held && slot.isPresent() && !slot.isNullMarker() && columns.contains(name))
+                held = Money::rounded(slot.value(), decimals) == slot.value();
+        }
+    });
+    return held;
+}
+
+// Where the named columns stand among a companion's slots, those of them that hold a number: the columns hold
+// holds, for values laid out in column order (sql::CheckedValues).
+template <typename Companion>
+QList<int> moneyIndexes(const QStringList& columns)
+{
+    QList<int> indexes;
+    const QList<sql::Column>& all = Companion::Row::columns();
+    int index = 0;
+    const Companion empty;
+    Companion::forEachSlot(empty, [&](const auto& slot) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
+            if (columns.contains(all.at(index).sqlName()))
+                indexes.append(index);
+        }
+        ++index;
+    });
+    return indexes;
+}
+
+// The values of a row in column order, with the numbers at `money` (moneyIndexes) held at the unit of a currency of
+// `decimals`; none when each of them is held so already.
+inline std::optional<QList<std::optional<sql::SqlValue>>>
+heldValues(const QList<std::optional<sql::SqlValue>>& present, const QList<int>& money, int decimals)
+{
+    std::optional<QList<std::optional<sql::SqlValue>>> held;
+    for (const int index : money) {
+        const std::optional<sql::SqlValue>& value = present.at(index);
+        const double* number = value ? std::get_if<double>(&*value) : nullptr;
+        if (!number)
+            continue;
+        const double rounded = Money::rounded(*number, decimals);
+        if (rounded == *number)
+            continue;
+        if (!held)
+            held.emplace(present);
+        std::get<double>(*(*held)[index]) = rounded;
+    }
+    return held;
+}
+
 // The decimals of the currency a row names: the server's when its copy names one, else the row's held here.
 inline int
 decimalsOfCurrency(sql::Executor& executor, const sql::Value<QString>& named, const std::optional<QString>& held)

@@ -1,6 +1,8 @@
 #include "data/sync/PulledPage.h"
 
 #include "data/database/IdentifyingForms.h"
+#include "data/repositories/ListSearch.h"
+#include "platform/sql/ResultCursor.h"
 #include "platform/text/IdentifyingText.h"
 
 namespace ledrovo
@@ -8,16 +10,6 @@ namespace ledrovo
 
 namespace
 {
-
-// The texts as a JSON array, bound as one value and read back in SQL by json_each: a page's ids are never written
-// into the statement's text, and the statement stays the same whatever their number.
-QString jsonList(const QSet<QString>& texts)
-{
-    Json list = Json::array();
-    for (const QString& text : texts)
-        list.push_back(toUtf8(text));
-    return fromUtf8(list.dump());
-}
 
 const QString inList = QStringLiteral("IN (SELECT value FROM json_each(?))");
 
@@ -30,14 +22,22 @@ PulledPage::PulledPage(QString table, QString entityType, QString tenantId)
 {
 }
 
+void PulledPage::readColumn(
+    sql::Executor& executor, const QString& table, const QString& column, const QStringList& ids, Held& held)
+{
+    // The page's ids are bound as one JSON array, read back in SQL by json_each: never written into the statement's
+    // text, which so stays the same whatever their number.
+    const QString sql = QStringLiteral("SELECT id, %1 AS held FROM %2 WHERE id %3").arg(column, table, inList);
+    for (const QString& id : ids)
+        held.insert(id, std::nullopt);
+    executor.selectEach(sql, {sql::toSql(listsearch::jsonList(ids))}, [&held](const sql::ResultCursor& row) {
+        held.insert(row.read<QString>(0), row.read<QString>(1));
+    });
+}
+
 void PulledPage::readTenants(sql::Executor& executor, const QString& table, const QStringList& ids)
 {
-    Held& held = _tenants[table];
-    const QSet<QString> asked(ids.cbegin(), ids.cend());
-    const QString sql = QStringLiteral("SELECT id, tenant_id FROM %1 WHERE id %2").arg(table, inList);
-    for (const sql::SqlRow& row : executor.select(sql, {sql::toSql(jsonList(asked))}))
-        held.values.insert(row.read<QString>(QStringLiteral("id")), row.read<QString>(QStringLiteral("tenant_id")));
-    held.asked.unite(asked);
+    readColumn(executor, table, QStringLiteral("tenant_id"), ids, _tenants[table]);
 }
 
 void PulledPage::readParents(sql::Executor& executor,
@@ -45,12 +45,19 @@ void PulledPage::readParents(sql::Executor& executor,
                              const QString& parentColumn,
                              const QStringList& ids)
 {
-    Held& held = _parents[table + QLatin1Char('.') + parentColumn];
-    const QSet<QString> asked(ids.cbegin(), ids.cend());
-    const QString sql = QStringLiteral("SELECT id, %1 AS parent FROM %2 WHERE id %3").arg(parentColumn, table, inList);
-    for (const sql::SqlRow& row : executor.select(sql, {sql::toSql(jsonList(asked))}))
-        held.values.insert(row.read<QString>(QStringLiteral("id")), row.read<QString>(QStringLiteral("parent")));
-    held.asked.unite(asked);
+    readColumn(executor, table, parentColumn, ids, *parentsOf(table, parentColumn, true));
+}
+
+PulledPage::Held* PulledPage::parentsOf(const QString& table, const QString& parentColumn, bool make)
+{
+    for (HeldColumn& parents : _parents) {
+        if (parents.table == table && parents.column == parentColumn)
+            return &parents.held;
+    }
+    if (!make)
+        return nullptr;
+    _parents.push_back(HeldColumn {table, parentColumn, {}});
+    return &_parents.back().held;
 }
 
 void PulledPage::readLocalChanges(sql::Executor& executor, const QStringList& ids)
@@ -73,8 +80,7 @@ void PulledPage::readLocalChanges(sql::Executor& executor, const QStringList& id
                        "WHERE invoice_lines.invoice_id %1")
                        .arg(inList);
     }
-    const QSet<QString> asked(ids.cbegin(), ids.cend());
-    const sql::SqlValue list = sql::toSql(jsonList(asked));
+    const sql::SqlValue list = sql::toSql(listsearch::jsonList(ids));
     sql::SqlValues arguments {sql::toSql(_entityType), list};
     for (qsizetype count = children.count(inList); count > 0; --count)
         arguments.append(list);
@@ -83,7 +89,8 @@ void PulledPage::readLocalChanges(sql::Executor& executor, const QStringList& id
                             .arg(inList, children);
     for (const sql::SqlRow& row : executor.select(sql, arguments))
         _changed.insert(row.read<QString>(QStringLiteral("id")));
-    _changesAsked.unite(asked);
+    for (const QString& id : ids)
+        _changesAsked.insert(id);
 }
 
 std::optional<QString> PulledPage::comparedForm(const UniqueKey& key, const QString& value) const
@@ -125,7 +132,9 @@ void PulledPage::readUniqueValues(sql::Executor& executor,
     }
     const QString sql = QStringLiteral("SELECT id, %1 AS held FROM %2 WHERE tenant_id = ? AND %1 %3%4")
                             .arg(column, _table, inList, scope);
-    for (const sql::SqlRow& row : executor.select(sql, {sql::toSql(_tenantId), sql::toSql(jsonList(forms))}))
+    const QStringList formList(forms.cbegin(), forms.cend());
+    for (const sql::SqlRow& row :
+         executor.select(sql, {sql::toSql(_tenantId), sql::toSql(listsearch::jsonList(formList))}))
         holders.held[row.read<QString>(QStringLiteral("held"))].insert(row.read<QString>(QStringLiteral("id")));
 }
 
@@ -136,14 +145,12 @@ void PulledPage::noteWritten(const QString& id)
 
 void PulledPage::noteLines(const QString& table,
                            const QString& parentColumn,
-                           const QStringList& ids,
+                           const std::vector<PulledLine>& lines,
                            const QString& parentId)
 {
-    Held& held = _parents[table + QLatin1Char('.') + parentColumn];
-    for (const QString& id : ids) {
-        held.asked.insert(id);
-        held.values.insert(id, parentId);
-    }
+    Held& held = *parentsOf(table, parentColumn, true);
+    for (const PulledLine& line : lines)
+        held.insert(line.id, parentId);
 }
 
 void PulledPage::noteGaveWay()
@@ -151,28 +158,30 @@ void PulledPage::noteGaveWay()
     _bookOnly = true;
 }
 
-std::optional<QString> PulledPage::answer(const Held& held, const QString& id)
-{
-    const auto found = held.values.constFind(id);
-    return found == held.values.cend() ? std::nullopt : std::optional<QString>(*found);
-}
-
 std::optional<QString> PulledPage::tenantOf(sql::Executor& executor, const QString& table, const QString& id)
 {
-    const auto held = _tenants.constFind(table);
-    // A row of the page's own table may have been written since it was read.
-    if (_bookOnly || held == _tenants.cend() || !held->asked.contains(id) || (table == _table && _written.contains(id)))
+    if (_bookOnly)
         return _book.tenantOf(executor, table, id);
-    return answer(*held, id);
+    const auto held = _tenants.constFind(table);
+    if (held == _tenants.cend())
+        return _book.tenantOf(executor, table, id);
+    const auto answer = held->constFind(id);
+    // A row of the page's own table may have been written since it was read.
+    if (answer == held->cend() || (table == _table && _written.contains(id)))
+        return _book.tenantOf(executor, table, id);
+    return *answer;
 }
 
 std::optional<QString>
 PulledPage::parentOf(sql::Executor& executor, const QString& table, const QString& parentColumn, const QString& id)
 {
-    const auto held = _parents.constFind(table + QLatin1Char('.') + parentColumn);
-    if (_bookOnly || held == _parents.cend() || !held->asked.contains(id) || (table == _table && _written.contains(id)))
+    const Held* held = _bookOnly ? nullptr : parentsOf(table, parentColumn, false);
+    if (!held)
         return _book.parentOf(executor, table, parentColumn, id);
-    return answer(*held, id);
+    const auto answer = held->constFind(id);
+    if (answer == held->cend() || (table == _table && _written.contains(id)))
+        return _book.parentOf(executor, table, parentColumn, id);
+    return *answer;
 }
 
 bool PulledPage::hasLocalChange(sql::Executor& executor, const QString& entityType, const QString& id)

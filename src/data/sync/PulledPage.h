@@ -16,6 +16,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+#include <vector>
+
 namespace ledrovo
 {
 
@@ -43,7 +46,10 @@ public:
     // A row of the page's table was inserted or changed.
     void noteWritten(const QString& id);
     // Lines were written under the parent.
-    void noteLines(const QString& table, const QString& parentColumn, const QStringList& ids, const QString& parentId);
+    void noteLines(const QString& table,
+                   const QString& parentColumn,
+                   const std::vector<PulledLine>& lines,
+                   const QString& parentId);
     // A row of the book gave way to a server row: it was replaced wherever it was named, and its queued records
     // with it. Every later question goes to the book.
     void noteGaveWay();
@@ -59,11 +65,14 @@ public:
                                        const QString& serverId) override;
 
 private:
-    // Rows of one table read ahead: the ids asked for, and what the book held for those it holds.
-    struct Held
+    // Rows of one table read ahead: by each id asked for, what the book held for it, none when it held no such row.
+    using Held = QHash<QString, std::optional<QString>>;
+    // What a column of the rows of a table held, read ahead.
+    struct HeldColumn
     {
-        QSet<QString> asked {};
-        QHash<QString, QString> values {};
+        QString table {};
+        QString column {};
+        Held held {};
     };
     // One unique column: for each value in the form it is compared in, the rows of the book that held it before the
     // page, and the page's rows that give it.
@@ -74,7 +83,11 @@ private:
         QHash<QString, QSet<QString>> inPage {};
     };
 
-    static std::optional<QString> answer(const Held& held, const QString& id);
+    // The entry of the table's column, made when `make`; none when there is none.
+    Held* parentsOf(const QString& table, const QString& parentColumn, bool make);
+    // Reads `column` of the rows of `table` with the ids into `held`: the book's answer for each.
+    static void readColumn(
+        sql::Executor& executor, const QString& table, const QString& column, const QStringList& ids, Held& held);
     // The form a unique value is compared in (a code's normal form); none for one that clashes with none.
     std::optional<QString> comparedForm(const UniqueKey& key, const QString& value) const;
 
@@ -85,8 +98,8 @@ private:
     bool _bookOnly = false;
     QSet<QString> _written {};
     QHash<QString, Held> _tenants {};
-    // By table and parent column.
-    QHash<QString, Held> _parents {};
+    // A page's rows and lines are under a parent of one or two tables at most.
+    std::vector<HeldColumn> _parents {};
     QSet<QString> _changesAsked {};
     QSet<QString> _changed {};
     // By column.
@@ -114,15 +127,17 @@ void readAhead(sql::Executor& executor,
         }
         if (table.parent && server.parentId)
             named[table.parent->table].append(*server.parentId);
-        if (server.lines) {
+        if (server.lines && server.lines->lines) {
             const PulledLines& pulled = *server.lines;
-            for (const TenantReference& reference : pulled.references) {
-                if (reference.id)
-                    named[reference.table].append(*reference.id);
-            }
             QPair<QString, QStringList>& ids = lines[pulled.table];
             ids.first = pulled.parentColumn;
-            ids.second += pulled.ids;
+            for (const PulledLine& line : *pulled.lines) {
+                for (const TenantReference& reference : line.references) {
+                    if (reference.id)
+                        named[reference.table].append(*reference.id);
+                }
+                ids.second.append(line.id);
+            }
         }
         if (!server.uniqueValues.isEmpty())
             unique.append({server.id, server.uniqueValues});

@@ -24,6 +24,7 @@ UpsertOutcome writeRow(sql::Executor& executor,
                        const SyncedTable<R>& table,
                        const sql::Table<R>& rows,
                        sql::CheckedWrites& writes,
+                       LineStatements& lineWrites,
                        PulledPage& lookups,
                        pagedecimals::Lookup& decimalsOf,
                        const QString& tenantId,
@@ -71,7 +72,8 @@ UpsertOutcome writeRow(sql::Executor& executor,
     const int decimals
         = table.moneyDecimals ? table.moneyDecimals(executor, decimalsOf, server, local) : Money::ledgerDecimals;
     std::optional<ServerRow<R>> held;
-    if (!table.moneyColumns.isEmpty()) {
+    if (!pulledmoney::isHeld(server.row, table.moneyColumns, decimals)
+        || !pulledmoney::isHeld(server.overwrite, table.moneyColumns, decimals)) {
         typename R::Companion row = server.row;
         typename R::Companion overwrite = server.overwrite;
         const bool rowChanged = pulledmoney::hold(row, table.moneyColumns, decimals);
@@ -108,8 +110,8 @@ UpsertOutcome writeRow(sql::Executor& executor,
     const bool headerStands
         = outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated || outcome == UpsertOutcome::Kept;
     if (server.lines && server.lines->write && headerStands) {
-        server.lines->write(executor, decimals);
-        lookups.noteLines(server.lines->table, server.lines->parentColumn, server.lines->ids, server.id);
+        server.lines->write(executor, decimals, lookups, lineWrites);
+        lookups.noteLines(server.lines->table, server.lines->parentColumn, *server.lines->lines, server.id);
     }
     return outcome;
 }
@@ -137,6 +139,7 @@ void writePage(sql::Executor& executor,
     readAhead(executor, lookups, table, rows.tableName(), page, stored);
     // The page's rows share their statements: most are written with the same columns.
     sql::CheckedWrites writes(rows);
+    LineStatements lineWrites;
     // The page's rows are in few currencies.
     pagedecimals::Lookup decimals(executor);
     // Rows written by this page: a later copy of one (a change and the list both bring it) is compared with the
@@ -154,7 +157,7 @@ void writePage(sql::Executor& executor,
         const auto found = stored.constFind(server.id);
         const std::optional<R> local = found == stored.cend() ? std::nullopt : std::optional<R>(*found);
         const UpsertOutcome outcome
-            = writeRow(executor, table, rows, writes, lookups, decimals, tenantId, server, local);
+            = writeRow(executor, table, rows, writes, lineWrites, lookups, decimals, tenantId, server, local);
         if (outcome == UpsertOutcome::Inserted || outcome == UpsertOutcome::Updated) {
             written.insert(server.id);
             lookups.noteWritten(server.id);

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ledrovo
 {
@@ -56,6 +58,37 @@ LocalTenant<R> ownTenant()
     return [](const R& local) { return std::optional<QString>(local.tenantId); };
 }
 
+// The statements a page writes its rows' lines with, one set for each table of lines: every line of the page is
+// written through the same few texts, each prepared once.
+class LineStatements
+{
+public:
+    // `table` outlives the page (a table of lines is described once).
+    sql::CheckedWrites& of(const sql::TableInfo& table)
+    {
+        for (const auto& [described, writes] : _writes) {
+            if (described == &table)
+                return *writes;
+        }
+        _writes.emplace_back(&table, std::make_unique<sql::CheckedWrites>(table));
+        return *_writes.back().second;
+    }
+
+private:
+    std::vector<std::pair<const sql::TableInfo*, std::unique_ptr<sql::CheckedWrites>>> _writes {};
+};
+
+// One line of a pulled row as it is written: its values in column order, checked for an insert; why they do not fit
+// their columns; the rows it names. `repeated`: the row's list named its id before.
+struct PulledLine
+{
+    QString id {};
+    sql::CheckedValues values {};
+    std::optional<QString> misfit {};
+    QList<TenantReference> references {};
+    bool repeated = false;
+};
+
 // The child lines a server row brings (an invoice's), read and ready: why they keep the row out (a line held
 // under another parent here, one naming another business's rows, one that does not fit), and their write under
 // the row.
@@ -63,14 +96,16 @@ struct PulledLines
 {
     std::function<std::optional<QString>(sql::Executor& executor, UpsertLookups& lookups, const QString& tenantId)>
         refusal {};
-    // Writes the lines, their money held at the unit of the row's currency (of `decimals`).
-    std::function<void(sql::Executor& executor, int decimals)> write {};
-    // What the refusal asks of the book, for a page that reads it for all its rows at once: the lines' table (an SQL
-    // name of the program's own) and the column of their parent, their ids, and the rows they name.
+    // Writes the lines once the refusal let them in, their money held at the unit of the row's currency (of
+    // `decimals`): a line whose id the book does not hold (as `lookups` knows) is inserted, one it holds takes the
+    // line's values.
+    std::function<void(sql::Executor& executor, int decimals, UpsertLookups& lookups, LineStatements& statements)>
+        write {};
+    // The lines' table (an SQL name of the program's own) and the column of their parent, and the lines in the
+    // server's order: what the refusal asks of the book, for a page that reads it for all its rows at once.
     QString table {};
     QString parentColumn {};
-    QStringList ids {};
-    QList<TenantReference> references {};
+    std::shared_ptr<const std::vector<PulledLine>> lines {};
 };
 
 // What a table's own check of a server row found (SyncedTable::check): why the row is kept out, or the whole row as

@@ -57,15 +57,27 @@ public:
     // Inserts the present values. Throws the check's refusal when it reported anything, or when the values
     // were checked for an update (an insert asks more of them).
     void insert(Executor& executor, const CheckedValues& values);
+    // Inserts the present values, or, where a row holds their primary key, sets them on it (all but the key's).
+    // Throws as insert does.
+    void upsert(Executor& executor, const CheckedValues& values);
     // Sets the present values on the rows the condition matches; returns their count (none without a present
     // value). Throws the check's refusal when it reported anything.
     int update(Executor& executor, const CheckedValues& values, const Condition& condition);
 
 private:
+    void
+    insertOrUpsert(Executor& executor, const CheckedValues& values, QHash<QByteArray, QString>& texts, bool upserting);
+    // The text of an insert of the columns `shape` marks; with `upserting`, its update of a row that holds the key.
+    QString insertText(const QByteArray& shape, const QList<std::optional<SqlValue>>& present, bool upserting) const;
+    // The shape of the present values, in _shape.
+    const QByteArray& shapeOf(const QList<std::optional<SqlValue>>& present);
+
     const TableInfo& _table;
     // Statement texts by the columns they write (and the condition of an update).
     QHash<QByteArray, QString> _inserts;
+    QHash<QByteArray, QString> _upserts;
     QHash<QString, QString> _updates;
+    QByteArray _shape;
 };
 
 } // namespace ledrovo::sql

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QStringEncoder>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -55,9 +57,12 @@ bool isInternalTable(const char* name)
 class Executor::PreparedStatement
 {
 public:
-    PreparedStatement(sqlite3* connection, sqlite3_stmt* statement)
+    // `texts`: where the UTF-8 of the bound texts is kept until the statement is reset; none to have SQLite copy
+    // each text.
+    PreparedStatement(sqlite3* connection, sqlite3_stmt* statement, QByteArray* texts)
         : _connection(connection)
         , _statement(statement)
+        , _texts(texts)
     {
     }
     ~PreparedStatement()
@@ -76,8 +81,27 @@ public:
                                    .arg(expected)
                                    .arg(arguments.size()),
                                SQLITE_RANGE);
+        // The texts' UTF-8 one after the other in one buffer that outlives the run, which SQLite reads where it
+        // lies: no buffer made, filled and copied again for each text bound.
+        const char* textsEnd = nullptr;
+        if (_texts) {
+            qsizetype room = 0;
+            for (const SqlValue& argument : arguments) {
+                if (const auto* text = std::get_if<QString>(&argument))
+                    room += _encoder.requiredSpace(text->size());
+            }
+            if (room > maximumSharedTextBytes) {
+                _texts = nullptr;
+            } else {
+                if (_texts->size() < room)
+                    _texts->resize(room);
+                _textsAt = _texts->data();
+                textsEnd = _textsAt + room;
+            }
+        }
         for (int index = 0; index < arguments.size(); ++index)
             bindOne(index + 1, arguments.at(index));
+        Q_ASSERT(!_texts || _textsAt <= textsEnd);
     }
 
     // Steps until the statement is done, each row to the sink (if any).
@@ -105,9 +129,16 @@ private:
         } else if (const auto* real = std::get_if<double>(&value)) {
             result = sqlite3_bind_double(_statement, position, *real);
         } else if (const auto* text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            result = sqlite3_bind_text64(
-                _statement, position, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            if (_texts) {
+                char* start = _textsAt;
+                _textsAt = _encoder.appendToBuffer(start, *text);
+                result = sqlite3_bind_text64(
+                    _statement, position, start, sqlite3_uint64(_textsAt - start), SQLITE_STATIC, SQLITE_UTF8);
+            } else {
+                const QByteArray utf8 = text->toUtf8();
+                result = sqlite3_bind_text64(
+                    _statement, position, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
         } else if (const auto* blob = std::get_if<QByteArray>(&value)) {
             result = sqlite3_bind_blob64(
                 _statement, position, blob->constData(), sqlite3_uint64(blob->size()), SQLITE_TRANSIENT);
@@ -116,8 +147,15 @@ private:
             throwError(_connection);
     }
 
+    // Larger texts are bound each in a buffer of its own, so that the one kept stays small.
+    static constexpr qsizetype maximumSharedTextBytes = 256 * 1024;
+
     sqlite3* _connection;
     sqlite3_stmt* _statement;
+    QByteArray* _texts;
+    char* _textsAt = nullptr;
+    // Each text on its own: a text ending in half a surrogate pair leaves nothing for the next.
+    QStringEncoder _encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 std::unique_ptr<Executor> Executor::open(const QString& path)
@@ -231,20 +269,42 @@ void Executor::run(const QString& sql, const SqlValues& arguments, bool allState
 
 void Executor::step(sqlite3_stmt* raw, const Access& access, const SqlValues& arguments, const RowSink& onRow)
 {
-    PreparedStatement statement(_connection, raw);
-    statement.bind(arguments);
-    statement.stepAll(onRow);
+    // A statement run while another one's texts are bound (none does so today) has SQLite copy its own.
+    QByteArray* texts = _boundTextsInUse ? nullptr : &_boundTexts;
+    _boundTextsInUse = true;
+    const auto released = qScopeGuard([this, texts] {
+        if (texts)
+            _boundTextsInUse = false;
+    });
+    {
+        PreparedStatement statement(_connection, raw, texts);
+        statement.bind(arguments);
+        statement.stepAll(onRow);
+    }
     recordFinished(access);
 }
 
 void Executor::recordFinished(const Access& access)
 {
-    _readTables.unite(access.read);
-    _uncommittedWrites.unite(access.written);
-    if (sqlite3_get_autocommit(_connection)) {
-        _committedWrites.unite(_uncommittedWrites);
-        _uncommittedWrites.clear();
+    // A statement run again adds nothing its last run since the sets were last taken or emptied did not add.
+    if (access.readAt != _readGeneration) {
+        _readTables.unite(access.read);
+        access.readAt = _readGeneration;
     }
+    if (access.writtenAt != _writeGeneration) {
+        _uncommittedWrites.unite(access.written);
+        access.writtenAt = _writeGeneration;
+    }
+    if (sqlite3_get_autocommit(_connection) && !_uncommittedWrites.isEmpty()) {
+        _committedWrites.unite(_uncommittedWrites);
+        clearUncommittedWrites();
+    }
+}
+
+void Executor::clearUncommittedWrites()
+{
+    _uncommittedWrites.clear();
+    ++_writeGeneration;
 }
 
 void Executor::execute(const QString& sql, const SqlValues& arguments)
@@ -328,6 +388,7 @@ void Executor::refuseWrites(ReadOnlyReason reason)
 
 QSet<QString> Executor::takeReadTables()
 {
+    ++_readGeneration;
     return std::exchange(_readTables, {});
 }
 
@@ -463,7 +524,7 @@ void Executor::rollbackTransaction()
         ? QStringLiteral("ROLLBACK")
         : QStringLiteral("ROLLBACK TO nested_%1; RELEASE nested_%1").arg(_transactionDepth);
     if (_transactionDepth == 0)
-        _uncommittedWrites.clear(); // nothing of it happened
+        clearUncommittedWrites(); // nothing of it happened
     try {
         execute(statement);
     } catch (const SqlException&) {

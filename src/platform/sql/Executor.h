@@ -240,6 +240,9 @@ private:
     {
         QSet<QString> read;
         QSet<QString> written;
+        // The generations of the sets of tables read and written the statement's last run added to.
+        mutable quint64 readAt = 0;
+        mutable quint64 writtenAt = 0;
     };
     static int authorize(void* executor, int action, const char* first, const char*, const char*, const char*);
     // Every row stepped goes to `onRow`; with an empty one the rows are stepped past unread.
@@ -248,6 +251,7 @@ private:
     void step(sqlite3_stmt* statement, const Access& access, const SqlValues& arguments, const RowSink& onRow);
     void clearStatementCache();
     void recordFinished(const Access& access);
+    void clearUncommittedWrites();
 
     qint64 aggregate(const Statement& rows, const QString& function);
     double aggregateReal(const Statement& rows, const QString& expression);
@@ -276,6 +280,13 @@ private:
     QSet<QString> _readTables;
     QSet<QString> _uncommittedWrites;
     QSet<QString> _committedWrites;
+    // Counted up each time the set of tables read, or of writes not yet committed, starts anew: a statement whose
+    // tables went into the current one need not add them again.
+    quint64 _readGeneration = 1;
+    quint64 _writeGeneration = 1;
+    // The UTF-8 of the texts a running statement binds (PreparedStatement).
+    QByteArray _boundTexts;
+    bool _boundTextsInUse = false;
 };
 
 } // namespace ledrovo::sql

@@ -940,5 +940,57 @@ TEST_F(PullRefusalTest, aRowOfAPageSeesWhatTheRowsBeforeItInThatPageTook)
     EXPECT_EQ(refused, expected);
 }
 
+// A pulled row's lines go in whether the book holds them or not: a line new here is added, one held here takes the
+// server's values, and a line a broken list names twice holds its last copy, the rest of the pull going on.
+TEST_F(PullRefusalTest, aPulledRowsLinesAreWrittenWhetherHeldHereOrNamedTwice)
+{
+    const QString invoiceId = newId();
+    const QString twice = newId();
+    const QString once = newId();
+    const QString productId = newId();
+    const QJsonObject product {{QStringLiteral("id"), productId},
+                               {QStringLiteral("tenant_id"), tenantId},
+                               {QStringLiteral("name"), QStringLiteral("Tea")},
+                               {QStringLiteral("code"), QStringLiteral("T-1")},
+                               {QStringLiteral("version"), 5}};
+    const auto lineDescriptions = [&] {
+        return rowsText(QStringLiteral("SELECT id, description FROM invoice_lines WHERE invoice_id = '%1' ORDER BY "
+                                       "description")
+                            .arg(invoiceId));
+    };
+    answerPulls(PullAnswer {QJsonArray {change("invoice",
+                                               invoicePayload(invoiceId,
+                                                              tenantId,
+                                                              QStringLiteral("INV-L1"),
+                                                              {invoiceLine(twice, QStringLiteral("A first")),
+                                                               invoiceLine(once, QStringLiteral("B")),
+                                                               invoiceLine(twice, QStringLiteral("C last"))})),
+                                        change("product", product)},
+                            {}});
+
+    SyncResult result = installation.sync();
+
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(lineDescriptions(), QStringLiteral("id=%1, description=B\nid=%2, description=C last").arg(once, twice));
+    EXPECT_EQ(installation.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id = '%1'").arg(productId)), 1);
+
+    // A later copy of the invoice: its lines are held here now, and take the copy's texts.
+    QJsonObject later = invoicePayload(invoiceId,
+                                       tenantId,
+                                       QStringLiteral("INV-L1"),
+                                       {invoiceLine(twice, QStringLiteral("D changed")),
+                                        invoiceLine(once, QStringLiteral("E changed")),
+                                        invoiceLine(twice, QStringLiteral("D changed"))});
+    later.insert(QStringLiteral("version"), 6);
+    answerPulls(PullAnswer {QJsonArray {change("invoice", later)}, {}});
+
+    result = installation.sync();
+
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(lineDescriptions(),
+              QStringLiteral("id=%1, description=D changed\nid=%2, description=E changed").arg(twice, once));
+    EXPECT_TRUE(storedConflicts().isEmpty());
+}
+
 } // namespace
 } // namespace ledrovo

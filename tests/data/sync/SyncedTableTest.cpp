@@ -2,6 +2,7 @@
 // travels in the push body (or is named as one the server keeps no copy of), and what travels comes back
 // from the server's copy as the same value.
 
+#include "data/sync/SyncedChildLines.h"
 #include "data/sync/SyncedTables.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,45 @@ TEST(QueuedPayloadPush, aNameOnlyQueuedUnderTheServersKeyStaysUnderItsOwnInThePu
     wire::toWire(syncedtables::accounts(), body);
     EXPECT_EQ(body.value("name_en", Json()), Json("Cash"));
     EXPECT_FALSE(body.contains("name"));
+}
+
+// A line whose id an earlier line of the same list has is written over it, never inserted a second time: each list
+// length, short ones compared line by line and long ones through a set.
+TEST(PulledLineList, marksEachLineWhoseIdALineBeforeItHas)
+{
+    QStringList many;
+    for (int index = 0; index < 20; ++index)
+        many << QStringLiteral("L%1").arg(index);
+    const struct
+    {
+        const char* name;
+        QStringList ids;
+        std::vector<bool> repeated;
+    } cases[] = {
+        {"none", {}, {}},
+        {"distinct", {QStringLiteral("a"), QStringLiteral("b")}, {false, false}},
+        {"twice and thrice",
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a")},
+         {false, false, true, true}},
+        {"a long list",
+         many + QStringList {QStringLiteral("L3")},
+         [] {
+             std::vector<bool> marks(21, false);
+             marks.back() = true;
+             return marks;
+         }()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<PulledLine> lines;
+        for (const QString& id : each.ids)
+            lines.push_back(PulledLine {.id = id});
+        markRepeated(lines);
+        std::vector<bool> marks;
+        for (const PulledLine& line : lines)
+            marks.push_back(line.repeated);
+        EXPECT_EQ(marks, each.repeated);
+    }
 }
 
 } // namespace

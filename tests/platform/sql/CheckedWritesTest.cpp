@@ -92,6 +92,27 @@ TEST_F(CheckedWritesTest, anUpdateSetsOnlyItsPresentColumnsOnTheRowsItsCondition
     EXPECT_EQ(stored(), (QStringList {u"a|uno|text|3|loose"_s, u"b|two|-|3|pinned"_s}));
 }
 
+// An upsert inserts a row whose key is new, and sets every column it writes but the key on the row holding it; the
+// columns it leaves out keep what that row holds.
+TEST_F(CheckedWritesTest, anUpsertInsertsANewKeyAndSetsItsColumnsOnAHeldOne)
+{
+    insert(MemosCompanion {.id = u"a"_s, .title = u"one"_s, .body = u"text"_s, .priority = qint64(7)});
+    const auto upsert
+        = [&](const MemosCompanion& memo) { writes.upsert(*executor, sql::checkedValues(memos, memo, true)); };
+
+    upsert(MemosCompanion {.id = u"a"_s, .title = u"uno"_s, .isPinned = true});
+    upsert(MemosCompanion {.id = u"b"_s, .title = u"two"_s, .body = u"new"_s});
+    upsert(MemosCompanion {.id = u"b"_s, .title = u"dos"_s, .body = sql::null});
+    // Another shape on a held row, and an insert after the upserts with the insert's own statement.
+    upsert(MemosCompanion {.id = u"a"_s, .title = u"eins"_s, .priority = qint64(1)});
+    insert(MemosCompanion {.id = u"c"_s, .title = u"three"_s});
+
+    EXPECT_EQ(stored(), (QStringList {u"a|eins|text|1|pinned"_s, u"b|dos|-|3|loose"_s, u"c|three|-|3|loose"_s}));
+    EXPECT_THROW(upsert(MemosCompanion {.id = u"a"_s, .title = u"far too long"_s}), sql::InvalidDataException);
+    EXPECT_THROW(writes.upsert(*executor, sql::checkedValues(memos, MemosCompanion {.title = u"x"_s}, false)),
+                 sql::InvalidDataException);
+}
+
 // Values the check refused are never written, nor values checked for an update (which may lack what an insert
 // needs) inserted.
 TEST_F(CheckedWritesTest, refusesValuesTheCheckRefusedOrCheckedForAnUpdate)
