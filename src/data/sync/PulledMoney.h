@@ -5,14 +5,14 @@
 // holds as 100.00, as a typed amount would be. The check of a row's figures (an invoice's total against its lines,
 // an entry's debits against its credits) then sees the amounts the book will hold.
 //
-//     ServerRow<Debt> held = server;
-//     pulledmoney::hold(held.row, {QStringLiteral("original_amount")}, 2);
+//     std::optional<DebtsCompanion> row = pulledmoney::held(server.row, {QStringLiteral("original_amount")}, 2);
 
 #include "data/database/tables/Currencies.h"
 #include "data/repositories/CurrencyRepository.h"
 #include "platform/money/Money.h"
 #include "platform/sql/Executor.h"
 
+#include <QPair>
 #include <QStringList>
 
 #include <optional>
@@ -21,52 +21,43 @@
 namespace ledrovo::pulledmoney
 {
 
-// Holds each of the named columns the row gives a number for at the unit of a currency of `decimals`; true when
-// one of them changed.
+// The row with each of the named columns it gives a number for held at the unit of a currency of `decimals`; none
+// when each of them is held so already (the row is copied only when one changes).
 template <typename Companion>
-bool hold(Companion& row, const QStringList& columns, int decimals)
+std::optional<Companion> held(const Companion& row, const QStringList& columns, int decimals)
 {
     if (columns.isEmpty())
-        return false;
+        return std::nullopt;
     const QList<sql::Column>& all = Companion::Row::columns();
-    bool changed = false;
-    int index = 0;
-    Companion::forEachSlot(row, [&](auto& slot) {
-        const QString& name = all.at(index++).sqlName();
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
-            if (!slot.isPresent() || slot.isNullMarker() || !columns.contains(name))
-                return;
-            const double held = Money::rounded(slot.value(), decimals);
-            if (held != slot.value()) {
-                slot = held;
-                changed = true;
-            }
-        }
-    });
-    return changed;
-}
-
-// True when hold would change none of the row's numbers: a row whose money is held already is not copied to find
-// out.
-template <typename Companion>
-bool isHeld(const Companion& row, const QStringList& columns, int decimals)
-{
-    if (columns.isEmpty())
-        return true;
-    const QList<sql::Column>& all = Companion::Row::columns();
-    bool held = true;
+    // Where a number changes, and what it becomes.
+    QList<QPair<int, double>> changes;
     int index = 0;
     Companion::forEachSlot(row, [&](const auto& slot) {
-        const QString& name = all.at(index++).sqlName();
+        const int at = index++;
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
-            if (held && slot.isPresent() && !slot.isNullMarker() && columns.contains(name))
-                held = Money::rounded(slot.value(), decimals) == slot.value();
+            if (!slot.isPresent() || slot.isNullMarker() || !columns.contains(all.at(at).sqlName()))
+                return;
+            const double rounded = Money::rounded(slot.value(), decimals);
+            if (rounded != slot.value())
+                changes.append({at, rounded});
         }
     });
-    return held;
+    if (changes.isEmpty())
+        return std::nullopt;
+    std::optional<Companion> copy(row);
+    index = 0;
+    qsizetype next = 0;
+    Companion::forEachSlot(*copy, [&](auto& slot) {
+        const int at = index++;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(slot)>, sql::Value<double>>) {
+            if (next < changes.size() && changes.at(next).first == at)
+                slot = changes.at(next++).second;
+        }
+    });
+    return copy;
 }
 
-// Where the named columns stand among a companion's slots, those of them that hold a number: the columns hold
+// Where the named columns stand among a companion's slots, those of them that hold a number: the columns `held`
 // holds, for values laid out in column order (sql::CheckedValues).
 template <typename Companion>
 QList<int> moneyIndexes(const QStringList& columns)

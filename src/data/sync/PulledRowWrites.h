@@ -72,16 +72,15 @@ UpsertOutcome writeRow(sql::Executor& executor,
     const int decimals
         = table.moneyDecimals ? table.moneyDecimals(executor, decimalsOf, server, local) : Money::ledgerDecimals;
     std::optional<ServerRow<R>> held;
-    if (!pulledmoney::isHeld(server.row, table.moneyColumns, decimals)
-        || !pulledmoney::isHeld(server.overwrite, table.moneyColumns, decimals)) {
-        typename R::Companion row = server.row;
-        typename R::Companion overwrite = server.overwrite;
-        const bool rowChanged = pulledmoney::hold(row, table.moneyColumns, decimals);
-        if (pulledmoney::hold(overwrite, table.moneyColumns, decimals) || rowChanged) {
-            held.emplace(server);
-            held->row = std::move(row);
-            held->overwrite = std::move(overwrite);
-        }
+    std::optional<typename R::Companion> heldRow = pulledmoney::held(server.row, table.moneyColumns, decimals);
+    std::optional<typename R::Companion> heldOverwrite
+        = pulledmoney::held(server.overwrite, table.moneyColumns, decimals);
+    if (heldRow || heldOverwrite) {
+        held.emplace(server);
+        if (heldRow)
+            held->row = std::move(*heldRow);
+        if (heldOverwrite)
+            held->overwrite = std::move(*heldOverwrite);
     }
     const ServerRow<R>& pulled = held ? *held : server;
     // Copied only when the check completed the row.

@@ -28,7 +28,7 @@ QStringList formNames(const TableInfo& table, const QList<std::optional<SqlValue
     QStringList names;
     for (qsizetype index = 0; index < present.size(); ++index) {
         if (present.at(index) && table.columns().at(index).isIdentifying())
-            names << quoteName(formColumnName(table.columns().at(index).sqlName()));
+            names << formColumnName(table.columns().at(index).sqlName());
     }
     return names;
 }
@@ -86,44 +86,26 @@ const QByteArray& CheckedWrites::shapeOf(const QList<std::optional<SqlValue>>& p
 QString
 CheckedWrites::insertText(const QByteArray& shape, const QList<std::optional<SqlValue>>& present, bool upserting) const
 {
+    // Every column written, then the normal forms of those that have one.
+    QStringList written;
+    for (qsizetype index = 0; index < shape.size(); ++index) {
+        if (shape.at(index) == 'x')
+            written << _table.columns().at(index).sqlName();
+    }
+    written += formNames(_table, present);
+    if (written.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(_table.tableName()));
     QStringList names;
     QStringList marks;
-    for (qsizetype index = 0; index < shape.size(); ++index) {
-        if (shape.at(index) == 'x') {
-            names << quoteName(_table.columns().at(index).sqlName());
-            marks << QStringLiteral("?");
-        }
-    }
-    for (const QString& form : formNames(_table, present)) {
-        names << form;
+    for (const QString& name : written) {
+        names << quoteName(name);
         marks << QStringLiteral("?");
     }
-    if (names.isEmpty())
-        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(_table.tableName()));
     QString text
         = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(quoteName(_table.tableName()), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!upserting)
-        return text;
-    // Every column written takes the proposed value but the key's own; the normal forms follow their columns.
-    QStringList keys;
-    for (const QString& key : _table.primaryKey())
-        keys << quoteName(key);
-    QStringList assignments;
-    qsizetype index = 0;
-    for (qsizetype column = 0; column < shape.size(); ++column) {
-        if (shape.at(column) != 'x')
-            continue;
-        const QString& name = _table.columns().at(column).sqlName();
-        if (!_table.primaryKey().contains(name))
-            assignments << names.at(index) + QStringLiteral(" = excluded.") + names.at(index);
-        ++index;
-    }
-    for (; index < names.size(); ++index)
-        assignments << names.at(index) + QStringLiteral(" = excluded.") + names.at(index);
-    text += QStringLiteral(" ON CONFLICT (%1) DO ").arg(keys.join(QStringLiteral(", ")));
-    text += assignments.isEmpty() ? QStringLiteral("NOTHING")
-                                  : QStringLiteral("UPDATE SET ") + assignments.join(QStringLiteral(", "));
+    if (upserting)
+        Executor::appendUpsertClause(text, _table, QStringLiteral("excluded"), written);
     return text;
 }
 
@@ -142,7 +124,7 @@ int CheckedWrites::update(Executor& executor, const CheckedValues& values, const
                 assignments << quoteName(_table.columns().at(index).sqlName()) + QStringLiteral(" = ?");
         }
         for (const QString& form : formNames(_table, values.present))
-            assignments << form + QStringLiteral(" = ?");
+            assignments << quoteName(form) + QStringLiteral(" = ?");
         QString made = QStringLiteral("UPDATE %1 SET %2")
                            .arg(quoteName(_table.tableName()), assignments.join(QStringLiteral(", ")));
         if (!condition.isEmpty())

@@ -440,9 +440,20 @@ Statement Executor::insertStatement(const TableInfo& table, const ColumnValues& 
 
 Statement Executor::upsertStatement(const TableInfo& table, const QString& excludedName, const ColumnValues& columns)
 {
-    // Made for every line of a pulled entry or invoice: grown in the insert's text, as that one is.
     Statement statement = insertStatement(table, columns, InsertMode::Insert);
-    QString& text = statement.text;
+    QStringList names;
+    names.reserve(columns.size());
+    for (const ColumnValue& column : columns)
+        names.append(column.sqlName);
+    appendUpsertClause(statement.text, table, excludedName, names);
+    return statement;
+}
+
+void Executor::appendUpsertClause(QString& text,
+                                  const TableInfo& table,
+                                  const QString& excludedName,
+                                  const QStringList& columns)
+{
     const QStringList& keys = table.primaryKey();
     text.reserve(text.size() + 32 + columns.size() * (32 + excludedName.size()));
     text += QLatin1String(" ON CONFLICT (");
@@ -453,20 +464,19 @@ Statement Executor::upsertStatement(const TableInfo& table, const QString& exclu
     }
     text += QLatin1String(") DO ");
     bool assigned = false;
-    for (const ColumnValue& column : columns) {
-        if (keys.contains(column.sqlName) || column.sqlName == QLatin1String("rowid"))
+    for (const QString& column : columns) {
+        if (keys.contains(column) || column == QLatin1String("rowid"))
             continue;
         text += assigned ? QLatin1String(", ") : QLatin1String("UPDATE SET ");
         assigned = true;
-        appendQuotedName(text, column.sqlName);
+        appendQuotedName(text, column);
         text += QLatin1String(" = ");
         appendQuotedName(text, excludedName);
         text += QLatin1Char('.');
-        appendQuotedName(text, column.sqlName);
+        appendQuotedName(text, column);
     }
     if (!assigned)
         text += QLatin1String("NOTHING");
-    return statement;
 }
 
 Statement Executor::updateStatement(const TableInfo& table, const ColumnValues& columns, const Condition& condition)

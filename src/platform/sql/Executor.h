@@ -206,6 +206,11 @@ public:
         return changes();
     }
 
+    // The clause that makes an insert of `columns` (SQL names, unquoted) an upsert: a row that holds the table's
+    // primary key takes each proposed value but the key's, read from the insert's row named `excludedName`.
+    static void
+    appendUpsertClause(QString& text, const TableInfo& table, const QString& excludedName, const QStringList& columns);
+
     // Runs the body as one database transaction: committed when it returns, rolled back when it
     // throws (the exception goes on). Nested calls become savepoints.
     template <typename Body>
