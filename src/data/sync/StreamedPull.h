@@ -1,10 +1,11 @@
 #pragma once
 
 // A group's pull as its answers arrive (pullGroup): each answer read from its stream of pieces, the rows of a piece
-// picked for the group's members on a worker, and gathered rows handed on to the members while the next pieces are
-// read.
+// picked for the group's members on a worker, and gathered rows handed on to the members while the next pieces, and
+// the next answer, are read.
 
 #include "data/sync/ChangePages.h"
+#include "data/sync/PageBatch.h"
 #include "data/sync/SyncedMembers.h"
 #include "data/sync/VersionedUpsert.h"
 #include "platform/http/JsonObjectStream.h"
@@ -116,19 +117,32 @@ struct StreamedPull
         return picked;
     }
 
-    // Hands the members what has gathered, in the group's order (parents first), each share with its part of the
-    // text it came as. What gathers meanwhile waits for the next hand-on.
-    QCoro::Task<> passOn()
+    // The rows gathered and not handed on yet, taken from the pull.
+    struct Gathered
     {
-        QList<QList<Json>> handed = std::exchange(shares, QList<QList<Json>>(group.members.size()));
-        const qsizetype rowsHanded = std::exchange(waiting, 0);
-        const qsizetype bytesHanded = std::exchange(waitingBytes, 0);
-        for (qsizetype index = 0; index < handed.size(); ++index) {
-            if (handed[index].isEmpty())
+        QList<QList<Json>> shares {};
+        qsizetype rows = 0;
+        qsizetype bytes = 0;
+    };
+
+    Gathered takeGathered()
+    {
+        return Gathered {std::exchange(shares, QList<QList<Json>>(group.members.size())),
+                         std::exchange(waiting, 0),
+                         std::exchange(waitingBytes, 0)};
+    }
+
+    // Hands the members the rows, in the group's order (parents first), each share with its part of the text it came
+    // as.
+    QCoro::Task<> passOn(Gathered gathered)
+    {
+        for (qsizetype index = 0; index < gathered.shares.size(); ++index) {
+            if (gathered.shares[index].isEmpty())
                 continue;
-            QList<Json> share = std::move(handed[index]);
-            handed[index] = QList<Json>();
-            const qsizetype bytes = rowsHanded > 0 ? qsizetype(double(bytesHanded) * share.size() / rowsHanded) : 0;
+            QList<Json> share = std::move(gathered.shares[index]);
+            gathered.shares[index] = QList<Json>();
+            const qsizetype bytes
+                = gathered.rows > 0 ? qsizetype(double(gathered.bytes) * share.size() / gathered.rows) : 0;
             QCoro::Task<> taking = sinks[size_t(index)]->take(std::move(share), bytes);
             co_await std::move(taking);
         }
@@ -140,15 +154,23 @@ struct StreamedPull
     {
         QCoro::Task<> before = finishWriting(passing);
         co_await std::move(before);
-        passing.emplace(passOn());
+        passing.emplace(passOn(takeGathered()));
     }
 
-    // Hands on what has gathered once the hand-on under way is done, and waits for both.
-    QCoro::Task<> passOnAll()
+    // The answer is read whole: what gathered of it is handed on once the hand-on under way is done, then
+    // `progress` is added to the batch after its rows. This returns as soon as that hand-on has started, so that the
+    // next answer is asked for meanwhile; that answer's first hand-on waits for this one (startPassingOn).
+    QCoro::Task<> passOnAnswer(std::optional<PageNote> progress, PageBatch& batch)
     {
         QCoro::Task<> before = finishWriting(passing);
         co_await std::move(before);
-        QCoro::Task<> last = passOn();
+        passing.emplace(passOnThen(takeGathered(), std::move(progress), batch));
+    }
+
+    // Waits for every hand-on; throws what failed.
+    QCoro::Task<> passed()
+    {
+        QCoro::Task<> last = finishWriting(passing);
         co_await std::move(last);
     }
 
@@ -162,6 +184,17 @@ struct StreamedPull
             AppLogger::w(QStringLiteral("Sync: rows of a failed pull were not handed on"), error);
         } catch (...) {
             AppLogger::w(QStringLiteral("Sync: rows of a failed pull were not handed on"));
+        }
+    }
+
+    // Hands on the rows, then adds the progress of the answer they end to the batch.
+    QCoro::Task<> passOnThen(Gathered gathered, std::optional<PageNote> progress, PageBatch& batch)
+    {
+        QCoro::Task<> handing = passOn(std::move(gathered));
+        co_await std::move(handing);
+        if (progress) {
+            QCoro::Task<> adding = batch.add(std::move(*progress));
+            co_await std::move(adding);
         }
     }
 

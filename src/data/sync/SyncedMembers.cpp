@@ -108,9 +108,9 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
     std::optional<qint64> reached;
     std::exception_ptr failure;
     try {
-        // The next answer is asked for as soon as the last one is read, while its batch may still be written: the
-        // server builds it and it arrives meanwhile. The batches are written one after the other, in the answers'
-        // order, and none after one that failed.
+        // The next answer is asked for as soon as the last one is read, while its rows may still be handed on and
+        // written: the server builds it and it arrives meanwhile. The rows are written in the answers' order, each
+        // answer's progress after its rows, and none after a batch that failed.
         for (;;) {
             co_await readAnswer(http, pull, since);
             const bool moved = pull->version && *pull->version > since;
@@ -118,16 +118,16 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
                 since = *pull->version;
                 reached = since;
             }
-            co_await pull->passOnAll();
-            if (moved) {
-                PageNote progress = progressNote(database, failedWrites, name, since, tenantId);
-                QCoro::Task<> adding = batch->add(std::move(progress));
-                co_await std::move(adding);
-            }
+            std::optional<PageNote> progress;
+            if (moved)
+                progress = progressNote(database, failedWrites, name, since, tenantId);
+            QCoro::Task<> handing = pull->passOnAnswer(std::move(progress), *batch);
+            co_await std::move(handing);
             // A server that sends everything at once answers the next pull with nothing.
             if (!moved || pull->rows == 0)
                 break;
         }
+        co_await pull->passed();
         co_await batch->written();
         for (qsizetype index = 0; index < group.members.size(); ++index) {
             co_await pull->sinks[size_t(index)]->finish();
