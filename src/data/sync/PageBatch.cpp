@@ -6,6 +6,7 @@
 #include <QCoro/QCoroFuture>
 #include <QPromise>
 #include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <condition_variable>
 #include <mutex>
@@ -42,6 +43,8 @@ struct PageBatch::Writer
     std::mutex mutex;
     std::condition_variable arrived;
     std::optional<HandedBatch> next;
+    // The rows of the batch written last, let go of on a worker; written on the database's thread only.
+    QFuture<void> freeing {};
     // A writer's transaction takes what is handed to it.
     bool running = false;
     // No batch follows those handed: the transaction is committed as soon as they are written.
@@ -70,6 +73,20 @@ struct PageBatch::Writer
         next.reset();
         batch.taken.finish();
         return batch;
+    }
+
+    // Lets go of a written batch's rows on a worker, once the batch before is let go of: a batch's rows take a tenth
+    // of its writing to free, which the database's thread spends on the next batch. A full batch's rows were read on
+    // the workers, each into a heap of its own: let go of, they leave those heaps as large as they ever were, and the
+    // process as large as all of them at once, unless what they freed goes back.
+    void letGoOf(std::vector<PageNote> pages, bool isFull)
+    {
+        freeing.waitForFinished();
+        freeing = QtConcurrent::run([pages = std::move(pages), isFull]() mutable {
+            pages.clear();
+            if (isFull)
+                FreedMemory::giveBack();
+        });
     }
 
     // A batch or the commit failed: nothing handed is written after it. What was handed is given back to be let go of
@@ -149,6 +166,9 @@ QCoro::Task<> PageBatch::_drain()
         _writer->arrived.notify_one();
     }
     co_await _finishWriting();
+    // No writer runs now: the last batch's rows are let go of, and their memory given back, before the pull goes on.
+    QFuture<void> freeing = _writer->freeing;
+    co_await freeing;
 }
 
 QCoro::Task<> PageBatch::_send()
@@ -227,18 +247,12 @@ void PageBatch::_startWriting()
                 qsizetype batches = 0;
                 while (std::optional<HandedBatch> batch = writer->take(database, batches, mostBatches)) {
                     ++batches;
-                    // The rows go with the writer, on the database's thread: a batch takes longer than a frame to free.
                     std::vector<PageNote> pages = std::move(batch->pages);
                     const bool isFull = batch->isFull;
                     batch.reset();
                     for (const PageNote& page : pages)
                         page(transaction);
-                    // A full batch's rows were read on the workers, each into a heap of its own: let go of here, they
-                    // leave those heaps as large as they ever were, and the process as large as all of them at once,
-                    // unless what they freed goes back.
-                    pages.clear();
-                    if (isFull)
-                        FreedMemory::giveBack();
+                    writer->letGoOf(std::move(pages), isFull);
                 }
             });
         } catch (...) {

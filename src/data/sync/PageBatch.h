@@ -2,8 +2,8 @@
 
 // Pages of pulled rows written together. A pull's pages, of every member and in the order they are handed on, gather
 // until they hold `mostRows` rows or `mostBytes` of the answer's text, and go to the database as a batch while the
-// next gathers: a pull holds two batches' rows at most. A batch's rows are let go on the database's thread as soon as
-// it is written, and the memory a full batch's rows held goes back to the system.
+// next gathers. A batch's rows are let go of on a worker as soon as it is written, while the next is written, and the
+// memory a full batch's rows held goes back to the system: a pull holds three batches' rows at most.
 //
 // Each commit of the book waits for the disk and writes again every page the transaction changed: with ids spread
 // over the whole of each index, a batch changes most of an index's pages however few rows it holds. So the batches

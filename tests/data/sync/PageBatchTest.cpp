@@ -6,6 +6,8 @@
 #include "data/database/AppDatabase.h"
 #include "support/TemporaryBook.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -128,10 +130,10 @@ TEST_F(PageBatchTest, aJobThatWaitsForTheDatabaseRunsBeforeTheNextBatch)
     EXPECT_EQ(written(), 2);
 }
 
-// A written batch's rows are let go in its own job on the database's thread, before the next batch is written: not
-// on the window's thread, where they would hold it for longer than a frame, nor kept until later, when the memory
-// they held would no longer be given back with the batch.
-TEST_F(PageBatchTest, aWrittenBatchLetsGoOfItsRowsOnTheDatabasesThreadBeforeTheNextIsWritten)
+// A written batch's rows are let go of on a worker while the next batch is written: never on the window's thread,
+// where they would hold it for longer than a frame, and never kept past the writing of the batch after next, or past
+// the end of the pull, when the memory they held would no longer be given back with them.
+TEST_F(PageBatchTest, aWrittenBatchLetsGoOfItsRowsOffTheWindowsThreadBeforeTheBatchAfterNextIsWritten)
 {
     struct Event
     {
@@ -139,35 +141,59 @@ TEST_F(PageBatchTest, aWrittenBatchLetsGoOfItsRowsOnTheDatabasesThreadBeforeTheN
         bool letGo = false;
         QThread* thread = nullptr;
     };
-    const auto events = std::make_shared<QList<Event>>();
+    struct Events
+    {
+        QMutex mutex;
+        QList<Event> list;
+
+        void note(int page, bool letGo)
+        {
+            const QMutexLocker locker(&mutex);
+            list.append({page, letGo, QThread::currentThread()});
+        }
+    };
+    const auto events = std::make_shared<Events>();
     // A page of rows that notes when it is written and when it is let go.
     const auto noted = [&events](int number) -> PageNote {
         const auto rows = std::shared_ptr<int>(new int(number), [events](int* held) {
-            events->append({*held, true, QThread::currentThread()});
+            events->note(*held, true);
             delete held;
         });
         return [rows, events](sql::Executor& executor) {
             executor.execute(QStringLiteral("INSERT INTO pulled (page) VALUES (?)"), {sql::toSql(qint64(*rows))});
-            events->append({*rows, false, QThread::currentThread()});
+            events->note(*rows, false);
         };
     };
+    // Batches of two pages: 1 and 2, 3 and 4, 5 and 6, then 7.
     PageBatch batch(book.database(), 2);
-    for (const int number : {1, 2, 3, 4, 5})
+    for (const int number : {1, 2, 3, 4, 5, 6, 7})
         TemporaryBook::wait(batch.add(noted(number), 1));
     TemporaryBook::wait(batch.written());
 
-    QThread* database
-        = TemporaryBook::wait(book.database().run([](sql::Executor&) { return QThread::currentThread(); }));
-    QStringList order;
-    for (const Event& event : std::as_const(*events)) {
-        order.append((event.letGo ? QStringLiteral("let go ") : QStringLiteral("written "))
-                     + QString::number(event.page));
-        EXPECT_EQ(event.thread, database) << order.constLast().toStdString();
+    const QMutexLocker locker(&events->mutex);
+    QHash<int, qsizetype> written;
+    QHash<int, qsizetype> letGo;
+    for (qsizetype index = 0; index < events->list.size(); ++index) {
+        const Event& event = events->list.at(index);
+        (event.letGo ? letGo : written).insert(event.page, index);
+        if (event.letGo) {
+            EXPECT_NE(event.thread, QThread::currentThread()) << "page " << event.page << " was let go of here";
+        }
     }
-    // Written, then let go, batch by batch.
-    EXPECT_EQ(order.join(QStringLiteral(", ")),
-              QStringLiteral("written 1, written 2, let go 1, let go 2, written 3, written 4, let go 3, let go 4, "
-                             "written 5, let go 5"));
+    ASSERT_EQ(written.size(), 7);
+    ASSERT_EQ(letGo.size(), 7) << "every page is let go of by the end of the pull";
+    const auto batchOf = [](int page) { return (page - 1) / 2; };
+    for (int page = 1; page <= 7; ++page) {
+        for (int other = 1; other <= 7; ++other) {
+            // After its whole batch is written, before any page of the batch after next.
+            if (batchOf(other) == batchOf(page)) {
+                EXPECT_GT(letGo.value(page), written.value(other)) << page << " let go before " << other << " written";
+            }
+            if (batchOf(other) == batchOf(page) + 2) {
+                EXPECT_LT(letGo.value(page), written.value(other)) << page << " kept past " << other << " written";
+            }
+        }
+    }
 }
 
 } // namespace
