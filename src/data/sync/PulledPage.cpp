@@ -27,10 +27,19 @@ void PulledPage::readColumn(
 {
     // The page's ids are bound as one JSON array, read back in SQL by json_each: never written into the statement's
     // text, which so stays the same whatever their number.
-    const QString sql = QStringLiteral("SELECT id, %1 AS held FROM %2 WHERE id %3").arg(column, table, inList);
-    for (const QString& id : ids)
+    // Each id once: a page's lines name the same few accounts and products again and again.
+    QStringList asked;
+    asked.reserve(ids.size());
+    for (const QString& id : ids) {
+        if (held.contains(id))
+            continue;
         held.insert(id, std::nullopt);
-    executor.selectEach(sql, {sql::toSql(listsearch::jsonList(ids))}, [&held](const sql::ResultCursor& row) {
+        asked.append(id);
+    }
+    if (asked.isEmpty())
+        return;
+    const QString sql = QStringLiteral("SELECT id, %1 AS held FROM %2 WHERE id %3").arg(column, table, inList);
+    executor.selectEach(sql, {sql::toSql(listsearch::jsonList(asked))}, [&held](const sql::ResultCursor& row) {
         held.insert(row.read<QString>(0), row.read<QString>(1));
     });
 }
