@@ -1,6 +1,7 @@
 #include "platform/http/AnswerAhead.h"
 
 #include <QNetworkReply>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,6 +14,10 @@ namespace
 
 // The most set aside in one turn of the event loop: copied and written well within a frame.
 constexpr qint64 setAsideSlice = 1024 * 1024;
+// The most a file taken whole is emptied in place. Emptying a file frees its pages in the system's cache on the
+// thread that asks, for milliseconds over tens of megabytes: a larger one is let go of on a worker, and the next
+// set-aside starts a new file.
+constexpr qint64 mostEmptiedHere = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -61,9 +66,16 @@ QByteArray AnswerAhead::take(qint64 maxBytes)
                                      + _file->errorString().toStdString());
         _readAt += piece.size();
         // All of it taken: the file starts again from its beginning, so it never holds more than what waits.
-        if (_readAt == _writtenTo && _file->resize(0)) {
-            _readAt = 0;
-            _writtenTo = 0;
+        if (_readAt == _writtenTo) {
+            if (_writtenTo > mostEmptiedHere) {
+                std::shared_ptr<QTemporaryFile> taken(_file.release());
+                QThreadPool::globalInstance()->start([taken]() mutable { taken.reset(); });
+                _readAt = 0;
+                _writtenTo = 0;
+            } else if (_file->resize(0)) {
+                _readAt = 0;
+                _writtenTo = 0;
+            }
         }
         return piece;
     }
