@@ -89,8 +89,8 @@ struct PageBatch::Writer
         });
     }
 
-    // A batch or the commit failed: nothing handed is written after it. What was handed is given back to be let go of
-    // on the database's thread.
+    // A batch or the commit failed: nothing handed is written after it. What was handed is given back, to be let go
+    // of by the writer as it ends.
     std::optional<HandedBatch> fail()
     {
         const std::lock_guard lock(mutex);
@@ -259,7 +259,7 @@ void PageBatch::_startWriting()
             // Nothing of the transaction stands, and nothing handed is written after it.
             if (failedWrites)
                 failedWrites->store(true);
-            // Let go of here, on the database's thread, as a written batch is.
+            // Let go of here, on the database's thread, never on the window's.
             std::optional<HandedBatch> dropped = writer->fail();
             throw;
         }

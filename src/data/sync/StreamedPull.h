@@ -149,22 +149,14 @@ struct StreamedPull
     }
 
     // Starts handing on what has gathered once the hand-on before is done: its rows are read and written while the
-    // answer's next pieces are read. One hand-on at a time keeps the members' order and the memory bounded.
-    QCoro::Task<> startPassingOn()
+    // answer's next pieces, or the next answer, are read. One hand-on at a time keeps the members' order and the
+    // memory bounded. With `progress` (the answer is read whole), the answer's progress is added to the batch after
+    // its rows.
+    QCoro::Task<> startPassingOn(std::optional<PageNote> progress = std::nullopt)
     {
         QCoro::Task<> before = finishWriting(passing);
         co_await std::move(before);
-        passing.emplace(passOn(takeGathered()));
-    }
-
-    // The answer is read whole: what gathered of it is handed on once the hand-on under way is done, then
-    // `progress` is added to the batch after its rows. This returns as soon as that hand-on has started, so that the
-    // next answer is asked for meanwhile; that answer's first hand-on waits for this one (startPassingOn).
-    QCoro::Task<> passOnAnswer(std::optional<PageNote> progress, PageBatch& batch)
-    {
-        QCoro::Task<> before = finishWriting(passing);
-        co_await std::move(before);
-        passing.emplace(passOnThen(takeGathered(), std::move(progress), batch));
+        passing.emplace(passOnThen(takeGathered(), std::move(progress)));
     }
 
     // Waits for every hand-on; throws what failed.
@@ -187,13 +179,13 @@ struct StreamedPull
         }
     }
 
-    // Hands on the rows, then adds the progress of the answer they end to the batch.
-    QCoro::Task<> passOnThen(Gathered gathered, std::optional<PageNote> progress, PageBatch& batch)
+    // Hands on the rows, then adds the progress of the answer they end, if any, to the batch.
+    QCoro::Task<> passOnThen(Gathered gathered, std::optional<PageNote> progress)
     {
         QCoro::Task<> handing = passOn(std::move(gathered));
         co_await std::move(handing);
         if (progress) {
-            QCoro::Task<> adding = batch.add(std::move(*progress));
+            QCoro::Task<> adding = batch->add(std::move(*progress));
             co_await std::move(adding);
         }
     }
@@ -203,6 +195,8 @@ struct StreamedPull
     QHash<QString, qsizetype> memberOfType {};
     std::map<std::string, qsizetype> memberOfKey {};
     std::vector<std::unique_ptr<PulledChanges>> sinks {};
+    // The batch the members' rows are written in.
+    std::shared_ptr<PageBatch> batch {};
 
     // The current answer.
     qint64 since = 0;

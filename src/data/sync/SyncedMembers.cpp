@@ -98,6 +98,7 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
     const auto batch
         = std::make_shared<PageBatch>(database, run.pullBatchRows, run.pullBatchBytes, run.pullBatchesPerTransaction);
     batch->reportFailedWritesTo(failedWrites);
+    pull->batch = batch;
     for (const SyncedMember& member : group.members)
         pull->sinks.push_back(member.openChanges(database, run.tenantId, batch));
     SyncDao sync(database);
@@ -121,7 +122,7 @@ QCoro::Task<> pullGroup(AppDatabase& database, HttpClient& http, SyncRun& run, c
             std::optional<PageNote> progress;
             if (moved)
                 progress = progressNote(database, failedWrites, name, since, tenantId);
-            QCoro::Task<> handing = pull->passOnAnswer(std::move(progress), *batch);
+            QCoro::Task<> handing = pull->startPassingOn(std::move(progress));
             co_await std::move(handing);
             // A server that sends everything at once answers the next pull with nothing.
             if (!moved || pull->rows == 0)
